@@ -1,0 +1,13 @@
+#include "core/library_state.h"
+
+namespace qbxlib {
+
+namespace {
+LibraryState g_state;
+}
+
+LibraryState& State() { return g_state; }
+
+void ResetLibraryState() { g_state = LibraryState{}; }
+
+}  // namespace qbxlib

@@ -1,0 +1,47 @@
+#pragma once
+// The library's process-wide values, kept between calls of the entry points.
+#include <cstdint>
+
+namespace qbxlib {
+
+// Two points and a tangent flag, written by the three intersection routines.
+struct IntersectionResult {
+  float x1 = 0, y1 = 0;
+  float x2 = 0, y2 = 0;
+  bool tangent = false;
+};
+
+// The visible world rectangle used by clipping; never checked for order.
+struct ClipRect {
+  float top = 0, bottom = 0, left = 0, right = 0;
+};
+
+// Condition flags of the expression evaluator, reset at every evaluation.
+struct EvaluatorConditions {
+  bool defined = true;
+  bool tooLarge = false;
+  bool complex = false;
+  bool divisionByZero = false;
+  bool percent = false;
+};
+
+struct LibraryState {
+  int32_t reportDecimals = 5;
+  int32_t reportFieldWidth = 9;
+  float tangencyTolerance = 5e-05f;
+  IntersectionResult intersection;
+  ClipRect clip;
+  float curveTolerance = 0.001f;
+  EvaluatorConditions conditions;
+};
+
+// The one state object of the process.
+LibraryState& State();
+
+// Puts every value back to its initial value (as after loading the library).
+void ResetLibraryState();
+
+// Name of the tool-path file, by bare name in the current folder.
+inline constexpr const char* kToolpathFileName = "NCCODE.DAT";
+
+}  // namespace qbxlib

@@ -1,0 +1,79 @@
+/* The C surface of the geometry and tool-path library libQbxlib32.so.
+ * Coordinates, lengths and angles (radians) cross as float by value; results
+ * come back through pointers; integers are 16-bit except the macro number;
+ * texts are zero-terminated 8-bit strings. No entry point throws. */
+#ifndef QBXLIB32_H
+#define QBXLIB32_H
+
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define QBX_EXPORT __attribute__((visibility("default")))
+#else
+#define QBX_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The numeric head of a drawing record (40 bytes, little-endian): the part the
+ * library reads and writes. A caller's record begins with it; what follows (the
+ * font name and text references) is never touched. */
+typedef struct QbxEntityHead {
+  int16_t Kind;  /* 0 free, 1 point, 2 line, 3 arc or circle, 4 text */
+  int16_t Color;
+  int16_t Layer;
+  int16_t Unused;
+  int32_t Mark;
+  float X1, Y1, R, X2, Y2, A1, A2;
+} QbxEntityHead;
+
+/* Report decimals of the library's reports. */
+QBX_EXPORT void Setdgr(const int16_t* decimals);
+
+/* Clipping (region codes 8 top, 4 bottom, 2 right, 1 left). */
+QBX_EXPORT void SetClipBounds(float top, float bottom, float right, float left);
+QBX_EXPORT int16_t Clipper(float* x1, float* y1, float* x2, float* y2);
+QBX_EXPORT int16_t Outcode(float x, float y);
+
+/* Geometry. */
+QBX_EXPORT void Circle3pt(float x1, float y1, float x2, float y2, float x3, float y3,
+                          float* centerX, float* centerY, float* radius, int16_t* status);
+QBX_EXPORT void GetChecktan(float* tolerance);
+QBX_EXPORT void SetChecktan(const float* tolerance);
+QBX_EXPORT void GetResults(float* x1, float* y1, float* x2, float* y2, int16_t* tangent);
+QBX_EXPORT void Dist_Two_Circles(float x1, float y1, float r1, float x2, float y2, float r2,
+                                 float* distance);
+QBX_EXPORT void Dist_Two_Lines(float ax1, float ay1, float ax2, float ay2, float bx1,
+                               float by1, float bx2, float by2, float* distance);
+QBX_EXPORT void Dist_Pt_Line(float px, float py, float x1, float y1, float x2, float y2,
+                             float* distance);
+QBX_EXPORT void Mid_Point(float x1, float y1, float x2, float y2, float* midX, float* midY);
+QBX_EXPORT void Intersect_CC(float x1, float y1, float r1, float x2, float y2, float r2,
+                             int16_t* status);
+QBX_EXPORT void Intersect_LC(float x1, float y1, float x2, float y2, float centerX,
+                             float centerY, float radius, int16_t* status);
+QBX_EXPORT void Intersect_LL(float ax1, float ay1, float ax2, float ay2, float bx1, float by1,
+                             float bx2, float by2, int16_t* status);
+QBX_EXPORT int32_t Orient(float* angle, float x1, float y1, float x2, float y2, float x3,
+                          float y3);
+QBX_EXPORT void ArcRect(float* xMin, float* yMin, float* xMax, float centerX, float centerY,
+                        float radius, float startAngle, float endAngle, float* yMax);
+
+/* Expression evaluation: returns the error code (0 success). */
+QBX_EXPORT int16_t Eval(const char* expression, float* value, int16_t* errorPos);
+
+/* Trimming: -1 trimmed, 0 nothing trimmed. */
+QBX_EXPORT int32_t trimmer(const QbxEntityHead* edge1, const QbxEntityHead* edge2,
+                           QbxEntityHead* element, QbxEntityHead* secondPiece, float pickX,
+                           float pickY);
+
+/* Deletes one macro's keys from the machine's section of WPOSTS.INI. */
+QBX_EXPORT void RemoveMacro(const char* machine, int32_t macroNumber);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QBXLIB32_H */
