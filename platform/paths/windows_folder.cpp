@@ -40,11 +40,16 @@ std::filesystem::path FindNoCase(const std::filesystem::path& folder, std::strin
   if (std::filesystem::exists(exact, ec)) return exact;
   std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
   if (ec) return exact;
-  for (const auto& entry : it) {
-    std::string candidate = entry.path().filename().string();
-    if (SameNoCase(candidate, name)) return folder / candidate;
+  // Stepping with an error code: a folder that cannot be listed to the end
+  // must not throw. When several names match, the smallest wins, so the
+  // choice does not depend on the order of the folder's entries.
+  std::string found;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string candidate = it->path().filename().string();
+    if (SameNoCase(candidate, name) && (found.empty() || candidate < found)) found = candidate;
   }
-  return exact;
+  return found.empty() ? exact : folder / found;
 }
 
 }  // namespace qbx::paths

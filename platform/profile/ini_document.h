@@ -2,6 +2,8 @@
 // An INI file held as its lines, so that an edit changes only the line it must
 // and every other byte of the file survives a rewrite. Parsing never fails:
 // any byte sequence is a document.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,10 @@ class IniDocument {
   void Set(std::string_view section, std::string_view key, std::string_view value);
   // Removes the key's line; returns whether there was one.
   bool Remove(std::string_view section, std::string_view key);
+  // Removes, in one pass, every key line of section whose key name (as spelled
+  // in the file, trimmed) satisfies pred; returns how many lines went.
+  std::size_t RemoveIf(std::string_view section,
+                       const std::function<bool(std::string_view key)>& pred);
 
   // The file's bytes: the lines joined by CR LF, a CR LF after the last.
   std::string Serialize() const;

@@ -1,1 +1,203 @@
-// placeholder
+#include "profile/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "paths/windows_folder.h"
+#include "profile/ini_document.h"
+
+namespace qbx::profile {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class ReadStatus { kOk, kMissing, kFailed };
+
+// Reads the whole file. A missing file is not a failure (it reads as empty);
+// one that exists but cannot be read is, so that a writer never replaces it.
+ReadStatus ReadFile(const fs::path& path, std::string& out) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::kMissing : ReadStatus::kFailed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadStatus::kFailed;
+  }
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      out.clear();
+      return ReadStatus::kFailed;
+    }
+    if (got == 0) break;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return ReadStatus::kOk;
+}
+
+IniDocument Load(std::string_view fileName) {
+  if (fileName.empty()) return IniDocument::Parse({});
+  std::string bytes;
+  ReadFile(ProfilePath(fileName), bytes);
+  return IniDocument::Parse(bytes);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Writes bytes to a temporary file beside path and renames it into place, so
+// that the file is either the old one or the new one, never a part of either.
+// A new file gets the usual permissions (0666 less the umask); a replaced one
+// keeps its own. A symbolic link is written through to its target.
+bool WriteAtomically(fs::path path, std::string_view bytes) {
+  std::error_code ec;
+  if (fs::is_symlink(path, ec)) {
+    fs::path target = fs::canonical(path, ec);
+    if (ec) return false;
+    path = target;
+  }
+  fs::path folder = path.parent_path();
+  if (!folder.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+  }
+
+  struct stat old {};
+  bool replacing = ::stat(path.c_str(), &old) == 0;
+
+  static std::atomic<std::uint64_t> counter{0};
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    std::string name = "." + path.filename().string() + ".tmp." + std::to_string(::getpid()) +
+                       "." + std::to_string(counter.fetch_add(1));
+    temp = folder.empty() ? fs::path(name) : folder / name;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  bool ok = WriteAll(fd, bytes);
+  if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// Reads the file, lets edit change the document and writes it back when the
+// bytes changed. edit returns false when it changed nothing; the file is then
+// not touched (and a missing file is not created).
+template <typename Edit>
+bool Rewrite(std::string_view fileName, Edit&& edit) {
+  if (fileName.empty()) return false;
+  fs::path path = ProfilePath(fileName);
+  std::string bytes;
+  if (ReadFile(path, bytes) == ReadStatus::kFailed) return false;
+  IniDocument doc = IniDocument::Parse(bytes);
+  if (!edit(doc)) return true;
+  std::string updated = doc.Serialize();
+  if (updated == bytes) return true;
+  return WriteAtomically(path, updated);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool HasKeyName(std::string_view key) {
+  for (char c : key) {
+    if (c == '\r' || c == '\n') return false;
+    if (!IsBlank(c)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::filesystem::path ProfilePath(std::string_view fileName) {
+  fs::path name{std::string(fileName)};
+  if (!name.has_parent_path()) return paths::FindNoCase(paths::WindowsFolder(), fileName);
+  return paths::FindNoCase(name.parent_path(), name.filename().string());
+}
+
+std::string GetString(std::string_view section, std::string_view key,
+                      std::string_view defaultValue, std::string_view fileName,
+                      std::size_t maxLength) {
+  std::optional<std::string> value = Load(fileName).Get(section, key);
+  std::string result = value ? std::move(*value) : std::string(defaultValue);
+  // As in a character buffer, the text ends at its first NUL.
+  if (std::size_t nul = result.find('\0'); nul != std::string::npos) result.resize(nul);
+  if (result.size() > maxLength) result.resize(maxLength);
+  return result;
+}
+
+long GetInt(std::string_view section, std::string_view key, long defaultValue,
+            std::string_view fileName) {
+  std::optional<std::string> value = Load(fileName).Get(section, key);
+  if (!value) return defaultValue;
+  std::string_view v = *value;
+  std::size_t i = 0;
+  while (i < v.size() && IsBlank(v[i])) ++i;
+  bool negative = false;
+  if (i < v.size() && (v[i] == '+' || v[i] == '-')) {
+    negative = v[i] == '-';
+    ++i;
+  }
+  // Unsigned arithmetic wraps modulo 2^32 without overflow.
+  std::uint32_t magnitude = 0;
+  for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+    magnitude = magnitude * 10u + static_cast<std::uint32_t>(v[i] - '0');
+  }
+  if (negative) magnitude = 0u - magnitude;
+  return static_cast<long>(static_cast<std::int32_t>(magnitude));
+}
+
+std::vector<std::string> GetKeys(std::string_view section, std::string_view fileName) {
+  return Load(fileName).Keys(section);
+}
+
+bool WriteString(std::string_view section, std::string_view key,
+                 std::optional<std::string_view> value, std::string_view fileName) {
+  if (!HasKeyName(key)) return false;
+  return Rewrite(fileName, [&](IniDocument& doc) {
+    if (!value) return doc.Remove(section, key);
+    doc.Set(section, key, *value);
+    return true;
+  });
+}
+
+bool DeleteKey(std::string_view section, std::string_view key, std::string_view fileName) {
+  return WriteString(section, key, std::nullopt, fileName);
+}
+
+bool RemoveKeys(std::string_view section,
+                const std::function<bool(std::string_view key)>& predicate,
+                std::string_view fileName) {
+  return Rewrite(fileName,
+                 [&](IniDocument& doc) { return doc.RemoveIf(section, predicate) > 0; });
+}
+
+}  // namespace qbx::profile

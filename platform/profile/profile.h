@@ -7,12 +7,13 @@
 // - writing creates the file and the section as needed, replaces a value in
 //   place and leaves every other line byte for byte as it was;
 // - writing a null value deletes that key only;
-// - lines end in CR LF on write; CR LF and LF read alike.
+// - lines end in CR LF on write; CR LF, LF and a lone CR read alike.
 // A bare file name (no folder part) lives in the Windows folder; a name with a
 // folder part is used as it is. Every write goes to a temporary file that is
 // renamed into place.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,10 @@ std::string GetString(std::string_view section, std::string_view key,
                       std::size_t maxLength = std::string::npos);
 
 // The leading decimal integer of the value ("42abc" 42, "-1" -1, "abc" 0);
-// defaultValue when the key or file is missing.
+// defaultValue when the key or file is missing. A number too large for 32 bits
+// wraps modulo 2^32 into the signed 32-bit range, so its low 16 bits are
+// always those of the number in the file (what a caller that keeps a 16-bit
+// value stores).
 long GetInt(std::string_view section, std::string_view key, long defaultValue,
             std::string_view fileName);
 
@@ -46,5 +50,12 @@ bool WriteString(std::string_view section, std::string_view key,
 
 // Deletes key from section (the same as writing a null value).
 bool DeleteKey(std::string_view section, std::string_view key, std::string_view fileName);
+
+// Deletes every key of section whose name (as spelled in the file) satisfies
+// predicate, with one rewrite of the file at most. Returns false when the file
+// could not be written.
+bool RemoveKeys(std::string_view section,
+                const std::function<bool(std::string_view key)>& predicate,
+                std::string_view fileName);
 
 }  // namespace qbx::profile
