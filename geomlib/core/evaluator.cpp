@@ -277,30 +277,29 @@ class Parser {
 };
 
 // Decides whether an operation would leave the allowed range before it is
-// carried out. It assigns the too-large flag; for "*" and "/" with |x| <= 1
-// it leaves the flag as it is.
+// carried out. The too-large condition only ever becomes set here: once an
+// earlier step has overflowed, no later range check may clear it again, or a
+// failed evaluation would read as a valid 0.
 void Parser::CheckOverflow(char op, Extended x, Extended y) {
+  bool large = false;
   switch (op) {
     case '*':
-      if (std::fabs(x) > 1) c_.tooLarge = std::fabs(y) > kLimit / std::fabs(x);
+      large = std::fabs(x) > 1 && std::fabs(y) > kLimit / std::fabs(x);
       break;
     case '+':
-      c_.tooLarge = y > 0 ? x > kLimit - y : x < -kLimit - y;
+      large = y > 0 ? x > kLimit - y : x < -kLimit - y;
       break;
     case '-':
-      c_.tooLarge = y < 0 ? x > kLimit + y : x < -kLimit + y;
+      large = y < 0 ? x > kLimit + y : x < -kLimit + y;
       break;
     case '/':
-      if (y == 0) {
-        c_.tooLarge = true;
-      } else if (std::fabs(x) > 1) {
-        c_.tooLarge = std::fabs(1 / y) > kLimit / std::fabs(x);
-      }
+      large = y == 0 || (std::fabs(x) > 1 && std::fabs(1 / y) > kLimit / std::fabs(x));
       break;
     default:
-      c_.tooLarge = true;
+      large = true;
       break;
   }
+  if (large) c_.tooLarge = true;
 }
 
 // Sum: [+|-] term { (+|-) term }. A leading "-" negates the first term.

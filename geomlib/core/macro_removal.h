@@ -7,7 +7,8 @@ namespace qbxlib {
 
 inline constexpr const char* kMachineLibraryFile = "WPOSTS.INI";
 
-// Deletes M<n>N and M<n>L<j> for j = 1, 2, ... while such a key exists.
+// Deletes M<n>N and every line key M<n>L<j> of that macro (all of them, not only
+// an unbroken run), so old lines can never reappear inside another macro.
 // The macros after n are not renumbered.
 void RemoveMacro(std::string_view machine, int32_t macroNumber);
 

@@ -1,6 +1,7 @@
 # Compares the dynamic symbols that LIB defines with the functions HEADER declares.
 file(READ "${HEADER}" header)
-string(REGEX MATCHALL "QBX_EXPORT[^;(]*[ *]([A-Za-z_0-9]+)\\(" decls "${header}")
+# Declarations start a line with QBX_EXPORT; the macro's own #define does not.
+string(REGEX MATCHALL "\nQBX_EXPORT [^;(]*[ *]([A-Za-z_0-9]+)\\(" decls "${header}")
 set(expected "")
 foreach(d IN LISTS decls)
   string(REGEX REPLACE ".*[ *]([A-Za-z_0-9]+)\\($" "\\1" name "${d}")

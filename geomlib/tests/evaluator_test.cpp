@@ -285,14 +285,16 @@ TEST(EvaluatorTest, Percent) {
   });
 }
 
-// A condition set early is re-assigned by the range check of a later "+" or
-// "-": the result then reads as a syntax fault or even as 0 (kept as it is,
-// since the field messages depend on these codes).
-TEST(EvaluatorTest, LaterRangeCheckReassignsTooLarge) {
+// An overflow stays an overflow: the range check of a later operator never
+// clears it, so a failed evaluation cannot come back as a valid 0.
+TEST(EvaluatorTest, OverflowIsNotClearedByALaterOperator) {
   ExpectCases({
       {"EXP(90)*2", 0, 7, 8},
-      {"EXP(90)+1", 0, 2, 9},
-      {"EXP(90)+", 0, 0, 0},
+      {"EXP(90)+1", 0, 7, 8},
+      {"EXP(90)-1", 0, 7, 8},
+      {"EXP(90)+", 0, 7, 8},
+      {"1-EXP(90)+2", 0, 7, 10},
+      {"(EXP(90))^0", 0, 7, 8},
       {"LN(", 0, 7, 3},          // the function still runs on the empty argument
       {"1/", 0, 9, 2},
   });
