@@ -35,6 +35,19 @@ bool StorePoint(Extended x, Extended y, float& sx, float& sy) {
   return std::isfinite(sx) && std::isfinite(sy);
 }
 
+// Stores both points of a crossing into the result, or nothing when either
+// does not fit a float.
+int16_t StoreCrossing(IntersectionResult& result, Extended ax, Extended ay, Extended bx,
+                      Extended by) {
+  float px1, py1, px2, py2;
+  if (!StorePoint(ax, ay, px1, py1) || !StorePoint(bx, by, px2, py2)) return kBadInput;
+  result.x1 = px1;
+  result.y1 = py1;
+  result.x2 = px2;
+  result.y2 = py2;
+  return kFound;
+}
+
 }  // namespace
 
 int16_t IntersectCC(float x1, float y1, float r1, float x2, float y2, float r2) {
@@ -62,16 +75,7 @@ int16_t IntersectCC(float x1, float y1, float r1, float x2, float y2, float r2) 
     Extended under = rr1 - h * h;
     if (under < 0) under = 0;
     const Extended m = std::sqrt(under) / d;
-    float px1, py1, px2, py2;
-    if (!StorePoint(fx + m * dy, fy - m * dx, px1, py1) ||
-        !StorePoint(fx - m * dy, fy + m * dx, px2, py2)) {
-      return kBadInput;
-    }
-    result.x1 = px1;
-    result.y1 = py1;
-    result.x2 = px2;
-    result.y2 = py2;
-    return kFound;
+    return StoreCrossing(result, fx + m * dy, fy - m * dx, fx - m * dy, fy + m * dx);
   }
   float px, py;
   if (!StorePoint(fx, fy, px, py)) return kBadInput;
@@ -138,15 +142,7 @@ int16_t IntersectLC(float x1, float y1, float x2, float y2, float cx, float cy, 
     ex = std::sqrt(q / (slope * slope + 1));
     ey = ex * slope;
   }
-  float px1, py1, px2, py2;
-  if (!StorePoint(fx + ex, fy + ey, px1, py1) || !StorePoint(fx - ex, fy - ey, px2, py2)) {
-    return kBadInput;
-  }
-  result.x1 = px1;
-  result.y1 = py1;
-  result.x2 = px2;
-  result.y2 = py2;
-  return kFound;
+  return StoreCrossing(result, fx + ex, fy + ey, fx - ex, fy - ey);
 }
 
 int16_t IntersectLL(float ax1, float ay1, float ax2, float ay2, float bx1, float by1,
