@@ -1,0 +1,82 @@
+#include "core/library_binding.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+#include "paths/program_folder.h"
+
+namespace qbx::shell {
+
+namespace {
+
+// The loaded library, opened once by absolute path; kept for the whole run.
+void* LibraryHandle() {
+  static void* handle = nullptr;
+  static std::string failure;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const auto folder = paths::ProgramFolder();
+    const auto file = folder / kLibraryFileName;
+    handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* reason = dlerror();
+      failure = MissingLibraryMessage(folder, reason != nullptr ? reason : "");
+    }
+  });
+  if (handle == nullptr) throw LibraryError(failure);
+  return handle;
+}
+
+// The entry point name, resolved at the first call of its wrapper.
+template <typename F>
+F* Bound(const char* name) {
+  return reinterpret_cast<F*>(ResolveEntryPoint(name));
+}
+
+}  // namespace
+
+std::string MissingLibraryMessage(const std::filesystem::path& folder, const std::string& reason) {
+  std::string text = "The library ";
+  text += kLibraryFileName;
+  text += " could not be loaded from the folder ";
+  text += folder.string();
+  text += ".";
+  if (!reason.empty()) {
+    text += "\r\n";
+    text += reason;
+  }
+  text += "\r\nTry re-installing QUILLBEX.";
+  return text;
+}
+
+void* ResolveEntryPoint(const char* name) {
+  void* handle = LibraryHandle();
+  dlerror();
+  void* address = dlsym(handle, name);
+  if (address == nullptr) {
+    std::string text = "The entry point ";
+    text += name;
+    text += " was not found in ";
+    text += kLibraryFileName;
+    text += ".";
+    throw LibraryError(text);
+  }
+  return address;
+}
+
+namespace lib {
+
+void Setdgr(int16_t decimals) {
+  static auto* f = Bound<decltype(::Setdgr)>("Setdgr");
+  f(&decimals);
+}
+
+int16_t Eval(const char* expression, float& value, int16_t& errorPos) {
+  static auto* f = Bound<decltype(::Eval)>("Eval");
+  return f(expression, &value, &errorPos);
+}
+
+}  // namespace lib
+
+}  // namespace qbx::shell

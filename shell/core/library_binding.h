@@ -1,0 +1,37 @@
+#pragma once
+// The main program's binding to libQbxlib32.so: the library is loaded by
+// absolute path from the program folder at the first call of any entry point,
+// and each entry point is resolved by its exact name at its own first call.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "exports/qbxlib32.h"
+
+namespace qbx::shell {
+
+inline constexpr const char* kLibraryFileName = "libQbxlib32.so";
+
+// The library file could not be loaded, or an entry point is not in it.
+class LibraryError : public std::runtime_error {
+ public:
+  explicit LibraryError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The text shown when the library cannot be loaded: names the file and the
+// folder searched, and the loader's own reason.
+std::string MissingLibraryMessage(const std::filesystem::path& folder, const std::string& reason);
+
+// The address of entry point name; throws LibraryError when the library or the
+// name cannot be found. The library is loaded on the first request.
+void* ResolveEntryPoint(const char* name);
+
+// Typed wrappers, one per entry point the main program calls. Each resolves its
+// name once, at its first call.
+namespace lib {
+void Setdgr(int16_t decimals);
+int16_t Eval(const char* expression, float& value, int16_t& errorPos);
+}  // namespace lib
+
+}  // namespace qbx::shell
