@@ -21,7 +21,10 @@ struct FieldEvaluation {
 
 // Evaluates the 8-bit text of a field (one byte a character, as typed). An
 // empty text is refused without a message; a text longer than kFieldLength
-// characters is refused as an illegal character.
+// characters is refused as an illegal character, marked ">>" before its first
+// character beyond the field. A NUL or CR inside the text is reported as an
+// illegal character at its position (neither can reach the evaluator as
+// itself).
 FieldEvaluation EvaluateFieldText(std::string_view text);
 
 // The message for evaluator status 1 to 9 at error position pos of text.

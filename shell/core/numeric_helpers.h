@@ -9,8 +9,12 @@
 namespace qbx::shell {
 
 // The number at the start of text, read the way fields read numbers: blanks
-// skipped, reading stops at the first character that cannot continue the
-// number; "" and "abc" give 0.
+// (space, tab, LF) are skipped wherever they stand ("1 2" reads 12), then an
+// optional sign, digits, an optional "." and digits, an optional exponent (E or
+// D, optional sign, digits; a letter without digits ends the number before
+// it); reading stops at the first character that cannot continue the number;
+// "" and "abc" give 0. "." is always the decimal point. A number beyond the
+// double range reads as an infinity of its sign, one below it as 0.
 double LeadingNumber(std::string_view text);
 
 float ArcCosine(float x);
