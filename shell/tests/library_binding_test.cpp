@@ -28,8 +28,9 @@ TEST(LibraryBindingTest, LoadsFromTheProgramFolderAndCalls) {
   }
 }
 
-// Runs in a child process, where nothing is loaded yet.
+// Runs in a freshly started child process, where nothing is loaded yet.
 TEST(LibraryBindingTest, MissingLibraryNamesFileAndFolder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto empty = std::filesystem::temp_directory_path() / "qbx-no-library-here";
   std::filesystem::create_directories(empty);
   EXPECT_EXIT(
