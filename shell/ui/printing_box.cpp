@@ -1,1 +1,70 @@
-// placeholder
+#include "ui/printing_box.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/program_state.h"
+#include "ui/twips.h"
+
+namespace qbx::shell {
+
+namespace {
+QPointer<Printing> g_box;
+}  // namespace
+
+Printing::Printing(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Printing"));
+  setWindowTitle(QStringLiteral("Printing"));
+  // A fixed dialog border; the system menu keeps Move and Close only.
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  auto* label = new QLabel(this);
+  label->setObjectName(QStringLiteral("Label1"));
+  label->setText(QStringLiteral("Printing ..."));
+  label->setAlignment(Qt::AlignCenter);
+
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("Command1"));
+  cancel->setDefault(true);
+  connect(cancel, &QPushButton::clicked, this, &Printing::CancelPressed);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label, 1);
+  layout->addLayout(buttons);
+
+  SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
+}
+
+Printing& Printing::Instance() {
+  if (g_box.isNull()) g_box = new Printing;
+  return *g_box;
+}
+
+void Printing::Begin() {
+  Program().PrintCancel = 0;
+  Printing& box = Instance();
+  CenterOnScreen(&box);
+  box.show();
+  box.raise();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Printing::End() {
+  if (!g_box.isNull()) g_box->hide();
+}
+
+void Printing::CancelPressed() {
+  Program().PrintCancel = -1;
+  hide();
+}
+
+}  // namespace qbx::shell

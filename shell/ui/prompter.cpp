@@ -1,1 +1,239 @@
-// placeholder
+#include "ui/prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+namespace qbx::shell {
+
+namespace {
+
+QtPrompter g_qtPrompter;
+Prompter* g_prompter = nullptr;
+
+QString CaptionOrTitle(const QString& caption) {
+  return caption.isEmpty() ? QString::fromLatin1(kProgramTitle) : caption;
+}
+
+// The window a dialog belongs to: the modal window on top, else the active one.
+QWidget* DialogParent() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  return QApplication::activeWindow();
+}
+
+// Message texts come with CR LF line breaks; a label wants LF alone.
+QString DisplayText(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
+}  // namespace
+
+Prompter& Prompt() { return g_prompter != nullptr ? *g_prompter : g_qtPrompter; }
+
+void SetPrompter(Prompter* prompter) { g_prompter = prompter; }
+
+PrompterOverride::PrompterOverride(Prompter& prompter) : previous_(g_prompter) {
+  g_prompter = &prompter;
+}
+
+PrompterOverride::~PrompterOverride() { g_prompter = previous_; }
+
+// ---------------------------------------------------------------------------
+// The Qt prompter.
+
+MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, MessageIcon icon,
+                                  const QString& caption) {
+  QMessageBox box(DialogParent());
+  box.setWindowTitle(CaptionOrTitle(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(DisplayText(text));
+  switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+  }
+  switch (buttons) {
+    case MessageButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Ok);
+      break;
+    case MessageButtons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+    case MessageButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::No);
+      break;
+    case MessageButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+  }
+  box.exec();
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: break;
+  }
+  // Closed some other way: the answer of the escape button.
+  switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    default: return MessageAnswer::Cancel;
+  }
+}
+
+std::optional<QString> QtPrompter::Input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) {
+  QInputDialog dialog(DialogParent());
+  dialog.setWindowTitle(CaptionOrTitle(title));
+  dialog.setLabelText(DisplayText(prompt));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(defaultText);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
+}
+
+std::optional<QString> QtPrompter::OpenFile(const QString& title, const QStringList& filters,
+                                            const QString& startPath) {
+  const QString path =
+      QFileDialog::getOpenFileName(DialogParent(), title, startPath, filters.join(";;"));
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+std::optional<QString> QtPrompter::SaveFile(const QString& title, const QStringList& filters,
+                                            const QString& startPath) {
+  const QString path =
+      QFileDialog::getSaveFileName(DialogParent(), title, startPath, filters.join(";;"));
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+std::optional<PrintRequest> QtPrompter::PrintDialog() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!lastPrinter_.isEmpty()) printer.setPrinterName(lastPrinter_);
+  QPrintDialog dialog(&printer, DialogParent());
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  PrintRequest request;
+  request.copies = printer.copyCount();
+  request.orientation = printer.pageLayout().orientation();
+  request.printerName = printer.printerName();
+  request.pageSize = printer.pageLayout().pageSize();
+  lastPrinter_ = request.printerName;
+  return request;
+}
+
+std::optional<QFont> QtPrompter::FontDialog(const QFont& initial) {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, initial, DialogParent());
+  if (!ok) return std::nullopt;
+  return font;
+}
+
+// ---------------------------------------------------------------------------
+// The scripted prompter.
+
+namespace {
+
+template <typename T, typename Fallback>
+T Take(std::deque<T>& queue, Fallback fallback) {
+  if (queue.empty()) return fallback();
+  const T answer = queue.front();
+  queue.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+std::vector<ScriptedPrompter::Call> ScriptedPrompter::CallsOf(Kind kind) const {
+  std::vector<Call> out;
+  for (const Call& c : calls_) {
+    if (c.kind == kind) out.push_back(c);
+  }
+  return out;
+}
+
+MessageAnswer ScriptedPrompter::Message(const QString& text, MessageButtons buttons,
+                                        MessageIcon icon, const QString& caption) {
+  Call call;
+  call.kind = Kind::Message;
+  call.text = text;
+  call.caption = CaptionOrTitle(caption);
+  call.buttons = buttons;
+  call.icon = icon;
+  calls_.push_back(call);
+  return Take(messages_, [buttons] {
+    return (buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel)
+               ? MessageAnswer::Ok
+               : MessageAnswer::Yes;
+  });
+}
+
+std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QString& title,
+                                               const QString& defaultText) {
+  Call call;
+  call.kind = Kind::Input;
+  call.text = prompt;
+  call.caption = CaptionOrTitle(title);
+  call.defaultText = defaultText;
+  calls_.push_back(call);
+  return Take(inputs_, [&] { return std::optional<QString>(defaultText); });
+}
+
+std::optional<QString> ScriptedPrompter::OpenFile(const QString& title, const QStringList& filters,
+                                                  const QString& startPath) {
+  Call call;
+  call.kind = Kind::OpenFile;
+  call.text = title;
+  call.caption = title;
+  call.filters = filters;
+  call.startPath = startPath;
+  calls_.push_back(call);
+  return Take(openFiles_, [] { return std::optional<QString>(); });
+}
+
+std::optional<QString> ScriptedPrompter::SaveFile(const QString& title, const QStringList& filters,
+                                                  const QString& startPath) {
+  Call call;
+  call.kind = Kind::SaveFile;
+  call.text = title;
+  call.caption = title;
+  call.filters = filters;
+  call.startPath = startPath;
+  calls_.push_back(call);
+  return Take(saveFiles_, [] { return std::optional<QString>(); });
+}
+
+std::optional<PrintRequest> ScriptedPrompter::PrintDialog() {
+  Call call;
+  call.kind = Kind::PrintDialog;
+  calls_.push_back(call);
+  return Take(prints_, [] { return std::optional<PrintRequest>(); });
+}
+
+std::optional<QFont> ScriptedPrompter::FontDialog(const QFont& initial) {
+  Call call;
+  call.kind = Kind::FontDialog;
+  call.text = initial.family();
+  calls_.push_back(call);
+  return Take(fonts_, [] { return std::optional<QFont>(); });
+}
+
+}  // namespace qbx::shell

@@ -1,1 +1,132 @@
-// placeholder
+#include "ui/results_form.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/help_service.h"
+#include "ui/printer_service.h"
+#include "ui/program_font.h"
+#include "ui/prompter.h"
+#include "ui/text_printing.h"
+#include "ui/twips.h"
+
+namespace qbx::shell {
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+// Line breaks of a caller's text (CR LF, LF or CR) as the text box wants them.
+QString PlainLines(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
+}  // namespace
+
+ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ResultsForm"));
+  setWindowTitle(QStringLiteral("Results"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+
+  frame_ = new QGroupBox(
+      QStringLiteral("Select The Text to Copy and Press Copy,  or Press Copy All"), this);
+  frame_->setObjectName(QStringLiteral("Frame1"));
+  text1_ = new QPlainTextEdit(frame_);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text1_->setFont(EditorFont());
+  auto* frameLayout = new QVBoxLayout(frame_);
+  frameLayout->addWidget(text1_);
+
+  QPushButton* copy = MakeButton(this, "Command3D1", "&Copy");
+  QPushButton* copyAll = MakeButton(this, "Command3D2", "Copy &All");
+  QPushButton* print = MakeButton(this, "Command3D4", "&Print");
+  QPushButton* cancel = MakeButton(this, "Command3D3", "Cancel");
+  QPushButton* help = MakeButton(this, "SSCommand1", "&Help");
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {copy, copyAll, print, cancel, help}) buttons->addWidget(b);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(frame_, 1);
+  layout->addLayout(buttons);
+
+  connect(copy, &QPushButton::clicked, this, &ResultsForm::Copy);
+  connect(copyAll, &QPushButton::clicked, this, &ResultsForm::CopyAll);
+  connect(print, &QPushButton::clicked, this, &ResultsForm::Print);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(help, &QPushButton::clicked, this, &ResultsForm::HelpRequested);
+
+  SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
+  text1_->setFocus();
+}
+
+void ResultsForm::Show(const QString& text, QWidget* parent) {
+  QPointer<ResultsForm> form = new ResultsForm(parent);
+  form->SetText(text);
+  CenterOnScreen(form);
+  form->exec();
+  delete form.data();
+}
+
+void ResultsForm::Show(const std::string& text, QWidget* parent) {
+  Show(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), parent);
+}
+
+void ResultsForm::Show(const char* text, QWidget* parent) {
+  Show(QString::fromLatin1(text != nullptr ? text : ""), parent);
+}
+
+void ResultsForm::SetText(const QString& text) {
+  const qsizetype nul = text.indexOf(QChar(u'\0'));
+  text1_->setPlainText(PlainLines(nul < 0 ? text : text.left(nul)));
+}
+
+QString ResultsForm::Text() const { return text1_->toPlainText(); }
+
+void ResultsForm::Copy() {
+  QString selected = text1_->textCursor().selectedText();
+  selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(selected);
+}
+
+void ResultsForm::CopyAll() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(text1_->toPlainText());
+}
+
+void ResultsForm::Print() {
+  const std::optional<PrintRequest> request = Prompt().PrintDialog();
+  if (!request) return;
+  std::unique_ptr<QPrinter> printer = Printer().MakePrinter(*request);
+  const int copies = request->copies > 0 ? request->copies : 1;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const TextPrintResult result = PrintText(*printer, text1_->toPlainText(), EditorFont(), copies);
+  QGuiApplication::restoreOverrideCursor();
+  if (result.status == TextPrintResult::Status::Failed) {
+    Prompt().Message(QStringLiteral("Printer Error %1 occurred.").arg(result.errorNumber));
+  }
+}
+
+void ResultsForm::HelpRequested() { Help().DisplayTopic(kHelpContext); }
+
+}  // namespace qbx::shell

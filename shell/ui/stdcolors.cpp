@@ -1,1 +1,101 @@
-// placeholder
+#include "ui/stdcolors.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/palette.h"
+#include "core/program_state.h"
+#include "ui/twips.h"
+
+namespace qbx::shell {
+
+namespace {
+QPointer<Stdcolors> g_box;
+constexpr int kFirstColor = 1;
+constexpr int kLastColor = 15;
+}  // namespace
+
+Stdcolors::Stdcolors(QWidget* parent) : DialogBase(parent) {
+  setObjectName(QStringLiteral("Stdcolors"));
+  setWindowTitle(QStringLiteral("Color Selection"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  auto* frame = new QGroupBox(QStringLiteral("Standard Colors"), this);
+  frame->setObjectName(QStringLiteral("Frame3D1"));
+  auto* frameLayout = new QVBoxLayout(frame);
+  frameLayout->setSpacing(0);
+  options_ = new QButtonGroup(this);
+  options_->setExclusive(true);
+  for (int i = kFirstColor; i <= kLastColor; ++i) {
+    // The number with its sign position: a blank, then the digits.
+    auto* option = new QRadioButton(QStringLiteral("COLOR #  %1").arg(i), frame);
+    option->setObjectName(QStringLiteral("Option3D1_%1").arg(i - 1));
+    const Rgb rgb = PaletteColor(i);
+    const QColor color(rgb.red, rgb.green, rgb.blue);
+    QPalette palette = option->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    option->setPalette(palette);
+    options_->addButton(option, i);
+    frameLayout->addWidget(option);
+  }
+
+  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+  ok->setObjectName(QStringLiteral("Bok"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
+  cancel->setObjectName(QStringLiteral("Bcancel"));
+  cancel->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
+  connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(frame, 1);
+  layout->addLayout(buttons);
+
+  SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
+}
+
+Stdcolors& Stdcolors::Instance() {
+  if (g_box.isNull()) g_box = new Stdcolors;
+  return *g_box;
+}
+
+int Stdcolors::Pick(int currentColor) {
+  Stdcolors& box = Instance();
+  CenterOnScreen(&box);
+  box.exec();
+  if (Program().DialogOK == -1 && box.SelectedColor() != 0) return box.SelectedColor();
+  return currentColor;
+}
+
+int Stdcolors::SelectedColor() const {
+  const int id = options_->checkedId();
+  return id >= kFirstColor && id <= kLastColor ? id : 0;
+}
+
+void Stdcolors::CloseBoxPressed() {
+  Cancel();
+  ClearSelection();
+}
+
+void Stdcolors::ClearSelection() {
+  options_->setExclusive(false);
+  for (QAbstractButton* b : options_->buttons()) b->setChecked(false);
+  options_->setExclusive(true);
+}
+
+int SelectedColor() { return g_box.isNull() ? 0 : g_box->SelectedColor(); }
+
+}  // namespace qbx::shell

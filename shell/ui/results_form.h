@@ -1,0 +1,58 @@
+#pragma once
+// The results window: the shared text window in which reports, listings and
+// posted NC programs are shown. The user reads the text, copies part or all of
+// it, prints it, and closes the window.
+//
+// Callers use one call, ResultsForm::Show(text): it loads a fresh window (so the
+// font follows the current settings), puts the text in, shows it modally and
+// deletes it when the user is done. The text box stays editable: the user may
+// touch up a text before copying or printing it; nothing is kept afterwards.
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qbx::shell {
+
+class ResultsForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHelpContext = 6;
+  static constexpr int kWidthTwips = 7635;
+  static constexpr int kHeightTwips = 5250;
+
+  explicit ResultsForm(QWidget* parent = nullptr);
+
+  // Shows text (lines joined with CR LF or LF; cut at its first NUL) modally in
+  // a fresh results window, and deletes the window when it is hidden.
+  static void Show(const QString& text, QWidget* parent = nullptr);
+  // The same for an 8-bit text, read as Latin-1.
+  static void Show(const std::string& text, QWidget* parent = nullptr);
+  static void Show(const char* text, QWidget* parent = nullptr);
+
+  // The text of Text1; a text is cut at its first NUL.
+  void SetText(const QString& text);
+  QString Text() const;
+
+ public slots:
+  // The selected text to the clipboard (an empty text when nothing is selected).
+  void Copy();
+  // The whole text to the clipboard.
+  void CopyAll();
+  // Asks the printer dialog, then prints the whole text, each copy on its own
+  // pages, in the editor font. Cancel in the dialog prints nothing; a printer
+  // failure shows "Printer Error <n> occurred.".
+  void Print();
+  void HelpRequested();
+
+ private:
+  QGroupBox* frame_ = nullptr;
+  QPlainTextEdit* text1_ = nullptr;
+};
+
+}  // namespace qbx::shell

@@ -1,0 +1,88 @@
+// OK, Cancel, the close box and Esc each leave DialogOK set and the dialog
+// hidden, whatever an earlier dialog left in DialogOK.
+#include "ui/dialog_base.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <functional>
+
+#include "core/help_service.h"
+#include "core/program_state.h"
+#include "test_dialog.h"
+#include "window_test_support.h"
+
+namespace qbx::shell {
+namespace {
+
+using testing::TestDialog;
+using testing::WhenModal;
+
+struct EndCase {
+  const char* name;
+  std::function<void(TestDialog&)> end;
+  int16_t staleValue;
+  int16_t expected;
+  int expectedCode;
+};
+
+class DialogEndTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(DialogEndTest, SetsDialogOkAndHides) {
+  const EndCase& c = GetParam();
+  Program().DialogOK = c.staleValue;
+  TestDialog dialog;
+  WhenModal([&](QWidget* w) {
+    ASSERT_EQ(w, &dialog);
+    c.end(dialog);
+  });
+  const int code = dialog.exec();
+  EXPECT_EQ(Program().DialogOK, c.expected) << c.name;
+  EXPECT_EQ(code, c.expectedCode) << c.name;
+  EXPECT_FALSE(dialog.isVisible()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, DialogEndTest,
+    ::testing::Values(
+        EndCase{"ok button", [](TestDialog& d) { QTest::mouseClick(d.ok, Qt::LeftButton); }, 0,
+                -1, QDialog::Accepted},
+        EndCase{"enter", [](TestDialog& d) { QTest::keyClick(d.a, Qt::Key_Return); }, 0, -1,
+                QDialog::Accepted},
+        EndCase{"cancel button",
+                [](TestDialog& d) { QTest::mouseClick(d.cancel, Qt::LeftButton); }, -1, 0,
+                QDialog::Rejected},
+        EndCase{"close box", [](TestDialog& d) { d.close(); }, -1, 0, QDialog::Rejected},
+        EndCase{"escape", [](TestDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, -1, 0,
+                QDialog::Rejected}));
+
+TEST(DialogBaseTest, HiddenDialogKeepsItsFieldsForTheNextShowing) {
+  TestDialog dialog;
+  WhenModal([&](QWidget*) {
+    dialog.a->setText("12.5");
+    dialog.Ok();
+  });
+  dialog.exec();
+  WhenModal([&](QWidget*) {
+    EXPECT_EQ(dialog.a->text(), QStringLiteral("12.5"));
+    dialog.Cancel();
+  });
+  dialog.exec();
+  EXPECT_EQ(Program().DialogOK, 0);
+}
+
+TEST(DialogBaseTest, HelpButtonAndF1OpenTheDialogsContextNumber) {
+  RecordingHelpService help;
+  SetHelpService(&help);
+  TestDialog dialog;
+  dialog.show();
+  QTest::mouseClick(dialog.help, Qt::LeftButton);
+  QTest::keyClick(&dialog, Qt::Key_F1);
+  SetHelpService(nullptr);
+  EXPECT_EQ(help.topics, (std::vector<int>{123, 123}));
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+}  // namespace
+}  // namespace qbx::shell

@@ -1,0 +1,137 @@
+// The wait box, the printing box and the colour picker.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/palette.h"
+#include "core/program_state.h"
+#include "ui/printing_box.h"
+#include "ui/stdcolors.h"
+#include "ui/wait_box.h"
+#include "window_test_support.h"
+
+namespace qbx::shell {
+namespace {
+
+using testing::WhenModal;
+
+TEST(WaitTest, BoxIsUpWhileTheOutermostScopeLasts) {
+  {
+    Wait wait;
+    WaitBox* box = WaitBox::Existing();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("QUILLBEX"));
+    EXPECT_EQ(box->cursor().shape(), Qt::WaitCursor);
+    auto* label = box->findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Processing, Please Wait ..."));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().pointSize(), 18);
+    EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    {
+      Wait inner;
+      EXPECT_TRUE(box->isVisible());
+    }
+    EXPECT_TRUE(box->isVisible()) << "the inner scope hid the box of the outer one";
+  }
+  EXPECT_FALSE(WaitBox::Existing()->isVisible());
+  WaitBox* first = WaitBox::Existing();
+  {
+    Wait again;
+    EXPECT_EQ(WaitBox::Existing(), first) << "the box is reused";
+  }
+}
+
+TEST(PrintingTest, CancelAndEscSetPrintCancelAndHide) {
+  Printing::Begin();
+  Printing& box = Printing::Instance();
+  EXPECT_EQ(box.windowTitle(), QStringLiteral("Printing"));
+  EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), QStringLiteral("Printing ..."));
+  EXPECT_EQ(box.findChild<QPushButton*>("Command1")->text(), QStringLiteral("Cancel"));
+
+  using End = std::function<void(Printing&)>;
+  const std::pair<const char*, End> ends[] = {
+      {"esc", [](Printing& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+      {"cancel", [](Printing& b) {
+         QTest::mouseClick(b.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+       }},
+      {"close box", [](Printing& b) { b.close(); }},
+  };
+  for (const auto& [name, end] : ends) {
+    Printing::Begin();
+    EXPECT_EQ(&Printing::Instance(), &box) << "the box is loaded once";
+    EXPECT_EQ(Program().PrintCancel, 0) << name;
+    EXPECT_TRUE(box.isVisible()) << name;
+    end(box);
+    EXPECT_EQ(Program().PrintCancel, -1) << name;
+    EXPECT_FALSE(box.isVisible()) << name;
+  }
+  Printing::Begin();
+  Printing::End();
+  EXPECT_EQ(Program().PrintCancel, 0) << "a job that ends by itself is not cancelled";
+  EXPECT_FALSE(box.isVisible());
+}
+
+QRadioButton* Option(QWidget* box, int item) {
+  return box->findChild<QRadioButton*>(QStringLiteral("Option3D1_%1").arg(item));
+}
+
+// One box serves the whole run, so its story is told in order.
+TEST(StdcolorsTest, KeepsTheLastChoiceForTheRun) {
+  Stdcolors& box = Stdcolors::Instance();
+  EXPECT_EQ(box.windowTitle(), QStringLiteral("Color Selection"));
+  for (int i = 1; i <= 15; ++i) {
+    QRadioButton* option = Option(&box, i - 1);
+    ASSERT_NE(option, nullptr) << i;
+    EXPECT_EQ(option->text(), QStringLiteral("COLOR #  %1").arg(i));
+    const Rgb rgb = PaletteColor(i);
+    EXPECT_EQ(option->palette().color(QPalette::WindowText), QColor(rgb.red, rgb.green, rgb.blue))
+        << i;
+  }
+  EXPECT_EQ(Option(&box, 0)->text(), QStringLiteral("COLOR #  1"));
+  EXPECT_EQ(box.findChild<QPushButton*>("Bok")->text(), QStringLiteral("&Ok"));
+  EXPECT_EQ(box.findChild<QPushButton*>("Bcancel")->text(), QStringLiteral("C&ancel"));
+
+  // First use: nothing selected; OK keeps the caller's colour.
+  WhenModal([](QWidget* w) {
+    for (int item = 0; item < 15; ++item) EXPECT_FALSE(Option(w, item)->isChecked()) << item;
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+  });
+  EXPECT_EQ(Stdcolors::Pick(11), 11);
+  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(SelectedColor(), 0);
+
+  // Colour 12 and OK.
+  WhenModal([](QWidget* w) {
+    QTest::mouseClick(Option(w, 11), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+  });
+  EXPECT_EQ(Stdcolors::Pick(11), 12);
+  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(SelectedColor(), 12);
+
+  // Shown again: still 12; another colour, then Cancel keeps the caller's.
+  bool twelveSelected = false;
+  WhenModal([&](QWidget* w) {
+    twelveSelected = Option(w, 11)->isChecked();
+    QTest::mouseClick(Option(w, 2), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton*>("Bcancel"), Qt::LeftButton);
+  });
+  EXPECT_EQ(Stdcolors::Pick(12), 12);
+  EXPECT_TRUE(twelveSelected);
+  EXPECT_EQ(Program().DialogOK, 0);
+
+  // The close box counts as Cancel and starts the box afresh.
+  Program().DialogOK = -1;
+  WhenModal([](QWidget* w) { w->close(); });
+  EXPECT_EQ(Stdcolors::Pick(5), 5);
+  EXPECT_EQ(Program().DialogOK, 0);
+  EXPECT_EQ(SelectedColor(), 0);
+}
+
+}  // namespace
+}  // namespace qbx::shell

@@ -1,0 +1,68 @@
+#pragma once
+// Helpers of the window tests: driving modal windows, reading printed PDFs.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace qbx::shell::testing {
+
+// Runs action on the modal window as soon as one is up (checked every 10 ms,
+// for at most 5 s). Call before the code that opens the window modally.
+inline void WhenModal(std::function<void(QWidget*)> action) {
+  auto timer = std::make_shared<QElapsedTimer>();
+  timer->start();
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [action = std::move(action), timer, poll]() {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      action(w);
+      *poll = nullptr;  // breaks the cycle
+      return;
+    }
+    if (timer->elapsed() > 5000) {
+      *poll = nullptr;
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+// Types text into widget, one key press per character; unlike
+// QTest::keyClicks it takes any character, not only ASCII.
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, len), Qt::NoModifier);
+    i += len - 1;
+  }
+}
+
+// Output of a poppler tool, or an empty text when it cannot be run.
+inline QString RunTool(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  if (!p.waitForFinished(60000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Number of pages of a PDF file (0 when unreadable).
+inline int PdfPages(const QString& path) {
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+  for (const QString& line : info.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  }
+  return 0;
+}
+
+// The text of a PDF file, pages separated by form feeds, in reading layout.
+inline QString PdfText(const QString& path) {
+  return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+}  // namespace qbx::shell::testing

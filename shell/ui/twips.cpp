@@ -1,0 +1,46 @@
+#include "ui/twips.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace qbx::shell {
+
+namespace {
+int Convert(int twips, int dpi) {
+  return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / kTwipsPerInch));
+}
+}  // namespace
+
+int TwipsToPixelsX(int twips, const QWidget* widget) { return Convert(twips, widget->logicalDpiX()); }
+
+int TwipsToPixelsY(int twips, const QWidget* widget) { return Convert(twips, widget->logicalDpiY()); }
+
+QSize TwipsToPixels(int widthTwips, int heightTwips, const QWidget* widget) {
+  return {TwipsToPixelsX(widthTwips, widget), TwipsToPixelsY(heightTwips, widget)};
+}
+
+void SetFixedSizeTwips(QWidget* window, int widthTwips, int heightTwips) {
+  QSize size = TwipsToPixels(widthTwips, heightTwips, window);
+  if (QLayout* layout = window->layout()) {
+    layout->activate();
+    size = size.expandedTo(layout->minimumSize());
+  }
+  window->setFixedSize(size);
+}
+
+void CenterOnScreen(QWidget* window) {
+  QScreen* screen = window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QSize frame = window->frameGeometry().size();
+  const QSize size = frame.isValid() ? frame.expandedTo(window->size()) : window->size();
+  window->move(area.x() + (area.width() - size.width()) / 2,
+               area.y() + (area.height() - size.height()) / 2);
+}
+
+}  // namespace qbx::shell
