@@ -1,4 +1,5 @@
 #include "ui/prompter.h"
+#include "ui/line_breaks.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -26,13 +27,6 @@ QWidget* DialogParent() {
   return QApplication::activeWindow();
 }
 
-// Message texts come with CR LF line breaks; a label wants LF alone.
-QString DisplayText(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return t;
-}
 
 }  // namespace
 
@@ -54,7 +48,7 @@ MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, M
   QMessageBox box(DialogParent());
   box.setWindowTitle(CaptionOrTitle(caption));
   box.setTextFormat(Qt::PlainText);
-  box.setText(DisplayText(text));
+  box.setText(WithLfLineBreaks(text));
   switch (icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -102,7 +96,7 @@ std::optional<QString> QtPrompter::Input(const QString& prompt, const QString& t
                                          const QString& defaultText) {
   QInputDialog dialog(DialogParent());
   dialog.setWindowTitle(CaptionOrTitle(title));
-  dialog.setLabelText(DisplayText(prompt));
+  dialog.setLabelText(WithLfLineBreaks(prompt));
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setTextValue(defaultText);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -16,6 +16,7 @@
 #include "ui/prompter.h"
 #include "ui/text_printing.h"
 #include "ui/twips.h"
+#include "ui/line_breaks.h"
 
 namespace qbx::shell {
 
@@ -28,13 +29,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) 
   return button;
 }
 
-// Line breaks of a caller's text (CR LF, LF or CR) as the text box wants them.
-QString PlainLines(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return t;
-}
 
 }  // namespace
 
@@ -94,7 +88,7 @@ void ResultsForm::Show(const char* text, QWidget* parent) {
 
 void ResultsForm::SetText(const QString& text) {
   const qsizetype nul = text.indexOf(QChar(u'\0'));
-  text1_->setPlainText(PlainLines(nul < 0 ? text : text.left(nul)));
+  text1_->setPlainText(WithLfLineBreaks(nul < 0 ? text : text.left(nul)));
 }
 
 QString ResultsForm::Text() const { return text1_->toPlainText(); }

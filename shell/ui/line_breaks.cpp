@@ -1,0 +1,12 @@
+#include "ui/line_breaks.h"
+
+namespace qbx::shell {
+
+QString WithLfLineBreaks(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
+}  // namespace qbx::shell

@@ -1,0 +1,11 @@
+#pragma once
+// Texts of the program join their lines with CR LF; Qt's text widgets and
+// labels want LF alone.
+#include <QString>
+
+namespace qbx::shell {
+
+// The text with every CR LF, and every lone CR, turned into LF.
+QString WithLfLineBreaks(const QString& text);
+
+}  // namespace qbx::shell
