@@ -1,0 +1,41 @@
+#pragma once
+// Where the windows of later subsystems plug into the command table. A menu
+// entry or toolbar button that shows a dialog of another subsystem runs the
+// opener registered under its handler name ("mnuNCcodeSetup_Click"); the menu
+// code never names those dialogs. Register the openers of a subsystem from
+// one function of that subsystem, called by the main program at start-up
+// (shell/app/command_openers.cpp lists those calls).
+//
+// An entry whose handler has no opener yet tells the user so
+// ("Angle Conversions is not available yet") instead of doing nothing.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qbx::shell {
+
+using Opener = std::function<void()>;
+
+// Registers opener for handler, replacing an earlier one; an empty opener
+// removes the entry.
+void RegisterOpener(std::string_view handler, Opener opener);
+
+// The opener of handler, or null when none is registered.
+const Opener* FindOpener(std::string_view handler);
+
+// Removes every opener (tests).
+void ClearOpeners();
+
+// The message shown for a command whose opener is not there yet: the entry's
+// caption without its access-key marks, then " is not available yet".
+std::string NotAvailableMessage(std::string_view caption);
+
+// The geometry window's part in leaving the program: asked first on every way
+// out (editor File > Exit, the frame's File > Exit, the frame's close box). It
+// offers to save a changed drawing and answers false when the user cancels,
+// which stops the exit. Until the geometry window installs its own, the hook
+// answers true ("nothing to save").
+void SetGeometryExitHook(std::function<bool()> hook);
+bool GeometryWindowAllowsExit();
+
+}  // namespace qbx::shell
