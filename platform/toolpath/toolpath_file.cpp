@@ -1,0 +1,370 @@
+#include "toolpath/toolpath_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "format/picture_format.h"
+
+namespace qbx::toolpath {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kValuePattern = "0.00000000";
+
+void AppendValue(std::string& out, float value) {
+  out += ' ';
+  out += format::FormatNumber(value, kValuePattern);
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+// A DOS end-of-file mark ends the text.
+constexpr char kEndOfFileMark = '\x1a';
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+enum class NumberStatus { kOk, kNotANumber, kTooLarge };
+
+// Reads token as a whole decimal number: optional sign, digits with an
+// optional point (at least one digit), optional exponent E or D with
+// optional sign and digits. Values too small for a single read as 0.
+template <typename T>
+NumberStatus ParseNumber(std::string_view token, T& value) {
+  std::size_t i = 0;
+  const std::size_t n = token.size();
+  bool negative = false;
+  if (i < n && (token[i] == '+' || token[i] == '-')) {
+    negative = token[i] == '-';
+    ++i;
+  }
+  const std::size_t mantissaStart = i;
+  std::size_t digits = 0;
+  bool point = false;
+  // Decimal magnitude of the first significant digit, to tell an overflow
+  // from an underflow.
+  long magnitude = 0;
+  bool significant = false;
+  for (; i < n; ++i) {
+    const char c = token[i];
+    if (IsDigit(c)) {
+      ++digits;
+      if (c != '0' && !significant) significant = true;
+      if (significant && !point) ++magnitude;
+      if (!significant && point) --magnitude;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return NumberStatus::kNotANumber;
+  const std::size_t mantissaEnd = i;
+  long exponent = 0;
+  bool hasExponent = false;
+  if (i < n) {
+    const char e = token[i];
+    if (e != 'e' && e != 'E' && e != 'd' && e != 'D') return NumberStatus::kNotANumber;
+    ++i;
+    bool expNegative = false;
+    if (i < n && (token[i] == '+' || token[i] == '-')) {
+      expNegative = token[i] == '-';
+      ++i;
+    }
+    if (i == n) return NumberStatus::kNotANumber;
+    for (; i < n; ++i) {
+      if (!IsDigit(token[i])) return NumberStatus::kNotANumber;
+      if (exponent < 1000000) exponent = exponent * 10 + (token[i] - '0');
+    }
+    if (expNegative) exponent = -exponent;
+    hasExponent = true;
+  }
+
+  // The form from_chars reads: no "+", "e" for the exponent, a digit before
+  // a leading point is not needed.
+  std::string text;
+  text.reserve(token.size() + 12);
+  text.append(token.substr(mantissaStart, mantissaEnd - mantissaStart));
+  if (hasExponent) {
+    text += 'e';
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, exponent);
+    (void)ec;
+    text.append(buffer, end);
+  }
+  T parsed{};
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed,
+                                   std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    if (significant && magnitude + exponent > 0) return NumberStatus::kTooLarge;
+    parsed = T{0};
+  } else if (ec != std::errc() || ptr != text.data() + text.size()) {
+    return NumberStatus::kNotANumber;
+  }
+  if (!std::isfinite(parsed)) return NumberStatus::kTooLarge;
+  value = negative ? -parsed : parsed;
+  return NumberStatus::kOk;
+}
+
+}  // namespace
+
+void AppendRecordLine(std::string& out, const ToolpathRecord& record) {
+  char buffer[8];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, record.code);
+  (void)ec;
+  out.append(buffer, end);
+  AppendValue(out, record.x);
+  AppendValue(out, record.y);
+  AppendValue(out, record.z);
+  AppendValue(out, record.feed);
+  if (CarriesCycleFields(record.code)) {
+    AppendValue(out, record.retractZ);
+    AppendValue(out, record.peckDepth);
+  }
+  if (CarriesArcCentre(record.code)) {
+    AppendValue(out, record.centerX);
+    AppendValue(out, record.centerY);
+  }
+  out += kLineEnd;
+}
+
+void AppendEndLine(std::string& out) {
+  out += "-999.0";
+  out += kLineEnd;
+}
+
+ToolpathFileWriter::~ToolpathFileWriter() {
+  if (file_) std::fclose(file_);
+}
+
+bool ToolpathFileWriter::Open(const std::filesystem::path& path) {
+  if (file_) std::fclose(file_);
+  buffer_.clear();
+  file_ = std::fopen(path.c_str(), "wb");
+  ok_ = file_ != nullptr;
+  return ok_;
+}
+
+bool ToolpathFileWriter::Flush() {
+  if (!ok_) return false;
+  if (!buffer_.empty()) {
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) ok_ = false;
+    buffer_.clear();
+  }
+  return ok_;
+}
+
+bool ToolpathFileWriter::Write(const ToolpathRecord& record) {
+  if (!ok_) return false;
+  AppendRecordLine(buffer_, record);
+  if (buffer_.size() >= (1u << 16)) return Flush();
+  return true;
+}
+
+bool ToolpathFileWriter::Finish() {
+  if (!ok_) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
+  AppendEndLine(buffer_);
+  Flush();
+  if (std::fclose(file_) != 0) ok_ = false;
+  file_ = nullptr;
+  const bool ok = ok_;
+  ok_ = false;
+  return ok;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::string text;
+  char chunk[1 << 16];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    text.append(chunk, got);
+    if (got < sizeof chunk) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return text;
+}
+
+std::string ReadFault::Describe() const {
+  std::string text = "record ";
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, record);
+  (void)ec;
+  text.append(buffer, end);
+  if (!field.empty()) {
+    text += ", field ";
+    text += field;
+  }
+  text += ": ";
+  if (!token.empty()) {
+    text += '"';
+    text += token;
+    text += "\" ";
+  }
+  text += reason;
+  return text;
+}
+
+ToolpathReader::ToolpathReader(std::string_view text) : text_(text) {
+  // A byte-order mark of a UTF-8 editor is not part of the first number.
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  // Before the first value a comma would stand for an empty field.
+  emptyField_ = true;
+}
+
+ToolpathReader::Token ToolpathReader::NextToken(std::string_view& token) {
+  const std::size_t n = text_.size();
+  bool afterComma = emptyField_;
+  while (pos_ < n) {
+    const char c = text_[pos_];
+    if (c == kEndOfFileMark) {
+      pos_ = n;
+      break;
+    }
+    if (IsBlank(c)) {
+      ++pos_;
+    } else if (c == ',') {
+      if (afterComma) {
+        token = std::string_view();
+        return Token::kBad;
+      }
+      afterComma = true;
+      ++pos_;
+    } else {
+      break;
+    }
+  }
+  if (pos_ >= n) {
+    pos_ = n;
+    return Token::kNone;
+  }
+  const std::size_t start = pos_;
+  while (pos_ < n) {
+    const char c = text_[pos_];
+    if (IsBlank(c) || c == ',' || c == kEndOfFileMark) break;
+    ++pos_;
+  }
+  token = text_.substr(start, pos_ - start);
+  emptyField_ = false;
+  return Token::kValue;
+}
+
+void ToolpathReader::SetFault(const char* field, std::string_view token, const char* reason) {
+  fault_.record = recordNumber_;
+  fault_.field = field;
+  fault_.token = std::string(token.substr(0, 40));
+  if (token.size() > 40) fault_.token += "...";
+  fault_.reason = reason;
+}
+
+ReadOutcome ToolpathReader::Stop(ReadOutcome outcome) {
+  final_ = outcome;
+  return outcome;
+}
+
+bool ToolpathReader::ReadValue(const char* field, float& value) {
+  std::string_view token;
+  switch (NextToken(token)) {
+    case Token::kNone:
+      SetFault(field, {}, "is missing: the file ends inside the record");
+      return false;
+    case Token::kBad:
+      SetFault(field, {}, "is empty (two commas in a row)");
+      return false;
+    case Token::kValue:
+      break;
+  }
+  switch (ParseNumber(token, value)) {
+    case NumberStatus::kOk:
+      return true;
+    case NumberStatus::kNotANumber:
+      SetFault(field, token, "is not a number");
+      return false;
+    case NumberStatus::kTooLarge:
+      SetFault(field, token, "is too large for a single-precision value");
+      return false;
+  }
+  return false;
+}
+
+bool ToolpathReader::ReadCode(int16_t& code) {
+  std::string_view token;
+  double value = 0;
+  const Token kind = NextToken(token);
+  if (kind == Token::kBad) {
+    SetFault("code", {}, "is empty (two commas in a row)");
+    return false;
+  }
+  switch (ParseNumber(token, value)) {
+    case NumberStatus::kOk:
+      break;
+    case NumberStatus::kNotANumber:
+      SetFault("code", token, "is not a number");
+      return false;
+    case NumberStatus::kTooLarge:
+      SetFault("code", token, "is out of range");
+      return false;
+  }
+  if (value != std::floor(value)) {
+    SetFault("code", token, "is not a whole number");
+    return false;
+  }
+  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
+    SetFault("code", token, "is out of range");
+    return false;
+  }
+  code = static_cast<int16_t>(value);
+  return true;
+}
+
+ReadOutcome ToolpathReader::Next(ToolpathRecord& record) {
+  if (final_) return *final_;
+
+  // The end of the text where a record would start ends the tool path.
+  {
+    const std::size_t save = pos_;
+    const bool saveEmpty = emptyField_;
+    std::string_view token;
+    const Token kind = NextToken(token);
+    if (kind == Token::kNone) return Stop(ReadOutcome::kEndOfText);
+    pos_ = save;
+    emptyField_ = saveEmpty;
+  }
+
+  ++recordNumber_;
+  ToolpathRecord r = current_;
+  if (!ReadCode(r.code)) return Stop(ReadOutcome::kFault);
+  if (r.code == kEndCode) {
+    --recordNumber_;
+    return Stop(ReadOutcome::kEndLine);
+  }
+  if (!ReadValue("X", r.x) || !ReadValue("Y", r.y) || !ReadValue("Z", r.z) ||
+      !ReadValue("feed", r.feed)) {
+    return Stop(ReadOutcome::kFault);
+  }
+  if (CarriesCycleFields(r.code)) {
+    if (!ReadValue("retract Z", r.retractZ) || !ReadValue("peck depth", r.peckDepth)) {
+      return Stop(ReadOutcome::kFault);
+    }
+  }
+  if (CarriesArcCentre(r.code)) {
+    if (!ReadValue("centre X", r.centerX) || !ReadValue("centre Y", r.centerY)) {
+      return Stop(ReadOutcome::kFault);
+    }
+  }
+  current_ = r;
+  record = r;
+  return ReadOutcome::kRecord;
+}
+
+}  // namespace qbx::toolpath

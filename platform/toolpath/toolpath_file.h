@@ -1,0 +1,108 @@
+#pragma once
+// Writing and reading the tool-path file NCCODE.DAT.
+//
+// Written form (the library's): one record a line, fields separated by one
+// blank, lines ended by CR LF: the code as a plain integer, then X, Y, Z and
+// feed with exactly 8 decimals ("1.50000000", "-0.50000000"); codes 81 to 89
+// add the retract plane and the peck depth, codes 2 and 3 the arc centre X
+// and Y. The last line is "-999.0".
+//
+// Reading (every reader of the file goes through ToolpathReader): the values
+// are free-format numbers read one after another; blanks, tabs, line ends and
+// a comma separate them, and line boundaries carry no meaning, so a record may
+// be split over lines and CR LF and LF files read alike. A record is the code,
+// X, Y, Z, feed, then retract plane and peck depth when 80 < code < 90, then
+// the centre X and Y when the code is 2 or 3. The retract plane, the peck
+// depth and the centre keep their last read values on records that do not
+// carry them. The code -999 ("-999.0") or the end of the text ends the tool
+// path. Any number form the writers of the system use is read: "0", " 1",
+// "1.5", "-0.50000000", ".5", "5.", "1E-3", "1D-3".
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolpath/toolpath_record.h"
+
+namespace qbx::toolpath {
+
+// Appends one record in the written form above, with its CR LF.
+void AppendRecordLine(std::string& out, const ToolpathRecord& record);
+// Appends the end line "-999.0" with its CR LF.
+void AppendEndLine(std::string& out);
+
+// Writes a tool-path file record by record: Open empties (or creates) the
+// file, Finish writes the end line and closes it. Every call returns false
+// once writing has failed; nothing is reported otherwise.
+class ToolpathFileWriter {
+ public:
+  ToolpathFileWriter() = default;
+  ~ToolpathFileWriter();
+  ToolpathFileWriter(const ToolpathFileWriter&) = delete;
+  ToolpathFileWriter& operator=(const ToolpathFileWriter&) = delete;
+
+  bool Open(const std::filesystem::path& path);
+  bool Write(const ToolpathRecord& record);
+  bool Finish();
+
+ private:
+  bool Flush();
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  bool ok_ = false;
+};
+
+// The whole content of a file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Why reading stopped on a fault.
+struct ReadFault {
+  long record = 0;       // 1-based number of the record being read
+  std::string field;     // "code", "X", "Y", "Z", "feed", "retract Z", ...
+  std::string token;     // the offending text (empty when the text ended)
+  std::string reason;    // plain description, e.g. "is not a number"
+  // One line for a person: "record 3, field Y: "1.2.3" is not a number".
+  std::string Describe() const;
+};
+
+enum class ReadOutcome {
+  kRecord,     // a record was read
+  kEndLine,    // the code -999 was read: the tool path ends here
+  kEndOfText,  // the text ended where a record would start
+  kFault,      // a field is not a usable number, or the text ended inside a record
+};
+
+class ToolpathReader {
+ public:
+  explicit ToolpathReader(std::string_view text);
+
+  // Reads the next record into record. After kEndLine, kEndOfText or kFault
+  // every further call gives the same outcome again.
+  ReadOutcome Next(ToolpathRecord& record);
+
+  // Records read so far (the end line not counted); after a fault, the number
+  // of the record that could not be read.
+  long RecordNumber() const { return recordNumber_; }
+  const ReadFault& Fault() const { return fault_; }
+
+ private:
+  enum class Token { kValue, kNone, kBad };
+  // Finds the next token; kNone at the end of the text.
+  Token NextToken(std::string_view& token);
+  bool ReadValue(const char* field, float& value);
+  bool ReadCode(int16_t& code);
+  ReadOutcome Stop(ReadOutcome outcome);
+  void SetFault(const char* field, std::string_view token, const char* reason);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  long recordNumber_ = 0;
+  ToolpathRecord current_;
+  ReadFault fault_;
+  std::optional<ReadOutcome> final_;
+  bool emptyField_ = false;
+};
+
+}  // namespace qbx::toolpath
