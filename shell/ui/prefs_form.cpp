@@ -1,1 +1,316 @@
-// placeholder
+#include "ui/prefs_form.h"
+
+#include <QEvent>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "core/library_binding.h"
+#include "core/numeric_helpers.h"
+#include "core/palette.h"
+#include "core/program_state.h"
+#include "ui/editor_font_hook.h"
+#include "ui/program_font.h"
+#include "ui/prompter.h"
+#include "ui/stdcolors.h"
+#include "ui/twips.h"
+
+namespace qbx::shell {
+
+namespace {
+
+QPointer<Prefs> g_prefs;
+
+constexpr int kSampleLength = 26;
+constexpr char16_t kSampleGlyph = u'\u0152';  // a heavy, wide capital
+constexpr int16_t kMaxListDigits = 9;
+
+QGroupBox* Frame(const QString& title, const QString& name, QWidget* parent) {
+  auto* frame = new QGroupBox(title, parent);
+  frame->setObjectName(name);
+  return frame;
+}
+
+// A label the user clicks to change the setting it shows.
+QLabel* SettingLabel(const QString& name, QGroupBox* frame) {
+  auto* label = new QLabel(frame);
+  label->setObjectName(name);
+  label->setCursor(Qt::PointingHandCursor);
+  // A long font name or sample is cut at the frame's edge rather than
+  // widening the window.
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* layout = new QVBoxLayout(frame);
+  layout->addWidget(label);
+  return label;
+}
+
+QRadioButton* Option(const QString& text, const QString& name, QVBoxLayout* layout,
+                     QWidget* parent) {
+  auto* option = new QRadioButton(text, parent);
+  option->setObjectName(name);
+  layout->addWidget(option);
+  return option;
+}
+
+void ShowSample(QLabel* label, int colorNumber) {
+  const Rgb rgb = PaletteColor(colorNumber);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(rgb.red, rgb.green, rgb.blue));
+  label->setPalette(palette);
+  label->setText(Prefs::ColorSample());
+}
+
+// The colour picker for one of the program's colours: the variable changes at
+// once when a colour is chosen with Ok.
+void PickColour(int16_t& variable) { variable = static_cast<int16_t>(Stdcolors::Pick(variable)); }
+
+}  // namespace
+
+const QString& Prefs::ColorSample() {
+  static const QString sample(kSampleLength, QChar(kSampleGlyph));
+  return sample;
+}
+
+Prefs::Prefs(QWidget* parent) : DialogBase(parent) {
+  setObjectName(QStringLiteral("Prefs"));
+  setWindowTitle(QStringLiteral("Preferences"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  SetHelpContext(kHelpContext);
+  // An open Preferences window never keeps the program running.
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  auto* heading = new QLabel(QStringLiteral("Click On the Setting to be Changed"), this);
+  heading->setObjectName(QStringLiteral("Label1"));
+  heading->setAlignment(Qt::AlignCenter);
+  heading->setFrameStyle(QFrame::Box | QFrame::Plain);
+  heading->setAutoFillBackground(true);
+  {
+    QPalette palette = heading->palette();
+    const Rgb green = PaletteColor(10);
+    palette.setColor(QPalette::Window, QColor(green.red, green.green, green.blue));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    heading->setPalette(palette);
+    QFont font(QStringLiteral("Serif"), 12);
+    font.setStyleHint(QFont::Serif);
+    font.setBold(true);
+    font.setItalic(true);
+    heading->setFont(font);
+  }
+
+  auto* fontFrame = Frame(QStringLiteral("Font"), QStringLiteral("Frame1"), this);
+  font_ = SettingLabel(QStringLiteral("Lfont"), fontFrame);
+  auto* motionFrame = Frame(QStringLiteral("Tool Motion Color"), QStringLiteral("Frame2"), this);
+  motionColor_ = SettingLabel(QStringLiteral("LMcolor"), motionFrame);
+  auto* entityFrame = Frame(QStringLiteral("Geometry Color"), QStringLiteral("Frame3"), this);
+  entityColor_ = SettingLabel(QStringLiteral("Lecolor"), entityFrame);
+  auto* viewerFrame = Frame(QStringLiteral("NC-Viewer Color"), QStringLiteral("Frame4"), this);
+  viewerColor_ = SettingLabel(QStringLiteral("LVcolor"), viewerFrame);
+  for (QLabel* sample : {entityColor_, motionColor_, viewerColor_}) {
+    QFont font = sample->font();
+    font.setBold(true);
+    sample->setFont(font);
+  }
+  for (QLabel* label : {font_, entityColor_, motionColor_, viewerColor_}) {
+    label->installEventFilter(this);
+  }
+
+  // Each pair of options sits in its own frame, so the two pairs are
+  // exclusive on their own.
+  auto* printFrame = Frame(QStringLiteral("Printing Mode"), QStringLiteral("Frame5"), this);
+  auto* printLayout = new QVBoxLayout(printFrame);
+  color_ = Option(QStringLiteral("Color"), QStringLiteral("Bcolor"), printLayout, printFrame);
+  blackWhite_ = Option(QStringLiteral("B && W Only"), QStringLiteral("Bbw"), printLayout,
+                       printFrame);
+  auto* unitsFrame = Frame(QStringLiteral("Units"), QStringLiteral("Frame6"), this);
+  auto* unitsLayout = new QVBoxLayout(unitsFrame);
+  inch_ = Option(QStringLiteral("Inch"), QStringLiteral("Binch"), unitsLayout, unitsFrame);
+  metric_ = Option(QStringLiteral("Metric"), QStringLiteral("BTNmetric"), unitsLayout, unitsFrame);
+
+  auto* digitsLabel = new QLabel(QStringLiteral("Geometry Display Digits:"), this);
+  digitsLabel->setObjectName(QStringLiteral("Label2"));
+  digits_ = new QLineEdit(QStringLiteral("6"), this);
+  digits_->setObjectName(QStringLiteral("geomdig"));
+  digitsLabel->setBuddy(digits_);
+
+  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+  ok->setObjectName(QStringLiteral("Bok"));
+  ok->setDefault(true);
+  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("SSCommand1"));
+  help->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
+  connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(fontFrame, 0, 0);
+  grid->addWidget(motionFrame, 0, 1);
+  grid->addWidget(entityFrame, 1, 0);
+  grid->addWidget(viewerFrame, 1, 1);
+  grid->addWidget(printFrame, 2, 0);
+  grid->addWidget(unitsFrame, 2, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+
+  auto* digitsRow = new QHBoxLayout;
+  digitsRow->addStretch(1);
+  digitsRow->addWidget(digitsLabel);
+  digitsRow->addWidget(digits_);
+  digitsRow->addStretch(1);
+  digits_->setMaximumWidth(TwipsToPixelsX(900, this));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addStretch(1);
+  buttons->addWidget(help);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading);
+  layout->addLayout(grid);
+  layout->addLayout(digitsRow);
+  layout->addStretch(1);
+  layout->addLayout(buttons);
+
+  SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
+
+  // What the window shows when it is made.
+  RefreshPrefs();
+  digits_->setText(QString::fromStdString(SignedNumberText(Program().GeomListDigits)));
+}
+
+Prefs* Prefs::Existing() { return g_prefs.data(); }
+
+void Prefs::RefreshPrefs() {
+  RefreshSamples();
+  RefreshOptions();
+}
+
+void Prefs::RefreshSamples() {
+  const std::string& name = Program().EditorFontName;
+  font_->setText(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  ShowSample(entityColor_, Program().EntityColor);
+  ShowSample(motionColor_, Program().MotionColor);
+  ShowSample(viewerColor_, Program().ViewerColor);
+  update();
+}
+
+void Prefs::RefreshOptions() {
+  (Program().MetricUnits != 0 ? metric_ : inch_)->setChecked(true);
+  (Program().BWPrintMode != 0 ? blackWhite_ : color_)->setChecked(true);
+}
+
+int16_t Prefs::DigitsFromText(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  const double value = std::floor(LeadingNumber(std::string_view(bytes.data(), bytes.size())));
+  if (std::isnan(value) || value < 0) return 0;
+  if (value > kMaxListDigits) return kMaxListDigits;
+  return static_cast<int16_t>(value);
+}
+
+int16_t Prefs::WholeFontSize(double pointSize) {
+  double whole = std::floor(pointSize);
+  const double rest = pointSize - whole;
+  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+  if (whole < 1) return 1;
+  if (whole > INT16_MAX) return INT16_MAX;
+  return static_cast<int16_t>(whole);
+}
+
+// The choices made in the picker and the font dialog refresh the font name
+// and the colour samples only: a unit or printing option chosen but not yet
+// confirmed with Ok stays as the user left it.
+void Prefs::ChooseFont() {
+  const std::optional<QFont> chosen = Prompt().FontDialog(EditorFont());
+  if (chosen) {
+    double size = chosen->pointSizeF();
+    if (size <= 0) size = QFontInfo(*chosen).pointSizeF();
+    ApplyFontToOpenEditors(*chosen);
+    Program().EditorFontName = chosen->family().toLatin1().toStdString();
+    Program().EditorFontSize = WholeFontSize(size);
+  }
+  show();
+  raise();
+  activateWindow();
+  RefreshSamples();
+}
+
+void Prefs::ChooseEntityColor() {
+  PickColour(Program().EntityColor);
+  RefreshSamples();
+}
+
+void Prefs::ChooseMotionColor() {
+  PickColour(Program().MotionColor);
+  RefreshSamples();
+}
+
+void Prefs::ChooseViewerColor() {
+  PickColour(Program().ViewerColor);
+  RefreshSamples();
+}
+
+bool Prefs::AcceptDialog() {
+  ProgramState& p = Program();
+  p.MetricUnits = metric_->isChecked() ? -1 : 0;
+  p.BWPrintMode = blackWhite_->isChecked() ? -1 : 0;
+  p.GeomListDigits = DigitsFromText(digits_->text());
+  try {
+    lib::Setdgr(p.GeomListDigits);
+  } catch (const LibraryError& e) {
+    // The library was found at start-up; should it be gone now, say so and
+    // keep the values: the next start-up reports it again.
+    Prompt().Message(QString::fromLocal8Bit(e.what()), MessageButtons::Ok, MessageIcon::Critical);
+  }
+  return true;
+}
+
+void Prefs::reject() {
+  // Esc leaves the window as its close box does.
+  if (isVisible()) close();
+}
+
+void Prefs::CloseBoxPressed() {
+  Cancel();
+  if (g_prefs == this) g_prefs = nullptr;
+  deleteLater();
+}
+
+bool Prefs::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label != nullptr && mouse->button() == Qt::LeftButton &&
+        label->rect().contains(mouse->position().toPoint())) {
+      if (label == font_) ChooseFont();
+      if (label == entityColor_) ChooseEntityColor();
+      if (label == motionColor_) ChooseMotionColor();
+      if (label == viewerColor_) ChooseViewerColor();
+      return true;
+    }
+  }
+  return DialogBase::eventFilter(watched, event);
+}
+
+void ShowPreferences() {
+  if (g_prefs.isNull()) {
+    g_prefs = new Prefs;
+    CenterOnScreen(g_prefs);
+  }
+  g_prefs->show();
+  g_prefs->raise();
+  g_prefs->activateWindow();
+}
+
+}  // namespace qbx::shell

@@ -1,1 +1,317 @@
+// The preferences window: what it shows, what each setting changes and when.
+#include "ui/prefs_form.h"
+
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <vector>
+
+#include "core/help_service.h"
+#include "core/palette.h"
+#include "core/program_state.h"
+#include "ui/editor_font_hook.h"
+#include "ui/prompter.h"
+#include "ui/stdcolors.h"
+#include "window_test_support.h"
+
+namespace qbx::shell {
+namespace {
+
+using testing::WhenModal;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    Unload();
+  }
+
+  void TearDown() override {
+    Unload();
+    SetEditorFontHook({});
+    ResetProgramState();
+  }
+
+  // The window as Options > Preferences shows it.
+  static Prefs& Open() {
+    ShowPreferences();
+    Prefs* prefs = Prefs::Existing();
+    EXPECT_NE(prefs, nullptr);
+    return *prefs;
+  }
+
+  static void Unload() {
+    if (Prefs* prefs = Prefs::Existing()) {
+      prefs->show();
+      prefs->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  template <typename T>
+  static T* Child(QWidget* w, const char* name) {
+    T* child = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  // Near the left edge: an option button answers only over its indicator
+  // and text, not over the rest of its row.
+  static void Click(QWidget* w, const char* name) {
+    QWidget* target = Child<QWidget>(w, name);
+    QTest::mouseClick(target, Qt::LeftButton, {},
+                      QPoint(qMin(8, target->width() / 2), target->height() / 2));
+  }
+
+  static void SetDigits(Prefs& prefs, const QString& text) {
+    auto* digits = Child<QLineEdit>(&prefs, "geomdig");
+    digits->selectAll();
+    digits->del();
+    QTest::keyClicks(digits, text);
+  }
+
+  static QColor SampleColor(Prefs& prefs, const char* label) {
+    return Child<QLabel>(&prefs, label)->palette().color(QPalette::WindowText);
+  }
+
+  static QColor Palette(int n) {
+    const Rgb rgb = PaletteColor(n);
+    return {rgb.red, rgb.green, rgb.blue};
+  }
+};
+
+TEST_F(PrefsTest, ShowsTheProgramsSettings) {
+  Program().EditorFontName = "Courier New";
+  Program().EntityColor = 9;
+  Program().MotionColor = 4;
+  Program().ViewerColor = 14;
+  Program().MetricUnits = -1;
+  Program().BWPrintMode = -1;
+  Program().GeomListDigits = 4;
+  Prefs& prefs = Open();
+
+  EXPECT_EQ(prefs.windowTitle(), QStringLiteral("Preferences"));
+  EXPECT_EQ(prefs.HelpContext(), 49);
+  EXPECT_TRUE(prefs.isVisible());
+  EXPECT_FALSE(prefs.isModal());
+  EXPECT_EQ(Child<QLabel>(&prefs, "Label1")->text(),
+            QStringLiteral("Click On the Setting to be Changed"));
+  QStringList frames;
+  for (QGroupBox* frame : prefs.findChildren<QGroupBox*>()) frames << frame->title();
+  EXPECT_EQ(frames, (QStringList{"Font", "Tool Motion Color", "Geometry Color", "NC-Viewer Color",
+                                 "Printing Mode", "Units"}));
+  EXPECT_EQ(Child<QRadioButton>(&prefs, "Bbw")->text(), QStringLiteral("B && W Only"));
+  QStringList buttons;
+  for (QPushButton* b : prefs.findChildren<QPushButton*>()) buttons << b->objectName();
+  EXPECT_EQ(buttons, (QStringList{"Bok", "SSCommand1"})) << "no Cancel button";
+
+  EXPECT_EQ(Child<QLabel>(&prefs, "Lfont")->text(), QStringLiteral("Courier New"));
+  const QString sample(26, QChar(0x0152));
+  for (const char* name : {"Lecolor", "LMcolor", "LVcolor"}) {
+    EXPECT_EQ(Child<QLabel>(&prefs, name)->text(), sample) << name;
+  }
+  EXPECT_EQ(SampleColor(prefs, "Lecolor"), Palette(9));
+  EXPECT_EQ(SampleColor(prefs, "LMcolor"), Palette(4));
+  EXPECT_EQ(SampleColor(prefs, "LVcolor"), Palette(14));
+  EXPECT_TRUE(Child<QRadioButton>(&prefs, "BTNmetric")->isChecked());
+  EXPECT_FALSE(Child<QRadioButton>(&prefs, "Binch")->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(&prefs, "Bbw")->isChecked());
+  EXPECT_FALSE(Child<QRadioButton>(&prefs, "Bcolor")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(&prefs, "geomdig")->text(), QStringLiteral(" 4"));
+
+  // The clear flags select the other option of each pair.
+  Unload();
+  Program().MetricUnits = 0;
+  Program().BWPrintMode = 0;
+  Prefs& fresh = Open();
+  EXPECT_TRUE(Child<QRadioButton>(&fresh, "Binch")->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(&fresh, "Bcolor")->isChecked());
+}
+
+struct ColourCase {
+  const char* label;
+  int16_t ProgramState::*variable;
+};
+
+TEST_F(PrefsTest, ColourPickTakesEffectAtOnceEvenWithoutOk) {
+  const ColourCase cases[] = {{"Lecolor", &ProgramState::EntityColor},
+                              {"LMcolor", &ProgramState::MotionColor},
+                              {"LVcolor", &ProgramState::ViewerColor}};
+  int16_t pick = 2;
+  for (const ColourCase& c : cases) {
+    ResetProgramState();
+    const int16_t before = Program().*c.variable;
+    Prefs& prefs = Open();
+    // An option chosen but not yet confirmed survives the pick.
+    Click(&prefs, "BTNmetric");
+
+    WhenModal([pick](QWidget* picker) {
+      Click(picker, QStringLiteral("Option3D1_%1").arg(pick - 1).toLatin1().constData());
+      Click(picker, "Bok");
+    });
+    Click(&prefs, c.label);
+    EXPECT_EQ(Program().*c.variable, pick) << c.label;
+    EXPECT_EQ(SampleColor(prefs, c.label), Palette(pick)) << c.label;
+    EXPECT_TRUE(Child<QRadioButton>(&prefs, "BTNmetric")->isChecked()) << c.label;
+
+    // Cancel in the picker keeps the colour.
+    WhenModal([](QWidget* picker) {
+      Click(picker, "Option3D1_6");
+      Click(picker, "Bcancel");
+    });
+    Click(&prefs, c.label);
+    EXPECT_EQ(Program().*c.variable, pick) << c.label;
+
+    prefs.close();  // the close box: no Ok
+    EXPECT_EQ(Program().*c.variable, pick) << c.label;
+    EXPECT_NE(before, pick);
+    EXPECT_EQ(Program().MetricUnits, 0) << c.label;
+    Unload();
+    ++pick;
+  }
+  // The picker goes back to its first-use state for the tests after this one.
+  WhenModal([](QWidget* picker) { picker->close(); });
+  Stdcolors::Pick(0);
+}
+
+TEST_F(PrefsTest, CloseBoxAndEscDiscardUnitsPrintingAndDigits) {
+  for (const bool esc : {false, true}) {
+    ResetProgramState();
+    Program().DialogOK = -1;
+    Prefs& prefs = Open();
+    Click(&prefs, "BTNmetric");
+    Click(&prefs, "Bbw");
+    SetDigits(prefs, "3");
+    if (esc) {
+      QTest::keyClick(&prefs, Qt::Key_Escape);
+    } else {
+      prefs.close();
+    }
+    EXPECT_EQ(Program().MetricUnits, 0) << esc;
+    EXPECT_EQ(Program().BWPrintMode, 0) << esc;
+    EXPECT_EQ(Program().GeomListDigits, 6) << esc;
+    EXPECT_EQ(Program().DialogOK, 0) << esc;
+    EXPECT_EQ(Prefs::Existing(), nullptr) << "unloaded";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The next showing starts from the program's values.
+    Prefs& again = Open();
+    EXPECT_TRUE(Child<QRadioButton>(&again, "Binch")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(&again, "Bcolor")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(&again, "geomdig")->text(), QStringLiteral(" 6"));
+    Unload();
+  }
+}
+
+TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
+  struct DigitsCase {
+    const char* text;
+    int16_t digits;
+  };
+  const DigitsCase cases[] = {{"8abc", 8}, {"7.9", 7}, {"", 0},   {"40", 9},
+                              {"-3", 0},   {" 5", 5},  {"x2", 0}, {"99999999", 9}};
+  for (const DigitsCase& c : cases) {
+    Program().GeomListDigits = 6;
+    Program().DialogOK = 0;
+    Prefs& prefs = Open();
+    SetDigits(prefs, QString::fromLatin1(c.text));
+    Click(&prefs, "Bok");
+    EXPECT_EQ(Program().GeomListDigits, c.digits) << '"' << c.text << '"';
+    EXPECT_EQ(Program().DialogOK, -1) << c.text;
+    EXPECT_FALSE(prefs.isVisible()) << c.text;
+    EXPECT_EQ(Prefs::Existing(), &prefs) << "Ok only hides the window";
+  }
+
+  Prefs& prefs = Open();
+  Click(&prefs, "BTNmetric");
+  Click(&prefs, "Bbw");
+  QTest::keyClick(Child<QLineEdit>(&prefs, "geomdig"), Qt::Key_Return);  // the default button
+  EXPECT_EQ(Program().MetricUnits, -1);
+  EXPECT_EQ(Program().BWPrintMode, -1);
+  EXPECT_FALSE(prefs.isVisible());
+
+  Open();
+  Click(&prefs, "Binch");
+  Click(&prefs, "Bcolor");
+  Click(&prefs, "Bok");
+  EXPECT_EQ(Program().MetricUnits, 0);
+  EXPECT_EQ(Program().BWPrintMode, 0);
+}
+
+TEST_F(PrefsTest, ShownAgainAsLeft) {
+  Prefs& prefs = Open();
+  SetDigits(prefs, "3 digits");
+  Click(&prefs, "Bok");
+  EXPECT_EQ(Program().GeomListDigits, 3);
+  Program().GeomListDigits = 5;  // changed elsewhere: the field is not reloaded
+
+  Prefs& again = Open();
+  EXPECT_EQ(&again, &prefs);
+  EXPECT_TRUE(again.isVisible());
+  EXPECT_EQ(Child<QLineEdit>(&again, "geomdig")->text(), QStringLiteral("3 digits"));
+}
+
+TEST_F(PrefsTest, FontChoiceGoesToTheEditorsAndTheSettings) {
+  std::vector<QFont> applied;
+  SetEditorFontHook([&](const QFont& f) { applied.push_back(f); });
+  Program().EditorFontName = "SYSTEM";
+  Program().EditorFontSize = 12;
+  ScriptedPrompter prompter;
+  PrompterOverride use(prompter);
+
+  struct FontCase {
+    double size;
+    int16_t stored;
+  };
+  const FontCase cases[] = {{10.5, 10}, {11.5, 12}, {9.0, 9}, {13.25, 13}, {8.75, 9}};
+  Prefs& prefs = Open();
+  for (const FontCase& c : cases) {
+    applied.clear();
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSizeF(c.size);
+    prompter.QueueFontDialog(chosen);
+    Click(&prefs, "Lfont");
+    ASSERT_EQ(applied.size(), 1u) << c.size;
+    EXPECT_EQ(applied[0].family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(applied[0].pointSizeF(), c.size) << "the editors get the exact size";
+    EXPECT_EQ(Program().EditorFontName, "DejaVu Serif");
+    EXPECT_EQ(Program().EditorFontSize, c.stored) << c.size;
+    EXPECT_EQ(Child<QLabel>(&prefs, "Lfont")->text(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(prefs.isVisible());
+  }
+
+  // The dialog starts from the settings; Cancel changes nothing, silently.
+  Program().EditorFontName = "DejaVu Sans";
+  Program().EditorFontSize = 11;
+  prompter.ClearCalls();
+  applied.clear();
+  Click(&prefs, "Lfont");
+  ASSERT_EQ(prompter.Calls().size(), 1u) << "the font dialog and no message";
+  EXPECT_EQ(prompter.Calls()[0].kind, ScriptedPrompter::Kind::FontDialog);
+  EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("DejaVu Sans"));
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(Program().EditorFontName, "DejaVu Sans");
+  EXPECT_EQ(Program().EditorFontSize, 11);
+  EXPECT_TRUE(prefs.isVisible());
+}
+
+TEST_F(PrefsTest, HelpOpensTopic49) {
+  RecordingHelpService help;
+  SetHelpService(&help);
+  Prefs& prefs = Open();
+  Click(&prefs, "SSCommand1");
+  QTest::keyClick(&prefs, Qt::Key_F1);
+  SetHelpService(nullptr);
+  EXPECT_EQ(help.topics, (std::vector<int>{49, 49}));
+  EXPECT_TRUE(prefs.isVisible()) << "Help leaves the window up";
+}
+
+}  // namespace
+}  // namespace qbx::shell
