@@ -1,0 +1,71 @@
+#include "ncpost/core/arc_geometry.h"
+
+#include <cmath>
+
+#include "core/numeric_helpers.h"
+
+namespace qbx::ncpost {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307;
+constexpr float kFullTurn = 6.2831855f;  // the single nearest 2 pi
+constexpr float kMaxStep = 0.174532925f;     // 10 degrees
+constexpr float kDefaultStep = 0.0872664625f;  // 5 degrees
+constexpr float kMinStep = 0.00005f;
+
+float AngleAbout(PlanePoint p, PlanePoint c) { return shell::DirectionAngle(p.a - c.a, p.b - c.b); }
+
+}  // namespace
+
+float ArcSweep(PlanePoint p0, PlanePoint p1, PlanePoint c, int code) {
+  float a0 = AngleAbout(p0, c);
+  float a1 = AngleAbout(p1, c);
+  if (code == 2) {
+    if (a0 < a1) a0 = static_cast<float>(a0 + kTwoPi);
+  } else if (code == 3) {
+    if (a0 > a1) a1 = static_cast<float>(a1 + kTwoPi);
+  }
+  float sweep = code == 3 ? a1 - a0 : a0 - a1;
+  if (shell::IsNearZero(sweep)) sweep = kFullTurn;
+  return sweep;
+}
+
+bool IsFullCircleSweep(float sweep) {
+  return std::fabs(sweep) >= kFullTurn || shell::IsNearZero(sweep);
+}
+
+float SignedArcRadius(PlanePoint p0, PlanePoint p1, PlanePoint c, int code) {
+  float r = std::fabs(shell::PointDistance(p1.a, p1.b, c.a, c.b));
+  const float sweep = ArcSweep(p0, p1, c, code);
+  if (sweep - 3.141592654 > 0.001) r = -r;
+  return r;
+}
+
+ChordPlan PlanChords(PlanePoint p0, PlanePoint p1, PlanePoint c, int code, float tolerance) {
+  ChordPlan plan;
+  plan.radius = std::fabs(shell::PointDistance(p1.a, p1.b, c.a, c.b));
+  plan.count = 1;
+  if (shell::IsNearZero(plan.radius) || plan.radius <= tolerance / 2) return plan;
+  const float ratio = tolerance / plan.radius;
+  const float argument = 1.0f - ratio;
+  float step = 2.0f * shell::ArcCosine(argument);
+  if (step > kMaxStep || step < kMinStep) step = kDefaultStep;
+  const float sweep = ArcSweep(p0, p1, c, code);
+  const double whole = std::floor(static_cast<double>(sweep / step));
+  if (!(whole >= 2)) return plan;  // one step or less: a straight move
+  plan.count = whole > 1e7 ? 10000000 : static_cast<int>(whole);
+  plan.startAngle = AngleAbout(p0, c);
+  plan.step = static_cast<double>(sweep) / plan.count;
+  if (code == 2) plan.step = -plan.step;
+  return plan;
+}
+
+PlanePoint ChordPoint(const ChordPlan& plan, PlanePoint c, int k) {
+  const double angle = plan.startAngle + plan.step * k;
+  const double r = plan.radius;
+  return PlanePoint{static_cast<float>(r * std::cos(angle) + c.a),
+                    static_cast<float>(r * std::sin(angle) + c.b)};
+}
+
+}  // namespace qbx::ncpost

@@ -1,0 +1,45 @@
+#pragma once
+// Arc geometry of the post: the swept angle of an arc record and its cutting
+// into chords. Points are (a, b) pairs in the tool-path file's own frame (the
+// record's X and Y); all single precision unless stated.
+#include <cstdint>
+
+namespace qbx::ncpost {
+
+struct PlanePoint {
+  float a = 0;
+  float b = 0;
+};
+
+// The angle swept from p0 to p1 about c, in radians, greater than 0 and at
+// most 2 pi: clockwise for code 2, counter-clockwise for any other code.
+// Coinciding start and end angles give a full circle (6.2831855).
+float ArcSweep(PlanePoint p0, PlanePoint p1, PlanePoint c, int code);
+
+// The signed radius of the R word: the end point's distance from the centre,
+// negative for a sweep more than 0.001 beyond half a turn.
+float SignedArcRadius(PlanePoint p0, PlanePoint p1, PlanePoint c, int code);
+
+// True when an R word cannot describe the arc (a full circle).
+bool IsFullCircleSweep(float sweep);
+
+// An arc cut into count chords whose deviation from the arc stays within
+// the tolerance: the step is 2 acos(1 - tolerance / R) with R the radius
+// the tool centre follows (the end point's distance from the centre); a
+// step above 10 degrees or below 0.00005 rad becomes 5 degrees; the sweep
+// is then divided into whole steps. count is 1 when the arc is too small to
+// split (R at most half the tolerance, or the sweep shorter than one step):
+// the arc is then one straight move to its end.
+struct ChordPlan {
+  int count = 1;
+  float radius = 0;
+  double startAngle = 0;  // angle of the start point about the centre
+  double step = 0;        // signed: negative for clockwise
+};
+ChordPlan PlanChords(PlanePoint p0, PlanePoint p1, PlanePoint c, int code, float tolerance);
+
+// Point k (1 .. count - 1) of the plan on the circle about c; point count
+// is the end point itself, which the caller writes as read.
+PlanePoint ChordPoint(const ChordPlan& plan, PlanePoint c, int k);
+
+}  // namespace qbx::ncpost

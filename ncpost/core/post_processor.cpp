@@ -1,0 +1,678 @@
+#include "ncpost/core/post_processor.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/numeric_helpers.h"
+#include "format/picture_format.h"
+#include "ncpost/core/arc_geometry.h"
+#include "ncpost/core/number_word.h"
+#include "toolpath/toolpath_file.h"
+
+namespace qbx::ncpost {
+
+namespace {
+
+using toolpath::ToolpathReader;
+using toolpath::ToolpathRecord;
+using toolpath::ReadOutcome;
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kDxfPattern = "###0.0#######";
+constexpr std::string_view kListPattern = "##0.00000";
+constexpr int kListDecimals = 5;
+constexpr std::string_view kListHeader =
+    "#    MODE      X        Y        Z         F         XC       YC";
+constexpr double kRadToDeg = 57.29577951;
+// Integer output units stay exact through a double up to 2^53.
+constexpr double kMaxExactUnits = 9007199254740992.0;
+
+// Ends the post: the reason names what could not be done.
+struct PostStop {
+  std::string reason;
+};
+
+std::string Decimal(long long n) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
+  (void)ec;
+  return std::string(buffer, end);
+}
+
+void AppendDecimal(std::string& out, long long n) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
+  (void)ec;
+  out.append(buffer, end);
+}
+
+bool Changed(float value, float previous) { return shell::IsNearZero(value - previous) == 0; }
+
+float Checked(float value) {
+  if (!std::isfinite(value)) throw PostStop{"a value is beyond the single-precision range"};
+  return value;
+}
+
+// 10 to the power n as a double.
+double PowerOfTen(int n) {
+  static const std::array<double, 23> exact = [] {
+    std::array<double, 23> t{};
+    double p = 1;
+    for (double& v : t) {
+      v = p;
+      p *= 10;
+    }
+    return t;
+  }();
+  return n >= 0 && n < 23 ? exact[n] : std::pow(10.0, n);
+}
+
+// The pattern that rounds a value to whole units of the output's last
+// decimal place, the way the number words round it.
+std::string UnitPattern(int decimals) {
+  return decimals <= 0 ? std::string("0") : "0." + std::string(decimals, '0');
+}
+
+// value in whole output units (rounded half away from zero, as written).
+int64_t OutputUnits(double value, const std::string& unitPattern) {
+  const std::string text = format::FormatNumber(value, unitPattern);
+  bool negative = false;
+  std::string digits;
+  digits.reserve(text.size());
+  for (char c : text) {
+    if (c == '-') {
+      negative = true;
+    } else if (c >= '0' && c <= '9') {
+      if (c == '0' && digits.empty()) continue;
+      digits += c;
+    } else if (c != '.') {
+      throw PostStop{"a value cannot be written with the output's digits"};
+    }
+  }
+  if (digits.empty()) return 0;
+  int64_t units = 0;
+  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), units);
+  (void)ptr;
+  if (ec != std::errc() || static_cast<double>(units) > kMaxExactUnits) {
+    throw PostStop{"a value is too large for the output's digits"};
+  }
+  return negative ? -units : units;
+}
+
+const char* FormatName(int format) {
+  switch (format) {
+    case 1: return "Decimal";
+    case 2: return "Leading Zeros";
+    case 3: return "Trailing Zeros";
+    default: return "Leading and Trailing Zeros";
+  }
+}
+
+std::string Setting(const char* key, int value) { return key + shell::SignedNumberText(value); }
+
+// One axis of the machine as the control sees it.
+struct AxisState {
+  bool known = false;  // a word has been written for it
+  float target = 0;    // the tool-path value last written (before any X factor)
+  int64_t units = 0;   // incremental: the control's position in output units
+};
+
+struct Position {
+  float x = 0, y = 0, z = 0;
+};
+
+class Poster {
+ public:
+  Poster(const MachineSettings& s, float tolerance)
+      : s_(s),
+        tolerance_(tolerance),
+        coord_(s.FORMAT, s.DIGL, s.DIGR),
+        feed_(s.FORMAT, s.DIGL, s.FDIGITS),
+        unitPattern_(UnitPattern(coord_.Decimals())),
+        unitScale_(PowerOfTen(coord_.Decimals())),
+        listUnitPattern_(UnitPattern(kListDecimals)),
+        listScale_(PowerOfTen(kListDecimals)) {
+    gcode_ = s.MTYPE == kMill || s.MTYPE == kLathe || s.MTYPE == kBendixMill;
+    lathe_ = s.MTYPE == kLathe;
+    bendix_ = s.MTYPE == kBendixMill;
+    absolute_ = s.Absolute != 0;
+    seq_ = s.STARTSEQ;
+    if (lathe_) {
+      switch (s.LXFORMAT) {
+        case 0: xFactor_ = 2.0f; break;
+        case 2: xFactor_ = -1.0f; break;
+        case 3: xFactor_ = -2.0f; break;
+        default: xFactor_ = 1.0f; break;
+      }
+    }
+  }
+
+  PostOutput Run(std::string_view text);
+
+ private:
+  // Output.
+  void Line(std::string_view line) {
+    out_ += line;
+    out_ += kCrLf;
+  }
+  void BeginBlock();
+  void EndBlock();
+  void AppendNumber(const NumberWordFormat& f, double value);
+  const std::string& MotionWord(int code) const;
+
+  // G-code.
+  void GcodeHeader();
+  void GcodeRecord(const ToolpathRecord& r);
+  void CancelBlock();
+  void AxisWord(char letter, AxisState& axis, float value, float factor);
+  void ArcWords(const ToolpathRecord& r);
+  void CycleWords(const ToolpathRecord& r);
+  void EmitMotion(int code, float feed, bool motionWord);
+  bool FeedChanged(float feed) const { return !feedKnown_ || Changed(feed, lastFeed_); }
+  void LinearArc(const ToolpathRecord& r);
+  void MoveWords(const ToolpathRecord& r);
+
+  // DXF and listing.
+  void DxfRecord(const ToolpathRecord& r);
+  void DxfLine(float sx, float sy, float sz, float ex, float ey, float ez);
+  void DxfValue(const char* group, float value);
+  void ListRecord(const ToolpathRecord& r);
+  void ListValue(std::string& line, double value);
+  double ListedOut(int axis, float value);
+
+  const MachineSettings& s_;
+  const float tolerance_;
+  NumberWordFormat coord_;
+  NumberWordFormat feed_;
+  const std::string unitPattern_;
+  const double unitScale_;
+  const std::string listUnitPattern_;
+  const double listScale_;
+
+  bool gcode_ = false, lathe_ = false, bendix_ = false, absolute_ = true;
+  float xFactor_ = 1.0f;
+
+  std::string out_;
+  std::string words_;  // the words of the block being built
+  long long seq_ = 0;
+  int modal_ = -1;     // the code of the last block written
+  Position prev_;      // the previous record's position (tool-path frame)
+  std::array<AxisState, 3> axes_{};  // output X, Y (mill) and Z
+  bool feedKnown_ = false;
+  float lastFeed_ = 0;
+  bool retractKnown_ = false, peckKnown_ = false;
+  float lastRetract_ = 0, lastPeck_ = 0;
+  bool skipped_ = false;  // the last record was skipped (negative code)
+
+  // Listing.
+  int32_t listCounter_ = 0;
+  std::array<int64_t, 3> listUnits_{};
+};
+
+void Poster::BeginBlock() {
+  if (!s_.SequenceOn) return;
+  const long long next = seq_ + s_.STARTSEQ;
+  if (next > std::numeric_limits<int32_t>::max() || next < std::numeric_limits<int32_t>::min()) {
+    throw PostStop{"the sequence number passes the 32-bit range"};
+  }
+  out_ += 'N';
+  AppendDecimal(out_, seq_);
+  seq_ = next;
+}
+
+void Poster::EndBlock() {
+  if (bendix_) out_ += '$';
+  out_ += kCrLf;
+}
+
+void Poster::AppendNumber(const NumberWordFormat& f, double value) {
+  if (!f.Append(words_, value)) throw PostStop{"a number word cannot be written in this format"};
+}
+
+const std::string& Poster::MotionWord(int code) const {
+  static thread_local std::string other;
+  switch (code) {
+    case 0: return s_.RAPCODE;
+    case 1: return s_.LINCODE;
+    case 2: return s_.CWCODE;
+    case 3: return s_.CCWCODE;
+    default:
+      other = "G" + Decimal(code);
+      return other;
+  }
+}
+
+void Poster::GcodeHeader() {
+  BeginBlock();
+  out_ += absolute_ ? "G90" : "G91";
+  EndBlock();
+}
+
+void Poster::CancelBlock() {
+  BeginBlock();
+  out_ += "G80";
+  EndBlock();
+}
+
+// Appends letter and the word of value (times factor): the absolute value,
+// or the increment from the control's rounded position.
+void Poster::AxisWord(char letter, AxisState& axis, float value, float factor) {
+  words_ += letter;
+  const float scaled = Checked(value * factor);
+  if (absolute_) {
+    AppendNumber(coord_, scaled);
+  } else {
+    const int64_t target = OutputUnits(scaled, unitPattern_);
+    AppendNumber(coord_, static_cast<double>(target - axis.units) / unitScale_);
+    axis.units = target;
+  }
+  axis.known = true;
+  axis.target = value;
+}
+
+void Poster::MoveWords(const ToolpathRecord& r) {
+  const bool redundant = s_.REDUN != 0;
+  if (lathe_) {
+    AxisState& x = axes_[0];
+    AxisState& z = axes_[2];
+    if (!x.known || Changed(r.y, x.target) || redundant) AxisWord('X', x, r.y, xFactor_);
+    if (!z.known || Changed(r.x, z.target)) AxisWord('Z', z, r.x, 1.0f);
+  } else {
+    AxisState& x = axes_[0];
+    AxisState& y = axes_[1];
+    AxisState& z = axes_[2];
+    if (!x.known || Changed(r.x, x.target) || redundant) AxisWord('X', x, r.x, 1.0f);
+    if (!y.known || Changed(r.y, y.target) || redundant) AxisWord('Y', y, r.y, 1.0f);
+    if (!z.known || Changed(r.z, z.target)) AxisWord('Z', z, r.z, 1.0f);
+  }
+}
+
+void Poster::ArcWords(const ToolpathRecord& r) {
+  const PlanePoint p0{prev_.x, prev_.y};
+  const PlanePoint p1{r.x, r.y};
+  const PlanePoint c{r.centerX, r.centerY};
+  int type = s_.ARCTYPE;
+  if (type == 5) {
+    if (IsFullCircleSweep(ArcSweep(p0, p1, c, r.code))) {
+      type = 1;  // a full circle: R cannot describe it
+    } else {
+      words_ += 'R';
+      AppendNumber(coord_, Checked(SignedArcRadius(p0, p1, c, r.code)));
+      return;
+    }
+  }
+  // Centre offsets along the tool-path frame's first (a) and second (b) axes.
+  float ia = 0, ib = 0;
+  switch (type) {
+    case 1: ia = c.a - p0.a; ib = c.b - p0.b; break;
+    case 2: ia = p0.a - c.a; ib = p0.b - c.b; break;
+    case 3: ia = std::fabs(c.a - p0.a); ib = std::fabs(c.b - p0.b); break;
+    default: ia = c.a; ib = c.b; break;  // 4: the absolute centre
+  }
+  if (lathe_) {
+    // The lathe's X is the second axis: I follows the X words' sign (type 4:
+    // the whole factor, as an absolute X); K is the first axis, never scaled.
+    const float sign = xFactor_ > 0 ? 1.0f : -1.0f;
+    words_ += 'I';
+    AppendNumber(coord_, Checked(ib * (type == 4 ? xFactor_ : sign)));
+    words_ += 'K';
+    AppendNumber(coord_, Checked(ia));
+  } else {
+    words_ += 'I';
+    AppendNumber(coord_, Checked(ia));
+    words_ += 'J';
+    AppendNumber(coord_, Checked(ib));
+  }
+}
+
+void Poster::CycleWords(const ToolpathRecord& r) {
+  // The first block of a cycle sets its planes whatever came before.
+  const bool first = modal_ != r.code;
+  if (first || !retractKnown_ || Changed(r.retractZ, lastRetract_)) {
+    words_ += 'R';
+    AppendNumber(coord_, r.retractZ);
+    retractKnown_ = true;
+    lastRetract_ = r.retractZ;
+  }
+  if (r.code == toolpath::kPeckCycle &&
+      (first || !peckKnown_ || Changed(r.peckDepth, lastPeck_))) {
+    words_ += 'Q';
+    AppendNumber(coord_, r.peckDepth);
+    peckKnown_ = true;
+    lastPeck_ = r.peckDepth;
+  }
+}
+
+// Writes the block of words_ for code: N, motion word, words, F, "$".
+void Poster::EmitMotion(int code, float feed, bool motionWord) {
+  if (code != 0 && FeedChanged(feed)) {
+    words_ += 'F';
+    AppendNumber(feed_, feed);
+    feedKnown_ = true;
+    lastFeed_ = feed;
+  }
+  BeginBlock();
+  if (motionWord) out_ += MotionWord(code);
+  out_ += words_;
+  EndBlock();
+  modal_ = code;
+}
+
+void Poster::LinearArc(const ToolpathRecord& r) {
+  const PlanePoint p0{prev_.x, prev_.y};
+  const PlanePoint p1{r.x, r.y};
+  const PlanePoint c{r.centerX, r.centerY};
+  const ChordPlan plan = PlanChords(p0, p1, c, r.code, tolerance_);
+  if (plan.count == 1) {
+    // Too small to split: one straight move to the end.
+    words_.clear();
+    MoveWords(r);
+    if (!words_.empty()) EmitMotion(1, r.feed, modal_ != 1 || bendix_);
+    return;
+  }
+  AxisState& zAxis = axes_[2];
+  const bool spreadZ = !lathe_ && (!zAxis.known || Changed(r.z, zAxis.target));
+  const double z0 = prev_.z;
+  for (int k = 1; k <= plan.count; ++k) {
+    const bool last = k == plan.count;
+    const PlanePoint p = last ? p1 : ChordPoint(plan, c, k);
+    words_.clear();
+    if (lathe_) {
+      AxisWord('X', axes_[0], p.b, xFactor_);
+      AxisWord('Z', axes_[2], p.a, 1.0f);
+    } else {
+      AxisWord('X', axes_[0], p.a, 1.0f);
+      AxisWord('Y', axes_[1], p.b, 1.0f);
+      if (spreadZ) {
+        const float z = last ? r.z : static_cast<float>(z0 + (r.z - z0) * k / plan.count);
+        AxisWord('Z', zAxis, z, 1.0f);
+      }
+    }
+    if (k == 1) {
+      EmitMotion(1, r.feed, modal_ != 1 || bendix_);
+    } else {
+      BeginBlock();
+      if (bendix_) out_ += s_.LINCODE;
+      out_ += words_;
+      EndBlock();
+    }
+  }
+  modal_ = 1;
+}
+
+void Poster::GcodeRecord(const ToolpathRecord& r) {
+  const int code = r.code;
+  if (code == toolpath::kCycleCancel) {
+    CancelBlock();
+    modal_ = code;
+  } else if (code < 0) {
+    skipped_ = true;  // no output, no update
+    return;
+  } else if (toolpath::CarriesArcCentre(code) && s_.ARCTYPE == 6) {
+    LinearArc(r);
+  } else {
+    words_.clear();
+    MoveWords(r);
+    if (toolpath::CarriesArcCentre(code)) {
+      ArcWords(r);
+      if (bendix_) words_ += code == 2 ? "D0" : "D1";
+    }
+    if (toolpath::CarriesCycleFields(code)) CycleWords(r);
+    // A record without words leaves the code of the last block in force.
+    if (!words_.empty()) EmitMotion(code, r.feed, code != modal_ || bendix_);
+  }
+  prev_ = Position{r.x, r.y, r.z};
+}
+
+void Poster::DxfValue(const char* group, float value) {
+  out_ += group;
+  out_ += kCrLf;
+  out_ += format::FormatNumber(value, kDxfPattern);
+  out_ += kCrLf;
+}
+
+void Poster::DxfLine(float sx, float sy, float sz, float ex, float ey, float ez) {
+  out_ += "  0\r\nLINE\r\n  8\r\nQB\r\n";
+  DxfValue(" 10", sx);
+  DxfValue(" 20", sy);
+  DxfValue(" 30", sz);
+  DxfValue(" 11", ex);
+  DxfValue(" 21", ey);
+  DxfValue(" 31", ez);
+}
+
+void Poster::DxfRecord(const ToolpathRecord& r) {
+  const bool mill = absolute_;
+  // End and start points in the drawing's frame: mill X, Y, Z; lathe Z, X, Y.
+  const float ex = mill ? r.x : r.z, ey = mill ? r.y : r.x, ez = mill ? r.z : r.y;
+  const float sx = mill ? prev_.x : prev_.z, sy = mill ? prev_.y : prev_.x,
+              sz = mill ? prev_.z : prev_.y;
+  const int code = r.code;
+  if (code == 1) {
+    DxfLine(sx, sy, sz, ex, ey, ez);
+  } else if (toolpath::CarriesArcCentre(code) && mill) {
+    const bool full = shell::IsNearZero(ex - sx) && shell::IsNearZero(ey - sy);
+    const float radius = std::fabs(shell::PointDistance(ex, ey, r.centerX, r.centerY));
+    out_ += full ? "  0\r\nCIRCLE\r\n  8\r\nQB\r\n" : "  0\r\nARC\r\n  8\r\nQB\r\n";
+    DxfValue(" 10", r.centerX);
+    DxfValue(" 20", r.centerY);
+    DxfValue(" 40", radius);
+    if (!full) {
+      const float as = static_cast<float>(
+          shell::DirectionAngle(sx - r.centerX, sy - r.centerY) * kRadToDeg);
+      const float ae = static_cast<float>(
+          shell::DirectionAngle(ex - r.centerX, ey - r.centerY) * kRadToDeg);
+      // The entity runs counter-clockwise from its 50 angle to its 51 angle.
+      DxfValue(" 50", code == 3 ? as : ae);
+      DxfValue(" 51", code == 3 ? ae : as);
+    }
+  } else if (toolpath::CarriesArcCentre(code)) {
+    // Lathe orientation: the arc lies in the tool path's X-Y plane, which the
+    // drawing shows as its Y-Z plane; it is drawn as chords in that frame.
+    const PlanePoint p0{prev_.x, prev_.y};
+    const PlanePoint p1{r.x, r.y};
+    const PlanePoint c{r.centerX, r.centerY};
+    const ChordPlan plan = PlanChords(p0, p1, c, code, tolerance_);
+    float fx = sx, fy = sy, fz = sz;
+    for (int k = 1; k <= plan.count; ++k) {
+      const bool last = k == plan.count;
+      const PlanePoint p = last ? p1 : ChordPoint(plan, c, k);
+      const float z = last ? r.z
+                           : static_cast<float>(prev_.z + (static_cast<double>(r.z) - prev_.z) * k /
+                                                              plan.count);
+      DxfLine(fx, fy, fz, z, p.a, p.b);
+      fx = z;
+      fy = p.a;
+      fz = p.b;
+    }
+  } else if (code > 80 && code <= 90) {
+    out_ += "  0\r\nPOINT\r\n  8\r\nQB\r\n";
+    DxfValue(" 10", ex);
+    DxfValue(" 20", ey);
+    DxfValue(" 30", ez);
+  }
+  prev_ = Position{r.x, r.y, r.z};
+}
+
+void Poster::ListValue(std::string& line, double value) {
+  line += format::FormatNumber(value, kListPattern);
+}
+
+// The listed X, Y or Z: the value, or in incremental mode its distance from
+// the last listed position as listed (so the listed distances add up).
+double Poster::ListedOut(int axis, float value) {
+  if (absolute_) return value;
+  const int64_t units = OutputUnits(value, listUnitPattern_);
+  const int64_t step = units - listUnits_[axis];
+  listUnits_[axis] = units;
+  return static_cast<double>(step) / listScale_;
+}
+
+void Poster::ListRecord(const ToolpathRecord& r) {
+  const int code = r.code;
+  if (code < 0) {
+    skipped_ = true;
+    return;
+  }
+  if (code != toolpath::kCycleCancel) {
+    if (listCounter_ == std::numeric_limits<int32_t>::max()) {
+      throw PostStop{"the listing has more lines than its counter can number"};
+    }
+    ++listCounter_;
+    std::string& line = words_;
+    line.clear();
+    line += format::FormatNumber(listCounter_, "0000 ");
+    switch (code) {
+      case 0: line += "RAPID "; break;
+      case 1: line += "LINEAR"; break;
+      case 2: line += "CW    "; break;
+      case 3: line += "CCW   "; break;
+      default:
+        if (code > 80) {
+          line += "DRILL ";
+        } else {
+          // Codes no tool-path writer produces: the code itself.
+          std::string mode = "CODE" + Decimal(code);
+          if (mode.size() < 6) mode.append(6 - mode.size(), ' ');
+          line += mode;
+        }
+        break;
+    }
+    line += "    ";
+    ListValue(line, ListedOut(0, r.x));
+    line += "  ";
+    ListValue(line, ListedOut(1, r.y));
+    line += "  ";
+    ListValue(line, ListedOut(2, r.z));
+    line += "  ";
+    ListValue(line, r.feed);
+    if (toolpath::CarriesArcCentre(code)) {
+      line += "  ";
+      ListValue(line, r.centerX);
+      line += "  ";
+      ListValue(line, r.centerY);
+    }
+    Line(line);
+  }
+  prev_ = Position{r.x, r.y, r.z};
+}
+
+PostOutput Poster::Run(std::string_view text) {
+  PostOutput output;
+  out_.reserve(text.size() / 2 + 1024);
+  words_.reserve(256);
+
+  const bool dxf = s_.MTYPE == kDxfFile;
+  if (gcode_) {
+    GcodeHeader();
+  } else if (dxf) {
+    out_ += "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  } else {
+    Line(kListHeader);
+  }
+
+  ToolpathReader reader(text);
+  ToolpathRecord record;
+  try {
+    for (;;) {
+      const ReadOutcome outcome = reader.Next(record);
+      if (outcome == ReadOutcome::kEndLine) break;
+      if (outcome == ReadOutcome::kEndOfText) {
+        if (skipped_) {
+          throw PostStop{"the file ends after a skipped record (negative code) without its end line"};
+        }
+        break;
+      }
+      if (outcome == ReadOutcome::kFault) {
+        const toolpath::ReadFault& f = reader.Fault();
+        std::string reason = "field " + f.field + ": ";
+        if (!f.token.empty()) reason += "\"" + f.token + "\" ";
+        reason += f.reason;
+        throw PostStop{reason};
+      }
+      skipped_ = false;
+      if (gcode_) {
+        GcodeRecord(record);
+      } else if (dxf) {
+        DxfRecord(record);
+      } else {
+        ListRecord(record);
+      }
+    }
+  } catch (const PostStop& stop) {
+    output.result.complete = false;
+    output.result.record = reader.RecordNumber();
+    output.result.reason = stop.reason;
+  }
+  output.result.records = reader.RecordNumber();
+  // A DXF is never left without its trailer.
+  if (dxf) out_ += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  output.text = std::move(out_);
+  return output;
+}
+
+}  // namespace
+
+std::optional<std::string> UnusableSetting(const MachineSettings& s) {
+  if (s.MTYPE != kMill && s.MTYPE != kLathe && s.MTYPE != kBendixMill) return std::nullopt;
+  const int format = s.FORMAT;
+  if (format < 1 || format > 4) {
+    return Setting("FORMAT=", format) + " cannot be used: the number format must be 1 to 4";
+  }
+  const int minLeft = format <= 2 ? 1 : 0;
+  const int minRight = format == 1 ? 1 : 0;
+  const std::string needs = std::string(" cannot be used: the ") + FormatName(format) + " format needs ";
+  auto atLeast = [](int n, const char* what) {
+    return n == 0 ? std::string("no negative count of ") + what
+                  : "at least " + Decimal(n) + " " + what;
+  };
+  if (s.DIGL < minLeft) {
+    return Setting("DIGL=", s.DIGL) + needs + atLeast(minLeft, "digits left of the point");
+  }
+  if (s.DIGR < minRight) {
+    return Setting("DIGR=", s.DIGR) + needs + atLeast(minRight, "digits right of the point");
+  }
+  if (s.FDIGITS < minRight) {
+    return Setting("FDIGITS=", s.FDIGITS) + needs + atLeast(minRight, "feed digits");
+  }
+  if (s.ARCTYPE < 1 || s.ARCTYPE > 6) {
+    return Setting("ARCTYPE=", s.ARCTYPE) + " cannot be used: the arc output must be 1 to 6";
+  }
+  return std::nullopt;
+}
+
+std::string PostResult::Describe() const {
+  if (complete) return "complete";
+  return "stopped at record " + Decimal(record) + ": " + reason;
+}
+
+PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
+                   float postToolDia) {
+  // The records are tool-centre paths: the tool diameter does not move them.
+  (void)postToolDia;
+  if (auto problem = UnusableSetting(settings)) {
+    PostOutput output;
+    output.result.complete = false;
+    output.result.reason = "machine setting " + *problem;
+    return output;
+  }
+  Poster poster(settings, arcTolerance);
+  return poster.Run(toolpath);
+}
+
+PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
+                       float arcTolerance, float postToolDia) {
+  std::optional<std::string> text = toolpath::ReadWholeFile(path);
+  if (!text) {
+    PostOutput output;
+    output.result.complete = false;
+    output.result.reason = "Can't open " + path.filename().string();
+    return output;
+  }
+  return RunPost(settings, *text, arcTolerance, postToolDia);
+}
+
+}  // namespace qbx::ncpost

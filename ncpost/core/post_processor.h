@@ -1,0 +1,93 @@
+#pragma once
+// The post-processing run: the records of a tool-path file become G-code for
+// a mill (MTYPE 1), a lathe (2) or a Bendix mill (5), DXF entities (3) or a
+// numbered listing (4 and any other type), for one machine of the library.
+//
+// G-code blocks. The first line is "G90" (absolute) or "G91" (incremental),
+// behind "N<start>" when sequence numbers are on, with "$" on a Bendix mill.
+// Each record then gives at most one block, its words in the order
+//   mill:   N, motion word, X, Y, Z, I J or R, R (drill), Q (drill), F
+//   lathe:  N, motion word, X, Z, I K or R, R (drill), Q (drill), F
+//   Bendix: N, motion word (always), X, Y, Z, I J or R, D0/D1, R, Q, F, "$"
+// A coordinate word is written when the coordinate differs by 0.00005 or
+// more from the one last written for that axis (X and Y on a mill, X on a
+// lathe, also when redundant positions are on); nothing has been written at
+// the start, so the first move carries every word. The motion word is
+// written when the code differs from the code of the last block (every
+// block on a Bendix mill); a block without words is not written and leaves
+// that code in force. The lathe writes the record's Y as X (times the X
+// factor of LXFORMAT: 2, 1, -1, -2) and the record's X as Z.
+//
+// Rules that keep every block right:
+// - F is written on a non-rapid block when the feed differs from the last F
+//   written; a feed that could not be written yet (a block without words, a
+//   rapid) goes into the next block that can carry it.
+// - Incremental words are computed from the last written position as the
+//   control holds it (rounded to the output's decimals), so rounding never
+//   adds up and moves too small to write accumulate until they are written.
+// - Code 80 writes its own "G80" block on every G-code machine.
+// - A drill cycle block after a block of another code carries R, and Q for
+//   code 83, whatever their previous values.
+// - Arcs: I J / I K in one of four conventions (ARCTYPE 1 to 4), a signed R
+//   (5; a full circle falls back to type 1), or chords (6; see below).
+//   On a lathe I takes the sign of the X factor (types 1 to 3 and the
+//   fallback) or the whole factor (type 4: the absolute X centre is written
+//   like the X words).
+// - ARCTYPE 6: the arc is cut into chords within the arc tolerance; one point
+//   block per chord end, the last one the arc's end point as read. The first
+//   point block carries the linear code when another code is in force, and F
+//   when the feed changed; a Bendix mill writes the linear code on every
+//   point block. Incremental mode writes increments; a change of Z on a mill
+//   is spread over the points. Afterwards the linear code is in force. An arc
+//   too small to split is one straight (code 1) move to its end.
+//
+// A post that cannot go on (a field that is not a number, a file that ends
+// inside a record or right after a skipped record, a value beyond the
+// output's range, a sequence number beyond 32 bits, unusable machine
+// settings) stops and says where and why; its text so far is returned, and
+// a DXF still gets its trailer.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ncpost/core/machine_library.h"
+
+namespace qbx::ncpost {
+
+// Why a machine cannot be posted for, naming the key and value, e.g.
+// "DIGR= 0 cannot be used: the Decimal format needs at least 1 digit right
+// of the point"; nothing when it can. Only the G-code types use the number
+// format, the digit counts and the arc type.
+std::optional<std::string> UnusableSetting(const MachineSettings& settings);
+
+struct PostResult {
+  bool complete = true;
+  // The record where the post stopped (1 for the first record of the file;
+  // 0 when it stopped before reading one).
+  long record = 0;
+  std::string reason;  // why it stopped; empty when complete
+  long records = 0;    // records read (the end line not counted)
+  // "complete" or "stopped at record 12: record 12, field Y: ..."
+  std::string Describe() const;
+};
+
+struct PostOutput {
+  std::string text;  // lines ended by CR LF
+  PostResult result;
+};
+
+// Posts the tool path text for the machine. arcTolerance is the chord
+// deviation allowed when arcs are cut into straight moves (ARCTYPE 6, and
+// arcs of a DXF in lathe orientation). postToolDia is the tool diameter last
+// set in the geometry window: the records already follow the tool centre,
+// so it does not change the chords.
+PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath,
+                   float arcTolerance = 0.001f, float postToolDia = 0.0f);
+
+// The same for the file at path; when it cannot be read the result says
+// "Can't open " and the file name, and the text is empty.
+PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
+                       float arcTolerance = 0.001f, float postToolDia = 0.0f);
+
+}  // namespace qbx::ncpost

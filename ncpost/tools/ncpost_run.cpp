@@ -1,0 +1,94 @@
+// ncpost-run: posts a tool-path file for one machine of a machine library.
+//
+//   ncpost-run [--tolerance T] [--tool-dia D] WPOSTS.INI MACHINE NCCODE.DAT
+//
+// The posted text goes to standard output as it is (CR LF lines). Problems
+// go to standard error: status 1 for a usage or file error, 2 when the post
+// stopped (its text so far is still written, a DXF with its trailer).
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ncpost/core/machine_library.h"
+#include "ncpost/core/post_processor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Usage() {
+  std::fputs("usage: ncpost-run [--tolerance T] [--tool-dia D] WPOSTS.INI MACHINE NCCODE.DAT\n",
+             stderr);
+  return 1;
+}
+
+bool ParseFloat(std::string_view text, float& value) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+void Error(const std::string& message) {
+  const std::string line = "ncpost-run: " + message + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  float tolerance = 0.001f;
+  float toolDia = 0.0f;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--tolerance" || arg == "--tool-dia") {
+      if (i + 1 >= argc) return Usage();
+      float& target = arg == "--tolerance" ? tolerance : toolDia;
+      if (!ParseFloat(argv[++i], target)) {
+        Error("not a number: " + std::string(argv[i]));
+        return 1;
+      }
+    } else if (arg == "-h" || arg == "--help") {
+      Usage();
+      return 0;
+    } else {
+      args.emplace_back(arg);
+    }
+  }
+  if (args.size() != 3) return Usage();
+
+  std::error_code ec;
+  const fs::path library = fs::absolute(args[0], ec);
+  if (ec || !fs::is_regular_file(library, ec)) {
+    Error("cannot read the machine library " + args[0]);
+    return 1;
+  }
+  const std::string libraryFile = library.string();
+  const std::string& machine = args[1];
+  bool listed = false;
+  for (const std::string& name : qbx::ncpost::ListPostMachines(libraryFile)) {
+    if (name == machine) listed = true;
+  }
+  if (!listed) Error("warning: machine \"" + machine + "\" is not in the library; posting with the defaults");
+
+  const qbx::ncpost::MachineSettings settings = qbx::ncpost::LoadMachineSettings(machine, libraryFile);
+  const qbx::ncpost::PostOutput output =
+      qbx::ncpost::RunPostFile(settings, args[2], tolerance, toolDia);
+  if (!output.text.empty() &&
+      std::fwrite(output.text.data(), 1, output.text.size(), stdout) != output.text.size()) {
+    Error("cannot write the output");
+    return 1;
+  }
+  std::fflush(stdout);
+  if (!output.result.complete) {
+    if (output.result.reason.rfind("Can't open", 0) == 0) {
+      Error(output.result.reason);
+      return 1;
+    }
+    Error(output.result.Describe());
+    return 2;
+  }
+  return 0;
+}
