@@ -1,0 +1,126 @@
+#pragma once
+// Small tool-path files used by the golden tables, the command-line tests
+// and the independent G-code check.
+#include <string_view>
+
+namespace qbx::ncpost::fixtures {
+
+// Rapid, plunge, two feed moves (the second changes the feed), rapid up.
+inline constexpr std::string_view kRapidAndFeed =
+    "0 1.00000000 2.00000000 0.10000000 0.00000000\r\n"
+    "1 1.00000000 2.00000000 -0.25000000 5.00000000\r\n"
+    "1 3.00000000 2.00000000 -0.25000000 10.00000000\r\n"
+    "1 3.00000000 2.50000000 -0.25000000 10.00000000\r\n"
+    "0 3.00000000 2.50000000 0.10000000 10.00000000\r\n"
+    "-999.0\r\n";
+
+// The same records split over lines, LF only, commas and short numbers.
+inline constexpr std::string_view kRapidAndFeedSplit =
+    "0 1\n2 .1\n0\n1,1,2\n-0.25\n5 1 3 2 -.25 10\n1\n3\n2.5\n-0.25\n10\n0 3 2.5 0.1 10\n-999\n";
+
+// A feed-only change, then a rapid, then a move that must carry the feed.
+inline constexpr std::string_view kFeedOnlyChange =
+    "0 0 0 1 0\r\n"
+    "1 0 0 0 4\r\n"
+    "1 0 0 0 8\r\n"
+    "0 0 0 1 8\r\n"
+    "1 1 0 1 8\r\n"
+    "-999.0\r\n";
+
+// Arcs about (2, 1): counter-clockwise and clockwise quarters, a full
+// circle, an exact half turn, a quarter, and three quarters clockwise.
+inline constexpr std::string_view kArcs =
+    "0 3 1 0 0\r\n"
+    "3 2 2 0 6 2 1\r\n"
+    "2 3 1 0 6 2 1\r\n"
+    "3 3 1 0 6 2 1\r\n"
+    "2 1 1 0 6 2 1\r\n"
+    "3 2 0 0 6 2 1\r\n"
+    "2 3 1 0 6 2 1\r\n"
+    "-999.0\r\n";
+
+// Two drill patterns in the main program's form: three standard holes, the
+// cancel line, a rapid, two peck holes and their cancel line.
+inline constexpr std::string_view kDrilling =
+    " 0 1.0 1.0 0.5 0.0\r\n"
+    " 81 1.0 1.0 -0.5 5.0 0.1 0.0\r\n"
+    " 81 2.0 1.0 -0.5 5.0 0.1 0.0\r\n"
+    " 81 3.0 1.0 -0.5 5.0 0.1 0.0\r\n"
+    "80 3.0 1.0 -0.5 5.0\r\n"
+    " 0 3.0 1.0 0.5 5.0\r\n"
+    " 83 1.0 2.0 -0.75 4.0 0.1 0.25\r\n"
+    " 83 2.0 2.0 -0.75 4.0 0.1 0.25\r\n"
+    "80 2.0 2.0 -0.75 4.0\r\n"
+    "-999.0\r\n";
+
+// A lathe path (record X is the lathe's Z, record Y its X): approach, face
+// to the shoulder, a clockwise quarter about (Z -2, X 2), face up, retract.
+inline constexpr std::string_view kLathe =
+    "0 0.5 1.0 0 0\r\n"
+    "1 0.0 1.0 0 3\r\n"
+    "1 -2.0 1.0 0 3\r\n"
+    "2 -3.0 2.0 0 3 -2.0 2.0\r\n"
+    "1 -3.0 2.5 0 3\r\n"
+    "0 0.5 2.5 0 3\r\n"
+    "-999.0\r\n";
+
+// Lathe peck drilling on the centre line.
+inline constexpr std::string_view kLatheDrilling =
+    "0 0.5 0 0 0\r\n"
+    "83 -1.0 0 0 2 0.1 0.25\r\n"
+    "80 -1.0 0 0 2\r\n"
+    "0 0.5 0 0 2\r\n"
+    "-999.0\r\n";
+
+// A counter-clockwise quarter of radius 1 about the origin after a feed move.
+inline constexpr std::string_view kQuarterAfterFeed =
+    "0 1 0 0 0\r\n"
+    "1 1 0 -0.1 2\r\n"
+    "3 0 1 -0.1 4 0 0\r\n"
+    "1 0 2 -0.1 4\r\n"
+    "-999.0\r\n";
+
+// The same quarter straight after a rapid.
+inline constexpr std::string_view kQuarterAfterRapid =
+    "0 1 0 -0.1 0\r\n"
+    "3 0 1 -0.1 4 0 0\r\n"
+    "-999.0\r\n";
+
+// The quarter as a helix down to Z -0.9.
+inline constexpr std::string_view kQuarterHelix =
+    "0 1 0 0 0\r\n"
+    "3 0 1 -0.9 4 0 0\r\n"
+    "-999.0\r\n";
+
+// A negative code in the middle of the path.
+inline constexpr std::string_view kNegativeCode =
+    "0 1 1 1 0\r\n"
+    "-5 9 9 9 9\r\n"
+    "1 2 1 1 3\r\n"
+    "-999.0\r\n";
+
+// A path without its end line.
+inline constexpr std::string_view kNoEndLine =
+    "0 1 1 1 0\r\n"
+    "1 2 1 1 3\r\n";
+
+// A field that is not a number in the second record.
+inline constexpr std::string_view kBadField =
+    "0 1 1 1 0\r\n"
+    "1 2 1.2.3 1 3\r\n"
+    "1 3 1 1 3\r\n"
+    "-999.0\r\n";
+
+// Lines, arcs, a full circle, drill points and a cancel line for the DXF.
+inline constexpr std::string_view kDxf =
+    "0 1 0 0 0\r\n"
+    "1 2 0 0 5\r\n"
+    "3 1 1 0 5 1 0\r\n"
+    "2 2 0 0 5 1 0\r\n"
+    "3 2 0 0 5 1 0\r\n"
+    "81 3 3 -1 5 0.1 0\r\n"
+    "81 4 3 -1 5 0.1 0\r\n"
+    "80 4 3 -1 5\r\n"
+    "-999.0\r\n";
+
+}  // namespace qbx::ncpost::fixtures

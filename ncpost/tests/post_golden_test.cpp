@@ -1,0 +1,322 @@
+// Golden tables: tool-path fixtures crossed with machine settings, each
+// expected text worked out by hand. Cases whose expected text follows one of
+// the rules that keep blocks right (feeds never lost, no incremental drift,
+// G80 on every G-code machine, R and Q on the first cycle block, the first
+// move writing every word, the chord rules) say "Decision" in their names.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "ncpost/core/post_processor.h"
+
+namespace qbx::ncpost {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Setup = std::function<void(MachineSettings&)>;
+
+std::string Join(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+struct Golden {
+  std::string name;
+  std::string_view fixture;
+  Setup setup;
+  Lines expected;
+  float tolerance = 0.001f;
+};
+
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
+
+Setup Mill() {
+  return [](MachineSettings&) {};
+}
+Setup Incremental() {
+  return [](MachineSettings& s) { s.Absolute = 0; };
+}
+Setup Format(int16_t format) {
+  return [format](MachineSettings& s) { s.FORMAT = format; };
+}
+Setup ArcType(int16_t type, bool absolute = true) {
+  return [type, absolute](MachineSettings& s) {
+    s.ARCTYPE = type;
+    s.Absolute = absolute ? -1 : 0;
+  };
+}
+Setup Lathe(int16_t lxformat, int16_t arctype = 5) {
+  return [lxformat, arctype](MachineSettings& s) {
+    s.MTYPE = kLathe;
+    s.LXFORMAT = lxformat;
+    s.ARCTYPE = arctype;
+  };
+}
+Setup Bendix() {
+  return [](MachineSettings& s) { s.MTYPE = kBendixMill; };
+}
+
+// The lathe fixture under ARCTYPE 1 with X factor f (I takes only its sign).
+Lines LatheArcType1(const char* x1, const char* x2, const char* x25, const char* i) {
+  return {"N10G90",
+          std::string("N20G00X") + x1 + "Z0.5",
+          "N30G01Z0.0F3.0",
+          "N40Z-2.0",
+          std::string("N50G02X") + x2 + "Z-3.0I" + i + "K0.0",
+          std::string("N60G01X") + x25,
+          "N70G00Z0.5"};
+}
+
+// The fixture of arcs about (2, 1) under ARCTYPE 1 to 4 (absolute): the
+// centre words of its six arc records.
+Lines ArcsWithCentres(const std::vector<std::string>& ij) {
+  return {"N10G90",
+          "N20G00X3.0Y1.0Z0.0",
+          "N30G03X2.0Y2.0" + ij[0] + "F6.0",
+          "N40G02X3.0Y1.0" + ij[1],
+          "N50G03" + ij[2],
+          "N60G02X1.0" + ij[3],
+          "N70G03X2.0Y0.0" + ij[4],
+          "N80G02X3.0Y1.0" + ij[5]};
+}
+
+const Lines kQuarterPoints = {"X0.9848Y0.1736", "X0.9397Y0.342", "X0.866Y0.5",
+                              "X0.766Y0.6428",  "X0.6428Y0.766", "X0.5Y0.866",
+                              "X0.342Y0.9397",  "X0.1736Y0.9848", "X0.0Y1.0"};
+
+std::vector<Golden> GoldenCases() {
+  namespace fx = fixtures;
+  std::vector<Golden> cases = {
+      // Rapid and feed moves.
+      {"MillRapidAndFeed", fx::kRapidAndFeed, Mill(),
+       {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
+        "N60G00Z0.1"}},
+      {"MillRecordSplitOverLines", fx::kRapidAndFeedSplit, Mill(),
+       {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
+        "N60G00Z0.1"}},
+      {"MillIncremental", fx::kRapidAndFeed, Incremental(),
+       {"N10G91", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.35F5.0", "N40X2.0F10.0", "N50Y0.5",
+        "N60G00Z0.35"}},
+      {"MillLeadingZeros", fx::kRapidAndFeed, Format(2),
+       {"N10G90", "N20G00X001Y002Z0001", "N30G01Z-00025F005", "N40X003F010", "N50Y0025",
+        "N60G00Z0001"}},
+      {"MillTrailingZeros", fx::kRapidAndFeed, Format(3),
+       {"N10G90", "N20G00X10000Y20000Z1000", "N30G01Z-2500F500", "N40X30000F1000",
+        "N50Y25000", "N60G00Z1000"}},
+      {"MillLeadingAndTrailingZeros", fx::kRapidAndFeed, Format(4),
+       {"N10G90", "N20G00X0010000Y0020000Z0001000", "N30G01Z-0002500F00500",
+        "N40X0030000F01000", "N50Y0025000", "N60G00Z0001000"}},
+      {"MillRedundantPositions", fx::kRapidAndFeed, [](MachineSettings& s) { s.REDUN = 1; },
+       {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01X1.0Y2.0Z-0.25F5.0", "N40X3.0Y2.0F10.0",
+        "N50X3.0Y2.5", "N60G00X3.0Y2.5Z0.1"}},
+      {"MillSequenceNumbersOff", fx::kRapidAndFeed, [](MachineSettings& s) { s.SequenceOn = 0; },
+       {"G90", "G00X1.0Y2.0Z0.1", "G01Z-0.25F5.0", "X3.0F10.0", "Y2.5", "G00Z0.1"}},
+      {"MillSequenceStartFive", fx::kRapidAndFeed, [](MachineSettings& s) { s.STARTSEQ = 5; },
+       {"N5G90", "N10G00X1.0Y2.0Z0.1", "N15G01Z-0.25F5.0", "N20X3.0F10.0", "N25Y2.5",
+        "N30G00Z0.1"}},
+      {"MillOwnCodeWordsAndFeedDigits",
+       fx::kRapidAndFeed,
+       [](MachineSettings& s) {
+         s.RAPCODE = "G0";
+         s.LINCODE = "G1";
+         s.FDIGITS = 1;
+         s.DIGR = 2;
+       },
+       {"N10G90", "N20G0X1.0Y2.0Z0.1", "N30G1Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
+        "N60G0Z0.1"}},
+      {"BendixRapidAndFeed", fx::kRapidAndFeed, Bendix(),
+       {"N10G90$", "N20G00X1.0Y2.0Z0.1$", "N30G01Z-0.25F5.0$", "N40G01X3.0F10.0$",
+        "N50G01Y2.5$", "N60G00Z0.1$"}},
+      {"BendixSequenceNumbersOff", fx::kRapidAndFeed,
+       [](MachineSettings& s) {
+         s.MTYPE = kBendixMill;
+         s.SequenceOn = 0;
+       },
+       {"G90$", "G00X1.0Y2.0Z0.1$", "G01Z-0.25F5.0$", "G01X3.0F10.0$", "G01Y2.5$",
+        "G00Z0.1$"}},
+
+      // Feeds.
+      {"DecisionFeedChangeIsNeverLost", fx::kFeedOnlyChange, Mill(),
+       {"N10G90", "N20G00X0.0Y0.0Z1.0", "N30G01Z0.0F4.0", "N40G00Z1.0", "N50G01X1.0F8.0"}},
+
+      // Arcs: each ARCTYPE, full circle fallback, half and three quarters.
+      {"MillArcsRadius", fx::kArcs, Mill(),
+       {"N10G90", "N20G00X3.0Y1.0Z0.0", "N30G03X2.0Y2.0R1.0F6.0", "N40G02X3.0Y1.0R1.0",
+        "N50G03I-1.0J0.0", "N60G02X1.0R1.0", "N70G03X2.0Y0.0R1.0", "N80G02X3.0Y1.0R-1.0"}},
+      {"MillArcType1ToolToCentre", fx::kArcs, ArcType(1),
+       ArcsWithCentres({"I-1.0J0.0", "I0.0J-1.0", "I-1.0J0.0", "I-1.0J0.0", "I1.0J0.0",
+                        "I0.0J1.0"})},
+      {"MillArcType2CentreToTool", fx::kArcs, ArcType(2),
+       ArcsWithCentres({"I1.0J0.0", "I0.0J1.0", "I1.0J0.0", "I1.0J0.0", "I-1.0J0.0",
+                        "I0.0J-1.0"})},
+      {"MillArcType3Unsigned", fx::kArcs, ArcType(3),
+       ArcsWithCentres({"I1.0J0.0", "I0.0J1.0", "I1.0J0.0", "I1.0J0.0", "I1.0J0.0",
+                        "I0.0J1.0"})},
+      {"MillArcType4AbsoluteCentre", fx::kArcs, ArcType(4),
+       ArcsWithCentres({"I2.0J1.0", "I2.0J1.0", "I2.0J1.0", "I2.0J1.0", "I2.0J1.0",
+                        "I2.0J1.0"})},
+      {"MillArcType4Incremental", fx::kArcs, ArcType(4, false),
+       {"N10G91", "N20G00X3.0Y1.0Z0.0", "N30G03X-1.0Y1.0I2.0J1.0F6.0", "N40G02X1.0Y-1.0I2.0J1.0",
+        "N50G03I2.0J1.0", "N60G02X-2.0I2.0J1.0", "N70G03X1.0Y-1.0I2.0J1.0",
+        "N80G02X1.0Y1.0I2.0J1.0"}},
+      {"MillArcType1Incremental", fx::kArcs, ArcType(1, false),
+       {"N10G91", "N20G00X3.0Y1.0Z0.0", "N30G03X-1.0Y1.0I-1.0J0.0F6.0",
+        "N40G02X1.0Y-1.0I0.0J-1.0", "N50G03I-1.0J0.0", "N60G02X-2.0I-1.0J0.0",
+        "N70G03X1.0Y-1.0I1.0J0.0", "N80G02X1.0Y1.0I0.0J1.0"}},
+      {"BendixArcs", fx::kArcs, Bendix(),
+       {"N10G90$", "N20G00X3.0Y1.0Z0.0$", "N30G03X2.0Y2.0R1.0D1F6.0$", "N40G02X3.0Y1.0R1.0D0$",
+        "N50G03I-1.0J0.0D1$", "N60G02X1.0R1.0D0$", "N70G03X2.0Y0.0R1.0D1$",
+        "N80G02X3.0Y1.0R-1.0D0$"}},
+
+      // Drilling.
+      {"DecisionMillDrillingFirstCycleBlockCarriesRAndQ", fx::kDrilling, Mill(),
+       {"N10G90", "N20G00X1.0Y1.0Z0.5", "N30G81Z-0.5R0.1F5.0", "N40X2.0", "N50X3.0", "N60G80",
+        "N70G00Z0.5", "N80G83X1.0Y2.0Z-0.75R0.1Q0.25F4.0", "N90X2.0", "N100G80"}},
+      {"BendixDrilling", fx::kDrilling, Bendix(),
+       {"N10G90$", "N20G00X1.0Y1.0Z0.5$", "N30G81Z-0.5R0.1F5.0$", "N40G81X2.0$", "N50G81X3.0$",
+        "N60G80$", "N70G00Z0.5$", "N80G83X1.0Y2.0Z-0.75R0.1Q0.25F4.0$", "N90G83X2.0$",
+        "N100G80$"}},
+      {"MillDrillingIncremental", fx::kDrilling, Incremental(),
+       {"N10G91", "N20G00X1.0Y1.0Z0.5", "N30G81Z-1.0R0.1F5.0", "N40X1.0", "N50X1.0", "N60G80",
+        "N70G00Z1.0", "N80G83X-2.0Y1.0Z-1.25R0.1Q0.25F4.0", "N90X1.0", "N100G80"}},
+      {"DecisionLatheDrillingCancelBlock", fx::kLatheDrilling, Lathe(0),
+       {"N10G90", "N20G00X0.0Z0.5", "N30G83Z-1.0R0.1Q0.25F2.0", "N40G80", "N50G00Z0.5"}},
+
+      // Lathe: each X factor, radius and centre words.
+      {"LatheFactor2Radius", fx::kLathe, Lathe(0),
+       {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X4.0Z-3.0R1.0",
+        "N60G01X5.0", "N70G00Z0.5"}},
+      {"LatheFactor2ArcType1", fx::kLathe, Lathe(0, 1), LatheArcType1("2.0", "4.0", "5.0", "1.0")},
+      {"LatheFactor1ArcType1", fx::kLathe, Lathe(1, 1), LatheArcType1("1.0", "2.0", "2.5", "1.0")},
+      {"LatheFactorMinus1ArcType1", fx::kLathe, Lathe(2, 1),
+       LatheArcType1("-1.0", "-2.0", "-2.5", "-1.0")},
+      {"LatheFactorMinus2ArcType1", fx::kLathe, Lathe(3, 1),
+       LatheArcType1("-2.0", "-4.0", "-5.0", "-1.0")},
+      {"LatheDefaultFactorIsMinus2", fx::kLathe, [](MachineSettings& s) { s.MTYPE = kLathe; },
+       {"N10G90", "N20G00X-2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X-4.0Z-3.0R1.0",
+        "N60G01X-5.0", "N70G00Z0.5"}},
+      {"DecisionLatheFactor2ArcType4ScalesTheXCentre", fx::kLathe, Lathe(0, 4),
+       {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X4.0Z-3.0I4.0K-2.0",
+        "N60G01X5.0", "N70G00Z0.5"}},
+      {"DecisionLatheFactorMinus1ArcType4ScalesTheXCentre", fx::kLathe, Lathe(2, 4),
+       {"N10G90", "N20G00X-1.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X-2.0Z-3.0I-2.0K-2.0",
+        "N60G01X-2.5", "N70G00Z0.5"}},
+      {"LatheIncrementalFactor2", fx::kLathe,
+       [](MachineSettings& s) {
+         s.MTYPE = kLathe;
+         s.LXFORMAT = 0;
+         s.Absolute = 0;
+       },
+       {"N10G91", "N20G00X2.0Z0.5", "N30G01Z-0.5F3.0", "N40Z-2.0", "N50G02X2.0Z-1.0R1.0",
+        "N60G01X1.0", "N70G00Z3.5"}},
+      {"LatheRedundantPositions", fx::kLathe,
+       [](MachineSettings& s) {
+         s.MTYPE = kLathe;
+         s.LXFORMAT = 0;
+         s.REDUN = 1;
+       },
+       {"N10G90", "N20G00X2.0Z0.5", "N30G01X2.0Z0.0F3.0", "N40X2.0Z-2.0", "N50G02X4.0Z-3.0R1.0",
+        "N60G01X5.0", "N70G00X5.0Z0.5"}},
+
+      // Arcs as chords (ARCTYPE 6); tolerance 0.0035 gives 10-degree steps.
+      {"DecisionArcType6EndPointLastAndFeedOnFirstPoint", fx::kQuarterAfterFeed, ArcType(6),
+       {}, 0.0035f},
+      {"DecisionArcType6FirstPointCarriesLinearCode", fx::kQuarterAfterRapid, ArcType(6), {},
+       0.0035f},
+      {"DecisionArcType6IncrementalPoints", fx::kQuarterAfterFeed, ArcType(6, false),
+       {"N10G91", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0", "N40X-0.0152Y0.1736F4.0",
+        "N50X-0.0451Y0.1684", "N60X-0.0737Y0.158", "N70X-0.1Y0.1428", "N80X-0.1232Y0.1232",
+        "N90X-0.1428Y0.1", "N100X-0.158Y0.0737", "N110X-0.1684Y0.0451", "N120X-0.1736Y0.0152",
+        "N130Y1.0"},
+       0.0035f},
+      {"DecisionArcType6SpreadsZ", fx::kQuarterHelix, ArcType(6),
+       {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01X0.9848Y0.1736Z-0.1F4.0", "N40X0.9397Y0.342Z-0.2",
+        "N50X0.866Y0.5Z-0.3", "N60X0.766Y0.6428Z-0.4", "N70X0.6428Y0.766Z-0.5",
+        "N80X0.5Y0.866Z-0.6", "N90X0.342Y0.9397Z-0.7", "N100X0.1736Y0.9848Z-0.8",
+        "N110X0.0Y1.0Z-0.9"},
+       0.0035f},
+      {"DecisionArcType6Lathe", fx::kLathe, Lathe(0, 6),
+       {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50X2.0304Z-2.1736",
+        "N60X2.1206Z-2.342", "N70X2.2679Z-2.5", "N80X2.4679Z-2.6428", "N90X2.7144Z-2.766",
+        "N100X3.0Z-2.866", "N110X3.316Z-2.9397", "N120X3.6527Z-2.9848", "N130X4.0Z-3.0",
+        "N140X5.0", "N150G00Z0.5"},
+       0.0035f},
+      {"DecisionArcType6BendixLinearCodeOnEveryPoint", fx::kQuarterAfterRapid,
+       [](MachineSettings& s) {
+         s.MTYPE = kBendixMill;
+         s.ARCTYPE = 6;
+       },
+       {"N10G90$", "N20G00X1.0Y0.0Z-0.1$", "N30G01X0.9848Y0.1736F4.0$", "N40G01X0.9397Y0.342$",
+        "N50G01X0.866Y0.5$", "N60G01X0.766Y0.6428$", "N70G01X0.6428Y0.766$",
+        "N80G01X0.5Y0.866$", "N90G01X0.342Y0.9397$", "N100G01X0.1736Y0.9848$",
+        "N110G01X0.0Y1.0$"},
+       0.0035f},
+
+      // Records that give no block, negative codes, the first move.
+      {"CodeOnlyChangeGivesNoBlock", "0 1 1 1 0\r\n1 1 1 1 5\r\n1 2 1 1 5\r\n-999.0\r\n", Mill(),
+       {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F5.0"}},
+      {"NegativeCodeIsSkipped", fx::kNegativeCode, Mill(),
+       {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F3.0"}},
+      {"NoEndLine", fx::kNoEndLine, Mill(), {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F3.0"}},
+      {"EmptyFile", "", Mill(), {"N10G90"}},
+      {"DecisionFirstMoveWritesAllWords", "0 -1000 0 0 0\r\n-999.0\r\n", Mill(),
+       {"N10G90", "N20G00X-1000.0Y0.0Z0.0"}},
+      {"DecisionFirstIncrementalMoveWritesAllWords", "0 0 0 1 0\r\n-999.0\r\n", Incremental(),
+       {"N10G91", "N20G00X0.0Y0.0Z1.0"}},
+      {"DecisionSmallMovesAccumulate",
+       "0 1 0 0 0\r\n1 1.00003 0 0 1\r\n1 1.00006 0 0 1\r\n1 1.00009 0 0 1\r\n-999.0\r\n", Mill(),
+       {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01X1.0001F1.0"}},
+      {"DecisionIncrementalOutputDoesNotDrift",
+       "0 0 0 0 0\r\n1 0.004 0 0 1\r\n1 0.008 0 0 1\r\n1 0.012 0 0 1\r\n1 0.016 0 0 1\r\n"
+       "1 0.020 0 0 1\r\n-999.0\r\n",
+       [](MachineSettings& s) {
+         s.Absolute = 0;
+         s.DIGR = 2;
+       },
+       {"N10G91", "N20G00X0.0Y0.0Z0.0", "N30G01X0.0F1.0", "N40X0.01", "N50X0.0", "N60X0.01",
+        "N70X0.0"}},
+  };
+
+  // Absolute quarter as chords: the points from the start, 10 degrees apart.
+  for (Golden& g : cases) {
+    if (g.name == "DecisionArcType6EndPointLastAndFeedOnFirstPoint") {
+      g.expected = {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0"};
+      for (std::size_t k = 0; k < kQuarterPoints.size(); ++k) {
+        g.expected.push_back("N" + std::to_string(40 + 10 * k) + kQuarterPoints[k] +
+                             (k == 0 ? "F4.0" : ""));
+      }
+      g.expected.push_back("N130Y2.0");
+    } else if (g.name == "DecisionArcType6FirstPointCarriesLinearCode") {
+      g.expected = {"N10G90", "N20G00X1.0Y0.0Z-0.1"};
+      for (std::size_t k = 0; k < kQuarterPoints.size(); ++k) {
+        g.expected.push_back("N" + std::to_string(30 + 10 * k) + (k == 0 ? "G01" : "") +
+                             kQuarterPoints[k] + (k == 0 ? "F4.0" : ""));
+      }
+    }
+  }
+  return cases;
+}
+
+class PostGolden : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(PostGolden, PostsTheExpectedText) {
+  const Golden& g = GetParam();
+  MachineSettings settings;
+  g.setup(settings);
+  const PostOutput out = RunPost(settings, g.fixture, g.tolerance, 0.0f);
+  EXPECT_EQ(out.text, Join(g.expected));
+  EXPECT_TRUE(out.result.complete) << out.result.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, PostGolden, ::testing::ValuesIn(GoldenCases()),
+                         [](const ::testing::TestParamInfo<Golden>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace qbx::ncpost
