@@ -1,0 +1,17 @@
+// The one place where the subsystems' windows are hooked into the command
+// table. A subsystem that builds the dialogs of some menu entries offers a
+// function that registers their openers (RegisterOpener in
+// core/command_registry.h, by handler name such as "mnuNCcodeSetup_Click");
+// add its call here. Entries without an opener tell the user that they are not
+// available yet.
+#include "command_openers.h"
+
+#include "ui/frm_mdi.h"
+
+namespace qbx::shell {
+
+void RegisterAllOpeners() {
+  RegisterShellOpeners();  // Preferences, About
+}
+
+}  // namespace qbx::shell

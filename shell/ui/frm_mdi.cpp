@@ -1,0 +1,817 @@
+#include "ui/frm_mdi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/command_registry.h"
+#include "core/command_table.h"
+#include "core/companion_programs.h"
+#include "core/document_table.h"
+#include "core/editor_rules.h"
+#include "core/help_service.h"
+#include "core/nc_program_file.h"
+#include "core/program_state.h"
+#include "core/settings_file.h"
+#include "paths/program_folder.h"
+#include "ui/about_box.h"
+#include "ui/editor_font_hook.h"
+#include "ui/frm_notepad.h"
+#include "ui/line_breaks.h"
+#include "ui/prefs_form.h"
+#include "ui/printer_service.h"
+#include "ui/program_font.h"
+#include "ui/prompter.h"
+#include "ui/text_printing.h"
+#include "ui/toolbar_icons.h"
+#include "ui/twips.h"
+
+namespace qbx::shell {
+
+namespace {
+
+QString FromUtf8(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::filesystem::path LocalPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Filters of the Open and Save dialogs; files on Linux may carry the
+// extension in lower case.
+QStringList OpenFilters() {
+  return {QStringLiteral("Tape Files Files (*.TAP *.tap)"),
+          QStringLiteral("Geometry Files (*.QBG *.qbg)"), QStringLiteral("All Files (*)")};
+}
+
+QStringList SaveFilters() {
+  return {QStringLiteral("Tape Files Files (*.TAP *.tap)"), QStringLiteral("All Files (*)")};
+}
+
+// The wait pointer for the life of the scope.
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Keys of the buttons shown only while an editor window is open.
+bool IsEditButton(const QString& key) {
+  return key == QLatin1String("Cut") || key == QLatin1String("Copy") ||
+         key == QLatin1String("Paste") || key == QLatin1String("Print");
+}
+
+// The buttons of the left toolbar in as many columns as the frame's height
+// needs: one column of the buttons that fit from top to bottom, then the next.
+class ButtonColumns : public QWidget {
+ public:
+  explicit ButtonColumns(QWidget* parent) : QWidget(parent) {}
+
+  void AddButton(QToolButton* button) {
+    buttons_.push_back(button);
+    cell_ = cell_.expandedTo(button->sizeHint());
+  }
+
+  // As wide as the columns the current height needs; the width follows the
+  // height, never the other way round, so the frame's least size stays small.
+  QSize sizeHint() const override {
+    return QSize(cell_.width() * columns_, cell_.height() * ((Count() + columns_ - 1) / columns_));
+  }
+  QSize minimumSizeHint() const override { return cell_; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    const int rows = std::max(1, height() / cell_.height());
+    for (int i = 0; i < Count(); ++i) {
+      buttons_[i]->setGeometry(
+          QRect(QPoint((i / rows) * cell_.width(), (i % rows) * cell_.height()), cell_));
+    }
+    // A height of less than a few buttons is a passing state of the layout.
+    const int columns = (Count() + rows - 1) / rows;
+    if (height() >= 4 * cell_.height() && columns != columns_) {
+      columns_ = columns;
+      updateGeometry();
+    }
+  }
+
+ private:
+  int Count() const { return static_cast<int>(buttons_.size()); }
+
+  QList<QToolButton*> buttons_;
+  QSize cell_{1, 1};
+  int columns_ = 2;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction.
+
+FrmMdi::FrmMdi() {
+  setObjectName(QStringLiteral("frmMDI"));
+  setWindowTitle(QString::fromLatin1(kProgramTitle));
+  setContextMenuPolicy(Qt::NoContextMenu);  // no menu to hide the toolbars
+
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName(QStringLiteral("MDIClient"));
+  mdi_->setBackground(QColor(0, 0, 255));
+  setCentralWidget(mdi_);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (sub == nullptr) return;  // the frame lost the focus: menus stay
+    if (auto* doc = qobject_cast<FrmNotePad*>(sub->widget())) ShowMenusOf(doc);
+  });
+
+  frameMenus_ = std::make_unique<CommandMenus>(FrameMenuTree(), this, [this](const MenuItem& item) {
+    RunFrameHandler(item.Handler(), item.index);
+  });
+  if (QAction* toolbar = frameMenus_->Action("mnuOToolbar")) toolbar->setCheckable(true);
+  connect(frameMenus_->Menu("mnuOptions"), &QMenu::aboutToShow, this, [this] {
+    frameMenus_->Action("mnuOToolbar")->setChecked(!top_->isHidden());
+  });
+  menuBar()->setObjectName(QStringLiteral("MenuBar"));
+  BuildToolbars();
+  ShowMenusOf(nullptr);
+  UpdateEditButtons();
+
+  // Preferences give a new font to every open editor window through this hook.
+  SetEditorFontHook([this](const QFont& font) {
+    for (FrmNotePad* doc : OpenDocuments()) doc->Text1()->setFont(font);
+  });
+}
+
+FrmMdi::~FrmMdi() { SetEditorFontHook({}); }
+
+void FrmMdi::BuildToolbars() {
+  top_ = new QToolBar(QStringLiteral("Toolbar"), this);
+  top_->setObjectName(QStringLiteral("tbToolBar"));
+  top_->setMovable(false);
+  top_->setFloatable(false);
+  top_->setIconSize(QSize(24, 24));
+  top_->toggleViewAction()->setVisible(false);
+  for (const ToolbarButton& b : TopToolbarButtons()) {
+    const QString key = FromUtf8(b.key);
+    QAction* a = top_->addAction(ToolbarIcon(key), FromUtf8(b.tooltip));
+    a->setObjectName(key);
+    a->setData(key);
+    a->setToolTip(FromUtf8(b.tooltip));
+    connect(a, &QAction::triggered, this, [this, key] { TopToolbarClick(key); });
+  }
+  addToolBar(Qt::TopToolBarArea, top_);
+
+  // The left toolbar is never hidden. Its 39 buttons wrap into as many
+  // columns as the frame's height needs, so that all of them stay in reach.
+  left_ = new QToolBar(QStringLiteral("Quillbex"), this);
+  left_->setObjectName(QStringLiteral("QuillToolbar"));
+  left_->setMovable(false);
+  left_->setFloatable(false);
+  left_->setOrientation(Qt::Vertical);
+  left_->toggleViewAction()->setVisible(false);
+  auto* columns = new ButtonColumns(left_);
+  for (const ToolbarButton& b : LeftToolbarButtons()) {
+    const QString key = FromUtf8(b.key);
+    auto* a = new QAction(ToolbarIcon(key), FromUtf8(b.tooltip), left_);
+    a->setObjectName(key);
+    a->setData(key);
+    a->setToolTip(FromUtf8(b.tooltip));
+    connect(a, &QAction::triggered, this, [this, key] { QuillToolbarClick(key); });
+    auto* button = new QToolButton(columns);
+    button->setDefaultAction(a);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    columns->AddButton(button);
+  }
+  left_->addWidget(columns);
+  addToolBar(Qt::LeftToolBarArea, left_);
+}
+
+void FrmMdi::SetCommandsEnabled(bool enabled) {
+  menuBar()->setEnabled(enabled);
+  top_->setEnabled(enabled);
+  left_->setEnabled(enabled);
+}
+
+void FrmMdi::UpdateEditButtons() {
+  const bool open = DocStates().HasOpenDocuments() == -1;
+  for (QAction* a : top_->actions()) {
+    if (IsEditButton(a->data().toString())) a->setVisible(open);
+  }
+}
+
+void FrmMdi::Step(std::string_view name) {
+  if (onStep_) onStep_(name);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up.
+
+void FrmMdi::StartUp(const StartupHooks& hooks) {
+  starting_ = true;
+  onStep_ = hooks.onStep;
+  SetCommandsEnabled(false);
+
+  if (hooks.setUpHelp) hooks.setUpHelp();
+  Step("help");
+
+  // Restored size and place; the frame still opens maximised.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect full = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+  const ScreenRect r = RestoredFrameGeometry(full.width(), full.height());
+  setGeometry(QRect(full.x() + qRound(r.left), full.y() + qRound(r.top), qRound(r.width),
+                    qRound(r.height)));
+  Step("geometry");
+
+  showMaximized();
+  Step("shown");
+
+  if (hooks.splash) hooks.splash(hooks.splashMilliseconds);
+  Step("splash");
+
+  QDir::setCurrent(QString::fromStdString(paths::ProgramFolder().string()));
+  Step("folder");
+
+  LoadSettings();  // the first library call
+  Step("settings");
+
+  DocStates().Reset(1);
+  documents_.assign(1, nullptr);
+  FrmNotePad* first = CreateDocument(1);
+  first->Text1()->setFont(EditorFont());
+  first->SubWindow()->show();
+  first->Text1()->setFocus();
+  DocStates().State(1).Modified = 0;
+  Step("window1");
+
+  LoadRecentFiles();
+  Step("recent");
+
+  SetCommandsEnabled(true);
+  starting_ = false;
+  onStep_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Editor windows.
+
+FrmNotePad* FrmMdi::Document(int slot) const {
+  if (slot < 1 || slot > static_cast<int>(documents_.size())) return nullptr;
+  return documents_[static_cast<std::size_t>(slot - 1)].data();
+}
+
+QList<FrmNotePad*> FrmMdi::OpenDocuments() const {
+  QList<FrmNotePad*> out;
+  const DocumentTable& table = DocStates();
+  for (int slot = 1; slot <= static_cast<int>(documents_.size()); ++slot) {
+    FrmNotePad* doc = Document(slot);
+    if (doc != nullptr && slot <= table.Count() && table.State(slot).Closed != -1) {
+      out.push_back(doc);
+    }
+  }
+  return out;
+}
+
+FrmNotePad* FrmMdi::ActiveDocument() const {
+  if (QMdiSubWindow* sub = mdi_->currentSubWindow()) {
+    if (auto* doc = qobject_cast<FrmNotePad*>(sub->widget())) return doc;
+  }
+  if (menuOwner_) return menuOwner_.data();
+  const QList<FrmNotePad*> open = OpenDocuments();
+  return open.isEmpty() ? nullptr : open.front();
+}
+
+FrmNotePad* FrmMdi::CreateDocument(int slot) {
+  auto* doc = new FrmNotePad(this, slot);
+  if (static_cast<int>(documents_.size()) < slot) documents_.resize(static_cast<std::size_t>(slot));
+  documents_[static_cast<std::size_t>(slot - 1)] = doc;
+  QMdiSubWindow* sub = mdi_->addSubWindow(doc);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->resize(TwipsToPixels(FrmNotePad::kWidthTwips, FrmNotePad::kHeightTwips, this));
+  UpdateEditButtons();  // the window's load shows Cut, Copy, Paste and Print
+  ShowMenusOf(doc);
+  return doc;
+}
+
+void FrmMdi::ShowMenusOf(FrmNotePad* window) {
+  menuOwner_ = window;
+  QMenuBar* bar = menuBar();
+  bar->clear();
+  const QList<QMenu*>& menus = window != nullptr ? window->Menus().TopMenus()
+                                                 : frameMenus_->TopMenus();
+  for (QMenu* m : menus) bar->addMenu(m);
+}
+
+void FrmMdi::NewDocument() {
+  const int slot = DocStates().AllocateDocumentSlot();
+  FrmNotePad* doc = CreateDocument(slot);
+  doc->setWindowTitle(QStringLiteral("Untitled:%1").arg(slot));
+  doc->SubWindow()->show();
+  doc->Text1()->setFocus();
+  DocStates().State(slot).Modified = 0;
+}
+
+void FrmMdi::ShowOpenDialog() {
+  const std::optional<QString> path = Prompt().OpenFile(QStringLiteral("Open"), OpenFilters());
+  if (!path || path->isEmpty()) return;
+  if (OpenDocumentFile(*path) != nullptr) UpdateRecentFiles(*path);
+}
+
+FrmNotePad* FrmMdi::OpenDocumentFile(const QString& path) {
+  std::optional<std::string> bytes;
+  {
+    WaitCursor wait;
+    bytes = ReadNcProgram(LocalPath(path));
+  }
+  if (!bytes) {
+    Prompt().Message(QStringLiteral("Can't Open File ") + path, MessageButtons::Ok,
+                     MessageIcon::Exclamation);
+    return nullptr;
+  }
+  WaitCursor wait;
+  const int slot = DocStates().AllocateDocumentSlot();
+  FrmNotePad* doc = CreateDocument(slot);
+  doc->SetFilePath(path);
+  doc->SetPlainText(QString::fromLatin1(bytes->data(), static_cast<qsizetype>(bytes->size())));
+  doc->Text1()->setFont(EditorFont());
+  DocStates().State(slot).Modified = 0;
+  doc->SubWindow()->show();
+  doc->Text1()->setFocus();
+  return doc;
+}
+
+QString FrmMdi::AskSaveFileName() {
+  const std::optional<QString> path = Prompt().SaveFile(QStringLiteral("Save As"), SaveFilters());
+  return path ? *path : QString();
+}
+
+FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
+  path = QString::fromStdString(WithTapeExtension(path.toStdString()));
+  const std::filesystem::path target = LocalPath(path);
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) && !std::filesystem::is_directory(target, ec)) {
+    if (Prompt().Message(QStringLiteral("Overwrite existing file?"), MessageButtons::YesNo) !=
+        MessageAnswer::Yes) {
+      return SaveResult::Declined;
+    }
+  }
+  std::optional<std::string> error;
+  {
+    WaitCursor wait;
+    const QByteArray latin1 = window->PlainText().toLatin1();
+    error = WriteFileAtomically(
+        target, NcProgramBytes(std::string_view(latin1.constData(),
+                                                static_cast<std::size_t>(latin1.size()))));
+  }
+  if (error) {
+    Prompt().Message(QString::fromLocal8Bit(error->c_str()), MessageButtons::Ok,
+                     MessageIcon::Exclamation);
+    return SaveResult::Failed;
+  }
+  window->SetFilePath(path);
+  DocStates().State(window->Slot()).Modified = 0;
+  return SaveResult::Saved;
+}
+
+bool FrmMdi::QueryUnload(FrmNotePad* window) {
+  if (DocStates().State(window->Slot()).Modified == 0) return true;
+  if (QMdiSubWindow* sub = window->SubWindow()) mdi_->setActiveSubWindow(sub);
+  const QString text = QStringLiteral("The text in [") + window->Caption() +
+                       QStringLiteral("] has changed.") + QString::fromLatin1(LineBreak) +
+                       QStringLiteral("Do you want to save the changes?");
+  switch (Prompt().Message(text, MessageButtons::YesNoCancel, MessageIcon::Exclamation,
+                           QString::fromLatin1(kProgramTitle))) {
+    case MessageAnswer::No:
+      return true;
+    case MessageAnswer::Yes: {
+      // The text is never lost: a save that is cancelled, declined or fails
+      // keeps the window open.
+      QString path = AskSaveFileName();
+      if (path.isEmpty()) return false;
+      return SaveDocumentAs(window, path) == SaveResult::Saved;
+    }
+    default:
+      return false;
+  }
+}
+
+void FrmMdi::DocumentUnloaded(FrmNotePad* window) {
+  const int slot = window->Slot();
+  if (slot >= 1 && slot <= DocStates().Count()) DocStates().State(slot).Closed = -1;
+  if (slot >= 1 && slot <= static_cast<int>(documents_.size())) {
+    documents_[static_cast<std::size_t>(slot - 1)] = nullptr;
+  }
+  UpdateEditButtons();
+  if (menuOwner_ == window) {
+    FrmNotePad* next = nullptr;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+      auto* doc = qobject_cast<FrmNotePad*>(sub->widget());
+      if (doc != nullptr && doc != window && OpenDocuments().contains(doc)) next = doc;
+    }
+    ShowMenusOf(next);
+  }
+  SaveSettings();
+}
+
+// ---------------------------------------------------------------------------
+// Recent files.
+
+bool FrmMdi::IsRecentFile(const QString& path) const {
+  return frameRecent_.IsRecentFile(path.toStdString());
+}
+
+void FrmMdi::UpdateRecentFiles(const QString& path) {
+  if (!IsRecentFile(path)) PushRecentFile(path.toStdString());
+  LoadRecentFiles();
+}
+
+void FrmMdi::ShowFrameRecentEntries() {
+  if (frameRecent_.separatorVisible) frameMenus_->Action("mnuRecentFile", 0)->setVisible(true);
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    const auto& caption = frameRecent_.captions[static_cast<std::size_t>(i - 1)];
+    if (!caption) continue;
+    QAction* entry = frameMenus_->Action("mnuRecentFile", i);
+    const QString path = QString::fromStdString(*caption);
+    entry->setData(path);
+    entry->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+    entry->setVisible(true);
+  }
+}
+
+void FrmMdi::LoadRecentFiles() {
+  const auto values = ReadRecentFiles();
+  frameRecent_.Load(values);
+  ShowFrameRecentEntries();
+  for (FrmNotePad* doc : OpenDocuments()) {
+    doc->Recent().Load(values);
+    doc->ShowRecentEntries();
+  }
+}
+
+void FrmMdi::OpenRecent(const QString& path) {
+  if (path.isEmpty()) return;
+  OpenDocumentFile(path);
+  LoadRecentFiles();
+}
+
+// ---------------------------------------------------------------------------
+// Commands.
+
+void FrmMdi::RunFrameHandler(std::string_view handler, int index) {
+  if (handler == "mnuFNew_Click") {
+    NewDocument();
+  } else if (handler == "mnuFOpen_Click") {
+    ShowOpenDialog();
+  } else if (handler == "mnuFExit_Click") {
+    ExitFromFrame();
+  } else if (handler == "mnuRecentFile_Click") {
+    if (QAction* entry = frameMenus_->Action("mnuRecentFile", index)) {
+      OpenRecent(entry->data().toString());
+    }
+  } else if (handler == "mnuOToolbar_Click") {
+    ToggleToolbar(nullptr);
+  }
+}
+
+void FrmMdi::RunEditorHandler(std::string_view handler, FrmNotePad* window, int index) {
+  using Command = void (*)(FrmMdi&, FrmNotePad*, int);
+  static const std::map<std::string, Command, std::less<>> commands = {
+      {"mnuFNew_Click", [](FrmMdi& f, FrmNotePad*, int) { f.NewDocument(); }},
+      {"mnuFOpen_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ShowOpenDialog(); }},
+      {"mnuFClose_Click",
+       [](FrmMdi& f, FrmNotePad* w, int) {
+         if (w == nullptr) w = f.ActiveDocument();
+         if (w != nullptr && w->SubWindow() != nullptr) w->SubWindow()->close();
+       }},
+      {"mnuFSave_Click", [](FrmMdi& f, FrmNotePad* w, int) { f.FileSave(w); }},
+      {"mnuFSaveAs_Click", [](FrmMdi& f, FrmNotePad*, int) { f.FileSaveAs(); }},
+      {"Print_File_Click", [](FrmMdi& f, FrmNotePad*, int) { f.PrintActiveDocument(); }},
+      {"mnuFExit_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ExitFromEditor(); }},
+      {"mnuRecentFile_Click",
+       [](FrmMdi& f, FrmNotePad* w, int i) {
+         const CommandMenus& menus = w != nullptr ? w->Menus() : f.FrameMenus();
+         if (QAction* entry = menus.Action("mnuRecentFile", i)) {
+           f.OpenRecent(entry->data().toString());
+         }
+       }},
+      {"mnuundo_Click",
+       [](FrmMdi& f, FrmNotePad* w, int) {
+         if (w == nullptr) w = f.ActiveDocument();
+         if (w != nullptr) w->UndoRedo();
+       }},
+      {"mnuECut_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardCut(); }},
+      {"mnuECopy_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardCopy(); }},
+      {"mnuEPaste_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardPaste(); }},
+      {"mnuEDelete_Click", [](FrmMdi& f, FrmNotePad*, int) { f.DeleteSelection(); }},
+      {"mnuESelectAll_Click", [](FrmMdi& f, FrmNotePad*, int) { f.SelectAll(); }},
+      {"mnuETime_Click", [](FrmMdi& f, FrmNotePad* w, int) { f.InsertTimeDate(w); }},
+      {"mnulathegeometry_Click",
+       [](FrmMdi& f, FrmNotePad*, int) {
+         Program().LatheMode = -1;
+         f.RunRegisteredCommand("mnulathegeometry_Click");
+       }},
+      {"mnumillgeometry_Click",
+       [](FrmMdi& f, FrmNotePad*, int) {
+         Program().LatheMode = 0;
+         f.RunRegisteredCommand("mnumillgeometry_Click");
+       }},
+      {"mnu_runss_Click",
+       [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(SpreadsheetProgram()); }},
+      {"runqbpim_Click", [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(PlannerProgram()); }},
+      {"mnuOToolbar_Click", [](FrmMdi& f, FrmNotePad* w, int) { f.ToggleToolbar(w); }},
+      {"mnuWCascade_Click", [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(0); }},
+      {"mnuWTile_Click", [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(1); }},
+      {"mnutilevert_Click", [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(2); }},
+      {"mnuWArrange_Click", [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(3); }},
+      {"mnuhelpindex_Click",
+       [](FrmMdi&, FrmNotePad*, int i) {
+         if (i == 1) Help().DisplayContents();
+         if (i == 2) Help().DisplayIndex();
+         if (i == 3) Help().DisplaySearch();
+       }},
+  };
+  if (const auto it = commands.find(handler); it != commands.end()) {
+    it->second(*this, window, index);
+  } else {
+    RunRegisteredCommand(handler);
+  }
+}
+
+void FrmMdi::RunRegisteredCommand(std::string_view handler) {
+  if (const Opener* opener = FindOpener(handler)) {
+    (*opener)();
+    return;
+  }
+  const MenuItem* item = FindEditorMenuItem(handler);
+  const std::string caption = item != nullptr ? item->caption : std::string(handler);
+  Prompt().Message(FromUtf8(NotAvailableMessage(caption)), MessageButtons::Ok,
+                   MessageIcon::Information);
+}
+
+bool FrmMdi::TopToolbarClick(const QString& key) {
+  const ToolbarButton* b = FindToolbarButton(TopToolbarButtons(), key.toStdString());
+  if (b == nullptr) return false;
+  if (b->frameHandler) {
+    RunFrameHandler(b->handler);
+  } else {
+    RunEditorHandler(b->handler, nullptr);
+  }
+  return true;
+}
+
+bool FrmMdi::QuillToolbarClick(const QString& key) {
+  const ToolbarButton* b = FindToolbarButton(LeftToolbarButtons(), key.toStdString());
+  if (b == nullptr) return false;
+  RunEditorHandler(b->handler, nullptr);
+  return true;
+}
+
+void FrmMdi::ToggleToolbar(FrmNotePad* form) {
+  QAction* frameEntry = frameMenus_->Action("mnuOToolbar");
+  QAction* entry = form != nullptr ? form->Menus().Action("mnuOToolbar") : frameEntry;
+  // The entry's check mark stands for the toolbar as it is now (the menu sets
+  // it when it opens); the command inverts it.
+  const bool show = top_->isHidden();
+  entry->setChecked(show);
+  if (form != nullptr) frameEntry->setChecked(show);
+  top_->setVisible(show);
+}
+
+void FrmMdi::StartCompanion(const CompanionProgram& program) {
+  const auto found = FindCompanion(program, paths::ProgramFolder());
+  if (found && QProcess::startDetached(QString::fromStdString(found->string()), {})) return;
+  Prompt().Message(FromUtf8(CompanionFailureMessage(program)), MessageButtons::Ok);
+}
+
+void FrmMdi::FileSave(FrmNotePad* window) {
+  FrmNotePad* target = ActiveDocument();
+  if (target == nullptr) return;  // the Save button with no window: nothing to save
+  // The toolbar's Save runs on no window of its own, so it always asks.
+  QString path = window != nullptr ? window->FilePath() : QString();
+  if (path.isEmpty()) {
+    path = AskSaveFileName();
+    if (path.isEmpty()) return;
+  }
+  SaveDocumentAs(target, path);
+}
+
+void FrmMdi::FileSaveAs() {
+  FrmNotePad* target = ActiveDocument();
+  if (target == nullptr) return;
+  QString path = AskSaveFileName();
+  if (path.isEmpty()) return;
+  // The list records the file actually written, and only once it is.
+  if (SaveDocumentAs(target, path) == SaveResult::Saved) UpdateRecentFiles(path);
+}
+
+void FrmMdi::PrintActiveDocument() {
+  if (DocStates().HasOpenDocuments() != -1) return;
+  FrmNotePad* doc = ActiveDocument();
+  if (doc == nullptr) return;
+  const QString selection = doc->SelectedText();
+  const QString text = selection.isEmpty() ? doc->PlainText() : selection;
+  const std::optional<PrintRequest> request = Prompt().PrintDialog();
+  if (!request) return;
+  std::unique_ptr<QPrinter> printer = Printer().MakePrinter(*request);
+  const int copies = request->copies > 0 ? request->copies : 1;
+  TextPrintResult result;
+  {
+    WaitCursor wait;
+    result = PrintText(*printer, text, EditorFont(), copies);
+  }
+  if (result.status == TextPrintResult::Status::Failed) {
+    Prompt().Message(QStringLiteral("Printer Error %1 occurred.").arg(result.errorNumber));
+  }
+}
+
+QPlainTextEdit* FrmMdi::ActiveTextBox() const {
+  FrmNotePad* doc = ActiveDocument();
+  return doc != nullptr ? doc->Text1() : nullptr;
+}
+
+void FrmMdi::ClipboardCopy() {
+  QPlainTextEdit* box = ActiveTextBox();
+  if (box == nullptr) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(ActiveDocument()->SelectedText());
+}
+
+void FrmMdi::ClipboardCut() {
+  QPlainTextEdit* box = ActiveTextBox();
+  if (box == nullptr) return;
+  ClipboardCopy();
+  QTextCursor cursor = box->textCursor();
+  cursor.removeSelectedText();
+  box->setTextCursor(cursor);
+}
+
+void FrmMdi::ClipboardPaste() {
+  QPlainTextEdit* box = ActiveTextBox();
+  if (box == nullptr) return;
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.isEmpty()) return;
+  QTextCursor cursor = box->textCursor();
+  cursor.insertText(WithLfLineBreaks(text));
+  box->setTextCursor(cursor);
+}
+
+void FrmMdi::DeleteSelection() {
+  QPlainTextEdit* box = ActiveTextBox();
+  if (box == nullptr) return;
+  const QTextDocument* doc = box->document();
+  QTextCursor cursor = box->textCursor();
+  const std::size_t length = static_cast<std::size_t>(std::max(0, doc->characterCount() - 1));
+  const std::size_t start = static_cast<std::size_t>(cursor.selectionStart());
+  const std::size_t selected = static_cast<std::size_t>(cursor.selectionEnd()) - start;
+  const auto range = DeleteRange(length, start, selected, [doc](std::size_t i) {
+    return doc->characterAt(static_cast<int>(i)).unicode();
+  });
+  if (!range) return;
+  cursor.setPosition(static_cast<int>(range->start));
+  cursor.setPosition(static_cast<int>(range->start + range->length), QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  box->setTextCursor(cursor);
+}
+
+void FrmMdi::SelectAll() {
+  if (QPlainTextEdit* box = ActiveTextBox()) box->selectAll();
+}
+
+void FrmMdi::InsertTimeDate(FrmNotePad* window) {
+  if (window == nullptr) window = ActiveDocument();
+  if (window == nullptr) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  const format::DateTime when{now.date().year(), now.date().month(), now.date().day(),
+                              now.time().hour(), now.time().minute(), now.time().second()};
+  QTextCursor cursor = window->Text1()->textCursor();
+  cursor.insertText(QString::fromStdString(DateTimeText(when)));
+  window->Text1()->setTextCursor(cursor);
+}
+
+void FrmMdi::Arrange(int code) {
+  if (code == 0) {
+    mdi_->cascadeSubWindows();
+    return;
+  }
+  QList<QMdiSubWindow*> normal;
+  QList<QMdiSubWindow*> minimised;
+  for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    if (!sub->isVisible()) continue;
+    (sub->isMinimized() ? minimised : normal).push_back(sub);
+  }
+  const QRect area = mdi_->viewport()->rect();
+  if (code == 1 || code == 2) {
+    const int n = static_cast<int>(normal.size());
+    for (int i = 0; i < n; ++i) {
+      QMdiSubWindow* sub = normal[i];
+      if (sub->isMaximized()) sub->showNormal();
+      if (code == 1) {  // one above the other, each as wide as the frame
+        const int h = area.height() / n;
+        sub->setGeometry(0, i * h, area.width(), h);
+      } else {          // side by side, each as high as the frame
+        const int w = area.width() / n;
+        sub->setGeometry(i * w, 0, w, area.height());
+      }
+    }
+  }
+  // Minimised windows line up along the bottom (Arrange Icons, and after
+  // tiling as the system does).
+  int x = 0;
+  for (QMdiSubWindow* sub : minimised) {
+    const QSize size = sub->size();
+    if (x > 0 && x + size.width() > area.width()) x = 0;
+    sub->move(x, area.height() - size.height());
+    x += size.width();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The end of the program.
+
+void FrmMdi::ExitFromEditor() {
+  if (!GeometryWindowAllowsExit()) return;
+  geometryAsked_ = true;
+  close();
+  geometryAsked_ = false;
+}
+
+void FrmMdi::ExitFromFrame() {
+  // Ends at once: no editor window is open while the frame's own menu shows,
+  // and the settings file is not written. Only a changed drawing is offered
+  // for saving first.
+  if (!GeometryWindowAllowsExit()) return;
+  ending_ = true;
+  Help().CloseAll();
+  close();
+  emit programEnded();
+}
+
+void FrmMdi::closeEvent(QCloseEvent* event) {
+  if (ending_) {
+    event->accept();
+    return;
+  }
+  if (starting_) {  // no command runs before start-up is done
+    event->ignore();
+    return;
+  }
+  if (!geometryAsked_ && !GeometryWindowAllowsExit()) {
+    event->ignore();
+    return;
+  }
+  // First every window is asked; a Cancel anywhere stops the whole close, and
+  // answers given before it keep their effect.
+  const QList<FrmNotePad*> open = OpenDocuments();
+  for (FrmNotePad* doc : open) {
+    if (!QueryUnload(doc)) {
+      event->ignore();
+      return;
+    }
+  }
+  // Then every window closes without a second question.
+  for (FrmNotePad* doc : open) {
+    doc->SetUnloading(true);
+    if (QMdiSubWindow* sub = doc->SubWindow()) sub->close();
+  }
+  Unload();
+  event->accept();
+}
+
+void FrmMdi::Unload() {
+  ending_ = true;
+  Help().CloseAll();
+  emit programEnded();
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterShellOpeners() {
+  RegisterOpener("mnuprefs_Click", [] { ShowPreferences(); });
+  RegisterOpener("mnuabout_Click", [] { ShowAboutModal(); });
+}
+
+}  // namespace qbx::shell

@@ -1,0 +1,169 @@
+#pragma once
+// The main program's frame window frmMDI: a multiple-document frame captioned
+// "QUILLBEX 2018" that holds the NC editor windows, the top toolbar tbToolBar
+// (11 buttons), the left toolbar QuillToolbar (39 buttons) and a File and an
+// Options menu of its own, shown while no editor window is open. Loading the
+// frame (StartUp) starts the program; its unloading ends it.
+//
+// The frame also runs the command table: every menu entry of an editor window
+// and every toolbar button comes to RunEditorHandler by handler name. Commands
+// of the shell run here; the others run the opener that their subsystem
+// registered (core/command_registry.h), or say that they are not available
+// yet.
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/recent_files.h"
+#include "ui/command_menus.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPlainTextEdit;
+class QToolBar;
+
+namespace qbx::shell {
+
+class FrmNotePad;
+struct CompanionProgram;
+
+class FrmMdi : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The steps of start-up that belong to other parts of the program.
+  struct StartupHooks {
+    std::function<void()> setUpHelp;         // step 1
+    std::function<void(int ms)> splash;      // step 5: returns when the splash is gone
+    int splashMilliseconds = 5000;
+    std::function<void(std::string_view step)> onStep;  // told after each step (tests)
+  };
+
+  enum class SaveResult { Saved, Declined, Failed };
+
+  FrmMdi();
+  ~FrmMdi() override;
+
+  // Start-up, in order: help set-up, restored size and place, shown
+  // maximised, splash, program folder as current folder, settings (the first
+  // library call: throws LibraryError when the library cannot be loaded),
+  // editor window 1 "Untitled" in the editor font, recent files. Menus and
+  // toolbars stay disabled until the end, so no command runs before the
+  // program is ready.
+  void StartUp(const StartupHooks& hooks);
+  bool Starting() const { return starting_; }
+
+  // ---- Editor windows
+  // The window of slot (1..), or null when closed.
+  FrmNotePad* Document(int slot) const;
+  // The open editor windows in slot order.
+  QList<FrmNotePad*> OpenDocuments() const;
+  // The active editor window (the current child window), or null.
+  FrmNotePad* ActiveDocument() const;
+
+  void NewDocument();
+  void ShowOpenDialog();
+  // Opens path in a new window; an unreadable file gives "Can't Open File "
+  // and the path, and no window. Returns the window or null.
+  FrmNotePad* OpenDocumentFile(const QString& path);
+  // The Save dialog: the chosen path, or an empty text when cancelled.
+  QString AskSaveFileName();
+  // Writes the window's text to path (".TAP" added when the file name has no
+  // dot; path changes with it), asking "Overwrite existing file?" first when
+  // the file exists.
+  SaveResult SaveDocumentAs(FrmNotePad* window, QString& path);
+  // The question asked when a changed window closes; true when it may close.
+  bool QueryUnload(FrmNotePad* window);
+  // A window has closed (called by the window).
+  void DocumentUnloaded(FrmNotePad* window);
+
+  // ---- Recent files
+  bool IsRecentFile(const QString& path) const;
+  void UpdateRecentFiles(const QString& path);
+  void LoadRecentFiles();
+
+  // ---- Commands
+  // Runs an editor menu handler ("mnuECopy_Click"); window is the editor whose
+  // menu was used, null for the toolbars (the editor's default instance, which
+  // is never one of the documents). index: the entry of a control array.
+  void RunEditorHandler(std::string_view handler, FrmNotePad* window, int index = -1);
+  // Runs a handler of the frame's own menus.
+  void RunFrameHandler(std::string_view handler, int index = -1);
+  // Runs the button of a toolbar whose key equals key exactly; a key not in
+  // the table does nothing. True when a button was found.
+  bool TopToolbarClick(const QString& key);
+  bool QuillToolbarClick(const QString& key);
+  // form: an editor window, or null for the frame.
+  void ToggleToolbar(FrmNotePad* form);
+  // Runs the opener registered for handler, or says it is not available yet.
+  void RunRegisteredCommand(std::string_view handler);
+  // Starts a companion program, or shows its failure message.
+  void StartCompanion(const CompanionProgram& program);
+  void PrintActiveDocument();
+
+  // ---- Parts
+  QMdiArea* MdiArea() const { return mdi_; }
+  QToolBar* TopToolbar() const { return top_; }
+  QToolBar* LeftToolbar() const { return left_; }
+  const CommandMenus& FrameMenus() const { return *frameMenus_; }
+  // The editor window whose menus the menu bar shows, null for the frame's.
+  FrmNotePad* MenuOwner() const { return menuOwner_; }
+
+  // Shows the menus of window (null: the frame's own) in the menu bar.
+  void ShowMenusOf(FrmNotePad* window);
+
+ signals:
+  // The program ends (the frame unloaded or File > Exit of the frame).
+  void programEnded();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildToolbars();
+  void SetCommandsEnabled(bool enabled);
+  void UpdateEditButtons();
+  FrmNotePad* CreateDocument(int slot);
+  void SyncToolbarCheck(QMenu* optionsMenu, FrmNotePad* form);
+  void ShowFrameRecentEntries();
+  void Arrange(int code);
+  void ExitFromEditor();
+  void ExitFromFrame();
+  void FileSave(FrmNotePad* window);
+  void FileSaveAs();
+  void OpenRecent(const QString& path);
+  QPlainTextEdit* ActiveTextBox() const;
+  void ClipboardCopy();
+  void ClipboardCut();
+  void ClipboardPaste();
+  void DeleteSelection();
+  void SelectAll();
+  void InsertTimeDate(FrmNotePad* window);
+  void Unload();
+  void Step(std::string_view name);
+
+  QMdiArea* mdi_ = nullptr;
+  QToolBar* top_ = nullptr;
+  QToolBar* left_ = nullptr;
+  std::unique_ptr<CommandMenus> frameMenus_;
+  RecentMenu frameRecent_;
+  std::vector<QPointer<FrmNotePad>> documents_;  // index slot - 1
+  QPointer<FrmNotePad> menuOwner_;
+  std::function<void(std::string_view)> onStep_;
+  bool starting_ = false;
+  bool geometryAsked_ = false;
+  bool ending_ = false;
+};
+
+// Registers the openers of the shell's own windows (Preferences, About).
+void RegisterShellOpeners();
+
+}  // namespace qbx::shell

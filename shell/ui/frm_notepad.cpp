@@ -1,0 +1,177 @@
+#include "ui/frm_notepad.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/document_table.h"
+#include "ui/frm_mdi.h"
+#include "ui/line_breaks.h"
+#include "ui/program_font.h"
+
+namespace qbx::shell {
+
+QString RawPlainText(const QTextDocument& document) {
+  // toPlainText() would turn no-break spaces into blanks; the raw text keeps
+  // every character and separates paragraphs with U+2029.
+  QString text = document.toRawText();
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+  }
+  return text;
+}
+
+FrmNotePad::FrmNotePad(FrmMdi* frame, int slot) : frame_(frame), slot_(slot) {
+  setObjectName(QStringLiteral("frmNotePad"));
+  setWindowTitle(QStringLiteral("Untitled"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  text1_ = new QPlainTextEdit(this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The text box's own font: the system's fixed-pitch font. Windows opened
+  // from a file, and window 1, take the editor font of the settings instead.
+  text1_->setFont(ProgramFont("SYSTEM", 10));
+  text1_->setContextMenuPolicy(Qt::CustomContextMenu);
+  text1_->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(text1_);
+
+  connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
+    DocumentTable& table = DocStates();
+    if (slot_ >= 1 && slot_ <= table.Count()) table.State(slot_).Modified = -1;
+  });
+  connect(text1_, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint& pos) {
+    EditMenu()->popup(text1_->viewport()->mapToGlobal(pos));
+  });
+
+  menus_ = std::make_unique<CommandMenus>(EditorMenuTree(), this, [this](const MenuItem& item) {
+    frame_->RunEditorHandler(item.Handler(), this, item.index);
+  });
+  if (QMenu* options = menus_->Menu("mnuOptions")) {
+    if (QAction* toolbar = menus_->Action("mnuOToolbar")) toolbar->setCheckable(true);
+    connect(options, &QMenu::aboutToShow, this, [this] {
+      // The check mark follows the top toolbar, whichever window changed it.
+      menus_->Action("mnuOToolbar")->setChecked(!frame_->TopToolbar()->isHidden());
+    });
+  }
+  if (QMenu* window = menus_->Menu("mnuWindow")) {
+    connect(window, &QMenu::aboutToShow, this, &FrmNotePad::FillWindowList);
+  }
+}
+
+FrmNotePad::~FrmNotePad() = default;
+
+QMdiSubWindow* FrmNotePad::SubWindow() const {
+  return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+void FrmNotePad::SetFilePath(const QString& path) {
+  filePath_ = path;
+  setWindowTitle(path.toUpper());
+}
+
+QString FrmNotePad::PlainText() const { return RawPlainText(*text1_->document()); }
+
+QString FrmNotePad::SelectedText() const {
+  QString text = text1_->textCursor().selectedText();
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+  }
+  return text;
+}
+
+void FrmNotePad::SetPlainText(const QString& text) {
+  text1_->setPlainText(WithLfLineBreaks(text));
+  lastWasUndo_ = false;
+}
+
+QMenu* FrmNotePad::EditMenu() const { return menus_->Menu("mnuEdit"); }
+
+void FrmNotePad::ShowRecentEntries() {
+  if (recent_.separatorVisible) menus_->Action("mnuRecentFile", 0)->setVisible(true);
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    const auto& caption = recent_.captions[static_cast<std::size_t>(i - 1)];
+    if (!caption) continue;
+    QAction* entry = menus_->Action("mnuRecentFile", i);
+    const QString path = QString::fromStdString(*caption);
+    entry->setData(path);
+    entry->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+    entry->setVisible(true);
+  }
+}
+
+void FrmNotePad::UndoRedo() {
+  QTextDocument* doc = text1_->document();
+  if (lastWasUndo_ && doc->isRedoAvailable()) {
+    text1_->redo();
+    lastWasUndo_ = false;
+  } else {
+    text1_->undo();
+    lastWasUndo_ = true;
+  }
+}
+
+void FrmNotePad::FillWindowList() {
+  QMenu* menu = menus_->Menu("mnuWindow");
+  for (QAction* a : windowList_) {
+    menu->removeAction(a);
+    a->deleteLater();
+  }
+  windowList_.clear();
+  const QList<FrmNotePad*> open = frame_->OpenDocuments();
+  if (open.isEmpty()) return;
+  windowList_.push_back(menu->addSeparator());
+  FrmNotePad* active = frame_->ActiveDocument();
+  int n = 0;
+  for (FrmNotePad* w : open) {
+    ++n;
+    QString caption = w->Caption();
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* a = menu->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(caption)
+                                        : QStringLiteral("%1 %2").arg(n).arg(caption));
+    a->setCheckable(true);
+    a->setChecked(w == active);
+    QPointer<FrmNotePad> target(w);
+    connect(a, &QAction::triggered, this, [this, target] {
+      if (target && target->SubWindow()) {
+        frame_->MdiArea()->setActiveSubWindow(target->SubWindow());
+        target->Text1()->setFocus();
+      }
+    });
+    windowList_.push_back(a);
+  }
+}
+
+void FrmNotePad::closeEvent(QCloseEvent* event) {
+  if (!unloading_ && !frame_->QueryUnload(this)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  frame_->DocumentUnloaded(this);
+}
+
+bool FrmNotePad::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text1_ && event->type() == QEvent::ShortcutOverride) {
+    // Alt+Backspace is the Undo/Redo entry's key: the text box would take it
+    // for its own undo, which does not take an undo back.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::AltModifier) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace qbx::shell

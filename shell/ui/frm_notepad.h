@@ -1,0 +1,97 @@
+#pragma once
+// An NC editor window: a child window of the frame holding one NC program as
+// plain text in Text1. Its slot number (in the frame's table of editor
+// windows) is its tag; its caption is "Untitled", "Untitled:" and the slot
+// number, or the file's path in upper case. The path the window saves to is
+// kept apart from the caption, since on Linux the upper-case form names
+// another file.
+//
+// Every window carries the whole command menu tree of the program; the frame
+// shows the active window's menus in its menu bar. The commands themselves
+// run in the frame (FrmMdi::RunEditorHandler), told which window's menu was
+// used.
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "core/recent_files.h"
+#include "ui/command_menus.h"
+
+class QAction;
+class QMdiSubWindow;
+class QMenu;
+class QPlainTextEdit;
+class QTextDocument;
+
+namespace qbx::shell {
+
+class FrmMdi;
+
+class FrmNotePad : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidthTwips = 9015;
+  static constexpr int kHeightTwips = 6000;
+
+  FrmNotePad(FrmMdi* frame, int slot);
+  ~FrmNotePad() override;
+
+  int Slot() const { return slot_; }
+  QPlainTextEdit* Text1() const { return text1_; }
+  // The child window that holds this window in the frame.
+  QMdiSubWindow* SubWindow() const;
+
+  // The file the window was opened from or saved to (empty while untitled).
+  const QString& FilePath() const { return filePath_; }
+  // Records path as the window's file and makes its upper-case form the caption.
+  void SetFilePath(const QString& path);
+  QString Caption() const { return windowTitle(); }
+
+  // The text with LF line breaks, every character as held (a no-break space
+  // stays one), ready to be written as 8-bit bytes.
+  QString PlainText() const;
+  // The selected text in the same form (empty when nothing is selected).
+  QString SelectedText() const;
+  // Replaces the whole text (line breaks CR LF, LF or CR).
+  void SetPlainText(const QString& text);
+
+  // The window's menus.
+  const CommandMenus& Menus() const { return *menus_; }
+  QMenu* EditMenu() const;
+  // The recent-file entries of this window's File menu.
+  RecentMenu& Recent() { return recent_; }
+  // Shows the entries of Recent() in the File menu.
+  void ShowRecentEntries();
+
+  // Closing without the question: the frame already asked (it is closing).
+  void SetUnloading(bool unloading) { unloading_ = unloading; }
+
+  // Undo/Redo: undoes the last edit; run again right after, it takes the undo
+  // back.
+  void UndoRedo();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FillWindowList();
+
+  FrmMdi* frame_;
+  int slot_;
+  QString filePath_;
+  QPlainTextEdit* text1_ = nullptr;
+  std::unique_ptr<CommandMenus> menus_;
+  RecentMenu recent_;
+  QList<QAction*> windowList_;
+  bool unloading_ = false;
+  bool lastWasUndo_ = false;
+};
+
+// The text of a QTextDocument with LF line breaks, no-break spaces kept.
+QString RawPlainText(const QTextDocument& document);
+
+}  // namespace qbx::shell

@@ -1,0 +1,333 @@
+// The editor's commands run through the frame: editing, clipboard, Time/Date,
+// Undo/Redo, printing, Help, the Window menu, the Geometry menu, the command
+// registry and the companion programs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "core/program_state.h"
+#include "frame_test_support.h"
+#include "ui/editor_font_hook.h"
+#include "ui/printer_service.h"
+#include "ui/program_font.h"
+#include "window_test_support.h"
+
+namespace qbx::shell {
+namespace {
+
+using testing::FrameTest;
+using Kind = ScriptedPrompter::Kind;
+
+// Window 1 holding text, the caret at position caret.
+FrmNotePad* WithText(FrmMdi& frame, const QString& text, int caret) {
+  FrmNotePad* doc = frame.Document(1);
+  doc->SetPlainText(text);
+  QTextCursor c = doc->Text1()->textCursor();
+  c.setPosition(caret);
+  doc->Text1()->setTextCursor(c);
+  return doc;
+}
+
+void Select(FrmNotePad* doc, int start, int end) {
+  QTextCursor c = doc->Text1()->textCursor();
+  c.setPosition(start);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  doc->Text1()->setTextCursor(c);
+}
+
+TEST_F(FrameTest, DeleteTakesTheLineBreakAsOneAndNothingAtTheEnd) {
+  StartFrame();
+  FrmNotePad* doc = WithText(Frame(), QStringLiteral("G0\nX1"), 2);
+  Frame().RunEditorHandler("mnuEDelete_Click", doc);
+  EXPECT_EQ(doc->PlainText(), "G0X1");
+  Frame().RunEditorHandler("mnuEDelete_Click", doc);
+  EXPECT_EQ(doc->PlainText(), "G01");
+
+  doc = WithText(Frame(), QStringLiteral("G0\nX1"), 5);
+  Frame().RunEditorHandler("mnuEDelete_Click", doc);
+  EXPECT_EQ(doc->PlainText(), "G0\nX1");
+
+  Select(doc, 1, 4);
+  Frame().RunEditorHandler("mnuEDelete_Click", doc);
+  EXPECT_EQ(doc->PlainText(), "G1");
+}
+
+TEST_F(FrameTest, ClipboardCommandsActOnTheActiveWindow) {
+  StartFrame();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  FrmNotePad* doc = WithText(Frame(), QStringLiteral("G0 X1\nG1 Y2"), 0);
+  Select(doc, 3, 8);
+  Frame().TopToolbarClick("Copy");
+  EXPECT_EQ(clipboard->text(), "X1\nG1");
+  EXPECT_EQ(doc->PlainText(), "G0 X1\nG1 Y2");
+
+  Frame().TopToolbarClick("Cut");
+  EXPECT_EQ(doc->PlainText(), "G0  Y2");
+  EXPECT_EQ(clipboard->text(), "X1\nG1");
+
+  // Pasting replaces the selection; CR LF from elsewhere becomes one break.
+  clipboard->setText(QStringLiteral("A\r\nB"));
+  Select(doc, 0, 2);
+  Frame().TopToolbarClick("Paste");
+  EXPECT_EQ(doc->PlainText(), "A\nB  Y2");
+
+  // Nothing on the clipboard: Paste changes nothing. Copy of nothing leaves
+  // an empty text.
+  clipboard->clear();
+  Select(doc, 0, 1);
+  Frame().RunEditorHandler("mnuEPaste_Click", doc);
+  EXPECT_EQ(doc->PlainText(), "A\nB  Y2");
+  Select(doc, 1, 1);
+  clipboard->setText(QStringLiteral("old"));
+  Frame().RunEditorHandler("mnuECopy_Click", doc);
+  EXPECT_EQ(clipboard->text(), "");
+}
+
+TEST_F(FrameTest, SelectAllAndTimeDateReplaceTheSelection) {
+  StartFrame();
+  FrmNotePad* doc = WithText(Frame(), QStringLiteral("(DATE)\nG0"), 0);
+  Frame().RunEditorHandler("mnuESelectAll_Click", doc);
+  EXPECT_EQ(doc->SelectedText(), "(DATE)\nG0");
+
+  Select(doc, 1, 5);
+  Frame().RunEditorHandler("mnuETime_Click", doc);
+  static const QRegularExpression form(
+      QStringLiteral(R"(^\((\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d\d:\d\d [AP]M)\)\nG0$)"));
+  EXPECT_TRUE(form.match(doc->PlainText()).hasMatch()) << doc->PlainText().toStdString();
+}
+
+TEST_F(FrameTest, UndoRedoTakesTheUndoBackWhenRunAgain) {
+  StartFrame();
+  FrmNotePad* doc = Frame().Document(1);
+  doc->Text1()->setFocus();
+  QTest::keyClicks(doc->Text1(), QStringLiteral("G0"));
+  ASSERT_EQ(doc->PlainText(), "G0");
+  Frame().RunEditorHandler("mnuundo_Click", doc);
+  EXPECT_EQ(doc->PlainText(), "");
+  Frame().RunEditorHandler("mnuundo_Click", doc);
+  EXPECT_EQ(doc->PlainText(), "G0");
+
+  // Alt+Backspace runs the same entry from the text box.
+  Frame().activateWindow();
+  QApplication::setActiveWindow(&Frame());
+  doc->Text1()->setFocus();
+  QTest::keyClick(doc->Text1(), Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(doc->PlainText(), "");
+  QTest::keyClick(doc->Text1(), Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(doc->PlainText(), "G0");
+}
+
+TEST_F(FrameTest, RightClickOpensTheWindowsEditMenu) {
+  StartFrame();
+  FrmNotePad* doc = Frame().Document(1);
+  emit doc->Text1()->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_TRUE(doc->EditMenu()->isVisible());
+  doc->EditMenu()->hide();
+}
+
+TEST_F(FrameTest, PreferencesFontReachesEveryOpenWindowWithoutMarkingIt) {
+  StartFrame();
+  Frame().NewDocument();
+  QFont font = ProgramFont("SYSTEM", 10);
+  font.setPointSizeF(10.5);
+  ApplyFontToOpenEditors(font);
+  for (FrmNotePad* doc : Frame().OpenDocuments()) {
+    EXPECT_EQ(doc->Text1()->font().pointSizeF(), 10.5);
+    EXPECT_FALSE(Modified(doc));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Printing.
+
+TEST_F(FrameTest, PrintsTheSelectionOnlyAndEachCopyOnItsOwnPage) {
+  StartFrame();
+  const QString pdf = Path("print.pdf");
+  PdfPrinterService service(pdf);
+  PrinterServiceOverride printers(service);
+  FrmNotePad* doc = WithText(Frame(), QStringLiteral("FIRSTLINE\nSECONDLINE"), 0);
+
+  Select(doc, 10, 20);
+  PrintRequest three;
+  three.copies = 3;
+  Prompter().QueuePrintDialog(three);
+  Frame().TopToolbarClick("Print");
+  EXPECT_EQ(testing::PdfPages(pdf), 3);
+  const QString text = testing::PdfText(pdf);
+  EXPECT_EQ(text.count(QStringLiteral("SECONDLINE")), 3);
+  EXPECT_FALSE(text.contains(QStringLiteral("FIRSTLINE")));
+
+  Select(doc, 0, 0);
+  PrintRequest none;
+  none.copies = 0;  // counts as one
+  Prompter().QueuePrintDialog(none);
+  Frame().RunEditorHandler("Print_File_Click", doc);
+  EXPECT_EQ(testing::PdfPages(pdf), 1);
+  EXPECT_TRUE(testing::PdfText(pdf).contains(QStringLiteral("FIRSTLINE")));
+
+  // Cancel in the printer dialog prints nothing and says nothing.
+  Prompter().QueuePrintDialog(std::nullopt);
+  Frame().RunEditorHandler("Print_File_Click", doc);
+  EXPECT_EQ(service.Jobs(), 2);
+  EXPECT_TRUE(Prompter().CallsOf(Kind::Message).empty());
+}
+
+// ---------------------------------------------------------------------------
+// Help, Window, Geometry.
+
+TEST_F(FrameTest, HelpMenuCallsContentsIndexAndSearch) {
+  StartFrame();
+  FrmNotePad* doc = Frame().Document(1);
+  doc->Menus().Action("mnuhelpindex", 1)->trigger();
+  doc->Menus().Action("mnuhelpindex", 2)->trigger();
+  doc->Menus().Action("mnuhelpindex", 3)->trigger();
+  doc->Menus().Action("mnuhelpindex", 3)->trigger();
+  EXPECT_EQ(help_.contents, 1);
+  EXPECT_EQ(help_.index, 1);
+  EXPECT_EQ(help_.search, 2);
+}
+
+TEST_F(FrameTest, WindowMenuTilesAndListsTheOpenWindows) {
+  StartFrame();
+  Frame().NewDocument();
+  FrmNotePad* one = Frame().Document(1);
+  FrmNotePad* two = Frame().Document(2);
+
+  Frame().RunEditorHandler("mnutilevert_Click", two);
+  EXPECT_EQ(one->SubWindow()->geometry().top(), two->SubWindow()->geometry().top());
+  EXPECT_LT(one->SubWindow()->geometry().right(), two->SubWindow()->geometry().left());
+
+  Frame().RunEditorHandler("mnuWTile_Click", two);
+  EXPECT_EQ(one->SubWindow()->geometry().left(), two->SubWindow()->geometry().left());
+  EXPECT_LT(one->SubWindow()->geometry().bottom(), two->SubWindow()->geometry().top());
+  EXPECT_EQ(one->SubWindow()->width(), Frame().MdiArea()->viewport()->width());
+
+  QMenu* window = two->Menus().Menu("mnuWindow");
+  emit window->aboutToShow();
+  QStringList entries;
+  for (QAction* a : window->actions()) {
+    if (!a->isSeparator()) entries << a->text();
+  }
+  EXPECT_EQ(entries, (QStringList{"&Cascade", "&Tile Horizontal", "Tile &Vertical",
+                                  "&Arrange Icons", "&1 Untitled", "&2 Untitled:2"}));
+  window->actions().at(5)->trigger();  // "&1 Untitled"
+  EXPECT_EQ(Frame().ActiveDocument(), one);
+  emit window->aboutToShow();  // the list is made afresh
+  EXPECT_EQ(window->actions().size(), 7);
+}
+
+TEST_F(FrameTest, GeometryMenuSetsLatheModeThenOpensThroughTheRegistry) {
+  StartFrame();
+  FrmNotePad* doc = Frame().Document(1);
+  doc->Menus().Action("mnulathegeometry")->trigger();
+  EXPECT_EQ(Program().LatheMode, -1);
+  EXPECT_EQ(Messages(), QStringList{"Lathe Geometry is not available yet"});
+
+  int shown = 0;
+  int16_t modeSeen = 99;
+  RegisterOpener("mnumillgeometry_Click", [&] {
+    ++shown;
+    modeSeen = Program().LatheMode;
+  });
+  Frame().TopToolbarClick("Mill");
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(modeSeen, 0);
+  EXPECT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// The registry and the companion programs.
+
+TEST_F(FrameTest, EntriesWithoutAnOpenerSayTheyAreNotAvailableYet) {
+  StartFrame();
+  FrmNotePad* doc = Frame().Document(1);
+  const char* const handlers[] = {"Mnuangconv_Click", "mnuspeedfeedcalc_Click",
+                                  "mnuNCcodeSetup_Click", "mnuSFind_Click", "mnuresq_Click",
+                                  "MnuAddressBook_Click"};
+  for (const char* h : handlers) Frame().RunEditorHandler(h, doc);
+  EXPECT_EQ(Messages(), (QStringList{"Angle Conversions is not available yet",
+                                     "Speed & Feed Calculator is not available yet",
+                                     "NC-Code Setup is not available yet",
+                                     "Find is not available yet",
+                                     "Resequence Block Numbers is not available yet",
+                                     "Address Book is not available yet"}));
+  const auto call = Prompter().CallsOf(Kind::Message).front();
+  EXPECT_EQ(call.buttons, MessageButtons::Ok);
+  EXPECT_EQ(call.caption, "QUILLBEX 2018");
+
+  int opened = 0;
+  RegisterOpener("Mnuangconv_Click", [&] { ++opened; });
+  Prompter().ClearCalls();
+  doc->Menus().Action("Mnuangconv")->trigger();
+  Frame().QuillToolbarClick("angconv");
+  EXPECT_EQ(opened, 2);
+  EXPECT_TRUE(Prompter().Calls().empty());
+}
+
+// Points the program folder and the PATH at folders of the test for its life.
+class ProgramSearch {
+ public:
+  ProgramSearch(const std::filesystem::path& programDir, const std::filesystem::path& pathDir) {
+    saved_program_ = Get("QBX_PROGRAM_DIR");
+    saved_path_ = Get("PATH");
+    ::setenv("QBX_PROGRAM_DIR", programDir.c_str(), 1);
+    ::setenv("PATH", pathDir.c_str(), 1);
+  }
+  ~ProgramSearch() {
+    ::setenv("QBX_PROGRAM_DIR", saved_program_.c_str(), 1);
+    ::setenv("PATH", saved_path_.c_str(), 1);
+  }
+
+ private:
+  static std::string Get(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? v : "";
+  }
+  std::string saved_program_, saved_path_;
+};
+
+TEST_F(FrameTest, CompanionProgramsThatCannotBeFoundSayHowToMendIt) {
+  StartFrame();
+  std::filesystem::create_directories(Dir() / "program");
+  std::filesystem::create_directories(Dir() / "bin");
+  ProgramSearch search(Dir() / "program", Dir() / "bin");
+  Frame().TopToolbarClick("Ssheet");
+  Frame().RunEditorHandler("runqbpim_Click", Frame().Document(1));
+  EXPECT_EQ(Messages(),
+            (QStringList{"Error, QUILLBEX SpreadSheet not found\r\nTry RE-Installing QUILLBEX",
+                         "Error, QUILLBEX P.I.M. not found\r\nTry RE-Installing QUILLBEX"}));
+  EXPECT_EQ(Prompter().CallsOf(Kind::Message).front().buttons, MessageButtons::Ok);
+}
+
+TEST_F(FrameTest, CompanionProgramStartsFromTheProgramFolderWithoutWaiting) {
+  StartFrame();
+  const std::filesystem::path program = Dir() / "program";
+  std::filesystem::create_directories(program);
+  const std::filesystem::path marker = Dir() / "started";
+  testing::WriteBytes(program / "QBXSS.EXE",
+                      "#!/bin/sh\necho \"$#\" > '" + marker.string() + "'\n");
+  ::chmod((program / "QBXSS.EXE").c_str(), 0755);
+  ProgramSearch search(program, Dir() / "bin");
+  Frame().RunEditorHandler("mnu_runss_Click", Frame().Document(1));
+  EXPECT_TRUE(Prompter().Calls().empty());
+  QElapsedTimer timer;
+  timer.start();
+  while (testing::ReadBytes(marker).empty() && timer.elapsed() < 5000) QTest::qWait(20);
+  EXPECT_EQ(testing::ReadBytes(marker), "0\n");  // no arguments
+}
+
+}  // namespace
+}  // namespace qbx::shell
