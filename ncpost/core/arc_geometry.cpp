@@ -10,9 +10,9 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307;
 constexpr float kFullTurn = 6.2831855f;  // the single nearest 2 pi
-constexpr float kMaxStep = 0.174532925f;     // 10 degrees
-constexpr float kDefaultStep = 0.0872664625f;  // 5 degrees
-constexpr float kMinStep = 0.00005f;
+constexpr double kMaxStep = 0.174532925;     // 10 degrees
+constexpr double kDefaultStep = 0.0872664625;  // 5 degrees
+constexpr double kMinStep = 0.00005;
 
 float AngleAbout(PlanePoint p, PlanePoint c) { return shell::DirectionAngle(p.a - c.a, p.b - c.b); }
 
@@ -47,14 +47,19 @@ ChordPlan PlanChords(PlanePoint p0, PlanePoint p1, PlanePoint c, int code, float
   plan.radius = std::fabs(shell::PointDistance(p1.a, p1.b, c.a, c.b));
   plan.count = 1;
   if (shell::IsNearZero(plan.radius) || plan.radius <= tolerance / 2) return plan;
-  const float ratio = tolerance / plan.radius;
-  const float argument = 1.0f - ratio;
-  float step = 2.0f * shell::ArcCosine(argument);
+  // 2 acos(1 - tol / R), in the form that keeps its precision for small
+  // ratios: 1 - cos(step / 2) = 2 sin^2(step / 4).
+  const double ratio = static_cast<double>(tolerance) / plan.radius;
+  double step = ratio > 0 ? 4.0 * std::asin(std::sqrt(ratio / 2)) : 0.0;
   if (step > kMaxStep || step < kMinStep) step = kDefaultStep;
   const float sweep = ArcSweep(p0, p1, c, code);
-  const double whole = std::floor(static_cast<double>(sweep / step));
-  if (!(whole >= 2)) return plan;  // one step or less: a straight move
-  plan.count = whole > 1e7 ? 10000000 : static_cast<int>(whole);
+  // The fewest equal steps no longer than step: every chord stays within the
+  // tolerance (fewer, longer steps would not). A ratio a rounding above a
+  // whole number (a quarter in 5-degree steps gives 18.000002) takes no
+  // extra step.
+  const double steps = std::ceil(sweep / step * (1 - 1e-6));
+  if (!(steps >= 2)) return plan;  // one step: the chord is within tolerance
+  plan.count = steps > 1e7 ? 10000000 : static_cast<int>(steps);
   plan.startAngle = AngleAbout(p0, c);
   plan.step = static_cast<double>(sweep) / plan.count;
   if (code == 2) plan.step = -plan.step;

@@ -27,9 +27,10 @@ bool IsFullCircleSweep(float sweep);
 // the tolerance: the step is 2 acos(1 - tolerance / R) with R the radius
 // the tool centre follows (the end point's distance from the centre); a
 // step above 10 degrees or below 0.00005 rad becomes 5 degrees; the sweep
-// is then divided into whole steps. count is 1 when the arc is too small to
-// split (R at most half the tolerance, or the sweep shorter than one step):
-// the arc is then one straight move to its end.
+// is then divided into the fewest equal steps no longer than that step, so
+// no chord strays further from the arc than the tolerance. count is 1 when
+// the arc is too small to split (R at most half the tolerance, or the sweep
+// within one step): the arc is then one straight move to its end.
 struct ChordPlan {
   int count = 1;
   float radius = 0;

@@ -625,18 +625,19 @@ std::optional<std::string> UnusableSetting(const MachineSettings& s) {
   const int minLeft = format <= 2 ? 1 : 0;
   const int minRight = format == 1 ? 1 : 0;
   const std::string needs = std::string(" cannot be used: the ") + FormatName(format) + " format needs ";
-  auto atLeast = [](int n, const char* what) {
-    return n == 0 ? std::string("no negative count of ") + what
-                  : "at least " + Decimal(n) + " " + what;
+  // "at least 1 digit right of the point", "no negative count of feed digits"
+  auto atLeast = [](int n, const char* noun, const char* where) {
+    if (n == 0) return std::string("no negative count of ") + noun + "s" + where;
+    return "at least " + Decimal(n) + " " + noun + (n == 1 ? "" : "s") + where;
   };
   if (s.DIGL < minLeft) {
-    return Setting("DIGL=", s.DIGL) + needs + atLeast(minLeft, "digits left of the point");
+    return Setting("DIGL=", s.DIGL) + needs + atLeast(minLeft, "digit", " left of the point");
   }
   if (s.DIGR < minRight) {
-    return Setting("DIGR=", s.DIGR) + needs + atLeast(minRight, "digits right of the point");
+    return Setting("DIGR=", s.DIGR) + needs + atLeast(minRight, "digit", " right of the point");
   }
   if (s.FDIGITS < minRight) {
-    return Setting("FDIGITS=", s.FDIGITS) + needs + atLeast(minRight, "feed digits");
+    return Setting("FDIGITS=", s.FDIGITS) + needs + atLeast(minRight, "feed digit", "");
   }
   if (s.ARCTYPE < 1 || s.ARCTYPE > 6) {
     return Setting("ARCTYPE=", s.ARCTYPE) + " cannot be used: the arc output must be 1 to 6";

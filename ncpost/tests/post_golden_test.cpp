@@ -87,9 +87,40 @@ Lines ArcsWithCentres(const std::vector<std::string>& ij) {
           "N80G02X3.0Y1.0" + ij[5]};
 }
 
-const Lines kQuarterPoints = {"X0.9848Y0.1736", "X0.9397Y0.342", "X0.866Y0.5",
-                              "X0.766Y0.6428",  "X0.6428Y0.766", "X0.5Y0.866",
-                              "X0.342Y0.9397",  "X0.1736Y0.9848", "X0.0Y1.0"};
+// The counter-clockwise quarter of radius 1 about the origin with the
+// tolerance 0.0035: the tolerance step 2 acos(1 - 0.0035) is 9.59 degrees,
+// so the quarter takes 10 steps of 9 degrees; the last point is the end.
+const Lines kQuarterPoints = {"X0.9877Y0.1564", "X0.9511Y0.309",  "X0.891Y0.454",
+                              "X0.809Y0.5878",  "X0.7071Y0.7071", "X0.5878Y0.809",
+                              "X0.454Y0.891",   "X0.309Y0.9511",  "X0.1564Y0.9877",
+                              "X0.0Y1.0"};
+const Lines kQuarterIncrements = {"X-0.0123Y0.1564", "X-0.0366Y0.1526", "X-0.0601Y0.145",
+                                  "X-0.082Y0.1338",  "X-0.1019Y0.1193", "X-0.1193Y0.1019",
+                                  "X-0.1338Y0.082",  "X-0.145Y0.0601",  "X-0.1526Y0.0366",
+                                  "X-0.1564Y0.0123"};
+const Lines kHelixZ = {"Z-0.09", "Z-0.18", "Z-0.27", "Z-0.36", "Z-0.45",
+                       "Z-0.54", "Z-0.63", "Z-0.72", "Z-0.81", "Z-0.9"};
+// The lathe's clockwise quarter about (Z -2, X 2) from 270 down to 180
+// degrees, X doubled.
+const Lines kLatheQuarter = {"X2.0246Z-2.1564", "X2.0979Z-2.309",  "X2.218Z-2.454",
+                             "X2.382Z-2.5878",  "X2.5858Z-2.7071", "X2.8244Z-2.809",
+                             "X3.092Z-2.891",   "X3.382Z-2.9511",  "X3.6871Z-2.9877",
+                             "X4.0Z-3.0"};
+
+// Appends numbered point blocks: N<first>, N<first + 10>, ...; the first
+// block gets firstPrefix after its number and firstSuffix at its end, every
+// block prefix and suffix.
+void AddPoints(Lines& lines, int first, const Lines& points, const std::string& firstPrefix,
+               const std::string& firstSuffix, const std::string& prefix = "",
+               const std::string& suffix = "", const Lines* extra = nullptr) {
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    std::string line = "N" + std::to_string(first + 10 * static_cast<int>(k)) +
+                       (k == 0 ? firstPrefix : prefix) + points[k];
+    if (extra) line += (*extra)[k];
+    line += k == 0 ? firstSuffix : suffix;
+    lines.push_back(line);
+  }
+}
 
 std::vector<Golden> GoldenCases() {
   namespace fx = fixtures;
@@ -230,34 +261,16 @@ std::vector<Golden> GoldenCases() {
        {}, 0.0035f},
       {"DecisionArcType6FirstPointCarriesLinearCode", fx::kQuarterAfterRapid, ArcType(6), {},
        0.0035f},
-      {"DecisionArcType6IncrementalPoints", fx::kQuarterAfterFeed, ArcType(6, false),
-       {"N10G91", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0", "N40X-0.0152Y0.1736F4.0",
-        "N50X-0.0451Y0.1684", "N60X-0.0737Y0.158", "N70X-0.1Y0.1428", "N80X-0.1232Y0.1232",
-        "N90X-0.1428Y0.1", "N100X-0.158Y0.0737", "N110X-0.1684Y0.0451", "N120X-0.1736Y0.0152",
-        "N130Y1.0"},
+      {"DecisionArcType6IncrementalPoints", fx::kQuarterAfterFeed, ArcType(6, false), {},
        0.0035f},
-      {"DecisionArcType6SpreadsZ", fx::kQuarterHelix, ArcType(6),
-       {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01X0.9848Y0.1736Z-0.1F4.0", "N40X0.9397Y0.342Z-0.2",
-        "N50X0.866Y0.5Z-0.3", "N60X0.766Y0.6428Z-0.4", "N70X0.6428Y0.766Z-0.5",
-        "N80X0.5Y0.866Z-0.6", "N90X0.342Y0.9397Z-0.7", "N100X0.1736Y0.9848Z-0.8",
-        "N110X0.0Y1.0Z-0.9"},
-       0.0035f},
-      {"DecisionArcType6Lathe", fx::kLathe, Lathe(0, 6),
-       {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50X2.0304Z-2.1736",
-        "N60X2.1206Z-2.342", "N70X2.2679Z-2.5", "N80X2.4679Z-2.6428", "N90X2.7144Z-2.766",
-        "N100X3.0Z-2.866", "N110X3.316Z-2.9397", "N120X3.6527Z-2.9848", "N130X4.0Z-3.0",
-        "N140X5.0", "N150G00Z0.5"},
-       0.0035f},
+      {"DecisionArcType6SpreadsZ", fx::kQuarterHelix, ArcType(6), {}, 0.0035f},
+      {"DecisionArcType6Lathe", fx::kLathe, Lathe(0, 6), {}, 0.0035f},
       {"DecisionArcType6BendixLinearCodeOnEveryPoint", fx::kQuarterAfterRapid,
        [](MachineSettings& s) {
          s.MTYPE = kBendixMill;
          s.ARCTYPE = 6;
        },
-       {"N10G90$", "N20G00X1.0Y0.0Z-0.1$", "N30G01X0.9848Y0.1736F4.0$", "N40G01X0.9397Y0.342$",
-        "N50G01X0.866Y0.5$", "N60G01X0.766Y0.6428$", "N70G01X0.6428Y0.766$",
-        "N80G01X0.5Y0.866$", "N90G01X0.342Y0.9397$", "N100G01X0.1736Y0.9848$",
-        "N110G01X0.0Y1.0$"},
-       0.0035f},
+       {}, 0.0035f},
 
       // Records that give no block, negative codes, the first move.
       {"CodeOnlyChangeGivesNoBlock", "0 1 1 1 0\r\n1 1 1 1 5\r\n1 2 1 1 5\r\n-999.0\r\n", Mill(),
@@ -284,21 +297,31 @@ std::vector<Golden> GoldenCases() {
         "N70X0.0"}},
   };
 
-  // Absolute quarter as chords: the points from the start, 10 degrees apart.
+  // The chord cases, built from the point tables above.
   for (Golden& g : cases) {
+    Lines& e = g.expected;
     if (g.name == "DecisionArcType6EndPointLastAndFeedOnFirstPoint") {
-      g.expected = {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0"};
-      for (std::size_t k = 0; k < kQuarterPoints.size(); ++k) {
-        g.expected.push_back("N" + std::to_string(40 + 10 * k) + kQuarterPoints[k] +
-                             (k == 0 ? "F4.0" : ""));
-      }
-      g.expected.push_back("N130Y2.0");
+      e = {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0"};
+      AddPoints(e, 40, kQuarterPoints, "", "F4.0");
+      e.push_back("N140Y2.0");
     } else if (g.name == "DecisionArcType6FirstPointCarriesLinearCode") {
-      g.expected = {"N10G90", "N20G00X1.0Y0.0Z-0.1"};
-      for (std::size_t k = 0; k < kQuarterPoints.size(); ++k) {
-        g.expected.push_back("N" + std::to_string(30 + 10 * k) + (k == 0 ? "G01" : "") +
-                             kQuarterPoints[k] + (k == 0 ? "F4.0" : ""));
-      }
+      e = {"N10G90", "N20G00X1.0Y0.0Z-0.1"};
+      AddPoints(e, 30, kQuarterPoints, "G01", "F4.0");
+    } else if (g.name == "DecisionArcType6IncrementalPoints") {
+      e = {"N10G91", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0"};
+      AddPoints(e, 40, kQuarterIncrements, "", "F4.0");
+      e.push_back("N140Y1.0");
+    } else if (g.name == "DecisionArcType6SpreadsZ") {
+      e = {"N10G90", "N20G00X1.0Y0.0Z0.0"};
+      AddPoints(e, 30, kQuarterPoints, "G01", "F4.0", "", "", &kHelixZ);
+    } else if (g.name == "DecisionArcType6Lathe") {
+      e = {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0"};
+      AddPoints(e, 50, kLatheQuarter, "", "");
+      e.push_back("N150X5.0");
+      e.push_back("N160G00Z0.5");
+    } else if (g.name == "DecisionArcType6BendixLinearCodeOnEveryPoint") {
+      e = {"N10G90$", "N20G00X1.0Y0.0Z-0.1$"};
+      AddPoints(e, 30, kQuarterPoints, "G01", "F4.0$", "G01", "$");
     }
   }
   return cases;
