@@ -316,6 +316,8 @@ FrmNotePad* FrmMdi::CreateDocument(int slot) {
   return doc;
 }
 
+FrmNotePad* FrmMdi::MenuOwner() const { return menuOwner_.data(); }
+
 void FrmMdi::ShowMenusOf(FrmNotePad* window) {
   menuOwner_ = window;
   QMenuBar* bar = menuBar();

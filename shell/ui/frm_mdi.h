@@ -115,7 +115,7 @@ class FrmMdi : public QMainWindow {
   QToolBar* LeftToolbar() const { return left_; }
   const CommandMenus& FrameMenus() const { return *frameMenus_; }
   // The editor window whose menus the menu bar shows, null for the frame's.
-  FrmNotePad* MenuOwner() const { return menuOwner_; }
+  FrmNotePad* MenuOwner() const;
 
   // Shows the menus of window (null: the frame's own) in the menu bar.
   void ShowMenusOf(FrmNotePad* window);

@@ -130,6 +130,25 @@ TEST_F(FrameTest, UndoRedoTakesTheUndoBackWhenRunAgain) {
   EXPECT_EQ(doc->PlainText(), "G0");
 }
 
+TEST_F(FrameTest, ShortcutKeysReachTheirEntriesFromTheTextBox) {
+  StartFrame();
+  Frame().NewDocument();
+  FrmNotePad* doc = Frame().Document(2);
+  QApplication::setActiveWindow(&Frame());
+  doc->Text1()->setFocus();
+  QTest::keyClick(doc->Text1(), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(Program().LatheMode, -1);
+  QTest::keyClick(doc->Text1(), Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(Program().LatheMode, 0);
+  QTest::keyClick(doc->Text1(), Qt::Key_F3);
+  QTest::keyClick(doc->Text1(), Qt::Key_F1);
+  EXPECT_EQ(Messages(), (QStringList{"Lathe Geometry is not available yet",
+                                     "Mill Geometry is not available yet",
+                                     "Find Next is not available yet"}));
+  EXPECT_EQ(help_.contents, 1);
+  EXPECT_EQ(doc->PlainText(), "");  // none of the keys reached the text
+}
+
 TEST_F(FrameTest, RightClickOpensTheWindowsEditMenu) {
   StartFrame();
   FrmNotePad* doc = Frame().Document(1);
