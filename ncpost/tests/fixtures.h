@@ -123,4 +123,61 @@ inline constexpr std::string_view kDxf =
     "80 4 3 -1 5\r\n"
     "-999.0\r\n";
 
+// A record that changes only the code, then a move with that code.
+inline constexpr std::string_view kCodeOnlyChange =
+    "0 1 1 1 0\r\n1 1 1 1 5\r\n1 2 1 1 5\r\n-999.0\r\n";
+
+// A first move to exactly -1000.
+inline constexpr std::string_view kFirstMoveFar = "0 -1000 0 0 0\r\n-999.0\r\n";
+
+// Moves of 0.00003, each too small to write.
+inline constexpr std::string_view kSmallMoves =
+    "0 1 0 0 0\r\n1 1.00003 0 0 1\r\n1 1.00006 0 0 1\r\n1 1.00009 0 0 1\r\n-999.0\r\n";
+
+// Steps of 0.004, below the last place of two decimals.
+inline constexpr std::string_view kDriftSteps =
+    "0 0 0 0 0\r\n1 0.004 0 0 1\r\n1 0.008 0 0 1\r\n1 0.012 0 0 1\r\n1 0.016 0 0 1\r\n"
+    "1 0.020 0 0 1\r\n-999.0\r\n";
+
+// A path with irregular numbers: feeds changing on every move, arcs of 100,
+// 30, 200, 300, 359, 360 and 2 degrees, a helix of 270 degrees, arcs just
+// over and under half a turn, and a quarter of radius 3.3333.
+inline constexpr std::string_view kMixed =
+    "0 1.23450000 -0.67890000 0.25000000 0.00000000\r\n"
+    "1 1.23450000 -0.67890000 -0.12340000 3.50000000\r\n"
+    "1 2.50000000 -0.30000000 -0.12340000 7.25000000\r\n"
+    "3 2.21553286 -1.49220305 -0.12340000 12.00000000 2.85795500 -1.01544966\r\n"
+    "2 2.77296614 -2.17311516 -0.12340000 7.25000000 1.22365021 -2.87284377\r\n"
+    "1 0.40000000 0.90000000 -0.12340000 3.50000000\r\n"
+    "3 0.86915751 1.87642474 -0.12340000 7.25000000 0.72066377 1.34684981\r\n"
+    "2 -0.15480204 2.56509217 -0.12340000 12.00000000 -0.23922576 1.33398347\r\n"
+    "3 -0.15817975 2.58043248 -0.12340000 7.25000000 0.72242154 2.76628555\r\n"
+    "2 -0.15817975 2.58043248 -0.12340000 3.50000000 0.24055180 2.13208758\r\n"
+    "3 -0.19069861 2.66140893 -0.12340000 7.25000000 -2.49400812 1.68941856\r\n"
+    "3 0.52345568 3.44561786 -0.42340000 12.00000000 0.55848300 2.69643625\r\n"
+    "1 -1.10000000 0.20000000 -0.42340000 7.25000000\r\n"
+    "2 -3.14611211 -0.27232341 -0.42340000 3.50000000 -2.12099510 -0.04508978\r\n"
+    "3 -1.41570859 -1.05681607 -0.42340000 7.25000000 -2.27748727 -0.65701924\r\n"
+    "1 0.00000000 0.00000000 -0.42340000 12.00000000\r\n"
+    "2 -1.60083828 -4.43385775 -0.42340000 7.25000000 -3.01734802 -1.41650974\r\n"
+    "0 -1.60083828 -4.43385775 0.50000000 7.25000000\r\n"
+    "-999.0\r\n";
+
+struct NamedFixture {
+  std::string_view name;
+  std::string_view text;
+};
+
+// Every fixture that is a mill path (the independent G-code check posts each).
+inline constexpr NamedFixture kMillFixtures[] = {
+    {"rapid-and-feed", kRapidAndFeed},   {"rapid-and-feed-split", kRapidAndFeedSplit},
+    {"feed-only-change", kFeedOnlyChange}, {"arcs", kArcs},
+    {"drilling", kDrilling},             {"quarter-after-feed", kQuarterAfterFeed},
+    {"quarter-after-rapid", kQuarterAfterRapid}, {"quarter-helix", kQuarterHelix},
+    {"negative-code", kNegativeCode},    {"no-end-line", kNoEndLine},
+    {"dxf-path", kDxf},                  {"code-only-change", kCodeOnlyChange},
+    {"first-move-far", kFirstMoveFar},   {"small-moves", kSmallMoves},
+    {"drift-steps", kDriftSteps},        {"mixed", kMixed},
+};
+
 }  // namespace qbx::ncpost::fixtures

@@ -273,22 +273,19 @@ std::vector<Golden> GoldenCases() {
        {}, 0.0035f},
 
       // Records that give no block, negative codes, the first move.
-      {"CodeOnlyChangeGivesNoBlock", "0 1 1 1 0\r\n1 1 1 1 5\r\n1 2 1 1 5\r\n-999.0\r\n", Mill(),
+      {"CodeOnlyChangeGivesNoBlock", fx::kCodeOnlyChange, Mill(),
        {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F5.0"}},
       {"NegativeCodeIsSkipped", fx::kNegativeCode, Mill(),
        {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F3.0"}},
       {"NoEndLine", fx::kNoEndLine, Mill(), {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F3.0"}},
       {"EmptyFile", "", Mill(), {"N10G90"}},
-      {"DecisionFirstMoveWritesAllWords", "0 -1000 0 0 0\r\n-999.0\r\n", Mill(),
+      {"DecisionFirstMoveWritesAllWords", fx::kFirstMoveFar, Mill(),
        {"N10G90", "N20G00X-1000.0Y0.0Z0.0"}},
       {"DecisionFirstIncrementalMoveWritesAllWords", "0 0 0 1 0\r\n-999.0\r\n", Incremental(),
        {"N10G91", "N20G00X0.0Y0.0Z1.0"}},
-      {"DecisionSmallMovesAccumulate",
-       "0 1 0 0 0\r\n1 1.00003 0 0 1\r\n1 1.00006 0 0 1\r\n1 1.00009 0 0 1\r\n-999.0\r\n", Mill(),
+      {"DecisionSmallMovesAccumulate", fx::kSmallMoves, Mill(),
        {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01X1.0001F1.0"}},
-      {"DecisionIncrementalOutputDoesNotDrift",
-       "0 0 0 0 0\r\n1 0.004 0 0 1\r\n1 0.008 0 0 1\r\n1 0.012 0 0 1\r\n1 0.016 0 0 1\r\n"
-       "1 0.020 0 0 1\r\n-999.0\r\n",
+      {"DecisionIncrementalOutputDoesNotDrift", fx::kDriftSteps,
        [](MachineSettings& s) {
          s.Absolute = 0;
          s.DIGR = 2;

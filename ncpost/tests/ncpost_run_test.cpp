@@ -1,0 +1,89 @@
+// The command-line driver: output on stdout, problems on stderr, status.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NcpostRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qbx-ncpost-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    Put("WPOSTS.INI",
+        "[Machine Names]\r\nNumber= 2\r\nMachine1=Mill\r\nMachine2=Chords\r\n"
+        "[Mill]\r\nMTYPE= 1\r\n[Chords]\r\nMTYPE= 1\r\nARCTYPE= 6\r\nSEQOUT= 0\r\n");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Runs ncpost-run in the test folder; returns its exit status.
+  int Run(const std::string& args) {
+    const std::string command = "cd '" + dir_.string() + "' && '" NCPOST_RUN "' " + args +
+                                " > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(NcpostRun, PostsToStandardOutput) {
+  Put("NCCODE.DAT", "0 1 2 3 0\r\n1 1 2 0 5\r\n-999.0\r\n");
+  EXPECT_EQ(Run("WPOSTS.INI Mill NCCODE.DAT"), 0);
+  EXPECT_EQ(Get("out.txt"), "N10G90\r\nN20G00X1.0Y2.0Z3.0\r\nN30G01Z0.0F5.0\r\n");
+  EXPECT_EQ(Get("err.txt"), "");
+}
+
+TEST_F(NcpostRun, ToleranceReachesTheChords) {
+  Put("NCCODE.DAT", "0 1 0 0 0\r\n3 0 1 0 4 0 0\r\n");
+  EXPECT_EQ(Run("--tolerance 0.0035 WPOSTS.INI Chords NCCODE.DAT"), 0);
+  const std::string out = Get("out.txt");
+  EXPECT_NE(out.find("G01X0.9877Y0.1564F4.0\r\nX0.9511Y0.309\r\n"), std::string::npos);
+  EXPECT_EQ(Run("--tolerance 0.001 WPOSTS.INI Chords NCCODE.DAT"), 0);  // finer: more chords
+  EXPECT_GT(Get("out.txt").size(), out.size());
+}
+
+TEST_F(NcpostRun, StoppedPostKeepsItsTextAndSaysWhere) {
+  Put("NCCODE.DAT", "0 1 2 3 0\r\n1 1 2 zero 5\r\n");
+  EXPECT_EQ(Run("WPOSTS.INI Mill NCCODE.DAT"), 2);
+  EXPECT_EQ(Get("out.txt"), "N10G90\r\nN20G00X1.0Y2.0Z3.0\r\n");
+  EXPECT_EQ(Get("err.txt"), "ncpost-run: stopped at record 2: field Z: \"zero\" is not a number\n");
+}
+
+TEST_F(NcpostRun, UnknownMachinePostsWithDefaultsAndWarns) {
+  Put("NCCODE.DAT", "0 1 2 3 0\r\n");
+  EXPECT_EQ(Run("WPOSTS.INI Lathe NCCODE.DAT"), 0);
+  EXPECT_EQ(Get("out.txt"), "N10G90\r\nN20G00X1.0Y2.0Z3.0\r\n");
+  EXPECT_NE(Get("err.txt").find("\"Lathe\" is not in the library"), std::string::npos);
+}
+
+TEST_F(NcpostRun, UsageAndFileErrors) {
+  Put("NCCODE.DAT", "0 1 2 3 0\r\n");
+  EXPECT_EQ(Run("WPOSTS.INI Mill"), 1);
+  EXPECT_NE(Get("err.txt").find("usage:"), std::string::npos);
+  EXPECT_EQ(Run("MISSING.INI Mill NCCODE.DAT"), 1);
+  EXPECT_EQ(Get("err.txt"), "ncpost-run: cannot read the machine library MISSING.INI\n");
+  EXPECT_EQ(Run("WPOSTS.INI Mill NOPE.DAT"), 1);
+  EXPECT_EQ(Get("err.txt"), "ncpost-run: Can't open NOPE.DAT\n");
+  EXPECT_EQ(Get("out.txt"), "");
+  EXPECT_EQ(Run("--tolerance x WPOSTS.INI Mill NCCODE.DAT"), 1);
+}
+
+}  // namespace
