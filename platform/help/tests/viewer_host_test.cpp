@@ -1,0 +1,308 @@
+// The viewer behind the help class: one reused window per help file, lookups,
+// popups, closing, and the help class driving it end to end.
+#include "help/help_browser.h"
+#include "help/help_popup.h"
+#include "help/help_viewer.h"
+#include "help/html_help.h"
+#include "help/viewer_host.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace qbx::help {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shown {
+  std::string text;
+  MessageIcon icon;
+  std::string caption;
+};
+
+class ViewerHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qbx-viewerhost-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    sample_ = (root_ / "sample.chm").string();
+    fs::copy_file(QBX_HELP_SAMPLE_CHM, sample_);
+    host_.SetMessageSink([this](const std::string& t, MessageIcon i, const std::string& c) {
+      messages_.push_back({t, i, c});
+    });
+  }
+  void TearDown() override {
+    host_.CloseAll();
+    QApplication::processEvents();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  WindowHandle Context(const std::string& file, std::uint32_t id) {
+    HelpRequest r;
+    r.file = file;
+    r.command = HelpCommand::HelpContext;
+    r.contextId = id;
+    return host_.HtmlHelp(r);
+  }
+  static QString Page(HelpViewer* v) { return v->Browser()->toPlainText(); }
+
+  fs::path root_;
+  std::string sample_;
+  ViewerHost host_;
+  std::vector<Shown> messages_;
+};
+
+TEST_F(ViewerHostTest, OneWindowPerHelpFileReusedAndClosedTogether) {
+  const WindowHandle first = Context(sample_ + ">Main", 14);
+  ASSERT_EQ(host_.Viewers().size(), 1u);
+  HelpViewer* viewer = host_.Viewers()[0];
+  EXPECT_EQ(first, ViewerHost::HandleOf(viewer));
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->windowTitle(), "Sample Help Viewer");
+  EXPECT_TRUE(Page(viewer).contains("Drill a bolt circle"));
+  EXPECT_TRUE(host_.IsWindow(first));
+
+  // Another number, another spelling of the path: the same window.
+  const WindowHandle second = Context((root_ / "." / "sample.chm").string(), 21);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(host_.Viewers().size(), 1u);
+  EXPECT_TRUE(Page(viewer).contains("Mill a pocket"));
+
+  // Another help file: a window of its own.
+  const std::string other = (root_ / "other.chm").string();
+  fs::copy_file(sample_, other);
+  const WindowHandle third = Context(other, 3);
+  EXPECT_NE(third, first);
+  EXPECT_EQ(host_.Viewers().size(), 2u);
+
+  HelpRequest close;
+  close.file = std::string();
+  close.command = HelpCommand::CloseAll;
+  EXPECT_EQ(host_.HtmlHelp(close), 0u);
+  QApplication::processEvents();
+  EXPECT_TRUE(host_.Viewers().empty());
+  EXPECT_FALSE(host_.IsWindow(first));
+  EXPECT_FALSE(host_.IsWindow(third));
+  EXPECT_TRUE(messages_.empty());
+
+  // A viewer the user closed is made anew by the next request.
+  Context(sample_, 14);
+  ASSERT_EQ(host_.Viewers().size(), 1u);
+  host_.Viewers()[0]->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(host_.Viewers().empty());
+  EXPECT_NE(Context(sample_, 21), 0u);
+}
+
+TEST_F(ViewerHostTest, PagesOfTheRequest) {
+  HelpRequest r;
+  r.file = sample_ + ">Main";
+  r.command = HelpCommand::DisplayToc;
+  ASSERT_NE(host_.HtmlHelp(r), 0u);
+  HelpViewer* viewer = host_.ViewerFor(sample_);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->CurrentTopic(), "/intro.htm");  // the default topic on an empty window
+  r.command = HelpCommand::DisplayIndex;
+  host_.HtmlHelp(r);
+  EXPECT_EQ(viewer->findChild<QTabWidget*>("NavigationTabs")->currentIndex(), HelpViewer::IndexTab);
+  r.command = HelpCommand::DisplaySearch;
+  r.query.text = "revolution";
+  host_.HtmlHelp(r);
+  EXPECT_EQ(viewer->findChild<QTabWidget*>("NavigationTabs")->currentIndex(), HelpViewer::SearchTab);
+  EXPECT_EQ(viewer->CurrentTopic(), "/topics/lathe.htm");  // the query ran
+  r.command = HelpCommand::DisplayTopic;
+  r.topic = "topics/mill.htm";
+  host_.HtmlHelp(r);
+  EXPECT_EQ(viewer->CurrentTopic(), "/topics/mill.htm");
+}
+
+TEST_F(ViewerHostTest, BrokenOrMissingFilesShowNothingAndSaySo) {
+  const std::string broken = (root_ / "broken.chm").string();
+  std::ofstream(broken) << "not a help file";
+  EXPECT_EQ(Context(broken, 14), 0u);
+  EXPECT_EQ(Context((root_ / "missing.chm").string(), 14), 0u);
+  EXPECT_TRUE(host_.Viewers().empty());
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0].text, "The help file " + broken + " cannot be opened: it is not a compiled help file.");
+  EXPECT_EQ(messages_[0].caption, "HTML Help");
+  // A request without a file does nothing.
+  HelpRequest none;
+  none.command = HelpCommand::HelpContext;
+  EXPECT_EQ(host_.HtmlHelp(none), 0u);
+}
+
+TEST_F(ViewerHostTest, KeywordAndLinkLookups) {
+  HelpRequest open;
+  open.file = sample_;
+  open.command = HelpCommand::DisplayTopic;
+  host_.HtmlHelp(open);
+  HelpViewer* viewer = host_.ViewerFor(sample_);
+  ASSERT_NE(viewer, nullptr);
+
+  HelpRequest r;
+  r.file = sample_;
+  r.command = HelpCommand::KeywordLookup;
+  r.link.keywords = "nothing; Spindle Speed";
+  EXPECT_NE(host_.HtmlHelp(r), 0u);
+  EXPECT_EQ(viewer->CurrentTopic(), "/topics/drill.htm");
+
+  r.command = HelpCommand::ALinkLookup;
+  r.link.keywords = "lathe work";
+  host_.HtmlHelp(r);
+  EXPECT_EQ(viewer->CurrentTopic(), "/topics/lathe.htm");
+
+  // Nothing found: the default topic, else the message.
+  r.link.keywords = "unknown";
+  r.link.defaultTopic = "topics/mill.htm";
+  host_.HtmlHelp(r);
+  EXPECT_EQ(viewer->CurrentTopic(), "/topics/mill.htm");
+  r.link.defaultTopic.reset();
+  r.link.messageText = "Nothing about that.";
+  r.link.messageTitle = "Lookup";
+  EXPECT_EQ(host_.HtmlHelp(r), 0u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "Nothing about that.");
+  EXPECT_EQ(messages_[0].caption, "Lookup");
+  r.link.messageText.reset();
+  EXPECT_EQ(host_.HtmlHelp(r), 0u);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(ViewerHostTest, PopupsShowTheirTextInTheirStyleUntilAClick) {
+  HelpRequest r;
+  r.command = HelpCommand::DisplayTextPopup;
+  r.popup.text = std::string("Hole count");
+  r.popup.position = {40, 50};
+  r.popup.font = "DejaVu Sans, 14, ascii, Bold Italic ";
+  r.popup.textColor = 0x0000FF;  // red, as 0x00BBGGRR
+  r.popup.backColor = 0xFFFF00;  // cyan
+  const WindowHandle handle = host_.HtmlHelp(r);
+  HelpPopup* popup = host_.Popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(handle, ViewerHost::HandleOf(popup));
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->text(), "Hole count");
+  EXPECT_EQ(popup->font().family(), "DejaVu Sans");
+  EXPECT_EQ(popup->font().pointSize(), 14);
+  EXPECT_TRUE(popup->font().bold());
+  EXPECT_TRUE(popup->font().italic());
+  EXPECT_FALSE(popup->font().underline());
+  EXPECT_EQ(popup->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(popup->palette().color(QPalette::Window), QColor(0, 255, 255));
+  EXPECT_EQ(popup->pos(), QPoint(40, 50));
+  EXPECT_TRUE(host_.IsWindow(handle));
+
+  QWidget elsewhere;
+  elsewhere.show();
+  QTest::mouseClick(&elsewhere, Qt::LeftButton);
+  EXPECT_FALSE(popup->isVisible());
+
+  // Equal text and background colours (0 and 0 after a reset) would hide
+  // the text: the default colours are used.
+  r.popup.textColor = 0;
+  r.popup.backColor = 0;
+  host_.HtmlHelp(r);
+  EXPECT_NE(popup->palette().color(QPalette::WindowText), popup->palette().color(QPalette::Window));
+  host_.CloseAll();
+  EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(ViewerHostTest, PopupTextsFromTheTextFileInsideTheHelpFile) {
+  HelpRequest r;
+  r.command = HelpCommand::DisplayTextPopup;
+  r.file = sample_ + "::/CSSAMPLE.txt";
+  r.popup.textId = 2;
+  ASSERT_NE(host_.HtmlHelp(r), 0u);
+  EXPECT_EQ(host_.Popup()->text(), "The diameter of the bolt circle,\nin the program's units.");
+  r.popup.textId = 77;
+  host_.HtmlHelp(r);
+  EXPECT_EQ(host_.Popup()->text(), "No help text is available for this item.");
+  r.file = sample_ + "::/NOFILE.txt";
+  r.popup.textId = 1;
+  host_.HtmlHelp(r);
+  EXPECT_EQ(host_.Popup()->text(), "No help text is available for this item.");
+  // Neither text nor file: nothing.
+  host_.CloseAll();
+  HelpRequest empty;
+  empty.command = HelpCommand::DisplayTextPopup;
+  EXPECT_EQ(host_.HtmlHelp(empty), 0u);
+  EXPECT_FALSE(host_.Popup()->isVisible());
+}
+
+TEST_F(ViewerHostTest, ShowOnTopMakesTheCallersWindowTheOwner) {
+  QWidget caller;
+  caller.show();
+  HelpRequest r;
+  r.file = sample_;
+  r.command = HelpCommand::HelpContext;
+  r.contextId = 14;
+  r.owner = ViewerHost::HandleOf(&caller);
+  host_.HtmlHelp(r);
+  HelpViewer* viewer = host_.ViewerFor(sample_);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->parentWidget(), &caller);
+  EXPECT_TRUE(viewer->isWindow());
+  r.owner = 0;
+  host_.HtmlHelp(r);
+  EXPECT_EQ(viewer->parentWidget(), nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  // A handle that is no window is no owner.
+  r.owner = 12345;
+  EXPECT_NE(host_.HtmlHelp(r), 0u);
+  EXPECT_EQ(viewer->parentWidget(), nullptr);
+}
+
+// The help class with the real viewer, as the programs use it.
+TEST_F(ViewerHostTest, HelpClassEndToEnd) {
+  const fs::path program = root_ / "program";
+  fs::create_directories(program);
+  fs::copy_file(sample_, program / "sample.chm");
+  ::setenv("QBX_PROGRAM_DIR", program.c_str(), 1);
+  ::setenv("QBX_WINDOWS_DIR", (root_ / "windows").c_str(), 1);
+
+  HTMLHelp help(&host_, [this](const std::string& t, MessageIcon i, const std::string& c) {
+    messages_.push_back({t, i, c});
+  });
+  help.SetCHMFile("sample.chm");
+  help.SetHHWindow("Main");
+  help.SetHHTopicID(10100);
+  help.HHDisplayTopicID(0);
+  HelpViewer* viewer = host_.ViewerFor((program / "sample.chm").string());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->Browser()->toPlainText().contains("Turn a diameter"));
+  EXPECT_EQ(viewer->windowTitle(), "Sample Help Viewer");
+  EXPECT_EQ(help.HHWndHandle(), ViewerHost::HandleOf(viewer));
+
+  help.SetHHPopupType(1);
+  help.SetHHPopupFile("CSSAMPLE.txt");
+  help.SetHHPopupID(3);
+  help.HHDisplayPopup(0);
+  ASSERT_NE(host_.Popup(), nullptr);
+  EXPECT_EQ(host_.Popup()->text(), "The angle of the first hole.");
+
+  help.HHClose();
+  QApplication::processEvents();
+  EXPECT_TRUE(host_.Viewers().empty());
+  EXPECT_EQ(help.HHWndHandle(), 0u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "The last HTML Help window opened has been closed.");
+  EXPECT_EQ(help.HHVersion(), "4.74.8702.00");
+  EXPECT_TRUE(help.HHVerifyMinConfig(26, 273));
+
+  ::unsetenv("QBX_PROGRAM_DIR");
+  ::unsetenv("QBX_WINDOWS_DIR");
+}
+
+}  // namespace
+}  // namespace qbx::help
