@@ -1,5 +1,8 @@
 #include "ncpost/core/number_word.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "format/picture_format.h"
 
 namespace qbx::ncpost {
@@ -30,10 +33,55 @@ NumberWordFormat::NumberWordFormat(int16_t format, int16_t left, int16_t right) 
   }
   dropPoint_ = format != 1;
   decimals_ = (format >= 1 && format <= 4 && usable_) ? r : 0;
+  fast_ = usable_ && format >= 1 && format <= 4 && r <= 12 && l <= 64;
+  if (fast_) {
+    integerZeros_ = format == 1 ? 1 : format == 3 ? 0 : l;
+    fractionZeros_ = format == 1 ? 1 : format == 2 ? 0 : r;
+    scale_ = 1;
+    for (int i = 0; i < r; ++i) scale_ *= 10;
+  }
+}
+
+bool NumberWordFormat::AppendFast(std::string& out, double value) const {
+  if (!fast_ || !std::isfinite(value)) return false;
+  // A single has 24 significant bits and 10^R = 2^R 5^R with 5^12 < 2^28, so
+  // for a single the product is exact, and so is its rounding half away
+  // from zero. Other values (increments computed in output units) lie close
+  // to a whole number of units; one near a half is left to the general path.
+  const double scaled = std::fabs(value) * scale_;
+  if (!(scaled < 4503599627370496.0)) return false;  // 2^52
+  const double rounded = std::round(scaled);
+  const bool single = static_cast<double>(static_cast<float>(value)) == value;
+  if (!single && std::fabs(std::fabs(scaled - rounded) - 0.5) < 1e-3) return false;
+  const uint64_t units = static_cast<uint64_t>(rounded);
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
+  if (ec != std::errc()) return false;
+  const int count = static_cast<int>(end - digits);
+  const int r = decimals_;
+  // The integer digits (none for a zero integer part), then exactly R
+  // decimals, trailing zeros dropped down to the pattern's "0" slots.
+  const int integerCount = rounded >= scale_ ? count - r : 0;
+  char fraction[16];
+  for (int i = 0; i < r; ++i) {
+    const int from = count - r + i;
+    fraction[i] = from >= 0 ? digits[from] : '0';
+  }
+  int fractionCount = r;
+  while (fractionCount > fractionZeros_ && fraction[fractionCount - 1] == '0') --fractionCount;
+  if (value < 0 && units != 0) out += '-';
+  if (integerCount < integerZeros_) {
+    out.append(static_cast<std::size_t>(integerZeros_ - integerCount), '0');
+  }
+  out.append(digits, static_cast<std::size_t>(integerCount));
+  if (!dropPoint_) out += '.';
+  out.append(fraction, static_cast<std::size_t>(fractionCount));
+  return true;
 }
 
 bool NumberWordFormat::Append(std::string& out, double value) const {
   if (!usable_) return false;
+  if (AppendFast(out, value)) return true;
   const std::string text = format::FormatNumber(value, pattern_);
   if (!dropPoint_) {
     out += text;

@@ -35,10 +35,19 @@ class NumberWordFormat {
   bool Append(std::string& out, double value) const;
 
  private:
+  // The same text without the general pattern machinery, for the four
+  // formats when value times 10^R is exact in a double (any single with R up
+  // to 12); false when it does not apply.
+  bool AppendFast(std::string& out, double value) const;
+
   std::string pattern_;
   bool usable_ = false;
   bool dropPoint_ = false;
+  bool fast_ = false;
   int decimals_ = 0;
+  int integerZeros_ = 0;   // integer digits always written (the pattern's "0"s)
+  int fractionZeros_ = 0;  // decimals always written
+  double scale_ = 1;       // 10^R
 };
 
 // The number word of value, or nothing where the post cannot go on (the

@@ -666,14 +666,14 @@ PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, f
 
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
                        float arcTolerance, float postToolDia) {
-  std::optional<std::string> text = toolpath::ReadWholeFile(path);
-  if (!text) {
+  toolpath::FileText file;
+  if (!file.Open(path)) {
     PostOutput output;
     output.result.complete = false;
     output.result.reason = "Can't open " + path.filename().string();
     return output;
   }
-  return RunPost(settings, *text, arcTolerance, postToolDia);
+  return RunPost(settings, file.Text(), arcTolerance, postToolDia);
 }
 
 }  // namespace qbx::ncpost

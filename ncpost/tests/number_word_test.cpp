@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <optional>
+#include <vector>
+
+#include "format/picture_format.h"
 #include <string>
 
 namespace qbx::ncpost {
@@ -56,6 +61,51 @@ TEST(NumberWord, PatternsOfTheFourFormats) {
   EXPECT_EQ(NumberWordFormat(4, 3, 4).Pattern(), "000.0000");
   EXPECT_EQ(NumberWordFormat(1, 1, 1).Pattern(), "0.0");
   EXPECT_EQ(NumberWordFormat(3, 3, 4).Decimals(), 4);
+}
+
+}  // namespace
+}  // namespace qbx::ncpost
+
+namespace qbx::ncpost {
+namespace {
+
+// The number words are written without the general pattern machinery where
+// that is exact; they must equal the picture-pattern text of every format.
+TEST(NumberWord, EveryWordEqualsItsPictureText) {
+  uint32_t seed = 2024;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 2.25, -2.25, 0.125, 1e-7, -1e-7,
+                                0.00005, -0.00005, 0.000049999, 99999.99995, 1234.5, 1e15,
+                                -3.4e38, 1.17549435e-38, 0.1, 0.3, 1.0005, 7.99995};
+  for (int i = 0; i < 3000; ++i) {
+    float f;
+    const uint32_t bits = next();
+    std::memcpy(&f, &bits, sizeof f);
+    if (!std::isfinite(f) || std::fabs(f) > 1e9f) f = static_cast<float>(static_cast<int32_t>(next())) / 8192.0f;
+    values.push_back(f);
+    // Values in output units, as incremental words are computed.
+    values.push_back(static_cast<double>(static_cast<int32_t>(next() % 2000001) - 1000000) / 10000.0);
+    values.push_back(static_cast<int32_t>(next() % 20001) / 100.0 + 0.005);  // near a half
+  }
+  for (int16_t format = 1; format <= 4; ++format) {
+    for (int16_t left = 0; left <= 5; ++left) {
+      for (int16_t right = 0; right <= 13; ++right) {
+        const NumberWordFormat f(format, left, right);
+        if (!f.Usable()) continue;
+        for (double v : values) {
+          std::string fast;
+          ASSERT_TRUE(f.Append(fast, v));
+          std::string expected = format::FormatNumber(v, f.Pattern());
+          if (format != 1) expected.erase(expected.find('.'), 1);
+          ASSERT_EQ(fast, expected) << "format " << format << " L " << left << " R " << right
+                                    << " value " << v;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

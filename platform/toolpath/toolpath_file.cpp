@@ -1,5 +1,10 @@
 #include "toolpath/toolpath_file.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -83,17 +88,18 @@ NumberStatus ParseNumber(std::string_view token, T& value) {
     hasExponent = true;
   }
 
-  // The form from_chars reads: no "+", "e" for the exponent, a digit before
-  // a leading point is not needed.
-  std::string text;
-  text.reserve(token.size() + 12);
-  text.append(token.substr(mantissaStart, mantissaEnd - mantissaStart));
-  if (hasExponent) {
-    text += 'e';
+  // from_chars reads the unsigned part as it stands unless the exponent is
+  // written with D: then "e" and the exponent's value take its place.
+  std::string_view text = token.substr(mantissaStart);
+  std::string copy;
+  if (hasExponent && (token[mantissaEnd] == 'd' || token[mantissaEnd] == 'D')) {
+    copy.append(token.substr(mantissaStart, mantissaEnd - mantissaStart));
+    copy += 'e';
     char buffer[24];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, exponent);
     (void)ec;
-    text.append(buffer, end);
+    copy.append(buffer, end);
+    text = copy;
   }
   T parsed{};
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed,
@@ -183,6 +189,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::nullopt;
   std::string text;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) text.reserve(static_cast<std::size_t>(size));
   char chunk[1 << 16];
   for (;;) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
@@ -193,6 +202,41 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   std::fclose(file);
   if (failed) return std::nullopt;
   return text;
+}
+
+FileText::~FileText() { Close(); }
+
+void FileText::Close() {
+  if (map_) munmap(map_, mapSize_);
+  map_ = nullptr;
+  mapSize_ = 0;
+  copy_.clear();
+  text_ = std::string_view();
+}
+
+bool FileText::Open(const std::filesystem::path& path) {
+  Close();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map != MAP_FAILED) {
+      ::madvise(map, static_cast<std::size_t>(info.st_size), MADV_SEQUENTIAL);
+      ::close(fd);
+      map_ = map;
+      mapSize_ = static_cast<std::size_t>(info.st_size);
+      text_ = std::string_view(static_cast<const char*>(map_), mapSize_);
+      return true;
+    }
+  }
+  ::close(fd);
+  // Not a plain file, empty, or not mappable: read it.
+  std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) return false;
+  copy_ = std::move(*text);
+  text_ = copy_;
+  return true;
 }
 
 std::string ReadFault::Describe() const {

@@ -57,6 +57,28 @@ class ToolpathFileWriter {
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// A file's content in memory for reading, mapped rather than copied where
+// the system allows (large tool paths are read without a copy); an empty
+// file gives an empty text.
+class FileText {
+ public:
+  FileText() = default;
+  ~FileText();
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+
+  // False when the file cannot be opened or read.
+  bool Open(const std::filesystem::path& path);
+  std::string_view Text() const { return text_; }
+
+ private:
+  void Close();
+  void* map_ = nullptr;
+  std::size_t mapSize_ = 0;
+  std::string copy_;
+  std::string_view text_;
+};
+
 // Why reading stopped on a fault.
 struct ReadFault {
   long record = 0;       // 1-based number of the record being read

@@ -221,3 +221,43 @@ TEST(ToolpathReader, TinyValuesReadAsZeroAndExponentsAreAccepted) {
 
 }  // namespace
 }  // namespace qbx::toolpath
+
+namespace qbx::toolpath {
+namespace {
+
+TEST(ToolpathReader, ExponentsOfEveryLength) {
+  ToolpathReader reader("1 1e0000000000001 -2d-1 3E+99999999999 4\r\n");
+  ToolpathRecord r;
+  EXPECT_EQ(reader.Next(r), ReadOutcome::kFault);
+  EXPECT_EQ(reader.Fault().field, "Z");
+  ToolpathReader small("1 1e0000000000001 -2d-1 3E-99999999999 4\r\n");
+  ASSERT_EQ(small.Next(r), ReadOutcome::kRecord);
+  EXPECT_EQ(r.x, 10.0f);
+  EXPECT_EQ(r.y, -0.2f);
+  EXPECT_EQ(r.z, 0.0f);
+}
+
+}  // namespace
+}  // namespace qbx::toolpath
+
+namespace qbx::toolpath {
+namespace {
+
+TEST(FileText, MapsFilesAndReadsEmptyOnesAndRefusesMissingOnes) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "qbx-filetext-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  { ToolpathFileWriter w; ASSERT_TRUE(w.Open(folder / "a.dat")); ASSERT_TRUE(w.Write(ToolpathRecord{})); ASSERT_TRUE(w.Finish()); }
+  FileText text;
+  ASSERT_TRUE(text.Open(folder / "a.dat"));
+  EXPECT_EQ(text.Text(), "0 0.00000000 0.00000000 0.00000000 0.00000000\r\n-999.0\r\n");
+  { ToolpathFileWriter w; ASSERT_TRUE(w.Open(folder / "b.dat")); }
+  ASSERT_TRUE(text.Open(folder / "b.dat"));
+  EXPECT_EQ(text.Text(), "");
+  EXPECT_FALSE(text.Open(folder / "missing.dat"));
+  EXPECT_EQ(text.Text(), "");
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qbx::toolpath
