@@ -411,6 +411,10 @@ void Poster::GcodeRecord(const ToolpathRecord& r) {
   } else if (code < 0) {
     skipped_ = true;  // no output, no update
     return;
+  } else if (code > 3 && !toolpath::CarriesCycleFields(code)) {
+    // No tool-path writer makes such a record, and its "G" word could be
+    // anything on the control (code 91 would switch to incremental).
+    throw PostStop{"code " + Decimal(code) + " is not a motion the post can write (0 to 3, 80 to 89)"};
   } else if (toolpath::CarriesArcCentre(code) && s_.ARCTYPE == 6) {
     LinearArc(r);
   } else {

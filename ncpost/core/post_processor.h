@@ -42,10 +42,10 @@
 //   too small to split is one straight (code 1) move to its end.
 //
 // A post that cannot go on (a field that is not a number, a file that ends
-// inside a record or right after a skipped record, a value beyond the
-// output's range, a sequence number beyond 32 bits, unusable machine
-// settings) stops and says where and why; its text so far is returned, and
-// a DXF still gets its trailer.
+// inside a record or right after a skipped record, a code that is no motion
+// of a G-code machine, a value beyond the output's range, a sequence number
+// beyond 32 bits, unusable machine settings) stops and says where and why;
+// its text so far is returned, and a DXF still gets its trailer.
 #include <filesystem>
 #include <optional>
 #include <string>
