@@ -375,8 +375,8 @@ FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
   const std::filesystem::path target = LocalPath(path);
   std::error_code ec;
   if (std::filesystem::exists(target, ec) && !std::filesystem::is_directory(target, ec)) {
-    if (Prompt().Message(QStringLiteral("Overwrite existing file?"), MessageButtons::YesNo) !=
-        MessageAnswer::Yes) {
+    if (Prompt().Message(QStringLiteral("Overwrite existing file?"), MessageButtons::YesNo,
+                         MessageIcon::None, QString(), MessageAnswer::No) != MessageAnswer::Yes) {
       return SaveResult::Declined;
     }
   }
@@ -634,9 +634,9 @@ void FrmMdi::PrintActiveDocument() {
   FrmNotePad* doc = ActiveDocument();
   if (doc == nullptr) return;
   const QString selection = doc->SelectedText();
-  const QString text = selection.isEmpty() ? doc->PlainText() : selection;
-  const std::optional<PrintRequest> request = Prompt().PrintDialog();
+  const std::optional<PrintRequest> request = Prompt().PrintDialog(!selection.isEmpty());
   if (!request) return;
+  const QString text = request->selectionOnly ? selection : doc->PlainText();
   std::unique_ptr<QPrinter> printer = Printer().MakePrinter(*request);
   const int copies = request->copies > 0 ? request->copies : 1;
   TextPrintResult result;

@@ -44,7 +44,8 @@ PrompterOverride::~PrompterOverride() { g_prompter = previous_; }
 // The Qt prompter.
 
 MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                                  const QString& caption) {
+                                  const QString& caption,
+                                  std::optional<MessageAnswer> defaultAnswer) {
   QMessageBox box(DialogParent());
   box.setWindowTitle(CaptionOrTitle(caption));
   box.setTextFormat(Qt::PlainText);
@@ -76,6 +77,14 @@ MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, M
       box.setDefaultButton(QMessageBox::Yes);
       box.setEscapeButton(QMessageBox::Cancel);
       break;
+  }
+  if (defaultAnswer) {
+    switch (*defaultAnswer) {
+      case MessageAnswer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+      case MessageAnswer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+      case MessageAnswer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+      case MessageAnswer::No: box.setDefaultButton(QMessageBox::No); break;
+    }
   }
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
@@ -114,18 +123,25 @@ std::optional<QString> QtPrompter::OpenFile(const QString& title, const QStringL
 std::optional<QString> QtPrompter::SaveFile(const QString& title, const QStringList& filters,
                                             const QString& startPath) {
   const QString path =
-      QFileDialog::getSaveFileName(DialogParent(), title, startPath, filters.join(";;"));
+      QFileDialog::getSaveFileName(DialogParent(), title, startPath, filters.join(";;"), nullptr,
+                                   QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
 
-std::optional<PrintRequest> QtPrompter::PrintDialog() {
+std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable) {
   QPrinter printer(QPrinter::HighResolution);
   if (!lastPrinter_.isEmpty()) printer.setPrinterName(lastPrinter_);
   QPrintDialog dialog(&printer, DialogParent());
-  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+  if (selectionAvailable) {
+    options |= QAbstractPrintDialog::PrintSelection;
+    printer.setPrintRange(QPrinter::Selection);
+  }
+  dialog.setOptions(options);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   PrintRequest request;
+  request.selectionOnly = selectionAvailable && printer.printRange() == QPrinter::Selection;
   request.copies = printer.copyCount();
   request.orientation = printer.pageLayout().orientation();
   request.printerName = printer.printerName();
@@ -165,15 +181,18 @@ std::vector<ScriptedPrompter::Call> ScriptedPrompter::CallsOf(Kind kind) const {
 }
 
 MessageAnswer ScriptedPrompter::Message(const QString& text, MessageButtons buttons,
-                                        MessageIcon icon, const QString& caption) {
+                                        MessageIcon icon, const QString& caption,
+                                        std::optional<MessageAnswer> defaultAnswer) {
   Call call;
   call.kind = Kind::Message;
   call.text = text;
   call.caption = CaptionOrTitle(caption);
   call.buttons = buttons;
   call.icon = icon;
+  call.defaultAnswer = defaultAnswer;
   calls_.push_back(call);
-  return Take(messages_, [buttons] {
+  return Take(messages_, [buttons, defaultAnswer] {
+    if (defaultAnswer) return *defaultAnswer;
     return (buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel)
                ? MessageAnswer::Ok
                : MessageAnswer::Yes;
@@ -215,9 +234,10 @@ std::optional<QString> ScriptedPrompter::SaveFile(const QString& title, const QS
   return Take(saveFiles_, [] { return std::optional<QString>(); });
 }
 
-std::optional<PrintRequest> ScriptedPrompter::PrintDialog() {
+std::optional<PrintRequest> ScriptedPrompter::PrintDialog(bool selectionAvailable) {
   Call call;
   call.kind = Kind::PrintDialog;
+  call.selectionAvailable = selectionAvailable;
   calls_.push_back(call);
   return Take(prints_, [] { return std::optional<PrintRequest>(); });
 }

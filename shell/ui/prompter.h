@@ -30,6 +30,7 @@ struct PrintRequest {
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QString printerName;  // empty: the system's default printer
   QPageSize pageSize;   // invalid: the printer's default paper
+  bool selectionOnly = false;  // the dialog's selection choice was taken
 };
 
 class Prompter {
@@ -39,9 +40,11 @@ class Prompter {
   // A message box. An empty caption shows the program's title. Lines of text
   // may be joined with CR LF or LF. The answer is the button pressed; closing
   // the box counts as Cancel (or No when the box has no Cancel, or OK).
+  // defaultAnswer names the button that Enter presses (the first one when none).
   virtual MessageAnswer Message(const QString& text, MessageButtons buttons = MessageButtons::Ok,
                                 MessageIcon icon = MessageIcon::None,
-                                const QString& caption = QString()) = 0;
+                                const QString& caption = QString(),
+                                std::optional<MessageAnswer> defaultAnswer = std::nullopt) = 0;
 
   // An input box: the typed text, or nullopt when the user cancelled. An empty
   // title shows the program's title.
@@ -50,15 +53,17 @@ class Prompter {
 
   // File dialogs: filters as Qt name filters ("NC Files (*.nc *.txt)"). The
   // chosen path, or nullopt when cancelled. startPath may name a folder or a
-  // file in it.
+  // file in it. The save dialog adds no extension and asks nothing about an
+  // existing file: the caller decides that.
   virtual std::optional<QString> OpenFile(const QString& title, const QStringList& filters,
                                           const QString& startPath = QString()) = 0;
   virtual std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
                                           const QString& startPath = QString()) = 0;
 
-  // The printer dialog (no selection, no page range, no print to file):
-  // nullopt when cancelled.
-  virtual std::optional<PrintRequest> PrintDialog() = 0;
+  // The printer dialog (no page range, no print to file): nullopt when
+  // cancelled. With selectionAvailable the dialog offers its selection choice,
+  // taken at the start.
+  virtual std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) = 0;
 
   // The font dialog, starting at initial: nullopt when cancelled.
   virtual std::optional<QFont> FontDialog(const QFont& initial) = 0;
@@ -85,14 +90,15 @@ class PrompterOverride {
 class QtPrompter : public Prompter {
  public:
   MessageAnswer Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                        const QString& caption) override;
+                        const QString& caption = QString(),
+                        std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
   std::optional<QString> Input(const QString& prompt, const QString& title,
                                const QString& defaultText) override;
   std::optional<QString> OpenFile(const QString& title, const QStringList& filters,
                                   const QString& startPath) override;
   std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
                                   const QString& startPath) override;
-  std::optional<PrintRequest> PrintDialog() override;
+  std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
 
  private:
@@ -114,6 +120,8 @@ class ScriptedPrompter : public Prompter {
     QString caption;  // as shown: the program's title when none was given
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    std::optional<MessageAnswer> defaultAnswer;  // message box default button
+    bool selectionAvailable = false;             // printer dialog
     QString defaultText;  // input box default
     QStringList filters;  // file dialogs
     QString startPath;    // file dialogs
@@ -133,14 +141,15 @@ class ScriptedPrompter : public Prompter {
   void ClearCalls() { calls_.clear(); }
 
   MessageAnswer Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                        const QString& caption) override;
+                        const QString& caption = QString(),
+                        std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
   std::optional<QString> Input(const QString& prompt, const QString& title,
                                const QString& defaultText) override;
   std::optional<QString> OpenFile(const QString& title, const QStringList& filters,
                                   const QString& startPath) override;
   std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
                                   const QString& startPath) override;
-  std::optional<PrintRequest> PrintDialog() override;
+  std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
 
  private:

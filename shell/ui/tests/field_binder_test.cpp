@@ -99,12 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
 class ClosingPrompter : public QtPrompter {
  public:
   MessageAnswer Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                        const QString& caption) override {
+                        const QString& caption,
+                        std::optional<MessageAnswer> defaultAnswer) override {
     ++shown;
     testing::WhenModal([](QWidget* w) {
       if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::Ok)->click();
     });
-    const MessageAnswer answer = QtPrompter::Message(text, buttons, icon, caption);
+    const MessageAnswer answer = QtPrompter::Message(text, buttons, icon, caption, defaultAnswer);
     if (reactivate != nullptr) {
       reactivate->activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(reactivate));

@@ -182,12 +182,22 @@ TEST_F(FrameTest, PrintsTheSelectionOnlyAndEachCopyOnItsOwnPage) {
   Select(doc, 10, 20);
   PrintRequest three;
   three.copies = 3;
+  three.selectionOnly = true;
   Prompter().QueuePrintDialog(three);
   Frame().TopToolbarClick("Print");
+  // With a selection the dialog offers its selection choice, taken.
+  ASSERT_EQ(Prompter().CallsOf(Kind::PrintDialog).size(), 1u);
+  EXPECT_TRUE(Prompter().CallsOf(Kind::PrintDialog).back().selectionAvailable);
   EXPECT_EQ(testing::PdfPages(pdf), 3);
   const QString text = testing::PdfText(pdf);
   EXPECT_EQ(text.count(QStringLiteral("SECONDLINE")), 3);
   EXPECT_FALSE(text.contains(QStringLiteral("FIRSTLINE")));
+
+  // The user may switch the dialog to the whole text.
+  PrintRequest all;
+  Prompter().QueuePrintDialog(all);
+  Frame().RunEditorHandler("Print_File_Click", doc);
+  EXPECT_TRUE(testing::PdfText(pdf).contains(QStringLiteral("FIRSTLINE")));
 
   Select(doc, 0, 0);
   PrintRequest none;
@@ -200,7 +210,8 @@ TEST_F(FrameTest, PrintsTheSelectionOnlyAndEachCopyOnItsOwnPage) {
   // Cancel in the printer dialog prints nothing and says nothing.
   Prompter().QueuePrintDialog(std::nullopt);
   Frame().RunEditorHandler("Print_File_Click", doc);
-  EXPECT_EQ(service.Jobs(), 2);
+  EXPECT_EQ(service.Jobs(), 3);
+  EXPECT_FALSE(Prompter().CallsOf(Kind::PrintDialog).back().selectionAvailable);
   EXPECT_TRUE(Prompter().CallsOf(Kind::Message).empty());
 }
 

@@ -487,6 +487,7 @@ TEST_F(FrameTest, OverwriteDeclinedWritesNothing) {
   const auto call = Prompter().CallsOf(Kind::Message)[0];
   EXPECT_EQ(call.text, "Overwrite existing file?");
   EXPECT_EQ(call.buttons, MessageButtons::YesNo);
+  EXPECT_EQ(call.defaultAnswer, MessageAnswer::No);  // Enter does not overwrite
   EXPECT_EQ(call.caption, "QUILLBEX 2018");
   EXPECT_EQ(ReadBytes(Dir() / "PART1.TAP"), "old\r\n");
   EXPECT_EQ(doc->Caption(), "Untitled");
