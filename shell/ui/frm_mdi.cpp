@@ -133,7 +133,14 @@ class ButtonColumns : public QWidget {
 // ---------------------------------------------------------------------------
 // Construction.
 
+namespace {
+FrmMdi* g_currentFrame = nullptr;
+}  // namespace
+
+FrmMdi* FrmMdi::Current() { return g_currentFrame; }
+
 FrmMdi::FrmMdi() {
+  g_currentFrame = this;
   setObjectName(QStringLiteral("frmMDI"));
   setWindowTitle(QString::fromLatin1(kProgramTitle));
   setContextMenuPolicy(Qt::NoContextMenu);  // no menu to hide the toolbars
@@ -165,7 +172,10 @@ FrmMdi::FrmMdi() {
   });
 }
 
-FrmMdi::~FrmMdi() { SetEditorFontHook({}); }
+FrmMdi::~FrmMdi() {
+  SetEditorFontHook({});
+  if (g_currentFrame == this) g_currentFrame = nullptr;
+}
 
 void FrmMdi::BuildToolbars() {
   top_ = new QToolBar(QStringLiteral("Toolbar"), this);

@@ -52,6 +52,10 @@ class FrmMdi : public QMainWindow {
   FrmMdi();
   ~FrmMdi() override;
 
+  // The frame of the running program (the one made last), or null. Dialogs
+  // that act on the active editor window reach it through here.
+  static FrmMdi* Current();
+
   // Start-up, in order: help set-up, restored size and place, shown
   // maximised, splash, program folder as current folder, settings (the first
   // library call: throws LibraryError when the library cannot be loaded),
