@@ -77,6 +77,16 @@ int16_t Eval(const char* expression, float& value, int16_t& errorPos) {
   return f(expression, &value, &errorPos);
 }
 
+void SetClipBounds(float top, float bottom, float right, float left) {
+  static auto* f = Bound<decltype(::SetClipBounds)>("SetClipBounds");
+  f(top, bottom, right, left);
+}
+
+int16_t Clipper(float& x1, float& y1, float& x2, float& y2) {
+  static auto* f = Bound<decltype(::Clipper)>("Clipper");
+  return f(&x1, &y1, &x2, &y2);
+}
+
 }  // namespace lib
 
 }  // namespace qbx::shell

@@ -32,6 +32,10 @@ void* ResolveEntryPoint(const char* name);
 namespace lib {
 void Setdgr(int16_t decimals);
 int16_t Eval(const char* expression, float& value, int16_t& errorPos);
+void SetClipBounds(float top, float bottom, float right, float left);
+// Clips the segment in place: 0 inside, 1 clipped (ends may come back
+// exchanged), 2 invisible.
+int16_t Clipper(float& x1, float& y1, float& x2, float& y2);
 }  // namespace lib
 
 }  // namespace qbx::shell
