@@ -1,1 +1,150 @@
-// placeholder
+#include "core/find_text.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
+namespace qbx::shell {
+
+char16_t UpperCaseUnit(char16_t c) {
+  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
+  if (c < 0xE0) return c;
+  if (c == 0xF7) return c;  // division sign
+  if (c == 0xFF) return 0x0178;
+  if (c <= 0xFE) return static_cast<char16_t>(c - 0x20);
+  return c;
+}
+
+namespace {
+
+struct CaseRule {
+  bool matchCase = true;
+  char16_t operator()(char16_t c) const { return matchCase ? c : UpperCaseUnit(c); }
+};
+
+struct RuleHash {
+  CaseRule rule;
+  std::size_t operator()(char16_t c) const { return std::hash<char16_t>()(rule(c)); }
+};
+
+struct RuleEqual {
+  CaseRule rule;
+  bool operator()(char16_t a, char16_t b) const { return rule(a) == rule(b); }
+};
+
+// The first occurrence of [nFirst, nLast) in [first, last), or last.
+template <typename It>
+It Search(It first, It last, It nFirst, It nLast, CaseRule rule) {
+  const std::boyer_moore_horspool_searcher searcher(nFirst, nLast, RuleHash{rule},
+                                                    RuleEqual{rule});
+  return searcher(first, last).first;
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindMatch(std::u16string_view text, std::u16string_view needle,
+                                     std::int64_t first, bool down, bool matchCase) {
+  const auto n = static_cast<std::int64_t>(text.size());
+  const auto m = static_cast<std::int64_t>(needle.size());
+  if (m == 0 || m > n) return std::nullopt;
+  const CaseRule rule{matchCase};
+  if (down) {
+    first = std::max<std::int64_t>(first, 0);
+    if (first > n - m) return std::nullopt;
+    const auto from = text.begin() + first;
+    const auto at = Search(from, text.end(), needle.begin(), needle.end(), rule);
+    if (at == text.end()) return std::nullopt;
+    return static_cast<std::size_t>(at - text.begin());
+  }
+  if (first < 0) return std::nullopt;
+  // Backwards: the text and the needle read from their ends; the last start
+  // allowed (first, or the last one with room for the needle) becomes the
+  // first place of the reversed search.
+  const std::int64_t lastStart = std::min(first, n - m);
+  const auto from = text.rbegin() + (n - lastStart - m);
+  const auto at = Search(from, text.rend(), needle.rbegin(), needle.rend(), rule);
+  if (at == text.rend()) return std::nullopt;
+  return static_cast<std::size_t>(n - (at - text.rbegin()) - m);
+}
+
+std::int64_t SearchStart(std::int64_t selectionStart, const ProgramState& state) {
+  if (state.FindDirection != 1) return selectionStart - 1;
+  const bool repeated = selectionStart == state.FindLastPos && state.FindFirstTime == 0;
+  return selectionStart + (repeated ? 1 : 0);
+}
+
+FindOutcome FindNextMatch(std::u16string_view text, std::int64_t selectionStart,
+                          ProgramState& state) {
+  const std::u16string needle = Utf8ToUtf16(state.FindText);
+  const std::int64_t first = SearchStart(selectionStart, state);
+  const auto at = FindMatch(text, needle, first, state.FindDirection == 1,
+                            state.FindMatchCase != 0);
+  FindOutcome out;
+  std::int64_t caret = selectionStart;
+  if (at) {
+    out = FindOutcome{true, *at, needle.size()};
+    caret = static_cast<std::int64_t>(*at);
+  }
+  state.FindLastPos =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(caret, INT32_MIN, INT32_MAX));
+  state.FindFirstTime = 0;
+  return out;
+}
+
+std::string CannotFindMessage(std::string_view findText) {
+  std::string out = "Cannot find \"";
+  out.append(findText);
+  out.push_back('"');
+  return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b = byte(i);
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    char32_t cp = b;
+    char32_t least = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1, cp = b & 0x1F, least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2, cp = b & 0x0F, least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3, cp = b & 0x07, least = 0x10000;
+    }
+    bool valid = extra > 0;
+    for (int k = 1; valid && k <= extra; ++k) {
+      const std::size_t at = i + static_cast<std::size_t>(k);
+      if (at >= text.size() || (byte(at) & 0xC0) != 0x80) {
+        valid = false;
+      } else {
+        cp = (cp << 6) | (byte(at) & 0x3F);
+      }
+    }
+    valid = valid && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    if (!valid) {
+      out.push_back(static_cast<char16_t>(b));
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+}  // namespace qbx::shell
