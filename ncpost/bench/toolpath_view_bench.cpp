@@ -1,0 +1,270 @@
+// Tool-path viewer speed on 1,000,000-record files: opening the viewer
+// window (reading the file, fitting, drawing the picture) and redrawing a
+// zoom, plus the reading and the drawing on their own.
+//
+//   ncview_bench [benchmark flags]
+//   ncview_bench --toolpath FILE [benchmark flags]   also measures FILE
+//
+// Paths: "mixed" (blocks of 20 records: rapids, plunge, feed moves, four arcs
+// of which one a full circle, two drill patterns with their cycle ends, all
+// over a 10 x 10 area), "surface" (a zig-zag finishing path of short feed
+// moves over 100 x 100). The windows open offscreen.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "ncpost/core/toolpath_view.h"
+#include "ncpost/ui/ncview.h"
+#include "ncpost/ui/ncview_render.h"
+#include "toolpath/toolpath_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qbx::ncpost::NcView;
+using qbx::ncpost::ToolpathDisplayList;
+using qbx::ncpost::ViewWindow;
+using qbx::toolpath::ToolpathRecord;
+
+constexpr long kRecords = 1000000;
+
+ToolpathRecord Rec(int16_t code, double x, double y, double z, double f) {
+  ToolpathRecord r;
+  r.code = code;
+  r.x = static_cast<float>(x);
+  r.y = static_cast<float>(y);
+  r.z = static_cast<float>(z);
+  r.feed = static_cast<float>(f);
+  return r;
+}
+
+std::string Mixed(long records) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(records) * 64 + 16);
+  unsigned seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+  };
+  long written = 0;
+  auto put = [&](const ToolpathRecord& r) {
+    if (written < records) {
+      qbx::toolpath::AppendRecordLine(text, r);
+      ++written;
+    }
+  };
+  auto arc = [&](int16_t code, double x, double y, double cx, double cy) {
+    ToolpathRecord r = Rec(code, x, y, -0.1, 8);
+    r.centerX = static_cast<float>(cx);
+    r.centerY = static_cast<float>(cy);
+    put(r);
+  };
+  while (written < records) {
+    const double x = 10 * next(), y = 10 * next(), r = 0.25 + next();
+    put(Rec(0, x, y, 0.1, 0));
+    put(Rec(1, x, y, -0.1, 4));
+    put(Rec(1, x + 1.2, y, -0.1, 8));
+    put(Rec(1, x + 1.2, y + 1, -0.1, 8));
+    arc(3, x + 1.2 - r, y + 1 + r, x + 1.2 - r, y + 1);  // quarter
+    arc(2, x + 1.2, y + 1, x + 1.2 - r, y + 1);          // back
+    arc(3, x + 1.2 - 2 * r, y + 1, x + 1.2 - r, y + 1);  // half
+    arc(3, x + 1.2 - 2 * r, y + 1, x + 1.2 - r, y + 1);  // full circle
+    put(Rec(1, x, y, -0.1, 8));
+    put(Rec(0, x, y, 0.1, 8));
+    for (int i = 0; i < 4; ++i) {
+      ToolpathRecord hole = Rec(81, x + i * 0.5, y - 1, -0.5, 4);
+      hole.retractZ = 0.1f;
+      put(hole);
+    }
+    put(Rec(80, x + 1.5, y - 1, -0.5, 4));
+    for (int i = 0; i < 4; ++i) {
+      ToolpathRecord hole = Rec(83, x + i * 0.5, y - 2, -0.75, 3);
+      hole.retractZ = 0.1f;
+      hole.peckDepth = 0.125f;
+      put(hole);
+    }
+    put(Rec(80, x + 1.5, y - 2, -0.75, 3));
+  }
+  qbx::toolpath::AppendEndLine(text);
+  return text;
+}
+
+std::string Surface(long records) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(records) * 64 + 16);
+  const long perRow = 1000;
+  long written = 0;
+  for (long row = 0; written < records; ++row) {
+    for (long i = 0; i < perRow && written < records; ++i, ++written) {
+      const double x = (row % 2 == 0 ? i : perRow - 1 - i) * 0.1;
+      const double y = row * 0.1;
+      const double z = -1 - 0.5 * std::sin(x * 0.05) * std::cos(y * 0.07);
+      qbx::toolpath::AppendRecordLine(text, Rec(written == 0 ? 0 : 1, x, y, z, 40));
+    }
+  }
+  qbx::toolpath::AppendEndLine(text);
+  return text;
+}
+
+// The folder of the benchmark's NCCODE.DAT files: <tmp>/ncview-bench/<kind>.
+std::map<std::string, fs::path>& Folders() {
+  static std::map<std::string, fs::path> folders;
+  return folders;
+}
+
+void AddPath(const std::string& kind, const std::string& text) {
+  const fs::path folder = fs::temp_directory_path() /
+                          ("ncview-bench-" + std::to_string(::getpid())) / kind;
+  fs::create_directories(folder);
+  std::FILE* out = std::fopen((folder / "NCCODE.DAT").c_str(), "wb");
+  if (out == nullptr) return;
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+  Folders()[kind] = folder;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The viewer on kind's file: made anew, so the file is read.
+NcView& OpenViewer(const std::string& kind) {
+  if (NcView* old = NcView::Existing()) delete old;
+  fs::current_path(Folders().at(kind));
+  qbx::ncpost::ShowToolpathViewer();
+  return *NcView::Existing();
+}
+
+// A zoom onto the middle of the picture: a drag over share of its width.
+void Zoom(NcView& view, double share) {
+  const QSize size = view.PictureImage().size();
+  const int w = static_cast<int>(size.width() * share / 2), h = static_cast<int>(size.height() * share / 2);
+  const QPoint c(size.width() / 2, size.height() / 2);
+  view.ArmZoom();
+  view.PictureMousePressed(c - QPoint(w, h));
+  view.PictureMouseMoved(c + QPoint(w, h));
+  view.PictureMouseReleased();
+}
+
+void Counters(benchmark::State& state, const ToolpathDisplayList& list) {
+  state.counters["moves"] = static_cast<double>(list.MoveCount());
+  state.counters["arcs"] = static_cast<double>(list.Arcs().size());
+  state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+void BM_ViewerOpen(benchmark::State& state, std::string kind) {
+  for (auto _ : state) {
+    NcView& view = OpenViewer(kind);
+    benchmark::DoNotOptimize(view.PictureImage().constBits());
+  }
+  NcView& view = *NcView::Existing();
+  Counters(state, view.File().List());
+}
+
+// From the whole path, a drag onto the middle share of the picture: the
+// time of the zoom's redraw (the return to the extents is not timed).
+void BM_ViewerZoom(benchmark::State& state, std::string kind, double share) {
+  NcView& view = OpenViewer(kind);
+  long draws = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    view.FitExtents();
+    const long before = view.ImagesDrawn();
+    state.ResumeTiming();
+    Zoom(view, share);
+    draws += view.ImagesDrawn() - before;
+  }
+  state.counters["redraws_per_iter"] = static_cast<double>(draws) / state.iterations();
+  Counters(state, view.File().List());
+}
+
+void BM_Read(benchmark::State& state, std::string kind) {
+  qbx::toolpath::FileText file;
+  file.Open(Folders().at(kind) / "NCCODE.DAT");
+  for (auto _ : state) {
+    ToolpathDisplayList list = ToolpathDisplayList::Read(file.Text());
+    benchmark::DoNotOptimize(list.MoveCount());
+  }
+  state.counters["MB"] = static_cast<double>(file.Text().size()) / 1e6;
+}
+
+void BM_DrawFullView(benchmark::State& state, std::string kind, unsigned threads) {
+  qbx::toolpath::FileText file;
+  file.Open(Folders().at(kind) / "NCCODE.DAT");
+  const ToolpathDisplayList list = ToolpathDisplayList::Read(file.Text());
+  const auto viewport = qbx::ncpost::FitView(*list.Extents(), 401.0 / 273.0, 401, 273);
+  QImage image;
+  qbx::ncpost::DrawResult r;
+  for (auto _ : state) {
+    r = qbx::ncpost::RenderToolpath(image, list, *viewport, Qt::magenta, {}, threads);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["clip_calls"] = static_cast<double>(r.clipCalls);
+  state.counters["lines"] = static_cast<double>(r.lines);
+}
+
+void Register(const std::string& kind) {
+  benchmark::RegisterBenchmark(("BM_ViewerOpen/" + kind).c_str(), BM_ViewerOpen, kind)
+      ->Unit(benchmark::kMillisecond);
+  for (const double share : {0.5, 0.1}) {
+    const std::string name = "BM_ViewerZoom/" + kind + "/" + std::to_string(int(share * 100)) + "%";
+    benchmark::RegisterBenchmark(name.c_str(), BM_ViewerZoom, kind, share)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark(("BM_Read/" + kind).c_str(), BM_Read, kind)
+      ->Unit(benchmark::kMillisecond);
+  for (const unsigned threads : {1u, qbx::ncpost::DrawingThreads()}) {
+    const std::string name = "BM_DrawFullView/" + kind + "/threads:" + std::to_string(threads);
+    benchmark::RegisterBenchmark(name.c_str(), BM_DrawFullView, kind, threads)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::string extra;
+  if (argc >= 3 && std::strcmp(argv[1], "--toolpath") == 0) {
+    extra = argv[2];
+    for (int i = 3; i < argc; ++i) argv[i - 2] = argv[i];
+    argc -= 2;
+  }
+  QApplication app(argc, argv);
+  const fs::path start = fs::current_path();
+  AddPath("mixed", Mixed(kRecords));
+  AddPath("surface", Surface(kRecords));
+  Register("mixed");
+  Register("surface");
+  if (!extra.empty()) {
+    auto text = qbx::toolpath::ReadWholeFile(extra);
+    if (!text) {
+      std::fprintf(stderr, "cannot read %s\n", extra.c_str());
+      return 1;
+    }
+    AddPath("file", *text);
+    Register("file");
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (NcView* view = NcView::Existing()) delete view;
+  fs::current_path(start);
+  std::error_code ec;
+  fs::remove_all(Folders().begin()->second.parent_path(), ec);
+  return 0;
+}
