@@ -568,9 +568,4 @@ ToolpathFileCache::Refresh ToolpathFileCache::Update(const std::filesystem::path
   return Refresh::kRead;
 }
 
-void ToolpathFileCache::Clear() {
-  list_.reset();
-  stamp_.reset();
-}
-
 }  // namespace qbx::ncpost

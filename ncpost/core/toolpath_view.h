@@ -215,8 +215,6 @@ class ToolpathFileCache {
   const ToolpathDisplayList& List() const { return *list_; }
   // Times the file was read.
   long Reads() const { return reads_; }
-  // Forget the list: the next Update reads the file.
-  void Clear();
 
  private:
   std::optional<ToolpathDisplayList> list_;

@@ -287,6 +287,26 @@ TEST_F(NcViewTest, AnActivationRedrawsFromTheKeptPathAndReadsTheFileOnlyWhenItCh
   EXPECT_EQ(At(view, PixelOf(view, 10, 5)), Palette(13));
 }
 
+TEST_F(NcViewTest, ComingBackFromAnotherWindowShowsTheWholePathAgain) {
+  NcView& view = Open();
+  const ViewWindow full = *view.Window();
+  Click(view, "Bzoom");
+  QTest::mousePress(Picture(view), Qt::LeftButton, {}, QPoint(50, 50));
+  QTest::mouseMove(Picture(view), QPoint(150, 150));
+  QTest::mouseRelease(Picture(view), Qt::LeftButton, {}, QPoint(150, 150));
+  ASSERT_NE(*view.Window(), full);
+
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QApplication::processEvents();
+  view.activateWindow();
+  for (int i = 0; i < 200 && !view.isActiveWindow(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(view.isActiveWindow());
+  QApplication::processEvents();
+  EXPECT_EQ(*view.Window(), full);
+}
+
 TEST_F(NcViewTest, CopyPutsThePictureOnTheClipboard) {
   NcView& view = Open();
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -629,7 +649,8 @@ TEST(NcViewRenderTest, TheShortcutsDrawThePaintersPicture) {
 }
 
 // A picture of the viewer for a person to look at: set
-// QBX_NCVIEW_SCREENSHOT to a PNG path.
+// QBX_NCVIEW_SCREENSHOT to a PNG path (and QBX_NCVIEW_PRINT to a PDF path
+// for its print).
 TEST_F(NcViewTest, Screenshot) {
   const QString target = qEnvironmentVariable("QBX_NCVIEW_SCREENSHOT");
   if (target.isEmpty()) GTEST_SKIP() << "QBX_NCVIEW_SCREENSHOT not set";
@@ -649,6 +670,13 @@ TEST_F(NcViewTest, Screenshot) {
   WriteFile(text);
   NcView& view = Open();
   EXPECT_TRUE(view.grab().save(target));
+  const QString print = qEnvironmentVariable("QBX_NCVIEW_PRINT");
+  if (!print.isEmpty()) {
+    pdf.SetOutputPath(print);
+    prompter.QueuePrintDialog(shell::PrintRequest{});
+    Click(view, "Bprint");
+    EXPECT_EQ(PdfPages(print), 1);
+  }
 }
 
 }  // namespace
