@@ -150,7 +150,7 @@ class Poster {
     }
   }
 
-  PostOutput Run(std::string_view text);
+  PostOutput Run(std::string_view text, const PostProgress& progress);
 
  private:
   // Output.
@@ -564,7 +564,7 @@ void Poster::ListRecord(const ToolpathRecord& r) {
   prev_ = Position{r.x, r.y, r.z};
 }
 
-PostOutput Poster::Run(std::string_view text) {
+PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
   PostOutput output;
   out_.reserve(text.size() / 2 + 1024);
   words_.reserve(256);
@@ -598,6 +598,9 @@ PostOutput Poster::Run(std::string_view text) {
         throw PostStop{reason};
       }
       skipped_ = false;
+      if (progress && reader.RecordNumber() % kProgressRecords == 0) {
+        progress(reader.RecordNumber());
+      }
       if (gcode_) {
         GcodeRecord(record);
       } else if (dxf) {
@@ -655,7 +658,7 @@ std::string PostResult::Describe() const {
 }
 
 PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
-                   float postToolDia) {
+                   float postToolDia, const PostProgress& progress) {
   // The records are tool-centre paths: the tool diameter does not move them.
   (void)postToolDia;
   if (auto problem = UnusableSetting(settings)) {
@@ -665,11 +668,11 @@ PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, f
     return output;
   }
   Poster poster(settings, arcTolerance);
-  return poster.Run(toolpath);
+  return poster.Run(toolpath, progress);
 }
 
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
-                       float arcTolerance, float postToolDia) {
+                       float arcTolerance, float postToolDia, const PostProgress& progress) {
   toolpath::FileText file;
   if (!file.Open(path)) {
     PostOutput output;
@@ -677,7 +680,7 @@ PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::p
     output.result.reason = "Can't open " + path.filename().string();
     return output;
   }
-  return RunPost(settings, file.Text(), arcTolerance, postToolDia);
+  return RunPost(settings, file.Text(), arcTolerance, postToolDia, progress);
 }
 
 }  // namespace qbx::ncpost

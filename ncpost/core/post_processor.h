@@ -47,6 +47,7 @@
 // beyond 32 bits, unusable machine settings) stops and says where and why;
 // its text so far is returned, and a DXF still gets its trailer.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,17 +78,26 @@ struct PostOutput {
   PostResult result;
 };
 
+// Told how far a post has come: the records read so far. A window lets its
+// events through here, so it stays responsive during a long post.
+using PostProgress = std::function<void(long records)>;
+// The progress is told after every kProgressRecords records.
+inline constexpr long kProgressRecords = 1024;
+
 // Posts the tool path text for the machine. arcTolerance is the chord
 // deviation allowed when arcs are cut into straight moves (ARCTYPE 6, and
 // arcs of a DXF in lathe orientation). postToolDia is the tool diameter last
 // set in the geometry window: the records already follow the tool centre,
-// so it does not change the chords.
+// so it does not change the chords. progress, when given, is called after
+// every kProgressRecords records; it does not change the output.
 PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath,
-                   float arcTolerance = 0.001f, float postToolDia = 0.0f);
+                   float arcTolerance = 0.001f, float postToolDia = 0.0f,
+                   const PostProgress& progress = {});
 
 // The same for the file at path; when it cannot be read the result says
 // "Can't open " and the file name, and the text is empty.
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
-                       float arcTolerance = 0.001f, float postToolDia = 0.0f);
+                       float arcTolerance = 0.001f, float postToolDia = 0.0f,
+                       const PostProgress& progress = {});
 
 }  // namespace qbx::ncpost

@@ -1,1 +1,299 @@
-// placeholder
+#include "ncpost/ui/ncpost_form.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/command_registry.h"
+#include "core/help_service.h"
+#include "core/program_state.h"
+#include "ncpost/core/machine_library.h"
+#include "ncpost/core/post_processor.h"
+#include "ncpost/ui/arc_tolerance_prompt.h"
+#include "ncpost/ui/ncview.h"
+#include "ncpost/ui/post_set_form.h"
+#include "paths/windows_folder.h"
+#include "toolpath/toolpath_file.h"
+#include "ui/prompter.h"
+#include "ui/results_form.h"
+#include "ui/twips.h"
+
+namespace qbx::ncpost {
+
+namespace {
+
+QPointer<NcPostForm> g_post;
+
+QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+bool IsGcodeMachine(int16_t type) { return type == kMill || type == kLathe || type == kBendixMill; }
+
+// Records in a tool-path text as written (one a line), for the progress.
+long LineCount(std::string_view text) {
+  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+NcPostForm::NcPostForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("NCPOST"));
+  setWindowTitle(QStringLiteral("NC-Code Generator"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  {
+    QFont f = font();
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    setFont(f);
+  }
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("Panel3D1"));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+  auto* nameFrame = new QGroupBox(QStringLiteral("Machine Name"), panel);
+  nameFrame->setObjectName(QStringLiteral("Frame3D1"));
+  mname_ = new QComboBox(nameFrame);
+  mname_->setObjectName(QStringLiteral("Mname"));
+  mname_->setEditable(true);  // a typed name posts with the library's defaults
+  mname_->setInsertPolicy(QComboBox::NoInsert);
+  mname_->setCompleter(nullptr);
+  (new QVBoxLayout(nameFrame))->addWidget(mname_);
+  nameFrame->setFixedWidth(shell::TwipsToPixelsX(2655, this));
+
+  auto* outputFrame = new QGroupBox(QStringLiteral("Output"), panel);
+  outputFrame->setObjectName(QStringLiteral("Frame3D3"));
+  codeout_ = new QPlainTextEdit(outputFrame);
+  codeout_->setObjectName(QStringLiteral("Codeout"));
+  codeout_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  codeout_->setReadOnly(true);
+  (new QVBoxLayout(outputFrame))->addWidget(codeout_);
+
+  start_ = Button("&Start", "StartButton", panel);
+  cancel_ = Button("C&ancel", "CancelButton", panel);
+  view_ = Button("&View", "Bview", panel);
+  QPushButton* help = Button("&Help", "SSCommand1", panel);
+  start_->setDefault(true);
+  connect(start_, &QPushButton::clicked, this, &NcPostForm::Start);
+  connect(cancel_, &QPushButton::clicked, this, &NcPostForm::CancelClicked);
+  connect(view_, &QPushButton::clicked, this, &NcPostForm::View);
+  connect(help, &QPushButton::clicked, this, &NcPostForm::HelpClicked);
+
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addStretch(1);
+  nameRow->addWidget(nameFrame);
+  nameRow->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* b : {start_, cancel_, view_, help}) {
+    buttons->addWidget(b);
+    buttons->addStretch(1);
+  }
+
+  auto* column = new QVBoxLayout(panel);
+  column->addLayout(nameRow);
+  column->addWidget(outputFrame, 1);
+  column->addLayout(buttons);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(panel);
+
+  // Form load.
+  arcTolerance_ = kInitialArcTolerance;
+  ListMachines();
+
+  shell::SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
+  shell::CenterOnScreen(this);
+  g_post = this;
+}
+
+NcPostForm::~NcPostForm() = default;
+
+NcPostForm* NcPostForm::Existing() { return g_post.data(); }
+
+void NcPostForm::ListMachines() {
+  mname_->clear();
+  for (const std::string& name : ListPostMachines()) mname_->addItem(Latin1(name));
+  if (mname_->count() > 0) mname_->setCurrentIndex(0);
+  const QString current = Latin1(shell::Program().CurrentMachine);
+  if (current.isEmpty()) return;
+  // The last entry equal to the current machine (exact case) stays selected.
+  for (int i = 0; i < mname_->count(); ++i) {
+    if (mname_->itemText(i) == current) mname_->setCurrentIndex(i);
+  }
+}
+
+QString NcPostForm::StoppedWarning(long record, const QString& reason) {
+  const QString where = record > 0 ? QStringLiteral("AT RECORD %1").arg(record)
+                                   : QStringLiteral("BEFORE THE FIRST RECORD");
+  return QStringLiteral("*** POST STOPPED %1, THE TEXT BELOW IS INCOMPLETE: %2 ***")
+      .arg(where, reason);
+}
+
+void NcPostForm::SetCommandsEnabled(bool enabled) {
+  for (QPushButton* b : {start_, view_, cancel_}) b->setEnabled(enabled);
+}
+
+void NcPostForm::Start() {
+  if (posting_) return;
+  const QString name = mname_->currentText();
+  const MachineSettings settings = LoadMachineSettings(name.toLatin1().toStdString());
+
+  // Settings the post cannot use: said before anything else is asked.
+  if (const std::optional<std::string> problem = UnusableSetting(settings)) {
+    shell::Prompt().Message(
+        QStringLiteral("The machine \"%1\" cannot be posted for: %2.\r\nNothing was posted.")
+            .arg(name, Latin1(*problem)),
+        shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    return;
+  }
+
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  toolpath::FileText file;
+  if (ec || !file.Open(paths::FindNoCase(folder, kToolpathFile))) {
+    shell::Prompt().Message(QStringLiteral("Can't open ") + QString::fromLatin1(kToolpathFile));
+    return;
+  }
+
+  if (settings.ARCTYPE == 6 && IsGcodeMachine(settings.MTYPE)) {
+    const std::optional<float> tolerance = AskArcTolerance(arcTolerance_);
+    if (!tolerance) return;
+    arcTolerance_ = *tolerance;
+  }
+
+  // The post, with the window's events let through now and then.
+  posting_ = true;
+  SetCommandsEnabled(false);
+  const std::string_view text = file.Text();
+  const long expected = LineCount(text);
+  PostOutput output;
+  {
+    QProgressDialog progress(QStringLiteral("Posting %1 for %2")
+                                 .arg(QString::fromLatin1(kToolpathFile), name),
+                             QString(), 0, static_cast<int>(std::min<long>(expected, INT_MAX)),
+                             this);
+    progress.setObjectName(QStringLiteral("PostProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setCancelButton(nullptr);
+    progress.setWindowModality(Qt::NonModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QElapsedTimer sincePump;
+    bool pumped = false;
+    const PostProgress onProgress = [&](long records) {
+      emit PostProgressed(records);
+      if (pumped && sincePump.elapsed() < kPumpIntervalMs) return;
+      pumped = true;
+      sincePump.restart();
+      progress.setValue(static_cast<int>(std::min(records, expected)));
+      // Painting and timers go on; what the user types or clicks meanwhile
+      // waits until the post is done.
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    output = RunPost(settings, text, arcTolerance_, shell::Program().PostToolDia, onProgress);
+  }
+  posting_ = false;
+  SetCommandsEnabled(true);
+
+  hide();
+  const PostResult& result = output.result;
+  QString shown = Latin1(output.text);
+  if (!result.complete) {
+    const QString reason = Latin1(result.reason);
+    const QString where = result.record > 0 ? QStringLiteral("at record %1").arg(result.record)
+                                            : QStringLiteral("before the first record");
+    QString message = QStringLiteral("The post stopped %1: %2.").arg(where, reason);
+    message += shown.isEmpty()
+                   ? QStringLiteral("\r\nNothing was posted.")
+                   : QStringLiteral("\r\nThe text posted up to there is shown with this warning "
+                                    "in front of it.");
+    shell::Prompt().Message(message, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    if (!shown.isEmpty()) {
+      shell::ResultsForm::Show(StoppedWarning(result.record, reason) + QStringLiteral("\r\n") +
+                               shown);
+    }
+  } else {
+    shell::ResultsForm::Show(shown);
+  }
+  Unload();
+}
+
+void NcPostForm::Unload() {
+  if (g_post == this) g_post = nullptr;
+  hide();
+  deleteLater();
+}
+
+void NcPostForm::View() {
+  if (posting_) return;
+  ShowToolpathViewer();
+}
+
+void NcPostForm::CancelClicked() {
+  if (posting_) return;
+  hide();
+}
+
+void NcPostForm::HelpClicked() { shell::Help().DisplayTopic(kHelpContext); }
+
+void NcPostForm::closeEvent(QCloseEvent* event) {
+  // The close box hides the window like Cancel; a running post keeps it.
+  if (posting_) {
+    event->ignore();
+    return;
+  }
+  hide();
+  event->accept();
+}
+
+void NcPostForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    HelpClicked();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void ShowPostProcessor() {
+  NcPostForm* form = NcPostForm::Existing();
+  if (form == nullptr) form = new NcPostForm;
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void RegisterPostOpeners() {
+  shell::RegisterOpener("mnuNCcodeSetup_Click", [] { ShowMachineLibraryEditor(); });
+}
+
+}  // namespace qbx::ncpost

@@ -6,12 +6,15 @@
 // available yet.
 #include "command_openers.h"
 
+#include "ncpost/ui/ncpost_form.h"
+
 #include "ui/frm_mdi.h"
 
 namespace qbx::shell {
 
 void RegisterAllOpeners() {
   RegisterShellOpeners();  // Preferences, About
+  ncpost::RegisterPostOpeners();  // Options > NC-Code Setup
 }
 
 }  // namespace qbx::shell
