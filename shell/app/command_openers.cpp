@@ -9,12 +9,14 @@
 #include "ncpost/ui/ncpost_form.h"
 
 #include "ui/frm_mdi.h"
+#include "ui/nc_macros_dialog.h"
 
 namespace qbx::shell {
 
 void RegisterAllOpeners() {
   RegisterShellOpeners();  // Preferences, About
   ncpost::RegisterPostOpeners();  // Options > NC-Code Setup
+  RegisterMacroOpeners();  // Edit > NC Code Macros
 }
 
 }  // namespace qbx::shell
