@@ -8,6 +8,7 @@
 
 #include "ncpost/ui/ncpost_form.h"
 
+#include "ui/find_dialog.h"
 #include "ui/frm_mdi.h"
 #include "ui/nc_macros_dialog.h"
 
@@ -16,6 +17,7 @@ namespace qbx::shell {
 void RegisterAllOpeners() {
   RegisterShellOpeners();  // Preferences, About
   ncpost::RegisterPostOpeners();  // Options > NC-Code Setup
+  RegisterFindOpeners();   // Search > Find, Find Next; Edit > Resequence Block Numbers
   RegisterMacroOpeners();  // Edit > NC Code Macros
 }
 

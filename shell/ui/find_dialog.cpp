@@ -1,1 +1,214 @@
-// placeholder
+#include "ui/find_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <string_view>
+
+#include "core/command_registry.h"
+#include "core/find_text.h"
+#include "core/program_state.h"
+#include "ui/frm_mdi.h"
+#include "ui/frm_notepad.h"
+#include "ui/prompter.h"
+#include "ui/reseq_dialog.h"
+#include "ui/twips.h"
+
+namespace qbx::shell {
+
+namespace {
+
+QPointer<FrmFind> g_find;
+
+// The find text is kept as UTF-8, so any character typed survives.
+QString FindTextOfProgram() { return QString::fromUtf8(Program().FindText); }
+
+void SetFindTextOfProgram(const QString& text) {
+  Program().FindText = text.toUtf8().toStdString();
+  Program().FindTextSet = true;
+}
+
+std::u16string_view Units(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+FrmNotePad* TargetWindow(FrmNotePad* window) {
+  if (window != nullptr) return window;
+  FrmMdi* frame = FrmMdi::Current();
+  return frame != nullptr ? frame->ActiveDocument() : nullptr;
+}
+
+}  // namespace
+
+FrmFind::FrmFind(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmFind"));
+  setWindowTitle(QStringLiteral("Find"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setModal(false);
+  {
+    QFont f = font();
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    setFont(f);
+  }
+
+  auto* caption = new QLabel(QStringLiteral("Fi&nd What:"), this);
+  caption->setObjectName(QStringLiteral("Label1"));
+  text1_ = new QLineEdit(this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  caption->setBuddy(text1_);
+
+  chkCase_ = new QCheckBox(QStringLiteral("Match &Case"), this);
+  chkCase_->setObjectName(QStringLiteral("chkCase"));
+
+  auto* frame = new QGroupBox(QStringLiteral("Direction"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  up_ = new QRadioButton(QStringLiteral("&Up"), frame);
+  up_->setObjectName(QStringLiteral("optDirection_0"));
+  down_ = new QRadioButton(QStringLiteral("&Down"), frame);
+  down_->setObjectName(QStringLiteral("optDirection_1"));
+  auto* directions = new QButtonGroup(this);
+  directions->addButton(up_, 0);
+  directions->addButton(down_, 1);
+  auto* frameLayout = new QHBoxLayout(frame);
+  frameLayout->addWidget(up_);
+  frameLayout->addWidget(down_);
+
+  cmdFind_ = new QPushButton(QStringLiteral("&Find"), this);
+  cmdFind_->setObjectName(QStringLiteral("cmdFind"));
+  cmdFind_->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("cmdcancel"));
+  cancel->setAutoDefault(false);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(caption, 0, 0);
+  grid->addWidget(text1_, 0, 1);
+  grid->addWidget(chkCase_, 1, 0);
+  grid->addWidget(frame, 1, 1);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(cmdFind_);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(grid, 1);
+  layout->addLayout(buttons);
+
+  // Creation: "Down", case cleared, nothing to find yet.
+  down_->setChecked(true);
+  cmdFind_->setEnabled(false);
+  Program().FindDirection = 1;
+
+  connect(text1_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { cmdFind_->setEnabled(!text.isEmpty()); });
+  connect(chkCase_, &QCheckBox::clicked, this,
+          [](bool checked) { Program().FindMatchCase = checked ? 1 : 0; });
+  connect(directions, &QButtonGroup::idClicked, this,
+          [](int id) { Program().FindDirection = static_cast<int16_t>(id); });
+  connect(cmdFind_, &QPushButton::clicked, this, &FrmFind::FindClicked);
+  connect(cancel, &QPushButton::clicked, this, &FrmFind::CancelClicked);
+
+  SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
+  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  const QPoint origin = screen != nullptr ? screen->geometry().topLeft() : QPoint();
+  move(origin + QPoint(TwipsToPixelsX(kLeftTwips, this), TwipsToPixelsY(kTopTwips, this)));
+}
+
+FrmFind::~FrmFind() = default;
+
+FrmFind* FrmFind::Existing() { return g_find.data(); }
+
+FrmFind* FrmFind::Instance() {
+  if (g_find.isNull()) g_find = new FrmFind(FrmMdi::Current());
+  return g_find.data();
+}
+
+void FrmFind::closeEvent(QCloseEvent* event) {
+  // Not QDialog's own handling, which would press Cancel: the close box
+  // leaves the find text and case rule as they were.
+  if (g_find == this) g_find = nullptr;
+  event->accept();
+}
+
+void FrmFind::FindClicked() {
+  if (text1_->text().isEmpty()) return;
+  SetFindTextOfProgram(text1_->text());
+  FindInActiveEditor();
+}
+
+void FrmFind::CancelClicked() {
+  SetFindTextOfProgram(text1_->text());
+  Program().FindMatchCase = chkCase_->isChecked() ? 1 : 0;
+  close();
+}
+
+void ShowFindDialog(FrmNotePad* window) {
+  window = TargetWindow(window);
+  const QString selected = window != nullptr ? window->SelectedText() : QString();
+  FrmFind* dialog = FrmFind::Instance();
+  dialog->Text1()->setText(selected.isEmpty() ? FindTextOfProgram() : selected);
+  Program().FindFirstTime = -1;
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
+void FindNextCommand(FrmNotePad* window) {
+  if (!Program().FindText.empty()) {
+    FindInActiveEditor();
+  } else {
+    ShowFindDialog(window);
+  }
+}
+
+void FindInActiveEditor() {
+  FrmMdi* frame = FrmMdi::Current();
+  FrmNotePad* window = frame != nullptr ? frame->ActiveDocument() : nullptr;
+  if (window == nullptr) return;
+  QPlainTextEdit* box = window->Text1();
+  // Line breaks read as LF, one character each, as the selection counts them.
+  const QString text = RawPlainText(*box->document());
+  QTextCursor cursor = box->textCursor();
+  const FindOutcome out = FindNextMatch(Units(text), cursor.selectionStart(), Program());
+  if (out.found) {
+    cursor.setPosition(static_cast<int>(out.start));
+    cursor.setPosition(static_cast<int>(out.start + out.length), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->ensureCursorVisible();
+    return;
+  }
+  Prompt().Message(QString::fromUtf8(CannotFindMessage(Program().FindText)), MessageButtons::Ok,
+                   MessageIcon::None, QString::fromLatin1(kProgramTitle));
+}
+
+void RaiseFindDialog() {
+  if (FrmFind* dialog = FrmFind::Existing(); dialog != nullptr && dialog->isVisible()) {
+    dialog->raise();
+  }
+}
+
+void RegisterFindOpeners() {
+  RegisterOpener("mnuSFind_Click", [] { ShowFindDialog(nullptr); });
+  RegisterOpener("mnuSFindNext_Click", [] { FindNextCommand(nullptr); });
+  RegisterOpener("mnuresq_Click", [] { RunResequence(nullptr); });
+  FrmNotePad::SetTextFocusHook(&RaiseFindDialog);
+}
+
+}  // namespace qbx::shell

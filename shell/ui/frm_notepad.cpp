@@ -19,6 +19,15 @@
 
 namespace qbx::shell {
 
+namespace {
+std::function<void()>& TextFocusHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void FrmNotePad::SetTextFocusHook(std::function<void()> hook) { TextFocusHook() = std::move(hook); }
+
 QString RawPlainText(const QTextDocument& document) {
   // toPlainText() would turn no-break spaces into blanks; the raw text keeps
   // every character and separates paragraphs with U+2029.
@@ -162,6 +171,9 @@ void FrmNotePad::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmNotePad::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text1_ && event->type() == QEvent::FocusIn && TextFocusHook()) {
+    TextFocusHook()();
+  }
   if (watched == text1_ && event->type() == QEvent::ShortcutOverride) {
     // Alt+Backspace is the Undo/Redo entry's key: the text box would take it
     // for its own undo, which does not take an undo back.

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "core/recent_files.h"
@@ -72,6 +73,10 @@ class FrmNotePad : public QWidget {
   // Undo/Redo: undoes the last edit; run again right after, it takes the undo
   // back.
   void UndoRedo();
+
+  // Called whenever the text box of any editor window gets the focus (a
+  // visible Find dialog comes to the front then); null for nothing.
+  static void SetTextFocusHook(std::function<void()> hook);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,1 +1,197 @@
-// placeholder
+#include "ui/reseq_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+
+#include "core/program_state.h"
+#include "ui/field_binder.h"
+#include "ui/frm_mdi.h"
+#include "ui/frm_notepad.h"
+#include "ui/twips.h"
+
+namespace qbx::shell {
+
+namespace {
+
+QPointer<Reseq> g_reseq;
+
+std::u16string_view Units(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QLabel* FieldLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont f = label->font();
+  f.setPointSizeF(8.25);
+  f.setBold(true);
+  label->setFont(f);
+  return label;
+}
+
+}  // namespace
+
+Reseq::Reseq(QWidget* parent) : DialogBase(parent) {
+  setObjectName(QStringLiteral("Reseq"));
+  setWindowTitle(QStringLiteral("RE/UN - Sequence Block Numbers"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  SetHelpContext(kHelpContext);
+
+  const auto field = [this](const char* name, const QString& text) {
+    auto* edit = new QLineEdit(text, this);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+  };
+  esnum_ = field("Esnum", QStringLiteral("10"));
+  esinc_ = field("Esinc", QStringLiteral("10"));
+  edigits_ = field("Edigits", QStringLiteral("4"));
+  eskip_ = field("Eskip", QString::fromUtf16(kDefaultSkipCharacters.data(),
+                                             static_cast<qsizetype>(kDefaultSkipCharacters.size())));
+  blzeros_ = new QCheckBox(QStringLiteral("Use Leading Zeros"), this);
+  blzeros_->setObjectName(QStringLiteral("Blzeros"));
+  bremove_ = new QCheckBox(QStringLiteral("Remove All Sequence Numbers"), this);
+  bremove_->setObjectName(QStringLiteral("Bremove"));
+
+  auto* grid = new QGridLayout;
+  const QString captions[] = {QStringLiteral("Start Number :"), QStringLiteral("Number Increment :"),
+                              QStringLiteral("Max Number of Digits :"),
+                              QStringLiteral("Skip Lines Starting With :")};
+  QLineEdit* const edits[] = {esnum_, esinc_, edigits_, eskip_};
+  for (int row = 0; row < 4; ++row) {
+    QLabel* label = FieldLabel(captions[row], this);
+    label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
+    label->setBuddy(edits[row]);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edits[row], row, 1);
+  }
+  grid->addWidget(blzeros_, 4, 1);
+  grid->addWidget(bremove_, 5, 1);
+  grid->setColumnStretch(1, 1);
+
+  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+  ok->setObjectName(QStringLiteral("Bok"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
+  cancel->setObjectName(QStringLiteral("Bcancel"));
+  cancel->setAutoDefault(false);
+  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("Bhelp"));
+  help->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
+  connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
+  connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  buttons->addWidget(help);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addStretch(1);
+  layout->addLayout(buttons);
+
+  // The three number fields take expressions; an accepted value is shown as
+  // its whole-number part, rounded down.
+  for (QLineEdit* edit : {esnum_, esinc_, edigits_}) Fields().Attach(edit);
+  connect(&Fields(), &FieldBinder::FieldAccepted, this, [](QLineEdit* edit, float value) {
+    edit->setText(QString::fromStdString(WholeNumberText(value)));
+  });
+
+  SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
+}
+
+Reseq* Reseq::Existing() { return g_reseq.data(); }
+
+Reseq* Reseq::Instance() {
+  if (g_reseq.isNull()) {
+    g_reseq = new Reseq(FrmMdi::Current());
+    CenterOnScreen(g_reseq);
+  }
+  return g_reseq.data();
+}
+
+ReseqSettings Reseq::Settings() const {
+  const auto number = [](const QLineEdit* edit) {
+    return FieldSetting(FieldBinder::FieldBytes(edit->text()));
+  };
+  ReseqSettings s;
+  s.start = number(esnum_);
+  s.increment = number(esinc_);
+  s.digits = number(edigits_);
+  const QString skip = eskip_->text();
+  s.skip.assign(Units(skip));
+  s.leadingZeros = blzeros_->isChecked();
+  s.removeAll = bremove_->isChecked();
+  return s;
+}
+
+void Reseq::CloseBoxPressed() {
+  Cancel();
+  if (g_reseq == this) g_reseq = nullptr;
+  deleteLater();
+}
+
+void RunResequence(FrmNotePad* window) {
+  if (window == nullptr) {
+    FrmMdi* frame = FrmMdi::Current();
+    window = frame != nullptr ? frame->ActiveDocument() : nullptr;
+  }
+  if (window == nullptr) return;
+  QPointer<FrmNotePad> target(window);
+  QPointer<Reseq> dialog(Reseq::Instance());
+  // Nothing from an earlier dialog may count as OK here.
+  Program().DialogOK = 0;
+  dialog->exec();
+  if (Program().DialogOK != -1 || dialog.isNull() || target.isNull()) return;
+  ApplyResequence(target->Text1(), dialog->Settings());
+}
+
+void ApplyResequence(QPlainTextEdit* box, const ReseqSettings& settings) {
+  QTextDocument* document = box->document();
+  const QString before = document->toRawText();
+  const std::u16string after = Resequence(Units(before), settings);
+  const TextChange change = ChangedRange(Units(before), after);
+  if (change.removed == 0 && change.inserted == 0) return;
+
+  const QTextCursor caret = box->textCursor();
+  const int line = caret.blockNumber();
+  const int column = caret.positionInBlock();
+
+  // No repainting while the text is replaced; a long program takes a while
+  // (the text box takes some microseconds a line).
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  box->setUpdatesEnabled(false);
+  QTextCursor edit(document);
+  edit.beginEditBlock();
+  edit.setPosition(static_cast<int>(change.start));
+  edit.setPosition(static_cast<int>(change.start + change.removed), QTextCursor::KeepAnchor);
+  edit.insertText(QString::fromUtf16(after.data() + change.start,
+                                     static_cast<qsizetype>(change.inserted)));
+  edit.endEditBlock();
+
+  QTextCursor moved(document->findBlockByNumber(std::min(line, document->blockCount() - 1)));
+  moved.setPosition(moved.block().position() + std::min(column, moved.block().length() - 1));
+  box->setTextCursor(moved);
+  box->setUpdatesEnabled(true);
+  QApplication::restoreOverrideCursor();
+}
+
+}  // namespace qbx::shell

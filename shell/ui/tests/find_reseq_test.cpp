@@ -1,1 +1,576 @@
+// Find and block renumbering in a started frame, driven offscreen: the Find
+// dialog's state rules, searching down and up, F3, "Cannot find", Cancel and
+// the close box; the renumbering dialog's fields, its OK applied as one edit
+// that one Undo reverts, Cancel and the close box, the settings it keeps.
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <string>
+
+#include "core/command_registry.h"
+#include "core/document_table.h"
+#include "core/program_state.h"
+#include "frame_test_support.h"
+#include "ui/find_dialog.h"
+#include "ui/frm_notepad.h"
+#include "ui/reseq_dialog.h"
+#include "window_test_support.h"
+
+namespace qbx::shell {
+namespace {
+
+using testing::WhenModal;
+using Kind = ScriptedPrompter::Kind;
+
+class FindReseqTest : public testing::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    StartFrame();
+    RegisterFindOpeners();
+    doc_ = Frame().Document(1);
+  }
+
+  void TearDown() override {
+    if (FrmFind* find = FrmFind::Existing()) find->close();
+    if (Reseq* reseq = Reseq::Existing()) {
+      reseq->show();
+      reseq->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FrmNotePad::SetTextFocusHook(nullptr);
+    FrameTest::TearDown();
+  }
+
+  template <typename T>
+  static T* Child(QWidget* w, const char* name) {
+    T* child = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  // Near the left edge: an option button answers only over its indicator
+  // and text.
+  static void Click(QWidget* w, const char* name) {
+    QWidget* target = Child<QWidget>(w, name);
+    QTest::mouseClick(target, Qt::LeftButton, {},
+                      QPoint(qMin(8, target->width() / 2), target->height() / 2));
+  }
+
+  void SetText(const QString& text, int caret) {
+    doc_->SetPlainText(text);
+    Caret(caret);
+  }
+  void Caret(int position) {
+    QTextCursor c = doc_->Text1()->textCursor();
+    c.setPosition(position);
+    doc_->Text1()->setTextCursor(c);
+  }
+  void Select(int start, int end) {
+    QTextCursor c = doc_->Text1()->textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    doc_->Text1()->setTextCursor(c);
+  }
+  // The selection as "start+length".
+  std::string Selection() const {
+    const QTextCursor c = doc_->Text1()->textCursor();
+    return std::to_string(c.selectionStart()) + "+" +
+           std::to_string(c.selectionEnd() - c.selectionStart());
+  }
+
+  // Search > Find, then the dialog's text box set to text (empty: leave it).
+  FrmFind* OpenFind(const QString& text = QString()) {
+    Frame().RunEditorHandler("mnuSFind_Click", doc_);
+    FrmFind* find = FrmFind::Existing();
+    EXPECT_NE(find, nullptr);
+    if (find != nullptr && !text.isEmpty()) find->Text1()->setText(text);
+    return find;
+  }
+
+  FrmNotePad* doc_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Find.
+
+TEST_F(FindReseqTest, FindDialogFollowsItsStateRules) {
+  SetText(QStringLiteral("G1 X10\nG1 X20"), 0);
+  Program().FindDirection = 0;
+  FrmFind* find = OpenFind();
+  ASSERT_NE(find, nullptr);
+  EXPECT_TRUE(find->isVisible());
+  EXPECT_FALSE(find->isModal());
+  EXPECT_EQ(find->objectName(), "frmFind");
+  EXPECT_EQ(find->windowTitle(), "Find");
+  EXPECT_EQ(Child<QLabel>(find, "Label1")->text(), "Fi&nd What:");
+  EXPECT_EQ(Child<QCheckBox>(find, "chkCase")->text(), "Match &Case");
+  EXPECT_EQ(Child<QRadioButton>(find, "optDirection_0")->text(), "&Up");
+  EXPECT_EQ(Child<QRadioButton>(find, "optDirection_1")->text(), "&Down");
+  EXPECT_EQ(Child<QPushButton>(find, "cmdcancel")->text(), "Cancel");
+  auto* cmdFind = Child<QPushButton>(find, "cmdFind");
+  EXPECT_EQ(cmdFind->text(), "&Find");
+  EXPECT_TRUE(cmdFind->isDefault());
+
+  // Made: nothing to find, Down, case cleared; the command does not search.
+  EXPECT_EQ(find->Text1()->text(), "");
+  EXPECT_FALSE(cmdFind->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(find, "optDirection_1")->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(find, "chkCase")->isChecked());
+  EXPECT_EQ(Program().FindDirection, 1);
+  EXPECT_EQ(Program().FindFirstTime, -1);
+  EXPECT_EQ(Selection(), "0+0");
+
+  // Find is enabled exactly while the box holds text.
+  QTest::keyClicks(find->Text1(), QStringLiteral("x2"));
+  EXPECT_TRUE(cmdFind->isEnabled());
+  find->Text1()->clear();
+  EXPECT_FALSE(cmdFind->isEnabled());
+
+  Click(find, "chkCase");
+  EXPECT_EQ(Program().FindMatchCase, 1);
+  Click(find, "chkCase");
+  EXPECT_EQ(Program().FindMatchCase, 0);
+  Click(find, "optDirection_0");
+  EXPECT_EQ(Program().FindDirection, 0);
+  Click(find, "optDirection_1");
+  EXPECT_EQ(Program().FindDirection, 1);
+
+  // Reopened with text selected in the editor: the selection goes into the
+  // box of the same dialog.
+  Select(3, 6);
+  EXPECT_EQ(OpenFind(), find);
+  EXPECT_EQ(find->Text1()->text(), "X10");
+  EXPECT_TRUE(cmdFind->isEnabled());
+}
+
+TEST_F(FindReseqTest, FindsDownAndUpAndSaysWhenNothingIsLeft) {
+  SetText(QStringLiteral("abcABC\nabc"), 0);
+  FrmFind* find = OpenFind(QStringLiteral("abc"));
+  auto* cmdFind = Child<QPushButton>(find, "cmdFind");
+  const char* downs[] = {"0+3", "3+3", "7+3"};
+  for (const char* expected : downs) {
+    QTest::mouseClick(cmdFind, Qt::LeftButton);
+    EXPECT_EQ(Selection(), expected);
+  }
+  EXPECT_EQ(Program().FindText, "abc");
+  QTest::mouseClick(cmdFind, Qt::LeftButton);
+  EXPECT_EQ(Selection(), "7+3");  // left as it was
+  ASSERT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u);
+  const auto& msg = Prompter().CallsOf(Kind::Message)[0];
+  EXPECT_EQ(msg.text, "Cannot find \"abc\"");
+  EXPECT_EQ(msg.caption, "QUILLBEX 2018");
+  EXPECT_EQ(msg.buttons, MessageButtons::Ok);
+  EXPECT_EQ(msg.icon, MessageIcon::None);
+
+  // Up from there, with the case rule: the match right before moves on.
+  Click(find, "optDirection_0");
+  Click(find, "chkCase");
+  QTest::mouseClick(cmdFind, Qt::LeftButton);
+  EXPECT_EQ(Selection(), "0+3");
+  QTest::mouseClick(cmdFind, Qt::LeftButton);
+  EXPECT_EQ(Selection(), "0+3");
+  EXPECT_EQ(Prompter().CallsOf(Kind::Message).size(), 2u);
+
+  // Up finds the character just before the caret.
+  SetText(QStringLiteral("xa"), 2);
+  find->Text1()->setText(QStringLiteral("a"));
+  QTest::mouseClick(cmdFind, Qt::LeftButton);
+  EXPECT_EQ(Selection(), "1+1");
+}
+
+TEST_F(FindReseqTest, MessageQuotesTheTextAsTyped) {
+  SetText(QStringLiteral("G1"), 0);
+  FrmFind* find = OpenFind(QStringLiteral("x\u00C4\u20AC"));
+  QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral("Cannot find \"x\u00C4\u20AC\"")});
+  // The same text, found ignoring case; Enter in the box presses Find.
+  SetText(QStringLiteral("G1 X\u00E4\u20AC"), 0);
+  QTest::keyClick(find->Text1(), Qt::Key_Return);
+  EXPECT_EQ(Selection(), "3+3");
+}
+
+TEST_F(FindReseqTest, FindNextOpensTheDialogUntilThereIsSomethingToFind) {
+  SetText(QStringLiteral("G1 G1 G1"), 0);
+  QApplication::setActiveWindow(&Frame());
+  doc_->Text1()->setFocus();
+  QTest::keyClick(doc_->Text1(), Qt::Key_F3);
+  FrmFind* find = FrmFind::Existing();
+  ASSERT_NE(find, nullptr);
+  EXPECT_TRUE(find->isVisible());
+  EXPECT_TRUE(Messages().isEmpty());
+
+  // Cancel keeps the text and case rule; F3 goes on without the dialog.
+  find->Text1()->setText(QStringLiteral("g1"));
+  QTest::mouseClick(Child<QPushButton>(find, "cmdcancel"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(FrmFind::Existing(), nullptr);
+  EXPECT_EQ(Program().FindText, "g1");
+  EXPECT_EQ(Program().FindMatchCase, 0);
+  Frame().RunEditorHandler("mnuSFindNext_Click", doc_);
+  EXPECT_EQ(Selection(), "0+2");  // fresh from the Find entry: at the caret
+  QTest::keyClick(doc_->Text1(), Qt::Key_F3);
+  EXPECT_EQ(Selection(), "3+2");
+  QTest::keyClick(doc_->Text1(), Qt::Key_F3);
+  EXPECT_EQ(Selection(), "6+2");
+  EXPECT_EQ(FrmFind::Existing(), nullptr);
+}
+
+TEST_F(FindReseqTest, CancelKeepsTheBoxesAndTheCloseBoxKeepsWhatWasThere) {
+  SetText(QStringLiteral("abcABC"), 0);
+  struct Case {
+    const char* name;
+    bool closeBox;
+    bool escape;
+    std::string findText;
+    int16_t matchCase;
+  };
+  const Case cases[] = {
+      {"Cancel", false, false, "ABC", 1},
+      {"Esc", false, true, "ABC", 1},
+      {"close box", true, false, "old", 0},
+  };
+  for (const Case& c : cases) {
+    Program().FindText = "old";
+    Program().FindMatchCase = 0;
+    FrmFind* find = OpenFind(QStringLiteral("ABC"));
+    ASSERT_EQ(find->Text1()->text(), "ABC") << c.name;
+    find->findChild<QCheckBox*>(QStringLiteral("chkCase"))->setChecked(true);
+    if (c.closeBox) {
+      find->close();
+    } else if (c.escape) {
+      QTest::keyClick(find->Text1(), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(Child<QPushButton>(find, "cmdcancel"), Qt::LeftButton);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FrmFind::Existing(), nullptr) << c.name;
+    EXPECT_EQ(Program().FindText, c.findText) << c.name;
+    EXPECT_EQ(Program().FindMatchCase, c.matchCase) << c.name;
+  }
+
+  // The case rule outlives the dialog: the next one shows the box cleared
+  // while searches keep the case.
+  Program().FindMatchCase = 1;
+  FrmFind* find = OpenFind(QStringLiteral("abc"));
+  EXPECT_FALSE(Child<QCheckBox>(find, "chkCase")->isChecked());
+  Caret(1);
+  QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
+  EXPECT_EQ(Messages(), QStringList{"Cannot find \"abc\""});
+}
+
+TEST_F(FindReseqTest, SearchesTheActiveWindowAndLeavesStateAloneWithoutOne) {
+  SetText(QStringLiteral("G1"), 0);
+  Frame().NewDocument();
+  FrmNotePad* second = Frame().Document(2);
+  second->SetPlainText(QStringLiteral("X G1"));
+  FrmFind* find = OpenFind(QStringLiteral("G1"));
+  Frame().MdiArea()->setActiveSubWindow(second->SubWindow());
+  QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
+  EXPECT_EQ(second->Text1()->textCursor().selectionStart(), 2);
+  EXPECT_EQ(Selection(), "0+0");
+
+  // No editor window at all: nothing changes, nothing is said.
+  Program().FindLastPos = 77;
+  for (FrmNotePad* w : Frame().OpenDocuments()) {
+    w->SetUnloading(true);
+    w->SubWindow()->close();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(Frame().OpenDocuments().isEmpty());
+  doc_ = nullptr;
+  FindInActiveEditor();
+  EXPECT_EQ(Program().FindLastPos, 77);
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(FindReseqTest, FindWorksPastSixteenBitPositions) {
+  QString text(70000, QLatin1Char('.'));
+  text.replace(40000, 3, QStringLiteral("T12"));
+  text.replace(66000, 3, QStringLiteral("T12"));
+  SetText(text, 0);
+  FrmFind* find = OpenFind(QStringLiteral("t12"));
+  auto* cmdFind = Child<QPushButton>(find, "cmdFind");
+  QTest::mouseClick(cmdFind, Qt::LeftButton);
+  EXPECT_EQ(Selection(), "40000+3");
+  QTest::mouseClick(cmdFind, Qt::LeftButton);
+  EXPECT_EQ(Selection(), "66000+3");
+  Click(find, "optDirection_0");
+  QTest::mouseClick(cmdFind, Qt::LeftButton);
+  EXPECT_EQ(Selection(), "40000+3");
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(FindReseqTest, EditorFocusLeavesTheFindDialogUpAndTheFocusInTheText) {
+  int calls = 0;
+  QApplication::setActiveWindow(&Frame());
+  doc_->Text1()->clearFocus();
+  FrmNotePad::SetTextFocusHook([&calls] { ++calls; });
+  doc_->Text1()->setFocus();
+  EXPECT_EQ(calls, 1);
+
+  RegisterFindOpeners();  // the real hook again
+  FrmFind* find = OpenFind(QStringLiteral("G1"));
+  QApplication::setActiveWindow(&Frame());
+  doc_->Text1()->clearFocus();
+  doc_->Text1()->setFocus();
+  EXPECT_TRUE(find->isVisible());
+  EXPECT_TRUE(doc_->Text1()->hasFocus());
+}
+
+// ---------------------------------------------------------------------------
+// Renumbering.
+
+// Edit > Resequence Block Numbers with action run on the dialog.
+void Renumber(FrmMdi& frame, FrmNotePad* doc, std::function<void(Reseq*)> action) {
+  WhenModal([action = std::move(action)](QWidget* w) {
+    auto* reseq = qobject_cast<Reseq*>(w);
+    ASSERT_NE(reseq, nullptr);
+    action(reseq);
+  });
+  frame.RunEditorHandler("mnuresq_Click", doc);
+}
+
+void Press(Reseq* reseq, const char* name) {
+  QTest::mouseClick(reseq->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+QLineEdit* Field(Reseq* reseq, const char* name) {
+  return reseq->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+TEST_F(FindReseqTest, ReseqShowsItsFieldsAndOkRenumbersAsOneUndoableEdit) {
+  const QString before = QStringLiteral("%\nO1000\nN5 G90\nG00 X0\n\nM30\n");
+  SetText(before, 0);
+  DocStates().State(1).Modified = 0;
+  bool shown = false;
+  Renumber(Frame(), doc_, [&](Reseq* r) {
+    shown = true;
+    EXPECT_EQ(r->windowTitle(), "RE/UN - Sequence Block Numbers");
+    EXPECT_TRUE(r->isModal());
+    EXPECT_EQ(Field(r, "Esnum")->text(), "10");
+    EXPECT_EQ(Field(r, "Esinc")->text(), "10");
+    EXPECT_EQ(Field(r, "Edigits")->text(), "4");
+    EXPECT_EQ(Field(r, "Eskip")->text(), "<(%=$#OE\\^@:");
+    EXPECT_FALSE(r->findChild<QCheckBox*>("Blzeros")->isChecked());
+    EXPECT_FALSE(r->findChild<QCheckBox*>("Bremove")->isChecked());
+    EXPECT_EQ(r->findChild<QCheckBox*>("Blzeros")->text(), "Use Leading Zeros");
+    EXPECT_EQ(r->findChild<QCheckBox*>("Bremove")->text(), "Remove All Sequence Numbers");
+    const char* labels[] = {"Start Number :", "Number Increment :", "Max Number of Digits :",
+                            "Skip Lines Starting With :"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(r->findChild<QLabel*>(QStringLiteral("Label%1").arg(i + 1))->text(), labels[i]);
+    }
+    EXPECT_EQ(r->findChild<QPushButton*>("Bok")->text(), "&OK");
+    EXPECT_EQ(r->findChild<QPushButton*>("Bcancel")->text(), "C&ancel");
+    EXPECT_EQ(r->findChild<QPushButton*>("Bhelp")->text(), "&Help");
+    Press(r, "Bhelp");
+    Press(r, "Bok");
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(help_.topics, std::vector<int>{55});
+  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(doc_->PlainText(), "%\nO1000\nN10 G90\nN20G00 X0\n\nN30M30\n");
+  EXPECT_TRUE(Modified(doc_));
+
+  // One Undo gives the old text back; Undo/Redo again takes it back.
+  Frame().RunEditorHandler("mnuundo_Click", doc_);
+  EXPECT_EQ(doc_->PlainText(), before);
+  Frame().RunEditorHandler("mnuundo_Click", doc_);
+  EXPECT_EQ(doc_->PlainText(), "%\nO1000\nN10 G90\nN20G00 X0\n\nN30M30\n");
+}
+
+TEST_F(FindReseqTest, CancelAndTheCloseBoxLeaveTheTextAlone) {
+  const QString before = QStringLiteral("N5 G90\nG00 X0\n");
+  SetText(before, 0);
+  DocStates().State(1).Modified = 0;
+  struct Case {
+    const char* name;
+    bool closeBox;
+    bool escape;
+  };
+  const Case cases[] = {{"Cancel", false, false}, {"Esc", false, true}, {"close box", true, false}};
+  for (const Case& c : cases) {
+    Program().DialogOK = -1;  // left by an earlier dialog
+    Renumber(Frame(), doc_, [&](Reseq* r) {
+      if (c.closeBox) {
+        r->close();
+      } else if (c.escape) {
+        QTest::keyClick(Field(r, "Eskip"), Qt::Key_Escape);
+      } else {
+        Press(r, "Bcancel");
+      }
+    });
+    EXPECT_EQ(Program().DialogOK, 0) << c.name;
+    EXPECT_EQ(doc_->PlainText(), before) << c.name;
+    EXPECT_FALSE(Modified(doc_)) << c.name;
+  }
+}
+
+TEST_F(FindReseqTest, SettingsAreKeptForTheRunButNotPastTheCloseBox) {
+  SetText(QStringLiteral("G1\nN7G2\n(C)\nG3\n"), 0);
+  const auto set = [](Reseq* r) {
+    Field(r, "Esnum")->setText(QStringLiteral("100"));
+    Field(r, "Esinc")->setText(QStringLiteral("-5"));
+    Field(r, "Edigits")->setText(QStringLiteral("5"));
+    Field(r, "Eskip")->setText(QStringLiteral("(%"));
+    r->findChild<QCheckBox*>("Blzeros")->setChecked(true);
+  };
+  Renumber(Frame(), doc_, [&](Reseq* r) {
+    set(r);
+    Press(r, "Bok");
+  });
+  EXPECT_EQ(doc_->PlainText(), "N00100G1\nN00095G2\n(C)\nN00090G3\n");
+
+  // Shown again as left; Cancel keeps the settings too.
+  Renumber(Frame(), doc_, [&](Reseq* r) {
+    const ReseqSettings s = r->Settings();
+    EXPECT_EQ(s.start, 100);
+    EXPECT_EQ(s.increment, -5);
+    EXPECT_EQ(s.digits, 5);
+    EXPECT_EQ(s.skip, u"(%");
+    EXPECT_TRUE(s.leadingZeros);
+    EXPECT_FALSE(s.removeAll);
+    r->findChild<QCheckBox*>("Bremove")->setChecked(true);
+    Press(r, "Bcancel");
+  });
+  Renumber(Frame(), doc_, [&](Reseq* r) {
+    EXPECT_TRUE(r->findChild<QCheckBox*>("Bremove")->isChecked());
+    EXPECT_EQ(Field(r, "Esnum")->text(), "100");
+    r->close();
+  });
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Renumber(Frame(), doc_, [&](Reseq* r) {
+    EXPECT_EQ(r->Settings(), ReseqSettings{});
+    Press(r, "Bcancel");
+  });
+}
+
+TEST_F(FindReseqTest, NumberFieldsAreCheckedOnLeavingThem) {
+  SetText(QStringLiteral("G1\n"), 0);
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* shown;  // null: refused
+  };
+  const Case cases[] = {
+      {"Esnum", "2*3.7", "7"},   {"Esinc", "-2.5", "-3"},       {"Edigits", "4.99", "4"},
+      {"Esnum", "40000", "40000"}, {"Esnum", "1E12", "2147483647"}, {"Esinc", "2*", nullptr},
+  };
+  for (const Case& c : cases) {
+    Prompter().ClearCalls();
+    Renumber(Frame(), doc_, [&](Reseq* r) {
+      QApplication::setActiveWindow(r);
+      QLineEdit* field = Field(r, c.field);
+      field->setFocus();
+      field->setText(QString::fromLatin1(c.typed));
+      Field(r, "Eskip")->setFocus();  // leave the field
+      if (c.shown != nullptr) {
+        EXPECT_EQ(field->text(), c.shown) << c.typed;
+        EXPECT_TRUE(Prompter().CallsOf(Kind::Message).empty()) << c.typed;
+      } else {
+        EXPECT_EQ(field->text(), c.typed);
+        EXPECT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u) << c.typed;
+        EXPECT_TRUE(field->hasFocus()) << c.typed;
+        field->setText(QStringLiteral("10"));
+      }
+      Press(r, "Bcancel");
+    });
+  }
+}
+
+TEST_F(FindReseqTest, OkWithARefusedFieldKeepsTheDialogOpen) {
+  SetText(QStringLiteral("G1\n"), 0);
+  Renumber(Frame(), doc_, [&](Reseq* r) {
+    Field(r, "Esnum")->setText(QStringLiteral("(("));
+    Press(r, "Bok");
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u);
+    Field(r, "Esnum")->setText(QStringLiteral("5"));
+    Press(r, "Bok");
+  });
+  EXPECT_EQ(doc_->PlainText(), "N5G1\n");
+}
+
+TEST_F(FindReseqTest, FixtureProgramRenumberedInTheEditor) {
+  const std::filesystem::path fixtures =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" /
+      "fixtures";
+  FrmNotePad* mill =
+      Frame().OpenDocumentFile(QString::fromStdString((fixtures / "mill_pocket.nc").string()));
+  ASSERT_NE(mill, nullptr);
+  doc_ = mill;
+  const QString before = mill->PlainText();
+  const auto expected = [&](const char* name) {
+    QString text = QString::fromLatin1(QByteArray::fromStdString(
+        testing::ReadBytes(fixtures / name)));
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  };
+  Renumber(Frame(), mill, [](Reseq* r) { Press(r, "Bok"); });
+  EXPECT_EQ(mill->PlainText(), expected("mill_pocket.renumbered.nc"));
+  Renumber(Frame(), mill, [](Reseq* r) { Press(r, "Bok"); });  // twice: the same
+  EXPECT_EQ(mill->PlainText(), expected("mill_pocket.renumbered.nc"));
+  Renumber(Frame(), mill, [](Reseq* r) {
+    r->findChild<QCheckBox*>("Bremove")->setChecked(true);
+    Press(r, "Bok");
+  });
+  EXPECT_EQ(mill->PlainText(), expected("mill_pocket.removed.nc"));
+  mill->UndoRedo();
+  EXPECT_EQ(mill->PlainText(), expected("mill_pocket.renumbered.nc"));
+}
+
+// A large program renumbered in the editor, as one edit. The time is printed;
+// set QBX_EDITOR_LINES for another size (1000000 for the figure of a million
+// lines).
+TEST_F(FindReseqTest, LargeProgramRenumbersAsOneEdit) {
+  int lines = 100000;
+  if (const char* env = std::getenv("QBX_EDITOR_LINES")) lines = std::atoi(env);
+  QString text;
+  text.reserve(lines * 20);
+  for (int i = 0; i < lines; ++i) {
+    text += (i % 4 == 0) ? QStringLiteral("(C)\n") : QStringLiteral("G1 X10.5\n");
+  }
+  SetText(text, 0);
+  QElapsedTimer timer;
+  timer.start();
+  ReseqSettings settings;
+  ApplyResequence(doc_->Text1(), settings);
+  const qint64 apply = timer.restart();
+  const QString after = doc_->PlainText();
+  EXPECT_TRUE(after.endsWith(QStringLiteral("N%1G1 X10.5\n").arg(qint64(lines) * 3 / 4 * 10)));
+
+  // Finding the last N word from the start.
+  Program().FindText = QStringLiteral("N%1G").arg(qint64(lines) * 3 / 4 * 10).toStdString();
+  Program().FindDirection = 1;
+  Program().FindFirstTime = -1;
+  Caret(0);
+  timer.restart();
+  FindInActiveEditor();
+  const qint64 find = timer.restart();
+  EXPECT_EQ(doc_->Text1()->textCursor().selectedText(), QString::fromStdString(Program().FindText));
+  doc_->Text1()->undo();
+  const qint64 undo = timer.elapsed();
+  EXPECT_EQ(doc_->PlainText(), text);
+  std::printf("[ editor  ] %d lines: renumber %lld ms, find at the end %lld ms, undo %lld ms\n",
+              lines, static_cast<long long>(apply), static_cast<long long>(find),
+              static_cast<long long>(undo));
+}
+
+}  // namespace
+}  // namespace qbx::shell

@@ -1,0 +1,66 @@
+#pragma once
+// Block renumbering in the NC editor: the dialog Reseq that collects the
+// settings, and the Edit menu command that renumbers (or strips) the N words
+// of an editor window's text with them (core/resequence.h).
+//
+// One dialog serves the run: OK and Cancel only hide it, so it shows the last
+// settings next time. Its close box counts as Cancel and throws it away, so
+// the next showing starts from the defaults. Renumbering runs only after OK.
+//
+// The new text goes into the window as one edit of the range that changed, so
+// one Undo gives the old text back.
+#include <QString>
+
+#include "core/resequence.h"
+#include "ui/dialog_base.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace qbx::shell {
+
+class FrmNotePad;
+
+class Reseq : public DialogBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidthTwips = 5310;
+  static constexpr int kHeightTwips = 3240;
+  static constexpr int kHelpContext = 55;
+
+  explicit Reseq(QWidget* parent = nullptr);
+
+  // The dialog of the run, or null while there is none.
+  static Reseq* Existing();
+  // The dialog of the run, made (centred, not shown) when there is none.
+  static Reseq* Instance();
+
+  // The settings the fields stand for: each number field's leading number
+  // rounded to a whole number (kept within 32 bits), the skip characters as
+  // typed, the two check boxes.
+  ReseqSettings Settings() const;
+
+ protected:
+  void CloseBoxPressed() override;
+
+ private:
+  QLineEdit* esnum_ = nullptr;
+  QLineEdit* esinc_ = nullptr;
+  QLineEdit* edigits_ = nullptr;
+  QLineEdit* eskip_ = nullptr;
+  QCheckBox* blzeros_ = nullptr;
+  QCheckBox* bremove_ = nullptr;
+};
+
+// Edit > Resequence Block Numbers on window (null: the active editor window):
+// shows Reseq modally and, after OK, renumbers the window's text.
+void RunResequence(FrmNotePad* window);
+
+// Renumbers the text of box with settings as one edit (no edit when nothing
+// changes). The caret keeps its line, and its column as far as the line
+// allows.
+void ApplyResequence(QPlainTextEdit* box, const ReseqSettings& settings);
+
+}  // namespace qbx::shell
