@@ -93,7 +93,7 @@ void BM_FindUpToStartIgnoreCase(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RenumberDefaults)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberDefaults)->Arg(100000)->Arg(300000)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenumberLeadingZeros)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveNumbers)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAtEndMatchCase)->Unit(benchmark::kMillisecond);
