@@ -27,78 +27,21 @@
 #include "ncpost/core/toolpath_view.h"
 #include "ncpost/ui/ncview.h"
 #include "ncpost/ui/ncview_render.h"
+#include "generated_toolpath.h"
 #include "toolpath/toolpath_file.h"
 
 namespace {
+
+using qbx::bench::GenerateToolpath;
+using qbx::bench::PeakMegabytes;
+using qbx::bench::Rec;
 
 namespace fs = std::filesystem;
 using qbx::ncpost::NcView;
 using qbx::ncpost::ToolpathDisplayList;
 using qbx::ncpost::ViewWindow;
-using qbx::toolpath::ToolpathRecord;
 
 constexpr long kRecords = 1000000;
-
-ToolpathRecord Rec(int16_t code, double x, double y, double z, double f) {
-  ToolpathRecord r;
-  r.code = code;
-  r.x = static_cast<float>(x);
-  r.y = static_cast<float>(y);
-  r.z = static_cast<float>(z);
-  r.feed = static_cast<float>(f);
-  return r;
-}
-
-std::string Mixed(long records) {
-  std::string text;
-  text.reserve(static_cast<std::size_t>(records) * 64 + 16);
-  unsigned seed = 12345;
-  auto next = [&seed]() {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
-  };
-  long written = 0;
-  auto put = [&](const ToolpathRecord& r) {
-    if (written < records) {
-      qbx::toolpath::AppendRecordLine(text, r);
-      ++written;
-    }
-  };
-  auto arc = [&](int16_t code, double x, double y, double cx, double cy) {
-    ToolpathRecord r = Rec(code, x, y, -0.1, 8);
-    r.centerX = static_cast<float>(cx);
-    r.centerY = static_cast<float>(cy);
-    put(r);
-  };
-  while (written < records) {
-    const double x = 10 * next(), y = 10 * next(), r = 0.25 + next();
-    put(Rec(0, x, y, 0.1, 0));
-    put(Rec(1, x, y, -0.1, 4));
-    put(Rec(1, x + 1.2, y, -0.1, 8));
-    put(Rec(1, x + 1.2, y + 1, -0.1, 8));
-    arc(3, x + 1.2 - r, y + 1 + r, x + 1.2 - r, y + 1);  // quarter
-    arc(2, x + 1.2, y + 1, x + 1.2 - r, y + 1);          // back
-    arc(3, x + 1.2 - 2 * r, y + 1, x + 1.2 - r, y + 1);  // half
-    arc(3, x + 1.2 - 2 * r, y + 1, x + 1.2 - r, y + 1);  // full circle
-    put(Rec(1, x, y, -0.1, 8));
-    put(Rec(0, x, y, 0.1, 8));
-    for (int i = 0; i < 4; ++i) {
-      ToolpathRecord hole = Rec(81, x + i * 0.5, y - 1, -0.5, 4);
-      hole.retractZ = 0.1f;
-      put(hole);
-    }
-    put(Rec(80, x + 1.5, y - 1, -0.5, 4));
-    for (int i = 0; i < 4; ++i) {
-      ToolpathRecord hole = Rec(83, x + i * 0.5, y - 2, -0.75, 3);
-      hole.retractZ = 0.1f;
-      hole.peckDepth = 0.125f;
-      put(hole);
-    }
-    put(Rec(80, x + 1.5, y - 2, -0.75, 3));
-  }
-  qbx::toolpath::AppendEndLine(text);
-  return text;
-}
 
 std::string Surface(long records) {
   std::string text;
@@ -134,11 +77,6 @@ void AddPath(const std::string& kind, const std::string& text) {
   Folders()[kind] = folder;
 }
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // The viewer on kind's file: made anew, so the file is read.
 NcView& OpenViewer(const std::string& kind) {
@@ -245,7 +183,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   const fs::path start = fs::current_path();
-  AddPath("mixed", Mixed(kRecords));
+  AddPath("mixed", GenerateToolpath(kRecords));
   AddPath("surface", Surface(kRecords));
   Register("mixed");
   Register("surface");

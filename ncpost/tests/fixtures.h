@@ -1,9 +1,23 @@
 #pragma once
 // Small tool-path files used by the golden tables, the command-line tests
 // and the independent G-code check.
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qbx::ncpost::fixtures {
+
+using Lines = std::vector<std::string>;
+
+// The expected output text of lines: each line ended by CR LF.
+inline std::string Join(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
 
 // Rapid, plunge, two feed moves (the second changes the feed), rapid up.
 inline constexpr std::string_view kRapidAndFeed =

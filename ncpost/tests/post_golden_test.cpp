@@ -15,17 +15,9 @@
 namespace qbx::ncpost {
 namespace {
 
-using Lines = std::vector<std::string>;
+using fixtures::Join;
+using fixtures::Lines;
 using Setup = std::function<void(MachineSettings&)>;
-
-std::string Join(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
 
 struct Golden {
   std::string name;

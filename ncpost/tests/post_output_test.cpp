@@ -13,16 +13,8 @@
 namespace qbx::ncpost {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-std::string Join(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
+using fixtures::Join;
+using fixtures::Lines;
 
 Lines SplitLines(const std::string& text) {
   Lines lines;

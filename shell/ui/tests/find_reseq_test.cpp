@@ -35,6 +35,7 @@
 namespace qbx::shell {
 namespace {
 
+using testing::Child;
 using testing::WhenModal;
 using Kind = ScriptedPrompter::Kind;
 
@@ -58,20 +59,7 @@ class FindReseqTest : public testing::FrameTest {
     FrameTest::TearDown();
   }
 
-  template <typename T>
-  static T* Child(QWidget* w, const char* name) {
-    T* child = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
 
-  // Near the left edge: an option button answers only over its indicator
-  // and text.
-  static void Click(QWidget* w, const char* name) {
-    QWidget* target = Child<QWidget>(w, name);
-    QTest::mouseClick(target, Qt::LeftButton, {},
-                      QPoint(qMin(8, target->width() / 2), target->height() / 2));
-  }
 
   void SetText(const QString& text, int caret) {
     doc_->SetPlainText(text);
@@ -143,13 +131,13 @@ TEST_F(FindReseqTest, FindDialogFollowsItsStateRules) {
   find->Text1()->clear();
   EXPECT_FALSE(cmdFind->isEnabled());
 
-  Click(find, "chkCase");
+  testing::ClickChild(find, "chkCase");
   EXPECT_EQ(Program().FindMatchCase, 1);
-  Click(find, "chkCase");
+  testing::ClickChild(find, "chkCase");
   EXPECT_EQ(Program().FindMatchCase, 0);
-  Click(find, "optDirection_0");
+  testing::ClickChild(find, "optDirection_0");
   EXPECT_EQ(Program().FindDirection, 0);
-  Click(find, "optDirection_1");
+  testing::ClickChild(find, "optDirection_1");
   EXPECT_EQ(Program().FindDirection, 1);
 
   // Reopened with text selected in the editor: the selection goes into the
@@ -180,8 +168,8 @@ TEST_F(FindReseqTest, FindsDownAndUpAndSaysWhenNothingIsLeft) {
   EXPECT_EQ(msg.icon, MessageIcon::None);
 
   // Up from there, with the case rule: the match right before moves on.
-  Click(find, "optDirection_0");
-  Click(find, "chkCase");
+  testing::ClickChild(find, "optDirection_0");
+  testing::ClickChild(find, "chkCase");
   QTest::mouseClick(cmdFind, Qt::LeftButton);
   EXPECT_EQ(Selection(), "0+3");
   QTest::mouseClick(cmdFind, Qt::LeftButton);
@@ -311,7 +299,7 @@ TEST_F(FindReseqTest, FindWorksPastSixteenBitPositions) {
   EXPECT_EQ(Selection(), "40000+3");
   QTest::mouseClick(cmdFind, Qt::LeftButton);
   EXPECT_EQ(Selection(), "66000+3");
-  Click(find, "optDirection_0");
+  testing::ClickChild(find, "optDirection_0");
   QTest::mouseClick(cmdFind, Qt::LeftButton);
   EXPECT_EQ(Selection(), "40000+3");
   EXPECT_TRUE(Messages().isEmpty());

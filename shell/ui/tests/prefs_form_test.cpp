@@ -24,6 +24,7 @@
 namespace qbx::shell {
 namespace {
 
+using testing::Child;
 using testing::WhenModal;
 
 class PrefsTest : public ::testing::Test {
@@ -55,20 +56,7 @@ class PrefsTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  template <typename T>
-  static T* Child(QWidget* w, const char* name) {
-    T* child = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
 
-  // Near the left edge: an option button answers only over its indicator
-  // and text, not over the rest of its row.
-  static void Click(QWidget* w, const char* name) {
-    QWidget* target = Child<QWidget>(w, name);
-    QTest::mouseClick(target, Qt::LeftButton, {},
-                      QPoint(qMin(8, target->width() / 2), target->height() / 2));
-  }
 
   static void SetDigits(Prefs& prefs, const QString& text) {
     auto* digits = Child<QLineEdit>(&prefs, "geomdig");
@@ -150,23 +138,23 @@ TEST_F(PrefsTest, ColourPickTakesEffectAtOnceEvenWithoutOk) {
     const int16_t before = Program().*c.variable;
     Prefs& prefs = Open();
     // An option chosen but not yet confirmed survives the pick.
-    Click(&prefs, "BTNmetric");
+    testing::ClickChild(&prefs, "BTNmetric");
 
     WhenModal([pick](QWidget* picker) {
-      Click(picker, QStringLiteral("Option3D1_%1").arg(pick - 1).toLatin1().constData());
-      Click(picker, "Bok");
+      testing::ClickChild(picker, QStringLiteral("Option3D1_%1").arg(pick - 1).toLatin1().constData());
+      testing::ClickChild(picker, "Bok");
     });
-    Click(&prefs, c.label);
+    testing::ClickChild(&prefs, c.label);
     EXPECT_EQ(Program().*c.variable, pick) << c.label;
     EXPECT_EQ(SampleColor(prefs, c.label), Palette(pick)) << c.label;
     EXPECT_TRUE(Child<QRadioButton>(&prefs, "BTNmetric")->isChecked()) << c.label;
 
     // Cancel in the picker keeps the colour.
     WhenModal([](QWidget* picker) {
-      Click(picker, "Option3D1_6");
-      Click(picker, "Bcancel");
+      testing::ClickChild(picker, "Option3D1_6");
+      testing::ClickChild(picker, "Bcancel");
     });
-    Click(&prefs, c.label);
+    testing::ClickChild(&prefs, c.label);
     EXPECT_EQ(Program().*c.variable, pick) << c.label;
 
     prefs.close();  // the close box: no Ok
@@ -186,8 +174,8 @@ TEST_F(PrefsTest, CloseBoxAndEscDiscardUnitsPrintingAndDigits) {
     ResetProgramState();
     Program().DialogOK = -1;
     Prefs& prefs = Open();
-    Click(&prefs, "BTNmetric");
-    Click(&prefs, "Bbw");
+    testing::ClickChild(&prefs, "BTNmetric");
+    testing::ClickChild(&prefs, "Bbw");
     SetDigits(prefs, "3");
     if (esc) {
       QTest::keyClick(&prefs, Qt::Key_Escape);
@@ -222,7 +210,7 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
     Program().DialogOK = 0;
     Prefs& prefs = Open();
     SetDigits(prefs, QString::fromLatin1(c.text));
-    Click(&prefs, "Bok");
+    testing::ClickChild(&prefs, "Bok");
     EXPECT_EQ(Program().GeomListDigits, c.digits) << '"' << c.text << '"';
     EXPECT_EQ(Program().DialogOK, -1) << c.text;
     EXPECT_FALSE(prefs.isVisible()) << c.text;
@@ -230,17 +218,17 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
   }
 
   Prefs& prefs = Open();
-  Click(&prefs, "BTNmetric");
-  Click(&prefs, "Bbw");
+  testing::ClickChild(&prefs, "BTNmetric");
+  testing::ClickChild(&prefs, "Bbw");
   QTest::keyClick(Child<QLineEdit>(&prefs, "geomdig"), Qt::Key_Return);  // the default button
   EXPECT_EQ(Program().MetricUnits, -1);
   EXPECT_EQ(Program().BWPrintMode, -1);
   EXPECT_FALSE(prefs.isVisible());
 
   Open();
-  Click(&prefs, "Binch");
-  Click(&prefs, "Bcolor");
-  Click(&prefs, "Bok");
+  testing::ClickChild(&prefs, "Binch");
+  testing::ClickChild(&prefs, "Bcolor");
+  testing::ClickChild(&prefs, "Bok");
   EXPECT_EQ(Program().MetricUnits, 0);
   EXPECT_EQ(Program().BWPrintMode, 0);
 }
@@ -248,7 +236,7 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
 TEST_F(PrefsTest, ShownAgainAsLeft) {
   Prefs& prefs = Open();
   SetDigits(prefs, "3 digits");
-  Click(&prefs, "Bok");
+  testing::ClickChild(&prefs, "Bok");
   EXPECT_EQ(Program().GeomListDigits, 3);
   Program().GeomListDigits = 5;  // changed elsewhere: the field is not reloaded
 
@@ -277,7 +265,7 @@ TEST_F(PrefsTest, FontChoiceGoesToTheEditorsAndTheSettings) {
     QFont chosen(QStringLiteral("DejaVu Serif"));
     chosen.setPointSizeF(c.size);
     prompter.QueueFontDialog(chosen);
-    Click(&prefs, "Lfont");
+    testing::ClickChild(&prefs, "Lfont");
     ASSERT_EQ(applied.size(), 1u) << c.size;
     EXPECT_EQ(applied[0].family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(applied[0].pointSizeF(), c.size) << "the editors get the exact size";
@@ -292,7 +280,7 @@ TEST_F(PrefsTest, FontChoiceGoesToTheEditorsAndTheSettings) {
   Program().EditorFontSize = 11;
   prompter.ClearCalls();
   applied.clear();
-  Click(&prefs, "Lfont");
+  testing::ClickChild(&prefs, "Lfont");
   ASSERT_EQ(prompter.Calls().size(), 1u) << "the font dialog and no message";
   EXPECT_EQ(prompter.Calls()[0].kind, ScriptedPrompter::Kind::FontDialog);
   EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("DejaVu Sans"));
@@ -306,7 +294,7 @@ TEST_F(PrefsTest, HelpOpensTopic49) {
   RecordingHelpService help;
   SetHelpService(&help);
   Prefs& prefs = Open();
-  Click(&prefs, "SSCommand1");
+  testing::ClickChild(&prefs, "SSCommand1");
   QTest::keyClick(&prefs, Qt::Key_F1);
   SetHelpService(nullptr);
   EXPECT_EQ(help.topics, (std::vector<int>{49, 49}));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -63,6 +64,22 @@ inline int PdfPages(const QString& path) {
 // The text of a PDF file, pages separated by form feeds, in reading layout.
 inline QString PdfText(const QString& path) {
   return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+// The child of w named name (its objectName); a test failure when there is none.
+template <typename T>
+T* Child(QWidget* w, const char* name) {
+  T* child = w->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+// Clicks the child named name near its left edge: an option button answers
+// only over its indicator and text, not over the rest of its row.
+inline void ClickChild(QWidget* w, const char* name) {
+  QWidget* target = Child<QWidget>(w, name);
+  QTest::mouseClick(target, Qt::LeftButton, {},
+                    QPoint(qMin(8, target->width() / 2), target->height() / 2));
 }
 
 }  // namespace qbx::shell::testing
