@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "core/help_service.h"
 #include "ui/printer_service.h"
 #include "ui/program_font.h"
@@ -17,6 +19,7 @@
 #include "ui/text_printing.h"
 #include "ui/twips.h"
 #include "ui/line_breaks.h"
+#include "ui/wait_box.h"
 
 namespace qbx::shell {
 
@@ -70,9 +73,21 @@ ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
   text1_->setFocus();
 }
 
+namespace {
+// Texts longer than this (about 30,000 lines of G-code) show the wait box
+// while the text box takes them in.
+constexpr qsizetype kWaitTextLength = 1000000;
+}  // namespace
+
 void ResultsForm::Show(const QString& text, QWidget* parent) {
   QPointer<ResultsForm> form = new ResultsForm(parent);
-  form->SetText(text);
+  {
+    // A long text (a posted program of many thousand blocks) takes the text
+    // box seconds to take in: the wait box says so meanwhile.
+    std::optional<Wait> wait;
+    if (text.size() > kWaitTextLength) wait.emplace();
+    form->SetText(text);
+  }
   CenterOnScreen(form);
   form->exec();
   delete form.data();

@@ -20,6 +20,7 @@
 #include "ui/printer_service.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
+#include "ui/wait_box.h"
 #include "window_test_support.h"
 
 namespace qbx::shell {
@@ -106,6 +107,22 @@ TEST_F(ResultsFormTest, ShowPutsTheTextUpToTheFirstNulAndReturnsWhenHidden) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     EXPECT_EQ(qobject_cast<ResultsForm*>(w), nullptr) << "a results window was not deleted";
   }
+}
+
+// A posted program of many thousand blocks takes the text box seconds to take
+// in: the wait box is up meanwhile, and gone when the window shows.
+TEST_F(ResultsFormTest, AVeryLongTextShowsTheWaitBoxWhileItLoads) {
+  if (WaitBox::Existing() != nullptr) GTEST_SKIP() << "the wait box was made by an earlier test";
+  QString text;
+  for (int i = 0; i < 40000; ++i) text += QStringLiteral("N%1 G01 X1.0000 Y-1.2500\r\n").arg(i);
+  bool waitHiddenWhenShown = false;
+  WhenModal([&](QWidget* w) {
+    waitHiddenWhenShown = WaitBox::Existing() != nullptr && !WaitBox::Existing()->isVisible();
+    QTest::mouseClick(Button(w, "Command3D3"), Qt::LeftButton);
+  });
+  ResultsForm::Show(text);
+  // The box is made at its first use: here, while the text loaded.
+  EXPECT_TRUE(waitHiddenWhenShown);
 }
 
 TEST_F(ResultsFormTest, CopyTakesTheSelectionAndCopyAllTheWholeText) {
