@@ -27,7 +27,10 @@ float ArcSweep(PlanePoint p0, PlanePoint p1, PlanePoint c, int code) {
     if (a0 > a1) a1 = static_cast<float>(a1 + kTwoPi);
   }
   float sweep = code == 3 ? a1 - a0 : a0 - a1;
-  if (shell::IsNearZero(sweep)) sweep = kFullTurn;
+  // Start and end angles that coincide make a full circle, also when the end
+  // lies a hair behind the start across the 0/2 pi seam (the sweep then falls
+  // just short of a full turn): an R word could not describe that circle.
+  if (shell::IsNearZero(sweep) || shell::IsNearZero(sweep - kFullTurn)) sweep = kFullTurn;
   return sweep;
 }
 

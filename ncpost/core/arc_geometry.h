@@ -13,7 +13,8 @@ struct PlanePoint {
 
 // The angle swept from p0 to p1 about c, in radians, greater than 0 and at
 // most 2 pi: clockwise for code 2, counter-clockwise for any other code.
-// Coinciding start and end angles give a full circle (6.2831855).
+// Coinciding start and end angles (within 0.00005 rad, on either side of
+// the start) give a full circle (6.2831855).
 float ArcSweep(PlanePoint p0, PlanePoint p1, PlanePoint c, int code);
 
 // The signed radius of the R word: the end point's distance from the centre,

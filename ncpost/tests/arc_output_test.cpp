@@ -99,6 +99,31 @@ int CountLines(const std::string& text) {
   return n;
 }
 
+TEST(ArcOutput, FullCircleEndingJustBehindItsStartIsWrittenWithCentreWords) {
+  // Circles of radius 1 that start at 45 degrees and end 0.00001 rad short
+  // of a full turn: the end rounds to the start, so a radius word would
+  // leave a block without an end point ("G03R-1.0") that cuts nothing.
+  struct Case {
+    const char* path;
+    const char* block;
+  } cases[] = {
+      {"0 0.70710678 0.70710678 0 0\r\n3 0.70711385 0.70709971 0 4 0 0\r\n-999.0\r\n",
+       "N30G03I-0.7071J-0.7071F4.0\r\n"},
+      {"0 0.70710678 0.70710678 0 0\r\n2 0.70709971 0.70711385 0 4 0 0\r\n-999.0\r\n",
+       "N30G02I-0.7071J-0.7071F4.0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const PostOutput out = RunPost(MachineSettings{}, c.path);
+    EXPECT_EQ(out.text, std::string("N10G90\r\nN20G00X0.7071Y0.7071Z0.0\r\n") + c.block);
+  }
+  const PlanePoint start = OnCircle(45);
+  EXPECT_TRUE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 - 0.00001 * 180 / kPi), {0, 0}, 3)));
+  EXPECT_TRUE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 + 0.00001 * 180 / kPi), {0, 0}, 2)));
+  // A turn 0.001 rad short of full is an arc, written with a negative radius.
+  EXPECT_FALSE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 - 0.001 * 180 / kPi), {0, 0}, 3)));
+}
+
 TEST(ArcOutput, DecisionQuarterAtTheDefaultToleranceEndsOnItsEndPoint) {
   // Tolerance 0.001: a step of 5.13 degrees, so 18 steps of 5 degrees, the
   // first point 5 degrees from the start, the last the end point itself.
