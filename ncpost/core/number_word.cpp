@@ -81,16 +81,26 @@ bool NumberWordFormat::AppendFast(std::string& out, double value) const {
 
 bool NumberWordFormat::Append(std::string& out, double value) const {
   if (!usable_) return false;
-  if (AppendFast(out, value)) return true;
-  const std::string text = format::FormatNumber(value, pattern_);
-  if (!dropPoint_) {
-    out += text;
-    return true;
+  const std::size_t start = out.size();
+  if (!AppendFast(out, value)) {
+    const std::string text = format::FormatNumber(value, pattern_);
+    if (!dropPoint_) {
+      out += text;
+      return true;
+    }
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return false;
+    out.append(text, 0, point);
+    out.append(text, point + 1, std::string::npos);
   }
-  const std::size_t point = text.find('.');
-  if (point == std::string::npos) return false;
-  out.append(text, 0, point);
-  out.append(text, point + 1, std::string::npos);
+  // A point-less pattern without a "0" slot (trailing zeros with no digits
+  // right, or no digits at all) leaves no digit for a value that rounds to
+  // zero; an address letter with nothing behind it is no number to a
+  // control, so the word is 0.
+  if (out.find_first_of("0123456789", start) == std::string::npos) {
+    out.resize(start);
+    out += '0';
+  }
   return true;
 }
 

@@ -7,9 +7,11 @@
 //   4 Leading+Trailing: L "0", ".", R "0"             "000.0000"            1.5 -> 0015000
 // The value is written through the picture pattern (rounded at its last
 // decimal place, half away from zero; the integer part never cut); formats
-// 2 to 4 then drop the point. L is the machine's digits left, R its digits
-// right (or its feed digits for F words). A format outside 1 to 4 has the
-// empty pattern (the general number form) and drops the point too.
+// 2 to 4 then drop the point; a word left without any digit (trailing
+// zeros with R = 0 and a value that rounds to zero) is written 0. L is the
+// machine's digits left, R its digits right (or its feed digits for F
+// words). A format outside 1 to 4 has the empty pattern (the general number
+// form) and drops the point too.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -35,6 +35,9 @@ TEST(NumberWord, FormatsDigitsAndRounding) {
       // Rounding to the last place; tiny negatives lose their sign.
       {1, 3, 4, 0.00004f, "0.0"}, {1, 3, 4, -0.00004f, "0.0"}, {2, 3, 4, -0.00004f, "000"},
       {1, 3, 4, 1.99999f, "2.0"}, {4, 2, 3, 1.0005f, "01000"},  // the single 1.0005 lies below the half
+      // A pattern without a "0" slot still writes a digit for zero.
+      {3, 3, 0, 0, "0"}, {3, 3, 0, 0.4f, "0"}, {3, 3, 0, -0.4f, "0"}, {3, 3, 0, -0.6f, "-1"},
+      {4, 0, 0, 0, "0"}, {3, 0, 0, 0.2f, "0"}, {3, 3, 0, 12, "12"},
       // Unusable repeat counts.
       {1, 0, 4, 1, nullptr}, {1, 3, 0, 1, nullptr}, {2, 0, 4, 1, nullptr}, {2, 3, -1, 1, nullptr},
       {3, -1, 4, 1, nullptr}, {4, 3, -1, 1, nullptr},
@@ -100,6 +103,7 @@ TEST(NumberWord, EveryWordEqualsItsPictureText) {
           ASSERT_TRUE(f.Append(fast, v));
           std::string expected = format::FormatNumber(v, f.Pattern());
           if (format != 1) expected.erase(expected.find('.'), 1);
+          if (expected.find_first_of("0123456789") == std::string::npos) expected = "0";
           ASSERT_EQ(fast, expected) << "format " << format << " L " << left << " R " << right
                                     << " value " << v;
         }
