@@ -54,7 +54,11 @@ float DistTwoCircles(float x1, float y1, float r1, float x2, float y2, float r2)
   const Extended dy = static_cast<Extended>(y2) - y1;
   const Extended d = std::sqrt(dx * dx + dy * dy);
   if (d >= r2 && d >= r1) return Store(d - r1 - r2);
-  if (d >= r2) return Store(r1 - (d + r2));
+  // A centre inside the other circle: the gap is measured from the larger
+  // circle inwards. When both centres lie inside both circles, the larger
+  // radius decides which circle is the outer one (taking circle 2 as outer
+  // there would overstate the gap by twice the centre distance).
+  if (d >= r2 || r1 > r2) return Store(r1 - (d + r2));
   return Store(r2 - (d + r1));
 }
 

@@ -77,6 +77,12 @@ TEST_F(DistancesTest, TwoCircles) {
       {"second inside first", 0, 0, 10, 3, 0, 2, 5},
       {"first inside second", 3, 0, 2, 0, 0, 10, 5},
       {"concentric", 1, 1, 2, 1, 1, 5, 3},
+      {"concentric, larger first", 1, 1, 5, 1, 1, 2, 3},
+      // Both centres inside both circles: the larger circle is the outer one.
+      {"second inside first, centres close", 0, 0, 5, 0.5f, 0, 1, 3.5f},
+      {"first inside second, centres close", 0.5f, 0, 1, 0, 0, 5, 3.5f},
+      {"overlapping, centres inside both", 0, 0, 5, 3, 0, 4, -2},
+      {"equal radii, centres inside both", 0, 0, 2, 1, 0, 2, -1},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(DistTwoCircles(c.x1, c.y1, c.r1, c.x2, c.y2, c.r2), c.expected, 1e-6f)
