@@ -199,9 +199,22 @@ OrientResult Orient(float x1, float y1, float x2, float y2, float x3, float y3) 
   out.angle = 0.0f;
   if (out.turn == 0) return out;
 
-  const Extended a = Distance(x1, y1, x3, y3);
-  const Extended b = Distance(x1, y1, x2, y2);
-  const Extended c = Distance(x2, y2, x3, y3);
+  Extended a = Distance(x1, y1, x3, y3);
+  Extended b = Distance(x1, y1, x2, y2);
+  Extended c = Distance(x2, y2, x3, y3);
+  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) {
+    // Points so far apart that a side does not fit a stored value: the sides
+    // are kept unrounded, or the cosine below would be inf/inf (NaN).
+    auto side = [](float px, float py, float qx, float qy) {
+      const Extended dx = static_cast<Extended>(qx) - px;
+      const Extended dy = static_cast<Extended>(qy) - py;
+      const Extended squared = dx * dx + dy * dy;
+      return squared <= kMinSquaredDistance ? Extended{0} : std::sqrt(squared);
+    };
+    a = side(x1, y1, x3, y3);
+    b = side(x1, y1, x2, y2);
+    c = side(x2, y2, x3, y3);
+  }
   if (IsZero(Store(2 * b * c))) return out;
   Extended cosine = (b * b + c * c - a * a) / (2 * b * c);
   if (cosine > 1) cosine = 1;

@@ -236,6 +236,14 @@ TEST_F(GeometryTest, BadNumbersNeverGiveNaNResults) {
   }
   // Finite points whose circle does not fit the float range.
   EXPECT_EQ(Circle3pt(-3e38f, 0, 3e38f, 0, 0, 1).status, 1);
+  // Finite points whose sides do not fit the float range: the right angle at
+  // the middle point is still found.
+  const auto far = Orient(-2e38f, -2e38f, 2e38f, -2e38f, 2e38f, 2e38f);
+  EXPECT_EQ(far.turn, 1);
+  EXPECT_FLOAT_EQ(far.angle, kHalfPi);
+  const auto wide = Orient(-3e38f, 0, 3e38f, 1e38f, 0, 3e38f);
+  EXPECT_EQ(wide.turn, 1);
+  EXPECT_TRUE(std::isfinite(wide.angle));
 }
 
 }  // namespace
