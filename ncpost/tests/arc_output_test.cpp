@@ -111,17 +111,26 @@ TEST(ArcOutput, FullCircleEndingJustBehindItsStartIsWrittenWithCentreWords) {
        "N30G03I-0.7071J-0.7071F4.0\r\n"},
       {"0 0.70710678 0.70710678 0 0\r\n2 0.70709971 0.70711385 0 4 0 0\r\n-999.0\r\n",
        "N30G02I-0.7071J-0.7071F4.0\r\n"},
+      // Radius 0.1: the end 0.00004 short of the start is 0.0004 rad short of
+      // a full turn.
+      {"0 0.77071068 0.77071068 0 0\r\n3 0.77073896 0.77068240 0 4 0.7 0.7\r\n-999.0\r\n",
+       "N30G03I-0.0707J-0.0707F4.0\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const PostOutput out = RunPost(MachineSettings{}, c.path);
-    EXPECT_EQ(out.text, std::string("N10G90\r\nN20G00X0.7071Y0.7071Z0.0\r\n") + c.block);
+    EXPECT_EQ(out.text.substr(out.text.find("N30")), c.block);
   }
   const PlanePoint start = OnCircle(45);
   EXPECT_TRUE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 - 0.00001 * 180 / kPi), {0, 0}, 3)));
   EXPECT_TRUE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 + 0.00001 * 180 / kPi), {0, 0}, 2)));
-  // A turn 0.001 rad short of full is an arc, written with a negative radius.
+  // A turn 0.001 rad short of full is an arc, written with a negative radius;
+  // so is a tiny arc whose end meets its start.
   EXPECT_FALSE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 - 0.001 * 180 / kPi), {0, 0}, 3)));
+  const std::string tiny =
+      RunPost(MachineSettings{}, "0 0.77071068 0.77071068 0 0\r\n2 0.77073896 0.77068240 0 4 0.7 0.7\r\n")
+          .text;
+  EXPECT_EQ(tiny.substr(tiny.find("N30")), "N30G02R0.1F4.0\r\n");
 }
 
 TEST(ArcOutput, DecisionQuarterAtTheDefaultToleranceEndsOnItsEndPoint) {
