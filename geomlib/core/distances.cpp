@@ -1,5 +1,6 @@
 #include "core/distances.h"
 
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
@@ -10,6 +11,19 @@
 
 namespace qbxlib {
 
+namespace {
+
+// Stores a distance of finite points. Points near the ends of the float range
+// can lie farther apart than any stored value; such a distance is held at the
+// largest value instead of becoming infinite.
+float StoreDistance(Extended v) {
+  if (v > FLT_MAX) return FLT_MAX;
+  if (v < -FLT_MAX) return -FLT_MAX;
+  return Store(v);
+}
+
+}  // namespace
+
 float DistPtLine(float px, float py, float x1, float y1, float x2, float y2) {
   const Extended dx = static_cast<Extended>(x2) - x1;
   const Extended dy = static_cast<Extended>(y2) - y1;
@@ -17,7 +31,7 @@ float DistPtLine(float px, float py, float x1, float y1, float x2, float y2) {
   const Extended length = std::sqrt(dx * dx + dy * dy);
   const Extended cross = dy * px - dx * py + static_cast<Extended>(x2) * y1 -
                          static_cast<Extended>(x1) * y2;
-  return Store(cross / length);
+  return StoreDistance(cross / length);
 }
 
 float DistTwoLines(float ax1, float ay1, float ax2, float ay2, float bx1, float by1,
@@ -53,13 +67,13 @@ float DistTwoCircles(float x1, float y1, float r1, float x2, float y2, float r2)
   const Extended dx = static_cast<Extended>(x2) - x1;
   const Extended dy = static_cast<Extended>(y2) - y1;
   const Extended d = std::sqrt(dx * dx + dy * dy);
-  if (d >= r2 && d >= r1) return Store(d - r1 - r2);
+  if (d >= r2 && d >= r1) return StoreDistance(d - r1 - r2);
   // A centre inside the other circle: the gap is measured from the larger
   // circle inwards. When both centres lie inside both circles, the larger
   // radius decides which circle is the outer one (taking circle 2 as outer
   // there would overstate the gap by twice the centre distance).
-  if (d >= r2 || r1 > r2) return Store(r1 - (d + r2));
-  return Store(r2 - (d + r1));
+  if (d >= r2 || r1 > r2) return StoreDistance(r1 - (d + r2));
+  return StoreDistance(r2 - (d + r1));
 }
 
 }  // namespace qbxlib

@@ -244,6 +244,9 @@ void ArcRect(float& xMin, float& yMin, float& xMax, float& yMax, float centerX, 
   const float top = Store(static_cast<Extended>(centerY) + radius);
   const float left = Store(static_cast<Extended>(centerX) - radius);
   const float bottom = Store(static_cast<Extended>(centerY) - radius);
+  // A box beyond the range of stored values cannot be given: the outputs stay
+  // as they were, as for an angle without a quadrant.
+  if (!AllFinite({sx, sy, ex, ey, right, top, left, bottom})) return;
 
   if (qs == qe) {
     // Within one quadrant X falls with the angle in quadrants 1 and 2 and rises

@@ -48,7 +48,8 @@ struct OrientResult {
 OrientResult Orient(float x1, float y1, float x2, float y2, float x3, float y3);
 
 // Bounding box of the arc from startAngle counter-clockwise to endAngle. The
-// four outputs are left unchanged when either angle has no quadrant.
+// four outputs are left unchanged when either angle has no quadrant, or when
+// the box does not fit the range of a float.
 void ArcRect(float& xMin, float& yMin, float& xMax, float& yMax, float centerX,
              float centerY, float radius, float startAngle, float endAngle);
 

@@ -90,5 +90,14 @@ TEST_F(DistancesTest, TwoCircles) {
   }
 }
 
+// Finite points near the ends of the float range can lie farther apart than
+// any float: the distance is held at the largest float, never infinite.
+TEST_F(DistancesTest, DistancesBeyondTheFloatRangeStayFinite) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  EXPECT_EQ(DistTwoCircles(-3e38f, 0, 1, 3e38f, 0, 1), kMax);
+  EXPECT_EQ(DistPtLine(3e38f, 3e38f, 0, 0, 1, -1), -kMax);
+  EXPECT_EQ(DistPtLine(-3e38f, -3e38f, 0, 0, 1, -1), kMax);
+}
+
 }  // namespace
 }  // namespace qbxlib

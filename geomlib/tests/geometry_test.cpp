@@ -223,6 +223,12 @@ TEST_F(GeometryTest, ArcRectLeavesOutputsWithoutAQuadrant) {
   float xMin = 7, yMin = 8, xMax = 9, yMax = 10;
   ArcRect(xMin, yMin, xMax, yMax, kNaN, 0, 1, 0, 1);
   EXPECT_EQ(xMin, 7.0f);
+  // A finite arc whose box reaches beyond the float range.
+  ArcRect(xMin, yMin, xMax, yMax, 3e38f, 0, 3e38f, 0, 1);
+  EXPECT_EQ(xMin, 7.0f);
+  EXPECT_EQ(yMin, 8.0f);
+  EXPECT_EQ(xMax, 9.0f);
+  EXPECT_EQ(yMax, 10.0f);
 }
 
 TEST_F(GeometryTest, BadNumbersNeverGiveNaNResults) {
