@@ -26,12 +26,13 @@ float ArcSweep(PlanePoint p0, PlanePoint p1, PlanePoint c, int code) {
   } else if (code == 3) {
     if (a0 > a1) a1 = static_cast<float>(a1 + kTwoPi);
   }
-  float sweep = code == 3 ? a1 - a0 : a0 - a1;
-  // Start and end angles that coincide make a full circle, also when the end
-  // lies a hair behind the start across the 0/2 pi seam (the sweep then falls
-  // just short of a full turn): an R word could not describe that circle.
-  if (shell::IsNearZero(sweep) || shell::IsNearZero(sweep - kFullTurn)) sweep = kFullTurn;
-  return sweep;
+  // A full circle is an arc whose end meets its start (within 0.00005 on
+  // each axis), whichever side of the start the end lies and whatever the
+  // radius. Angles alone cannot tell: on a large radius an arc of a few
+  // hundredths has a sweep below 0.00005 rad, and on a small one a circle
+  // ending a hair short of its start sweeps visibly less than a full turn.
+  if (shell::IsNearZero(p1.a - p0.a) && shell::IsNearZero(p1.b - p0.b)) return kFullTurn;
+  return code == 3 ? a1 - a0 : a0 - a1;
 }
 
 bool IsFullCircleSweep(float sweep) {

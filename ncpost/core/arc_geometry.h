@@ -11,10 +11,10 @@ struct PlanePoint {
   float b = 0;
 };
 
-// The angle swept from p0 to p1 about c, in radians, greater than 0 and at
-// most 2 pi: clockwise for code 2, counter-clockwise for any other code.
-// Coinciding start and end angles (within 0.00005 rad, on either side of
-// the start) give a full circle (6.2831855).
+// The angle swept from p0 to p1 about c, in radians, at most 2 pi:
+// clockwise for code 2, counter-clockwise for any other code. An end point
+// that meets the start (within 0.00005 on each axis) gives a full circle
+// (6.2831855); any other end gives the arc's own sweep, however small.
 float ArcSweep(PlanePoint p0, PlanePoint p1, PlanePoint c, int code);
 
 // The signed radius of the R word: the end point's distance from the centre,

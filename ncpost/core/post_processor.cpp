@@ -296,12 +296,7 @@ void Poster::ArcWords(const ToolpathRecord& r) {
   const PlanePoint c{r.centerX, r.centerY};
   int type = s_.ARCTYPE;
   if (type == 5) {
-    const float sweep = ArcSweep(p0, p1, c, r.code);
-    // A turn of more than half whose end meets its start (a circle of small
-    // radius ending a hair short of its start) is a full circle to R too.
-    const bool closed = sweep > 3.141592654f && shell::IsNearZero(p1.a - p0.a) &&
-                        shell::IsNearZero(p1.b - p0.b);
-    if (IsFullCircleSweep(sweep) || closed) {
+    if (IsFullCircleSweep(ArcSweep(p0, p1, c, r.code))) {
       type = 1;  // a full circle: R cannot describe it
     } else {
       words_ += 'R';

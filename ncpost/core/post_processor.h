@@ -29,8 +29,8 @@
 // - A drill cycle block after a block of another code carries R, and Q for
 //   code 83, whatever their previous values.
 // - Arcs: I J / I K in one of four conventions (ARCTYPE 1 to 4), a signed R
-//   (5; a full circle, or a turn of more than half whose end meets its
-//   start within 0.00005, falls back to type 1), or chords (6; see below).
+//   (5; a full circle, an arc whose end meets its start within 0.00005 on
+//   each axis, falls back to type 1), or chords (6; see below).
 //   On a lathe I takes the sign of the X factor (types 1 to 3 and the
 //   fallback) or the whole factor (type 4: the absolute X centre is written
 //   like the X words).

@@ -124,13 +124,26 @@ TEST(ArcOutput, FullCircleEndingJustBehindItsStartIsWrittenWithCentreWords) {
   const PlanePoint start = OnCircle(45);
   EXPECT_TRUE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 - 0.00001 * 180 / kPi), {0, 0}, 3)));
   EXPECT_TRUE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 + 0.00001 * 180 / kPi), {0, 0}, 2)));
-  // A turn 0.001 rad short of full is an arc, written with a negative radius;
-  // so is a tiny arc whose end meets its start.
+  // A turn 0.001 rad short of full is an arc (a negative radius).
   EXPECT_FALSE(IsFullCircleSweep(ArcSweep(start, OnCircle(45 - 0.001 * 180 / kPi), {0, 0}, 3)));
-  const std::string tiny =
+  // An end that meets the start is a full circle whichever way it turns.
+  const std::string meets =
       RunPost(MachineSettings{}, "0 0.77071068 0.77071068 0 0\r\n2 0.77073896 0.77068240 0 4 0.7 0.7\r\n")
           .text;
-  EXPECT_EQ(tiny.substr(tiny.find("N30")), "N30G02R0.1F4.0\r\n");
+  EXPECT_EQ(meets.substr(meets.find("N30")), "N30G02I-0.0707J-0.0707F4.0\r\n");
+}
+
+TEST(ArcOutput, ShortArcOfALargeRadiusIsNoFullCircle) {
+  // 0.04 along a circle of radius 1000: its sweep of 0.00004 rad is below
+  // the near-zero threshold, yet its end is well away from its start.
+  const char* path = "0 0 0 0 0\r\n3 -0.04 0 0 4 0 -1000\r\n-999.0\r\n";
+  MachineSettings chords;
+  chords.ARCTYPE = 6;
+  EXPECT_EQ(RunPost(chords, path).text, "N10G90\r\nN20G00X0.0Y0.0Z0.0\r\nN30G01X-0.04F4.0\r\n");
+  const std::string radius = RunPost(MachineSettings{}, path).text;
+  // A radius machine takes centre words for a sweep this small, with the end.
+  EXPECT_EQ(radius.substr(radius.find("N30")), "N30G03X-0.04I0.0J-1000.0F4.0\r\n");
+  EXPECT_LT(ArcSweep({0, 0}, {-0.04f, 0}, {0, -1000}, 3), 0.0001f);
 }
 
 TEST(ArcOutput, DecisionQuarterAtTheDefaultToleranceEndsOnItsEndPoint) {
