@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <string>
 #include <system_error>
 
+#include "files/atomic_file.h"
 #include "paths/windows_folder.h"
 #include "profile/ini_document.h"
 
@@ -56,59 +55,6 @@ IniDocument Load(std::string_view fileName) {
   return IniDocument::Parse(bytes);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
-// Writes bytes to a temporary file beside path and renames it into place, so
-// that the file is either the old one or the new one, never a part of either.
-// A new file gets the usual permissions (0666 less the umask); a replaced one
-// keeps its own. A symbolic link is written through to its target.
-bool WriteAtomically(fs::path path, std::string_view bytes) {
-  std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
-    fs::path target = fs::canonical(path, ec);
-    if (ec) return false;
-    path = target;
-  }
-  fs::path folder = path.parent_path();
-  if (!folder.empty()) {
-    fs::create_directories(folder, ec);
-    if (ec) return false;
-  }
-
-  struct stat old {};
-  bool replacing = ::stat(path.c_str(), &old) == 0;
-
-  static std::atomic<std::uint64_t> counter{0};
-  fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    std::string name = "." + path.filename().string() + ".tmp." + std::to_string(::getpid()) +
-                       "." + std::to_string(counter.fetch_add(1));
-    temp = folder.empty() ? fs::path(name) : folder / name;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-
-  bool ok = WriteAll(fd, bytes);
-  if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 // Reads the file, lets edit change the document and writes it back when the
 // bytes changed. edit returns false when it changed nothing; the file is then
 // not touched (and a missing file is not created).
@@ -122,7 +68,8 @@ bool Rewrite(std::string_view fileName, Edit&& edit) {
   if (!edit(doc)) return true;
   std::string updated = doc.Serialize();
   if (updated == bytes) return true;
-  return WriteAtomically(path, updated);
+  // The Windows folder is made on the first write.
+  return !files::WriteFileAtomically(path, updated, /*createFolder=*/true).has_value();
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -142,22 +142,18 @@ void AppendEndLine(std::string& out) {
   out += kLineEnd;
 }
 
-ToolpathFileWriter::~ToolpathFileWriter() {
-  if (file_) std::fclose(file_);
-}
+ToolpathFileWriter::~ToolpathFileWriter() = default;
 
 bool ToolpathFileWriter::Open(const std::filesystem::path& path) {
-  if (file_) std::fclose(file_);
   buffer_.clear();
-  file_ = std::fopen(path.c_str(), "wb");
-  ok_ = file_ != nullptr;
+  ok_ = file_.Open(path);
   return ok_;
 }
 
 bool ToolpathFileWriter::Flush() {
   if (!ok_) return false;
   if (!buffer_.empty()) {
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) ok_ = false;
+    ok_ = file_.Write(buffer_);
     buffer_.clear();
   }
   return ok_;
@@ -172,15 +168,12 @@ bool ToolpathFileWriter::Write(const ToolpathRecord& record) {
 
 bool ToolpathFileWriter::Finish() {
   if (!ok_) {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    file_.Discard();
     return false;
   }
   AppendEndLine(buffer_);
-  Flush();
-  if (std::fclose(file_) != 0) ok_ = false;
-  file_ = nullptr;
-  const bool ok = ok_;
+  const bool ok = Flush() && file_.Commit();
+  if (!ok) file_.Discard();
   ok_ = false;
   return ok;
 }

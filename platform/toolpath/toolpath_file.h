@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/atomic_file.h"
 #include "toolpath/toolpath_record.h"
 
 namespace qbx::toolpath {
@@ -33,9 +34,11 @@ void AppendRecordLine(std::string& out, const ToolpathRecord& record);
 // Appends the end line "-999.0" with its CR LF.
 void AppendEndLine(std::string& out);
 
-// Writes a tool-path file record by record: Open empties (or creates) the
-// file, Finish writes the end line and closes it. Every call returns false
-// once writing has failed; nothing is reported otherwise.
+// Writes a tool-path file record by record: Open starts a new file, Finish
+// writes the end line and puts the file in place of the old one. The records
+// go to a temporary file until then, so a write that fails (or a writer
+// dropped without Finish) leaves the old file as it was. Every call returns
+// false once writing has failed; nothing is reported otherwise.
 class ToolpathFileWriter {
  public:
   ToolpathFileWriter() = default;
@@ -49,7 +52,7 @@ class ToolpathFileWriter {
 
  private:
   bool Flush();
-  std::FILE* file_ = nullptr;
+  files::AtomicFile file_;
   std::string buffer_;
   bool ok_ = false;
 };

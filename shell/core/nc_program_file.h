@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/atomic_file.h"
+
 namespace qbx::shell {
 
 // The extension added to a saved file name that has none.
@@ -30,10 +32,9 @@ std::string NcProgramBytes(std::string_view text);
 // "."; a dot in a folder name does not count.
 std::string WithTapeExtension(std::string_view path);
 
-// Writes bytes to path through a temporary file in the same folder that is
-// renamed into place. Returns the system's text of the error on failure
-// (the old file, if any, is then left as it was), nullopt on success.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
-                                               std::string_view bytes);
+// NC program files are written through a temporary file that is renamed
+// into place (files::WriteFileAtomically), so a failed save never destroys
+// the old file.
+using files::WriteFileAtomically;
 
 }  // namespace qbx::shell

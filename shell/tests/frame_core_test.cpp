@@ -142,24 +142,6 @@ TEST(NcProgramFile, EightBitFileWithCrLfRoundTripsByteForByte) {
   EXPECT_EQ(ReadBytes(dir.path() / "out.tap"), bytes);
 }
 
-TEST(NcProgramFile, AtomicWriteReplacesKeepsModeAndReportsFailure) {
-  TempFolder dir;
-  const fs::path file = dir.path() / "P.TAP";
-  WriteBytes(file, "old");
-  ::chmod(file.c_str(), 0640);
-  ASSERT_EQ(WriteFileAtomically(file, "new\r\n"), std::nullopt);
-  EXPECT_EQ(ReadBytes(file), "new\r\n");
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  // Only the file itself is left: no temporary file beside it.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-
-  const auto error = WriteFileAtomically(dir.path() / "no-such-folder" / "P.TAP", "x");
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "No such file or directory");
-}
-
 // ---------------------------------------------------------------------------
 // The recent-file list.
 

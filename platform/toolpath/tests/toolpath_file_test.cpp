@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -251,7 +252,11 @@ TEST(FileText, MapsFilesAndReadsEmptyOnesAndRefusesMissingOnes) {
   FileText text;
   ASSERT_TRUE(text.Open(folder / "a.dat"));
   EXPECT_EQ(text.Text(), "0 0.00000000 0.00000000 0.00000000 0.00000000\r\n-999.0\r\n");
-  { ToolpathFileWriter w; ASSERT_TRUE(w.Open(folder / "b.dat")); }
+  // A writer dropped without Finish leaves the old file as it was.
+  { ToolpathFileWriter w; ASSERT_TRUE(w.Open(folder / "a.dat")); ASSERT_TRUE(w.Write(ToolpathRecord{})); }
+  ASSERT_TRUE(text.Open(folder / "a.dat"));
+  EXPECT_EQ(text.Text(), "0 0.00000000 0.00000000 0.00000000 0.00000000\r\n-999.0\r\n");
+  std::ofstream(folder / "b.dat", std::ios::binary).close();
   ASSERT_TRUE(text.Open(folder / "b.dat"));
   EXPECT_EQ(text.Text(), "");
   EXPECT_FALSE(text.Open(folder / "missing.dat"));

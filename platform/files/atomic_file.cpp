@@ -1,0 +1,117 @@
+#include "files/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+namespace qbx::files {
+
+namespace fs = std::filesystem;
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Fail(int error) {
+  if (error_.empty()) error_ = std::strerror(error != 0 ? error : EIO);
+}
+
+bool AtomicFile::Open(const fs::path& path, bool createFolder) {
+  Discard();
+  error_.clear();
+  std::error_code ec;
+  target_ = path;
+  if (fs::is_symlink(target_, ec)) {
+    const fs::path resolved = fs::canonical(target_, ec);
+    if (ec) {
+      Fail(ec.value());
+      return false;
+    }
+    target_ = resolved;
+  }
+  if (fs::is_directory(target_, ec)) {
+    Fail(EISDIR);
+    return false;
+  }
+  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  if (createFolder) {
+    fs::create_directories(folder, ec);
+    if (ec) {
+      Fail(ec.value());
+      return false;
+    }
+  }
+
+  static std::atomic<std::uint64_t> counter{0};
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temp_ = folder / ("." + target_.filename().string() + ".tmp." + std::to_string(::getpid()) +
+                      "." + std::to_string(counter.fetch_add(1)));
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    Fail(errno);
+    temp_.clear();
+    return false;
+  }
+  // A replaced file keeps its permissions; a new one has those of open().
+  struct stat old {};
+  if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+  return true;
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || !error_.empty()) return false;
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+bool AtomicFile::Commit() {
+  if (fd_ < 0) {
+    if (error_.empty()) Fail(EBADF);
+    return false;
+  }
+  if (error_.empty() && ::fsync(fd_) != 0) Fail(errno);
+  if (::close(fd_) != 0) Fail(errno);
+  fd_ = -1;
+  if (error_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  if (!error_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+void AtomicFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string_view bytes,
+                                               bool createFolder) {
+  AtomicFile file;
+  if (file.Open(path, createFolder) && file.Write(bytes) && file.Commit()) return std::nullopt;
+  return file.Error();
+}
+
+}  // namespace qbx::files

@@ -1,0 +1,54 @@
+#pragma once
+// Files written so that a failure never destroys the old file: the bytes go to
+// a temporary file beside the target, which is renamed into place only when
+// everything was written. A symbolic link is written through to its target; a
+// replaced file keeps its permissions, a new one gets the usual ones (what the
+// umask leaves of rw-rw-rw-).
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qbx::files {
+
+// A file being written. Commit puts it in place; without Commit (or when a
+// write failed) the destructor removes the temporary file and the target is
+// left as it was.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Starts writing path (its folder must exist unless createFolder is set).
+  // Returns false with Error() set when the temporary file cannot be made.
+  bool Open(const std::filesystem::path& path, bool createFolder = false);
+  // Appends bytes; false once any write has failed.
+  bool Write(std::string_view bytes);
+  // Flushes, syncs and renames into place; false with Error() on failure.
+  bool Commit();
+  // Drops what was written; the target stays as it was.
+  void Discard();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // The system's text of the first error, empty when there was none.
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Fail(int error);
+
+  int fd_ = -1;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::string error_;
+};
+
+// Writes bytes to path in one go. nullopt on success, else the system's text
+// of the error (the old file, if any, is then left as it was).
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
+                                               std::string_view bytes,
+                                               bool createFolder = false);
+
+}  // namespace qbx::files

@@ -1,0 +1,101 @@
+#include "files/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qbx::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("qbx-atomic-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Put(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  // Names in the folder: no temporary file may be left behind.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, WritesNewAndReplacedFilesKeepingTheirMode) {
+  const fs::path file = dir_ / "P.TAP";
+  ASSERT_EQ(WriteFileAtomically(file, "N10 G00\r\n"), std::nullopt);
+  EXPECT_EQ(Read(file), "N10 G00\r\n");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  ASSERT_EQ(WriteFileAtomically(file, std::string("\0\xFF", 2)), std::nullopt);
+  EXPECT_EQ(Read(file), std::string("\0\xFF", 2));
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"P.TAP"});
+}
+
+TEST_F(AtomicFileTest, AFailureLeavesTheOldFileAndNoTemporaryFile) {
+  const auto missing = WriteFileAtomically(dir_ / "no-such-folder" / "P.TAP", "x");
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_FALSE(missing->empty());
+  fs::create_directories(dir_ / "A.TAP");
+  EXPECT_TRUE(WriteFileAtomically(dir_ / "A.TAP", "x").has_value());  // a folder
+
+  const fs::path file = dir_ / "OLD.TAP";
+  Put(file, "old\r\n");
+  {
+    AtomicFile f;
+    ASSERT_TRUE(f.Open(file));
+    ASSERT_TRUE(f.Write("new, not committed"));
+  }  // dropped without Commit
+  EXPECT_EQ(Read(file), "old\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A.TAP", "OLD.TAP"}));
+}
+
+TEST_F(AtomicFileTest, WritesThroughALinkAndCreatesTheFolderWhenAsked) {
+  const fs::path target = dir_ / "real.ini";
+  Put(target, "[A]\r\n");
+  fs::create_symlink(target, dir_ / "link.ini");
+  ASSERT_EQ(WriteFileAtomically(dir_ / "link.ini", "[B]\r\n"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
+  EXPECT_EQ(Read(target), "[B]\r\n");
+
+  const fs::path nested = dir_ / "a" / "b" / "QBX2018.INI";
+  EXPECT_TRUE(WriteFileAtomically(nested, "x").has_value());
+  ASSERT_EQ(WriteFileAtomically(nested, "x", /*createFolder=*/true), std::nullopt);
+  EXPECT_EQ(Read(nested), "x");
+}
+
+}  // namespace
+}  // namespace qbx::files
