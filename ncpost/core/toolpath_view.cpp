@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/numeric_helpers.h"
+#include "ncpost/core/arc_geometry.h"
 #include "toolpath/toolpath_record.h"
 
 namespace qbx::ncpost {
@@ -303,18 +304,11 @@ ToolpathDisplayList ToolpathDisplayList::Read(std::string_view text,
       takeIn(r.centerX - radius, r.centerX + radius, r.centerY - radius, r.centerY + radius);
 
       const bool clockwise = code == toolpath::kClockwise;
-      float e = shell::DirectionAngle(r.x - r.centerX, r.y - r.centerY);
-      float s = shell::DirectionAngle(lastX - r.centerX, lastY - r.centerY);
-      if (clockwise) {
-        if (s < e) s = static_cast<float>(s + kFullTurn);
-      } else {
-        if (s > e) e = static_cast<float>(e + kFullTurn);
-      }
-      // Start and end coincide: a full circle.
-      if (shell::IsNearZero(s - e) != 0) {
-        e = static_cast<float>(clockwise ? e - kFullTurn : e + kFullTurn);
-      }
-      const double sweep = clockwise ? static_cast<double>(s) - e : static_cast<double>(e) - s;
+      const float s = shell::DirectionAngle(lastX - r.centerX, lastY - r.centerY);
+      // The sweep the post cuts: an end that meets its start is a full
+      // circle, any other end the arc's own sweep, however small.
+      const double sweep =
+          ArcSweep({lastX, lastY}, {r.x, r.y}, {r.centerX, r.centerY}, code);
       const auto points = sweep >= 0 ? static_cast<int32_t>(std::floor(sweep / kDegree)) + 1 : 0;
       list.arcs_.push_back(Arc{r.centerX, r.centerY, radius, s, points});
       list.moves_.push_back(Move{prevX, prevY, r.x, r.y});

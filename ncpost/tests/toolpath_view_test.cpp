@@ -187,6 +187,13 @@ TEST_F(ToolpathViewTest, ArcsAreOneDegreeChordsAndAClosedArcIsAFullCircle) {
       EXPECT_NEAR(std::hypot(l.x2 - 200, l.y2 - 200), 100, 1.5);
     }
   }
+  // A short arc on a large radius sweeps less than the zero tolerance, yet
+  // its end does not meet its start: it is that short arc, as the post cuts
+  // it, not a full circle.
+  const List shortArc = List::Read("0 1000 0 0 0\n3 1000 0.04 0 0 0 0\n");
+  ASSERT_EQ(shortArc.Arcs().size(), 1u);
+  EXPECT_EQ(shortArc.Arcs()[0].points, 1);
+
   // The full circle reaches all four sides.
   const RecordingSink sink = Draw("0 3 1 0 0\n3 3 1 0 0 2 1\n", {0, 4, -1, 3}, 400);
   int minX = 400, maxX = 0, minY = 400, maxY = 0;
