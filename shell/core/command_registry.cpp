@@ -47,4 +47,11 @@ bool GeometryWindowAllowsExit() {
   return hook ? hook() : true;
 }
 
+bool ShowPostWindow() {
+  const Opener* opener = FindOpener(kPostWindowOpener);
+  if (opener == nullptr) return false;
+  (*opener)();
+  return true;
+}
+
 }  // namespace qbx::shell

@@ -4,7 +4,7 @@
 // opener registered under its handler name ("mnuNCcodeSetup_Click"); the menu
 // code never names those dialogs. Register the openers of a subsystem from
 // one function of that subsystem, called by the main program at start-up
-// (shell/app/command_openers.cpp lists those calls).
+// (app/command_openers.cpp lists those calls).
 //
 // An entry whose handler has no opener yet tells the user so
 // ("Angle Conversions is not available yet") instead of doing nothing.
@@ -37,5 +37,12 @@ std::string NotAvailableMessage(std::string_view caption);
 // answers true ("nothing to save").
 void SetGeometryExitHook(std::function<bool()> hook);
 bool GeometryWindowAllowsExit();
+
+// The post-processor window ("NC-Code Generator"), shown by the generators and
+// the geometry window once they have written NCCODE.DAT. The post-processor
+// registers it; ShowPostWindow answers false while no post window is part of
+// the program.
+inline constexpr const char* kPostWindowOpener = "ShowPostWindow";
+bool ShowPostWindow();
 
 }  // namespace qbx::shell

@@ -9,7 +9,9 @@
 
 #include "core/library_binding.h"
 
-namespace qbx::shell {
+namespace qbx::app {
+
+using namespace shell;  // the help service seam, the prompter and the library binding
 
 namespace {
 
@@ -33,9 +35,9 @@ bool CanShowMessageBox() {
 
 bool CheckLibraryAtStartup(int argc, char** argv) {
   try {
-    ResolveEntryPoint("Setdgr");
+    shell::ResolveEntryPoint("Setdgr");
     return true;
-  } catch (const LibraryError& e) {
+  } catch (const shell::LibraryError& e) {
     std::fprintf(stderr, "QUILLBEX 2018: %s\n", e.what());
     if (CanShowMessageBox()) {
       QApplication app(argc, argv);
@@ -45,4 +47,4 @@ bool CheckLibraryAtStartup(int argc, char** argv) {
   }
 }
 
-}  // namespace qbx::shell
+}  // namespace qbx::app

@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
-namespace qbx::shell {
+namespace qbx::app {
+
+using namespace shell;  // the help service seam, the prompter and the library binding
 
 namespace {
 
@@ -87,4 +89,4 @@ void CloseHelp() {
   Release();
 }
 
-}  // namespace qbx::shell
+}  // namespace qbx::app

@@ -1,4 +1,4 @@
-#include "ui/pick_mname.h"
+#include "ncpost/ui/pick_mname.h"
 
 #include <QFont>
 #include <QListWidget>
@@ -13,7 +13,9 @@
 #include "ncpost/core/machine_library.h"
 #include "ui/twips.h"
 
-namespace qbx::shell {
+namespace qbx::ncpost {
+
+using namespace shell;  // the shell's windows, prompter and program state
 
 namespace {
 
@@ -26,22 +28,6 @@ constexpr int kClientWidthTwips = PickMname::kWidthTwips - 30;
 constexpr int kClientHeightTwips = 3264 + 432 + 120;
 
 }  // namespace
-
-void ApplyToolDialogLook(QWidget* dialog) {
-  QPalette palette = dialog->palette();
-  palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-  dialog->setPalette(palette);
-  dialog->setAutoFillBackground(true);
-  QFont font = dialog->font();
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  dialog->setFont(font);
-}
-
-void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(TwipsToPixelsX(left, widget), TwipsToPixelsY(top, widget),
-                      TwipsToPixelsX(width, widget), TwipsToPixelsY(height, widget));
-}
 
 PickMname::PickMname(QWidget* parent) : DialogBase(parent) {
   setObjectName(QStringLiteral("PickMname"));
@@ -112,4 +98,4 @@ void PickMname::showEvent(QShowEvent* event) {
   DialogBase::showEvent(event);
 }
 
-}  // namespace qbx::shell
+}  // namespace qbx::ncpost

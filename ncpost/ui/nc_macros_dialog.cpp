@@ -1,4 +1,4 @@
-#include "ui/nc_macros_dialog.h"
+#include "ncpost/ui/nc_macros_dialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,11 +19,13 @@
 #include "ui/frm_mdi.h"
 #include "ui/frm_notepad.h"
 #include "ui/line_breaks.h"
-#include "ui/pick_mname.h"
+#include "ncpost/ui/pick_mname.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 
-namespace qbx::shell {
+namespace qbx::ncpost {
+
+using namespace shell;  // the shell's windows, prompter and program state
 
 namespace {
 
@@ -284,4 +286,4 @@ void ShowNcCodeMacros() {
 
 void RegisterMacroOpeners() { RegisterOpener("nccodemacros_Click", [] { ShowNcCodeMacros(); }); }
 
-}  // namespace qbx::shell
+}  // namespace qbx::ncpost

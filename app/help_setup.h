@@ -7,7 +7,7 @@ namespace qbx::help {
 class HTMLHelp;
 }
 
-namespace qbx::shell {
+namespace qbx::app {
 
 // Creates the program's help object with the start-up settings (the help file
 // QBX2018.chm in the program folder, window type "Main", popup file
@@ -22,4 +22,4 @@ qbx::help::HTMLHelp* HelpObject();
 // object (the frame's unload).
 void CloseHelp();
 
-}  // namespace qbx::shell
+}  // namespace qbx::app

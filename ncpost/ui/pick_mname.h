@@ -16,15 +16,9 @@
 class QListWidget;
 class QWidget;
 
-namespace qbx::shell {
+namespace qbx::ncpost {
 
-// The look shared by the editor tools' forms: light grey background and a
-// bold 8.25 pt font.
-void ApplyToolDialogLook(QWidget* dialog);
-// Places widget at left, top with the given size, all in twips of its parent.
-void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
-
-class PickMname : public DialogBase {
+class PickMname : public shell::DialogBase {
   Q_OBJECT
 
  public:
@@ -59,4 +53,4 @@ class PickMname : public DialogBase {
   QListWidget* mname_ = nullptr;
 };
 
-}  // namespace qbx::shell
+}  // namespace qbx::ncpost

@@ -20,7 +20,9 @@
 #include <fstream>
 #include <string>
 
-namespace qbx::shell {
+namespace qbx::app {
+
+using namespace shell;  // the help service seam, the prompter and the library binding
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,4 +123,4 @@ TEST_F(HelpSetupTest, HelpButtonsAndTheHelpMenuOpenTheProgramsHelpFile) {
 }
 
 }  // namespace
-}  // namespace qbx::shell
+}  // namespace qbx::app

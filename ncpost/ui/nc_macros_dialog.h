@@ -36,9 +36,9 @@ class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 
-namespace qbx::shell {
+namespace qbx::ncpost {
 
-class MacroInsert : public DialogBase {
+class MacroInsert : public shell::DialogBase {
   Q_OBJECT
 
  public:
@@ -98,4 +98,4 @@ void ShowNcCodeMacros();
 // Registers the opener of Edit > NC Code Macros ("nccodemacros_Click").
 void RegisterMacroOpeners();
 
-}  // namespace qbx::shell
+}  // namespace qbx::ncpost

@@ -22,12 +22,14 @@
 #include "frame_test_support.h"
 #include "ncpost/core/machine_library.h"
 #include "profile/profile.h"
-#include "ui/nc_macros_dialog.h"
-#include "ui/pick_mname.h"
+#include "ncpost/ui/nc_macros_dialog.h"
+#include "ncpost/ui/pick_mname.h"
 #include "window_test_support.h"
 
-namespace qbx::shell {
+namespace qbx::ncpost {
 namespace {
+
+using namespace shell;
 
 using testing::FrameTest;
 using testing::ReadBytes;
@@ -716,4 +718,4 @@ TEST_F(MacroTest, OkWithoutAnEditorWindowChangesNothing) {
 }
 
 }  // namespace
-}  // namespace qbx::shell
+}  // namespace qbx::ncpost

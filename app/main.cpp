@@ -13,17 +13,17 @@
 
 int main(int argc, char** argv) {
   // Without its library the program does not start.
-  if (!qbx::shell::CheckLibraryAtStartup(argc, argv)) return 1;
+  if (!qbx::app::CheckLibraryAtStartup(argc, argv)) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QUILLBEX 2018"));
   QApplication::setWindowIcon(QIcon(qbx::shell::ApplicationPicture(64)));
-  qbx::shell::RegisterAllOpeners();
+  qbx::app::RegisterAllOpeners();
 
   qbx::shell::FrmMdi frame;
   QObject::connect(&frame, &qbx::shell::FrmMdi::programEnded, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   qbx::shell::FrmMdi::StartupHooks hooks;
-  hooks.setUpHelp = [] { qbx::shell::SetUpHelp(); };
+  hooks.setUpHelp = [] { qbx::app::SetUpHelp(); };
   hooks.splash = [](int ms) { qbx::shell::ShowSplash(ms); };
   try {
     frame.StartUp(hooks);
@@ -35,6 +35,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int status = QApplication::exec();
-  qbx::shell::CloseHelp();
+  qbx::app::CloseHelp();
   return status;
 }

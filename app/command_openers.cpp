@@ -7,18 +7,15 @@
 #include "command_openers.h"
 
 #include "ncpost/ui/ncpost_form.h"
-
 #include "ui/find_dialog.h"
 #include "ui/frm_mdi.h"
-#include "ui/nc_macros_dialog.h"
 
-namespace qbx::shell {
+namespace qbx::app {
 
 void RegisterAllOpeners() {
-  RegisterShellOpeners();  // Preferences, About
-  ncpost::RegisterPostOpeners();  // Options > NC-Code Setup
-  RegisterFindOpeners();   // Search > Find, Find Next; Edit > Resequence Block Numbers
-  RegisterMacroOpeners();  // Edit > NC Code Macros
+  shell::RegisterShellOpeners();  // Preferences, About
+  shell::RegisterFindOpeners();   // Search > Find, Find Next; Edit > Resequence Block Numbers
+  ncpost::RegisterPostOpeners();  // Options > NC-Code Setup; Edit > NC Code Macros
 }
 
-}  // namespace qbx::shell
+}  // namespace qbx::app
