@@ -171,7 +171,7 @@ class Poster {
   void AxisWord(char letter, AxisState& axis, float value, float factor);
   void ArcWords(const ToolpathRecord& r);
   void CycleRecord(const ToolpathRecord& r);
-  void RefuseCycle(const ToolpathRecord& r, int64_t bottomUnits, int64_t retractUnits);
+  void RefuseCycle(const ToolpathRecord& r, float bottom);
   void EmitMotion(int code, float feed, bool motionWord, std::string_view prefix = {});
   bool FeedChanged(float feed) const { return !feedKnown_ || Changed(feed, lastFeed_); }
   void LinearArc(const ToolpathRecord& r);
@@ -340,13 +340,17 @@ void Poster::ArcWords(const ToolpathRecord& r) {
 std::string ShortNumber(float value) { return format::FormatNumber(value, "0.0###"); }
 
 // Holes that every control refuses stop the post: a bottom that is not below
-// its R plane, a peck of 0 or less. Both are compared as written.
-void Poster::RefuseCycle(const ToolpathRecord& r, int64_t bottomUnits, int64_t retractUnits) {
-  if (bottomUnits >= retractUnits) {
+// its R plane, a peck of 0 or less. Both are compared as written (rounded to
+// the output's last place); values a whole unit apart need no rounding.
+void Poster::RefuseCycle(const ToolpathRecord& r, float bottom) {
+  const double unit = 1.0 / unitScale_;
+  if (!(bottom < r.retractZ - unit) &&
+      OutputUnits(bottom, unitPattern_) >= OutputUnits(r.retractZ, unitPattern_)) {
     throw PostStop{"drill cycle: the hole bottom Z " + ShortNumber(r.z) +
                    " is not below its R plane " + ShortNumber(r.retractZ)};
   }
-  if (r.code == toolpath::kPeckCycle && OutputUnits(r.peckDepth, unitPattern_) <= 0) {
+  if (r.code == toolpath::kPeckCycle && !(r.peckDepth >= unit) &&
+      OutputUnits(r.peckDepth, unitPattern_) <= 0) {
     throw PostStop{"drill cycle: code 83 needs a peck depth Q above 0, not " +
                    ShortNumber(r.peckDepth)};
   }
@@ -373,14 +377,14 @@ void Poster::CycleRecord(const ToolpathRecord& r) {
   }
   const bool startsSeries = !toolpath::CarriesCycleFields(modal_);
   const bool restate = startsSeries || code != modal_;
-  const float bottom = lathe_ ? r.x : r.z;
-  const int64_t bottomUnits = OutputUnits(Checked(bottom), unitPattern_);
-  const int64_t retractUnits = OutputUnits(Checked(r.retractZ), unitPattern_);
-  if (!lathe_) RefuseCycle(r, bottomUnits, retractUnits);
+  const float bottom = Checked(lathe_ ? r.x : r.z);
+  (void)Checked(r.retractZ);
+  if (!lathe_) RefuseCycle(r, bottom);
 
   words_.clear();
   MoveWords(r, false);
   AxisState& zAxis = axes_[2];
+  int64_t retractUnits = 0;
   if (absolute_) {
     if (restate || Changed(bottom, lastBottom_)) {
       words_ += 'Z';
@@ -394,7 +398,8 @@ void Poster::CycleRecord(const ToolpathRecord& r) {
     }
   } else {
     if (startsSeries) levelUnits_ = zAxis.units;
-    const int64_t zWord = bottomUnits - retractUnits;
+    retractUnits = OutputUnits(r.retractZ, unitPattern_);
+    const int64_t zWord = OutputUnits(bottom, unitPattern_) - retractUnits;
     const int64_t rWord = retractUnits - levelUnits_;
     if (restate || zWord != lastZWord_) {
       words_ += 'Z';
