@@ -182,7 +182,11 @@ def run_rs274(program):
         source = os.path.join(work, "program.ngc")
         with open(source, "w", encoding="latin-1") as out:
             out.write(program)
-        done = subprocess.run([rs274, "-g", source], capture_output=True, cwd=work, timeout=120)
+        # rs274 keeps its tool table in $HOME/.tool.mmap, truncated at every
+        # start: a home of its own keeps runs at the same time apart.
+        env = dict(os.environ, HOME=work)
+        done = subprocess.run([rs274, "-g", source], capture_output=True, cwd=work, env=env,
+                              timeout=120)
     stdout = done.stdout.decode("latin-1")
     stderr = done.stderr.decode("latin-1")
     moves = parse_canonical(stdout)
