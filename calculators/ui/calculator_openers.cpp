@@ -3,6 +3,10 @@
 #include <QPointer>
 
 #include "calculators/ui/angle_form.h"
+#include "calculators/ui/calc_form.h"
+#include "calculators/ui/calcs_form.h"
+#include "calculators/ui/fract.h"
+#include "calculators/ui/sf_calc_form.h"
 #include "calculators/ui/calculator_dialog.h"
 #include "calculators/ui/cuspcalc.h"
 #include "calculators/ui/polarcalc.h"
@@ -19,6 +23,15 @@ QPointer<AngleForm> g_angle;
 QPointer<Sinebar> g_sinebar;
 QPointer<cuspcalc> g_cusp;
 QPointer<Polarcalc> g_polar;
+QPointer<SFCALCFORM> g_speedFeed;
+QPointer<CalcForm> g_calc;
+QPointer<CalcsForm> g_conversions;
+
+// A dialog that computes on its own and reports nothing back.
+template <typename T>
+void RunOwn(QPointer<T>& slot) {
+  SingleDialog(slot).exec();
+}
 
 // Composed report flow: the dialog modally; after OK its report; the dialog
 // stays hidden with its values (unless its close box discarded it).
@@ -38,6 +51,10 @@ void RegisterCalculatorOpeners() {
   shell::RegisterOpener("mnuSinebar_Click", [] { RunComposed(g_sinebar); });
   shell::RegisterOpener("mnucuspcalc_Click", [] { RunComposed(g_cusp); });
   shell::RegisterOpener("mnuxypol_Click", [] { RunComposed(g_polar); });
+  shell::RegisterOpener("mnuspeedfeedcalc_Click", [] { RunComposed(g_speedFeed); });
+  shell::RegisterOpener("mnucalc_Click", [] { RunOwn(g_calc); });
+  shell::RegisterOpener("mnu_conversions_Click", [] { RunOwn(g_conversions); });
+  shell::RegisterOpener("mnufract_Click", [] { ShowFractals(); });
 }
 
 }  // namespace qbx::calculators

@@ -11,7 +11,16 @@
 
 #include "calculators/core/cusp_height.h"
 #include "calculators/ui/angle_form.h"
+#include "calculators/ui/calc_form.h"
+#include "calculators/ui/calcs_form.h"
 #include "calculators/ui/calculator_dialog.h"
+#include "calculators/ui/fract.h"
+#include "calculators/ui/sf_calc_form.h"
+#include "core/program_state.h"
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenuBar>
 #include "calculators/ui/cuspcalc.h"
 #include "calculators/ui/polarcalc.h"
 #include "calculators/ui/sinebar.h"
@@ -140,6 +149,113 @@ TEST_F(CalculatorWindows, PolarBothWays) {
   TypeAndLeave(&form, "EdD", QStringLiteral("2"), "EdX");
   EXPECT_EQ(Text(&form, "EdX"), QStringLiteral("1.73205"));
   EXPECT_EQ(Text(&form, "Edy"), QStringLiteral("1.0"));
+}
+
+TEST_F(CalculatorWindows, ExpressionCalculatorShowsValueOrSplitMessage) {
+  CalcForm form;
+  ShowActive(&form);
+  auto* expression = Child<QLineEdit>(&form, "Text1");
+  auto* calc = Child<QPushButton>(&form, "Command3D1");
+  struct Case {
+    const char* expression;
+    const char* result;
+  };
+  for (const Case& c : {Case{"2+3*4", "14.0"}, Case{"1/3", "0.333333"}, Case{"pi", "3.141593"},
+                        Case{"-2", "-2.0"}}) {
+    expression->setText(QString::fromLatin1(c.expression));
+    QTest::mouseClick(calc, Qt::LeftButton);
+    EXPECT_EQ(Text(&form, "Text2"), QString::fromLatin1(c.result)) << c.expression;
+  }
+  prompter_.QueueMessage(shell::MessageAnswer::Ok);
+  expression->setText(QStringLiteral("2+*3"));
+  QTest::mouseClick(calc, Qt::LeftButton);
+  EXPECT_EQ(Text(&form, "Text2"), QStringLiteral("-2.0"));  // kept
+  const auto calls = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].text.startsWith(QStringLiteral("Error in expression\n\n")));
+  EXPECT_TRUE(calls[0].text.contains(QStringLiteral(">>"))) << calls[0].text.toStdString();
+  // Empty: nothing happens. Copy with an empty result leaves the clipboard empty.
+  expression->clear();
+  QTest::mouseClick(calc, Qt::LeftButton);
+  EXPECT_EQ(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 1u);
+  QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+  Child<QLineEdit>(&form, "Text2")->clear();
+  QTest::mouseClick(Child<QPushButton>(&form, "Command3D2"), Qt::LeftButton);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+  Child<QLineEdit>(&form, "Text2")->setText(QStringLiteral("14.0"));
+  QTest::mouseClick(Child<QPushButton>(&form, "Command3D2"), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("14.0"));
+}
+
+TEST_F(CalculatorWindows, UnitConversionsFollowTheSelectedType) {
+  CalcsForm form;
+  ShowActive(&form);
+  auto* type = Child<QComboBox>(&form, "Ctype");
+  EXPECT_EQ(type->count(), 8);
+  EXPECT_EQ(Child<QGroupBox>(&form, "Text1Frame")->title(), QStringLiteral("Inch"));
+  TypeAndLeave(&form, "Text1", QStringLiteral("1"), "Text2");
+  EXPECT_EQ(Text(&form, "Text2"), QStringLiteral("25.4"));
+  type->setCurrentIndex(5);
+  EXPECT_EQ(Child<QGroupBox>(&form, "Text2Frame")->title(), QStringLiteral("Celsius"));
+  EXPECT_EQ(Text(&form, "Text2"), QStringLiteral("25.4"));  // nothing recomputed
+  TypeAndLeave(&form, "Text1", QString(), "Text2");
+  EXPECT_EQ(Text(&form, "Text1"), QStringLiteral("0.0"));
+  EXPECT_EQ(Text(&form, "Text2"), QStringLiteral("-17.777779"));
+}
+
+TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
+  struct Case {
+    int16_t metric;
+    const char* fpmCaption;
+    const char* rpm;
+  };
+  for (const Case& c : {Case{0, "FPM", "381.971863"}, Case{-1, "M/min", "31830.988614"}}) {
+    shell::Program().MetricUnits = c.metric;
+    SFCALCFORM form;
+    ShowActive(&form);
+    EXPECT_EQ(Child<QGroupBox>(&form, "fpmFrame")->title(), QString::fromLatin1(c.fpmCaption));
+    TypeAndLeave(&form, "fpm", QStringLiteral("100"), "cutlen");
+    EXPECT_EQ(Text(&form, "rpm"), QString::fromLatin1(c.rpm));
+    EXPECT_EQ(Text(&form, "Nteeth"), QStringLiteral("4.0"));
+  }
+  shell::Program().MetricUnits = 0;
+  SFCALCFORM form;
+  ShowActive(&form);
+  TypeAndLeave(&form, "fpm", QStringLiteral("100"), "cutlen");
+  Child<QRadioButton>(&form, "Bturning")->setChecked(true);
+  EXPECT_EQ(Text(&form, "Nteeth"), QStringLiteral("1.0"));
+  EXPECT_EQ(Text(&form, "ChipLoad"), QStringLiteral("0.016"));
+  EXPECT_FALSE(Child<QLabel>(&form, "Label3")->isVisible());
+  EXPECT_EQ(Child<QGroupBox>(&form, "ToolDiaFrame")->title(), QStringLiteral("Turned Diameter"));
+  const std::string report = form.Report();
+  EXPECT_NE(report.find("Turned Diameter   : 1.0\r\n"), std::string::npos);
+  EXPECT_EQ(report.find("Chip Thining"), std::string::npos);
+}
+
+TEST_F(CalculatorWindows, FractalResizeBurstLeavesOneJobThatFinishesAtTheLastSize) {
+  Fract window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const int started = window.JobsStarted();
+  for (int i = 0; i < 20; ++i) {
+    window.resize(220 + i * 3, 210 + i * 2);
+    QApplication::processEvents();
+  }
+  const QSize last = window.size();
+  QTRY_VERIFY_WITH_TIMEOUT(window.PicturesCompleted() >= 1, 20000);
+  EXPECT_TRUE(window.Drawing());
+  EXPECT_LE(window.JobsStarted() - started, 22);
+  EXPECT_EQ(window.size(), last);
+  EXPECT_EQ(window.Picture().width(), window.PictureSize().width() + 1);
+  // Cancel hides the window and ends the drawing; showing it starts anew.
+  window.findChild<QAction*>(QStringLiteral("mnucancel"))->trigger();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(window.Drawing());
+  window.show();
+  EXPECT_TRUE(window.Drawing());
+  EXPECT_EQ(window.NextColumn(), 0);
+  window.close();
+  EXPECT_FALSE(window.Drawing());
 }
 
 }  // namespace
