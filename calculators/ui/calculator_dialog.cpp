@@ -19,7 +19,10 @@ CalculatorDialog::CalculatorDialog(QWidget* parent)
     for (auto& [field, handler] : handlers_) {
       if (field == box && handler) handler();
     }
+    last_ = {box, box->text(), true};
   });
+  connect(binder_, &shell::FieldBinder::FieldRefused, this,
+          [this](QLineEdit* box) { last_ = {box, box->text(), false}; });
 }
 
 void CalculatorDialog::BindField(QLineEdit* box, Handler handler, bool emptyAsZero) {
@@ -48,6 +51,9 @@ bool CalculatorDialog::LeaveFocusedField() {
   for (const auto& b : emptyAsZero_) {
     if (b == box && box->text().isEmpty()) box->setText(QStringLiteral("0.0"));
   }
+  // A box just left by the click on this very button (its focus-out ran) and
+  // not changed since is not handled a second time.
+  if (last_.box == box && last_.text == box->text()) return last_.accepted;
   return binder_->Evaluate(box);
 }
 

@@ -71,6 +71,12 @@ class CalculatorDialog : public shell::DialogBase {
   std::vector<std::pair<QPointer<QLineEdit>, Handler>> handlers_;
   std::vector<QPointer<QLineEdit>> emptyAsZero_;
   bool discardOnClose_ = false;
+  // The box handled last, its text afterwards and the outcome.
+  struct LastLeave {
+    QPointer<QLineEdit> box;
+    QString text;
+    bool accepted = false;
+  } last_;
 };
 
 // Shows the single dialog of type T modally, made at the first call (or again
