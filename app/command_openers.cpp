@@ -6,6 +6,7 @@
 // available yet.
 #include "command_openers.h"
 
+#include "calculators/ui/calculator_dialog.h"
 #include "ncpost/ui/ncpost_form.h"
 #include "ui/find_dialog.h"
 #include "ui/frm_mdi.h"
@@ -16,6 +17,7 @@ void RegisterAllOpeners() {
   shell::RegisterShellOpeners();  // Preferences, About
   shell::RegisterFindOpeners();   // Search > Find, Find Next; Edit > Resequence Block Numbers
   ncpost::RegisterPostOpeners();  // Options > NC-Code Setup; Edit > NC Code Macros
+  calculators::RegisterCalculatorOpeners();  // the calculator menus and toolbar keys
 }
 
 }  // namespace qbx::app
