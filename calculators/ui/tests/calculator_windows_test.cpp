@@ -20,7 +20,9 @@
 #include "core/program_state.h"
 #include "ui/printer_service.h"
 #include <QTemporaryDir>
+#include <complex>
 #include <functional>
+#include "core/palette.h"
 #include <memory>
 #include <QClipboard>
 #include <QComboBox>
@@ -377,6 +379,35 @@ TEST_F(CalculatorWindows, HelpButtonAndF1OpenTheDialogsTopic) {
     EXPECT_EQ(help.topics, (std::vector<int>{c.topic, c.topic})) << c.button;
   }
   shell::SetHelpService(nullptr);
+}
+
+// Escape counts of chosen pixels, read back from the window's picture,
+// against the set's textbook iteration z <- z^2 + c in complex numbers.
+TEST_F(CalculatorWindows, FractalPixelsShowTheEscapeCountColours) {
+  Fract window;
+  window.resize(300, 260);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTRY_VERIFY_WITH_TIMEOUT(window.PicturesCompleted() >= 1, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(window.NextColumn() > 200, 20000);
+  window.CancelDrawing();  // keeps the picture as drawn
+  const QSize size = window.PictureSize();
+  const MandelbrotPicture geometry(size.width(), size.height());
+  const QImage shown = window.findChild<QWidget*>(QStringLiteral("FractalCanvas"))->grab().toImage();
+  for (const QPoint p : {QPoint(0, 0), QPoint(40, 60), QPoint(120, size.height() / 2),
+                         QPoint(160, size.height() / 2), QPoint(199, 20), QPoint(150, 100)}) {
+    const std::complex<double> c(geometry.ColumnX(p.x()), geometry.RowY(p.y()));
+    std::complex<double> z = 0;
+    int n = 0;
+    while (std::norm(z) < 4.0 && n < 512) {
+      z = z * z + c;
+      ++n;
+    }
+    const shell::Rgb expected = shell::PaletteColor(n % 16);
+    const QColor pixel = shown.pixelColor(p);
+    EXPECT_EQ(pixel, QColor(expected.red, expected.green, expected.blue))
+        << p.x() << "," << p.y() << " count " << n;
+  }
 }
 
 }  // namespace
