@@ -149,6 +149,18 @@ TEST_F(EngraverTest, StraightTextAdvancesAndDropsDrawsOfNoLength) {
                  {{0, 0, 0, 10}, {10, 0, 16, 0}, {18, -5, 18, 5}});
 }
 
+TEST_F(EngraverTest, StepsTooShortForARowStillJoinUp) {
+  // Three steps of 0.00003 along the baseline: the pen stays at the last
+  // written point, so the stroke is not lost (one row of 0.00006, the rest
+  // within the tolerance).
+  WriteBytes(work_.path() / "USER.CHR",
+             BuildStrokeFont(10, 'A', {{4, {{false, 0, 0}, {true, 1, 0}, {true, 2, 0},
+                                            {true, 3, 0}}}}));
+  EngraveRequest q = Request("A");
+  q.height = 0.0003f;
+  ExpectSegments(EngraveOk(q), {{0, 0, 0.00006, 0}}, 1e-6);
+}
+
 TEST_F(EngraverTest, CharactersOutsideTheFontTakeNoRoom) {
   ExpectSegments(EngraveOk(Request("@A D\xff" "B")), {{0, 0, 0, 10}, {10, 0, 16, 0}});
 }
