@@ -119,7 +119,9 @@ void Compute(Thread& t, int system, int cls, bool external) {
     t.flat = flat;
     t.minor = D - 2 * single;
   };
-  const double acmeC = t.n >= 10 ? 0.005 : 0.01;
+  // 10 threads per inch entered as a pitch of 0.1 come back as 9.9999998:
+  // the threads per inch are compared with the library's zero tolerance.
+  const double acmeC = t.n >= 10 - kZeroThreshold ? 0.005 : 0.01;
   switch (system) {
     case 1:
     case 9:
