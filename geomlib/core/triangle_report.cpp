@@ -13,12 +13,13 @@ namespace {
 constexpr Extended kRadiansPerDegree = std::numbers::pi_v<Extended> / 180;
 constexpr Extended kDegreesPerRadian = 180 / std::numbers::pi_v<Extended>;
 
-Extended SinDeg(float degrees) { return std::sin(degrees * kRadiansPerDegree); }
-Extended CosDeg(float degrees) { return std::cos(degrees * kRadiansPerDegree); }
+Extended SinDeg(Extended degrees) { return std::sin(degrees * kRadiansPerDegree); }
+Extended CosDeg(Extended degrees) { return std::cos(degrees * kRadiansPerDegree); }
 
 struct Solver {
   std::array<float, 3> side{};   // a, b, c; 0 = unknown
-  std::array<float, 3> angle{};  // A, B, C in degrees; 0 = unknown
+  // A, B, C in degrees, 0 = unknown; held unrounded until they are written.
+  std::array<Extended, 3> angle{};
   int32_t status = 0;
 
   // Law of cosines for every angle.
@@ -35,7 +36,7 @@ struct Solver {
       } else {
         Extended deg = std::atan(std::sqrt(1 - k * k) / k) * kDegreesPerRadian;
         if (k < 0) deg += 180;
-        angle[i] = Store(deg);
+        angle[i] = deg;
       }
     }
   }
@@ -45,9 +46,9 @@ struct Solver {
     bool tooLarge = false;
     for (int i = 0; i < 3; ++i) {
       if (angle[i] != 0) continue;
-      const Extended others = static_cast<Extended>(angle[(i + 1) % 3]) + angle[(i + 2) % 3];
+      const Extended others = angle[(i + 1) % 3] + angle[(i + 2) % 3];
       if (others >= 180) tooLarge = true;
-      angle[i] = Store(180 - others);
+      angle[i] = 180 - others;
     }
     if (tooLarge) {
       status = 4;
@@ -72,7 +73,7 @@ struct Solver {
     while (side[unknown] != 0) ++unknown;
     const int j = kOthers[unknown][0];
     const int k = kOthers[unknown][1];
-    const float K = angle[known];
+    const Extended K = angle[known];
     if (known == unknown) {
       const Extended d = side[j] - CosDeg(K) * side[k];
       if (d == 0) {
@@ -80,7 +81,7 @@ struct Solver {
       } else {
         Extended deg = std::atan(SinDeg(K) * side[k] / d) * kDegreesPerRadian;
         if (deg < 0) deg += 180;
-        angle[k] = Store(deg);
+        angle[k] = deg;
       }
     } else {
       // K lies opposite one known side; the angle opposite the other is sought.
@@ -93,7 +94,7 @@ struct Solver {
       }
       Extended deg = std::fabs(ratio) >= 0.99999L ? 90 : std::asin(ratio) * kDegreesPerRadian;
       if (side[other] > side[opposite]) deg = 180 - deg;
-      angle[other] = Store(deg);
+      angle[other] = deg;
     }
     FromSideAndTwoAngles();
   }
@@ -193,9 +194,9 @@ ReportResult TriangleReport(float sideA, float sideB, float sideC, float angleA,
   ValuePairLine(out, " Side  A = ", s.side[0], 26, "Area = ", Store(area));
   ValuePairLine(out, " Side  B = ", s.side[1], 14, "Inscribed Circle = ", inscribed);
   ValuePairLine(out, " Side  C = ", s.side[2], 10, "Circumscribed Circle = ", circumscribed);
-  AngleLine(out, " Angle a = ", s.angle[0]);
-  AngleLine(out, " Angle b = ", s.angle[1]);
-  AngleLine(out, " Angle c = ", s.angle[2]);
+  AngleLine(out, " Angle a = ", Store(s.angle[0]));
+  AngleLine(out, " Angle b = ", Store(s.angle[1]));
+  AngleLine(out, " Angle c = ", Store(s.angle[2]));
   return {0, out.Take()};
 }
 
