@@ -39,3 +39,6 @@ int16_t Clipper(float& x1, float& y1, float& x2, float& y2);
 }  // namespace lib
 
 }  // namespace qbx::shell
+
+// The report calculators' wrappers (Triangle, ThreadCalc, PolyCalc, Gears).
+#include "core/library_reports.h"
