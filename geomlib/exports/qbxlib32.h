@@ -69,6 +69,21 @@ QBX_EXPORT int32_t trimmer(const QbxEntityHead* edge1, const QbxEntityHead* edge
                            QbxEntityHead* element, QbxEntityHead* secondPiece, float pickX,
                            float pickY);
 
+/* Shop-math reports. Each writes zero-terminated text of CR LF lines into the
+ * caller's buffer: at most 511 characters and the NUL for Triangle (a buffer
+ * of 512), 2047 and the NUL for the others (2048). A report that would pass
+ * that ends after its last whole line. On a failure status, or with a null
+ * buffer, nothing is written. */
+QBX_EXPORT int32_t Triangle(float sideA, float sideB, float sideC, float angleA, float angleB,
+                            float angleC, char* report);
+QBX_EXPORT int32_t ThreadCalc(int16_t threadType, int16_t threadClass, int16_t external,
+                              int16_t unified, float pitch, float percent, float wireSize,
+                              float majorDiameter, float engagement, char* report);
+QBX_EXPORT int32_t PolyCalc(int16_t shape, int16_t given, float flats, float stock,
+                            char* report);
+QBX_EXPORT int32_t Gears(int16_t stub, float circularPitch, float diametralPitch,
+                         float pressureAngle, float teeth, char* report);
+
 /* Deletes one macro's keys from the machine's section of WPOSTS.INI. */
 QBX_EXPORT void RemoveMacro(const char* machine, int32_t macroNumber);
 

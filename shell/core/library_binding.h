@@ -48,3 +48,6 @@ int16_t ingraver(int32_t font, float widthFactor, float startX, float startY, fl
 }  // namespace lib
 
 }  // namespace qbx::shell
+
+// The report calculators' wrappers (Triangle, ThreadCalc, PolyCalc, Gears).
+#include "core/library_reports.h"
