@@ -34,7 +34,9 @@ class GeneratorExportsTest : public ::testing::Test {
   int32_t Face(const char* buffer = nullptr) {
     return face_(4, 1, 0, 0, 0.5f, 1, -0.1f, 0.5f, 10, 50, 1, buffer);
   }
-  int32_t Bore() { return bore_(0, 0, 1.5f, 1, -0.5f, 0.375f, 0, 0, 0, 0.25f, 10, 0.5f, 0, 0, -1, 2); }
+  int32_t Bore() {
+    return bore_(0, 0, 1.5f, 1, -0.5f, 0.375f, 0, 0, 0, 0.25f, 10, 0.5f, 0, 0, -1, 2);
+  }
   int32_t Pocket(const char* points, int16_t count = 4) {
     return pocket_(1, 1, 0.5f, 0.25f, 0, -0.2f, 1, 5, count, points);
   }
@@ -53,7 +55,8 @@ TEST_F(GeneratorExportsTest, WriteTheFileOfTheCurrentFolder) {
   EXPECT_EQ(ReadText(dir.file()).rfind("0 4.50000000 0.00000000 1.00000000 0.00000000\r\n", 0), 0u);
   EXPECT_EQ(Face(unused), 0);
   EXPECT_EQ(Bore(), 0);
-  EXPECT_EQ(ReadText(dir.file()).rfind("0 0.00000000 0.00000000 1.00000000 10.00000000\r\n", 0), 0u);
+  EXPECT_EQ(ReadText(dir.file()).rfind("0 0.00000000 0.00000000 1.00000000 10.00000000\r\n", 0),
+            0u);
   EXPECT_EQ(Pocket("0,0,0,2,2,2,2,0,"), 0);
   EXPECT_EQ(ReadText(dir.file()).rfind("0 0.25000000 0.25000000 1.00000000 5.00000000\r\n", 0), 0u);
   const std::string text = ReadText(dir.file());

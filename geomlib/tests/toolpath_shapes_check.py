@@ -242,7 +242,9 @@ def island_corners(moves, tool, stepover):
     the last ring). A ring is a run of points that returns to its first."""
     pts = []
     for m in moves:
-        if m.code == 1 and (not pts or math.hypot(m.end[0] - pts[-1][0], m.end[1] - pts[-1][1]) > 1e-9):
+        if m.code != 1:
+            continue
+        if not pts or math.hypot(m.end[0] - pts[-1][0], m.end[1] - pts[-1][1]) > 1e-9:
             pts.append(m.end[:2])
     rings = []
     seen = {}
