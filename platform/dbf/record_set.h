@@ -77,7 +77,9 @@ class RecordSet {
   void MoveLast();
   bool Bof() const { return bof_; }
   bool Eof() const { return eof_; }
-  bool HasCurrent() const { return !bof_ && !eof_ && current_ < rows().size(); }
+  bool HasCurrent() const {
+    return !bof_ && !eof_ && current_ < rows().size() && !rows()[current_].deleted;
+  }
   // Rows not deleted.
   size_t RecordCount() const;
   // The current row counted from 0, or -1 with no current record.
