@@ -362,3 +362,48 @@ TEST(DbfTable, MissingFilesAreNamed) {
 
 }  // namespace
 }  // namespace qbx::dbf
+
+namespace qbx::dbf {
+namespace {
+
+// Tables written by Python's dbf package open here with the same values.
+TEST(DbfTable, ReadsDBase3TablesWrittenByPythonDbf) {
+  TestFolder dir;
+  const std::string command = std::string("/usr/bin/python3 ") + QBX_DBF_CHECKS +
+                              "/write_fixtures.py '" + dir.path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  auto plain = Table::Open(dir.path(), "FIX3.DBF");
+  EXPECT_EQ(plain->Version(), 0x03);
+  ASSERT_EQ(plain->RecordCount(), 3u);
+  EXPECT_EQ(plain->Get(0, 0), Value(std::string("M\xFCller")));
+  EXPECT_EQ(plain->Get(0, 1), Value(12.5));
+  EXPECT_EQ(plain->Get(0, 2), Value(Day{43525}));
+  EXPECT_EQ(plain->Get(0, 3), Value(true));
+  EXPECT_EQ(plain->Get(1, 0), Value(std::string("\xD8 O'Brien")));
+  EXPECT_EQ(plain->Get(1, 1), Value(-3.25));
+  EXPECT_EQ(plain->Get(1, 2), Value(Day{0}));
+  EXPECT_EQ(plain->Get(1, 3), Value(false));
+  for (size_t f = 0; f < 4; ++f) EXPECT_TRUE(IsNull(plain->Get(2, f))) << f;
+
+  auto memo = Table::Open(dir.path(), "FIXM.DBF");
+  EXPECT_EQ(memo->Version(), 0x83);
+  ASSERT_EQ(memo->RecordCount(), 4u);
+  EXPECT_EQ(memo->Get(0, 1), Value(std::string("first memo")));
+  EXPECT_EQ(memo->Get(1, 1), Value(std::string("two\r\nlines")));
+  EXPECT_TRUE(memo->IsDeleted(1));
+  EXPECT_TRUE(IsNull(memo->Get(2, 1)));
+  EXPECT_EQ(memo->Get(3, 1), Value(std::string(700, 'x')));
+
+  // Our change keeps the dBASE III memo form, and Python reads it back.
+  memo->Set(2, {{1, std::string("added here")}});
+  memo->Commit();
+  EXPECT_EQ(Table::Open(dir.path(), "fixm.dbf")->Get(2, 1), Value(std::string("added here")));
+  const std::string check = "/usr/bin/python3 -c \"import dbf,sys; t=dbf.Table(sys.argv[1]); t.open(); "
+                            "sys.exit(0 if t[2].note.strip()=='added here' and t[3].note=='x'*700 else 1)\" '" +
+                            (dir / "fixm.dbf").string() + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace qbx::dbf
