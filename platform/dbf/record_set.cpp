@@ -230,6 +230,13 @@ size_t RecordSet::RecordCount() const {
   return n;
 }
 
+std::vector<long> RecordSet::Bookmarks() const {
+  std::vector<long> out;
+  for (const Row& r : rows())
+    if (!r.deleted) out.push_back(static_cast<long>(r.record));
+  return out;
+}
+
 long RecordSet::AbsolutePosition() const {
   if (!HasCurrent()) return -1;
   long n = 0;

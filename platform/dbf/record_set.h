@@ -82,6 +82,8 @@ class RecordSet {
   }
   // Rows not deleted.
   size_t RecordCount() const;
+  // The bookmarks of the rows not deleted, in the set's order (grids).
+  std::vector<long> Bookmarks() const;
   // The current row counted from 0, or -1 with no current record.
   long AbsolutePosition() const;
   void SetAbsolutePosition(long position);

@@ -129,3 +129,18 @@ TEST(PrompterTest, OverrideInstallsForTheScopeOnly) {
 
 }  // namespace
 }  // namespace qbx::shell
+
+namespace qbx::shell {
+namespace {
+
+TEST(ScriptedPrompterBeep, CountsBeepsWithoutACall) {
+  ScriptedPrompter prompter;
+  PrompterOverride use(prompter);
+  Prompt().Beep();
+  Prompt().Beep();
+  EXPECT_EQ(prompter.Beeps(), 2);
+  EXPECT_TRUE(prompter.Calls().empty());
+}
+
+}  // namespace
+}  // namespace qbx::shell
