@@ -214,3 +214,26 @@ TEST(IndependentReaders, LibreOfficeConvertsTheTablesToTheSameRows) {
 
 }  // namespace
 }  // namespace qbx::organizer
+
+namespace qbx::organizer {
+namespace {
+
+// The one LibreOffice script fails clearly: no soffice, or no output.
+TEST(SofficeConvert, SaysWhenSofficeIsMissingOrWritesNothing) {
+  Scratch dir;
+  int status = 0;
+  std::string out = RunCommand("env PATH=/nonexistent /bin/bash " QBX_SOFFICE_CONVERT
+                               " --to csv --outdir " + Quote(dir.path()) + " x.dbf",
+                               &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("soffice is not installed"), std::string::npos) << out;
+
+  out = RunCommand(QBX_SOFFICE_CONVERT " --to csv --outdir " + Quote(dir.path() / "out") + " " +
+                       Quote(dir.path() / "MISSING.DBF"),
+                   &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("LibreOffice wrote nothing for"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace qbx::organizer
