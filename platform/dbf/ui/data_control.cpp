@@ -206,7 +206,12 @@ bool DataControl::UpdateRecord() {
   emit validate(a, save);
   if (a == kActionCancel || !save) return false;
   if (!modified_ && !adding_) return false;
-  return WriteBoxes();
+  const bool added = adding_;
+  if (!WriteBoxes()) return false;
+  // An added record is written at the end of the set; the record current
+  // before AddNew is current again (the caller moves to LastModified).
+  if (added) AfterMove();
+  return true;
 }
 
 void DataControl::UpdateControls() {

@@ -99,7 +99,8 @@ class DataControl : public QWidget {
   // Reloads the boxes from the current record; typed changes are dropped.
   void UpdateControls();
   // Validates with action 6 and writes the bound boxes unless the handler
-  // refused; true when the record was written.
+  // refused; true when the record was written. After an add the record
+  // current before AddNew is current again (reposition).
   bool UpdateRecord();
 
   // Moves through the control (validate, write a changed record, move,

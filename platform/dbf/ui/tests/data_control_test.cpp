@@ -137,10 +137,15 @@ TEST_F(DataControlTest, AddNewAddsOnUpdateAndDeleteMarksTheRecord) {
   EXPECT_TRUE(name_.text().isEmpty());
   QTest::keyClicks(&name_, QStringLiteral("Dunn"));
   QTest::keyClicks(&id_, QStringLiteral("4"));
+  const int before = repositions_;
   ASSERT_TRUE(control_.UpdateRecord());
   EXPECT_EQ(control_.EditMode(), 0);
   EXPECT_EQ(StoredName(3), "Dunn");
   EXPECT_EQ(control_.Recordset()->LastModified(), 3);
+  EXPECT_EQ(repositions_, before + 1);
+  EXPECT_EQ(name_.text(), QStringLiteral("adams"));  // the record shown before AddNew
+  control_.Recordset()->SetBookmark(control_.Recordset()->LastModified());
+  EXPECT_EQ(DisplayText(control_.Recordset()->Field("Name")), "Dunn");
 
   // An add left without typing adds nothing.
   ASSERT_TRUE(control_.AddNew());
