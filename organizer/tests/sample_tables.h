@@ -60,6 +60,7 @@ inline void WriteSampleTables(const std::filesystem::path& folder) {
                 {4, MemoOf(1, 'q')}});
   todo->Append({{1, 1234567890.0}, {3, std::string(80, 'D')}, {4, MemoOf(1016, 'k')}});
   todo->Append({{0, Day{43525}}, {3, std::string("to be deleted")}, {4, MemoOf(700, 'z')}});
+  todo->Append({{0, Day{43526}}, {3, std::string("no notes")}, {4, std::string()}});
   todo->Commit();
   todo->Delete(3);
   todo->Set(1, {{4, MemoOf(511, 'c')}, {2, true}});
