@@ -147,6 +147,7 @@ class Poster {
         case 3: xFactor_ = -2.0f; break;
         default: xFactor_ = 1.0f; break;
       }
+      mirrored_ = xFactor_ < 0;
     }
   }
 
@@ -169,11 +170,12 @@ class Poster {
   void CancelBlock();
   void AxisWord(char letter, AxisState& axis, float value, float factor);
   void ArcWords(const ToolpathRecord& r);
-  void CycleWords(const ToolpathRecord& r);
-  void EmitMotion(int code, float feed, bool motionWord);
+  void CycleRecord(const ToolpathRecord& r);
+  void RefuseCycle(const ToolpathRecord& r, float bottom);
+  void EmitMotion(int code, float feed, bool motionWord, std::string_view prefix = {});
   bool FeedChanged(float feed) const { return !feedKnown_ || Changed(feed, lastFeed_); }
   void LinearArc(const ToolpathRecord& r);
-  void MoveWords(const ToolpathRecord& r);
+  void MoveWords(const ToolpathRecord& r, bool withZ = true);
 
   // DXF and listing.
   void DxfRecord(const ToolpathRecord& r);
@@ -194,6 +196,7 @@ class Poster {
 
   bool gcode_ = false, lathe_ = false, bendix_ = false, absolute_ = true;
   float xFactor_ = 1.0f;
+  bool mirrored_ = false;  // a lathe whose X words change sign
 
   std::string out_;
   std::string words_;  // the words of the block being built
@@ -203,8 +206,12 @@ class Poster {
   std::array<AxisState, 3> axes_{};  // output X, Y (mill) and Z
   bool feedKnown_ = false;
   float lastFeed_ = 0;
-  bool retractKnown_ = false, peckKnown_ = false;
-  float lastRetract_ = 0, lastPeck_ = 0;
+  // The drill cycle in force: the words last written for it. In absolute
+  // mode Z and R hold the hole bottom and the R plane; in incremental mode
+  // the written increments in output units (Z from the R plane, R from the
+  // level where the series started, levelUnits_).
+  float lastBottom_ = 0, lastRetract_ = 0, lastPeck_ = 0;
+  int64_t lastZWord_ = 0, lastRWord_ = 0, levelUnits_ = 0;
   bool skipped_ = false;  // the last record was skipped (negative code)
 
   // Listing.
@@ -237,8 +244,10 @@ const std::string& Poster::MotionWord(int code) const {
   switch (code) {
     case 0: return s_.RAPCODE;
     case 1: return s_.LINCODE;
-    case 2: return s_.CWCODE;
-    case 3: return s_.CCWCODE;
+    // A lathe with a negative X factor writes the mirror image of the path,
+    // which turns the other way.
+    case 2: return mirrored_ ? s_.CCWCODE : s_.CWCODE;
+    case 3: return mirrored_ ? s_.CWCODE : s_.CCWCODE;
     default:
       other = "G" + Decimal(code);
       return other;
@@ -273,20 +282,20 @@ void Poster::AxisWord(char letter, AxisState& axis, float value, float factor) {
   axis.target = value;
 }
 
-void Poster::MoveWords(const ToolpathRecord& r) {
+void Poster::MoveWords(const ToolpathRecord& r, bool withZ) {
   const bool redundant = s_.REDUN != 0;
   if (lathe_) {
     AxisState& x = axes_[0];
     AxisState& z = axes_[2];
     if (!x.known || Changed(r.y, x.target) || redundant) AxisWord('X', x, r.y, xFactor_);
-    if (!z.known || Changed(r.x, z.target)) AxisWord('Z', z, r.x, 1.0f);
+    if (withZ && (!z.known || Changed(r.x, z.target))) AxisWord('Z', z, r.x, 1.0f);
   } else {
     AxisState& x = axes_[0];
     AxisState& y = axes_[1];
     AxisState& z = axes_[2];
     if (!x.known || Changed(r.x, x.target) || redundant) AxisWord('X', x, r.x, 1.0f);
     if (!y.known || Changed(r.y, y.target) || redundant) AxisWord('Y', y, r.y, 1.0f);
-    if (!z.known || Changed(r.z, z.target)) AxisWord('Z', z, r.z, 1.0f);
+    if (withZ && (!z.known || Changed(r.z, z.target))) AxisWord('Z', z, r.z, 1.0f);
   }
 }
 
@@ -328,26 +337,100 @@ void Poster::ArcWords(const ToolpathRecord& r) {
   }
 }
 
-void Poster::CycleWords(const ToolpathRecord& r) {
-  // The first block of a cycle sets its planes whatever came before.
-  const bool first = modal_ != r.code;
-  if (first || !retractKnown_ || Changed(r.retractZ, lastRetract_)) {
-    words_ += 'R';
-    AppendNumber(coord_, r.retractZ);
-    retractKnown_ = true;
-    lastRetract_ = r.retractZ;
+std::string ShortNumber(float value) { return format::FormatNumber(value, "0.0###"); }
+
+// Holes that every control refuses stop the post: a bottom that is not below
+// its R plane, a peck of 0 or less. Both are compared as written (rounded to
+// the output's last place); values a whole unit apart need no rounding.
+void Poster::RefuseCycle(const ToolpathRecord& r, float bottom) {
+  const double unit = 1.0 / unitScale_;
+  if (!(bottom < r.retractZ - unit) &&
+      OutputUnits(bottom, unitPattern_) >= OutputUnits(r.retractZ, unitPattern_)) {
+    throw PostStop{"drill cycle: the hole bottom Z " + ShortNumber(r.z) +
+                   " is not below its R plane " + ShortNumber(r.retractZ)};
   }
-  if (r.code == toolpath::kPeckCycle &&
-      (first || !peckKnown_ || Changed(r.peckDepth, lastPeck_))) {
+  if (r.code == toolpath::kPeckCycle && !(r.peckDepth >= unit) &&
+      OutputUnits(r.peckDepth, unitPattern_) <= 0) {
+    throw PostStop{"drill cycle: code 83 needs a peck depth Q above 0, not " +
+                   ShortNumber(r.peckDepth)};
+  }
+}
+
+// A drill cycle block. A series of cycle blocks starts after a block of any
+// other code or a G80; its first block, and a block whose cycle code differs
+// from the one before it, carry Z and R (and Q for 83) whatever their values,
+// since the control starts a new cycle there. Later blocks carry them when
+// they change.
+//
+// Absolute: Z is the hole bottom, R the R plane, as read. The control leaves
+// the tool at a retract level of its own, so Z is unknown afterwards.
+// Incremental: the first block of a series carries G99, so the tool returns
+// to the R plane after every hole; R is the R plane minus the level where the
+// series started, Z the hole bottom minus the R plane. Afterwards the tool
+// stands at the R plane.
+// Q is the peck depth as read: an increment in both modes.
+void Poster::CycleRecord(const ToolpathRecord& r) {
+  const int code = r.code;
+  if (lathe_ && !absolute_) {
+    throw PostStop{"drill cycle: code " + Decimal(code) +
+                   " cannot be posted for a lathe in incremental mode"};
+  }
+  const bool startsSeries = !toolpath::CarriesCycleFields(modal_);
+  const bool restate = startsSeries || code != modal_;
+  const float bottom = Checked(lathe_ ? r.x : r.z);
+  (void)Checked(r.retractZ);
+  if (!lathe_) RefuseCycle(r, bottom);
+
+  words_.clear();
+  MoveWords(r, false);
+  AxisState& zAxis = axes_[2];
+  int64_t retractUnits = 0;
+  if (absolute_) {
+    if (restate || Changed(bottom, lastBottom_)) {
+      words_ += 'Z';
+      AppendNumber(coord_, bottom);
+      lastBottom_ = bottom;
+    }
+    if (restate || Changed(r.retractZ, lastRetract_)) {
+      words_ += 'R';
+      AppendNumber(coord_, r.retractZ);
+      lastRetract_ = r.retractZ;
+    }
+  } else {
+    if (startsSeries) levelUnits_ = zAxis.units;
+    retractUnits = OutputUnits(r.retractZ, unitPattern_);
+    const int64_t zWord = OutputUnits(bottom, unitPattern_) - retractUnits;
+    const int64_t rWord = retractUnits - levelUnits_;
+    if (restate || zWord != lastZWord_) {
+      words_ += 'Z';
+      AppendNumber(coord_, static_cast<double>(zWord) / unitScale_);
+      lastZWord_ = zWord;
+    }
+    if (restate || rWord != lastRWord_) {
+      words_ += 'R';
+      AppendNumber(coord_, static_cast<double>(rWord) / unitScale_);
+      lastRWord_ = rWord;
+    }
+  }
+  if (code == toolpath::kPeckCycle && (restate || Changed(r.peckDepth, lastPeck_))) {
     words_ += 'Q';
     AppendNumber(coord_, r.peckDepth);
-    peckKnown_ = true;
     lastPeck_ = r.peckDepth;
+  }
+  if (words_.empty()) return;  // the same hole again: the code stays in force
+  const bool retractToR = startsSeries && !absolute_;
+  EmitMotion(code, r.feed, restate || bendix_, retractToR ? "G99" : "");
+  if (absolute_) {
+    zAxis.known = false;
+  } else {
+    zAxis.known = true;
+    zAxis.units = retractUnits;
+    zAxis.target = r.retractZ;
   }
 }
 
 // Writes the block of words_ for code: N, motion word, words, F, "$".
-void Poster::EmitMotion(int code, float feed, bool motionWord) {
+void Poster::EmitMotion(int code, float feed, bool motionWord, std::string_view prefix) {
   if (code != 0 && FeedChanged(feed)) {
     words_ += 'F';
     AppendNumber(feed_, feed);
@@ -355,6 +438,7 @@ void Poster::EmitMotion(int code, float feed, bool motionWord) {
     lastFeed_ = feed;
   }
   BeginBlock();
+  out_ += prefix;
   if (motionWord) out_ += MotionWord(code);
   out_ += words_;
   EndBlock();
@@ -375,7 +459,8 @@ void Poster::LinearArc(const ToolpathRecord& r) {
   }
   AxisState& zAxis = axes_[2];
   const bool spreadZ = !lathe_ && (!zAxis.known || Changed(r.z, zAxis.target));
-  const double z0 = prev_.z;
+  // Where the tool stands: after a drill cycle that is not the hole bottom.
+  const double z0 = zAxis.known ? zAxis.target : prev_.z;
   for (int k = 1; k <= plan.count; ++k) {
     const bool last = k == plan.count;
     const PlanePoint p = last ? p1 : ChordPoint(plan, c, k);
@@ -415,6 +500,8 @@ void Poster::GcodeRecord(const ToolpathRecord& r) {
     // No tool-path writer makes such a record, and its "G" word could be
     // anything on the control (code 91 would switch to incremental).
     throw PostStop{"code " + Decimal(code) + " is not a motion the post can write (0 to 3, 80 to 89)"};
+  } else if (toolpath::CarriesCycleFields(code)) {
+    CycleRecord(r);
   } else if (toolpath::CarriesArcCentre(code) && s_.ARCTYPE == 6) {
     LinearArc(r);
   } else {
@@ -424,7 +511,6 @@ void Poster::GcodeRecord(const ToolpathRecord& r) {
       ArcWords(r);
       if (bendix_) words_ += code == 2 ? "D0" : "D1";
     }
-    if (toolpath::CarriesCycleFields(code)) CycleWords(r);
     // A record without words leaves the code of the last block in force.
     if (!words_.empty()) EmitMotion(code, r.feed, code != modal_ || bendix_);
   }

@@ -26,14 +26,27 @@
 //   control holds it (rounded to the output's decimals), so rounding never
 //   adds up and moves too small to write accumulate until they are written.
 // - Code 80 writes its own "G80" block on every G-code machine.
-// - A drill cycle block after a block of another code carries R, and Q for
-//   code 83, whatever their previous values.
+// - Drill cycles (codes 81 to 89). A series of cycle blocks starts after a
+//   block of any other code or G80. Its first block, and a block whose cycle
+//   code differs from the block before it, carry Z, R (and Q for 83)
+//   whatever their values; later blocks carry them when they change.
+//   Absolute: Z is the hole bottom, R the R plane; afterwards Z is unknown
+//   (the control retracts to a level of its own), so the next block that
+//   moves writes Z. Incremental (mill, Bendix mill): the first block carries
+//   "G99" in front of its motion word, R is the R plane minus the Z where the
+//   series started, Z the hole bottom minus the R plane; afterwards the tool
+//   stands at the R plane. Q is the peck depth as read in both modes. X and
+//   Y (lathe: X) follow the rules of any move; a G80 record moves nothing.
+//   On a mill a hole whose bottom is not below its R plane, or a code 83 with
+//   a peck depth of 0 or less (as written), stops the post; so does any
+//   drill cycle of a lathe in incremental mode.
 // - Arcs: I J / I K in one of four conventions (ARCTYPE 1 to 4), a signed R
 //   (5; a full circle, an arc whose end meets its start within 0.00005 on
 //   each axis, falls back to type 1), or chords (6; see below).
 //   On a lathe I takes the sign of the X factor (types 1 to 3 and the
 //   fallback) or the whole factor (type 4: the absolute X centre is written
-//   like the X words).
+//   like the X words). A negative X factor writes the mirror image of the
+//   path, which turns the other way: code 2 writes CCWCODE, code 3 CWCODE.
 // - ARCTYPE 6: the arc is cut into chords within the arc tolerance; one point
 //   block per chord end, the last one the arc's end point as read. The first
 //   point block carries the linear code when another code is in force, and F

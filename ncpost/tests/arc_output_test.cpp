@@ -177,10 +177,10 @@ TEST(ArcOutput, DecisionToolDiameterDoesNotChangeTheChords) {
 TEST(ArcOutput, FullCircleUnderRadiusFallsBackToCentreWordsForThatRecordOnly) {
   MachineSettings lathe;
   lathe.MTYPE = kLathe;
-  lathe.LXFORMAT = 3;  // factor -2: I takes the sign only
+  lathe.LXFORMAT = 3;  // factor -2: I takes the sign only; the mirror turns clockwise
   const PostOutput out = RunPost(lathe, "0 1 1 0 0\r\n3 1 1 0 2 0 1\r\n3 0 2 0 2 0 1\r\n");
   EXPECT_EQ(out.text,
-            "N10G90\r\nN20G00X-2.0Z1.0\r\nN30G03I0.0K-1.0F2.0\r\nN40X-4.0Z0.0R1.0\r\n");
+            "N10G90\r\nN20G00X-2.0Z1.0\r\nN30G02I0.0K-1.0F2.0\r\nN40X-4.0Z0.0R1.0\r\n");
 }
 
 }  // namespace

@@ -1,18 +1,25 @@
-// Writes every mill fixture as <name>.dat into the folder given as the only
-// argument, for checks that run outside the C++ tests.
+// Writes every mill fixture (or, with "--lathe", every lathe fixture) as
+// <name>.dat into the folder given, for checks that run outside the C++
+// tests; prints the names written, one a line.
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "fixtures.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: ncpost_fixtures FOLDER\n", stderr);
+  const bool lathe = argc == 3 && std::string(argv[1]) == "--lathe";
+  if (argc != 2 && !lathe) {
+    std::fputs("usage: ncpost_fixtures [--lathe] FOLDER\n", stderr);
     return 1;
   }
-  const std::filesystem::path folder = argv[1];
-  for (const auto& fixture : qbx::ncpost::fixtures::kMillFixtures) {
+  const std::filesystem::path folder = argv[argc - 1];
+  namespace fx = qbx::ncpost::fixtures;
+  const std::span<const fx::NamedFixture> list =
+      lathe ? std::span<const fx::NamedFixture>(fx::kLatheFixtures)
+            : std::span<const fx::NamedFixture>(fx::kMillFixtures);
+  for (const auto& fixture : list) {
     const std::filesystem::path file = folder / (std::string(fixture.name) + ".dat");
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) {

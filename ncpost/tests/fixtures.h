@@ -86,6 +86,44 @@ inline constexpr std::string_view kLatheDrilling =
     "0 0.5 0 0 2\r\n"
     "-999.0\r\n";
 
+// Lathe arcs: a clockwise quarter about (Z -2, X 2), a counter-clockwise
+// quarter about (Z -4, X 2), then a clockwise full circle about (Z -4, X 2.5).
+inline constexpr std::string_view kLatheArcs =
+    "0 0.5 1.0 0 0\r\n"
+    "1 -2.0 1.0 0 3\r\n"
+    "2 -3.0 2.0 0 3 -2.0 2.0\r\n"
+    "3 -4.0 3.0 0 3 -4.0 2.0\r\n"
+    "2 -4.0 3.0 0 3 -4.0 2.5\r\n"
+    "0 0.5 3.0 0 3\r\n"
+    "-999.0\r\n";
+
+// Drill series: holes from a level of 1.0 with R 0.1, an R plane that
+// changes to 0.3 inside the series, a switch from 81 to 83 without a
+// cancel, a deeper peck hole, the cancel, a slot fed at the hole-bottom Z,
+// then a second series after a rapid.
+inline constexpr std::string_view kDrillSeries =
+    "0 1 1 1.0 0\r\n"
+    "81 1 1 -0.5 5 0.1 0\r\n"
+    "81 2 1 -0.5 5 0.1 0\r\n"
+    "81 3 1 -0.5 5 0.3 0\r\n"
+    "83 4 1 -0.5 5 0.3 0.25\r\n"
+    "83 5 1 -0.7 5 0.3 0.25\r\n"
+    "80 5 1 -0.7 5\r\n"
+    "1 5 1 -0.7 5\r\n"
+    "1 6 1 -0.7 5\r\n"
+    "0 6 1 1.0 0\r\n"
+    "81 1 2 -0.5 5 0.1 0\r\n"
+    "80 1 2 -0.5 5\r\n"
+    "-999.0\r\n";
+
+// Holes straight after a feed that ends at their bottom Z.
+inline constexpr std::string_view kHolesAfterFeed =
+    "1 1 1 -0.5 6\r\n"
+    "81 2 2 -0.5 6 0.1 0\r\n"
+    "81 3 2 -0.5 6 0.1 0\r\n"
+    "80 3 2 -0.5 6\r\n"
+    "-999.0\r\n";
+
 // A counter-clockwise quarter of radius 1 about the origin after a feed move.
 inline constexpr std::string_view kQuarterAfterFeed =
     "0 1 0 0 0\r\n"
@@ -192,6 +230,14 @@ inline constexpr NamedFixture kMillFixtures[] = {
     {"dxf-path", kDxf},                  {"code-only-change", kCodeOnlyChange},
     {"first-move-far", kFirstMoveFar},   {"small-moves", kSmallMoves},
     {"drift-steps", kDriftSteps},        {"mixed", kMixed},
+    {"drill-series", kDrillSeries},      {"holes-after-feed", kHolesAfterFeed},
+};
+
+// Every fixture that is a lathe path.
+inline constexpr NamedFixture kLatheFixtures[] = {
+    {"lathe", kLathe},
+    {"lathe-arcs", kLatheArcs},
+    {"lathe-drilling", kLatheDrilling},
 };
 
 }  // namespace qbx::ncpost::fixtures

@@ -55,14 +55,30 @@ Setup Bendix() {
   return [](MachineSettings& s) { s.MTYPE = kBendixMill; };
 }
 
-// The lathe fixture under ARCTYPE 1 with X factor f (I takes only its sign).
-Lines LatheArcType1(const char* x1, const char* x2, const char* x25, const char* i) {
+// The lathe fixture under ARCTYPE 1 with X factor f (I takes only its sign);
+// cw is the motion word of its clockwise arc.
+Lines LatheArcType1(const char* x1, const char* x2, const char* x25, const char* i,
+                    const char* cw = "G02") {
   return {"N10G90",
           std::string("N20G00X") + x1 + "Z0.5",
           "N30G01Z0.0F3.0",
           "N40Z-2.0",
-          std::string("N50G02X") + x2 + "Z-3.0I" + i + "K0.0",
+          std::string("N50") + cw + "X" + x2 + "Z-3.0I" + i + "K0.0",
           std::string("N60G01X") + x25,
+          "N70G00Z0.5"};
+}
+
+// The lathe arcs fixture: the X words of its three positions, the motion
+// words of its clockwise and counter-clockwise arcs and the centre or radius
+// words of its three arcs (the last one a full circle).
+Lines LatheArcs(const std::vector<std::string>& x, const std::string& cw, const std::string& ccw,
+                const std::vector<std::string>& arc) {
+  return {"N10G90",
+          "N20G00X" + x[0] + "Z0.5",
+          "N30G01Z-2.0F3.0",
+          "N40" + cw + "X" + x[1] + "Z-3.0" + arc[0],
+          "N50" + ccw + "X" + x[2] + "Z-4.0" + arc[1],
+          "N60" + cw + arc[2],
           "N70G00Z0.5"};
 }
 
@@ -213,11 +229,40 @@ std::vector<Golden> GoldenCases() {
        {"N10G90$", "N20G00X1.0Y1.0Z0.5$", "N30G81Z-0.5R0.1F5.0$", "N40G81X2.0$", "N50G81X3.0$",
         "N60G80$", "N70G00Z0.5$", "N80G83X1.0Y2.0Z-0.75R0.1Q0.25F4.0$", "N90G83X2.0$",
         "N100G80$"}},
-      {"MillDrillingIncremental", fx::kDrilling, Incremental(),
-       {"N10G91", "N20G00X1.0Y1.0Z0.5", "N30G81Z-1.0R0.1F5.0", "N40X1.0", "N50X1.0", "N60G80",
-        "N70G00Z1.0", "N80G83X-2.0Y1.0Z-1.25R0.1Q0.25F4.0", "N90X1.0", "N100G80"}},
+      // Incremental series: G99 on the first block, R from the level where
+      // the series starts (0.5), Z from the R plane; the tool then stands at
+      // the R plane (0.1), so the rapid to 0.5 rises 0.4.
+      {"DecisionMillDrillingIncrementalRFromLevelZFromRPlane", fx::kDrilling, Incremental(),
+       {"N10G91", "N20G00X1.0Y1.0Z0.5", "N30G99G81Z-0.6R-0.4F5.0", "N40X1.0", "N50X1.0", "N60G80",
+        "N70G00Z0.4", "N80G99G83X-2.0Y1.0Z-0.85R-0.4Q0.25F4.0", "N90X1.0", "N100G80"}},
+      {"DecisionDrillSeriesAbsolute", fx::kDrillSeries, Mill(),
+       {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G81Z-0.5R0.1F5.0", "N40X2.0", "N50X3.0R0.3",
+        "N60G83X4.0Z-0.5R0.3Q0.25", "N70X5.0Z-0.7", "N80G80", "N90G01Z-0.7", "N100X6.0",
+        "N110G00Z1.0", "N120G81X1.0Y2.0Z-0.5R0.1", "N130G80"}},
+      {"DecisionDrillSeriesIncremental", fx::kDrillSeries, Incremental(),
+       {"N10G91", "N20G00X1.0Y1.0Z1.0", "N30G99G81Z-0.6R-0.9F5.0", "N40X1.0",
+        "N50X1.0Z-0.8R-0.7", "N60G83X1.0Z-0.8R-0.7Q0.25", "N70X1.0Z-1.0", "N80G80",
+        "N90G01Z-1.0", "N100X1.0", "N110G00Z1.7", "N120G99G81X-5.0Y1.0Z-0.6R-0.9", "N130G80"}},
+      {"DecisionDrillSeriesBendixIncremental", fx::kDrillSeries,
+       [](MachineSettings& s) {
+         s.MTYPE = kBendixMill;
+         s.Absolute = 0;
+       },
+       {"N10G91$", "N20G00X1.0Y1.0Z1.0$", "N30G99G81Z-0.6R-0.9F5.0$", "N40G81X1.0$",
+        "N50G81X1.0Z-0.8R-0.7$", "N60G83X1.0Z-0.8R-0.7Q0.25$", "N70G83X1.0Z-1.0$", "N80G80$",
+        "N90G01Z-1.0$", "N100G01X1.0$", "N110G00Z1.7$", "N120G99G81X-5.0Y1.0Z-0.6R-0.9$",
+        "N130G80$"}},
+      {"DecisionHolesAfterFeedCarryZ", fx::kHolesAfterFeed, Mill(),
+       {"N10G90", "N20G01X1.0Y1.0Z-0.5F6.0", "N30G81X2.0Y2.0Z-0.5R0.1", "N40X3.0", "N50G80"}},
+      {"DecisionHolesAfterFeedCarryZRedundant", fx::kHolesAfterFeed,
+       [](MachineSettings& s) { s.REDUN = 1; },
+       {"N10G90", "N20G01X1.0Y1.0Z-0.5F6.0", "N30G81X2.0Y2.0Z-0.5R0.1", "N40X3.0Y2.0",
+        "N50G80"}},
       {"DecisionLatheDrillingCancelBlock", fx::kLatheDrilling, Lathe(0),
        {"N10G90", "N20G00X0.0Z0.5", "N30G83Z-1.0R0.1Q0.25F2.0", "N40G80", "N50G00Z0.5"}},
+      {"DecisionLatheZUnknownAfterCycle",
+       "0 0.5 0 0 0\r\n83 -1.0 0 0 2 0.1 0.25\r\n80 -1.0 0 0 2\r\n1 -1.0 0.5 0 2\r\n-999.0\r\n",
+       Lathe(0), {"N10G90", "N20G00X0.0Z0.5", "N30G83Z-1.0R0.1Q0.25F2.0", "N40G80", "N50G01X1.0Z-1.0"}},
 
       // Lathe: each X factor, radius and centre words.
       {"LatheFactor2Radius", fx::kLathe, Lathe(0),
@@ -225,18 +270,58 @@ std::vector<Golden> GoldenCases() {
         "N60G01X5.0", "N70G00Z0.5"}},
       {"LatheFactor2ArcType1", fx::kLathe, Lathe(0, 1), LatheArcType1("2.0", "4.0", "5.0", "1.0")},
       {"LatheFactor1ArcType1", fx::kLathe, Lathe(1, 1), LatheArcType1("1.0", "2.0", "2.5", "1.0")},
-      {"LatheFactorMinus1ArcType1", fx::kLathe, Lathe(2, 1),
-       LatheArcType1("-1.0", "-2.0", "-2.5", "-1.0")},
-      {"LatheFactorMinus2ArcType1", fx::kLathe, Lathe(3, 1),
-       LatheArcType1("-2.0", "-4.0", "-5.0", "-1.0")},
-      {"LatheDefaultFactorIsMinus2", fx::kLathe, [](MachineSettings& s) { s.MTYPE = kLathe; },
-       {"N10G90", "N20G00X-2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X-4.0Z-3.0R1.0",
+      // A negative X factor mirrors the path, so its arcs turn the other way.
+      {"DecisionLatheFactorMinus1ArcType1TurnsTheOtherWay", fx::kLathe, Lathe(2, 1),
+       LatheArcType1("-1.0", "-2.0", "-2.5", "-1.0", "G03")},
+      {"DecisionLatheFactorMinus2ArcType1TurnsTheOtherWay", fx::kLathe, Lathe(3, 1),
+       LatheArcType1("-2.0", "-4.0", "-5.0", "-1.0", "G03")},
+      {"DecisionLatheDefaultFactorIsMinus2AndTurnsTheOtherWay", fx::kLathe,
+       [](MachineSettings& s) { s.MTYPE = kLathe; },
+       {"N10G90", "N20G00X-2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G03X-4.0Z-3.0R1.0",
         "N60G01X-5.0", "N70G00Z0.5"}},
+      {"DecisionLatheOwnArcCodesSwapUnderANegativeFactor", fx::kLathe,
+       [](MachineSettings& s) {
+         s.MTYPE = kLathe;
+         s.CWCODE = "G2";
+         s.CCWCODE = "G3";
+       },
+       {"N10G90", "N20G00X-2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G3X-4.0Z-3.0R1.0",
+        "N60G01X-5.0", "N70G00Z0.5"}},
+
+      // Lathe arcs (clockwise, counter-clockwise, full circle) for each X
+      // factor and ARCTYPE 1, 4 and 5 (the full circle falls back to 1).
+      {"LatheArcsFactor2ArcType1", fx::kLatheArcs, Lathe(0, 1),
+       LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"I1.0K0.0", "I0.0K-1.0", "I-0.5K0.0"})},
+      {"LatheArcsFactor2ArcType4", fx::kLatheArcs, Lathe(0, 4),
+       LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"I4.0K-2.0", "I4.0K-4.0", "I5.0K-4.0"})},
+      {"LatheArcsFactor2ArcType5", fx::kLatheArcs, Lathe(0, 5),
+       LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"R1.0", "R1.0", "I-0.5K0.0"})},
+      {"LatheArcsFactor1ArcType1", fx::kLatheArcs, Lathe(1, 1),
+       LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"I1.0K0.0", "I0.0K-1.0", "I-0.5K0.0"})},
+      {"LatheArcsFactor1ArcType4", fx::kLatheArcs, Lathe(1, 4),
+       LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"I2.0K-2.0", "I2.0K-4.0", "I2.5K-4.0"})},
+      {"LatheArcsFactor1ArcType5", fx::kLatheArcs, Lathe(1, 5),
+       LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"R1.0", "R1.0", "I-0.5K0.0"})},
+      {"DecisionLatheArcsFactorMinus1ArcType1", fx::kLatheArcs, Lathe(2, 1),
+       LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02", {"I-1.0K0.0", "I0.0K-1.0", "I0.5K0.0"})},
+      {"DecisionLatheArcsFactorMinus1ArcType4", fx::kLatheArcs, Lathe(2, 4),
+       LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02",
+                 {"I-2.0K-2.0", "I-2.0K-4.0", "I-2.5K-4.0"})},
+      {"DecisionLatheArcsFactorMinus1ArcType5", fx::kLatheArcs, Lathe(2, 5),
+       LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02", {"R1.0", "R1.0", "I0.5K0.0"})},
+      {"DecisionLatheArcsFactorMinus2ArcType1", fx::kLatheArcs, Lathe(3, 1),
+       LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02", {"I-1.0K0.0", "I0.0K-1.0", "I0.5K0.0"})},
+      {"DecisionLatheArcsFactorMinus2ArcType4", fx::kLatheArcs, Lathe(3, 4),
+       LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02",
+                 {"I-4.0K-2.0", "I-4.0K-4.0", "I-5.0K-4.0"})},
+      {"DecisionLatheArcsFactorMinus2ArcType5", fx::kLatheArcs, Lathe(3, 5),
+       LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02", {"R1.0", "R1.0", "I0.5K0.0"})},
       {"DecisionLatheFactor2ArcType4ScalesTheXCentre", fx::kLathe, Lathe(0, 4),
        {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X4.0Z-3.0I4.0K-2.0",
         "N60G01X5.0", "N70G00Z0.5"}},
-      {"DecisionLatheFactorMinus1ArcType4ScalesTheXCentre", fx::kLathe, Lathe(2, 4),
-       {"N10G90", "N20G00X-1.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X-2.0Z-3.0I-2.0K-2.0",
+      {"DecisionLatheFactorMinus1ArcType4ScalesTheXCentreAndTurnsTheOtherWay", fx::kLathe,
+       Lathe(2, 4),
+       {"N10G90", "N20G00X-1.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G03X-2.0Z-3.0I-2.0K-2.0",
         "N60G01X-2.5", "N70G00Z0.5"}},
       {"LatheIncrementalFactor2", fx::kLathe,
        [](MachineSettings& s) {

@@ -26,6 +26,7 @@
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
 #include "ncpost/ui/arc_tolerance_prompt.h"
+#include "ncpost/ui/nc_macros_dialog.h"
 #include "ncpost/ui/ncview.h"
 #include "ncpost/ui/post_set_form.h"
 #include "paths/windows_folder.h"
@@ -294,6 +295,8 @@ void ShowPostProcessor() {
 
 void RegisterPostOpeners() {
   shell::RegisterOpener("mnuNCcodeSetup_Click", [] { ShowMachineLibraryEditor(); });
+  shell::RegisterOpener(shell::kPostWindowOpener, [] { ShowPostProcessor(); });
+  RegisterMacroOpeners();
 }
 
 }  // namespace qbx::ncpost

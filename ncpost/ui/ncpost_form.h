@@ -96,7 +96,8 @@ class NcPostForm : public QDialog {
 void ShowPostProcessor();
 
 // Registers the openers of the post-processor's commands (the machine
-// library editor of the editor's Options menu).
+// library editor of the Options menu, the NC macros dialog of the Edit
+// menu).
 void RegisterPostOpeners();
 
 }  // namespace qbx::ncpost

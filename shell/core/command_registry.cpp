@@ -67,4 +67,11 @@ void ClearExitHooks() { ExitHooks().clear(); }
 
 void SetGeometryExitHook(ExitHook hook) { SetExitHook(kGeometryExitHook, std::move(hook)); }
 
+bool ShowPostWindow() {
+  const Opener* opener = FindOpener(kPostWindowOpener);
+  if (opener == nullptr) return false;
+  (*opener)();
+  return true;
+}
+
 }  // namespace qbx::shell

@@ -4,7 +4,7 @@
 // opener registered under its handler name ("mnuNCcodeSetup_Click"); the menu
 // code never names those dialogs. Register the openers of a subsystem from
 // one function of that subsystem, called by the main program at start-up
-// (shell/app/command_openers.cpp lists those calls).
+// (app/command_openers.cpp lists those calls).
 //
 // An entry whose handler has no opener yet tells the user so
 // ("Angle Conversions is not available yet") instead of doing nothing.
@@ -48,5 +48,12 @@ void ClearExitHooks();
 inline constexpr const char* kGeometryExitHook = "geometry";
 // The geometry window's hook: SetExitHook(kGeometryExitHook, hook).
 void SetGeometryExitHook(ExitHook hook);
+
+// The post-processor window ("NC-Code Generator"), shown by the generators and
+// the geometry window once they have written NCCODE.DAT. The post-processor
+// registers it; ShowPostWindow answers false while no post window is part of
+// the program.
+inline constexpr const char* kPostWindowOpener = "ShowPostWindow";
+bool ShowPostWindow();
 
 }  // namespace qbx::shell

@@ -1,6 +1,9 @@
 #include "ui/twips.h"
 
+#include <QColor>
+#include <QFont>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
@@ -41,6 +44,22 @@ void CenterOnScreen(QWidget* window) {
   const QSize size = frame.isValid() ? frame.expandedTo(window->size()) : window->size();
   window->move(area.x() + (area.width() - size.width()) / 2,
                area.y() + (area.height() - size.height()) / 2);
+}
+
+void ApplyToolDialogLook(QWidget* dialog) {
+  QPalette palette = dialog->palette();
+  palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  dialog->setPalette(palette);
+  dialog->setAutoFillBackground(true);
+  QFont font = dialog->font();
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  dialog->setFont(font);
+}
+
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(TwipsToPixelsX(left, widget), TwipsToPixelsY(top, widget),
+                      TwipsToPixelsX(width, widget), TwipsToPixelsY(height, widget));
 }
 
 }  // namespace qbx::shell

@@ -19,6 +19,12 @@ QSize TwipsToPixels(int widthTwips, int heightTwips, const QWidget* widget);
 // needs when that is larger (large fonts).
 void SetFixedSizeTwips(QWidget* window, int widthTwips, int heightTwips);
 
+// The look shared by the editor tools' forms: light grey background and a
+// bold 8.25 pt font.
+void ApplyToolDialogLook(QWidget* dialog);
+// Places widget at left, top with the given size, all in twips of its parent.
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+
 // Moves window to the centre of its screen's available area.
 void CenterOnScreen(QWidget* window);
 

@@ -8,9 +8,9 @@
 // arc tolerance, and rapid and feed moves must keep their classes.
 //
 // Forms the interpreter cannot read are handed to it in a form it can: a
-// canned drill cycle block (G81, G83) becomes a rapid to its X, Y and Z (the
-// hole position and bottom, which the records hold); its R and Q words are
-// left to the C++ tables. Point-less number formats and the Bendix mill's
+// canned drill cycle block (G81, G83) becomes a rapid to the hole's bottom
+// (see prepare); the R planes, Q and the cycles themselves are checked by
+// rs274 (ncpost/tests/rs274) and the C++ tables. Point-less number formats and the Bendix mill's
 // "$" and D words are not posted here for the same reason.
 //
 //   node check_gcode.js NCPOST_RUN NCPOST_FIXTURES
@@ -105,15 +105,48 @@ function readRecords(text) {
   return records;
 }
 
-// Canned cycles become rapids to the hole for the interpreter.
+// Canned cycles become rapids to the hole for the interpreter. In absolute
+// mode that is a rapid to the block's X, Y and Z (the hole position and
+// bottom, which the records hold). In incremental mode the cycle's Z counts
+// from its R plane, R from the level where the series started, and G99
+// brings the tool back to the R plane after each hole: each hole becomes a
+// rapid down to its bottom and a rapid back up to the R plane, as
+// increments from where the interpreter's tool stands.
 function prepare(gcode) {
   const lines = gcode.split('\r\n').filter((l) => l.length > 0);
-  return lines.map((line) => {
+  let incremental = false;
+  let inCycle = false;
+  let rWord = 0;
+  let zWord = 0;
+  let fromLevel = 0;  // incremental: the tool's height above the series' level
+  const out = [];
+  for (const line of lines) {
     const words = line.match(/[A-Z][-+]?[0-9.]*/g) || [];
-    if (!words.some((w) => /^G8[1-9]$/.test(w))) return line;
-    return words.filter((w) => w[0] !== 'R' && w[0] !== 'Q')
-        .map((w) => (/^G8[1-9]$/.test(w) ? 'G00' : w)).join('');
-  });
+    if (words.includes('G91')) incremental = true;
+    if (words.includes('G90')) incremental = false;
+    const cycleWord = words.some((w) => /^G8[1-9]$/.test(w));
+    if (words.some((w) => /^G0?[0-3]$/.test(w) || w === 'G80')) inCycle = false;
+    if (cycleWord && !inCycle) fromLevel = 0;
+    if (cycleWord) inCycle = true;
+    if (!inCycle) {
+      out.push(line);
+      continue;
+    }
+    if (!incremental) {
+      out.push(words.filter((w) => w[0] !== 'R' && w[0] !== 'Q')
+          .map((w) => (/^G8[1-9]$/.test(w) ? 'G00' : w)).join(''));
+      continue;
+    }
+    const xy = words.filter((w) => w[0] === 'X' || w[0] === 'Y').join('');
+    for (const w of words) {
+      if (w[0] === 'R') rWord = Number(w.slice(1));
+      if (w[0] === 'Z') zWord = Number(w.slice(1));
+    }
+    out.push(`G00${xy}Z${(rWord + zWord - fromLevel).toFixed(6)}`);
+    out.push(`G00Z${(-zWord).toFixed(6)}`);
+    fromLevel = rWord;
+  }
+  return out;
 }
 
 function interpret(lines) {
@@ -174,6 +207,12 @@ function compare(records, moves, chords, machineIJ) {
         }
         if (arc && chords) checkChord(move, rec, centre, radius, startOfArc, faults, where);
         position = move.v2;
+        // A hole may be followed by the rapid back up over it (incremental).
+        const up = moves[m];
+        if (cycle && up && up.motion === 'G0' && near({...up.v2, z: 0}, {...target, z: 0}, POS_TOL)) {
+          position = up.v2;
+          m++;
+        }
         break;
       }
       if (!arc && position && near(position, target, POS_TOL) && consumed === 0) {

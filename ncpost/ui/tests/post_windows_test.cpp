@@ -685,6 +685,21 @@ TEST_F(PostWindowsTest, CancelHidesAndTheWindowComesBackAsLeft) {
   EXPECT_EQ(Find<QComboBox>(form, "Mname")->currentText(), QStringLiteral("B"));
 }
 
+// The generators open the post window through the shell's seam, which only
+// answers once the post-processor has registered it.
+TEST_F(PostWindowsTest, ShellSeamShowsThePostWindowOnceRegistered) {
+  Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=A\r\n");
+  shell::ClearOpeners();
+  EXPECT_FALSE(shell::ShowPostWindow());
+  RegisterPostOpeners();
+  ASSERT_TRUE(shell::ShowPostWindow());
+  NcPostForm* form = NcPostForm::Existing();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  QTest::mouseClick(Find<QPushButton>(form, "CancelButton"), Qt::LeftButton);
+  shell::ClearOpeners();
+}
+
 TEST_F(PostWindowsTest, ViewOpensTheViewerAndKeepsThisWindow) {
   Put("NCCODE.DAT", fixtures::kRapidAndFeed);
   ShowPostProcessor();

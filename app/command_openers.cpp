@@ -1,0 +1,23 @@
+// The one place where the subsystems' windows are hooked into the command
+// table. A subsystem that builds the dialogs of some menu entries offers a
+// function that registers their openers (RegisterOpener in
+// core/command_registry.h, by handler name such as "mnuNCcodeSetup_Click");
+// add its call here. Entries without an opener tell the user that they are not
+// available yet.
+#include "command_openers.h"
+
+#include "calculators/ui/calculator_dialog.h"
+#include "ncpost/ui/ncpost_form.h"
+#include "ui/find_dialog.h"
+#include "ui/frm_mdi.h"
+
+namespace qbx::app {
+
+void RegisterAllOpeners() {
+  shell::RegisterShellOpeners();  // Preferences, About
+  shell::RegisterFindOpeners();   // Search > Find, Find Next; Edit > Resequence Block Numbers
+  ncpost::RegisterPostOpeners();  // Options > NC-Code Setup; Edit > NC Code Macros
+  calculators::RegisterCalculatorOpeners();  // the calculator menus and toolbar keys
+}
+
+}  // namespace qbx::app

@@ -1,0 +1,40 @@
+// Qbx-2018: the main program.
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+#include "command_openers.h"
+#include "core/library_binding.h"
+#include "help_setup.h"
+#include "startup_check.h"
+#include "ui/about_box.h"
+#include "ui/frm_mdi.h"
+
+int main(int argc, char** argv) {
+  // Without its library the program does not start.
+  if (!qbx::app::CheckLibraryAtStartup(argc, argv)) return 1;
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("QUILLBEX 2018"));
+  QApplication::setWindowIcon(QIcon(qbx::shell::ApplicationPicture(64)));
+  qbx::app::RegisterAllOpeners();
+
+  qbx::shell::FrmMdi frame;
+  QObject::connect(&frame, &qbx::shell::FrmMdi::programEnded, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
+  qbx::shell::FrmMdi::StartupHooks hooks;
+  hooks.setUpHelp = [] { qbx::app::SetUpHelp(); };
+  hooks.splash = [](int ms) { qbx::shell::ShowSplash(ms); };
+  try {
+    frame.StartUp(hooks);
+  } catch (const qbx::shell::LibraryError& e) {
+    // The library went missing between the check and the settings.
+    std::fprintf(stderr, "QUILLBEX 2018: %s\n", e.what());
+    QMessageBox::critical(nullptr, QStringLiteral("QUILLBEX 2018"),
+                          QString::fromLocal8Bit(e.what()));
+    return 1;
+  }
+  const int status = QApplication::exec();
+  qbx::app::CloseHelp();
+  return status;
+}

@@ -1,0 +1,134 @@
+// calc-run: drives one calculator dialog from the command line, over the same
+// code the dialogs run, for tests and checks.
+//
+//   calc-run DIALOG [--metric] [--fields] [ACTION ...]
+//
+// ACTION is "Control=text" (type and leave, or pick a list entry) or
+// "Control" (press a button or option). Then OK is pressed and the report
+// bytes are written to stdout (CR LF kept). With --fields nothing more is
+// pressed; "Name=text" of every field and result label is printed instead.
+// Message boxes go to stderr. Status: 0 a report (or the fields) printed,
+// 1 no report made, 2 bad usage.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculators/ui/angle_form.h"
+#include "calculators/ui/calc_form.h"
+#include "calculators/ui/calcs_form.h"
+#include "calculators/ui/cuspcalc.h"
+#include "calculators/ui/polarcalc.h"
+#include "calculators/ui/sf_calc_form.h"
+#include "calculators/ui/sinebar.h"
+#include "core/program_state.h"
+#include "ui/dialog_driver.h"
+
+namespace {
+
+using namespace qbx;
+
+struct DialogEntry {
+  const char* name;
+  const char* okButton;  // null: the dialog reports nothing
+  std::function<std::unique_ptr<calculators::CalculatorDialog>()> make;
+  std::function<std::string(calculators::CalculatorDialog&)> report;
+};
+
+template <typename T>
+DialogEntry Entry(const char* name, const char* ok) {
+  return {name, ok, [] { return std::make_unique<T>(); },
+          [](calculators::CalculatorDialog& d) { return static_cast<T&>(d).Report(); }};
+}
+
+template <typename T>
+DialogEntry Silent(const char* name) {
+  return {name, nullptr, [] { return std::make_unique<T>(); }, nullptr};
+}
+
+const std::vector<DialogEntry>& Dialogs() {
+  static const std::vector<DialogEntry> dialogs = {
+      Entry<calculators::AngleForm>("AngleForm", "SSCommand1"),
+      Entry<calculators::Sinebar>("Sinebar", "BOK"),
+      Entry<calculators::cuspcalc>("cuspcalc", "SSCommand1"),
+      Entry<calculators::Polarcalc>("Polarcalc", "SSCommand1"),
+      Entry<calculators::SFCALCFORM>("SFCALCFORM", "Command3D1"),
+      Silent<calculators::CalcForm>("CalcForm"),
+      Silent<calculators::CalcsForm>("CalcsForm"),
+  };
+  return dialogs;
+}
+
+int Usage() {
+  std::cerr << "usage: calc-run DIALOG [--metric] [--fields] [Control=text | Control ...]\n"
+               "dialogs:";
+  for (const auto& d : Dialogs()) std::cerr << ' ' << d.name;
+  std::cerr << '\n';
+  return 2;
+}
+
+}  // namespace
+
+// Qt's own notes (platform plugin, runtime folder) are not messages of the
+// dialog: only the message boxes go to stderr.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
+}
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietQt);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (argc < 2) return Usage();
+  const std::string_view dialogName = argv[1];
+  const DialogEntry* entry = nullptr;
+  for (const auto& d : Dialogs()) {
+    if (dialogName == d.name) entry = &d;
+  }
+  if (entry == nullptr) return Usage();
+  bool fields = false;
+  std::vector<std::string_view> actions;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--metric") {
+      shell::Program().MetricUnits = -1;
+    } else if (arg == "--fields") {
+      fields = true;
+    } else if (arg.starts_with("--")) {
+      return Usage();
+    } else {
+      actions.push_back(arg);
+    }
+  }
+  if (!fields && entry->okButton == nullptr) {
+    std::cerr << entry->name << " makes no report: use --fields\n";
+    return 2;
+  }
+
+  QApplication app(argc, argv);
+  shell::StreamPrompter prompter(std::cerr);
+  shell::PrompterOverride useStreams(prompter);
+  std::unique_ptr<calculators::CalculatorDialog> dialog = entry->make();
+  shell::DialogDriver driver(dialog.get());
+  for (std::string_view action : actions) {
+    if (auto error = driver.Apply(action)) {
+      std::cerr << *error << '\n';
+      return 2;
+    }
+  }
+  if (fields) {
+    std::cout << driver.Fields();
+    return 0;
+  }
+  shell::Program().DialogOK = 0;
+  driver.Press(entry->okButton);
+  if (shell::Program().DialogOK != -1 || dialog->isVisible()) return 1;
+  const std::string report = entry->report(*dialog);
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  return 0;
+}

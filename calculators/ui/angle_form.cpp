@@ -1,0 +1,92 @@
+#include "calculators/ui/angle_form.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calculators/core/angle_conversions.h"
+
+namespace qbx::calculators {
+
+namespace {
+QLineEdit* Box(QGridLayout* grid, int row, const QString& label, const QString& name) {
+  grid->addWidget(new QLabel(label), row, 0);
+  auto* box = new QLineEdit(QStringLiteral("0.0"));
+  box->setObjectName(name);
+  grid->addWidget(box, row, 1);
+  return box;
+}
+QLabel* Output(QGridLayout* grid, int row, const QString& label, const QString& name) {
+  grid->addWidget(new QLabel(label), row, 0);
+  auto* out = new QLabel(QStringLiteral("0.0"));
+  out->setObjectName(name);
+  grid->addWidget(out, row, 1);
+  return out;
+}
+}  // namespace
+
+AngleForm::AngleForm(QWidget* parent) : CalculatorDialog(parent) {
+  setObjectName(QStringLiteral("AngleForm"));
+  setWindowTitle(QStringLiteral("Angle Conversions"));
+  SetHelpContext(kHelpContext);
+  SetDiscardOnClose(true);
+  auto* grid = new QGridLayout;
+  angle_ = Box(grid, 0, QStringLiteral("Decimal Angle"), QStringLiteral("Angle"));
+  degrees_ = Box(grid, 1, QStringLiteral("Degrees"), QStringLiteral("Degrees"));
+  minutes_ = Box(grid, 2, QStringLiteral("Minutes"), QStringLiteral("Minutes"));
+  seconds_ = Box(grid, 3, QStringLiteral("Seconds"), QStringLiteral("Seconds"));
+  radians_ = Output(grid, 4, QStringLiteral("Angle in Radians :"), QStringLiteral("Radians"));
+  sine_ = Output(grid, 5, QStringLiteral("Sine of Angle :"), QStringLiteral("Sine"));
+  cosine_ = Output(grid, 6, QStringLiteral("Cosine of Angle :"), QStringLiteral("Cosine"));
+  auto* buttons = new QHBoxLayout;
+  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("SSCommand1"));
+  auto* cancel = Button(this, QStringLiteral("&Cancel"), QStringLiteral("SSCommand2"));
+  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand3"));
+  ok->setDefault(true);
+  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &AngleForm::Ok);
+  connect(cancel, &QPushButton::clicked, this, &AngleForm::Cancel);
+  connect(help, &QPushButton::clicked, this, &AngleForm::HelpRequested);
+  BindField(angle_, [this] { AngleLeft(); });
+  for (QLineEdit* box : {degrees_, minutes_, seconds_}) {
+    BindField(box, [this, box] { DmsLeft(box); });
+  }
+}
+
+void AngleForm::AngleLeft() {
+  const float a = static_cast<float>(Number(angle_));
+  if (auto wrapped = WrapSmallNegativeAngle(a)) SetBytes(angle_, *wrapped);
+  const DmsTexts dms = DecimalToDms(Number(angle_));
+  SetBytes(degrees_, dms.degrees);
+  SetBytes(minutes_, dms.minutes);
+  SetBytes(seconds_, dms.seconds);
+  ShowFunctions();
+}
+
+void AngleForm::DmsLeft(QLineEdit* box) {
+  SetBytes(box, WholeNumberText(Number(box)));
+  SetBytes(angle_, DmsToDecimal(Number(degrees_), Number(minutes_), Number(seconds_)));
+  ShowFunctions();
+}
+
+void AngleForm::ShowFunctions() {
+  const AngleFunctions f = ShowAngleFunctions(Number(angle_));
+  SetBytes(radians_, f.radians);
+  SetBytes(sine_, f.sine);
+  SetBytes(cosine_, f.cosine);
+}
+
+std::string AngleForm::Report() const {
+  auto t = [](const QString& s) { return Bytes(s); };
+  return AngleReport({t(angle_->text()), t(degrees_->text()), t(minutes_->text()),
+                      t(seconds_->text()), t(radians_->text()), t(cosine_->text()),
+                      t(sine_->text())});
+}
+
+}  // namespace qbx::calculators

@@ -1,0 +1,96 @@
+#pragma once
+// What every calculator dialog shares: numeric boxes that take expressions
+// and recompute when they are left, built on the shell's field binder.
+//
+// - A box is evaluated when it loses the focus; only an accepted box runs its
+//   handler (a refused one keeps the focus and nothing is computed from it,
+//   so results keep their last values).
+// - A box may take an emptied text as "0.0" before it is evaluated.
+// - OK, Return in a box, and every button that computes first run the leave
+//   handling of the box that holds the focus, once; when that box is refused,
+//   nothing else happens. No other box is evaluated again.
+// - The close box counts as Cancel. A dialog that is discarded by its close box
+//   says so (DiscardOnClose) and its opener makes a fresh one next time.
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+#include "ui/dialog_base.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace qbx::shell {
+class FieldBinder;
+}
+
+namespace qbx::calculators {
+
+class CalculatorDialog : public shell::DialogBase {
+  Q_OBJECT
+
+ public:
+  explicit CalculatorDialog(QWidget* parent = nullptr);
+
+  using Handler = std::function<void()>;
+  // Binds box: handler runs each time the box is accepted.
+  void BindField(QLineEdit* box, Handler handler, bool emptyAsZero = false);
+
+  // Runs the leave handling of the bound box that holds the focus; true when
+  // there is none or it was accepted.
+  bool LeaveFocusedField();
+
+  // Discarded by the close box: the opener makes a fresh dialog next time.
+  void SetDiscardOnClose(bool discard) { discardOnClose_ = discard; }
+  bool DiscardOnClose() const { return discardOnClose_; }
+
+  // The 8-bit text of a box and the number it begins with.
+  static std::string Bytes(const QLineEdit* box);
+  static std::string Bytes(const QString& text);
+  static double Number(const QLineEdit* box);
+  static void SetBytes(QLineEdit* box, const std::string& text);
+  static void SetBytes(QLabel* label, const std::string& text);
+
+ protected:
+  bool AcceptDialog() override;
+  void CloseBoxPressed() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // Layout helpers: a framed box (frame caption, start text, object name).
+  QLineEdit* FramedBox(QWidget* parent, const QString& caption, const QString& name,
+                       const QString& start, QGroupBox** frame = nullptr);
+  QPushButton* Button(QWidget* parent, const QString& caption, const QString& name);
+
+ private:
+  shell::FieldBinder* binder_;
+  std::vector<std::pair<QPointer<QLineEdit>, Handler>> handlers_;
+  std::vector<QPointer<QLineEdit>> emptyAsZero_;
+  bool discardOnClose_ = false;
+  // The box handled last, its text afterwards and the outcome.
+  struct LastLeave {
+    QPointer<QLineEdit> box;
+    QString text;
+    bool accepted = false;
+  } last_;
+};
+
+// Shows the single dialog of type T modally, made at the first call (or again
+// after it was discarded by its close box); returns it for the caller to read.
+template <typename T>
+T& SingleDialog(QPointer<T>& slot) {
+  if (slot.isNull()) slot = new T;
+  return *slot;
+}
+
+// A dialog discarded by its close box is deleted once hidden.
+void ForgetIfDiscarded(CalculatorDialog* dialog);
+
+// Registers the openers of the calculators' commands.
+void RegisterCalculatorOpeners();
+
+}  // namespace qbx::calculators

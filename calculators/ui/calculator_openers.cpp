@@ -1,0 +1,60 @@
+// The calculator commands: each shows its single dialog modally and, after
+// OK, its composed report in the results window.
+#include <QPointer>
+
+#include "calculators/ui/angle_form.h"
+#include "calculators/ui/calc_form.h"
+#include "calculators/ui/calcs_form.h"
+#include "calculators/ui/fract.h"
+#include "calculators/ui/sf_calc_form.h"
+#include "calculators/ui/calculator_dialog.h"
+#include "calculators/ui/cuspcalc.h"
+#include "calculators/ui/polarcalc.h"
+#include "calculators/ui/sinebar.h"
+#include "core/command_registry.h"
+#include "core/program_state.h"
+#include "ui/results_form.h"
+
+namespace qbx::calculators {
+
+namespace {
+
+QPointer<AngleForm> g_angle;
+QPointer<Sinebar> g_sinebar;
+QPointer<cuspcalc> g_cusp;
+QPointer<Polarcalc> g_polar;
+QPointer<SFCALCFORM> g_speedFeed;
+QPointer<CalcForm> g_calc;
+QPointer<CalcsForm> g_conversions;
+
+// A dialog that computes on its own and reports nothing back.
+template <typename T>
+void RunOwn(QPointer<T>& slot) {
+  SingleDialog(slot).exec();
+}
+
+// Composed report flow: the dialog modally; after OK its report; the dialog
+// stays hidden with its values (unless its close box discarded it).
+template <typename T>
+void RunComposed(QPointer<T>& slot) {
+  T& dialog = SingleDialog(slot);
+  shell::Program().DialogOK = 0;
+  dialog.exec();
+  if (slot.isNull() || shell::Program().DialogOK != -1) return;
+  shell::ResultsForm::Show(dialog.Report());
+}
+
+}  // namespace
+
+void RegisterCalculatorOpeners() {
+  shell::RegisterOpener("Mnuangconv_Click", [] { RunComposed(g_angle); });
+  shell::RegisterOpener("mnuSinebar_Click", [] { RunComposed(g_sinebar); });
+  shell::RegisterOpener("mnucuspcalc_Click", [] { RunComposed(g_cusp); });
+  shell::RegisterOpener("mnuxypol_Click", [] { RunComposed(g_polar); });
+  shell::RegisterOpener("mnuspeedfeedcalc_Click", [] { RunComposed(g_speedFeed); });
+  shell::RegisterOpener("mnucalc_Click", [] { RunOwn(g_calc); });
+  shell::RegisterOpener("mnu_conversions_Click", [] { RunOwn(g_conversions); });
+  shell::RegisterOpener("mnufract_Click", [] { ShowFractals(); });
+}
+
+}  // namespace qbx::calculators

@@ -1,0 +1,289 @@
+#include "ncpost/ui/nc_macros_dialog.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
+
+#include <string>
+#include <vector>
+
+#include "core/command_registry.h"
+#include "core/macro_expansion.h"
+#include "core/program_state.h"
+#include "ncpost/core/machine_library.h"
+#include "ui/frm_mdi.h"
+#include "ui/frm_notepad.h"
+#include "ui/line_breaks.h"
+#include "ncpost/ui/pick_mname.h"
+#include "ui/prompter.h"
+#include "ui/twips.h"
+
+namespace qbx::ncpost {
+
+using namespace shell;  // the shell's windows, prompter and program state
+
+namespace {
+
+QPointer<MacroInsert> g_dialog;
+
+// Client area in twips: the form's width less its borders; tall enough for
+// the lower row of buttons, which reaches below what the outer height less a
+// caption bar would leave.
+constexpr int kClientWidthTwips = MacroInsert::kWidthTwips - 30;
+constexpr int kClientHeightTwips = 4668 + 336 + 120;
+
+QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString(); }
+
+QGroupBox* Frame(const QString& title, const QString& name, QWidget* parent) {
+  auto* frame = new QGroupBox(title, parent);
+  frame->setObjectName(name);
+  return frame;
+}
+
+QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
+  setObjectName(QStringLiteral("MacroInsert"));
+  setWindowTitle(QStringLiteral("NC-Code Macros"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(false);
+  SetHelpContext(kHelpContext);
+  // An open macros dialog never keeps the program running.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  ApplyToolDialogLook(this);
+
+  auto* machineFrame = Frame(QStringLiteral("Current Machine"), QStringLiteral("FrameMachine"), this);
+  PlaceTwips(machineFrame, 1536, 156, 2892, 648);
+  label1_ = new QLabel(machineFrame);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->setAlignment(Qt::AlignCenter);
+  PlaceTwips(label1_, 120, 264, 2652, 300);
+
+  auto* select = Button(QStringLiteral("&Select"), QStringLiteral("Bselect"), this);
+  PlaceTwips(select, 5112, 324, 1128, 408);
+
+  auto* macrosFrame = Frame(QStringLiteral("Defined Macros"), QStringLiteral("FrameMacros"), this);
+  PlaceTwips(macrosFrame, 252, 912, 3216, 3048);
+  list1_ = new QListWidget(macrosFrame);
+  list1_->setObjectName(QStringLiteral("List1"));
+  list1_->setSelectionMode(QAbstractItemView::SingleSelection);
+  PlaceTwips(list1_, 132, 264, 2952, 2370);
+
+  auto* contentsFrame = Frame(QStringLiteral("Contents"), QStringLiteral("FrameContents"), this);
+  PlaceTwips(contentsFrame, 3828, 912, 3216, 3048);
+  text1_ = new QPlainTextEdit(contentsFrame);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  PlaceTwips(text1_, 120, 276, 2964, 2664);
+
+  auto* add = Button(QStringLiteral("A&dd"), QStringLiteral("Badd"), this);
+  PlaceTwips(add, 480, 4116, 960, 336);
+  auto* save = Button(QStringLiteral("S&ave"), QStringLiteral("Bsave"), this);
+  PlaceTwips(save, 2124, 4116, 960, 336);
+  auto* remove = Button(QStringLiteral("Delete"), QStringLiteral("Bdelete"), this);
+  PlaceTwips(remove, 480, 4668, 960, 336);
+  auto* rename = Button(QStringLiteral("&Edit"), QStringLiteral("Bedit"), this);
+  PlaceTwips(rename, 2124, 4668, 960, 336);
+  auto* ok = Button(QStringLiteral("&Ok"), QStringLiteral("Bok"), this);
+  PlaceTwips(ok, 3960, 4344, 840, 444);
+  auto* cancel = Button(QStringLiteral("Cancel"), QStringLiteral("Bcancel"), this);
+  PlaceTwips(cancel, 5064, 4344, 840, 444);
+  auto* help = Button(QStringLiteral("&Help"), QStringLiteral("Bhelp"), this);
+  PlaceTwips(help, 6156, 4344, 840, 444);
+
+  connect(select, &QPushButton::clicked, this, &MacroInsert::SelectMachine);
+  connect(add, &QPushButton::clicked, this, &MacroInsert::AddMacro);
+  connect(save, &QPushButton::clicked, this, &MacroInsert::SaveMacro);
+  connect(remove, &QPushButton::clicked, this, &MacroInsert::DeleteMacro);
+  connect(rename, &QPushButton::clicked, this, &MacroInsert::RenameMacro);
+  connect(ok, &QPushButton::clicked, this, &MacroInsert::InsertMacro);
+  connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
+  connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);
+  connect(list1_, &QListWidget::itemSelectionChanged, this, &MacroInsert::SelectionChanged);
+
+  setFixedSize(TwipsToPixels(kClientWidthTwips, kClientHeightTwips, this));
+
+  machine_ = Program().CurrentMachine;
+  label1_->setText(Latin1(machine_));
+  LoadMacroList();
+}
+
+MacroInsert* MacroInsert::Existing() { return g_dialog.data(); }
+
+int MacroInsert::PendingPosition() const {
+  return pending_ != nullptr ? list1_->row(pending_) + 1 : 0;
+}
+
+int MacroInsert::SelectedRow() const {
+  QListWidgetItem* item = list1_->currentItem();
+  return item != nullptr && item->isSelected() ? list1_->row(item) : -1;
+}
+
+QString MacroInsert::ContentsText() const { return RawPlainText(*text1_->document()); }
+
+void MacroInsert::LoadMacroList() {
+  // Filling the list selects nothing and leaves Text1 alone.
+  const QSignalBlocker blocker(list1_);
+  list1_->clear();
+  pending_ = nullptr;
+  for (const std::string& name : ncpost::ReadMacroNames(machine_)) list1_->addItem(Latin1(name));
+  list1_->setCurrentRow(-1);
+}
+
+void MacroInsert::LoadMacroLines() {
+  text1_->clear();
+  const int row = SelectedRow();
+  if (row < 0) return;
+  text1_->setPlainText(WithLfLineBreaks(Latin1(ncpost::ReadMacroText(machine_, row + 1))));
+}
+
+void MacroInsert::SelectionChanged() {
+  StorePending();
+  LoadMacroLines();
+}
+
+void MacroInsert::StorePending() {
+  if (pending_ != nullptr) StoreMacroAt(list1_->row(pending_));
+}
+
+void MacroInsert::StoreMacroAt(int row) {
+  if (row < 0 || row >= list1_->count()) return;
+  // Text1 holds LF line breaks; the stored form splits at CR.
+  QString text = ContentsText();
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  // With no machine (chosen from an empty machine list) nothing is stored.
+  ncpost::SaveMacro(machine_, row + 1, ToLatin1(list1_->item(row)->text()), ToLatin1(text));
+  pending_ = nullptr;
+}
+
+void MacroInsert::AddMacro() {
+  const std::optional<QString> name = Prompt().Input(
+      QStringLiteral("Enter a New Macro Name"), QStringLiteral("NC-Code macros"),
+      QStringLiteral("New Macro"));
+  if (!name) return;  // Cancel adds nothing
+  list1_->addItem(*name);
+  list1_->setCurrentRow(list1_->count() - 1);  // stores an earlier pending macro
+  text1_->clear();
+  pending_ = list1_->item(list1_->count() - 1);
+}
+
+void MacroInsert::SaveMacro() { StoreMacroAt(SelectedRow()); }
+
+void MacroInsert::DeleteMacro() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const MessageAnswer answer =
+      Prompt().Message(QStringLiteral("Delete Current Macro ?"), MessageButtons::YesNo,
+                       MessageIcon::Question, QString::fromLatin1(kProgramTitle), MessageAnswer::No);
+  if (answer != MessageAnswer::Yes) return;
+  QListWidgetItem* item = list1_->item(row);
+  // A pending macro has nothing stored: the shift stops at its number.
+  ncpost::DeleteMacro(machine_, row + 1, list1_->count());
+  if (pending_ == item) pending_ = nullptr;
+  {
+    const QSignalBlocker blocker(list1_);
+    delete list1_->takeItem(row);
+    list1_->setCurrentRow(-1);
+    list1_->clearSelection();
+  }
+  text1_->clear();
+}
+
+void MacroInsert::RenameMacro() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  QListWidgetItem* item = list1_->item(row);
+  const std::optional<QString> name = Prompt().Input(
+      QStringLiteral("New Macro Description"), QStringLiteral("NC-Code Macros"), item->text());
+  if (!name) return;  // Cancel keeps the name, and the contents as they are
+  item->setText(*name);
+  // Selected again: a pending macro is stored, and Text1 shows the stored
+  // lines (edits not saved are dropped), which are stored under the new name.
+  SelectionChanged();
+  StoreMacroAt(row);
+}
+
+void MacroInsert::SelectMachine() {
+  StorePending();
+  PickMname::Choose();
+  if (Program().DialogOK != 0) {
+    machine_ = Program().CurrentMachine;
+    label1_->setText(Latin1(machine_));
+    LoadMacroList();
+  }
+}
+
+void MacroInsert::InsertMacro() {
+  StorePending();
+  Program().DialogOK = -1;
+  FrmMdi* frame = FrmMdi::Current();
+  QPointer<FrmNotePad> target = frame != nullptr ? frame->ActiveDocument() : nullptr;
+  // With no editor window there is nowhere to insert: no questions either.
+  QString text;
+  if (target != nullptr) {
+    const std::u16string expanded = ExpandPlaceholders(
+        ContentsText().toStdU16String(), [](const std::u16string& prompt) {
+          const std::optional<QString> answer =
+              Prompt().Input(QString::fromStdU16String(prompt),
+                             QString::fromLatin1(kPlaceholderCaption),
+                             QString::fromLatin1(kPlaceholderDefault));
+          return answer ? std::optional<std::u16string>(answer->toStdU16String()) : std::nullopt;
+        });
+    text = QString::fromStdU16String(expanded);
+  }
+  Ok();
+  if (target.isNull()) return;
+  QPlainTextEdit* editor = target->Text1();
+  QTextCursor cursor = editor->textCursor();
+  cursor.insertText(WithLfLineBreaks(text));
+  editor->setTextCursor(cursor);
+}
+
+void MacroInsert::FollowMachine() {
+  if (machine_ == Program().CurrentMachine) return;
+  StorePending();  // under the machine it was made for
+  machine_ = Program().CurrentMachine;
+  label1_->setText(Latin1(machine_));
+  LoadMacroList();
+}
+
+void MacroInsert::ShowDialog() {
+  FollowMachine();
+  show();
+  raise();
+  activateWindow();
+}
+
+void ShowNcCodeMacros() {
+  if (Program().CurrentMachine.empty()) {
+    if (!PickMname::Choose()) return;
+  }
+  if (g_dialog.isNull()) {
+    g_dialog = new MacroInsert;
+    CenterOnScreen(g_dialog);
+  }
+  g_dialog->ShowDialog();
+}
+
+void RegisterMacroOpeners() { RegisterOpener("nccodemacros_Click", [] { ShowNcCodeMacros(); }); }
+
+}  // namespace qbx::ncpost

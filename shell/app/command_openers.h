@@ -1,8 +1,0 @@
-#pragma once
-namespace qbx::shell {
-
-// Registers the opener of every command whose window belongs to a subsystem
-// (core/command_registry.h): one call per subsystem, made once at start-up.
-void RegisterAllOpeners();
-
-}  // namespace qbx::shell
