@@ -389,21 +389,17 @@ void Classify(Section& s) {
     Token& t = s.tokens[i];
     if (t.kind == TK::Percent) { ++s.percents; continue; }
     if (t.kind != TK::Comma) continue;
-    bool digitBefore = false, digitAfter = false;
+    bool digitBefore = false, digitAfter = false, digitLater = false;
     for (size_t j = 0; j < i; ++j) if (s.tokens[j].kind == TK::Digit) digitBefore = true;
-    for (size_t j = i + 1; j < point && j < s.tokens.size(); ++j) {
-      if (s.tokens[j].kind == TK::Digit) { digitAfter = true; break; }
+    for (size_t j = i + 1; j < s.tokens.size(); ++j) {
+      if (s.tokens[j].kind == TK::Exp) break;
+      if (s.tokens[j].kind == TK::Digit) { digitLater = true; if (j < point) digitAfter = true; }
     }
-    if (i < point && digitBefore && digitAfter) { s.grouping = true; t.kind = TK::Lit; t.text.clear(); }
-    else if (i < point + 1 && digitBefore && !digitAfter && s.kind == SectionKind::Number) {
-      // trailing commas right after the integer digits scale the value
-      bool onlyCommasSinceDigit = true;
-      for (size_t j = i; j-- > 0;) {
-        if (s.tokens[j].kind == TK::Digit) break;
-        if (s.tokens[j].kind != TK::Comma && !(s.tokens[j].kind == TK::Lit && s.tokens[j].text.empty())) { onlyCommasSinceDigit = false; break; }
-      }
-      if (onlyCommasSinceDigit) { ++s.scaleCommas; t.kind = TK::Lit; t.text.clear(); }
-      else t.kind = TK::Lit;
+    if (digitBefore && !digitLater && s.kind == SectionKind::Number) {
+      // commas after the last digit placeholder scale the value by 1000 each
+      ++s.scaleCommas; t.kind = TK::Lit; t.text.clear();
+    } else if (i < point && digitBefore && digitAfter) {
+      s.grouping = true; t.kind = TK::Lit; t.text.clear();
     } else {
       t.kind = TK::Lit;
     }
