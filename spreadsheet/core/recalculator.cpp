@@ -195,7 +195,7 @@ int Recalculator::Run(std::vector<uint64_t>& seeds, bool all, std::string& cycle
     return kCircularReference;
   }
   // Iteration: repeat until no value moves by more than the maximum change.
-  for (int it = 0; it < std::max(1, calc.maxIterations); ++it) {
+  for (int it = 1; it < std::max(1, calc.maxIterations); ++it) {  // the ordering pass was the first
     double maxDelta = 0;
     bool changedKind = false;
     for (uint64_t k : order) {
