@@ -54,16 +54,24 @@ class StructureEditor {
   }
 
  private:
+  // Moves the keys at or after `at` by count (negative: deletes -count keys
+  // from `at`); map nodes are re-keyed in place, not copied.
   template <class T>
   static void ShiftKeys(std::map<int, T>& m, int at, int count, int limit) {
-    std::map<int, T> out;
-    for (auto& [k, v] : m) {
-      if (k < at) { out.emplace(k, std::move(v)); continue; }
-      if (count < 0 && k < at - count) continue;
-      int nk = k + count;
-      if (nk >= 1 && nk <= limit) out.emplace(nk, std::move(v));
+    auto first = m.lower_bound(at);
+    if (first == m.end()) return;
+    std::vector<typename std::map<int, T>::node_type> nodes;
+    for (auto it = first; it != m.end();) {
+      auto next = std::next(it);
+      int k = it->first;
+      auto nh = m.extract(it);
+      if (!(count < 0 && k < at - count)) {
+        int nk = k + count;
+        if (nk >= 1 && nk <= limit) { nh.key() = nk; nodes.push_back(std::move(nh)); }
+      }
+      it = next;
     }
-    m.swap(out);
+    for (auto& nh : nodes) m.insert(m.end(), std::move(nh));
   }
 
   void ShiftCells(const Shift& sh) {

@@ -628,8 +628,21 @@ Value Evaluator::CallFunction(const Ctx& c, const Node& n) {
       int count = down ? o.area.r2 - o.area.r1 + 1 : o.area.c2 - o.area.c1 + 1;
       if (key.IsEmpty()) key = Value::Num(0);
       int found = -1;
+      // Down a column the used cells are walked in order; across a row each
+      // cell is looked up.
+      const auto& column = book_.Data(o.area.sheet).cols[o.area.c1];
+      auto walk = column.lower_bound(o.area.r1);
       for (int i = 0; i < count; ++i) {
-        const Value& v = down ? CellValue(o.area.sheet, o.area.r1 + i, o.area.c1) : CellValue(o.area.sheet, o.area.r1, o.area.c1 + i);
+        const Value* pv;
+        if (down) {
+          if (walk == column.end() || walk->first > o.area.r2) break;
+          i = walk->first - o.area.r1;
+          pv = &walk->second.value;
+          ++walk;
+        } else {
+          pv = &CellValue(o.area.sheet, o.area.r1, o.area.c1 + i);
+        }
+        const Value& v = *pv;
         if (v.IsEmpty() || v.IsError()) continue;
         bool sameKind = KindRank(v) == KindRank(key);
         if (mode == 0) {

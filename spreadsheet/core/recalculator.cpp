@@ -13,6 +13,7 @@ uint64_t ColumnKey(uint32_t sheetId, int col) { return (static_cast<uint64_t>(sh
 }  // namespace
 
 void Recalculator::FormulaAdded(uint64_t key, const sheet::Formula& f) {
+  chainValid_ = false;
   if (!valid_) return;
   FormulaRemoved(key);
   int sheet = book_.SheetIndexOfId(KeySheet(key));
@@ -27,14 +28,16 @@ void Recalculator::FormulaAdded(uint64_t key, const sheet::Formula& f) {
   bool named = false;
   for (const Node& n : f.nodes) named |= n.kind == NodeKind::Name;
   if (f.isVolatile || named) volatiles_[key] = true;  // names may change meaning: recalc always
-  precedents_[key] = std::move(areas);
+  precedents_[key] = Entry{std::move(areas), 0, 0};
+  formulaRows_[ColumnKey(KeySheet(key), KeyCol(key))].insert(KeyRow(key));
 }
 
 void Recalculator::FormulaRemoved(uint64_t key) {
+  chainValid_ = false;
   if (!valid_) return;
   auto it = precedents_.find(key);
   if (it == precedents_.end()) return;
-  for (const AreaRef& a : it->second) {
+  for (const AreaRef& a : it->second.areas) {
     uint32_t id = book_.Data(a.sheet).id;
     if (a.r1 == a.r2 && a.c1 == a.c2) {
       auto& v = cellListeners_[CellKey(id, a.r1, a.c1)];
@@ -48,6 +51,7 @@ void Recalculator::FormulaRemoved(uint64_t key) {
   }
   precedents_.erase(it);
   volatiles_.erase(key);
+  if (auto fr = formulaRows_.find(ColumnKey(KeySheet(key), KeyCol(key))); fr != formulaRows_.end()) fr->second.erase(KeyRow(key));
 }
 
 void Recalculator::Rebuild() {
@@ -55,6 +59,7 @@ void Recalculator::Rebuild() {
   cellListeners_.clear();
   columnListeners_.clear();
   volatiles_.clear();
+  formulaRows_.clear();
   valid_ = true;
   for (int s = 0; s < book_.NumSheets(); ++s) {
     const SheetData& d = book_.Data(s);
@@ -86,76 +91,90 @@ int Recalculator::RecalcAll(std::string& cycleCell) {
 
 int Recalculator::Run(std::vector<uint64_t>& seeds, bool all, std::string& cycleCell) {
   if (!valid_) Rebuild();
-  enum : uint8_t { kDirty = 1, kBusy = 2, kDone = 3 };
-  std::unordered_map<uint64_t, uint8_t> state;
-  std::vector<uint64_t> dirty;
+  enum : uint8_t { kClean = 0, kDirty = 1, kBusy = 2, kDone = 3 };
+  const uint32_t run = ++epoch_;
+  auto mark = [run](const Entry& e) -> uint8_t { return e.epoch == run ? e.mark : kClean; };
+  auto setMark = [run](Entry& e, uint8_t m) { e.epoch = run; e.mark = m; };
+  std::vector<std::pair<uint64_t, Entry*>> dirty;
   auto cellAt = [&](uint64_t key) -> Cell* {
     int s = book_.SheetIndexOfId(KeySheet(key));
     return s < 0 ? nullptr : book_.Data(s).Find(KeyRow(key), KeyCol(key));
   };
   if (all) {
-    for (const auto& [key, areas] : precedents_) { state[key] = kDirty; dirty.push_back(key); }
+    dirty.reserve(precedents_.size());
+    for (auto& [key, e] : precedents_) { setMark(e, kDirty); dirty.push_back({key, &e}); }
   } else {
     for (const auto& [key, on] : volatiles_) seeds.push_back(key);
     // Everything reachable from the changed cells, breadth first.
     std::vector<uint64_t> queue;
-    for (uint64_t k : seeds) {
-      if (precedents_.count(k) && !state.count(k)) { state[k] = kDirty; dirty.push_back(k); }
-      queue.push_back(k);
-    }
+    auto add = [&](uint64_t k) {
+      auto it = precedents_.find(k);
+      if (it == precedents_.end() || mark(it->second) != kClean) return false;
+      setMark(it->second, kDirty);
+      dirty.push_back({k, &it->second});
+      return true;
+    };
+    for (uint64_t k : seeds) { add(k); queue.push_back(k); }
     std::vector<uint64_t> deps;
     for (size_t i = 0; i < queue.size(); ++i) {
       deps.clear();
       AddDependents(queue[i], deps);
-      for (uint64_t d : deps) {
-        if (state.emplace(d, kDirty).second) { dirty.push_back(d); queue.push_back(d); }
-      }
+      for (uint64_t d : deps) if (add(d)) queue.push_back(d);
     }
+  }
+  Evaluator eval(book_);
+  if (all && chainValid_) {
+    for (uint64_t k : chain_) {
+      Cell* cell = cellAt(k);
+      if (cell && cell->formula) cell->value = eval.Evaluate(*cell->formula, book_.SheetIndexOfId(KeySheet(k)), KeyRow(k), KeyCol(k));
+    }
+    return kOk;
   }
   if (dirty.empty()) return kOk;
 
-  Evaluator eval(book_);
   std::vector<uint64_t> order;
   order.reserve(dirty.size());
   std::unordered_set<uint64_t> cycle;
-  struct Frame { uint64_t key; bool expanded; };
+  struct Frame { uint64_t key; Entry* e; bool expanded; };
   std::vector<Frame> stack;
-  std::vector<uint64_t> kids;
-  for (uint64_t start : dirty) {
-    if (state[start] != kDirty) continue;
-    stack.push_back({start, false});
+  std::vector<std::pair<uint64_t, Entry*>> kids;
+  auto pending = [&](uint64_t k) -> Entry* {
+    auto it = precedents_.find(k);
+    if (it == precedents_.end()) return nullptr;
+    uint8_t m = mark(it->second);
+    return (m == kDirty || m == kBusy) ? &it->second : nullptr;
+  };
+  for (auto [start, startEntry] : dirty) {
+    if (mark(*startEntry) != kDirty) continue;
+    stack.push_back({start, startEntry, false});
     while (!stack.empty()) {
       Frame fr = stack.back();
-      uint8_t& st = state[fr.key];
-      if (st == kDone) { stack.pop_back(); continue; }
+      uint8_t m = mark(*fr.e);
+      if (m == kDone) { stack.pop_back(); continue; }
       if (!fr.expanded) {
-        if (st == kBusy) { stack.pop_back(); continue; }  // a second copy of a cell on the path
-        st = kBusy;
+        if (m == kBusy) { stack.pop_back(); continue; }
+        setMark(*fr.e, kBusy);
         stack.back().expanded = true;
         kids.clear();
-        auto pit = precedents_.find(fr.key);
-        if (pit != precedents_.end()) {
-          for (const AreaRef& a : pit->second) {
-            const SheetData& sd = book_.Data(a.sheet);
-            if (a.r1 == a.r2 && a.c1 == a.c2) {
-              uint64_t k = CellKey(sd.id, a.r1, a.c1);
-              auto it = state.find(k);
-              if (it != state.end() && it->second != kDone) kids.push_back(k);
-              continue;
-            }
-            for (int c = a.c1; c <= a.c2; ++c) {
-              const auto& m = sd.cols[c];
-              for (auto it = m.lower_bound(a.r1); it != m.end() && it->first <= a.r2; ++it) {
-                if (!it->second.formula) continue;
-                uint64_t k = CellKey(sd.id, it->first, c);
-                auto sit = state.find(k);
-                if (sit != state.end() && sit->second != kDone) kids.push_back(k);
-              }
+        for (const AreaRef& a : fr.e->areas) {
+          const SheetData& sd = book_.Data(a.sheet);
+          if (a.r1 == a.r2 && a.c1 == a.c2) {
+            uint64_t k = CellKey(sd.id, a.r1, a.c1);
+            if (Entry* e = pending(k)) kids.push_back({k, e});
+            continue;
+          }
+          for (int c = a.c1; c <= a.c2; ++c) {
+            auto fr2 = formulaRows_.find(ColumnKey(sd.id, c));
+            if (fr2 == formulaRows_.end()) continue;
+            const auto& rows = fr2->second;
+            for (auto it = rows.lower_bound(a.r1); it != rows.end() && *it <= a.r2; ++it) {
+              uint64_t k = CellKey(sd.id, *it, c);
+              if (Entry* e = pending(k)) kids.push_back({k, e});
             }
           }
         }
-        for (uint64_t k : kids) {
-          if (state[k] == kBusy) {
+        for (auto [k, e] : kids) {
+          if (mark(*e) == kBusy) {
             // A cycle: the cells on the path from k to here.
             if (cycleCell.empty()) {
               int s = book_.SheetIndexOfId(KeySheet(k));
@@ -167,7 +186,7 @@ int Recalculator::Run(std::vector<uint64_t>& seeds, bool all, std::string& cycle
               if (stack[i].key == k) break;
             }
           } else {
-            stack.push_back({k, false});
+            stack.push_back({k, e, false});
           }
         }
       } else {
@@ -177,12 +196,15 @@ int Recalculator::Run(std::vector<uint64_t>& seeds, bool all, std::string& cycle
           int s = book_.SheetIndexOfId(KeySheet(fr.key));
           cell->value = eval.Evaluate(*cell->formula, s, KeyRow(fr.key), KeyCol(fr.key));
         }
-        state[fr.key] = kDone;
+        setMark(*fr.e, kDone);
         order.push_back(fr.key);
       }
     }
   }
-  if (cycle.empty()) return kOk;
+  if (cycle.empty()) {
+    if (all) { chain_ = std::move(order); chainValid_ = true; }
+    return kOk;
+  }
 
   const CalcSettings& calc = book_.Calc();
   if (!calc.iteration) {
