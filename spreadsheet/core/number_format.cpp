@@ -22,7 +22,7 @@ struct Digits {
 Digits SignificantDigits(double v) {
   Digits out;
   v = std::fabs(v);
-  if (v == 0) return out;
+  if (v == 0 || !std::isfinite(v)) return out;
   char buf[40];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
   std::string_view s(buf, r.ptr - buf);
@@ -495,6 +495,7 @@ std::string RenderPlainNumber(const Section& s, double a) {
   const auto& t = s.tokens;
   for (int i = 0; i < s.percents; ++i) a *= 100;
   for (int i = 0; i < s.scaleCommas; ++i) a /= 1000;
+  if (!std::isfinite(a)) return "########";  // "%" took the number past the largest double
   size_t point = t.size();
   for (size_t i = 0; i < t.size(); ++i) if (t[i].kind == TK::Point) { point = i; break; }
   int decimals = 0;
@@ -509,6 +510,7 @@ std::string RenderPlainNumber(const Section& s, double a) {
 std::string RenderScientific(const Section& s, double a) {
   const auto& t = s.tokens;
   for (int i = 0; i < s.percents; ++i) a *= 100;
+  if (!std::isfinite(a)) return "########";
   size_t expAt = 0;
   while (t[expAt].kind != TK::Exp) ++expAt;
   size_t point = expAt;
@@ -591,18 +593,51 @@ std::string RenderFraction(const Section& s, double a) {
   long long num = 0, den = 1;
   if (fixedDen > 0) {
     den = fixedDen;
-    num = static_cast<long long>(std::floor(rest * den + 0.5));
+    double n = std::floor(rest * static_cast<double>(den) + 0.5);
+    num = n < 9e18 ? static_cast<long long>(n) : 9'000'000'000'000'000'000LL;
   } else {
     long long maxDen = 1;
-    for (int i = 0; i < std::min(denPh, 6); ++i) maxDen *= 10;
+    for (int i = 0; i < std::min(denPh, 9); ++i) maxDen *= 10;
     maxDen -= 1;
     if (maxDen < 1) maxDen = 1;
-    double best = 2;
-    if (!hasInt && rest > 1e15) { num = static_cast<long long>(rest); den = 1; best = 0; }
-    for (long long q = 1; q <= maxDen && best > 0; ++q) {
-      double p = std::floor(rest * q + 0.5);
-      double err = std::fabs(rest - p / q);
-      if (err < best - 1e-15) { best = err; num = static_cast<long long>(p); den = q; }
+    if (!hasInt && rest >= 1e15) {
+      num = static_cast<long long>(std::min(rest, 9e18));
+      den = 1;
+    } else {
+      // The closest fraction with a denominator up to maxDen: continued
+      // fraction convergents, then the best semiconvergent.
+      double whole0 = std::floor(rest);
+      double x = rest - whole0;
+      long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+      double r = x;
+      for (int guard = 0; guard < 64; ++guard) {
+        double a = std::floor(r);
+        if (a > 1e15) break;
+        long long ai = static_cast<long long>(a);
+        long long q2 = q0 + ai * q1;
+        if (q2 > maxDen) break;
+        long long p2 = p0 + ai * p1;
+        p0 = p1; q0 = q1; p1 = p2; q1 = q2;
+        double frac = r - a;
+        if (frac < 1e-12) break;
+        r = 1 / frac;
+      }
+      long long bestP = p1, bestQ = q1;
+      if (q1 == 0) { bestP = 0; bestQ = 1; }
+      if (q1 > 0) {
+        long long k = (maxDen - q0) / q1;
+        long long sp = p0 + k * p1, sq = q0 + k * q1;
+        if (sq > 0 && std::fabs(static_cast<double>(sp) / static_cast<double>(sq) - x) <
+                          std::fabs(static_cast<double>(p1) / static_cast<double>(q1) - x)) {
+          bestP = sp; bestQ = sq;
+        }
+      }
+      // Also the nearest whole numbers 0/1 and 1/1.
+      double err = std::fabs(static_cast<double>(bestP) / static_cast<double>(bestQ) - x);
+      if (x < err) { bestP = 0; bestQ = 1; err = x; }
+      if (1 - x < err) { bestP = 1; bestQ = 1; }
+      num = bestP + static_cast<long long>(whole0) * bestQ;
+      den = bestQ;
     }
   }
   if (hasInt && num == den) { whole += 1; num = 0; }

@@ -42,7 +42,7 @@ TEST(NumberFormat, RendersEveryFeature) {
       {"yyyy-mm-dd", 61, "1900-03-01"}, {"d/m/yy", 45351, "29/2/24"}, {"ddd dddd", 45351, "Thu Thursday"},
       {"mmm mmmm mmmmm", 45351, "Feb February F"}, {"h:mm AM/PM", 0.75, "6:00 PM"}, {"hh:mm:ss", 0.5 + 1.0 / 86400, "12:00:01"},
       {"h:mm:ss.00", 1.5 / 86400, "0:00:01.50"}, {"[h]:mm", 1.5, "36:00"}, {"mm:ss", 0.5 / 1440, "00:30"},
-      {"h A/P", 0.25, "6 A"}, {"d-mmm-yy h:mm", 45351.9999999, "1-Mar-24 0:00"}, {"yyyy", -1, "########"},
+      {"h A/P", 0.25, "6 A"}, {"0%", 1e307, "########"}, {"0.0E+0%", 1e307, "########"}, {"d-mmm-yy h:mm", 45351.9999999, "1-Mar-24 0:00"}, {"yyyy", -1, "########"},
   };
   for (const auto& c : cases) EXPECT_EQ(R(c.code, c.value), c.shown) << c.code << " with " << c.value;
 }
