@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.SetDefinedName("Rate", "$A$1");
     int again = c.SetFormulaRC(4, 2, shown);
     Require(again == kOk || again == kCircularReference, "canonical text refused on a fresh book", text);
-    Require(c.FormulaRC(4, 2) == shown, "canonical text is not stable", text);
+    // (A formula such as "-0" reads back as the constant it denotes.)
+    if (c.TypeRC(4, 2) < 0) Require(c.FormulaRC(4, 2) == shown, "canonical text is not stable", text);
   }
   b.SetSelection(2, 1, 2, kMaxCol);
   b.EditInsert(3);
