@@ -337,24 +337,24 @@ int Book::CheckWritable(const SheetData& s, int row, int col) {
 
 int Book::CheckWritableRange(const SheetData& s, const Range& r) {
   if (!protection_) return kOk;
-  // Inherited formats first (cheap for whole rows and columns), then cells.
-  const CellFormat& base = s.sheetFormat ? *s.sheetFormat : *DefaultFormat();
-  bool anyLocked = base.locked;
-  for (const auto& [row, f] : s.rowFormats) if (row >= r.r1 && row <= r.r2 && f->locked) anyLocked = true;
-  for (const auto& [col, f] : s.colFormats) if (col >= r.c1 && col <= r.c2 && f->locked) anyLocked = true;
-  if (anyLocked) {
-    // Find an actual locked cell: walk the range only where needed.
-    for (int c = r.c1; c <= r.c2; ++c) {
-      for (int row = r.r1; row <= r.r2; ++row) {
-        if (s.FormatAt(row, c).locked) return Fail(kLockedCell, "Cell " + CellName(row, c) + " is locked.");
-        if (row - r.r1 > 64 && s.InheritedFormat(row, c)->locked && !s.Find(row, c)) return Fail(kLockedCell, "Cell " + CellName(row, c) + " is locked.");
-      }
-    }
-  }
+  // Cells with their own format first, then the inherited row, column or
+  // sheet formats (walked only when one of them is locked).
   for (int c = r.c1; c <= r.c2; ++c) {
     const auto& m = s.cols[c];
     for (auto it = m.lower_bound(r.r1); it != m.end() && it->first <= r.r2; ++it) {
       if (it->second.format && it->second.format->locked) return Fail(kLockedCell, "Cell " + CellName(it->first, c) + " is locked.");
+    }
+  }
+  const CellFormat& base = s.sheetFormat ? *s.sheetFormat : *DefaultFormat();
+  bool anyLocked = base.locked;
+  for (const auto& [row, f] : s.rowFormats) if (row >= r.r1 && row <= r.r2 && f->locked) anyLocked = true;
+  for (const auto& [col, f] : s.colFormats) if (col >= r.c1 && col <= r.c2 && f->locked) anyLocked = true;
+  if (!anyLocked) return kOk;
+  for (int c = r.c1; c <= r.c2; ++c) {
+    for (int row = r.r1; row <= r.r2; ++row) {
+      const Cell* cell = s.Find(row, c);
+      if (cell && cell->format) continue;
+      if (s.InheritedFormat(row, c)->locked) return Fail(kLockedCell, "Cell " + CellName(row, c) + " is locked.");
     }
   }
   return kOk;

@@ -388,6 +388,22 @@ TEST(Recalc, LongChainsNeedNoRecursion) {
   EXPECT_EQ(c.NumberRC(kMaxRow, 2), kMaxRow - 1);
 }
 
+TEST(Recalc, WholeSheetRangesCostTheirUsedCells) {
+  Book b;
+  b.SetNumberRC(1, 1, 1);
+  b.SetNumberRC(kMaxRow, kMaxCol, 2);
+  b.SetTextRC(500, 100, "x");
+  b.EditInsertSheets();  // Sheet2, active
+  // 2,000 sums over 4,194,304 cells each: only the three used cells are visited.
+  for (int r = 1; r <= 2000; ++r) ASSERT_EQ(b.SetFormulaRC(r, 2, "SUM(Sheet1!1:16384)+COUNTA(Sheet1!A1:IV16384)"), kOk);
+  EXPECT_EQ(b.NumberRC(2000, 2), 3 + 3);
+  b.SetSheet(2);
+  b.SetNumberRC(1, 1, 10);
+  b.SetSheet(1);
+  EXPECT_EQ(b.NumberRC(1, 2), 12 + 3);
+  EXPECT_EQ(b.Recalc(), kOk);
+}
+
 TEST(ResultCodes, EveryCodeHasAText) {
   Book b;
   for (int code : {kBadArgument, kBadFormula, kFormulaTooLong, kFormulaTooDeep, kBadNumberFormat, kCircularReference,
