@@ -12,7 +12,7 @@ struct CellCopy {
 };
 
 struct Book::Clip {
-  int sheet = 0;
+  uint32_t sheetId = 0;  // the source sheet (by id: sheets may be inserted or deleted meanwhile)
   Range source;
   bool cut = false;
   std::vector<CellCopy> cells;

@@ -342,7 +342,7 @@ bool Book::HasClip() const { return clip_ != nullptr; }
 int Book::EditCopy() {
   if (SelectionCount() != 1) return Fail(kBadSelection, "Copy works on one range.");
   clip_ = std::make_unique<Clip>();
-  clip_->sheet = active_;
+  clip_->sheetId = Active().id;
   clip_->source = Sel(0);
   clip_->cells = ReadCells(Active(), Sel(0));
   return kOk;
@@ -357,8 +357,14 @@ int Book::EditCut() {
 std::string Book::ClipText() const {
   if (!clip_) return {};
   const Range& r = clip_->source;
-  int h = std::min(r.r2, LastRow()) - r.r1 + 1;
-  int w = std::min(r.c2, LastCol()) - r.c1 + 1;
+  // Up to the last copied cell that holds something (a whole column is not
+  // 16,384 lines of tabs).
+  int h = 0, w = 0;
+  for (const auto& cc : clip_->cells) {
+    if (cc.cell.value.IsEmpty() && !cc.cell.formula) continue;
+    h = std::max(h, cc.dr + 1);
+    w = std::max(w, cc.dc + 1);
+  }
   std::map<std::pair<int, int>, const Cell*> byPos;
   for (const auto& cc : clip_->cells) byPos[{cc.dr, cc.dc}] = &cc.cell;
   std::string out;
@@ -368,7 +374,8 @@ std::string Book::ClipText() const {
       auto it = byPos.find({i, j});
       if (it == byPos.end()) continue;
       const Cell& c = *it->second;
-      const CellFormat& f = c.format ? *c.format : *sheets_[clip_->sheet]->InheritedFormat(r.r1 + i, r.c1 + j);
+      int from = SheetIndexOfId(clip_->sheetId);
+      const CellFormat& f = c.format ? *c.format : from < 0 ? *DefaultFormat() : *sheets_[from]->InheritedFormat(r.r1 + i, r.c1 + j);
       out += f.parsed->Render(c.value).text;
     }
     out += "\r\n";
@@ -382,7 +389,7 @@ int Book::EditPaste() {
   int h = src.r2 - src.r1 + 1, w = src.c2 - src.c1 + 1;
   Range sel = Sel(0);
   if (clip_->cut) {
-    if (clip_->sheet == active_) {
+    if (clip_->sheetId == Active().id) {
       int rc = MoveRange(src, sel.r1, sel.c1);
       if (rc == kOk) clip_.reset();
       return rc;
@@ -407,8 +414,10 @@ int Book::EditPaste() {
   });
   if (clip_->cut) {
     // Cut on another sheet: the source is emptied after the copy.
-    SheetData& from = *sheets_[clip_->sheet];
+    int fromIndex = SheetIndexOfId(clip_->sheetId);
     for (const auto& cc : clip_->cells) {
+      if (fromIndex < 0) break;  // the source sheet is gone: the paste was a copy
+      SheetData& from = *sheets_[fromIndex];
       int r = src.r1 + cc.dr, c = src.c1 + cc.dc;
       StoreValue(from, r, c, Value());
       if (Cell* x = from.Find(r, c)) { x->format.reset(); from.Prune(r, c); }

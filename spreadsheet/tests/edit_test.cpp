@@ -165,6 +165,11 @@ TEST(Clip, CutPasteMovesCopyPasteCopies) {
   b.SetSelection(1, 1, 2, 1);
   ASSERT_EQ(b.EditCopy(), kOk);
   EXPECT_EQ(b.ClipText(), "2\r\n20\r\n");
+  b.SetSelection(1, 1, kMaxRow, 3);
+  b.EditCopy();
+  EXPECT_EQ(b.ClipText(), "2\t\t21\r\n20\t\t\r\n");
+  b.SetSelection(1, 1, 2, 1);
+  b.EditCopy();
   b.SetActiveCell(5, 2);
   ASSERT_EQ(b.EditPaste(), kOk);
   EXPECT_EQ(b.FormulaRC(6, 2), "B5*10");
@@ -182,6 +187,28 @@ TEST(Clip, CutPasteMovesCopyPasteCopies) {
   b.EditCopy();
   b.SetActiveCell(kMaxRow, 1);
   EXPECT_EQ(b.EditPaste(), kOffSheet);
+}
+
+TEST(Clip, CutFromAnotherOrADeletedSheet) {
+  Book b;
+  b.SetNumberRC(1, 1, 5);
+  b.SetFormulaRC(2, 1, "A1*2");
+  b.SetSelection(1, 1, 2, 1);
+  ASSERT_EQ(b.EditCut(), kOk);
+  b.EditInsertSheets();  // the cut sheet is now the second
+  b.SetActiveCell(3, 3);
+  ASSERT_EQ(b.EditPaste(), kOk);
+  EXPECT_EQ(b.NumberRC(4, 3), 10);
+  b.SetSheet(2);
+  EXPECT_EQ(b.TypeRC(1, 1), 0);
+  b.SetNumberRC(1, 1, 7);
+  b.SetSelection(1, 1, 1, 1);
+  ASSERT_EQ(b.EditCut(), kOk);
+  ASSERT_EQ(b.EditDeleteSheets(), kOk);
+  EXPECT_EQ(b.ClipText(), "7\r\n");
+  b.SetActiveCell(1, 1);
+  ASSERT_EQ(b.EditPaste(), kOk);  // the source is gone: a copy
+  EXPECT_EQ(b.NumberRC(1, 1), 7);
 }
 
 TEST(Clip, PasteTextSplitsAndReadsEntries) {
