@@ -435,6 +435,7 @@ int Book::StoreEntry(SheetData& s, int row, int col, std::string_view text, bool
   } else if (CompareNoCase(text, "TRUE") == 0 || CompareNoCase(text, "FALSE") == 0) {
     v = Value::Bool(CompareNoCase(text, "TRUE") == 0);
   } else {
+    if (text.size() > kMaxTextLength) return Fail(kBadArgument, "A cell holds at most 32767 characters of text.");
     v = Value::Str(std::string(text));
   }
   if (checkRules) {
@@ -485,6 +486,7 @@ int Book::SetNumberRC(int row, int col, double d) {
 
 int Book::SetTextRC(int row, int col, std::string_view text) {
   if (CheckCell(row, col)) return Fail(kBadArgument, "The cell lies off the sheet.");
+  if (text.size() > kMaxTextLength) return Fail(kBadArgument, "A cell holds at most 32767 characters of text.");
   if (int rc = CheckWritable(Active(), row, col)) return rc;
   StoreValue(Active(), row, col, text.empty() ? Value() : Value::Str(std::string(text)));
   return AfterChange();

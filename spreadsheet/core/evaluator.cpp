@@ -249,6 +249,7 @@ Operand Evaluator::Eval(const Ctx& c, uint32_t index) {
       if (n.op == OpCode::Concat) {
         std::string x, y; Value err;
         if (!ToText(a, x, err) || !ToText(b, y, err)) { o.v = err; return o; }
+        if (x.size() + y.size() > kMaxTextLength) { o.v = Err(ErrorValue::Value); return o; }
         o.v = Value::Str(x + y);
         return o;
       }
@@ -539,7 +540,7 @@ Value Evaluator::CallFunction(const Ctx& c, const Node& n) {
         std::string s;
         if (!text(i, s)) return err;
         out += s;
-        if (out.size() > 32767) return Err(ErrorValue::Value);
+        if (out.size() > kMaxTextLength) return Err(ErrorValue::Value);
       }
       return Value::Str(out);
     }

@@ -20,6 +20,7 @@ namespace sheet {
 constexpr int kMaxRow = 16384;
 constexpr int kMaxCol = 256;
 constexpr size_t kMaxFormulaLength = 8192;
+constexpr size_t kMaxTextLength = 32767;  // characters of a text value
 constexpr int kMaxFormulaDepth = 100;   // brackets, functions and signs inside each other
 constexpr int kMaxTreeDepth = 1000;     // operators chained one after the other
 

@@ -69,6 +69,13 @@ TEST(FormulaLimits, LongAndDeepFormulasAreRefused) {
   std::string chain = "1";
   for (int i = 0; i < 2000; ++i) chain += "+1";
   EXPECT_EQ(b.SetFormulaRC(1, 1, chain), kFormulaTooDeep);
+  // Text doubling itself down a column stops at the text limit.
+  b.SetTextRC(1, 2, std::string(1000, 'x'));
+  for (int r = 2; r <= 40; ++r) b.SetFormulaRC(r, 2, "B" + std::to_string(r - 1) + "&B" + std::to_string(r - 1));
+  EXPECT_EQ(test::Show(b.ValueRC(6, 2)).size(), 5 + 32000u);
+  EXPECT_EQ(test::Show(b.ValueRC(7, 2)), "#VALUE!");
+  EXPECT_EQ(test::Show(b.ValueRC(40, 2)), "#VALUE!");
+  EXPECT_EQ(b.SetTextRC(1, 3, std::string(40000, 'y')), kBadArgument);
   std::string ok = "1";
   for (int i = 0; i < 500; ++i) ok += "+1";
   EXPECT_EQ(b.SetFormulaRC(1, 1, ok), kOk);
