@@ -93,7 +93,7 @@ int Recalculator::Run(std::vector<uint64_t>& seeds, bool all, std::string& cycle
   if (!valid_) Rebuild();
   enum : uint8_t { kClean = 0, kDirty = 1, kBusy = 2, kDone = 3 };
   const uint32_t run = ++epoch_;
-  auto mark = [run](const Entry& e) -> uint8_t { return e.epoch == run ? e.mark : kClean; };
+  auto mark = [run](const Entry& e) -> uint8_t { return e.epoch == run ? e.mark : static_cast<uint8_t>(kClean); };
   auto setMark = [run](Entry& e, uint8_t m) { e.epoch = run; e.mark = m; };
   std::vector<std::pair<uint64_t, Entry*>> dirty;
   auto cellAt = [&](uint64_t key) -> Cell* {
