@@ -623,6 +623,15 @@ int Book::SetViewScale(int percent) {
   return kOk;
 }
 
+int Book::SetCalcSettings(const CalcSettings& settings) {
+  if (settings.maxIterations < 1 || settings.maxIterations > 32767 || !(settings.maxChange >= 0) || !std::isfinite(settings.maxChange))
+    return Fail(kBadArgument, "Iterations are 1 to 32767 and the maximum change a number of 0 or more.");
+  bool switchedOn = settings.automatic && !calc_.automatic;
+  calc_ = settings;
+  modified_ = true;
+  return switchedOn ? Recalc() : kOk;
+}
+
 int Book::Recalc() {
   pending_.clear();
   std::string cyc;

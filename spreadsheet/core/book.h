@@ -209,6 +209,9 @@ class Book {
   int SetViewScale(int percent);
   CalcSettings& Calc() { return calc_; }
   const CalcSettings& Calc() const { return calc_; }
+  // Sets the calculation settings; switching to automatic recalculates, as a
+  // sheet that calculates by itself must show current values.
+  int SetCalcSettings(const CalcSettings& settings);
 
   // ---- Calculation -------------------------------------------------------
   int Recalc();  // every formula; kCircularReference when a cycle was found

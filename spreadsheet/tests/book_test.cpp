@@ -34,6 +34,22 @@ TEST(Workbook, SheetsAreNamedInsertedAndKeptAtLeastOne) {
   EXPECT_EQ(Book::MaxCol(), 256);
 }
 
+TEST(Workbook, RenamedSheetsShowInFormulas) {
+  Book b;
+  b.EditInsertSheets();
+  b.SetSheet(2);
+  b.SetNumberRC(1, 1, 3);
+  b.SetSheet(1);
+  b.SetFormulaRC(1, 1, "Sheet1!A1+1");
+  ASSERT_EQ(b.SetSheetName(2, "O'Brien 2"), kOk);
+  EXPECT_EQ(b.Formula(), "'O''Brien 2'!A1+1");
+  ASSERT_EQ(b.SetFormulaRC(2, 1, "'o''brien 2'!A1*2"), kOk);
+  EXPECT_EQ(b.NumberRC(2, 1), 6);
+  ASSERT_EQ(b.SetSheetName(2, "B12"), kOk);  // reads as a cell: quoted
+  EXPECT_EQ(b.Formula(), "'B12'!A1+1");
+  EXPECT_EQ(b.SetSheetName(2, "Sheet2"), kBadArgument);  // taken
+}
+
 TEST(Workbook, ModifiedFlagFollowsChanges) {
   Book b;
   EXPECT_FALSE(b.Modified());
@@ -335,6 +351,23 @@ TEST(Recalc, ManualWaitsForRecalcAndVolatileFunctionsRefresh) {
   b.SetNumberRC(9, 9, 1);  // any change recalculates volatile cells
   EXPECT_EQ(b.NumberRC(3, 1), 45002);
   SetClockForTesting(nullptr);
+}
+
+TEST(Recalc, SwitchingToAutomaticRecalculates) {
+  Book b;
+  CalcSettings manual = b.Calc();
+  manual.automatic = false;
+  ASSERT_EQ(b.SetCalcSettings(manual), kOk);
+  b.SetNumberRC(1, 1, 2);
+  b.SetFormulaRC(1, 2, "A1*3");
+  b.SetNumberRC(1, 1, 4);
+  EXPECT_EQ(b.NumberRC(1, 2), 0);
+  CalcSettings automatic = manual;
+  automatic.automatic = true;
+  ASSERT_EQ(b.SetCalcSettings(automatic), kOk);
+  EXPECT_EQ(b.NumberRC(1, 2), 12);
+  automatic.maxIterations = 0;
+  EXPECT_EQ(b.SetCalcSettings(automatic), kBadArgument);
 }
 
 TEST(Recalc, CircularReferenceHoldsZeroOrIterates) {
