@@ -101,6 +101,8 @@ class Book {
   void SetModified(bool m) { modified_ = m; }
 
   // ---- Active cell and selection ----------------------------------------
+  // Moving the active cell (SetRow, SetCol, SetActiveCell) makes it the whole
+  // selection; SetSelection keeps the active cell when it lies inside the range.
   int Row() const;
   int Col() const;
   int SetRow(int row);
