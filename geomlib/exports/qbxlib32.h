@@ -69,6 +69,21 @@ QBX_EXPORT int32_t trimmer(const QbxEntityHead* edge1, const QbxEntityHead* edge
                            QbxEntityHead* element, QbxEntityHead* secondPiece, float pickX,
                            float pickY);
 
+/* Shop-math reports. Each writes zero-terminated text of CR LF lines into the
+ * caller's buffer: at most 511 characters and the NUL for Triangle (a buffer
+ * of 512), 2047 and the NUL for the others (2048). A report that would pass
+ * that ends after its last whole line. On a failure status, or with a null
+ * buffer, nothing is written. */
+QBX_EXPORT int32_t Triangle(float sideA, float sideB, float sideC, float angleA, float angleB,
+                            float angleC, char* report);
+QBX_EXPORT int32_t ThreadCalc(int16_t threadType, int16_t threadClass, int16_t external,
+                              int16_t unified, float pitch, float percent, float wireSize,
+                              float majorDiameter, float engagement, char* report);
+QBX_EXPORT int32_t PolyCalc(int16_t shape, int16_t given, float flats, float stock,
+                            char* report);
+QBX_EXPORT int32_t Gears(int16_t stub, float circularPitch, float diametralPitch,
+                         float pressureAngle, float teeth, char* report);
+
 /* Deletes one macro's keys from the machine's section of WPOSTS.INI. */
 QBX_EXPORT void RemoveMacro(const char* machine, int32_t macroNumber);
 
@@ -84,6 +99,47 @@ QBX_EXPORT int16_t ingraver(int32_t font, float widthFactor, float startX, float
                             float height, float arcCenterX, float arcCenterY, float arcRadius,
                             float arcStartAngle, float baseAngle, float spacing,
                             const char* text, const char* fontFolder, int32_t mirror);
+
+/* Tool-path generators. Each writes its whole path into NCCODE.DAT of the
+ * current folder and returns a status shared by all of them:
+ *   0  done;
+ *   1  BoreHole: the tool does not fit (2 x radius <= toolDiameter);
+ *      Do_Pocket: fewer than three vertices, or the points do not form a
+ *      convex polygon (NCCODE.DAT is left empty);
+ *   2  Do_Pocket: the tool with its stock leaves no inside (NCCODE.DAT is left
+ *      empty);
+ *   5  a value the routine cannot work with: a stepover or depth step that is
+ *      0 or less, or too small to move the pass, ring or depth on; a number
+ *      that is not finite; a negative tool, stock or pilot; roughing stock
+ *      beyond the tool-centre radius; more than 50 vertices; no point text;
+ *   6  the path would pass 2,000,000 records, the budget of one run;
+ *   9  NCCODE.DAT could not be written.
+ * Every status but 0 leaves the old NCCODE.DAT byte for byte, except where
+ * it says "left empty". */
+
+/* Facing: passes along X stepping up in Y, half-circle links outside the
+ * face. The buffer is not used (NULL is fine). */
+QBX_EXPORT int32_t DoMillFace(float width, float height, float baseX, float baseY,
+                              float stepover, float zClear, float zDepth, float sideClear,
+                              float feed, float linkFeed, float toolDiameter,
+                              const char* buffer);
+
+/* Circular pocket or bore: rings or half-circle spirals from pilot / 2 out to
+ * the wall less the stock, one depth or stepping down from zTop by |zStep|,
+ * and a finishing ring. cutMode 0 rough, 2 rough then finish, any other
+ * finish only; clockwise non-zero writes code 2 arcs, else code 3. */
+QBX_EXPORT int32_t BoreHole(float centerX, float centerY, float radius, float zClear,
+                            float zDepth, float stepover, float stock, float zTop, float pilot,
+                            float zStep, float feed, float toolDiameter, int16_t spiral,
+                            int16_t multiPass, int16_t clockwise, int16_t cutMode);
+
+/* Convex polygon pocket: points holds pointCount vertices as "x,y," pairs,
+ * each number followed by a comma. direction 1 runs from the outside in, any
+ * other from the centre out; procedure 1 pockets, any other cleans up (the
+ * outline itself first). */
+QBX_EXPORT int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter,
+                             float stepover, float stock, float zDepth, float zClear,
+                             float feed, int16_t pointCount, const char* points);
 
 #ifdef __cplusplus
 }

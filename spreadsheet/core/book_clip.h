@@ -1,0 +1,21 @@
+#pragma once
+// The internal clip of a workbook: copied cells with their formats.
+#include <vector>
+
+#include "book.h"
+
+namespace sheet {
+
+struct CellCopy {
+  int dr, dc;  // place within the source range
+  Cell cell;
+};
+
+struct Book::Clip {
+  uint32_t sheetId = 0;  // the source sheet (by id: sheets may be inserted or deleted meanwhile)
+  Range source;
+  bool cut = false;
+  std::vector<CellCopy> cells;
+};
+
+}  // namespace sheet

@@ -1,0 +1,57 @@
+#pragma once
+// Recalculation: the dependency index (who reads which cells) and the
+// evaluation of formulas in dependency order, found without recursion.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "evaluator.h"
+
+namespace sheet {
+
+class Recalculator {
+ public:
+  explicit Recalculator(Book& book) : book_(book) {}
+
+  // The dependency index follows formula changes: call on every set or
+  // removal of a formula; Invalidate after structural edits.
+  void FormulaAdded(uint64_t key, const sheet::Formula& f);
+  void FormulaRemoved(uint64_t key);
+  void Invalidate() { valid_ = false; chainValid_ = false; }
+
+  // Recalculates the formulas that depend on the changed cells (and volatile
+  // ones). Returns kOk or kCircularReference (cycleCell names a cell of it).
+  int RecalcChanged(const std::vector<uint64_t>& changed, std::string& cycleCell);
+  // Recalculates every formula of the workbook.
+  int RecalcAll(std::string& cycleCell);
+
+ private:
+  struct Listener { int r1, r2; uint64_t formula; };
+  void Rebuild();
+  void AddDependents(uint64_t cell, std::vector<uint64_t>& out);
+  int Run(std::vector<uint64_t>& seeds, bool all, std::string& cycleCell);
+
+  Book& book_;
+  bool valid_ = false;
+  // Per formula cell: the areas it reads, and its mark in the current run
+  // (valid while epoch equals the run's epoch).
+  struct Entry {
+    std::vector<AreaRef> areas;
+    uint32_t epoch = 0;
+    uint8_t mark = 0;
+  };
+  std::unordered_map<uint64_t, Entry> precedents_;
+  uint32_t epoch_ = 0;
+  // The order of the last full recalculation without a cycle, kept until a
+  // formula is added or removed: the next full recalculation just follows it.
+  std::vector<uint64_t> chain_;
+  bool chainValid_ = false;
+  std::unordered_map<uint64_t, std::vector<uint64_t>> cellListeners_;    // cell -> formulas
+  std::unordered_map<uint64_t, std::vector<Listener>> columnListeners_;  // (sheetId, col) -> ranges
+  std::unordered_map<uint64_t, bool> volatiles_;
+  std::unordered_map<uint64_t, std::set<int>> formulaRows_;              // (sheetId, col) -> rows holding formulas
+};
+
+}  // namespace sheet

@@ -1,0 +1,63 @@
+#pragma once
+// One sheet of a workbook: a sparse cell store (one ordered map of rows per
+// column, so a range is walked in time proportional to its used cells), the
+// row, column and sheet level formats, sizes, validation rules, selection and
+// print ranges.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book.h"
+
+namespace sheet {
+
+inline uint64_t CellKey(uint32_t sheetId, int row, int col) {
+  return (static_cast<uint64_t>(sheetId) << 32) | (static_cast<uint64_t>(row) << 9) | static_cast<uint64_t>(col);
+}
+inline uint32_t KeySheet(uint64_t k) { return static_cast<uint32_t>(k >> 32); }
+inline int KeyRow(uint64_t k) { return static_cast<int>((k >> 9) & 0x7FFFFF); }
+inline int KeyCol(uint64_t k) { return static_cast<int>(k & 0x1FF); }
+
+struct SheetData {
+  uint32_t id = 0;
+  std::string name;
+  std::vector<std::map<int, Cell>> cols = std::vector<std::map<int, Cell>>(kMaxCol + 1);
+  std::map<int, FormatPtr> rowFormats, colFormats;
+  FormatPtr sheetFormat;  // null: the default
+  std::map<int, int> rowHeights, colWidths;
+  std::map<std::pair<int, int>, ValidationRule> validations;  // (row, col)
+  int row = 1, col = 1;
+  std::vector<Range> selection{Range{}};
+  std::optional<Range> printArea, printTitles;
+
+  Cell* Find(int r, int c) {
+    auto& m = cols[c];
+    auto it = m.find(r);
+    return it == m.end() ? nullptr : &it->second;
+  }
+  const Cell* Find(int r, int c) const {
+    const auto& m = cols[c];
+    auto it = m.find(r);
+    return it == m.end() ? nullptr : &it->second;
+  }
+  Cell& At(int r, int c) { return cols[c][r]; }
+  // Removes a record that holds neither a value nor its own format.
+  void Prune(int r, int c) {
+    auto& m = cols[c];
+    auto it = m.find(r);
+    if (it != m.end() && it->second.value.IsEmpty() && !it->second.formula && !it->second.format) m.erase(it);
+  }
+  const FormatPtr& InheritedFormat(int r, int c) const {
+    if (auto it = rowFormats.find(r); it != rowFormats.end()) return it->second;
+    if (auto it = colFormats.find(c); it != colFormats.end()) return it->second;
+    return sheetFormat ? sheetFormat : DefaultFormat();
+  }
+  const CellFormat& FormatAt(int r, int c) const {
+    const Cell* cell = Find(r, c);
+    if (cell && cell->format) return *cell->format;
+    return *InheritedFormat(r, c);
+  }
+};
+
+}  // namespace sheet

@@ -1,0 +1,275 @@
+// Structural edits, copies, moves, the clip and sorting: every reference
+// follows its cells.
+#include <gtest/gtest.h>
+
+#include "book.h"
+#include "test_util.h"
+
+namespace sheet {
+namespace {
+
+// A small shop sheet: quantities in A1:A4, a total in A6, a product in C2.
+class ShopSheet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int r = 1; r <= 4; ++r) b.SetNumberRC(r, 1, r * 10);
+    b.SetFormulaRC(6, 1, "SUM(A1:A4)");
+    b.SetFormulaRC(2, 3, "A2*$A$3");
+    b.SetFormulaRC(1, 4, "A:A");  // whole column: never moves with rows
+  }
+  Book b;
+};
+
+TEST_F(ShopSheet, InsertRowsShiftsAndWidensReferences) {
+  b.SetSelection(3, 1, 3, kMaxCol);  // row 3
+  ASSERT_EQ(b.EditInsert(3), kOk);
+  EXPECT_EQ(b.FormulaRC(7, 1), "SUM(A1:A5)");
+  EXPECT_EQ(b.FormulaRC(2, 3), "A2*$A$4");
+  EXPECT_EQ(b.FormulaRC(1, 4), "A:A");
+  EXPECT_EQ(b.NumberRC(7, 1), 100);
+  EXPECT_EQ(b.NumberRC(2, 3), 20 * 30);
+  // An insert at the first row of a range moves the whole range.
+  b.SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);
+  EXPECT_EQ(b.FormulaRC(8, 1), "SUM(A2:A6)");
+}
+
+TEST_F(ShopSheet, DeleteRowsShrinksRangesAndMarksLostCells) {
+  b.SetSelection(3, 1, 3, kMaxCol);
+  ASSERT_EQ(b.EditDelete(3), kOk);
+  EXPECT_EQ(b.FormulaRC(5, 1), "SUM(A1:A3)");
+  EXPECT_EQ(b.FormulaRC(2, 3), "A2*#REF!");
+  EXPECT_EQ(test::Show(b.ValueRC(2, 3)), "#REF!");
+  EXPECT_EQ(b.NumberRC(5, 1), 70);
+  b.SetSelection(1, 1, 3, kMaxCol);  // every row of the range
+  ASSERT_EQ(b.EditDelete(3), kOk);
+  EXPECT_EQ(b.FormulaRC(2, 1), "SUM(#REF!)");
+}
+
+TEST_F(ShopSheet, ColumnsAndBlocksMoveOnlyWhatShifts) {
+  b.SetSelection(1, 2, kMaxRow, 2);  // column B
+  ASSERT_EQ(b.EditInsert(4), kOk);
+  EXPECT_EQ(b.FormulaRC(2, 4), "A2*$A$3");  // C2 moved to D2
+  EXPECT_EQ(b.FormulaRC(1, 5), "A:A");
+  b.SetSelection(1, 1, kMaxRow, 1);
+  ASSERT_EQ(b.EditDelete(4), kOk);
+  EXPECT_EQ(b.FormulaRC(2, 3), "#REF!*#REF!");
+  EXPECT_EQ(b.FormulaRC(1, 4), "#REF!");
+
+  Book c;
+  for (int r = 1; r <= 4; ++r) { c.SetNumberRC(r, 1, r); c.SetNumberRC(r, 2, r * 100); }
+  c.SetFormulaRC(1, 3, "A4+B4");
+  c.SetSelection(2, 1, 2, 1);  // one cell of column A: cells below move down
+  ASSERT_EQ(c.EditInsert(1), kOk);
+  EXPECT_EQ(c.FormulaRC(1, 3), "A5+B4");
+  EXPECT_EQ(c.NumberRC(5, 1), 4);
+  EXPECT_EQ(c.NumberRC(4, 2), 400);
+  ASSERT_EQ(c.EditDelete(1), kOk);
+  EXPECT_EQ(c.FormulaRC(1, 3), "A4+B4");
+}
+
+TEST_F(ShopSheet, InsertThatWouldPushContentOffIsRefused) {
+  b.SetNumberRC(kMaxRow, 2, 1);
+  b.SetSelection(2, 1, 2, kMaxCol);
+  EXPECT_EQ(b.EditInsert(3), kOffSheet);
+  EXPECT_EQ(b.NumberRC(kMaxRow, 2), 1);
+  EXPECT_EQ(b.FormulaRC(6, 1), "SUM(A1:A4)");
+  EXPECT_FALSE(b.ErrorNumberToText(kOffSheet).empty());
+  b.SetSelection(2, 1, 2, 1);  // a block in column A: column B does not move
+  EXPECT_EQ(b.EditInsert(1), kOk);
+  b.SetNumberRC(1, kMaxCol, 1);
+  b.SetSelection(1, 5, kMaxRow, 5);
+  EXPECT_EQ(b.EditInsert(4), kOffSheet);
+  EXPECT_EQ(b.EditInsert(9), kBadArgument);
+}
+
+TEST(Structure, EditsReachOtherSheetsNamesRulesPrintRangesAndFormats) {
+  Book b;
+  b.EditInsertSheets();  // Sheet2 first, Sheet1 second
+  b.SetSheet(2);
+  b.SetNumberRC(5, 1, 7);
+  b.SetDefinedName("Cost", "$A$5");
+  b.SetSelection(1, 1, 10, 3);
+  b.SetPrintAreaFromSelection();
+  b.SetSelection(5, 1, 5, 1);
+  b.SetValidationRule("A5>0", "Positive");
+  b.SetSelection(5, 1, 5, kMaxCol);
+  b.FormatFixed();
+  b.SetRowHeight(5, 5, 500);
+  b.SetSheet(1);
+  b.SetFormulaRC(1, 1, "Sheet1!A5+Cost");
+  b.SetSheet(2);
+  b.SetSelection(2, 1, 3, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);
+  EXPECT_EQ(b.NumberRC(7, 1), 7);
+  EXPECT_EQ(b.DefinedName("Cost"), "$A$7");
+  EXPECT_EQ(b.PrintArea(), "A1:C12");
+  EXPECT_EQ(b.FormatRC(7, 9).numberFormat, "#,##0.00");
+  EXPECT_EQ(b.RowHeight(7), 500);
+  EXPECT_EQ(b.RowHeight(5), Book::kDefaultRowHeight);
+  b.SetActiveCell(7, 1);
+  std::string rule, msg;
+  b.GetValidationRule(rule, msg);
+  EXPECT_EQ(rule, "A7>0");
+  b.SetSheet(1);
+  EXPECT_EQ(b.FormulaRC(1, 1), "Sheet1!A7+Cost");
+  EXPECT_EQ(b.NumberRC(1, 1), 14);
+}
+
+TEST(Copying, CopyRightDownAndFillAdjustRelativeReferences) {
+  Book b;
+  for (int c = 1; c <= 3; ++c) for (int r = 1; r <= 3; ++r) b.SetNumberRC(r, c, r * c);
+  b.SetFormulaRC(4, 1, "SUM(A1:A3)*$A$1");
+  b.SetSelection(4, 1, 4, 3);
+  ASSERT_EQ(b.EditCopyRight(), kOk);
+  EXPECT_EQ(b.FormulaRC(4, 3), "SUM(C1:C3)*$A$1");
+  EXPECT_EQ(b.NumberRC(4, 3), 18);
+  b.SetFormulaRC(1, 5, "A1+1");
+  b.SetSelection(1, 5, 3, 5);
+  ASSERT_EQ(b.EditCopyDown(), kOk);
+  EXPECT_EQ(b.FormulaRC(3, 5), "A3+1");
+  // A copy whose reference would leave the sheet gets #REF!.
+  b.SetFormulaRC(2, 7, "G1*2");
+  ASSERT_EQ(b.EditFill(Range{2, 7, 2, 7}, Range{1, 8, 1, 8}), kOk);
+  EXPECT_EQ(b.FormulaRC(1, 8), "#REF!*2");
+  // A 1x2 source tiled over 3x4.
+  b.SetNumberRC(10, 1, 1);
+  b.SetTextRC(10, 2, "x");
+  ASSERT_EQ(b.EditFill(Range{10, 1, 10, 2}, Range{11, 1, 13, 4}), kOk);
+  EXPECT_EQ(b.TextRC(13, 4), "x");
+  EXPECT_EQ(b.NumberRC(12, 3), 1);
+}
+
+TEST(Moving, ReferencesFollowMovedCells) {
+  Book b;
+  b.SetNumberRC(1, 1, 3);
+  b.SetNumberRC(2, 1, 4);
+  b.SetFormulaRC(1, 3, "A1*A2");
+  b.SetFormulaRC(1, 4, "SUM(A1:A2)");
+  b.SetFormulaRC(2, 2, "A2");
+  ASSERT_EQ(b.MoveRange(Range{1, 1, 2, 2}, 10, 5), kOk);
+  EXPECT_EQ(b.FormulaRC(1, 3), "E10*E11");
+  EXPECT_EQ(b.FormulaRC(1, 4), "SUM(E10:E11)");
+  EXPECT_EQ(b.FormulaRC(11, 6), "E11");
+  EXPECT_EQ(b.NumberRC(1, 3), 12);
+  EXPECT_EQ(b.MoveRange(Range{10, 5, 11, 6}, kMaxRow, 5), kOffSheet);
+  EXPECT_EQ(b.NumberRC(10, 5), 3);
+}
+
+TEST(Clip, CutPasteMovesCopyPasteCopies) {
+  Book b;
+  b.SetNumberRC(1, 1, 2);
+  b.SetFormulaRC(2, 1, "A1*10");
+  b.SetFormulaRC(1, 3, "A2+1");
+  EXPECT_EQ(b.EditPaste(), kBadPasteData);
+  b.SetSelection(1, 1, 2, 1);
+  ASSERT_EQ(b.EditCopy(), kOk);
+  EXPECT_EQ(b.ClipText(), "2\r\n20\r\n");
+  b.SetSelection(1, 1, kMaxRow, 3);
+  b.EditCopy();
+  EXPECT_EQ(b.ClipText(), "2\t\t21\r\n20\t\t\r\n");
+  b.SetSelection(1, 1, 2, 1);
+  b.EditCopy();
+  b.SetActiveCell(5, 2);
+  ASSERT_EQ(b.EditPaste(), kOk);
+  EXPECT_EQ(b.FormulaRC(6, 2), "B5*10");
+  EXPECT_EQ(b.NumberRC(6, 2), 20);
+  b.SetSelection(1, 1, 2, 1);
+  ASSERT_EQ(b.EditCut(), kOk);
+  b.SetActiveCell(1, 8);
+  ASSERT_EQ(b.EditPaste(), kOk);
+  EXPECT_EQ(b.FormulaRC(1, 3), "H2+1");
+  EXPECT_EQ(b.TypeRC(1, 1), 0);
+  EXPECT_EQ(b.NumberRC(1, 3), 21);
+  EXPECT_FALSE(b.HasClip());
+  b.SetActiveCell(kMaxRow, 1);
+  b.SetSelection(5, 2, 6, 2);
+  b.EditCopy();
+  b.SetActiveCell(kMaxRow, 1);
+  EXPECT_EQ(b.EditPaste(), kOffSheet);
+}
+
+TEST(Clip, CutFromAnotherOrADeletedSheet) {
+  Book b;
+  b.SetNumberRC(1, 1, 5);
+  b.SetFormulaRC(2, 1, "A1*2");
+  b.SetSelection(1, 1, 2, 1);
+  ASSERT_EQ(b.EditCut(), kOk);
+  b.EditInsertSheets();  // the cut sheet is now the second
+  b.SetActiveCell(3, 3);
+  ASSERT_EQ(b.EditPaste(), kOk);
+  EXPECT_EQ(b.NumberRC(4, 3), 10);
+  b.SetSheet(2);
+  EXPECT_EQ(b.TypeRC(1, 1), 0);
+  b.SetNumberRC(1, 1, 7);
+  b.SetSelection(1, 1, 1, 1);
+  ASSERT_EQ(b.EditCut(), kOk);
+  ASSERT_EQ(b.EditDeleteSheets(), kOk);
+  EXPECT_EQ(b.ClipText(), "7\r\n");
+  b.SetActiveCell(1, 1);
+  ASSERT_EQ(b.EditPaste(), kOk);  // the source is gone: a copy
+  EXPECT_EQ(b.NumberRC(1, 1), 7);
+}
+
+TEST(Clip, PasteTextSplitsAndReadsEntries) {
+  Book b;
+  b.SetActiveCell(2, 2);
+  ASSERT_EQ(b.PasteText("1\t2.5\tabc\r\n=B2+C2\t\tTRUE\n"), kOk);
+  EXPECT_EQ(b.NumberRC(2, 3), 2.5);
+  EXPECT_EQ(b.TextRC(2, 4), "abc");
+  EXPECT_EQ(b.NumberRC(3, 2), 3.5);
+  EXPECT_EQ(b.TypeRC(3, 4), 3);
+  EXPECT_EQ(b.PasteText("\t\r\n\n"), kBadPasteData);
+  EXPECT_EQ(b.PasteText("=SUM(1"), kBadFormula);
+  b.SetActiveCell(kMaxRow, 1);
+  EXPECT_EQ(b.PasteText("1\n2"), kOffSheet);
+}
+
+TEST(Clearing, ContentsKeepFormats) {
+  Book b;
+  b.SetNumberRC(1, 1, 0.5);
+  b.FormatPercent();
+  b.SetFormulaRC(1, 2, "A1*2");
+  ASSERT_EQ(b.EditClear(1), kOk);
+  EXPECT_EQ(b.TypeRC(1, 1), 0);
+  EXPECT_EQ(b.NumberFormat(), "0%");
+  EXPECT_EQ(b.NumberRC(1, 2), 0);
+  b.SetNumberRC(1, 1, 1);
+  EXPECT_EQ(b.TextRC(1, 1), "100%");
+  ASSERT_EQ(b.EditClear(2), kOk);
+  EXPECT_EQ(b.TextRC(1, 1), "1");
+  EXPECT_EQ(b.EditClear(4), kBadArgument);
+}
+
+TEST(Sorting, RowsByKeysStableWithTypesOrdered) {
+  Book b;
+  // column A key, column B payload, column C a formula reading its own row
+  struct Row { const char* key; double payload; } rows[] = {
+      {"b", 1}, {"10", 2}, {"", 3}, {"A", 4}, {"TRUE", 5}, {"2", 6}, {"B", 7},
+  };
+  for (int i = 0; i < 7; ++i) {
+    if (*rows[i].key) b.SetEntryRC(i + 1, 1, rows[i].key);
+    b.SetNumberRC(i + 1, 2, rows[i].payload);
+    b.SetFormulaRC(i + 1, 3, "B" + std::to_string(i + 1) + "*10");
+  }
+  ASSERT_EQ(b.Sort3(1, 1, 7, 3, true, 1, 0, 0), kOk);
+  double expected[] = {6, 2, 4, 1, 7, 5, 3};  // 2, 10, A, b, B (stable), TRUE, empty
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(b.NumberRC(i + 1, 2), expected[i]) << i;
+    EXPECT_EQ(b.FormulaRC(i + 1, 3), "B" + std::to_string(i + 1) + "*10");
+    EXPECT_EQ(b.NumberRC(i + 1, 3), expected[i] * 10);
+  }
+  ASSERT_EQ(b.Sort3(1, 1, 7, 3, true, -1, 2, 0), kOk);
+  double descending[] = {5, 1, 7, 4, 2, 6, 3};  // TRUE, b/B by payload, A, 10, 2, empty last
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(b.NumberRC(i + 1, 2), descending[i]) << i;
+  EXPECT_EQ(b.Sort3(1, 1, 7, 3, true, 4, 0, 0), kBadArgument);
+  // Columns sorted by a key row.
+  Book c;
+  c.SetNumberRC(1, 1, 3); c.SetNumberRC(1, 2, 1); c.SetNumberRC(1, 3, 2);
+  c.SetTextRC(2, 1, "c"); c.SetTextRC(2, 2, "a"); c.SetTextRC(2, 3, "b");
+  ASSERT_EQ(c.Sort3(1, 1, 2, 3, false, 1, 0, 0), kOk);
+  EXPECT_EQ(c.TextRC(2, 1) + c.TextRC(2, 2) + c.TextRC(2, 3), "abc");
+}
+
+}  // namespace
+}  // namespace sheet
