@@ -1,0 +1,114 @@
+#include "core/spline_cut.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "core/float_ops.h"
+#include "core/generator_status.h"
+#include "core/geometry.h"
+#include "core/library_state.h"
+#include "core/point_tokenizer.h"
+#include "core/spline_sample.h"
+#include "toolpath/toolpath_record.h"
+
+namespace qbxlib {
+
+namespace {
+
+bool Finite(float v) { return std::isfinite(v); }
+
+// Direction of travel at each sample: the chord to the next sample, the last
+// sample keeping the one before. A chord too short for an angle keeps the
+// direction before it; samples ahead of the first usable chord take that
+// chord's direction, and with none at all the fallback is used.
+std::vector<Extended> TravelDirections(const std::vector<float>& xs, const std::vector<float>& ys,
+                                       Extended fallback) {
+  const std::size_t m = xs.size();
+  std::vector<std::optional<Extended>> chord(m);
+  for (std::size_t k = 0; k + 1 < m; ++k) {
+    const float q = LineAngle(Store(static_cast<Extended>(xs[k + 1]) - xs[k]),
+                              Store(static_cast<Extended>(ys[k + 1]) - ys[k]));
+    if (q != kNoAngle) chord[k] = q;
+  }
+  std::optional<Extended> firstUsable;
+  for (const auto& c : chord) {
+    if (c) {
+      firstUsable = c;
+      break;
+    }
+  }
+  std::vector<Extended> dir(m);
+  Extended current = firstUsable ? *firstUsable : fallback;
+  for (std::size_t k = 0; k < m; ++k) {
+    if (chord[k]) current = *chord[k];
+    dir[k] = current;
+  }
+  return dir;
+}
+
+}  // namespace
+
+int32_t CutSpline(const SplineCutParams& params, int pointCount, const char* points,
+                  ToolpathSink& sink) {
+  if (pointCount > kMostSplinePoints) return kSplineTooManyPoints;
+  const int n = pointCount > 0 ? pointCount : 0;
+
+  PointTokenizer tokens(points != nullptr ? points : "");
+  std::vector<float> xs(n), ys(n), ts(n);
+  bool finitePoints = true;
+  for (int i = 0; i < n; ++i) {
+    xs[i] = tokens.Next();
+    ys[i] = tokens.Next();
+    finitePoints = finitePoints && Finite(xs[i]) && Finite(ys[i]);
+  }
+  // Chord-length parameters; successive points must differ.
+  Extended t = 0;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) {
+      const Extended dx = static_cast<Extended>(xs[i]) - xs[i - 1];
+      const Extended dy = static_cast<Extended>(ys[i]) - ys[i - 1];
+      if (std::fabs(dx) < kZeroThreshold && std::fabs(dy) < kZeroThreshold) return kSplineBadPoint;
+      t += std::hypot(dx, dy);
+    }
+    ts[i] = Store(t);
+  }
+
+  if (!finitePoints || !Finite(params.tolerance) || params.tolerance <= 0 ||
+      !Finite(params.zDepth) || !Finite(params.feed) || !Finite(params.toolDiameter)) {
+    return kSplineFitFailed;
+  }
+  State().curveTolerance = params.tolerance;
+  if (n < 2) return kSplineFitFailed;
+
+  const float tolerance = State().curveTolerance;
+  const auto sx = SplineSample(xs, ts, tolerance);
+  const auto sy = SplineSample(ys, ts, tolerance);
+  if (!sx || !sy || sx->size() != sy->size() || sx->empty()) return kSplineFitFailed;
+  const std::vector<float>& px = *sx;
+  const std::vector<float>& py = *sy;
+
+  const bool offset = params.side != 0 && !IsZero(params.toolDiameter);
+  std::vector<float> outX = px, outY = py;
+  if (offset) {
+    const Extended r = static_cast<Extended>(params.toolDiameter) / 2;
+    const Extended turn = params.side == 1 ? static_cast<Extended>(kHalfPi) : -static_cast<Extended>(kHalfPi);
+    const Extended fallback = std::atan2(static_cast<Extended>(ys[n - 1]) - ys[0],
+                                         static_cast<Extended>(xs[n - 1]) - xs[0]);
+    const std::vector<Extended> dir = TravelDirections(px, py, fallback);
+    for (std::size_t k = 0; k < px.size(); ++k) {
+      const Extended q = dir[k] + turn;
+      outX[k] = Store(px[k] + r * std::cos(q));
+      outY[k] = Store(py[k] + r * std::sin(q));
+      if (!Finite(outX[k]) || !Finite(outY[k])) return kSplineFitFailed;
+    }
+  }
+
+  if (!sink.Open()) return kPathWriteFailed;
+  for (std::size_t k = 0; k < outX.size(); ++k) {
+    sink.Write(qbx::toolpath::kLinear, outX[k], outY[k], params.zDepth, params.feed);
+  }
+  return sink.Finish();
+}
+
+}  // namespace qbxlib
