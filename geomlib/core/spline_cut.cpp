@@ -19,17 +19,21 @@ namespace {
 bool Finite(float v) { return std::isfinite(v); }
 
 // Direction of travel at each sample: the chord to the next sample, the last
-// sample keeping the one before. A chord too short for an angle keeps the
-// direction before it; samples ahead of the first usable chord take that
-// chord's direction, and with none at all the fallback is used.
+// sample keeping the one before. The direction is the chord's own (a chord
+// within 5e-05 of an axis is not turned onto it, which would move the offset
+// point by up to r times 5e-05 over the chord length); a chord shorter than
+// 5e-05 in both axes keeps the direction before it, samples ahead of the
+// first usable chord take that chord's direction, and with none at all the
+// fallback is used.
 std::vector<Extended> TravelDirections(const std::vector<float>& xs, const std::vector<float>& ys,
                                        Extended fallback) {
   const std::size_t m = xs.size();
   std::vector<std::optional<Extended>> chord(m);
   for (std::size_t k = 0; k + 1 < m; ++k) {
-    const float q = LineAngle(Store(static_cast<Extended>(xs[k + 1]) - xs[k]),
-                              Store(static_cast<Extended>(ys[k + 1]) - ys[k]));
-    if (q != kNoAngle) chord[k] = q;
+    const Extended dx = static_cast<Extended>(xs[k + 1]) - xs[k];
+    const Extended dy = static_cast<Extended>(ys[k + 1]) - ys[k];
+    if (std::fabs(dx) < kZeroThreshold && std::fabs(dy) < kZeroThreshold) continue;
+    chord[k] = std::atan2(dy, dx);
   }
   std::optional<Extended> firstUsable;
   for (const auto& c : chord) {
