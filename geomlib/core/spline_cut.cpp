@@ -96,14 +96,15 @@ int32_t CutSpline(const SplineCutParams& params, int pointCount, const char* poi
   std::vector<float> outX = px, outY = py;
   if (offset) {
     const Extended r = static_cast<Extended>(params.toolDiameter) / 2;
-    const Extended turn = params.side == 1 ? static_cast<Extended>(kHalfPi) : -static_cast<Extended>(kHalfPi);
+    // b = +pi/2 (left) or -pi/2 (right) turns the direction q into the
+    // normal (cos(q + b), sin(q + b)) = (-sin q, cos q) or (sin q, -cos q).
+    const Extended toLeft = params.side == 1 ? 1 : -1;
     const Extended fallback = std::atan2(static_cast<Extended>(ys[n - 1]) - ys[0],
                                          static_cast<Extended>(xs[n - 1]) - xs[0]);
     const std::vector<Extended> dir = TravelDirections(px, py, fallback);
     for (std::size_t k = 0; k < px.size(); ++k) {
-      const Extended q = dir[k] + turn;
-      outX[k] = Store(px[k] + r * std::cos(q));
-      outY[k] = Store(py[k] + r * std::sin(q));
+      outX[k] = Store(px[k] - toLeft * r * std::sin(dir[k]));
+      outY[k] = Store(py[k] + toLeft * r * std::cos(dir[k]));
       if (!Finite(outX[k]) || !Finite(outY[k])) return kSplineFitFailed;
     }
   }
