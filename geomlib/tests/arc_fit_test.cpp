@@ -34,6 +34,35 @@ void ExpectEndsAt(const ArcFitRecord& r, const CurvePoint& p) {
   EXPECT_EQ(r.y, static_cast<double>(p.y));
 }
 
+// Every record ends on a later point of the chain, the last on its last
+// point, and every point a record replaces lies within tolerance of it.
+void ExpectFollowsTheChain(const std::vector<ArcFitRecord>& records,
+                           const std::vector<CurvePoint>& chain, double tolerance) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ArcFitRecord& r = records[i];
+    std::size_t to = from;
+    while (to < chain.size() && (chain[to].x != r.x || chain[to].y != r.y)) ++to;
+    ASSERT_LT(to, chain.size()) << "record " << i << " ends on no later point";
+    for (std::size_t j = from; j <= to; ++j) {
+      double off = 0;
+      if (r.kind == kArcFitLine) {
+        const double ax = chain[from].x, ay = chain[from].y;
+        const double dx = r.x - ax, dy = r.y - ay;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((chain[j].x - ax) * dx + (chain[j].y - ay) * dy) / len2 : 0;
+        t = std::fmin(1, std::fmax(0, t));
+        off = std::hypot(chain[j].x - (ax + t * dx), chain[j].y - (ay + t * dy));
+      } else {
+        off = std::fabs(std::hypot(chain[j].x - r.centreX, chain[j].y - r.centreY) - r.radius);
+      }
+      EXPECT_LE(off, tolerance) << "point " << j << " of record " << i;
+    }
+    from = to;
+  }
+  EXPECT_EQ(from, chain.size() - 1);
+}
+
 TEST(ArcFitTest, QuarterCircleAboutTheOrigin) {
   const double kQuarter = std::acos(-1.0) / 2;
   const struct {
@@ -61,12 +90,35 @@ TEST(ArcFitTest, QuarterCircleAboutTheOrigin) {
       EXPECT_NEAR(records[i].centreY, 0, 1e-4) << i;
     }
     ExpectEndsAt(records.back(), chain.back());
+    ExpectFollowsTheChain(records, chain, 0.001);
   }
+}
+
+TEST(ArcFitTest, AZeroTurnClosesTheRunAtThatPoint) {
+  // An arc, then chords repeating the one two back: the normals at the arc's
+  // last point and the one before it are exactly parallel there.
+  auto onGrid = [](double v) { return static_cast<float>(std::round(v * 4096) / 4096); };
+  std::vector<CurvePoint> chain;
+  for (int i = 0; i < 30; ++i) chain.push_back({onGrid(2 * std::cos(i * 0.02)), onGrid(2 * std::sin(i * 0.02))});
+  const std::size_t last = chain.size() - 1;
+  for (int i = 0; i < 6; ++i) {
+    const std::size_t n = chain.size();
+    chain.push_back({chain[n - 1].x + (chain[n - 2].x - chain[n - 3].x),
+                     chain[n - 1].y + (chain[n - 2].y - chain[n - 3].y)});
+  }
+  const auto records = FitArcs(chain, 0.001f);
+  ExpectFollowsTheChain(records, chain, 0.001);
+  bool arcEndsThere = false;
+  for (const auto& r : records) {
+    arcEndsThere |= r.kind == kArcFitCounterClockwise && r.x == chain[last].x && r.y == chain[last].y;
+  }
+  EXPECT_TRUE(arcEndsThere);
 }
 
 TEST(ArcFitTest, CentresBeyondTheLimitAreWrittenAsLines) {
   const auto chain = Arc(150, 0, 2, 0, std::acos(-1.0) / 2, 40);
   const auto records = FitArcs(chain, 0.001f);
+  ExpectFollowsTheChain(records, chain, 0.001);
   ASSERT_EQ(records.size(), chain.size() - 1);
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(records[i].kind, kArcFitLine);

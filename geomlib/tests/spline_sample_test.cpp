@@ -80,6 +80,15 @@ TEST(SplineSampleTest, FiveKnotsOverOneAtTheDefaultTolerance) {
   EXPECT_NEAR(got->back(), 2.0f, 1e-6);
 }
 
+TEST(SplineSampleTest, ARangeTooShortForOneStepGivesTheFirstValue) {
+  // 0.0008 is not above the tolerance 0.001: step 0.01, N = round(0.08) = 0.
+  const auto got = SplineSample(std::vector<float>{3, 4, 3.5f},
+                                std::vector<float>{0, 0.0005f, 0.0008f}, 0.001f);
+  ASSERT_TRUE(got.has_value());
+  ASSERT_EQ(got->size(), 1u);
+  EXPECT_EQ(got->front(), 3.0f);
+}
+
 TEST(SplineSampleTest, DegenerateInputIsRefused) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
