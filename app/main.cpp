@@ -9,6 +9,7 @@
 #include "help_setup.h"
 #include "startup_check.h"
 #include "ui/about_box.h"
+#include "ui/data_messages_route.h"
 #include "ui/frm_mdi.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("QUILLBEX 2018"));
   QApplication::setWindowIcon(QIcon(qbx::shell::ApplicationPicture(64)));
   qbx::app::RegisterAllOpeners();
+  // The data control's messages and beeps go through the program's prompter.
+  qbx::shell::RouteDataMessagesToPrompter();
 
   qbx::shell::FrmMdi frame;
   QObject::connect(&frame, &qbx::shell::FrmMdi::programEnded, &app, &QCoreApplication::quit,
