@@ -655,7 +655,7 @@ void FrmMdi::PrintActiveDocument() {
     result = PrintText(*printer, text, EditorFont(), copies);
   }
   if (result.status == TextPrintResult::Status::Failed) {
-    Prompt().Message(QStringLiteral("Printer Error %1 occurred.").arg(result.errorNumber));
+    Prompt().Message(PrinterErrorMessage(result.errorNumber, *printer));
   }
 }
 
