@@ -211,11 +211,15 @@ void Prefs::RefreshOptions() {
   (Program().BWPrintMode != 0 ? blackWhite_ : color_)->setChecked(true);
 }
 
-int16_t Prefs::DigitsFromText(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
-  const double value = std::floor(LeadingNumber(std::string_view(bytes.data(), bytes.size())));
-  if (std::isnan(value) || value < 0) return 0;
-  if (value > kMaxListDigits) return kMaxListDigits;
+std::optional<int16_t> Prefs::DigitsFromText(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || trimmed.size() > 2) return std::nullopt;
+  int value = 0;
+  for (const QChar c : trimmed) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    value = value * 10 + (c.unicode() - '0');
+  }
+  if (value > kMaxListDigits) return std::nullopt;
   return static_cast<int16_t>(value);
 }
 
@@ -262,10 +266,20 @@ void Prefs::ChooseViewerColor() {
 }
 
 bool Prefs::AcceptDialog() {
+  // A digits text that is not a count of decimals is refused, not read as 0.
+  const std::optional<int16_t> digits = DigitsFromText(digits_->text());
+  if (!digits) {
+    Prompt().Message(QStringLiteral("Geometry Display Digits must be a whole number from 0 to %1.")
+                         .arg(kMaxListDigits),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
+    digits_->setFocus();
+    digits_->selectAll();
+    return false;
+  }
   ProgramState& p = Program();
   p.MetricUnits = metric_->isChecked() ? -1 : 0;
   p.BWPrintMode = blackWhite_->isChecked() ? -1 : 0;
-  p.GeomListDigits = DigitsFromText(digits_->text());
+  p.GeomListDigits = *digits;
   try {
     lib::Setdgr(p.GeomListDigits);
   } catch (const LibraryError& e) {

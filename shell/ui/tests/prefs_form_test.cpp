@@ -56,7 +56,8 @@ class PrefsTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-
+  ScriptedPrompter prompter_;
+  PrompterOverride prompterScope_{prompter_};
 
   static void SetDigits(Prefs& prefs, const QString& text) {
     auto* digits = Child<QLineEdit>(&prefs, "geomdig");
@@ -201,16 +202,32 @@ TEST_F(PrefsTest, CloseBoxAndEscDiscardUnitsPrintingAndDigits) {
 TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
   struct DigitsCase {
     const char* text;
-    int16_t digits;
+    int16_t digits;  // -1: refused
   };
-  const DigitsCase cases[] = {{"8abc", 8}, {"7.9", 7}, {"", 0},   {"40", 9},
-                              {"-3", 0},   {" 5", 5},  {"x2", 0}, {"99999999", 9}};
+  const DigitsCase cases[] = {{" 5", 5},   {"0", 0},   {"9 ", 9},  {"8abc", -1}, {"7.9", -1}, {"", -1},
+                              {"abc", -1}, {"40", -1}, {"-3", -1}, {"x2", -1},   {"99999999", -1}};
   for (const DigitsCase& c : cases) {
+    prompter_.ClearCalls();
     Program().GeomListDigits = 6;
     Program().DialogOK = 0;
     Prefs& prefs = Open();
     SetDigits(prefs, QString::fromLatin1(c.text));
     testing::ClickChild(&prefs, "Bok");
+    if (c.digits < 0) {
+      // Refused, naming the field; nothing applied, the window stays with the field.
+      const auto messages = prompter_.CallsOf(ScriptedPrompter::Kind::Message);
+      ASSERT_EQ(messages.size(), 1u) << c.text;
+      EXPECT_EQ(messages[0].text, QStringLiteral("Geometry Display Digits must be a whole number from 0 to 9."));
+      EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
+      EXPECT_EQ(Program().GeomListDigits, 6) << c.text;
+      EXPECT_EQ(Program().DialogOK, 0) << c.text;
+      EXPECT_TRUE(prefs.isVisible()) << c.text;
+      EXPECT_EQ(prefs.focusWidget(), Child<QLineEdit>(&prefs, "geomdig")) << c.text;
+      SetDigits(prefs, QStringLiteral("6"));
+      testing::ClickChild(&prefs, "Bok");
+      continue;
+    }
+    EXPECT_TRUE(prompter_.CallsOf(ScriptedPrompter::Kind::Message).empty()) << c.text;
     EXPECT_EQ(Program().GeomListDigits, c.digits) << '"' << c.text << '"';
     EXPECT_EQ(Program().DialogOK, -1) << c.text;
     EXPECT_FALSE(prefs.isVisible()) << c.text;
@@ -235,7 +252,7 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
 
 TEST_F(PrefsTest, ShownAgainAsLeft) {
   Prefs& prefs = Open();
-  SetDigits(prefs, "3 digits");
+  SetDigits(prefs, "3");
   testing::ClickChild(&prefs, "Bok");
   EXPECT_EQ(Program().GeomListDigits, 3);
   Program().GeomListDigits = 5;  // changed elsewhere: the field is not reloaded
@@ -243,7 +260,7 @@ TEST_F(PrefsTest, ShownAgainAsLeft) {
   Prefs& again = Open();
   EXPECT_EQ(&again, &prefs);
   EXPECT_TRUE(again.isVisible());
-  EXPECT_EQ(Child<QLineEdit>(&again, "geomdig")->text(), QStringLiteral("3 digits"));
+  EXPECT_EQ(Child<QLineEdit>(&again, "geomdig")->text(), QStringLiteral("3"));
 }
 
 TEST_F(PrefsTest, FontChoiceGoesToTheEditorsAndTheSettings) {
