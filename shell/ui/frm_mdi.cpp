@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -347,7 +348,8 @@ void FrmMdi::NewDocument() {
 }
 
 void FrmMdi::ShowOpenDialog() {
-  const std::optional<QString> path = Prompt().OpenFile(QStringLiteral("Open"), OpenFilters());
+  const std::optional<QString> path =
+      Prompt().OpenFile(QStringLiteral("Open"), OpenFilters(), FileDialogFolder());
   if (!path || path->isEmpty()) return;
   if (OpenDocumentFile(*path) != nullptr) UpdateRecentFiles(*path);
 }
@@ -372,11 +374,22 @@ FrmNotePad* FrmMdi::OpenDocumentFile(const QString& path) {
   DocStates().State(slot).Modified = 0;
   doc->SubWindow()->show();
   doc->Text1()->setFocus();
+  RememberFolderOf(path);
   return doc;
 }
 
+QString FrmMdi::FileDialogFolder() const {
+  if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
+  return QString::fromStdString(paths::ProgramFolder().string());
+}
+
+void FrmMdi::RememberFolderOf(const QString& path) {
+  lastFolder_ = QFileInfo(path).absolutePath();
+}
+
 QString FrmMdi::AskSaveFileName() {
-  const std::optional<QString> path = Prompt().SaveFile(QStringLiteral("Save As"), SaveFilters());
+  const std::optional<QString> path =
+      Prompt().SaveFile(QStringLiteral("Save As"), SaveFilters(), FileDialogFolder());
   return path ? *path : QString();
 }
 
@@ -405,6 +418,7 @@ FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
   }
   window->SetFilePath(path);
   DocStates().State(window->Slot()).Modified = 0;
+  RememberFolderOf(path);
   return SaveResult::Saved;
 }
 

@@ -456,6 +456,40 @@ TEST_F(FrameTest, SaveAsAddsTapOnlyWhenTheFileNameHasNoDot) {
   EXPECT_EQ(ReadBytes(Dir() / "PART1.TAP"), "G0 X1\r\n");
 }
 
+// Open and Save As start in the folder of the NC program opened or saved last
+// in this run; the first time, in the program folder.
+TEST_F(FrameTest, FileDialogsStartInTheFolderOfTheLastProgram) {
+  StartFrame();
+  std::filesystem::create_directories(Dir() / "jobs" / "open");
+  std::filesystem::create_directories(Dir() / "jobs" / "saved");
+  WriteBytes(Dir() / "jobs" / "open" / "a.tap", "X\r\n");
+  const QString programFolder = QString::fromStdString(paths::ProgramFolder().string());
+  const auto lastStart = [&] { return Prompter().Calls().back().startPath; };
+
+  Prompter().QueueOpenFile(std::nullopt);
+  Frame().ShowOpenDialog();
+  EXPECT_EQ(lastStart(), programFolder);
+
+  Prompter().QueueOpenFile(Path("jobs/open/a.tap"));
+  Frame().ShowOpenDialog();
+  FrmNotePad* doc = Frame().ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  Prompter().QueueSaveFile(Path("jobs/saved/b"));
+  Frame().RunEditorHandler("mnuFSaveAs_Click", doc);
+  EXPECT_EQ(lastStart(), Path("jobs/open"));
+  EXPECT_TRUE(std::filesystem::exists(Dir() / "jobs" / "saved" / "b.TAP"));
+
+  Prompter().QueueOpenFile(std::nullopt);
+  Frame().ShowOpenDialog();
+  EXPECT_EQ(lastStart(), Path("jobs/saved"));
+
+  // A folder removed meanwhile: back to the program folder.
+  std::filesystem::remove_all(Dir() / "jobs" / "saved");
+  Prompter().QueueOpenFile(std::nullopt);
+  Frame().ShowOpenDialog();
+  EXPECT_EQ(lastStart(), programFolder);
+}
+
 TEST_F(FrameTest, SaveWritesToTheRealPathNotTheUpperCaseCaption) {
   StartFrame();
   WriteBytes(Dir() / "part.tap", "G0\r\n");
