@@ -263,6 +263,17 @@ void HelpViewer::IndexTextEdited(const QString& text) {
       return;
     }
   }
+  // No entry starts so: none is selected (an entry chosen for fewer letters
+  // would be wrong now); the list shows where the text would stand.
+  index_->setCurrentItem(nullptr);
+  index_->clearSelection();
+  for (int i = 0; i < index_->count(); ++i) {
+    QListWidgetItem* item = index_->item(i);
+    if (item->data(kPathRole).toString().compare(wanted, Qt::CaseInsensitive) > 0) {
+      index_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+      break;
+    }
+  }
 }
 
 std::vector<TopicHit> HelpViewer::Search(const QString& typed) {

@@ -32,8 +32,6 @@ class Prefs : public DialogBase {
   static constexpr int kWidthTwips = 4980;
   static constexpr int kHeightTwips = 4800;
   static constexpr int kHelpContext = 49;
-  // The colour sample of the three colour labels: a row of heavy glyphs.
-  static const QString& ColorSample();
 
   explicit Prefs(QWidget* parent = nullptr);
 

@@ -271,6 +271,7 @@ std::optional<QFont> ScriptedPrompter::FontDialog(const QFont& initial) {
   Call call;
   call.kind = Kind::FontDialog;
   call.text = initial.family();
+  call.font = initial;
   calls_.push_back(call);
   return Take(fonts_, [] { return std::optional<QFont>(); });
 }

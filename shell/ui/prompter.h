@@ -128,6 +128,7 @@ class ScriptedPrompter : public Prompter {
     QString defaultText;  // input box default
     QStringList filters;  // file dialogs
     QString startPath;    // file dialogs
+    QFont font;           // font dialog: the font it starts from
   };
 
   void QueueMessage(MessageAnswer answer) { messages_.push_back(answer); }
