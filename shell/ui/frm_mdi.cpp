@@ -274,6 +274,7 @@ void FrmMdi::StartUp(const StartupHooks& hooks) {
   FrmNotePad* first = CreateDocument(1);
   first->Text1()->setFont(EditorFont());
   first->SubWindow()->show();
+  KeepInView(first->SubWindow());
   first->Text1()->setFocus();
   DocStates().State(1).Modified = 0;
   Step("window1");
@@ -327,6 +328,18 @@ FrmNotePad* FrmMdi::CreateDocument(int slot) {
   return doc;
 }
 
+void FrmMdi::KeepInView(QMdiSubWindow* sub) {
+  if (sub == nullptr) return;
+  const QRect area = mdi_->viewport()->rect();
+  if (area.isEmpty()) return;
+  // Shrunk to the area when larger, then moved in from the right and bottom.
+  QRect r = sub->geometry();
+  r.setSize(r.size().boundedTo(area.size()));
+  r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+  r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
+  if (r != sub->geometry()) sub->setGeometry(r);
+}
+
 FrmNotePad* FrmMdi::MenuOwner() const { return menuOwner_.data(); }
 
 void FrmMdi::ShowMenusOf(FrmNotePad* window) {
@@ -343,6 +356,7 @@ void FrmMdi::NewDocument() {
   FrmNotePad* doc = CreateDocument(slot);
   doc->setWindowTitle(QStringLiteral("Untitled:%1").arg(slot));
   doc->SubWindow()->show();
+  KeepInView(doc->SubWindow());
   doc->Text1()->setFocus();
   DocStates().State(slot).Modified = 0;
 }
@@ -373,6 +387,7 @@ FrmNotePad* FrmMdi::OpenDocumentFile(const QString& path) {
   doc->Text1()->setFont(EditorFont());
   DocStates().State(slot).Modified = 0;
   doc->SubWindow()->show();
+  KeepInView(doc->SubWindow());
   doc->Text1()->setFocus();
   RememberFolderOf(path);
   return doc;
@@ -412,8 +427,10 @@ FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
                                                 static_cast<std::size_t>(latin1.size()))));
   }
   if (error) {
-    Prompt().Message(QString::fromLocal8Bit(error->c_str()), MessageButtons::Ok,
-                     MessageIcon::Exclamation);
+    // The file, that the save failed, and the system's reason.
+    Prompt().Message(QStringLiteral("The file ") + path + QStringLiteral(" could not be saved.") +
+                         QString::fromLatin1(LineBreak) + QString::fromLocal8Bit(error->c_str()),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
     return SaveResult::Failed;
   }
   window->SetFilePath(path);

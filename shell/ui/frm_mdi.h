@@ -153,6 +153,8 @@ class FrmMdi : public QMainWindow {
   void InsertTimeDate(FrmNotePad* window);
   void Unload();
   void Step(std::string_view name);
+  // A new editor window lies wholly inside the visible area of the frame.
+  void KeepInView(QMdiSubWindow* sub);
   // Where the Open and Save As dialogs start: the folder of the NC program
   // opened or saved last in this run, else the program folder.
   QString FileDialogFolder() const;

@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QDir>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -30,6 +32,22 @@ QString DefaultPdfFile() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return QDir(folder).filePath(QStringLiteral("print.pdf"));
+}
+
+// A box without an icon keeps an indent where the icon would stand; the text
+// starts at the margin instead.
+void DropIconIndent(QMessageBox& box) {
+  QLayout* layout = box.layout();
+  if (layout == nullptr) return;
+  for (int i = 0; i < layout->count(); ++i) {
+    QSpacerItem* indent = layout->itemAt(i)->spacerItem();
+    if (indent != nullptr && indent->sizeHint().height() <= 1) {
+      layout->removeItem(indent);
+      delete indent;
+      break;
+    }
+  }
+  layout->invalidate();
 }
 
 QWidget* DialogParent() {
@@ -96,6 +114,7 @@ MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, M
       case MessageAnswer::No: box.setDefaultButton(QMessageBox::No); break;
     }
   }
+  if (icon == MessageIcon::None) DropIconIndent(box);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return MessageAnswer::Ok;

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
@@ -79,6 +82,36 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageAnswer::Yes, "QUILLBEX 2018", QMessageBox::Critical},
         MessageCase{MessageButtons::YesNoCancel, MessageIcon::None, "", 0,
                     MessageAnswer::Cancel, "QUILLBEX 2018", QMessageBox::NoIcon}));
+
+// A box without an icon starts its text where the icon would stand, with no
+// empty gap; a box with one keeps the icon before the text.
+TEST(QtPrompterTest, BoxWithoutIconHasNoGapBeforeTheText) {
+  QtPrompter prompter;
+  for (const MessageIcon icon : {MessageIcon::None, MessageIcon::Information}) {
+    int textLeft = -1, margin = -1, iconRight = -1;
+    WhenModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      QApplication::processEvents();
+      auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      auto* place = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+      ASSERT_NE(text, nullptr);
+      ASSERT_NE(place, nullptr);
+      textLeft = text->mapTo(box, QPoint(0, 0)).x();
+      margin = box->layout()->contentsMargins().left();
+      if (place->isVisible()) iconRight = place->mapTo(box, QPoint(place->width(), 0)).x();
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompter.Message(QStringLiteral("Overwrite existing file?"), MessageButtons::Ok, icon);
+    if (icon == MessageIcon::None) {
+      EXPECT_LE(textLeft, margin + 6);  // at most the layout's spacing; was an icon's indent
+      EXPECT_EQ(iconRight, -1);
+    } else {
+      EXPECT_GT(iconRight, margin);
+      EXPECT_GE(textLeft, iconRight);
+    }
+  }
+}
 
 TEST(QtPrompterTest, InputBoxGivesTheTypedTextOrNothingOnCancel) {
   QtPrompter prompter;
