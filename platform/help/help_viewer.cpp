@@ -65,6 +65,7 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> file, QWidget* parent)
   layout->addLayout(bar);
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter_ = splitter;
   layout->addWidget(splitter, 1);
 
   tabs_ = new QTabWidget(splitter);
@@ -149,6 +150,17 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> file, QWidget* parent)
 }
 
 HelpViewer::~HelpViewer() = default;
+
+void HelpViewer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // In a narrow window (beside a dialog, say) the page keeps the larger part.
+  const QList<int> sizes = splitter_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (total > 0 && sizes.value(0) * 5 > total * 2) {
+    const int navigation = total * 2 / 5;
+    splitter_->setSizes({navigation, total - navigation});
+  }
+}
 
 void HelpViewer::SetWindowType(const std::string& windowType) {
   windowType_ = windowType;
