@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -60,6 +61,42 @@ class ModalTie : public QObject {
   QPointer<QWidget> modal_;
 };
 
+// Watches for modal windows shown later: a help window open on the screen is
+// tied to each, so that a dialog opened after the help stays beside it usable.
+class ModalWatch : public QObject {
+ public:
+  static ModalWatch& Instance() {
+    static ModalWatch* watch = [] {
+      auto* w = new ModalWatch;
+      w->setParent(QCoreApplication::instance());
+      QCoreApplication::instance()->installEventFilter(w);
+      return w;
+    }();
+    return *watch;
+  }
+
+  void Add(QWidget* window) {
+    windows_.removeIf([window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+    windows_.append(window);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* shown = static_cast<QWidget*>(watched);
+    if (!shown->isWindow() || !shown->isModal()) return false;
+    for (const QPointer<QWidget>& window : windows_) {
+      if (window && window != shown && window->isVisible() && window->parentWidget() == nullptr) {
+        ModalTie::Of(window)->TieTo(shown);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QList<QPointer<QWidget>> windows_;
+};
+
 }  // namespace
 
 QRect PlaceBeside(const QRect& dialog, QSize size, const QRect& available, int minimumWidth) {
@@ -78,6 +115,7 @@ QRect PlaceBeside(const QRect& dialog, QSize size, const QRect& available, int m
 }
 
 void TieToActiveModal(QWidget* window) {
+  if (QCoreApplication::instance() != nullptr) ModalWatch::Instance().Add(window);
   QWidget* modal = QApplication::activeModalWidget();
   if (modal != nullptr) modal = modal->window();
   if (modal == nullptr || modal == window || !modal->isVisible()) return;

@@ -14,7 +14,8 @@ class QWidget;
 namespace qbx::help {
 
 // Ties window (a top-level window) to the active modal window, when there is
-// one other than window itself. Call it before showing window.
+// one other than window itself, and to every modal window shown later while
+// window is on the screen. Call it before showing window.
 void TieToActiveModal(QWidget* window);
 
 // Where a window of the given size goes beside dialog within available: to its

@@ -380,5 +380,27 @@ TEST_F(ViewerHostTest, ViewerOutlivesTheModalDialog) {
   EXPECT_TRUE(viewer->isVisible());
 }
 
+// Help opened first, a modal dialog after it: the help stays usable.
+TEST_F(ViewerHostTest, ViewerOpenBeforeAModalDialogStaysUsable) {
+  Context(sample_ + ">Main", 14);
+  HelpViewer* viewer = host_.ViewerFor(sample_);
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+  const QRect before = viewer->geometry();
+  QDialog dialog;
+  int tabAfterClick = -1;
+  QTimer::singleShot(0, &dialog, [&] {
+    auto* tabs = viewer->findChild<QTabWidget*>("NavigationTabs");
+    QTabBar* bar = tabs->tabBar();
+    const QPoint at = bar->mapTo(viewer, bar->tabRect(HelpViewer::IndexTab).center());
+    QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, at);
+    tabAfterClick = tabs->currentIndex();
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_EQ(tabAfterClick, HelpViewer::IndexTab);
+  EXPECT_EQ(viewer->geometry(), before);  // where it was: not moved for the dialog
+}
+
 }  // namespace
 }  // namespace qbx::help
