@@ -519,8 +519,9 @@ TEST_F(FindReseqTest, OkWithARefusedFieldKeepsTheDialogOpen) {
 }
 
 TEST_F(FindReseqTest, FixtureProgramRenumberedInTheEditor) {
-  // An absolute path: the frame makes the program folder the current folder.
-  const std::filesystem::path fixtures = QBX_SHELL_FIXTURES;
+  const std::filesystem::path fixtures =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" /
+      "fixtures";
   FrmNotePad* mill =
       Frame().OpenDocumentFile(QString::fromStdString((fixtures / "mill_pocket.nc").string()));
   ASSERT_NE(mill, nullptr);
