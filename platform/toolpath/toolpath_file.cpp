@@ -322,9 +322,26 @@ ToolpathReader::Token ToolpathReader::NextToken(std::string_view& token) {
 void ToolpathReader::SetFault(const char* field, std::string_view token, const char* reason) {
   fault_.record = recordNumber_;
   fault_.field = field;
-  fault_.token = std::string(token.substr(0, 40));
-  if (token.size() > 40) fault_.token += "...";
+  fault_.token = FieldExcerpt(token);
   fault_.reason = reason;
+}
+
+std::string FieldExcerpt(std::string_view token) {
+  constexpr std::size_t kExcerptBytes = 40;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : token.substr(0, kExcerptBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || byte == '\\') {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  if (token.size() > kExcerptBytes) out += "...";
+  return out;
 }
 
 ReadOutcome ToolpathReader::Stop(ReadOutcome outcome) {

@@ -86,6 +86,11 @@ class FileText {
   std::string_view text_;
 };
 
+// A field's text as a message shows it: its first 40 bytes, each byte that is
+// no printable ASCII character (and the backslash) written as \xNN, then "..."
+// when the field is longer.
+std::string FieldExcerpt(std::string_view token);
+
 // Why reading stopped on a fault.
 struct ReadFault {
   long record = 0;       // 1-based number of the record being read
