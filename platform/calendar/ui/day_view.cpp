@@ -19,7 +19,8 @@ constexpr int kRows = 24 * 60 / DayView::kSlotMinutes;
 QColor CategoryColour(int category) { return QColor(static_cast<QRgb>(CategoryOf(category).rgb)); }
 
 QColor TextOn(const QColor& background) {
-  return background.lightness() > 140 ? Qt::black : Qt::white;
+  const int luma = (299 * background.red() + 587 * background.green() + 114 * background.blue()) / 1000;
+  return luma > 140 ? Qt::black : Qt::white;
 }
 }  // namespace
 
