@@ -49,7 +49,7 @@ class MainFormTest : public ::testing::Test {
   std::unique_ptr<MainForm> Open() {
     auto form = std::make_unique<MainForm>(File());
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return form;
   }
   QStringList Messages() const {
@@ -232,6 +232,34 @@ TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   EXPECT_EQ(form->Link().Resources().size(), 1u);
   EXPECT_TRUE(id->text().isEmpty());
   EXPECT_FALSE(descr->isEnabled());
+}
+
+TEST_F(MainFormTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
+  Seed({"Mill 3", "Lathe 1"});
+  auto form = Open();
+  form->ShowPanel(10);
+  auto* descr = Child<QLineEdit>(form.get(), "EditResDescr");
+  auto* combo = Child<QComboBox>(form.get(), "VpResourceCombo1");
+  // Another resource picked with typed changes pending: Yes stores them.
+  descr->setText("Mill 4");
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(Messages().size(), 1);
+  EXPECT_EQ(SqliteStore(File()).Resources()[0].description, "Mill 4");
+  EXPECT_EQ(descr->text(), "Lathe 1");
+  // Closing: Cancel keeps the window and the text, No drops the text.
+  descr->setText("Lathe 9");
+  prompter_.QueueMessage(MessageAnswer::Cancel);
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(descr->text(), "Lathe 9");
+  prompter_.QueueMessage(MessageAnswer::No);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(SqliteStore(File()).Resources()[1].description, "Lathe 1");
+  // Nothing typed: nothing asked.
+  auto again = Open();
+  const auto asked = Messages().size();
+  EXPECT_TRUE(again->close());
+  EXPECT_EQ(Messages().size(), asked);
 }
 
 TEST_F(MainFormTest, TheResourceWithTheLowestNumberIsCurrentAtStart) {

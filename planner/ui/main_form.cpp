@@ -1,6 +1,7 @@
 #include "ui/main_form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -169,7 +170,10 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
   setStatusBar(status);
 
   BuildMenus();
-  connect(link_.get(), &CalendarLink::resourceChanged, this, &MainForm::ShowResourceData);
+  connect(link_.get(), &CalendarLink::resourceChanged, this, [this] {
+    OfferPendingChanges(false);
+    ShowResourceData();
+  });
 
   // FormCreate
   ShowPanel(0);
@@ -452,8 +456,40 @@ void MainForm::SetFieldsEnabled(bool enabled) {
   }
 }
 
+bool MainForm::OfferPendingChanges(bool canCancel) {
+  if (!btnApply_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
+  const calendar::Resource changed{shownResourceId_,
+                                   calendar::FromQString(editResDescr_->text()),
+                                   calendar::FromQString(memoResNotes_->toPlainText())};
+  const QString question =
+      QStringLiteral("The description or notes of resource %1 were changed but not applied.\r\n"
+                     "Apply the changes now?")
+          .arg(shownResourceId_);
+  const auto answer = shell::Prompt().Message(
+      question, canCancel ? shell::MessageButtons::YesNoCancel : shell::MessageButtons::YesNo,
+      shell::MessageIcon::Question, QString::fromLatin1(kPlannerTitle));
+  if (answer == shell::MessageAnswer::Cancel) return false;
+  btnUndo_->setEnabled(false);
+  btnApply_->setEnabled(false);
+  if (answer == shell::MessageAnswer::Yes) {
+    return link_->Change([&](calendar::CalendarStore& store) { store.UpdateResource(changed); }) ||
+           !canCancel;
+  }
+  return true;
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  if (!OfferPendingChanges(true)) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
 void MainForm::ShowResourceData() {
-  if (const auto resource = link_->CurrentResource()) {
+  const auto current = link_->CurrentResource();
+  shownResourceId_ = current ? current->id : calendar::kNoRecord;
+  if (const auto resource = current) {
     SetFieldsEnabled(true);
     editResId_->setText(QString::number(resource->id));
     editResDescr_->setText(calendar::ToQString(resource->description));
@@ -489,6 +525,7 @@ void MainForm::DeleteResource() {
     return;
   }
   if (link_->Change([&](calendar::CalendarStore& store) { store.PurgeResource(id); })) {
+    btnApply_->setEnabled(false);  // its typed changes go with it
     link_->SetResourceId(calendar::kNoRecord);
   }
   ShowResourceData();

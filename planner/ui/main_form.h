@@ -61,6 +61,7 @@ class MainForm : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenus();
@@ -75,6 +76,9 @@ class MainForm : public QMainWindow {
   void ResChange(bool apply);
   void RunCommand(const QString& handler, const QString& what);
   void SetFieldsEnabled(bool enabled);
+  // Typed but not applied resource fields: offered for storing before they
+  // would be replaced or the window closes. False when the user cancels.
+  bool OfferPendingChanges(bool canCancel);
 
   std::unique_ptr<calendar::CalendarStore> store_;
   bool storeOpen_ = false;
@@ -97,6 +101,7 @@ class MainForm : public QMainWindow {
   QLineEdit* editResId_ = nullptr;
   QLineEdit* editResDescr_ = nullptr;
   QPlainTextEdit* memoResNotes_ = nullptr;
+  calendar::RecordId shownResourceId_ = 0;  // whose data the fields hold
 };
 
 }  // namespace qbx::planner
