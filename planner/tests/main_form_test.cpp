@@ -316,6 +316,24 @@ TEST_F(MainFormTest, DayViewAddsEditsAndDeletesEventsAndRefusesAnEndBeforeTheSta
   EXPECT_EQ(day->Events()[0].description, "Spindle and coolant");
   EXPECT_EQ(day->Events()[0].end, (DateTime{{2026, 5, 4}, 11, 15, 0}));
 
+  // An all-day event keeps its days when edited again.
+  WhenModal([](QWidget* dialog) {
+    Child<QCheckBox>(dialog, "CheckAllDay")->setChecked(true);
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "EditStartTime")->isEnabled());
+    Child<QAbstractButton>(dialog, "BtnOK")->click();
+  });
+  day->EditEvent(day->Events()[0]);
+  ASSERT_EQ(day->Events().size(), 1u);
+  const calendar::Event allDay = day->Events()[0];
+  EXPECT_EQ(allDay.start, (DateTime{{2026, 5, 4}, 0, 0, 0}));
+  EXPECT_EQ(allDay.end, (DateTime{{2026, 5, 5}, 0, 0, 0}));
+  FillAndAccept({});
+  day->EditEvent(allDay);
+  EXPECT_EQ(day->Events()[0], allDay);
+  FillAndAccept({{"EditEndDate", "5/6/2026"}});
+  day->EditEvent(allDay);
+  EXPECT_EQ(day->Events()[0].end, (DateTime{{2026, 5, 7}, 0, 0, 0}));  // three whole days
+
   // Delete asks; No keeps it, Yes deletes it.
   QTest::mouseClick(day->viewport(), Qt::LeftButton, {}, day->EventRect(stored.id).center());
   prompter_.QueueMessage(MessageAnswer::No);

@@ -93,14 +93,27 @@ EventDialog::EventDialog(CalendarLink& link, const Event& event, QWidget* parent
                        ToQString(FormatEnteredDate(event.start.date)));
   startTime_ = AddLine(grid, 1, QStringLiteral("Time:"), QStringLiteral("EditStartTime"),
                        ToQString(FormatEnteredTime(event.start.hour, event.start.minute)), 2);
+  // An all-day event is stored up to midnight after its last day; the
+  // dialog shows that last day.
+  Date lastDay = event.end.date;
+  if (event.allDay && event.end.hour == 0 && event.end.minute == 0 &&
+      event.end.date > event.start.date) {
+    lastDay = AddDays(lastDay, -1);
+  }
   endDate_ = AddLine(grid, 2, QStringLiteral("End date:"), QStringLiteral("EditEndDate"),
-                     ToQString(FormatEnteredDate(event.end.date)));
+                     ToQString(FormatEnteredDate(lastDay)));
   endTime_ = AddLine(grid, 2, QStringLiteral("Time:"), QStringLiteral("EditEndTime"),
                      ToQString(FormatEnteredTime(event.end.hour, event.end.minute)), 2);
   allDay_ = new QCheckBox(QStringLiteral("All day event"), this);
   allDay_->setObjectName(QStringLiteral("CheckAllDay"));
   allDay_->setChecked(event.allDay);
   grid->addWidget(allDay_, 3, 1);
+  auto timesShown = [this](bool allDay) {
+    startTime_->setEnabled(!allDay);
+    endTime_->setEnabled(!allDay);
+  };
+  connect(allDay_, &QCheckBox::toggled, this, timesShown);
+  timesShown(event.allDay);
   category_ = AddCategory(grid, 4, event.category);
   alarm_ = new QCheckBox(QStringLiteral("Alarm, minutes before:"), this);
   alarm_->setObjectName(QStringLiteral("CheckAlarm"));
