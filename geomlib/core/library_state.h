@@ -41,7 +41,4 @@ LibraryState& State();
 // Puts every value back to its initial value (as after loading the library).
 void ResetLibraryState();
 
-// Name of the tool-path file, by bare name in the current folder.
-inline constexpr const char* kToolpathFileName = "NCCODE.DAT";
-
 }  // namespace qbxlib

@@ -72,6 +72,47 @@ QBX_EXPORT int32_t trimmer(const QbxEntityHead* edge1, const QbxEntityHead* edge
 /* Deletes one macro's keys from the machine's section of WPOSTS.INI. */
 QBX_EXPORT void RemoveMacro(const char* machine, int32_t macroNumber);
 
+/* Tool-path generators. Each writes its whole path into NCCODE.DAT of the
+ * current folder and returns a status shared by all of them:
+ *   0  done;
+ *   1  BoreHole: the tool does not fit (2 x radius <= toolDiameter);
+ *      Do_Pocket: fewer than three vertices, or the points do not form a
+ *      convex polygon (NCCODE.DAT is left empty);
+ *   2  Do_Pocket: the tool with its stock leaves no inside (NCCODE.DAT is left
+ *      empty);
+ *   5  a value the routine cannot work with: a stepover or depth step that is
+ *      0 or less, or too small to move the pass, ring or depth on; a number
+ *      that is not finite; a negative tool, stock or pilot; roughing stock
+ *      beyond the tool-centre radius; more than 50 vertices; no point text;
+ *   6  the path would pass 2,000,000 records, the budget of one run;
+ *   9  NCCODE.DAT could not be written.
+ * Every status but 0 leaves the old NCCODE.DAT byte for byte, except where
+ * it says "left empty". */
+
+/* Facing: passes along X stepping up in Y, half-circle links outside the
+ * face. The buffer is not used (NULL is fine). */
+QBX_EXPORT int32_t DoMillFace(float width, float height, float baseX, float baseY,
+                              float stepover, float zClear, float zDepth, float sideClear,
+                              float feed, float linkFeed, float toolDiameter,
+                              const char* buffer);
+
+/* Circular pocket or bore: rings or half-circle spirals from pilot / 2 out to
+ * the wall less the stock, one depth or stepping down from zTop by |zStep|,
+ * and a finishing ring. cutMode 0 rough, 2 rough then finish, any other
+ * finish only; clockwise non-zero writes code 2 arcs, else code 3. */
+QBX_EXPORT int32_t BoreHole(float centerX, float centerY, float radius, float zClear,
+                            float zDepth, float stepover, float stock, float zTop, float pilot,
+                            float zStep, float feed, float toolDiameter, int16_t spiral,
+                            int16_t multiPass, int16_t clockwise, int16_t cutMode);
+
+/* Convex polygon pocket: points holds pointCount vertices as "x,y," pairs,
+ * each number followed by a comma. direction 1 runs from the outside in, any
+ * other from the centre out; procedure 1 pockets, any other cleans up (the
+ * outline itself first). */
+QBX_EXPORT int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter,
+                             float stepover, float stock, float zDepth, float zClear,
+                             float feed, int16_t pointCount, const char* points);
+
 #ifdef __cplusplus
 }
 #endif

@@ -24,6 +24,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "toolpath/toolpath_record.h"
+
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,7 +44,7 @@ class NcPostForm : public QDialog {
   // lets the window's events through.
   static constexpr int kProgressDelayMs = 400;
   static constexpr int kPumpIntervalMs = 50;
-  static constexpr const char* kToolpathFile = "NCCODE.DAT";
+  static constexpr const char* kToolpathFile = toolpath::kToolpathFileName;
 
   // Loads the window: arc tolerance 0.001, the machines of the library (the
   // first 50 entries), the program's current machine selected.

@@ -34,6 +34,10 @@ void AppendRecordLine(std::string& out, const ToolpathRecord& record);
 // Appends the end line "-999.0" with its CR LF.
 void AppendEndLine(std::string& out);
 
+// The most records one generator run may write into a tool-path file; a path
+// that would pass it is refused rather than written.
+inline constexpr long kGeneratorRecordBudget = 2000000;
+
 // Writes a tool-path file record by record: Open starts a new file, Finish
 // writes the end line and puts the file in place of the old one. The records
 // go to a temporary file until then, so a write that fails (or a writer

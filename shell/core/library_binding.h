@@ -38,4 +38,21 @@ void SetClipBounds(float top, float bottom, float right, float left);
 int16_t Clipper(float& x1, float& y1, float& x2, float& y2);
 }  // namespace lib
 
+
+// Tool-path generators: each writes NCCODE.DAT of the current folder and
+// returns its status (0 done; the others are listed in qbxlib32.h).
+namespace lib {
+int32_t DoMillFace(float width, float height, float baseX, float baseY, float stepover,
+                   float zClear, float zDepth, float sideClear, float feed, float linkFeed,
+                   float toolDiameter);
+int32_t BoreHole(float centerX, float centerY, float radius, float zClear, float zDepth,
+                 float stepover, float stock, float zTop, float pilot, float zStep, float feed,
+                 float toolDiameter, bool spiral, bool multiPass, bool clockwise,
+                 int16_t cutMode);
+// points: "x,y," for each vertex, each number followed by a comma.
+int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter, float stepover,
+                  float stock, float zDepth, float zClear, float feed, int16_t pointCount,
+                  const std::string& points);
+}  // namespace lib
+
 }  // namespace qbx::shell

@@ -1,0 +1,51 @@
+// The typed wrappers of the tool-path generators pass their values through
+// and return the library's status.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/library_binding.h"
+
+namespace qbx::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST(LibraryBindingToolpathsTest, WrappersWriteTheFileAndReturnTheStatus) {
+  ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
+  std::string pattern = (fs::temp_directory_path() / "qbx-binding-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir(pattern);
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+
+  EXPECT_EQ(lib::DoMillFace(4, 1, 0, 0, 0.5f, 1, -0.1f, 0.5f, 10, 50, 1), 0);
+  EXPECT_EQ(Read(dir / "NCCODE.DAT").substr(0, 2), "0 ");
+  EXPECT_EQ(lib::BoreHole(0, 0, 1.5f, 1, -0.5f, 0.375f, 0, 0, 0, 0.25f, 10, 0.5f, true, false,
+                          true, 2),
+            0);
+  // The clockwise flag arrives: the finishing ring is a code 2 arc.
+  EXPECT_NE(Read(dir / "NCCODE.DAT").find("\r\n2 1.25000000 "), std::string::npos);
+  EXPECT_EQ(lib::BoreHole(0, 0, 0.25f, 1, -0.5f, 0.375f, 0, 0, 0, 0.25f, 10, 0.5f, false, false,
+                          false, 1),
+            1);
+  EXPECT_EQ(lib::Do_Pocket(1, 1, 0.5f, 0.25f, 0, -0.2f, 1, 5, 4, "0,0,0,2,2,2,2,0,"), 0);
+  EXPECT_EQ(lib::Do_Pocket(1, 1, 1.5f, 0.25f, 0, -0.2f, 1, 5, 4, "0,0,0,1,1,1,1,0,"), 2);
+  EXPECT_EQ(Read(dir / "NCCODE.DAT"), "");
+
+  fs::current_path(old);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qbx::shell
