@@ -142,11 +142,52 @@ void AppendEndLine(std::string& out) {
   out += kLineEnd;
 }
 
+namespace {
+
+constexpr std::string_view kProgramPattern = "###0.0#####";
+
+void AppendProgramValue(std::string& out, float value) {
+  out += ' ';
+  out += format::FormatNumber(value, kProgramPattern);
+}
+
+void AppendCode(std::string& out, int16_t code) {
+  char buffer[8];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, code);
+  (void)ec;
+  out.append(buffer, end);
+}
+
+}  // namespace
+
+void AppendDrillLine(std::string& out, int16_t cycle, float x, float y, float depth, float feed,
+                     float clearance, float peck) {
+  out += ' ';
+  AppendCode(out, cycle);
+  for (float v : {x, y, depth, feed, clearance, peck}) AppendProgramValue(out, v);
+  out += kLineEnd;
+}
+
+void AppendCancelLine(std::string& out, float x, float y, float depth, float feed) {
+  out += "80";
+  for (float v : {x, y, depth, feed}) AppendProgramValue(out, v);
+  out += kLineEnd;
+}
+
+void AppendMotionLine(std::string& out, int16_t code, float x, float y, float z, float feed) {
+  out += ' ';
+  AppendCode(out, code);
+  out += ' ';
+  for (float v : {x, y, z, feed}) AppendProgramValue(out, v);
+  out += kLineEnd;
+}
+
 ToolpathFileWriter::~ToolpathFileWriter() = default;
 
 bool ToolpathFileWriter::Open(const std::filesystem::path& path) {
   buffer_.clear();
   ok_ = file_.Open(path);
+  fault_ = ok_ ? WriteFault::kNone : WriteFault::kCannotCreate;
   return ok_;
 }
 
@@ -155,15 +196,52 @@ bool ToolpathFileWriter::Flush() {
   if (!buffer_.empty()) {
     ok_ = file_.Write(buffer_);
     buffer_.clear();
+    if (!ok_) fault_ = WriteFault::kWriteFailed;
   }
   return ok_;
+}
+
+bool ToolpathFileWriter::Appended() {
+  if (buffer_.size() >= (1u << 16)) return Flush();
+  return true;
+}
+
+bool ToolpathFileWriter::RefuseUnlessFinite(std::initializer_list<float> values) {
+  for (float v : values) {
+    if (!std::isfinite(v)) {
+      ok_ = false;
+      fault_ = WriteFault::kNotFinite;
+      buffer_.clear();
+      file_.Discard();
+      return false;
+    }
+  }
+  return true;
 }
 
 bool ToolpathFileWriter::Write(const ToolpathRecord& record) {
   if (!ok_) return false;
   AppendRecordLine(buffer_, record);
-  if (buffer_.size() >= (1u << 16)) return Flush();
-  return true;
+  return Appended();
+}
+
+bool ToolpathFileWriter::WriteDrill(int16_t cycle, float x, float y, float depth, float feed,
+                                    float clearance, float peck) {
+  if (!ok_ || !RefuseUnlessFinite({x, y, depth, feed, clearance, peck})) return false;
+  AppendDrillLine(buffer_, cycle, x, y, depth, feed, clearance, peck);
+  return Appended();
+}
+
+bool ToolpathFileWriter::WriteCancel(float x, float y, float depth, float feed) {
+  if (!ok_ || !RefuseUnlessFinite({x, y, depth, feed})) return false;
+  AppendCancelLine(buffer_, x, y, depth, feed);
+  return Appended();
+}
+
+bool ToolpathFileWriter::WriteMotion(int16_t code, float x, float y, float z, float feed) {
+  if (!ok_ || !RefuseUnlessFinite({x, y, z, feed})) return false;
+  AppendMotionLine(buffer_, code, x, y, z, feed);
+  return Appended();
 }
 
 bool ToolpathFileWriter::Finish() {
@@ -173,7 +251,10 @@ bool ToolpathFileWriter::Finish() {
   }
   AppendEndLine(buffer_);
   const bool ok = Flush() && file_.Commit();
-  if (!ok) file_.Discard();
+  if (!ok) {
+    file_.Discard();
+    fault_ = WriteFault::kWriteFailed;
+  }
   ok_ = false;
   return ok;
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -262,6 +264,55 @@ TEST(FileText, MapsFilesAndReadsEmptyOnesAndRefusesMissingOnes) {
   EXPECT_FALSE(text.Open(folder / "missing.dat"));
   EXPECT_EQ(text.Text(), "");
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qbx::toolpath
+
+namespace qbx::toolpath {
+namespace {
+
+// The main program's forms: the drill record with a blank before the cycle,
+// the cancel line without one, the motion line with two blanks after the code.
+TEST(ProgramLineForms, DrillCancelAndMotionLines) {
+  std::string out;
+  AppendDrillLine(out, 81, 1.5f, 0.0f, -0.5f, 5.0f, 0.1f, 0.25f);
+  AppendDrillLine(out, 83, -3.0f, 1.0f / 3.0f, 0.0f, 12.5f, 0.1f, 0.125f);
+  AppendCancelLine(out, -0.5f, 7.0f, -0.5f, 5.0f);
+  AppendMotionLine(out, 0, 0.1f, 0.0f, 0.0f, 0.005f);
+  AppendMotionLine(out, 1, 1234.5f, -2.0f, 0.1f, 10.0f);
+  AppendEndLine(out);
+  EXPECT_EQ(out,
+            " 81 1.5 0.0 -0.5 5.0 0.1 0.25\r\n"
+            " 83 -3.0 0.333333 0.0 12.5 0.1 0.125\r\n"
+            "80 -0.5 7.0 -0.5 5.0\r\n"
+            " 0  0.1 0.0 0.0 0.005\r\n"
+            " 1  1234.5 -2.0 0.1 10.0\r\n"
+            "-999.0\r\n");
+}
+
+TEST(ProgramLineForms, NotFiniteValueFailsTheWriteAndKeepsTheOldFile) {
+  std::string pattern = (fs::temp_directory_path() / "qbx-toolpath-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path file = fs::path(pattern) / "NCCODE.DAT";
+  {
+    std::ofstream old(file, std::ios::binary);
+    old << "old\r\n";
+  }
+  for (float bad : {std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    ToolpathFileWriter w;
+    ASSERT_TRUE(w.Open(file));
+    ASSERT_TRUE(w.WriteDrill(81, 1, 2, -0.5f, 5, 0.1f, 0.25f));
+    EXPECT_FALSE(w.WriteDrill(81, bad, 2, -0.5f, 5, 0.1f, 0.25f));
+    EXPECT_EQ(w.Fault(), ToolpathFileWriter::WriteFault::kNotFinite);
+    EXPECT_FALSE(w.WriteCancel(1, 2, -0.5f, 5));
+    EXPECT_FALSE(w.Finish());
+    EXPECT_EQ(ReadWholeFile(file).value(), "old\r\n");
+  }
+  ToolpathFileWriter missing;
+  EXPECT_FALSE(missing.Open(fs::path(pattern) / "no-such-folder" / "NCCODE.DAT"));
+  EXPECT_EQ(missing.Fault(), ToolpathFileWriter::WriteFault::kCannotCreate);
+  fs::remove_all(pattern);
 }
 
 }  // namespace
