@@ -146,9 +146,49 @@ namespace {
 
 constexpr std::string_view kProgramPattern = "###0.0#####";
 
+// "###0.0#####" of a float, the same text FormatNumber gives, without its
+// general machinery: the float's exact value m 2^e is scaled by 10^6 in
+// integers, rounded half away from zero, and laid out with one to six
+// decimals. Values of 2^40 and more take FormatNumber itself.
+void AppendProgramNumber(std::string& out, float value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 1099511627776.0f) {
+    out += format::FormatNumber(value, kProgramPattern);
+    return;
+  }
+  int exponent = 0;
+  const float fraction = std::frexp(std::fabs(value), &exponent);  // value = fraction 2^exponent
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+  const int shift = exponent - 24;  // |value| = mantissa 2^shift
+  std::uint64_t scaled = 0;         // |value| 10^6, rounded
+  if (shift >= 0) {
+    scaled = (mantissa * 1000000u) << shift;  // below 2^40 10^6 < 2^60
+  } else if (-shift < 64) {
+    const std::uint64_t product = mantissa * 1000000u;  // below 2^44
+    const int k = -shift;
+    scaled = product >> k;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << k) - 1);
+    if (rest >= (std::uint64_t{1} << (k - 1))) ++scaled;
+  }
+  if (scaled != 0 && value < 0) out += '-';
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, scaled / 1000000u);
+  (void)ec;
+  out.append(digits, end);
+  out += '.';
+  std::uint64_t decimals = scaled % 1000000u;
+  char places[6];
+  for (int i = 5; i >= 0; --i) {
+    places[i] = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  int count = 6;
+  while (count > 1 && places[count - 1] == '0') --count;
+  out.append(places, static_cast<std::size_t>(count));
+}
+
 void AppendProgramValue(std::string& out, float value) {
   out += ' ';
-  out += format::FormatNumber(value, kProgramPattern);
+  AppendProgramNumber(out, value);
 }
 
 void AppendCode(std::string& out, int16_t code) {
@@ -159,6 +199,12 @@ void AppendCode(std::string& out, int16_t code) {
 }
 
 }  // namespace
+
+std::string ProgramNumberText(float value) {
+  std::string out;
+  AppendProgramNumber(out, value);
+  return out;
+}
 
 void AppendDrillLine(std::string& out, int16_t cycle, float x, float y, float depth, float feed,
                      float clearance, float peck) {

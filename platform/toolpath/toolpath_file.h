@@ -40,6 +40,8 @@ void AppendEndLine(std::string& out);
 // cycle code), the cancel line "80 X Y Depth Feed" (no blank in front) and
 // the motion line " 0  X Y Z F" (a blank, the code, two blanks). Each with
 // its CR LF.
+// One number of those lines: what FormatNumber(value, "###0.0#####") writes.
+std::string ProgramNumberText(float value);
 void AppendDrillLine(std::string& out, int16_t cycle, float x, float y, float depth, float feed,
                      float clearance, float peck);
 void AppendCancelLine(std::string& out, float x, float y, float depth, float feed);

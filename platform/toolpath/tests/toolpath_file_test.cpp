@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,38 @@ TEST(ProgramLineForms, NotFiniteValueFailsTheWriteAndKeepsTheOldFile) {
   EXPECT_FALSE(missing.Open(fs::path(pattern) / "no-such-folder" / "NCCODE.DAT"));
   EXPECT_EQ(missing.Fault(), ToolpathFileWriter::WriteFault::kCannotCreate);
   fs::remove_all(pattern);
+}
+
+}  // namespace
+}  // namespace qbx::toolpath
+
+#include <random>
+
+#include "format/picture_format.h"
+
+namespace qbx::toolpath {
+namespace {
+
+// The lines' own number writer agrees with the picture formatter everywhere:
+// ties at the sixth decimal, tiny values, negative zero, large values.
+TEST(ProgramLineForms, NumberTextMatchesThePicturePattern) {
+  std::vector<float> values = {0.0f,     -0.0f,      0.5f,        -0.5f,       2.0000005f,
+                               1.0e-7f,  -4.9e-7f,   5.0e-7f,     -5.0e-7f,    0.1f,
+                               12.5f,    1234.5678f, 3.4285717f,  -3.0f,       1e12f,
+                               1.1e12f,  -3e38f,     0.0000015f,  123456.789f, 0.1234565f};
+  std::mt19937 random(20181);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint32_t b = bits(random);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    if (!std::isfinite(v)) continue;
+    values.push_back(v);
+    values.push_back(static_cast<float>(static_cast<int>(b % 2000000) - 1000000) / 64.0f);
+  }
+  for (float v : values) {
+    ASSERT_EQ(ProgramNumberText(v), format::FormatNumber(v, "###0.0#####")) << v;
+  }
 }
 
 }  // namespace
