@@ -35,6 +35,8 @@ QGroupBox* OptionFrame(QWidget* parent, const QString& caption, const QString& n
   b->setParent(frame);
   layout->addWidget(a);
   layout->addWidget(b);
+  a->setChecked(a->property("checkedInFrame").toBool());
+  b->setChecked(b->property("checkedInFrame").toBool());
   return frame;
 }
 
