@@ -305,3 +305,25 @@ TEST(WriteFailures, OldFileStaysWhole) {
 
 }  // namespace
 }  // namespace qbx::generators
+
+#include "core/command_registry.h"
+
+namespace qbx::generators {
+namespace {
+
+// Without the generators, asking for the drilling parameters is a Cancel.
+TEST(DrillingDialogSeam, AnswersCancelUntilInstalled) {
+  shell::SetDrillingDialogHook(nullptr);
+  EXPECT_EQ(shell::ShowDrillingDialog(), 0);
+  int asked = 0;
+  shell::SetDrillingDialogHook([&] {
+    ++asked;
+    return int16_t{-1};
+  });
+  EXPECT_EQ(shell::ShowDrillingDialog(), -1);
+  EXPECT_EQ(asked, 1);
+  shell::SetDrillingDialogHook(nullptr);
+}
+
+}  // namespace
+}  // namespace qbx::generators
