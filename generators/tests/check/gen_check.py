@@ -72,6 +72,8 @@ CASES = [
     ("DrillGrid", ["Pang=30", "NholesX=4", "NholesY=3", "xstart=1", "Ystart=2"] + G83,
      grid(xs=1, ys=2, cols=4, rows=3, ang=30), 0.1, -0.5),
     ("DrillGrid", ["NholesX=5", "NholesY=1"] + DEEP, grid(cols=5, rows=1), 0.2, -1.25),
+    # Metric mode keeps the dialogs' inch defaults.
+    ("DrillGrid", ["--metric"], grid(), 0.1, -0.5),
     ("DrillBC", [], bolt(), 0.1, -0.5),
     ("DrillBC", ["Nholes=7", "BC_Dia=3", "xcent=1", "Ycent=-1"] + G83,
      bolt(7, 3.0, xc=1, yc=-1), 0.1, -0.5),
@@ -90,6 +92,19 @@ CASES = [
     ("DrillRect", ["Pang=45", "NholesX=2", "NholesY=5"] + G83, rect(nx=2, ny=5, ang=45), 0.1, -0.5),
     ("Drillran", ["Points=1,2,-3,0.5,1,2"], [(1, 2), (-3, 0.5), (1, 2)], 0.1, -0.5),
     ("Drillran", ["Npts=2", "Points=0.25,-1,4"] + G83 + DEEP, [(0.25, -1), (4, 0)], 0.2, -1.25),
+]
+
+# Refused input: status 1, the dialog's own message, nothing written; bad usage: 2.
+REFUSED = [
+    ("DrillBC", ["Nholes=7.5"], 1, "Number of Holes must be a whole number between -32768 and 32767"),
+    ("DrillGrid", ["NholesX=32767", "NholesY=32767"], 1,
+     "The tool path would need more than 2000000 records"),
+    ("DrillRect", ["NholesY=1.9"], 1, "You Must have at Least 2 Holes In each Direction"),
+    ("Drilllin", ["Bpeck", "Zpeck=0"], 1, "Deep Drill Peck Depth must be greater than 0"),
+    ("DrillGrid", ["Zdepth=0.5"], 1, "-Z- Depth to Drill must be below the -R- Clearance Plane"),
+    ("Drillran", ["Npts=0"], 1, "Number of Points must be between 1 and 100"),
+    ("DrillGrid", ["NoSuchControl=1"], 2, "no control named NoSuchControl"),
+    ("NoSuchForm", [], 2, "no form named NoSuchForm"),
 ]
 
 # Hand-made broken programs: the invariants must catch each.
@@ -131,6 +146,7 @@ def main(argv):
             failures += bool(problems)
         # The published chord: 8 holes on a 2 inch circle are 0.765367 apart.
         failures += published_chord(gen_run, ncpost_run, work)
+        failures += refused_cases(gen_run, work)
     for name, body, holes in BROKEN:
         moves, error = rc.run_rs274(rc.wrap_program(body, "mill", START_Z))
         problems = rc.generator_invariants(rc.Run(body, body, moves, error), holes, 0.1, -0.5)
@@ -139,6 +155,23 @@ def main(argv):
         failures += not problems
     print("%d failure(s)" % failures)
     return 1 if failures else 0
+
+
+def refused_cases(gen_run, work):
+    failures = 0
+    path = os.path.join(work, "NCCODE.DAT")
+    for form, actions, status, message in REFUSED:
+        with open(path, "wb") as old:
+            old.write(b"old\r\n")
+        done = subprocess.run([gen_run, form] + actions, cwd=work, capture_output=True, timeout=120)
+        stderr = done.stderr.decode("latin-1")
+        with open(path, "rb") as now:
+            untouched = now.read() == b"old\r\n"
+        ok = done.returncode == status and message in stderr and untouched
+        print("%s refused %s %s: status %d, %r" % ("ok  " if ok else "FAIL", form, " ".join(actions),
+                                                done.returncode, stderr.strip().splitlines()[:1]))
+        failures += not ok
+    return failures
 
 
 def hole_positions(run, count, clearance, tol=0.0001):
