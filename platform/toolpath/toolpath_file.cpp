@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -274,7 +275,20 @@ bool ToolpathFileWriter::Write(const ToolpathRecord& record) {
 bool ToolpathFileWriter::WriteDrill(int16_t cycle, float x, float y, float depth, float feed,
                                     float clearance, float peck) {
   if (!ok_ || !RefuseUnlessFinite({x, y, depth, feed, clearance, peck})) return false;
-  AppendDrillLine(buffer_, cycle, x, y, depth, feed, clearance, peck);
+  // Depth, feed, clearance and peck are the same for every hole of a run:
+  // their text is made once.
+  const float tail[4] = {depth, feed, clearance, peck};
+  if (drillTail_.empty() || std::memcmp(tail, drillTailKey_, sizeof tail) != 0) {
+    std::memcpy(drillTailKey_, tail, sizeof tail);
+    drillTail_.clear();
+    for (float v : tail) AppendProgramValue(drillTail_, v);
+    drillTail_ += kLineEnd;
+  }
+  buffer_ += ' ';
+  AppendCode(buffer_, cycle);
+  AppendProgramValue(buffer_, x);
+  AppendProgramValue(buffer_, y);
+  buffer_ += drillTail_;
   return Appended();
 }
 

@@ -87,6 +87,8 @@ class ToolpathFileWriter {
   bool Appended();
   bool RefuseUnlessFinite(std::initializer_list<float> values);
   WriteFault fault_ = WriteFault::kNone;
+  float drillTailKey_[4] = {};
+  std::string drillTail_;
   files::AtomicFile file_;
   std::string buffer_;
   bool ok_ = false;

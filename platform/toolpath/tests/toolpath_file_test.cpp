@@ -350,3 +350,35 @@ TEST(ProgramLineForms, NumberTextMatchesThePicturePattern) {
 
 }  // namespace
 }  // namespace qbx::toolpath
+
+namespace qbx::toolpath {
+namespace {
+
+// Records whose depth, feed, clearance or peck change are written with their
+// own values (the writer reuses the text of an unchanged tail only).
+TEST(ProgramLineForms, FileWriterDrillRecordsFollowTheirParameters) {
+  std::string pattern = (fs::temp_directory_path() / "qbx-toolpath-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path file = fs::path(pattern) / "NCCODE.DAT";
+  ToolpathFileWriter w;
+  ASSERT_TRUE(w.Open(file));
+  ASSERT_TRUE(w.WriteDrill(81, 1, 2, -0.5f, 5, 0.1f, 0.25f));
+  ASSERT_TRUE(w.WriteDrill(81, 3, 4, -0.5f, 5, 0.1f, 0.25f));
+  ASSERT_TRUE(w.WriteDrill(83, 3, 4, -1.0f, 5, 0.1f, 0.25f));
+  ASSERT_TRUE(w.WriteDrill(83, 5, 6, -1.0f, 5, 0.2f, 0.125f));
+  ASSERT_TRUE(w.WriteCancel(5, 6, -1.0f, 5));
+  ASSERT_TRUE(w.WriteMotion(0, 0.1f, 0, 0, 0.005f));
+  ASSERT_TRUE(w.Finish());
+  EXPECT_EQ(ReadWholeFile(file).value(),
+            " 81 1.0 2.0 -0.5 5.0 0.1 0.25\r\n"
+            " 81 3.0 4.0 -0.5 5.0 0.1 0.25\r\n"
+            " 83 3.0 4.0 -1.0 5.0 0.1 0.25\r\n"
+            " 83 5.0 6.0 -1.0 5.0 0.2 0.125\r\n"
+            "80 5.0 6.0 -1.0 5.0\r\n"
+            " 0  0.1 0.0 0.0 0.005\r\n"
+            "-999.0\r\n");
+  fs::remove_all(pattern);
+}
+
+}  // namespace
+}  // namespace qbx::toolpath
