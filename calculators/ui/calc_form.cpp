@@ -2,6 +2,9 @@
 
 #include <QClipboard>
 #include <QFont>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,7 +41,16 @@ CalcForm::CalcForm(QWidget* parent) : CalculatorDialog(parent) {
   text3_->setFont(font);
   text3_->setPlainText(QString::fromLatin1(kCalculatorHelpText).replace(QStringLiteral("\r\n"),
                                                                         QStringLiteral("\n")));
-  text3_->setMinimumHeight(160);
+  // The whole panel at once: no wrapping, no scrolling.
+  text3_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text3_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text3_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const QString& line : text3_->toPlainText().split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  text3_->setFixedSize(widest + 24, metrics.lineSpacing() * 7 + 12);
   layout->addWidget(text3_);
   auto* buttons = new QHBoxLayout;
   auto* calc = Button(this, QStringLiteral("&Calc"), QStringLiteral("Command3D1"));

@@ -17,14 +17,24 @@ namespace {
 QPointer<Fract> g_fract;
 }  // namespace
 
-Fract::Fract(QWidget* parent) : QMainWindow(parent) {
+FractalCanvas::FractalCanvas(const QImage& image, QWidget* parent)
+    : QWidget(parent), image_(image) {
+  setObjectName(QStringLiteral("FractalCanvas"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FractalCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  painter.drawImage(0, 0, image_);
+}
+
+Fract::Fract(QWidget* parent) : QMainWindow(parent), canvas_(new FractalCanvas(image_, this)) {
   setObjectName(QStringLiteral("Fract"));
   setWindowTitle(QStringLiteral("Fractals"));
-  QPalette black = palette();
-  black.setColor(QPalette::Window, Qt::black);
-  setPalette(black);
-  setAutoFillBackground(true);
+  setCentralWidget(canvas_);
   setMinimumSize(shell::TwipsToPixels(kMinTwips, kMinTwips, this));
+  resize(shell::TwipsToPixels(3 * kMinTwips, 2 * kMinTwips, this));
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Fractal"));
   QAction* restart = menu->addAction(QStringLiteral("&Restart"));
   restart->setObjectName(QStringLiteral("mnurestart"));
@@ -37,9 +47,7 @@ Fract::Fract(QWidget* parent) : QMainWindow(parent) {
 }
 
 QSize Fract::PictureSize() const {
-  const QWidget* area = centralWidget() != nullptr ? centralWidget() : this;
-  const int top = menuBar() != nullptr ? menuBar()->height() : 0;
-  return QSize(area->width(), std::max(1, area->height() - (area == this ? top : 0)));
+  return QSize(std::max(1, canvas_->width()), std::max(1, canvas_->height()));
 }
 
 void Fract::StartPicture() {
@@ -52,7 +60,7 @@ void Fract::StartPicture() {
   restartRequested_ = false;
   ++jobsStarted_;
   timer_.start();
-  update();
+  canvas_->update();
 }
 
 void Fract::DrawColumn() {
@@ -68,7 +76,7 @@ void Fract::DrawColumn() {
     auto* pixel = reinterpret_cast<QRgb*>(line + static_cast<qsizetype>(py) * stride) + column_;
     *pixel = qRgb(c.red, c.green, c.blue);
   }
-  update(column_, menuBar()->height(), 1, image_.height());
+  canvas_->update(column_, 0, 1, image_.height());
   cx_ += picture_->Dx();
   if (++column_ > picture_->Width()) {
     // A completed picture is cleared and drawn again.
@@ -99,12 +107,6 @@ void Fract::showEvent(QShowEvent* event) {
 void Fract::closeEvent(QCloseEvent* event) {
   CancelDrawing();
   event->accept();
-}
-
-void Fract::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), Qt::black);
-  painter.drawImage(0, menuBar()->height(), image_);
 }
 
 void ShowFractals() {

@@ -15,6 +15,18 @@
 
 namespace qbx::calculators {
 
+// The black drawing area under the window's menu.
+class FractalCanvas : public QWidget {
+ public:
+  explicit FractalCanvas(const QImage& image, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const QImage& image_;
+};
+
 class Fract : public QMainWindow {
   Q_OBJECT
  public:
@@ -36,7 +48,6 @@ class Fract : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void StartPicture();
@@ -44,6 +55,7 @@ class Fract : public QMainWindow {
 
   QTimer timer_;
   QImage image_;
+  FractalCanvas* canvas_;
   std::unique_ptr<MandelbrotPicture> picture_;
   std::vector<uint8_t> colours_;
   int32_t column_ = 0;

@@ -69,8 +69,36 @@ QBX_EXPORT int32_t trimmer(const QbxEntityHead* edge1, const QbxEntityHead* edge
                            QbxEntityHead* element, QbxEntityHead* secondPiece, float pickX,
                            float pickY);
 
+/* Shop-math reports. Each writes zero-terminated text of CR LF lines into the
+ * caller's buffer: at most 511 characters and the NUL for Triangle (a buffer
+ * of 512), 2047 and the NUL for the others (2048). A report that would pass
+ * that ends after its last whole line. On a failure status, or with a null
+ * buffer, nothing is written. */
+QBX_EXPORT int32_t Triangle(float sideA, float sideB, float sideC, float angleA, float angleB,
+                            float angleC, char* report);
+QBX_EXPORT int32_t ThreadCalc(int16_t threadType, int16_t threadClass, int16_t external,
+                              int16_t unified, float pitch, float percent, float wireSize,
+                              float majorDiameter, float engagement, char* report);
+QBX_EXPORT int32_t PolyCalc(int16_t shape, int16_t given, float flats, float stock,
+                            char* report);
+QBX_EXPORT int32_t Gears(int16_t stub, float circularPitch, float diametralPitch,
+                         float pressureAngle, float teeth, char* report);
+
 /* Deletes one macro's keys from the machine's section of WPOSTS.INI. */
 QBX_EXPORT void RemoveMacro(const char* machine, int32_t macroNumber);
+
+/* Text engraving: the text's strokes in the stroke font `font` (1 to 11) of
+ * fontFolder, as line rows of the geometry file form in INGQBG.TMP of the
+ * current folder. Radius 0 lays the text along the baseline, above 0
+ * clockwise around the arc centre, below 0 counter-clockwise; angles in
+ * degrees. Mirror: its low byte, nonzero mirrors. Returns 0 engraved, 1 font
+ * file missing or unusable (also a null fontFolder), 2 width factor 0 or
+ * less, 3 height after the font's factor 0 or less, 4 empty (or null) text,
+ * 5 INGQBG.TMP not written; with any status but 0 the old file stays. */
+QBX_EXPORT int16_t ingraver(int32_t font, float widthFactor, float startX, float startY,
+                            float height, float arcCenterX, float arcCenterY, float arcRadius,
+                            float arcStartAngle, float baseAngle, float spacing,
+                            const char* text, const char* fontFolder, int32_t mirror);
 
 /* Tool-path generators. Each writes its whole path into NCCODE.DAT of the
  * current folder and returns a status shared by all of them:

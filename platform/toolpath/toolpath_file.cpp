@@ -20,9 +20,32 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kValuePattern = "0.00000000";
 
+// The value through the pattern "0.00000000": the exact binary value rounded
+// half away from zero at the 8th decimal, no minus when that gives zero. A
+// float times 10^8 is exact in a double (24 + 27 bits), so the rounding is
+// done on the integer count of 10^-8 units; values too large for that take the
+// general pattern formatter.
 void AppendValue(std::string& out, float value) {
   out += ' ';
-  out += format::FormatNumber(value, kValuePattern);
+  const double units = std::round(static_cast<double>(value) * 1e8);
+  if (!(std::fabs(units) < 9e18)) {
+    out += format::FormatNumber(value, kValuePattern);
+    return;
+  }
+  long long n = static_cast<long long>(units);
+  if (n < 0) {
+    out += '-';
+    n = -n;
+  }
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n / 100000000);
+  (void)ec;
+  out.append(digits, end);
+  out += '.';
+  long long fraction = n % 100000000;
+  char decimals[8];
+  for (int i = 7; i >= 0; --i, fraction /= 10) decimals[i] = static_cast<char>('0' + fraction % 10);
+  out.append(decimals, 8);
 }
 
 bool IsBlank(char c) {

@@ -1,7 +1,9 @@
 #include "core/command_registry.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/command_table.h"
 
@@ -14,9 +16,9 @@ std::map<std::string, Opener, std::less<>>& Openers() {
   return openers;
 }
 
-std::function<bool()>& GeometryExitHook() {
-  static std::function<bool()> hook;
-  return hook;
+std::vector<std::pair<std::string, ExitHook>>& ExitHooks() {
+  static std::vector<std::pair<std::string, ExitHook>> hooks;
+  return hooks;
 }
 
 std::function<int16_t()>& DrillingDialogHook() {
@@ -45,12 +47,30 @@ std::string NotAvailableMessage(std::string_view caption) {
   return CaptionWithoutAccessKeys(caption) + " is not available yet";
 }
 
-void SetGeometryExitHook(std::function<bool()> hook) { GeometryExitHook() = std::move(hook); }
-
-bool GeometryWindowAllowsExit() {
-  const auto& hook = GeometryExitHook();
-  return hook ? hook() : true;
+void SetExitHook(std::string_view name, ExitHook hook) {
+  auto& hooks = ExitHooks();
+  const auto it = std::find_if(hooks.begin(), hooks.end(),
+                               [&](const auto& entry) { return entry.first == name; });
+  if (!hook) {
+    if (it != hooks.end()) hooks.erase(it);
+  } else if (it != hooks.end()) {
+    it->second = std::move(hook);
+  } else {
+    hooks.emplace_back(std::string(name), std::move(hook));
+  }
 }
+
+bool ExitHooksAllowExit() {
+  // A copy: a hook may close its window, which removes its own hook.
+  const auto hooks = ExitHooks();
+  for (const auto& [name, hook] : hooks)
+    if (!hook()) return false;
+  return true;
+}
+
+void ClearExitHooks() { ExitHooks().clear(); }
+
+void SetGeometryExitHook(ExitHook hook) { SetExitHook(kGeometryExitHook, std::move(hook)); }
 
 bool ShowPostWindow() {
   const Opener* opener = FindOpener(kPostWindowOpener);

@@ -31,13 +31,24 @@ void ClearOpeners();
 // caption without its access-key marks, then " is not available yet".
 std::string NotAvailableMessage(std::string_view caption);
 
-// The geometry window's part in leaving the program: asked first on every way
-// out (editor File > Exit, the frame's File > Exit, the frame's close box). It
-// offers to save a changed drawing and answers false when the user cancels,
-// which stops the exit. Until the geometry window installs its own, the hook
-// answers true ("nothing to save").
-void SetGeometryExitHook(std::function<bool()> hook);
-bool GeometryWindowAllowsExit();
+// Leaving the program. Every way out (editor File > Exit, the frame's File >
+// Exit, the frame's close box) first runs the exit hooks, in the order they
+// were set, until one answers false, which stops the exit. The geometry
+// window's hook offers to save a changed drawing; each open organizer window
+// runs its close step. A hook answers false when the user cancels. With no
+// hook set the exit goes on.
+using ExitHook = std::function<bool()>;
+// Sets the hook named name (replacing one of that name in its place); an
+// empty hook removes it.
+void SetExitHook(std::string_view name, ExitHook hook);
+// Runs the hooks; false as soon as one answers false (later ones not asked).
+bool ExitHooksAllowExit();
+// Removes every hook (tests).
+void ClearExitHooks();
+
+inline constexpr const char* kGeometryExitHook = "geometry";
+// The geometry window's hook: SetExitHook(kGeometryExitHook, hook).
+void SetGeometryExitHook(ExitHook hook);
 
 // The post-processor window ("NC-Code Generator"), shown by the generators and
 // the geometry window once they have written NCCODE.DAT. The post-processor

@@ -87,6 +87,15 @@ int16_t Clipper(float& x1, float& y1, float& x2, float& y2) {
   return f(&x1, &y1, &x2, &y2);
 }
 
+int16_t ingraver(int32_t font, float widthFactor, float startX, float startY, float height,
+                 float arcCenterX, float arcCenterY, float arcRadius, float arcStartAngle,
+                 float baseAngle, float spacing, const char* text, const char* fontFolder,
+                 bool mirror) {
+  static auto* f = Bound<decltype(::ingraver)>("ingraver");
+  return f(font, widthFactor, startX, startY, height, arcCenterX, arcCenterY, arcRadius,
+           arcStartAngle, baseAngle, spacing, text, fontFolder, mirror ? -1 : 0);
+}
+
 }  // namespace lib
 
 }  // namespace qbx::shell

@@ -36,6 +36,15 @@ void SetClipBounds(float top, float bottom, float right, float left);
 // Clips the segment in place: 0 inside, 1 clipped (ends may come back
 // exchanged), 2 invisible.
 int16_t Clipper(float& x1, float& y1, float& x2, float& y2);
+
+// Text engraving: writes the strokes of text as line rows into INGQBG.TMP in
+// the current folder. fontFolder may end with a backslash, "/" or nothing. Returns 0
+// engraved, 1 font file missing or unusable, 2 width factor 0 or less,
+// 3 height 0 or less, 4 empty text, 5 INGQBG.TMP not written.
+int16_t ingraver(int32_t font, float widthFactor, float startX, float startY, float height,
+                 float arcCenterX, float arcCenterY, float arcRadius, float arcStartAngle,
+                 float baseAngle, float spacing, const char* text, const char* fontFolder,
+                 bool mirror);
 }  // namespace lib
 
 
@@ -56,3 +65,6 @@ int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter, floa
 }  // namespace lib
 
 }  // namespace qbx::shell
+
+// The report calculators' wrappers (Triangle, ThreadCalc, PolyCalc, Gears).
+#include "core/library_reports.h"

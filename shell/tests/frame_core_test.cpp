@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/command_registry.h"
+#include "core/table_notices.h"
 #include "core/command_table.h"
 #include "core/companion_programs.h"
 #include "core/document_table.h"
@@ -324,12 +325,33 @@ TEST(CommandRegistry, OpenersByHandlerNameAndTheMessageWithoutOne) {
             "Speed & Feed Calculator is not available yet");
 }
 
-TEST(CommandRegistry, GeometryExitHookAnswersNothingToSaveUntilInstalled) {
-  EXPECT_TRUE(GeometryWindowAllowsExit());
-  SetGeometryExitHook([] { return false; });
-  EXPECT_FALSE(GeometryWindowAllowsExit());
+TEST(CommandRegistry, ExitHooksRunInOrderUntilOneCancels) {
+  EXPECT_TRUE(ExitHooksAllowExit());
+  std::string asked;
+  bool organizerAllows = true;
+  SetGeometryExitHook([&] { asked += "g"; return true; });
+  SetExitHook("appointments", [&] { asked += "a"; return organizerAllows; });
+  SetExitHook("addresses", [&] {
+    asked += "p";
+    SetExitHook("addresses", nullptr);  // the window closes and removes its hook
+    return true;
+  });
+  EXPECT_TRUE(ExitHooksAllowExit());
+  EXPECT_EQ(asked, "gap");
+  organizerAllows = false;
+  asked.clear();
+  SetExitHook("addresses", [&] { asked += "p"; return true; });
+  EXPECT_FALSE(ExitHooksAllowExit());
+  EXPECT_EQ(asked, "ga");  // a cancel stops the exit before later hooks
+  SetGeometryExitHook([&] { asked += "G"; return false; });  // replaced in its place
+  asked.clear();
+  EXPECT_FALSE(ExitHooksAllowExit());
+  EXPECT_EQ(asked, "G");
   SetGeometryExitHook(nullptr);
-  EXPECT_TRUE(GeometryWindowAllowsExit());
+  SetExitHook("appointments", nullptr);
+  SetExitHook("addresses", nullptr);
+  EXPECT_TRUE(ExitHooksAllowExit());
+  ClearExitHooks();
 }
 
 // ---------------------------------------------------------------------------
@@ -369,6 +391,26 @@ TEST(CompanionPrograms, FailureMessages) {
             "Error, QUILLBEX SpreadSheet not found\r\nTry RE-Installing QUILLBEX");
   EXPECT_EQ(CompanionFailureMessage(PlannerProgram()),
             "Error, QUILLBEX P.I.M. not found\r\nTry RE-Installing QUILLBEX");
+}
+
+}  // namespace
+}  // namespace qbx::shell
+
+namespace qbx::shell {
+namespace {
+
+TEST(TableNotices, EveryOpenListenerHearsAReplacement) {
+  int appointments = 0, addresses = 0;
+  auto a = OnTablesReplaced([&] { ++appointments; });
+  {
+    auto p = OnTablesReplaced([&] { ++addresses; });
+    NotifyTablesReplaced();
+  }
+  NotifyTablesReplaced();
+  a.Reset();
+  NotifyTablesReplaced();
+  EXPECT_EQ(appointments, 2);
+  EXPECT_EQ(addresses, 1);
 }
 
 }  // namespace

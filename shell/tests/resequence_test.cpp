@@ -38,7 +38,7 @@ std::u16string Widen(std::string_view bytes) {
 }
 
 std::u16string Fixture(const char* name) {
-  const fs::path path = fs::path(__FILE__).parent_path() / "fixtures" / name;
+  const fs::path path = fs::path(QBX_SHELL_FIXTURES) / name;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << path;
   return Widen(std::string(std::istreambuf_iterator<char>(in), {}));

@@ -765,7 +765,7 @@ void FrmMdi::Arrange(int code) {
 // The end of the program.
 
 void FrmMdi::ExitFromEditor() {
-  if (!GeometryWindowAllowsExit()) return;
+  if (!ExitHooksAllowExit()) return;
   geometryAsked_ = true;
   close();
   geometryAsked_ = false;
@@ -775,7 +775,7 @@ void FrmMdi::ExitFromFrame() {
   // Ends at once: no editor window is open while the frame's own menu shows,
   // and the settings file is not written. Only a changed drawing is offered
   // for saving first.
-  if (!GeometryWindowAllowsExit()) return;
+  if (!ExitHooksAllowExit()) return;
   ending_ = true;
   Help().CloseAll();
   close();
@@ -791,7 +791,7 @@ void FrmMdi::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!geometryAsked_ && !GeometryWindowAllowsExit()) {
+  if (!geometryAsked_ && !ExitHooksAllowExit()) {
     event->ignore();
     return;
   }

@@ -1,6 +1,7 @@
 #include "ui/program_font.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QString>
 
 #include "core/program_state.h"
@@ -12,7 +13,15 @@ QFont ProgramFont(const std::string& name, int size) {
   QFont font;
   if (family.trimmed().isEmpty() ||
       family.trimmed().compare(QLatin1String("SYSTEM"), Qt::CaseInsensitive) == 0) {
+    // The system's fixed font; where that resolves to a face that is not of
+    // fixed pitch (some font sets installed beside the program do), the
+    // monospace face that the kit installs.
     font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(font).fixedPitch()) {
+      font = QFont(QStringLiteral("DejaVu Sans Mono"));
+      font.setStyleHint(QFont::Monospace);
+      font.setFixedPitch(true);
+    }
   } else {
     font = QFont(family);
   }

@@ -180,6 +180,8 @@ std::vector<ScriptedPrompter::Call> ScriptedPrompter::CallsOf(Kind kind) const {
   return out;
 }
 
+void QtPrompter::Beep() { QApplication::beep(); }
+
 MessageAnswer ScriptedPrompter::Message(const QString& text, MessageButtons buttons,
                                         MessageIcon icon, const QString& caption,
                                         std::optional<MessageAnswer> defaultAnswer) {

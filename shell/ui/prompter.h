@@ -67,6 +67,9 @@ class Prompter {
 
   // The font dialog, starting at initial: nullopt when cancelled.
   virtual std::optional<QFont> FontDialog(const QFont& initial) = 0;
+
+  // The system beep (a refused key, a value that does not fit).
+  virtual void Beep() = 0;
 };
 
 // The prompter in use (never null): the Qt prompter unless another is set.
@@ -100,6 +103,7 @@ class QtPrompter : public Prompter {
                                   const QString& startPath) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
+  void Beep() override;
 
  private:
   // The printer chosen last: the dialog offers it again, as the default.
@@ -139,6 +143,8 @@ class ScriptedPrompter : public Prompter {
   // The calls of one kind, in order.
   std::vector<Call> CallsOf(Kind kind) const;
   void ClearCalls() { calls_.clear(); }
+  // How many times Beep was called.
+  int Beeps() const { return beeps_; }
 
   MessageAnswer Message(const QString& text, MessageButtons buttons, MessageIcon icon,
                         const QString& caption = QString(),
@@ -151,8 +157,10 @@ class ScriptedPrompter : public Prompter {
                                   const QString& startPath) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
+  void Beep() override { ++beeps_; }
 
  private:
+  int beeps_ = 0;
   std::vector<Call> calls_;
   std::deque<MessageAnswer> messages_;
   std::deque<std::optional<QString>> inputs_;

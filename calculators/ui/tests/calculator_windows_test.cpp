@@ -16,7 +16,14 @@
 #include "calculators/ui/calculator_dialog.h"
 #include "calculators/ui/fract.h"
 #include "calculators/ui/sf_calc_form.h"
+#include "core/help_service.h"
 #include "core/program_state.h"
+#include "ui/printer_service.h"
+#include <QTemporaryDir>
+#include <complex>
+#include <functional>
+#include "core/palette.h"
+#include <memory>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -256,6 +263,151 @@ TEST_F(CalculatorWindows, FractalResizeBurstLeavesOneJobThatFinishesAtTheLastSiz
   EXPECT_EQ(window.NextColumn(), 0);
   window.close();
   EXPECT_FALSE(window.Drawing());
+}
+
+// The results window of a report, closed after action ran on it.
+void WhenResults(std::function<void(QWidget*)> action) {
+  WhenModal([action](QWidget* results) {
+    ASSERT_EQ(results->objectName(), QStringLiteral("ResultsForm"));
+    action(results);
+    results->close();
+  });
+}
+
+TEST_F(CalculatorWindows, ReportsLeaveByCopyAllAndByPrint) {
+  shell::ClearOpeners();
+  RegisterCalculatorOpeners();
+  // Cusp: OK right away reports the boxes as they stand; Copy All takes it whole.
+  WhenModal([](QWidget* w) {
+    WhenResults([](QWidget* results) {
+      QTest::mouseClick(Child<QPushButton>(results, "Command3D2"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(w, "SSCommand1"), Qt::LeftButton);
+  });
+  (*shell::FindOpener("mnucuspcalc_Click"))();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("***** Cusp Height / Cutter Stepover Calculation *****\n\n"
+                           "Tool Radius      = 0.25\nCutter Stepover  = 0.05\n"
+                           "Cusp Height      = 0.0\n"));
+
+  // Polar: printed to the PDF printer service.
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("polar.pdf");
+  shell::PdfPrinterService service(pdf);
+  shell::PrinterServiceOverride useService(service);
+  prompter_.QueuePrintDialog(shell::PrintRequest{});
+  WhenModal([](QWidget* w) {
+    TypeAndLeave(w, "EdX", QStringLiteral("3"), "Edy");
+    TypeAndLeave(w, "Edy", QStringLiteral("4"), "EdA");
+    WhenResults([](QWidget* results) {
+      QTest::mouseClick(Child<QPushButton>(results, "Command3D4"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(w, "SSCommand1"), Qt::LeftButton);
+  });
+  (*shell::FindOpener("mnuxypol_Click"))();
+  const QString printed = shell::testing::PdfText(pdf);
+  for (const char* line : {"X/Y - Polar Conversions", "-X-      = 3.0", "-Y-      = 4.0",
+                           "Angle    = 53.1301", "Distance = 5.0"}) {
+    EXPECT_TRUE(printed.contains(QString::fromLatin1(line))) << line << "\n"
+                                                             << printed.toStdString();
+  }
+  shell::ClearOpeners();
+}
+
+TEST_F(CalculatorWindows, CloseBoxCancelsAndDiscardsWhereItShould) {
+  shell::ClearOpeners();
+  RegisterCalculatorOpeners();
+  struct Case {
+    const char* handler;
+    const char* form;
+    const char* box;
+    const char* start;
+  };
+  for (const Case& c : {Case{"Mnuangconv_Click", "AngleForm", "Angle", "0.0"},
+                        Case{"mnucuspcalc_Click", "cuspcalc", "EdR", "0.25"},
+                        Case{"mnuxypol_Click", "Polarcalc", "EdX", "0.0"},
+                        Case{"mnuspeedfeedcalc_Click", "SFCALCFORM", "fpm", "100.0"}}) {
+    bool reported = false;
+    WhenModal([&c, &reported](QWidget* w) {
+      EXPECT_EQ(w->objectName(), QString::fromLatin1(c.form));
+      Child<QLineEdit>(w, c.box)->setText(QStringLiteral("7"));
+      WhenModal([&reported](QWidget* other) {
+        reported = other->objectName() == QStringLiteral("ResultsForm");
+        other->close();
+      });
+      w->close();  // the close box
+    });
+    (*shell::FindOpener(c.handler))();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(reported) << c.form;
+    EXPECT_EQ(shell::Program().DialogOK, 0) << c.form;
+    QString again;
+    WhenModal([&c, &again](QWidget* w) {
+      again = Child<QLineEdit>(w, c.box)->text();
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    (*shell::FindOpener(c.handler))();
+    EXPECT_EQ(again, QString::fromLatin1(c.start)) << c.form;
+  }
+  shell::ClearOpeners();
+}
+
+TEST_F(CalculatorWindows, HelpButtonAndF1OpenTheDialogsTopic) {
+  shell::RecordingHelpService help;
+  shell::SetHelpService(&help);
+  struct Case {
+    std::function<std::unique_ptr<QWidget>()> make;
+    const char* button;
+    int topic;
+  };
+  const std::vector<Case> cases = {
+      {[] { return std::make_unique<AngleForm>(); }, "SSCommand3", 48},
+      {[] { return std::make_unique<Sinebar>(); }, "Command1", 57},
+      {[] { return std::make_unique<cuspcalc>(); }, "SSCommand2", 77},
+      {[] { return std::make_unique<Polarcalc>(); }, "SSCommand2", 66},
+      {[] { return std::make_unique<CalcForm>(); }, "SSCommand1", 12},
+      {[] { return std::make_unique<CalcsForm>(); }, "Command2", 52},
+      {[] { return std::make_unique<SFCALCFORM>(); }, "SSCommand1", 22},
+  };
+  for (const Case& c : cases) {
+    help.topics.clear();
+    auto dialog = c.make();
+    ShowActive(dialog.get());
+    QTest::mouseClick(Child<QPushButton>(dialog.get(), c.button), Qt::LeftButton);
+    QTest::keyClick(dialog.get(), Qt::Key_F1);
+    EXPECT_EQ(help.topics, (std::vector<int>{c.topic, c.topic})) << c.button;
+  }
+  shell::SetHelpService(nullptr);
+}
+
+// Escape counts of chosen pixels, read back from the window's picture,
+// against the set's textbook iteration z <- z^2 + c in complex numbers.
+TEST_F(CalculatorWindows, FractalPixelsShowTheEscapeCountColours) {
+  Fract window;
+  window.resize(300, 260);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTRY_VERIFY_WITH_TIMEOUT(window.PicturesCompleted() >= 1, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(window.NextColumn() > 200, 20000);
+  window.CancelDrawing();  // keeps the picture as drawn
+  const QSize size = window.PictureSize();
+  const MandelbrotPicture geometry(size.width(), size.height());
+  const QImage shown = window.findChild<QWidget*>(QStringLiteral("FractalCanvas"))->grab().toImage();
+  for (const QPoint p : {QPoint(0, 0), QPoint(40, 60), QPoint(120, size.height() / 2),
+                         QPoint(160, size.height() / 2), QPoint(199, 20), QPoint(150, 100)}) {
+    const std::complex<double> c(geometry.ColumnX(p.x()), geometry.RowY(p.y()));
+    std::complex<double> z = 0;
+    int n = 0;
+    while (std::norm(z) < 4.0 && n < 512) {
+      z = z * z + c;
+      ++n;
+    }
+    const shell::Rgb expected = shell::PaletteColor(n % 16);
+    const QColor pixel = shown.pixelColor(p);
+    EXPECT_EQ(pixel, QColor(expected.red, expected.green, expected.blue))
+        << p.x() << "," << p.y() << " count " << n;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "toolpath/toolpath_file.h"
 
+#include "format/picture_format.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -64,6 +67,30 @@ TEST(ToolpathWriter, LibraryFormWithCentresCycleFieldsAndEndLine) {
             "83 3.00000000 4.00000000 -1.00000000 5.00000000 0.10000000 0.25000000\r\n"
             "80 3.00000000 4.00000000 -1.00000000 5.00000000\r\n"
             "-999.0\r\n");
+}
+
+// The written values are the picture pattern "0.00000000" of the float, also
+// at rounding ties, for tiny and negative values and beyond the fast range.
+TEST(ToolpathWriter, ValuesAreThePatternsEightDecimals) {
+  std::vector<float> values = {0.0f, -0.0f, 1.5f, -0.5f, 4.1f, 0.001953125f, -0.001953125f,
+                               5e-9f, -5e-9f, 4e-9f, -4e-9f, 1e-30f, 123456.789f,
+                               9.2e10f, -9.3e10f, 1e20f, -3.4e38f, 16777217.0f};
+  std::mt19937 rng(2018);
+  for (int i = 0; i < 20000; ++i) {
+    uint32_t bits = rng();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f)) values.push_back(f);
+    values.push_back(std::uniform_real_distribution<float>(-1000, 1000)(rng));
+    values.push_back(std::ldexp(static_cast<float>(rng() % 1024), -static_cast<int>(rng() % 40)));
+  }
+  for (float v : values) {
+    std::string out;
+    AppendRecordLine(out, Rec(1, v, 0, 0, 0));
+    const std::string expected =
+        "1 " + format::FormatNumber(v, "0.00000000") + " 0.00000000 0.00000000 0.00000000\r\n";
+    ASSERT_EQ(out, expected) << v;
+  }
 }
 
 TEST(ToolpathWriter, FileWriterEmptiesTheFileAndEndsIt) {

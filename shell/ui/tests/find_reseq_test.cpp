@@ -498,8 +498,7 @@ TEST_F(FindReseqTest, OkWithARefusedFieldKeepsTheDialogOpen) {
 
 TEST_F(FindReseqTest, FixtureProgramRenumberedInTheEditor) {
   const std::filesystem::path fixtures =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" /
-      "fixtures";
+      std::filesystem::path(QBX_SHELL_FIXTURES);
   FrmNotePad* mill =
       Frame().OpenDocumentFile(QString::fromStdString((fixtures / "mill_pocket.nc").string()));
   ASSERT_NE(mill, nullptr);

@@ -66,7 +66,7 @@ class FrameTest : public ::testing::Test {
     QApplication::processEvents();
     override_.reset();
     SetHelpService(nullptr);
-    SetGeometryExitHook(nullptr);
+    ClearExitHooks();
     ClearOpeners();
     ::setenv("QBX_WINDOWS_DIR", savedWindowsDir_.c_str(), 1);
     fs::remove_all(dir_);

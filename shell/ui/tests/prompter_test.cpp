@@ -129,3 +129,39 @@ TEST(PrompterTest, OverrideInstallsForTheScopeOnly) {
 
 }  // namespace
 }  // namespace qbx::shell
+
+namespace qbx::shell {
+namespace {
+
+TEST(ScriptedPrompterBeep, CountsBeepsWithoutACall) {
+  ScriptedPrompter prompter;
+  PrompterOverride use(prompter);
+  Prompt().Beep();
+  Prompt().Beep();
+  EXPECT_EQ(prompter.Beeps(), 2);
+  EXPECT_TRUE(prompter.Calls().empty());
+}
+
+}  // namespace
+}  // namespace qbx::shell
+
+#include "ui/data_messages.h"
+#include "ui/data_messages_route.h"
+
+namespace qbx::shell {
+namespace {
+
+TEST(DataMessagesRoute, DataControlMessagesAndBeepsReachThePrompter) {
+  ScriptedPrompter prompter;
+  PrompterOverride use(prompter);
+  RouteDataMessagesToPrompter();
+  dbf::ui::ShowDataMessage(QStringLiteral("The table \"APPT.DBF\" cannot be found."));
+  dbf::ui::DataBeep();
+  dbf::ui::SetDataMessageHook({});
+  ASSERT_EQ(prompter.Calls().size(), 1u);
+  EXPECT_EQ(prompter.Calls()[0].text, QStringLiteral("The table \"APPT.DBF\" cannot be found."));
+  EXPECT_EQ(prompter.Beeps(), 1);
+}
+
+}  // namespace
+}  // namespace qbx::shell

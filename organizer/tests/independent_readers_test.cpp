@@ -1,0 +1,239 @@
+// Other dBASE readers open what our layer writes with the same values:
+// Python's dbfread (values, deleted flags, record counts), Perl's XBase
+// (memos, exactly) and LibreOffice (rows and memos through CSV).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "dbf/dbf_table.h"
+#include "dbf/record_set.h"
+#include "format/dates.h"
+#include "organizer/core/organizer_tables.h"
+#include "sample_tables.h"
+
+namespace qbx::organizer {
+namespace {
+
+namespace fs = std::filesystem;
+using dbf::FieldType;
+using dbf::Table;
+using dbf::Value;
+
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "qbx-readers-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs a command; its standard output, and the exit status in *status.
+std::string RunCommand(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) {
+    *status = -1;
+    return out;
+  }
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+  *status = pclose(pipe);
+  return out;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string Escape(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 32 && c < 127 && c != '|' && c != '\\' && c != '<')
+      out += static_cast<char>(c);
+    else
+      out += "<" + std::to_string(c) + ">";
+  }
+  return out;
+}
+
+std::string NumberText(double v) {
+  if (std::floor(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string DumpValue(const Value& v) {
+  if (dbf::IsNull(v)) return "null";
+  if (const auto* b = std::get_if<bool>(&v)) return *b ? "T" : "F";
+  if (const auto* d = std::get_if<double>(&v)) return NumberText(*d);
+  if (const auto* day = std::get_if<dbf::Day>(&v))
+    return format::FormatDate(*format::DateOfDayNumber(day->number), "yyyymmdd");
+  return Escape(std::get<std::string>(v));
+}
+
+// What dbfread_dump.py prints, from our own reading of the files.
+std::string OurValueDump(const fs::path& folder, const char* name) {
+  auto t = Table::Open(folder, name);
+  std::string out = std::string(name) + " count=" + std::to_string(t->RecordCount()) + "\n";
+  for (bool deleted : {false, true})
+    for (size_t r = 0; r < t->RecordCount(); ++r) {
+      if (t->IsDeleted(r) != deleted) continue;
+      out += deleted ? "D" : "L";
+      for (size_t f = 0; f < t->Fields().size(); ++f)
+        if (t->Fields()[f].type != FieldType::Memo)
+          out += "|" + t->Fields()[f].name + "=" + DumpValue(t->Get(r, f));
+      out += "\n";
+    }
+  return out;
+}
+
+std::string OurMemoDump(const fs::path& folder, const char* name) {
+  auto t = Table::Open(folder, name);
+  std::string out = std::string(name) + " count=" + std::to_string(t->RecordCount()) + "\n";
+  for (size_t r = 0; r < t->RecordCount(); ++r) {
+    out += t->IsDeleted(r) ? "D" : "L";
+    for (size_t f = 0; f < t->Fields().size(); ++f)
+      if (t->Fields()[f].type == FieldType::Memo)  // XBase names fields in capitals
+        out += "|" + dbf::FoldCaseLatin1(t->Fields()[f].name) + "=" + DumpValue(t->Get(r, f));
+    out += "\n";
+  }
+  return out;
+}
+
+// What LibreOffice's CSV shows of the live records: dates mm/dd/yy, truth
+// values TRUE/FALSE, nulls empty, every line break (CR LF, lone CR) as LF.
+std::string OurCsvDump(const fs::path& folder, const char* name) {
+  auto t = Table::Open(folder, name);
+  std::string stem(name);
+  stem = stem.substr(0, stem.rfind('.'));
+  std::string out = stem + ".csv\n";
+  for (size_t r = 0; r < t->RecordCount(); ++r) {
+    if (t->IsDeleted(r)) continue;
+    for (size_t f = 0; f < t->Fields().size(); ++f) {
+      if (f) out += "|";
+      const Value v = t->Get(r, f);
+      if (dbf::IsNull(v)) continue;
+      if (const auto* b = std::get_if<bool>(&v)) {
+        out += *b ? "TRUE" : "FALSE";
+      } else if (const auto* d = std::get_if<double>(&v)) {
+        out += NumberText(*d);
+      } else if (const auto* day = std::get_if<dbf::Day>(&v)) {
+        out += format::FormatDate(*format::DateOfDayNumber(day->number), "mm/dd/yy");
+      } else {
+        std::string s = std::get<std::string>(v);
+        for (size_t at; (at = s.find("\r\n")) != std::string::npos;) s.erase(at, 1);
+        std::replace(s.begin(), s.end(), '\r', '\n');  // a lone CR too
+        out += Escape(s);
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+const char* const kTables[] = {kApptTable, kPhoneTable, kTodoTable};
+
+TEST(IndependentReaders, DbfreadReadsTheEmptyAndTheWrittenTables) {
+  Scratch empty, written;
+  for (const auto& s : OrganizerTableSchemas()) ASSERT_TRUE(dbf::CreateEmptyTable(empty.path(), s));
+  testing::WriteSampleTables(written.path());
+  for (const Scratch* dir : {&empty, &written}) {
+    std::string command = "/usr/bin/python3 " QBX_CHECKS "/dbfread_dump.py";
+    std::string expected;
+    for (const char* name : kTables) {
+      command += " " + Quote(dir->path() / name);
+      expected += OurValueDump(dir->path(), name);
+    }
+    int status = 0;
+    const std::string got = RunCommand(command, &status);
+    EXPECT_EQ(status, 0) << got;
+    EXPECT_EQ(got, expected);
+  }
+  // The sample holds what it should: 8-bit text, CR LF in a C120 field.
+  EXPECT_NE(OurValueDump(written.path(), kPhoneTable).find("WorkAddr=Hauptstra<223>e 5<13><10>Hinterhaus"),
+            std::string::npos);
+}
+
+TEST(IndependentReaders, PerlXBaseReadsTheMemosExactly) {
+  Scratch dir;
+  testing::WriteSampleTables(dir.path());
+  std::string command = "perl " QBX_CHECKS "/xbase_memos.pl";
+  std::string expected;
+  for (const char* name : {kPhoneTable, kTodoTable}) {
+    command += " " + Quote(dir.path() / name);
+    expected += OurMemoDump(dir.path(), name);
+  }
+  int status = 0;
+  const std::string got = RunCommand(command, &status);
+  EXPECT_EQ(status, 0) << got;
+  EXPECT_EQ(got, expected);
+}
+
+TEST(IndependentReaders, LibreOfficeConvertsTheTablesToTheSameRows) {
+  Scratch dir;
+  testing::WriteSampleTables(dir.path());
+  // LibreOffice looks for the memo file by a lower-case extension only.
+  fs::create_symlink("PHONE.DBT", dir.path() / "PHONE.dbt");
+  fs::create_symlink("TODO.DBT", dir.path() / "TODO.dbt");
+  const fs::path out = dir.path() / "csv";
+  std::string command = QBX_SOFFICE_CONVERT
+      " --to 'csv:Text - txt - csv (StarCalc):44,34,76' --infilter 'dBase:1' --outdir " +
+      Quote(out);
+  for (const char* name : kTables) command += " " + Quote(dir.path() / name);
+  int status = 0;
+  const std::string log = RunCommand(command, &status);
+  ASSERT_EQ(status, 0) << log;
+
+  command = "/usr/bin/python3 " QBX_CHECKS "/csv_dump.py";
+  std::string expected;
+  for (const char* name : kTables) {
+    std::string stem(name);
+    command += " " + Quote(out / (stem.substr(0, stem.rfind('.')) + ".csv"));
+    expected += OurCsvDump(dir.path(), name);
+  }
+  const std::string got = RunCommand(command, &status);
+  EXPECT_EQ(status, 0) << got;
+  EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+}  // namespace qbx::organizer
+
+namespace qbx::organizer {
+namespace {
+
+// The one LibreOffice script fails clearly: no soffice, or no output.
+TEST(SofficeConvert, SaysWhenSofficeIsMissingOrWritesNothing) {
+  Scratch dir;
+  int status = 0;
+  std::string out = RunCommand("env PATH=/nonexistent /bin/bash " QBX_SOFFICE_CONVERT
+                               " --to csv --outdir " + Quote(dir.path()) + " x.dbf",
+                               &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("soffice is not installed"), std::string::npos) << out;
+
+  out = RunCommand(QBX_SOFFICE_CONVERT " --to csv --outdir " + Quote(dir.path() / "out") + " " +
+                       Quote(dir.path() / "MISSING.DBF"),
+                   &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("LibreOffice wrote nothing for"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace qbx::organizer

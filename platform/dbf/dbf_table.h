@@ -1,0 +1,132 @@
+#pragma once
+// A dBASE table (.DBF) with its memo file (.DBT), read whole into memory.
+//
+// Read: dBASE III (version 0x03; 0x83 with a memo file whose memos end with
+// 0x1A) and dBASE IV (0x03; 0x8B with a dBASE IV memo file). Field types C,
+// N (F read as N), D, L and M. A file that contradicts itself is refused with
+// ErrorKind::Damaged and a message naming the file and the fault.
+//
+// Changes are staged in memory (Append, Set, Delete) and written by Commit
+// as one change set: new and changed memos are appended to the memo file
+// first, then the table file is rewritten whole, each through a temporary
+// file renamed into place. Old memo blocks are never overwritten, so a crash
+// between the two writes leaves the old table over a memo file that still
+// holds all its memos. Deleted records are marked "*" and kept, so record
+// numbers stay stable. The version byte, the memo form and every header byte
+// this layer does not own stay as read; a record never changed keeps its
+// bytes.
+//
+// The table remembers the identity of its files as read (device, inode,
+// size, modification time, record count). Commit on a table whose files
+// changed since refuses with ErrorKind::ChangedOnDisk after reading the
+// fresh files, so a retry works on them.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dbf/dbf_error.h"
+#include "dbf/dbf_value.h"
+#include "format/picture_format.h"
+
+namespace qbx::dbf {
+
+using FieldValues = std::vector<std::pair<size_t, Value>>;  // field index, value
+
+class Table {
+ public:
+  // Opens fileName (found without regard to letter case) in folder; the
+  // memo file is the table's name with ".DBT". Throws DbfError.
+  static std::shared_ptr<Table> Open(const std::filesystem::path& folder,
+                                     std::string_view fileName);
+  // Reads a table from bytes (no files; Commit is refused). For the fuzzer
+  // and tests of the reader.
+  static std::shared_ptr<Table> FromBytes(std::string dbf, std::string dbt,
+                                          std::string_view name = "TABLE.DBF");
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string FileName() const { return path_.filename().string(); }
+  uint8_t Version() const { return static_cast<uint8_t>(header_[0]); }
+  uint8_t LanguageByte() const { return static_cast<uint8_t>(header_[29]); }
+  format::DateTime LastUpdate() const;
+  bool HasMemoFile() const { return memoForm_ != MemoForm::None; }
+
+  const std::vector<Field>& Fields() const { return fields_; }
+  // The index of the field named name (letter case not significant).
+  std::optional<size_t> FieldIndex(std::string_view name) const;
+  // Like FieldIndex, but throws DbfError Usage naming the table.
+  size_t FieldIndexOrThrow(std::string_view name) const;
+
+  // Records, deleted ones included, numbered from 0.
+  size_t RecordCount() const { return count_; }
+  bool IsDeleted(size_t record) const;
+  Value Get(size_t record, size_t field) const;
+  // The field's bytes as stored (for memos: the block number).
+  std::string_view RawField(size_t record, size_t field) const;
+
+  // Staged changes. Each call checks every value first (a C value longer
+  // than its field, an N value wider than its field or not finite, a date
+  // outside 1..9999, a value of the wrong kind: DbfError BadValue naming the
+  // field, its width and the value) and stages nothing when one fails.
+  size_t Append(const FieldValues& values);  // returns the new record's number
+  void Set(size_t record, const FieldValues& values);
+  void Delete(size_t record);
+  bool HasPendingChanges() const { return pending_; }
+
+  // Writes the staged changes as one change set (nothing to do: no write).
+  // On any failure the staged changes are dropped and the table is read
+  // again from disk before the error is thrown.
+  void Commit();
+  // Drops the staged changes (reads the files again).
+  void Discard();
+  // Reads the files again when they changed on disk (staged changes are
+  // dropped then); true when it did.
+  bool ReloadIfChanged();
+  void Reload();
+
+  // The whole table file as Commit would write it (tests, fuzzing).
+  std::string EncodeTable() const;
+
+ private:
+  enum class MemoForm { None, DBase3, DBase4 };
+  struct FileId {
+    bool exists = false;
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const FileId&) const = default;
+  };
+
+  Table() = default;
+  void Parse(std::string dbf, std::string dbt);
+  [[noreturn]] void Fail(ErrorKind kind, const std::string& what) const;
+  std::string Encode(size_t field, const Value& v) const;
+  std::string ReadMemo(size_t record, size_t field) const;
+  size_t MemoSlot(size_t record, size_t field) const;
+  void StageValues(size_t record, const FieldValues& values);
+  FileId Identify(const std::filesystem::path& p) const;
+  std::filesystem::path MemoPath() const;
+
+  std::filesystem::path path_;
+  bool backedByFile_ = false;
+  std::string header_;  // all header bytes as read (descriptors included)
+  std::vector<Field> fields_;
+  size_t recordLength_ = 0;
+  size_t count_ = 0;
+  std::string records_;  // count_ * recordLength_ bytes
+  MemoForm memoForm_ = MemoForm::None;
+  std::string memoBytes_;  // the memo file as read
+  size_t blockSize_ = 512;
+  std::vector<size_t> memoFields_;         // field indexes of M fields
+  std::vector<int> memoOrdinal_;           // per field: index into memoFields_, or -1
+  std::vector<std::string> memos_;         // count_ * memoFields_.size() texts
+  std::vector<bool> memoDirty_;
+  bool pending_ = false;
+  FileId tableId_, memoId_;
+  size_t countAsRead_ = 0;
+};
+
+}  // namespace qbx::dbf

@@ -1,0 +1,409 @@
+#include "dbf/dbf_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "dbf/dbf_schema.h"
+#include "format/dates.h"
+#include "test_folder.h"
+
+namespace qbx::dbf {
+namespace {
+
+using testing::ReadFile;
+using testing::TestFolder;
+using testing::WriteFile;
+
+const TableSchema kTodo{"TODO.DBF",
+                        {{"Duedate", FieldType::Date},
+                         {"Priority", FieldType::Numeric, 10, 0},
+                         {"Complete", FieldType::Logical},
+                         {"Desc", FieldType::Character, 80},
+                         {"Notes", FieldType::Memo}}};
+
+const TableSchema kMixed{"MIXED.DBF",
+                         {{"Name", FieldType::Character, 12},
+                          {"Amount", FieldType::Numeric, 8, 2},
+                          {"When", FieldType::Date},
+                          {"Done", FieldType::Logical}}};
+
+
+TEST(DbfTable, EmptyTablesAreMadeOnceAndNeverReplaced) {
+  TestFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kTodo));
+  const std::string dbt = ReadFile(dir / "TODO.DBT");
+  ASSERT_EQ(dbt.size(), 512u);
+  EXPECT_EQ(static_cast<uint8_t>(dbt[0]), 1);
+  EXPECT_EQ(static_cast<uint8_t>(dbt[20]) | static_cast<uint8_t>(dbt[21]) << 8, 512);
+
+  auto t = Table::Open(dir.path(), "todo.dbf");
+  EXPECT_EQ(t->Version(), 0x8B);
+  EXPECT_EQ(t->LanguageByte(), 0x57);
+  EXPECT_EQ(t->RecordCount(), 0u);
+  ASSERT_EQ(t->Fields().size(), 5u);
+  EXPECT_EQ(t->FieldIndex("DESC"), 3u);
+  EXPECT_EQ(t->FieldIndex("notes"), 4u);
+
+  t->Append({{3, std::string("keep me")}});
+  t->Commit();
+  const std::string before = ReadFile(dir / "TODO.DBF");
+  EXPECT_FALSE(CreateEmptyTable(dir.path(), kTodo));
+  // A user's file in another letter case counts too.
+  std::filesystem::rename(dir / "TODO.DBF", dir / "todo.dbf");
+  EXPECT_FALSE(CreateEmptyTable(dir.path(), kTodo));
+  EXPECT_EQ(ReadFile(dir / "todo.dbf"), before);
+
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kMixed));
+  EXPECT_EQ(Table::Open(dir.path(), "MIXED.DBF")->Version(), 0x03);
+  EXPECT_FALSE(std::filesystem::exists(dir / "MIXED.DBT"));
+}
+
+TEST(DbfTable, ValuesRoundTripWithTheirStoredForm) {
+  TestFolder dir;
+  format::SetClockForTests(format::DateTime{2019, 3, 1});
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kMixed));
+  auto t = Table::Open(dir.path(), "MIXED.DBF");
+  t->Append({{0, std::string("M\xFCller")}, {1, 12.5}, {2, Day{43525}}, {3, true}});
+  t->Append({{0, std::string("")}, {1, -0.004}, {3, false}});
+  t->Append({});
+  t->Commit();
+  format::SetClockForTests(std::nullopt);
+
+  const std::string bytes = ReadFile(dir / "MIXED.DBF");
+  EXPECT_EQ(static_cast<uint8_t>(bytes[1]), 119);  // 2019
+  EXPECT_EQ(bytes[2], 3);
+  EXPECT_EQ(bytes[3], 1);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[4]), 3);
+  const size_t header = 32 + 4 * 32 + 1;
+  EXPECT_EQ(bytes.substr(header, 30), std::string(" M\xFCller         12.5020190301T"));
+  EXPECT_EQ(bytes.substr(header + 30, 30), std::string("                 0.00        F"));
+  EXPECT_EQ(bytes.back(), '\x1A');
+  EXPECT_EQ(bytes.size(), header + 3 * 30 + 1);
+
+  auto r = Table::Open(dir.path(), "MIXED.DBF");
+  EXPECT_EQ(r->Get(0, 0), Value(std::string("M\xFCller")));
+  EXPECT_EQ(r->Get(0, 1), Value(12.5));
+  EXPECT_EQ(r->Get(0, 2), Value(Day{43525}));
+  EXPECT_EQ(r->Get(0, 3), Value(true));
+  EXPECT_TRUE(IsNull(r->Get(1, 0)));
+  EXPECT_EQ(r->Get(1, 1), Value(0.0));
+  EXPECT_TRUE(IsNull(r->Get(1, 2)));
+  for (size_t f = 0; f < 4; ++f) EXPECT_TRUE(IsNull(r->Get(2, f)));
+}
+
+// Nothing is cut: a value that does not fit is refused with the field, its
+// width and the value named, and the files stay as they were.
+TEST(DbfTable, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
+  TestFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kMixed));
+  auto t = Table::Open(dir.path(), "MIXED.DBF");
+  t->Append({{0, std::string("first")}});
+  t->Commit();
+  const std::string before = ReadFile(dir / "MIXED.DBF");
+  struct Case { size_t field; Value value; const char* expect; };
+  const Case cases[] = {
+      {0, std::string("thirteen char"), "\"Name\" (C, width 12)"},
+      {1, 123456.0, "\"Amount\" (N, width 8, 2 decimals)"},
+      {1, -12345.5, "\"-12345.5\""},
+      {1, std::numeric_limits<double>::quiet_NaN(), "not finite"},
+      {1, std::numeric_limits<double>::infinity(), "not finite"},
+      {2, Day{2958466}, "outside the years 1 to 9999"},
+      {2, Day{-693594}, "outside the years 1 to 9999"},
+      {3, std::string("T"), "not True or False"},
+      {0, 5.0, "not text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expect);
+    try {
+      t->Append({{0, std::string("ok")}, {c.field, c.value}});
+      ADD_FAILURE() << "accepted";
+    } catch (const DbfError& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::BadValue);
+      EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("MIXED.DBF"), std::string::npos);
+    }
+    EXPECT_THROW(t->Set(0, {{c.field, c.value}}), DbfError);
+  }
+  EXPECT_FALSE(t->HasPendingChanges());
+  EXPECT_EQ(t->RecordCount(), 1u);
+  t->Commit();
+  EXPECT_EQ(ReadFile(dir / "MIXED.DBF"), before);
+  // The widest values that fit are taken.
+  t->Set(0, {{0, std::string("twelve chars")}, {1, -9999.99}, {2, Day{2958465}}});
+  t->Commit();
+  auto r = Table::Open(dir.path(), "MIXED.DBF");
+  EXPECT_EQ(r->Get(0, 0), Value(std::string("twelve chars")));
+  EXPECT_EQ(r->Get(0, 1), Value(-9999.99));
+  EXPECT_EQ(r->Get(0, 2), Value(Day{2958465}));
+}
+
+TEST(DbfTable, MemosAreAppendedAndOldBlocksStay) {
+  TestFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kTodo));
+  auto t = Table::Open(dir.path(), "TODO.DBF");
+  const std::string big(1500, 'x');
+  t->Append({{3, std::string("one")}, {4, std::string("short note")}});
+  t->Append({{3, std::string("two")}, {4, big}});
+  t->Append({{3, std::string("three")}});
+  t->Commit();
+  const std::string oldTable = ReadFile(dir / "TODO.DBF");
+  const std::string oldMemo = ReadFile(dir / "TODO.DBT");
+  EXPECT_EQ(oldMemo.size(), 512u * (1 + 1 + 3));  // header, short, 1508 bytes in 3 blocks
+
+  t->Set(0, {{4, std::string("changed note")}});
+  t->Delete(2);
+  t->Commit();
+  const std::string newMemo = ReadFile(dir / "TODO.DBT");
+  EXPECT_EQ(newMemo.substr(512), oldMemo.substr(512) + newMemo.substr(oldMemo.size()));
+  EXPECT_EQ(newMemo.size(), oldMemo.size() + 512);
+  EXPECT_EQ(static_cast<uint8_t>(newMemo[0]), 6);  // next free block
+
+  auto r = Table::Open(dir.path(), "TODO.DBF");
+  EXPECT_EQ(r->Get(0, 4), Value(std::string("changed note")));
+  EXPECT_EQ(r->Get(1, 4), Value(big));
+  EXPECT_TRUE(IsNull(r->Get(2, 4)));
+  EXPECT_TRUE(r->IsDeleted(2));
+  EXPECT_EQ(r->RecordCount(), 3u);
+  EXPECT_EQ(r->Get(2, 3), Value(std::string("three")));
+
+  // A crash after the memo file was written: the old table over the new
+  // memo file still reads its own memos.
+  WriteFile(dir / "TODO.DBF", oldTable);
+  auto crashed = Table::Open(dir.path(), "TODO.DBF");
+  EXPECT_EQ(crashed->Get(0, 4), Value(std::string("short note")));
+  EXPECT_EQ(crashed->Get(1, 4), Value(big));
+}
+
+TEST(DbfTable, AWriteOnAStaleSnapshotIsRefusedAndTheRetryWorks) {
+  TestFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kMixed));
+  auto a = Table::Open(dir.path(), "MIXED.DBF");
+  auto b = Table::Open(dir.path(), "MIXED.DBF");
+  a->Append({{0, std::string("from a")}});
+  a->Commit();
+  b->Append({{0, std::string("from b")}});
+  try {
+    b->Commit();
+    FAIL() << "stale write accepted";
+  } catch (const DbfError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::ChangedOnDisk);
+    EXPECT_NE(std::string(e.what()).find("The table \"MIXED.DBF\" was changed on disk and has been read again"),
+              std::string::npos);
+  }
+  EXPECT_EQ(b->RecordCount(), 1u);
+  EXPECT_EQ(b->Get(0, 0), Value(std::string("from a")));
+  b->Append({{0, std::string("from b")}});
+  b->Commit();
+  auto r = Table::Open(dir.path(), "MIXED.DBF");
+  ASSERT_EQ(r->RecordCount(), 2u);
+  EXPECT_EQ(r->Get(1, 0), Value(std::string("from b")));
+}
+
+// A small dBASE III table with a memo file, built byte by byte: header
+// bytes this layer does not own, "F" fields, every logical letter and a
+// memo ended by 0x1A.
+struct Fixture {
+  std::string dbf, dbt;
+};
+
+std::string Descriptor(const char* name, char type, int length, int decimals) {
+  std::string d(32, '\0');
+  d.replace(0, std::strlen(name), name);
+  d[11] = type;
+  d[16] = static_cast<char>(length);
+  d[17] = static_cast<char>(decimals);
+  return d;
+}
+
+Fixture DBase3WithMemo() {
+  Fixture f;
+  std::string h(32, '\0');
+  h[0] = '\x83';
+  h[1] = 95; h[2] = 7; h[3] = 4;
+  h[4] = 9;                         // records
+  const int headerLength = 32 + 4 * 32 + 1, recordLength = 1 + 6 + 7 + 1 + 10;
+  h[8] = headerLength; h[9] = 0;
+  h[10] = recordLength;
+  for (int i = 12; i < 29; ++i) h[i] = static_cast<char>(0x40 + i);  // not ours
+  h[29] = 0x03; h[30] = 'x'; h[31] = 'y';
+  f.dbf = h + Descriptor("NAME", 'C', 6, 0) + Descriptor("rate", 'F', 7, 3) +
+          Descriptor("OK", 'L', 1, 0) + Descriptor("TEXT", 'M', 10, 0) + "\x0D";
+  const char* logical = "TtYyFfNn?";
+  for (int i = 0; i < 9; ++i) {
+    std::string rec = " ab    ";
+    rec += i == 0 ? "  1.250" : "       ";
+    rec += logical[i];
+    rec += i == 0 ? "         1" : (i == 1 ? "         2" : "          ");
+    f.dbf += rec;
+  }
+  // No 0x1A at the end, and a stray byte: both accepted.
+  f.dbf += "Q";
+  f.dbt = std::string(512, '\0');
+  f.dbt[0] = 3;
+  f.dbt += std::string("first memo\x1A\x1A") + std::string(500, '\0');
+  f.dbt += std::string("second\r\nmemo\x1A");
+  f.dbt.resize(3 * 512, '\0');
+  return f;
+}
+
+TEST(DbfTable, ReadsDBase3MemosAndKeepsForeignHeaderBytes) {
+  TestFolder dir;
+  const Fixture f = DBase3WithMemo();
+  WriteFile(dir / "old.dbf", f.dbf);
+  WriteFile(dir / "OLD.dbt", f.dbt);
+  auto t = Table::Open(dir.path(), "OLD.DBF");
+  EXPECT_EQ(t->Version(), 0x83);
+  EXPECT_EQ(t->Fields()[1].type, FieldType::Numeric);
+  EXPECT_EQ(t->Get(0, 0), Value(std::string("ab")));
+  EXPECT_EQ(t->Get(0, 1), Value(1.25));
+  const bool expected[] = {true, true, true, true, false, false, false, false};
+  for (size_t r = 0; r < 8; ++r) EXPECT_EQ(t->Get(r, 2), Value(expected[r])) << r;
+  EXPECT_TRUE(IsNull(t->Get(8, 2)));
+  EXPECT_EQ(t->Get(0, 3), Value(std::string("first memo")));
+  EXPECT_EQ(t->Get(1, 3), Value(std::string("second\r\nmemo")));
+  EXPECT_TRUE(IsNull(t->Get(2, 3)));
+
+  t->Set(2, {{3, std::string("third")}, {2, true}});
+  t->Commit();
+  const std::string out = ReadFile(dir / "old.dbf");
+  EXPECT_EQ(out[0], '\x83');
+  EXPECT_EQ(out.substr(12, 20), f.dbf.substr(12, 20));
+  EXPECT_EQ(out.substr(32, 4 * 32 + 1), f.dbf.substr(32, 4 * 32 + 1));
+  // Unchanged records keep their bytes ("y", "?" and all).
+  const size_t header = 32 + 4 * 32 + 1;
+  EXPECT_EQ(out.substr(header, 2 * 25), f.dbf.substr(header, 2 * 25));
+  EXPECT_EQ(out.substr(header + 3 * 25, 6 * 25), f.dbf.substr(header + 3 * 25, 6 * 25));
+  EXPECT_EQ(out.back(), '\x1A');
+  const std::string memo = ReadFile(dir / "OLD.dbt");
+  EXPECT_EQ(memo.substr(0 + 4, 3 * 512 - 4), f.dbt.substr(4));
+  EXPECT_EQ(memo.substr(3 * 512, 7), std::string("third\x1A\x1A"));
+  auto r = Table::Open(dir.path(), "old.DBF");
+  EXPECT_EQ(r->Get(2, 3), Value(std::string("third")));
+  EXPECT_EQ(r->Get(1, 3), Value(std::string("second\r\nmemo")));
+}
+
+// Damaged files are refused with the file and the fault named; nothing is
+// written.
+TEST(DbfTable, DamagedFilesAreRefused) {
+  const Fixture good = DBase3WithMemo();
+  auto with = [&](auto change) {
+    Fixture f = good;
+    change(f);
+    return f;
+  };
+  struct Case { const char* name; Fixture f; const char* fault; };
+  const Case cases[] = {
+      {"short header", with([](Fixture& f) { f.dbf.resize(20); }), "shorter than its header"},
+      {"header length past end", with([](Fixture& f) { f.dbf[9] = 0x40; }), "shorter than its header"},
+      {"short records", with([](Fixture& f) { f.dbf.resize(32 + 4 * 32 + 1 + 8 * 25); }),
+       "shorter than its 9 records"},
+      {"record count huge", with([](Fixture& f) { f.dbf[7] = '\x7F'; }), "shorter than its"},
+      {"record length", with([](Fixture& f) { f.dbf[10] = 24; }), "record length 24 contradicts"},
+      {"header length", with([](Fixture& f) { f.dbf[8] = 32 + 2 * 32 + 1; }), "no end mark (0x0D)"},
+      {"no terminator", with([](Fixture& f) { f.dbf[32 + 4 * 32] = ' '; }), "no end mark (0x0D)"},
+      {"unknown type", with([](Fixture& f) { f.dbf[32 + 32 + 11] = 'B'; }), "unknown field type \"B\""},
+      {"bad date length", with([](Fixture& f) { f.dbf[32 + 11] = 'D'; }), "impossible length 6"},
+      {"zero length", with([](Fixture& f) { f.dbf[32 + 16] = 0; }), "impossible length 0"},
+      {"memo past end", with([](Fixture& f) { f.dbf.replace(32 + 4 * 32 + 1 + 15, 10, "        99"); }),
+       "points past the end of \"OLD.DBT\""},
+      {"memo pointer text", with([](Fixture& f) { f.dbf.replace(32 + 4 * 32 + 1 + 15, 10, "     x  12"); }),
+       "holds no memo block number"},
+      {"memo file short", with([](Fixture& f) { f.dbt.resize(100); }), "shorter than its header"},
+      {"unknown version", with([](Fixture& f) { f.dbf[0] = '\xF5'; }), "version byte 0xF5"},
+      {"memo without memo version", with([](Fixture& f) { f.dbf[0] = 0x03; }), "names no memo file"},
+      {"block size 0", with([](Fixture& f) { f.dbf[0] = '\x8B'; }), "block size is 0"},
+      {"no dBASE IV memo header", with([](Fixture& f) { f.dbf[0] = '\x8B'; f.dbt[20] = 0; f.dbt[21] = 2; }),
+       "no memo block header"},
+      {"dBASE IV memo runs past end", with([](Fixture& f) {
+         f.dbf[0] = '\x8B'; f.dbt[21] = 2;
+         f.dbt.replace(512, 8, std::string("\xFF\xFF\x08\x00\x00\x10\x00\x00", 8)); }),
+       "runs past the end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder dir;
+    WriteFile(dir / "OLD.DBF", c.f.dbf);
+    WriteFile(dir / "OLD.DBT", c.f.dbt);
+    try {
+      Table::Open(dir.path(), "OLD.DBF");
+      ADD_FAILURE() << "accepted";
+    } catch (const DbfError& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::Damaged) << e.what();
+      EXPECT_NE(std::string(e.what()).find("\"OLD.DBF\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadFile(dir / "OLD.DBF"), c.f.dbf);
+    EXPECT_EQ(ReadFile(dir / "OLD.DBT"), c.f.dbt);
+  }
+}
+
+TEST(DbfTable, MissingFilesAreNamed) {
+  TestFolder dir;
+  try {
+    Table::Open(dir.path(), "APPT.DBF");
+    FAIL();
+  } catch (const DbfError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::NotFound);
+    EXPECT_NE(std::string(e.what()).find("\"APPT.DBF\" cannot be found"), std::string::npos);
+  }
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kTodo));
+  std::filesystem::remove(dir / "TODO.DBT");
+  try {
+    Table::Open(dir.path(), "TODO.DBF");
+    FAIL();
+  } catch (const DbfError& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::NotFound);
+    EXPECT_NE(std::string(e.what()).find("\"TODO.DBT\" cannot be found"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace qbx::dbf
+
+namespace qbx::dbf {
+namespace {
+
+// Tables written by Python's dbf package open here with the same values.
+TEST(DbfTable, ReadsDBase3TablesWrittenByPythonDbf) {
+  TestFolder dir;
+  const std::string command = std::string("/usr/bin/python3 ") + QBX_DBF_CHECKS +
+                              "/write_fixtures.py '" + dir.path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  auto plain = Table::Open(dir.path(), "FIX3.DBF");
+  EXPECT_EQ(plain->Version(), 0x03);
+  ASSERT_EQ(plain->RecordCount(), 3u);
+  EXPECT_EQ(plain->Get(0, 0), Value(std::string("M\xFCller")));
+  EXPECT_EQ(plain->Get(0, 1), Value(12.5));
+  EXPECT_EQ(plain->Get(0, 2), Value(Day{43525}));
+  EXPECT_EQ(plain->Get(0, 3), Value(true));
+  EXPECT_EQ(plain->Get(1, 0), Value(std::string("\xD8 O'Brien")));
+  EXPECT_EQ(plain->Get(1, 1), Value(-3.25));
+  EXPECT_EQ(plain->Get(1, 2), Value(Day{0}));
+  EXPECT_EQ(plain->Get(1, 3), Value(false));
+  for (size_t f = 0; f < 4; ++f) EXPECT_TRUE(IsNull(plain->Get(2, f))) << f;
+
+  auto memo = Table::Open(dir.path(), "FIXM.DBF");
+  EXPECT_EQ(memo->Version(), 0x83);
+  ASSERT_EQ(memo->RecordCount(), 4u);
+  EXPECT_EQ(memo->Get(0, 1), Value(std::string("first memo")));
+  EXPECT_EQ(memo->Get(1, 1), Value(std::string("two\r\nlines")));
+  EXPECT_TRUE(memo->IsDeleted(1));
+  EXPECT_TRUE(IsNull(memo->Get(2, 1)));
+  EXPECT_EQ(memo->Get(3, 1), Value(std::string(700, 'x')));
+
+  // Our change keeps the dBASE III memo form, and Python reads it back.
+  memo->Set(2, {{1, std::string("added here")}});
+  memo->Commit();
+  EXPECT_EQ(Table::Open(dir.path(), "fixm.dbf")->Get(2, 1), Value(std::string("added here")));
+  const std::string check = "/usr/bin/python3 -c \"import dbf,sys; t=dbf.Table(sys.argv[1]); t.open(); "
+                            "sys.exit(0 if t[2].note.strip()=='added here' and t[3].note=='x'*700 else 1)\" '" +
+                            (dir / "fixm.dbf").string() + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace qbx::dbf

@@ -1,0 +1,237 @@
+#include "dbf/record_set.h"
+
+#include <gtest/gtest.h>
+
+#include "dbf/dbf_schema.h"
+#include "format/dates.h"
+#include "test_folder.h"
+
+namespace qbx::dbf {
+namespace {
+
+using testing::ReadFile;
+using testing::TestFolder;
+
+const TableSchema kAppt{"APPT.DBF",
+                        {{"Date", FieldType::Date},
+                         {"Time", FieldType::Character, 8},
+                         {"Notes", FieldType::Character, 254}}};
+const TableSchema kPeople{"PEOPLE.DBF",
+                          {{"ID", FieldType::Numeric, 5, 0},
+                           {"LastName", FieldType::Character, 30},
+                           {"FirstName", FieldType::Character, 30},
+                           {"Notes", FieldType::Memo}}};
+
+struct Person { const char* last; const char* first; double id; };
+
+void Fill(const TestFolder& dir, std::initializer_list<Person> people) {
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kPeople));
+  auto t = Table::Open(dir.path(), "PEOPLE.DBF");
+  for (const Person& p : people) {
+    FieldValues v{{0, p.id}};
+    if (p.last) v.emplace_back(1, std::string(p.last));
+    if (p.first) v.emplace_back(2, std::string(p.first));
+    t->Append(v);
+  }
+  t->Commit();
+}
+
+std::vector<std::string> Walk(RecordSet& rs, const char* field) {
+  std::vector<std::string> out;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) out.push_back(DisplayText(rs.Field(field)));
+  return out;
+}
+
+TEST(RecordSet, OrdersTextWithoutCaseNullsFirstTiesByRecord) {
+  TestFolder dir;
+  Fill(dir, {{"smith", "b", 1}, {"\xD6zil", "a", 2}, {"Smith", "a", 3}, {nullptr, "z", 4},
+             {"\xF6zil", "a", 5}, {"adams", nullptr, 6}, {"SMITH", "A", 7}});
+  RecordSet rs(dir.path(), {"people.dbf", {}, {"LastName", "FirstName"}});
+  EXPECT_EQ(Walk(rs, "ID"), (std::vector<std::string>{"4", "6", "3", "7", "1", "2", "5"}));
+  RecordSet byId(dir.path(), {"PEOPLE.DBF", {}, {"id"}});
+  EXPECT_EQ(Walk(byId, "ID"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_THROW(RecordSet(dir.path(), {"PEOPLE.DBF", {}, {"Nope"}}), DbfError);
+}
+
+TEST(RecordSet, SelectsOneDayOrARangeByDayNumber) {
+  TestFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kAppt));
+  auto t = Table::Open(dir.path(), "APPT.DBF");
+  const int32_t days[] = {43525, 43524, 43525, 0, 43526, 43525, -53688};
+  for (int32_t d : days) t->Append({{0, Day{d}}, {2, std::string("n") + std::to_string(d)}});
+  t->Append({{2, std::string("no date")}});
+  t->Delete(5);
+  t->Commit();
+  RecordSet day(dir.path(), {"APPT.DBF", RecordFilter::OnDay("date", 43525), {}});
+  EXPECT_EQ(day.RecordCount(), 2u);
+  EXPECT_EQ(Walk(day, "Notes"), (std::vector<std::string>{"n43525", "n43525"}));
+  RecordSet zero(dir.path(), {"APPT.DBF", RecordFilter::OnDay("Date", 0), {}});
+  EXPECT_EQ(Walk(zero, "Notes"), (std::vector<std::string>{"n0"}));
+  RecordSet range(dir.path(), {"APPT.DBF", RecordFilter::Between("Date", 0, 43525), {"Date"}});
+  EXPECT_EQ(Walk(range, "Notes"), (std::vector<std::string>{"n0", "n43524", "n43525", "n43525"}));
+  EXPECT_THROW(RecordSet(dir.path(), {"APPT.DBF", RecordFilter::OnDay("Notes", 0), {}}), DbfError);
+}
+
+TEST(RecordSet, MovesPositionsBookmarksAndClones) {
+  TestFolder dir;
+  Fill(dir, {{"a", "x", 1}, {"b", "x", 2}, {"c", "x", 3}});
+  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  EXPECT_FALSE(rs.Bof());
+  EXPECT_EQ(rs.AbsolutePosition(), 0);
+  rs.MovePrevious();
+  EXPECT_TRUE(rs.Bof());
+  EXPECT_FALSE(rs.HasCurrent());
+  EXPECT_THROW(rs.Field("ID"), DbfError);
+  rs.MoveNext();
+  EXPECT_EQ(rs.Field("ID"), Value(1.0));
+  rs.MoveLast();
+  EXPECT_EQ(rs.AbsolutePosition(), 2);
+  const long mark = rs.Bookmark();
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_EQ(rs.AbsolutePosition(), -1);
+  rs.SetBookmark(mark);
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("c")));
+
+  RecordSet copy = rs.Clone();
+  copy.MoveFirst();
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("c")));
+  EXPECT_EQ(copy.Field("LastName"), Value(std::string("a")));
+  // A delete through one cursor is seen by the other.
+  rs.SetAbsolutePosition(1);
+  rs.Delete();
+  EXPECT_FALSE(rs.HasCurrent());
+  EXPECT_EQ(copy.RecordCount(), 2u);
+  rs.MoveNext();
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("c")));
+  copy.MoveNext();
+  EXPECT_EQ(copy.Field("LastName"), Value(std::string("c")));
+
+  TestFolder empty;
+  Fill(empty, {});
+  RecordSet none(empty.path(), {"PEOPLE.DBF", {}, {}});
+  EXPECT_TRUE(none.Bof());
+  EXPECT_TRUE(none.Eof());
+  EXPECT_EQ(none.RecordCount(), 0u);
+  EXPECT_THROW(none.Delete(), DbfError);
+  none.MoveNext();
+  none.MoveLast();
+  EXPECT_TRUE(none.Eof());
+}
+
+TEST(RecordSet, AddEditCancelAndLastModified) {
+  TestFolder dir;
+  Fill(dir, {{"b", "x", 1}, {"d", "x", 2}});
+  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  rs.AddNew();
+  EXPECT_EQ(rs.GetEditMode(), EditMode::Adding);
+  rs.SetField("LastName", std::string("a"));
+  rs.SetField("notes", std::string("memo text"));
+  rs.SetField("ID", 3.0);
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("a")));
+  rs.Update();
+  EXPECT_EQ(rs.GetEditMode(), EditMode::None);
+  // The added record stays at the end until the next refresh.
+  EXPECT_EQ(Walk(rs, "LastName"), (std::vector<std::string>{"b", "d", "a"}));
+  rs.SetBookmark(rs.LastModified());
+  EXPECT_EQ(rs.Field("Notes"), Value(std::string("memo text")));
+  rs.Refresh();
+  EXPECT_EQ(Walk(rs, "LastName"), (std::vector<std::string>{"a", "b", "d"}));
+
+  rs.MoveFirst();
+  rs.Edit();
+  rs.SetField("FirstName", std::string("typed"));
+  rs.CancelUpdate();
+  EXPECT_EQ(rs.Field("FirstName"), Value());
+  rs.Edit();
+  rs.SetField("LastName", std::string("this last name is far too long for it"));
+  EXPECT_THROW(rs.Update(), DbfError);
+  EXPECT_EQ(rs.GetEditMode(), EditMode::Editing);
+  rs.SetField("LastName", std::string("e"));
+  rs.Update();
+  EXPECT_EQ(rs.LastModified(), 2);
+  RecordSet fresh(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  EXPECT_EQ(Walk(fresh, "LastName"), (std::vector<std::string>{"b", "d", "e"}));
+}
+
+TEST(RecordSet, FindComparesValues) {
+  TestFolder dir;
+  Fill(dir, {{"Smith", "Ann", 1}, {"O'Brien", "Pat", 2}, {"o'brien", "Sean", 3}});
+  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {"LastName", "FirstName"}});
+  EXPECT_TRUE(rs.FindFirst({{"lastname", std::string("O'BRIEN")}, {"FirstNAME", std::string("Sean")}}));
+  EXPECT_EQ(rs.Field("ID"), Value(3.0));
+  EXPECT_FALSE(rs.NoMatch());
+  EXPECT_FALSE(rs.FindFirst({{"LastName", std::string("Nobody")}}));
+  EXPECT_TRUE(rs.NoMatch());
+  EXPECT_EQ(rs.Field("ID"), Value(3.0));  // the position stays
+  EXPECT_TRUE(rs.FindFirst({{"ID", 1.0}}));
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("Smith")));
+}
+
+// A day's save: the day's records deleted and its rows added, one write.
+TEST(RecordSet, DeletesAndAddsGoInOneChangeSet) {
+  TestFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.path(), kAppt));
+  {
+    auto t = Table::Open(dir.path(), "APPT.DBF");
+    t->Append({{0, Day{100}}, {1, std::string("07:00:00")}, {2, std::string("Call: old")}});
+    t->Append({{0, Day{101}}, {1, std::string("08:00:00")}, {2, std::string("Other day")}});
+    t->Commit();
+  }
+  RecordSet rs(dir.path(), {"APPT.DBF", RecordFilter::OnDay("Date", 100), {}});
+  const std::string before = ReadFile(dir / "APPT.DBF");
+  rs.BeginChanges();
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) rs.Delete();
+  for (const char* t : {"07:30:00", "09:00:00"}) {
+    rs.AddNew();
+    rs.SetField("Date", Day{100});
+    rs.SetField("Time", std::string(t));
+    rs.SetField("Notes", std::string("Meeting: ") + t);
+    rs.Update();
+  }
+  EXPECT_EQ(ReadFile(dir / "APPT.DBF"), before);
+  rs.CommitChanges();
+  rs.Refresh();
+  EXPECT_EQ(Walk(rs, "Time"), (std::vector<std::string>{"07:30:00", "09:00:00"}));
+  auto t = Table::Open(dir.path(), "APPT.DBF");
+  EXPECT_EQ(t->RecordCount(), 4u);
+  EXPECT_TRUE(t->IsDeleted(0));
+  EXPECT_FALSE(t->IsDeleted(1));
+
+  // A bad value in the middle: nothing of the change set is written.
+  const std::string saved = ReadFile(dir / "APPT.DBF");
+  rs.BeginChanges();
+  rs.MoveFirst();
+  rs.Delete();
+  rs.AddNew();
+  rs.SetField("Time", std::string("too long a time"));
+  EXPECT_THROW(rs.Update(), DbfError);
+  rs.RollbackChanges();
+  EXPECT_EQ(ReadFile(dir / "APPT.DBF"), saved);
+  EXPECT_EQ(rs.RecordCount(), 2u);
+}
+
+TEST(RecordSet, RefreshReadsATableReplacedOnDisk) {
+  TestFolder dir;
+  Fill(dir, {{"a", "x", 1}});
+  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {}});
+  {
+    auto other = Table::Open(dir.path(), "PEOPLE.DBF");
+    other->Append({{1, std::string("b")}});
+    other->Commit();
+  }
+  rs.MoveFirst();
+  rs.Edit();
+  rs.SetField("FirstName", std::string("y"));
+  EXPECT_THROW(rs.Update(), DbfError);  // changed on disk: read again
+  EXPECT_EQ(rs.RecordCount(), 2u);
+  rs.MoveFirst();
+  rs.Edit();
+  rs.SetField("FirstName", std::string("y"));
+  rs.Update();
+  RecordSet fresh(dir.path(), {"PEOPLE.DBF", {}, {}});
+  EXPECT_EQ(Walk(fresh, "FirstName"), (std::vector<std::string>{"y", ""}));
+}
+
+}  // namespace
+}  // namespace qbx::dbf

@@ -1,0 +1,14 @@
+#include "ui/data_messages_route.h"
+
+#include "ui/data_messages.h"
+#include "ui/prompter.h"
+
+namespace qbx::shell {
+
+void RouteDataMessagesToPrompter() {
+  dbf::ui::SetDataMessageHook(
+      {[](const QString& text) { Prompt().Message(text, MessageButtons::Ok, MessageIcon::Exclamation); },
+       [] { Prompt().Beep(); }});
+}
+
+}  // namespace qbx::shell
