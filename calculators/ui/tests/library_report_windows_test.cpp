@@ -10,8 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -476,6 +478,38 @@ TEST_F(LibraryReportWindows, HelpButtonAndF1OpenTheTopic) {
     EXPECT_EQ(help.topics, (std::vector<int>{c.topic, c.topic}));
   }
   shell::SetHelpService(nullptr);
+}
+
+// A library that cannot be loaded gives the binding's message and no report.
+// Runs in a freshly started child process, where nothing is loaded yet.
+TEST(LibraryReportMissing, TheBindingsMessageAndNoReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir empty;
+  ASSERT_TRUE(empty.isValid());
+  const std::string folder = empty.path().toStdString();
+  EXPECT_EXIT(
+      {
+        ::setenv("QBX_PROGRAM_DIR", folder.c_str(), 1);
+        shell::ScriptedPrompter prompter;
+        shell::SetPrompter(&prompter);
+        TriangleForm form;
+        Child<QLineEdit>(&form, "Side_A")->setText(QStringLiteral("3"));
+        Child<QLineEdit>(&form, "Side_B")->setText(QStringLiteral("4"));
+        Child<QLineEdit>(&form, "Side_C")->setText(QStringLiteral("5"));
+        bool results = false;
+        WhenModal([&results](QWidget* w) {
+          results = true;
+          w->close();
+        });
+        for (int run = 0; run < 2; ++run) ShowLibraryOutcome(form);
+        QTest::qWait(50);
+        const auto messages = prompter.CallsOf(Kind::Message);
+        if (results || messages.size() != 2) std::exit(1);
+        if (messages[1].icon != shell::MessageIcon::Critical) std::exit(2);
+        std::fputs(messages[1].text.toLocal8Bit().constData(), stderr);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "libQbxlib32\\.so could not be loaded");
 }
 
 }  // namespace
