@@ -309,8 +309,8 @@ TEST_F(LibraryReportWindows, CommandsShowTheReportAndKeepOrDiscardTheirEntries) 
     });
     EXPECT_FALSE(report.isEmpty()) << c.handler;
     RunCommand(c.handler, [&c](QWidget* w) {
-      EXPECT_EQ(Text(w, c.box), QStringLiteral("12.0").left(Text(w, c.box).size()))
-          << c.handler;
+      // Evaluated boxes show "12.0"; the number of teeth stays as typed.
+      EXPECT_TRUE(QStringList({"12", "12.0"}).contains(Text(w, c.box))) << c.handler;
       Press(w, "Command3D2");
     });
     RunCommand(c.handler, [&c](QWidget* w) {
