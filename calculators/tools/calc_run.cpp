@@ -125,12 +125,12 @@ int main(int argc, char** argv) {
     if (dialogName == d.name) entry = &d;
   }
   if (entry == nullptr) return Usage();
-  bool fields = false;
+  bool fields = false, metric = false;
   std::vector<std::string_view> actions;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--metric") {
-      shell::Program().MetricUnits = -1;
+      metric = true;
     } else if (arg == "--fields") {
       fields = true;
     } else if (arg.starts_with("--")) {
@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << '\n';
     return 1;
   }
+  if (metric) shell::Program().MetricUnits = -1;  // over the settings' choice
   std::unique_ptr<calculators::CalculatorDialog> dialog = entry->make();
   shell::DialogDriver driver(dialog.get());
   for (std::string_view action : actions) {

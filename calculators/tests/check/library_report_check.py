@@ -131,6 +131,15 @@ out, err = run("GearForm", "Nteeth=0", status=1)
 if out or "Number of Teeth Must be Greater Than One" not in err:
     failures.append(f"gear with 0 teeth: stdout {out!r}, stderr {err!r}")
 
+# ---- The listing digits of the settings, as the program sets them at start.
+settings = tempfile.mkdtemp(prefix="libreport-digits-")
+with open(os.path.join(settings, "QBX2018.INI"), "wb") as f:
+    f.write(b"[DEFAULTS]\r\nGEOMLISTDIG=3\r\n")
+done = subprocess.run([CALC_RUN, "Polyform", "Bsquare", "Bflats", "Flats=1"], capture_output=True,
+                      timeout=60, env=dict(ENV, QBX_WINDOWS_DIR=settings))
+if not re.search(rb"\r\nBar stock diameter \.+ +1\.414\r\n", done.stdout):
+    failures.append(f"three listing digits: {done.stdout!r}")
+
 for f in failures:
     print(f)
 print(f"{len(failures)} failure(s)")
