@@ -103,6 +103,12 @@ for size in ("1/16", "1/8", "1/4", "3/8", "1/2", "3/4", "1.0", "1-1/4", "1-1/2",
                         "TLE=1")[0])
     near(f"pipe {size} threads per inch", report["Threads Per Inch"], pipe_tpi.get(size, 8), 1e-6)
 
+# Hand-tight engagement L1 of tapered pipe threads (ASME B1.20.1).
+for size, l1 in (("1/2", 0.320), ("1.0", 0.400), ("3-1/2", 0.821), ("4.0", 0.844)):
+    report = dotted(run("ThreadForm", "Ttype=American Standard Pipe Thread", f"Class={size}",
+                        "TLE=1")[0])
+    near(f"pipe {size} hand-tight engagement", report["Handtight Engagement"], l1, 0.0005)
+
 # ---- Full-depth spur gears.
 for args, P, N, phi in ((("Diameteral", "Dpitch=10", "Nteeth=30", "pressang=20"), 10, 30, 20),
                         (("Diameteral", "Dpitch=8", "Nteeth=24", "pressang=14.5"), 8, 24, 14.5),
@@ -114,6 +120,12 @@ for args, P, N, phi in ((("Diameteral", "Dpitch=10", "Nteeth=30", "pressang=20")
                          ("Outside Diameter", (N + 2) / P), ("Root Diameter", d - 2.5 / P),
                          ("Base Circle", d * math.cos(math.radians(phi)))):
         near(f"gear P {P:g} N {N} {label}", g[label], value, tol(value, 1e-5))
+
+# Stub teeth (20 degrees): addendum 0.8/P, dedendum 1/P, root = pitch diameter - 2 dedenda.
+g = dotted(run("GearForm", "Stub", "Diameteral", "Dpitch=10", "Nteeth=20", "pressang=20")[0])
+for label, value in (("Addendum", 0.08), ("Dedendum", 0.1), ("Pitch Diameter", 2.0),
+                     ("Root Diameter", 1.8)):
+    near(f"stub gear P 10 N 20 {label}", g[label], value, tol(value))
 
 # ---- Regular polygons: across corners from the published factors.
 factors = {"Bhex": 1.1547, "Bsquare": 1.4142, "Boctagon": 1.0824}

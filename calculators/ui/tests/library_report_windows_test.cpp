@@ -208,6 +208,15 @@ TEST_F(LibraryReportWindows, FailureStatusesGiveTheirWarnings) {
     EXPECT_EQ(*outcome.warning, c.warning);
     EXPECT_TRUE(outcome.text.empty());
   }
+  // Wide numbers: the triangle report stays within its 512-byte buffer, cut
+  // after a whole line.
+  TriangleForm wide;
+  shell::DialogDriver wideDriver(&wide);
+  Act(&wide, wideDriver, {"Side_A=1E30", "Side_B=1E30", "Side_C=1E30"});
+  const LibraryOutcome cut = wide.MakeReport();
+  ASSERT_FALSE(cut.warning.has_value());
+  EXPECT_LE(cut.text.size(), 511u);
+  EXPECT_TRUE(cut.text.ends_with("\r\n"));
   // A zero known pitch passes 0 for the other one, not an infinity.
   GearForm zeroPitch;
   shell::DialogDriver driver(&zeroPitch);
@@ -373,6 +382,11 @@ TEST_F(LibraryReportWindows, ThreadDialogFollowsTheTypeAndPitch) {
     EXPECT_EQ(Text(&form, "TPI"), QString::fromLatin1(p.tpi)) << p.size;
     EXPECT_EQ(Text(&form, "Pitch"), QString::fromLatin1(p.pitch)) << p.size;
   }
+  // Typing in a list picks the entry it begins with.
+  type->setFocus();
+  QTest::keyClicks(type, QStringLiteral("Me"));
+  EXPECT_EQ(type->currentText(), QStringLiteral("Metric"));
+  Act(&form, driver, {"Ttype=American Standard Pipe Thread", "TLE=1"});
   // Opening the type's own drop-down is no leaving.
   type->setFocus();
   QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
