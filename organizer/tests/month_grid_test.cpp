@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "organizer/core/month_grid.h"
 #include "organizer/core/picker_state.h"
@@ -109,6 +114,34 @@ TEST_F(PickerTest, TodayOutsideTheCalendarYearsStartsAtTheNearestEnd) {
   p.Load({1700, 6, 1});
   EXPECT_EQ(p.shownYear, 1753);
   EXPECT_EQ(p.shownMonth, 1);
+}
+
+}  // namespace
+}  // namespace qbx::organizer
+
+namespace qbx::organizer {
+namespace {
+
+// Every month of the picker's years against Python's calendar module.
+TEST(MonthGrid, AgreesWithPythonCalendarOnEveryMonth) {
+  std::string input;
+  for (int y = kCalendarFirstYear; y <= kCalendarLastYear; ++y)
+    for (int m = 1; m <= 12; ++m) {
+      const MonthLayout l = LayoutOfMonth(y, m);
+      input += std::to_string(y) + " " + std::to_string(m) + " " + std::to_string(l.firstWeekday) +
+               " " + std::to_string(l.length) + " " + std::to_string(CellOfDay(l, l.length)) + "\n";
+    }
+  const std::string in = ::testing::TempDir() + "months_" + std::to_string(::getpid()) + ".txt";
+  std::ofstream(in) << input;
+  const std::string command = "/usr/bin/python3 " QBX_CHECKS "/month_check.py < '" + in + "' 2>&1";
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int status = pclose(p);
+  std::remove(in.c_str());
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("months=3912"), std::string::npos) << out;
 }
 
 }  // namespace
