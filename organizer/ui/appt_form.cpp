@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "core/command_registry.h"
@@ -157,7 +158,11 @@ void ApptForm::BuildWindow() {
   const int frame = 2 * list_->frameWidth();
   list_->setGeometry(shell::TwipsToPixelsX(120, this), shell::TwipsToPixelsY(120, this), width,
                      rowHeight * kDayRows + frame);
-  const int col0 = fm.horizontalAdvance("XX:XX XX") + 6;
+  // As wide as "XX:XX XX", and never narrower than the labels in this font.
+  int col0 = fm.horizontalAdvance("XX:XX XX");
+  for (int i = 0; i < kDayRows; ++i)
+    col0 = std::max(col0, fm.horizontalAdvance(QString::fromStdString(RowLabel(i))));
+  col0 += 2 * list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 8;
   list_->setColumnWidth(0, col0);
   list_->setColumnWidth(1, width - frame - col0);
   busy_ = true;
@@ -184,7 +189,7 @@ void ApptForm::BuildWindow() {
   auto* label1 = new QLabel("Appointment type:", panel1);
   label1->setObjectName("Label1");
   label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  shell::PlaceTwips(label1, 60, 480, 1400, 285);
+  shell::PlaceTwips(label1, 0, 480, 1460, 285);
   type_ = new QLineEdit(panel1);
   type_->setObjectName("ApptType");
   shell::PlaceTwips(type_, 1500, 480, 1155, 285);
@@ -197,7 +202,12 @@ void ApptForm::BuildWindow() {
   auto* label2 = new QLabel("When:", panel1);
   label2->setObjectName("Label2");
   label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  shell::PlaceTwips(label2, 60, 840, 1400, 315);
+  shell::PlaceTwips(label2, 0, 840, 1460, 315);
+  QFont labelFont = font();
+  labelFont.setBold(false);
+  labelFont.setPointSizeF(7.5);
+  label1->setFont(labelFont);
+  label2->setFont(labelFont);
   time_ = new QLineEdit(panel1);
   time_->setObjectName("Appttime");
   shell::PlaceTwips(time_, 1500, 840, 1155, 315);
@@ -225,6 +235,10 @@ void ApptForm::BuildWindow() {
   auto* panel2 = new QGroupBox("Appointment Types", this);
   panel2->setObjectName("Panel3D2");
   shell::PlaceTwips(panel2, 4500, 240, 1632, 1752);
+  QFont captionFont = font();
+  captionFont.setBold(false);
+  captionFont.setPointSizeF(7.5);
+  panel2->setFont(captionFont);
   const int places[4][2] = {{120, 300}, {120, 1020}, {840, 300}, {840, 1020}};
   for (int i = 0; i < 4; ++i) {
     auto* frame = new QFrame(panel2);

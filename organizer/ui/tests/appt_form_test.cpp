@@ -327,6 +327,16 @@ TEST_F(ApptFormTest, BrowsingWithoutChangesDoesNotGrowTheTable) {
   EXPECT_EQ(dbf::Table::Open(folder, kApptTable)->RecordCount(), 5u);
 }
 
+TEST_F(ApptFormTest, ProgramExitWritesTheShownDay) {
+  auto form = OpenBook();
+  std::unique_ptr<QMimeData> lunch(Mime(ApptForm::kTypeMime, 3));
+  Drop(list->viewport(), RowPoint(10), lunch.get());
+  EXPECT_TRUE(shell::ExitHooksAllowExit());
+  EXPECT_FALSE(form->isVisible());
+  organizer::ApptTable table(folder);
+  EXPECT_EQ(table.LoadDay(kMar1)[10], "Lunch:");
+}
+
 TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
   fs::remove(fs::path(folder) / kApptTable);
   auto form = OpenBook();
