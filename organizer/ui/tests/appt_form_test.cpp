@@ -356,8 +356,20 @@ TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
   EXPECT_EQ(Organizer().PickedDate->day, 1);  // back to the shown day
   EXPECT_EQ(Cell(list, 3), "Phone: ");        // the edit is still there
   EXPECT_EQ(form->windowTitle(), "Appointments For - Friday, March 01, 2019");
-  form->close();
+  // No range print without the shown day written.
+  bool printed = false;
+  ApptForm::SetPrintDialogRunner([] {
+    Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
+    Organizer().PrintToDate = format::DateTime{2019, 3, 1};
+    return true;
+  });
+  ApptForm::SetReportViewer([&](const std::string&) { printed = true; });
+  Child<PictureLabel>(form.get(), "Image4")->Clicked();
+  EXPECT_FALSE(printed);
   EXPECT_EQ(Messages(missing), 3);
+  form->close();  // closes after the message
+  EXPECT_EQ(Messages(missing), 4);
+  EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ApptFormTest, TablesReplacedReloadsTheShownDay) {

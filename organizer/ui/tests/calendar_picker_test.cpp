@@ -101,6 +101,18 @@ TEST_F(CalendarPickerTest, CancelAndCloseBoxLeavePickedDateAndReopenAsBefore) {
   }
 }
 
+TEST_F(CalendarPickerTest, TodayButtonGoesBackToToday) {
+  Picker().pickerDate = format::DateTime{2001, 7, 4};
+  CalendarPicker picker;
+  EXPECT_EQ(Child<QScrollBar>(&picker, "HScroll1")->value(), 2001);
+  Child<QPushButton>(&picker, "Today")->click();
+  EXPECT_EQ(Child<QScrollBar>(&picker, "HScroll1")->value(), 2019);
+  EXPECT_EQ(Child<QScrollBar>(&picker, "HScroll2")->value(), 3);
+  EXPECT_EQ(Picker().selectedDay, 14);  // not day 1: the bars moved while loading
+  Child<QPushButton>(&picker, "Cancel")->click();
+  EXPECT_EQ(Picker().pickerDate->year, 2019);  // after Today, Cancel keeps today
+}
+
 TEST_F(CalendarPickerTest, WideFontCutsAllWeekdayNamesToTwoLetters) {
   CalendarPicker picker;
   auto* header = picker.findChild<WeekdayHeader*>("Pic2");
