@@ -291,6 +291,8 @@ TEST_F(ApptFormTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) 
   Drop(list->viewport(), RowPoint(0), phone.get());
   text->setPlainText("call supplier");
   Child<QPushButton>(form.get(), "SaveButton")->click();
+  time->setText("11:00");  // moved by its time
+  Child<QPushButton>(form.get(), "SaveButton")->click();
   // Another day through the picker: the first day is written, the second shown.
   ApptForm::SetPickerRunner([](QWidget*) {
     Organizer().PickedDate = format::DateTime{2019, 3, 2};
@@ -310,7 +312,7 @@ TEST_F(ApptFormTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) 
 
   QJsonArray march1;
   for (int i = 0; i < 21; ++i)
-    march1.append(i == 0 ? "Phone: call supplier" : i == 4 ? "Meeting: budget" : i == 6 ? "Phone: Bob" : "");
+    march1.append(i == 8 ? "Phone: call supplier" : i == 4 ? "Meeting: budget" : i == 6 ? "Phone: Bob" : "");
   QJsonObject expect{{"grids", QJsonObject{{"2019-03-01", march1}, {"2019-03-02", march2}}},
                      {"kept", QJsonArray{QJsonArray{"2019-03-01", "06:30:00", "Travel: early"},
                                          QJsonArray{"2019-03-01", "17:30:00", "Lunch: late"}}},
