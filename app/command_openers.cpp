@@ -7,7 +7,9 @@
 #include "command_openers.h"
 
 #include "calculators/ui/calculator_dialog.h"
+#include "generators/ui/generator_openers.h"
 #include "ncpost/ui/ncpost_form.h"
+#include "organizer/ui/organizer_openers.h"
 #include "ui/find_dialog.h"
 #include "ui/frm_mdi.h"
 
@@ -18,6 +20,8 @@ void RegisterAllOpeners() {
   shell::RegisterFindOpeners();   // Search > Find, Find Next; Edit > Resequence Block Numbers
   ncpost::RegisterPostOpeners();  // Options > NC-Code Setup; Edit > NC Code Macros
   calculators::RegisterCalculatorOpeners();  // the calculator menus and toolbar keys
+  generators::RegisterGeneratorOpeners();    // the hole patterns; the drilling parameters
+  organizer::RegisterOrganizerOpeners();     // the organizer's windows
 }
 
 }  // namespace qbx::app

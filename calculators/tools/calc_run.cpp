@@ -8,8 +8,13 @@
 // bytes are written to stdout (CR LF kept). With --fields nothing more is
 // pressed; "Name=text" of every field and result label is printed instead.
 // Message boxes go to stderr. Status: 0 a report (or the fields) printed,
-// 1 no report made, 2 bad usage.
+// 1 no report made, 2 bad usage. The settings are loaded as at start-up, so
+// the library writes its reports with the listing digits of the settings; a
+// library report is printed as the results window shows it, a warning goes to
+// stderr with status 1.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QComboBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +36,13 @@
 #include "calculators/ui/polarcalc.h"
 #include "calculators/ui/sf_calc_form.h"
 #include "calculators/ui/sinebar.h"
+#include "calculators/ui/gear_form.h"
+#include "calculators/ui/polyform.h"
+#include "calculators/ui/thread_form.h"
+#include "calculators/ui/triangle_form.h"
+#include "core/library_binding.h"
+#include "core/numeric_helpers.h"
+#include "core/settings_file.h"
 #include "core/program_state.h"
 #include "ui/dialog_driver.h"
 
@@ -56,6 +68,24 @@ DialogEntry Silent(const char* name) {
   return {name, nullptr, [] { return std::make_unique<T>(); }, nullptr};
 }
 
+// A library report made no report: its warning went to the prompter.
+struct NoReport {};
+
+template <typename T>
+DialogEntry LibraryEntry(const char* name) {
+  return {name, "Command3D1", [] { return std::make_unique<T>(); },
+          [](calculators::CalculatorDialog& d) {
+            const calculators::LibraryOutcome outcome = static_cast<T&>(d).MakeReport();
+            if (outcome.warning) {
+              shell::Prompt().Message(QString::fromLatin1(outcome.warning->c_str()),
+                                      shell::MessageButtons::Ok,
+                                      shell::MessageIcon::Exclamation);
+              throw NoReport{};
+            }
+            return shell::TextToNul(outcome.text);
+          }};
+}
+
 const std::vector<DialogEntry>& Dialogs() {
   static const std::vector<DialogEntry> dialogs = {
       Entry<calculators::AngleForm>("AngleForm", "SSCommand1"),
@@ -78,6 +108,10 @@ const std::vector<DialogEntry>& Dialogs() {
       Entry<calculators::Beltcalc>("Beltcalc", "BOK"),
       Entry<calculators::Barstock>("Barstock", "BOK"),
       Entry<calculators::countersink_geometry>("countersink_geometry", "BOK"),
+      LibraryEntry<calculators::TriangleForm>("TriangleForm"),
+      LibraryEntry<calculators::ThreadForm>("ThreadForm"),
+      LibraryEntry<calculators::GearForm>("GearForm"),
+      LibraryEntry<calculators::Polyform>("Polyform"),
   };
   return dialogs;
 }
@@ -108,12 +142,12 @@ int main(int argc, char** argv) {
     if (dialogName == d.name) entry = &d;
   }
   if (entry == nullptr) return Usage();
-  bool fields = false;
+  bool fields = false, metric = false;
   std::vector<std::string_view> actions;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--metric") {
-      shell::Program().MetricUnits = -1;
+      metric = true;
     } else if (arg == "--fields") {
       fields = true;
     } else if (arg.starts_with("--")) {
@@ -130,9 +164,26 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   shell::StreamPrompter prompter(std::cerr);
   shell::PrompterOverride useStreams(prompter);
+  try {
+    shell::LoadSettings();
+  } catch (const shell::LibraryError& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+  if (metric) shell::Program().MetricUnits = -1;  // over the settings' choice
   std::unique_ptr<calculators::CalculatorDialog> dialog = entry->make();
   shell::DialogDriver driver(dialog.get());
   for (std::string_view action : actions) {
+    // A list is left only when the focus moves on, as a user leaves it: the
+    // next action (or OK) moves the focus away from it.
+    const std::string controlName(action.substr(0, action.find('=')));
+    if (auto* list = dialog->findChild<QComboBox*>(QString::fromStdString(controlName))) {
+      list->setFocus(Qt::TabFocusReason);
+    } else if (auto* button =
+                   dialog->findChild<QAbstractButton*>(QString::fromStdString(controlName))) {
+      // A button pressed by the mouse takes the focus first.
+      if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
+    }
     if (auto error = driver.Apply(action)) {
       std::cerr << *error << '\n';
       return 2;
@@ -145,7 +196,15 @@ int main(int argc, char** argv) {
   shell::Program().DialogOK = 0;
   driver.Press(entry->okButton);
   if (shell::Program().DialogOK != -1 || dialog->isVisible()) return 1;
-  const std::string report = entry->report(*dialog);
+  std::string report;
+  try {
+    report = entry->report(*dialog);
+  } catch (const NoReport&) {
+    return 1;
+  } catch (const shell::LibraryError& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
   std::fwrite(report.data(), 1, report.size(), stdout);
   return 0;
 }

@@ -15,6 +15,11 @@
 #include "calculators/ui/cuspcalc.h"
 #include "calculators/ui/polarcalc.h"
 #include "calculators/ui/sinebar.h"
+#include "calculators/ui/gear_form.h"
+#include "calculators/ui/library_report_dialog.h"
+#include "calculators/ui/polyform.h"
+#include "calculators/ui/thread_form.h"
+#include "calculators/ui/triangle_form.h"
 #include "core/command_registry.h"
 #include "core/program_state.h"
 #include "ui/results_form.h"
@@ -58,6 +63,13 @@ void ShowTaper() {
   taper.activateWindow();
 }
 
+// The calculators whose report the library writes.
+QPointer<LibraryReportDialog> g_triangle, g_thread, g_gear, g_polygon;
+template <typename T>
+LibraryReportDialog* Make() {
+  return new T;
+}
+
 // A dialog that computes on its own and reports nothing back.
 template <typename T>
 void RunOwn(QPointer<T>& slot) {
@@ -99,6 +111,16 @@ void RegisterCalculatorOpeners() {
   shell::RegisterOpener("mnubeltlen_Click", [] { RunComposed(g_belt); });
   shell::RegisterOpener("mnubarstock_Click", [] { RunComposed(g_barStock); });
   shell::RegisterOpener("mnucgeom_Click", [] { RunComposed(g_countersink); });
+  // Library reports: the triangle solver starts afresh every time; the others
+  // keep their entries after OK.
+  shell::RegisterOpener("mnutrianglesolver_Click",
+                        [] { RunLibraryReport(g_triangle, Make<TriangleForm>, false); });
+  shell::RegisterOpener("mnuthreadinfo_Click",
+                        [] { RunLibraryReport(g_thread, Make<ThreadForm>, true); });
+  shell::RegisterOpener("mnugearinfo_Click",
+                        [] { RunLibraryReport(g_gear, Make<GearForm>, true); });
+  shell::RegisterOpener("mnupolygons_Click",
+                        [] { RunLibraryReport(g_polygon, Make<Polyform>, true); });
 }
 
 }  // namespace qbx::calculators

@@ -141,6 +141,22 @@ QBX_EXPORT int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDia
                              float stepover, float stock, float zDepth, float zClear,
                              float feed, int16_t pointCount, const char* points);
 
+/* Spline cutting: the cubic spline through pointCount points (points holds
+ * "x,y," for each, every number followed by a comma; NULL reads as empty),
+ * parameterised by chord length and sampled at the step tolerance (at most
+ * 250 samples), which the library keeps as its curve tolerance. side 0 cuts
+ * on the curve; 1 offsets by toolDiameter / 2 to the left of the direction of
+ * travel, any other value to the right (a tool within 5e-05 of 0 cuts on the
+ * curve). Every sample is a feed move (code 1) at zDepth with feed; the
+ * caller adds the approach and retract. Returns 0 done; 1 more than 50 points;
+ * 2 two successive points within 5e-05 in X and in Y; 3 fewer than two
+ * points, a spline that cannot be computed, or a tolerance that is 0 or less
+ * or a number that is not finite (these two leave the curve tolerance as it
+ * was); 9 NCCODE.DAT could not be written. Every status but 0 leaves the old
+ * NCCODE.DAT byte for byte. */
+QBX_EXPORT int16_t CutSpline(float tolerance, float zDepth, float feed, float toolDiameter,
+                             int16_t side, int16_t pointCount, const char* points);
+
 #ifdef __cplusplus
 }
 #endif

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "core/numeric_helpers.h"
 #include "format/picture_format.h"
@@ -709,8 +710,26 @@ PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
 
 }  // namespace
 
+namespace {
+
+// A motion code without text: the control would keep the motion in force
+// before it (a rapid after an arc runs as an arc).
+std::optional<std::string> EmptyMotionCode(const MachineSettings& s) {
+  const std::pair<const char*, const std::string*> codes[] = {
+      {"RAPCODE=", &s.RAPCODE}, {"LINCODE=", &s.LINCODE}, {"CWCODE=", &s.CWCODE}, {"CCWCODE=", &s.CCWCODE}};
+  for (const auto& [key, code] : codes) {
+    if (code->find_first_not_of(" \t") == std::string::npos) {
+      return std::string(key) + *code + " cannot be used: a motion code must not be empty";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> UnusableSetting(const MachineSettings& s) {
   if (s.MTYPE != kMill && s.MTYPE != kLathe && s.MTYPE != kBendixMill) return std::nullopt;
+  if (auto problem = EmptyMotionCode(s)) return problem;
   const int format = s.FORMAT;
   if (format < 1 || format > 4) {
     return Setting("FORMAT=", format) + " cannot be used: the number format must be 1 to 4";

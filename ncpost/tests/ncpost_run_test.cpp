@@ -67,6 +67,18 @@ TEST_F(NcpostRun, StoppedPostKeepsItsTextAndSaysWhere) {
   EXPECT_EQ(Get("err.txt"), "ncpost-run: stopped at record 2: field Z: \"zero\" is not a number\n");
 }
 
+// A binary tool-path file: the field is shown escaped and cut short, and the
+// message ends its line; a missing file is named by the path as given.
+TEST_F(NcpostRun, MessagesShowBinaryFieldsEscapedAndPathsAsGiven) {
+  Put("NCCODE.DAT", std::string("0 1 2 3 0\r\n1 1 2 \x01\x00\xFF\\", 21) + std::string(100, 'A') + "\r\n");
+  EXPECT_EQ(Run("WPOSTS.INI Mill NCCODE.DAT"), 2);
+  EXPECT_EQ(Get("err.txt"), "ncpost-run: stopped at record 2: field Z: \"\\x01\\x00\\xFF\\x5C" +
+                                std::string(36, 'A') + "...\" is not a number\n");
+
+  EXPECT_EQ(Run("WPOSTS.INI Mill sub/dir/missing.dat"), 1);
+  EXPECT_EQ(Get("err.txt"), "ncpost-run: Can't open sub/dir/missing.dat\n");
+}
+
 TEST_F(NcpostRun, UnknownMachinePostsWithDefaultsAndWarns) {
   Put("NCCODE.DAT", "0 1 2 3 0\r\n");
   EXPECT_EQ(Run("WPOSTS.INI Lathe NCCODE.DAT"), 0);

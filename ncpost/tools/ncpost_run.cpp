@@ -30,9 +30,23 @@ bool ParseFloat(std::string_view text, float& value) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// One line on standard error, whole: a control byte in the message (from a
+// machine name, say) is written as \xNN and cannot cut or break the line.
 void Error(const std::string& message) {
-  const std::string line = "ncpost-run: " + message + "\n";
-  std::fputs(line.c_str(), stderr);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string line = "ncpost-run: ";
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      line += "\\x";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 0x0F];
+    } else {
+      line += c;
+    }
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace
@@ -84,7 +98,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (!output.result.complete) {
     if (output.result.reason.rfind("Can't open", 0) == 0) {
-      Error(output.result.reason);
+      Error("Can't open " + args[2]);  // the path as given, not its last part
       return 1;
     }
     Error(output.result.Describe());

@@ -49,6 +49,11 @@ QGroupBox* Frame(const QString& title, const QString& name, QWidget* parent) {
   return frame;
 }
 
+constexpr const char* kNoMachineLabel = "No machine defined";
+constexpr const char* kNoMachineNote =
+    "Macros are kept per machine. Define a machine first with Options > NC-Code Setup, "
+    "then choose it with Select.";
+
 QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
@@ -85,6 +90,14 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   list1_->setObjectName(QStringLiteral("List1"));
   list1_->setSelectionMode(QAbstractItemView::SingleSelection);
   PlaceTwips(list1_, 132, 264, 2952, 2370);
+  // Over the empty list while there is no machine to keep macros for.
+  noMachineNote_ = new QLabel(QString::fromLatin1(kNoMachineNote), macrosFrame);
+  noMachineNote_->setObjectName(QStringLiteral("NoMachineNote"));
+  noMachineNote_->setWordWrap(true);
+  noMachineNote_->setAlignment(Qt::AlignCenter);
+  noMachineNote_->setMargin(8);
+  noMachineNote_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  PlaceTwips(noMachineNote_, 132, 264, 2952, 2370);
 
   auto* contentsFrame = Frame(QStringLiteral("Contents"), QStringLiteral("FrameContents"), this);
   PlaceTwips(contentsFrame, 3828, 912, 3216, 3048);
@@ -123,8 +136,18 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   setFixedSize(TwipsToPixels(kClientWidthTwips, kClientHeightTwips, this));
 
   machine_ = Program().CurrentMachine;
-  label1_->setText(Latin1(machine_));
+  ShowMachine();
   LoadMacroList();
+}
+
+void MacroInsert::ShowMachine() {
+  const bool haveMachine = !machine_.empty();
+  label1_->setText(haveMachine ? Latin1(machine_) : QString::fromLatin1(kNoMachineLabel));
+  noMachineNote_->setVisible(!haveMachine);
+  // Without a machine nothing could be stored: no button offers to.
+  for (const char* name : {"Badd", "Bsave", "Bdelete", "Bedit"}) {
+    if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) button->setEnabled(haveMachine);
+  }
 }
 
 MacroInsert* MacroInsert::Existing() { return g_dialog.data(); }
@@ -166,7 +189,7 @@ void MacroInsert::StorePending() {
 }
 
 void MacroInsert::StoreMacroAt(int row) {
-  if (row < 0 || row >= list1_->count()) return;
+  if (machine_.empty() || row < 0 || row >= list1_->count()) return;
   // Text1 holds LF line breaks; the stored form splits at CR.
   QString text = ContentsText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -176,6 +199,7 @@ void MacroInsert::StoreMacroAt(int row) {
 }
 
 void MacroInsert::AddMacro() {
+  if (machine_.empty()) return;
   const std::optional<QString> name = Prompt().Input(
       QStringLiteral("Enter a New Macro Name"), QStringLiteral("NC-Code macros"),
       QStringLiteral("New Macro"));
@@ -224,10 +248,15 @@ void MacroInsert::RenameMacro() {
 
 void MacroInsert::SelectMachine() {
   StorePending();
+  if (ncpost::ListPickerMachines().empty()) {
+    Prompt().Message(QString::fromLatin1(kNoMachineNote), MessageButtons::Ok, MessageIcon::Information,
+                     QStringLiteral("NC-Code Macros"));
+    return;
+  }
   PickMname::Choose();
   if (Program().DialogOK != 0) {
     machine_ = Program().CurrentMachine;
-    label1_->setText(Latin1(machine_));
+    ShowMachine();
     LoadMacroList();
   }
 }
@@ -262,7 +291,7 @@ void MacroInsert::FollowMachine() {
   if (machine_ == Program().CurrentMachine) return;
   StorePending();  // under the machine it was made for
   machine_ = Program().CurrentMachine;
-  label1_->setText(Latin1(machine_));
+  ShowMachine();
   LoadMacroList();
 }
 
@@ -274,7 +303,9 @@ void MacroInsert::ShowDialog() {
 }
 
 void ShowNcCodeMacros() {
-  if (Program().CurrentMachine.empty()) {
+  // The picker only when there is a machine to pick; without one the dialog
+  // says how to define one.
+  if (Program().CurrentMachine.empty() && !ncpost::ListPickerMachines().empty()) {
     if (!PickMname::Choose()) return;
   }
   if (g_dialog.isNull()) {

@@ -81,9 +81,13 @@ class MacroInsert : public shell::DialogBase {
   void StorePending();
   void StoreMacroAt(int row);
   void FollowMachine();
+  // Label1 and the buttons for the machine; without one, a note on how to
+  // define one, and no button that would store a macro.
+  void ShowMachine();
   QString ContentsText() const;
 
   QLabel* label1_ = nullptr;
+  QLabel* noMachineNote_ = nullptr;
   QListWidget* list1_ = nullptr;
   QPlainTextEdit* text1_ = nullptr;
   QListWidgetItem* pending_ = nullptr;
@@ -92,7 +96,8 @@ class MacroInsert : public shell::DialogBase {
 
 // Edit > NC Code Macros: with no current machine the picker comes first, and
 // the dialog appears only when a machine was chosen with Ok; then the dialog
-// of the run is shown (made when there is none).
+// of the run is shown (made when there is none). With no machine defined at
+// all there is nothing to pick: the dialog comes up saying so.
 void ShowNcCodeMacros();
 
 // Registers the opener of Edit > NC Code Macros ("nccodemacros_Click").

@@ -423,6 +423,9 @@ void NcView::PrintPicture() {
   } catch (const std::exception& e) {
     failure = QString::fromLocal8Bit(e.what());
   }
+  const QString printerError = result.status == ToolpathPrintResult::Status::kFailed
+                                   ? shell::PrinterErrorMessage(result.errorNumber, *printer)
+                                   : QString();
   printer.reset();
   for (QPushButton* button : buttons_) button->setEnabled(true);
   busy_ = false;
@@ -430,8 +433,7 @@ void NcView::PrintPicture() {
   if (!failure.isEmpty()) {
     shell::Prompt().Message(failure, shell::MessageButtons::Ok, shell::MessageIcon::Critical);
   } else if (result.status == ToolpathPrintResult::Status::kFailed) {
-    shell::Prompt().Message(QStringLiteral("Printer Error ") + Decimal(result.errorNumber) +
-                            QStringLiteral(" occurred."));
+    shell::Prompt().Message(printerError);
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "core/help_service.h"
 #include "core/numeric_helpers.h"
@@ -548,6 +549,17 @@ std::optional<QString> PostSetForm::CheckValues() {
         .arg(c.low)
         .arg(c.high)
         .arg(c.note);
+  }
+  // Without its code word a motion block runs as the motion before it.
+  const std::pair<QLineEdit*, const char*> codes[] = {
+      {rapCode_, "Rapid Code"}, {linCode_, "Linear Code"}, {cwCode_, "Clockwise"}, {ccwCode_, "Counter Clockwise"}};
+  for (const auto& [field, caption] : codes) {
+    if (!on.codes || !field->text().trimmed().isEmpty()) continue;
+    refusedField_ = field;
+    field->setFocus();
+    return QStringLiteral("%1 must not be empty: without its code a block keeps the motion of the block "
+                          "before it.")
+        .arg(QString::fromLatin1(caption));
   }
   return std::nullopt;
 }

@@ -65,6 +65,7 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> file, QWidget* parent)
   layout->addLayout(bar);
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter_ = splitter;
   layout->addWidget(splitter, 1);
 
   tabs_ = new QTabWidget(splitter);
@@ -149,6 +150,17 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> file, QWidget* parent)
 }
 
 HelpViewer::~HelpViewer() = default;
+
+void HelpViewer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // In a narrow window (beside a dialog, say) the page keeps the larger part.
+  const QList<int> sizes = splitter_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (total > 0 && sizes.value(0) * 5 > total * 2) {
+    const int navigation = total * 2 / 5;
+    splitter_->setSizes({navigation, total - navigation});
+  }
+}
 
 void HelpViewer::SetWindowType(const std::string& windowType) {
   windowType_ = windowType;
@@ -261,6 +273,17 @@ void HelpViewer::IndexTextEdited(const QString& text) {
       index_->setCurrentItem(item);
       index_->scrollToItem(item, QAbstractItemView::PositionAtTop);
       return;
+    }
+  }
+  // No entry starts so: none is selected (an entry chosen for fewer letters
+  // would be wrong now); the list shows where the text would stand.
+  index_->setCurrentItem(nullptr);
+  index_->clearSelection();
+  for (int i = 0; i < index_->count(); ++i) {
+    QListWidgetItem* item = index_->item(i);
+    if (item->data(kPathRole).toString().compare(wanted, Qt::CaseInsensitive) > 0) {
+      index_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+      break;
     }
   }
 }

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -37,6 +38,11 @@ class HelpViewer : public QWidget {
 
   explicit HelpViewer(std::unique_ptr<ChmFile> file, QWidget* parent = nullptr);
   ~HelpViewer() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ public:
 
   const ChmFile& File() const { return *file_; }
   HelpBrowser* Browser() const { return browser_; }
@@ -82,6 +88,7 @@ class HelpViewer : public QWidget {
   std::string windowType_;
   HelpBrowser* browser_ = nullptr;
   QTabWidget* tabs_ = nullptr;
+  QSplitter* splitter_ = nullptr;
   QTreeWidget* contents_ = nullptr;
   QLineEdit* indexText_ = nullptr;
   QListWidget* index_ = nullptr;

@@ -4,6 +4,7 @@
 #include "help/help_paths.h"
 #include "help/help_popup.h"
 #include "help/help_viewer.h"
+#include "help/modal_companion.h"
 #include "help/popup_texts.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ std::string KeyOf(const std::string& file) {
 }
 
 void Present(QWidget* window) {
+  // Asked for from a modal dialog: usable beside it while it waits.
+  TieToActiveModal(window);
   if (window->isMinimized()) window->showNormal();
   window->show();
   window->raise();

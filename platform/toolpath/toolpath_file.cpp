@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -165,11 +166,98 @@ void AppendEndLine(std::string& out) {
   out += kLineEnd;
 }
 
+namespace {
+
+constexpr std::string_view kProgramPattern = "###0.0#####";
+
+// "###0.0#####" of a float, the same text FormatNumber gives, without its
+// general machinery: the float's exact value m 2^e is scaled by 10^6 in
+// integers, rounded half away from zero, and laid out with one to six
+// decimals. Values of 2^40 and more take FormatNumber itself.
+void AppendProgramNumber(std::string& out, float value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 1099511627776.0f) {
+    out += format::FormatNumber(value, kProgramPattern);
+    return;
+  }
+  int exponent = 0;
+  const float fraction = std::frexp(std::fabs(value), &exponent);  // value = fraction 2^exponent
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+  const int shift = exponent - 24;  // |value| = mantissa 2^shift
+  std::uint64_t scaled = 0;         // |value| 10^6, rounded
+  if (shift >= 0) {
+    scaled = (mantissa * 1000000u) << shift;  // below 2^40 10^6 < 2^60
+  } else if (-shift < 64) {
+    const std::uint64_t product = mantissa * 1000000u;  // below 2^44
+    const int k = -shift;
+    scaled = product >> k;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << k) - 1);
+    if (rest >= (std::uint64_t{1} << (k - 1))) ++scaled;
+  }
+  if (scaled != 0 && value < 0) out += '-';
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, scaled / 1000000u);
+  (void)ec;
+  out.append(digits, end);
+  out += '.';
+  std::uint64_t decimals = scaled % 1000000u;
+  char places[6];
+  for (int i = 5; i >= 0; --i) {
+    places[i] = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  int count = 6;
+  while (count > 1 && places[count - 1] == '0') --count;
+  out.append(places, static_cast<std::size_t>(count));
+}
+
+void AppendProgramValue(std::string& out, float value) {
+  out += ' ';
+  AppendProgramNumber(out, value);
+}
+
+void AppendCode(std::string& out, int16_t code) {
+  char buffer[8];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, code);
+  (void)ec;
+  out.append(buffer, end);
+}
+
+}  // namespace
+
+std::string ProgramNumberText(float value) {
+  std::string out;
+  AppendProgramNumber(out, value);
+  return out;
+}
+
+void AppendDrillLine(std::string& out, int16_t cycle, float x, float y, float depth, float feed,
+                     float clearance, float peck) {
+  out += ' ';
+  AppendCode(out, cycle);
+  for (float v : {x, y, depth, feed, clearance, peck}) AppendProgramValue(out, v);
+  out += kLineEnd;
+}
+
+void AppendCancelLine(std::string& out, float x, float y, float depth, float feed) {
+  out += "80";
+  for (float v : {x, y, depth, feed}) AppendProgramValue(out, v);
+  out += kLineEnd;
+}
+
+void AppendMotionLine(std::string& out, int16_t code, float x, float y, float z, float feed) {
+  out += ' ';
+  AppendCode(out, code);
+  out += ' ';
+  for (float v : {x, y, z, feed}) AppendProgramValue(out, v);
+  out += kLineEnd;
+}
+
 ToolpathFileWriter::~ToolpathFileWriter() = default;
 
 bool ToolpathFileWriter::Open(const std::filesystem::path& path) {
   buffer_.clear();
   ok_ = file_.Open(path);
+  fault_ = ok_ ? WriteFault::kNone : WriteFault::kCannotCreate;
   return ok_;
 }
 
@@ -178,15 +266,65 @@ bool ToolpathFileWriter::Flush() {
   if (!buffer_.empty()) {
     ok_ = file_.Write(buffer_);
     buffer_.clear();
+    if (!ok_) fault_ = WriteFault::kWriteFailed;
   }
   return ok_;
+}
+
+bool ToolpathFileWriter::Appended() {
+  if (buffer_.size() >= (1u << 16)) return Flush();
+  return true;
+}
+
+bool ToolpathFileWriter::RefuseUnlessFinite(std::initializer_list<float> values) {
+  for (float v : values) {
+    if (!std::isfinite(v)) {
+      ok_ = false;
+      fault_ = WriteFault::kNotFinite;
+      buffer_.clear();
+      file_.Discard();
+      return false;
+    }
+  }
+  return true;
 }
 
 bool ToolpathFileWriter::Write(const ToolpathRecord& record) {
   if (!ok_) return false;
   AppendRecordLine(buffer_, record);
-  if (buffer_.size() >= (1u << 16)) return Flush();
-  return true;
+  return Appended();
+}
+
+bool ToolpathFileWriter::WriteDrill(int16_t cycle, float x, float y, float depth, float feed,
+                                    float clearance, float peck) {
+  if (!ok_ || !RefuseUnlessFinite({x, y, depth, feed, clearance, peck})) return false;
+  // Depth, feed, clearance and peck are the same for every hole of a run:
+  // their text is made once.
+  const float tail[4] = {depth, feed, clearance, peck};
+  if (drillTail_.empty() || std::memcmp(tail, drillTailKey_, sizeof tail) != 0) {
+    std::memcpy(drillTailKey_, tail, sizeof tail);
+    drillTail_.clear();
+    for (float v : tail) AppendProgramValue(drillTail_, v);
+    drillTail_ += kLineEnd;
+  }
+  buffer_ += ' ';
+  AppendCode(buffer_, cycle);
+  AppendProgramValue(buffer_, x);
+  AppendProgramValue(buffer_, y);
+  buffer_ += drillTail_;
+  return Appended();
+}
+
+bool ToolpathFileWriter::WriteCancel(float x, float y, float depth, float feed) {
+  if (!ok_ || !RefuseUnlessFinite({x, y, depth, feed})) return false;
+  AppendCancelLine(buffer_, x, y, depth, feed);
+  return Appended();
+}
+
+bool ToolpathFileWriter::WriteMotion(int16_t code, float x, float y, float z, float feed) {
+  if (!ok_ || !RefuseUnlessFinite({x, y, z, feed})) return false;
+  AppendMotionLine(buffer_, code, x, y, z, feed);
+  return Appended();
 }
 
 bool ToolpathFileWriter::Finish() {
@@ -196,7 +334,10 @@ bool ToolpathFileWriter::Finish() {
   }
   AppendEndLine(buffer_);
   const bool ok = Flush() && file_.Commit();
-  if (!ok) file_.Discard();
+  if (!ok) {
+    file_.Discard();
+    fault_ = WriteFault::kWriteFailed;
+  }
   ok_ = false;
   return ok;
 }
@@ -322,9 +463,26 @@ ToolpathReader::Token ToolpathReader::NextToken(std::string_view& token) {
 void ToolpathReader::SetFault(const char* field, std::string_view token, const char* reason) {
   fault_.record = recordNumber_;
   fault_.field = field;
-  fault_.token = std::string(token.substr(0, 40));
-  if (token.size() > 40) fault_.token += "...";
+  fault_.token = FieldExcerpt(token);
   fault_.reason = reason;
+}
+
+std::string FieldExcerpt(std::string_view token) {
+  constexpr std::size_t kExcerptBytes = 40;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : token.substr(0, kExcerptBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || byte == '\\') {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  if (token.size() > kExcerptBytes) out += "...";
+  return out;
 }
 
 ReadOutcome ToolpathReader::Stop(ReadOutcome outcome) {

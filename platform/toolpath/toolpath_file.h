@@ -19,6 +19,7 @@
 // "1.5", "-0.50000000", ".5", "5.", "1E-3", "1D-3".
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,18 @@ namespace qbx::toolpath {
 void AppendRecordLine(std::string& out, const ToolpathRecord& record);
 // Appends the end line "-999.0" with its CR LF.
 void AppendEndLine(std::string& out);
+
+// The main program's line forms, every number through "###0.0#####":
+// the drill record " 81 X Y Depth Feed Clearance Peck" (a blank before the
+// cycle code), the cancel line "80 X Y Depth Feed" (no blank in front) and
+// the motion line " 0  X Y Z F" (a blank, the code, two blanks). Each with
+// its CR LF.
+// One number of those lines: what FormatNumber(value, "###0.0#####") writes.
+std::string ProgramNumberText(float value);
+void AppendDrillLine(std::string& out, int16_t cycle, float x, float y, float depth, float feed,
+                     float clearance, float peck);
+void AppendCancelLine(std::string& out, float x, float y, float depth, float feed);
+void AppendMotionLine(std::string& out, int16_t code, float x, float y, float z, float feed);
 
 // The most records one generator run may write into a tool-path file; a path
 // that would pass it is refused rather than written.
@@ -52,10 +65,30 @@ class ToolpathFileWriter {
 
   bool Open(const std::filesystem::path& path);
   bool Write(const ToolpathRecord& record);
+  // The main program's line forms (above). A value that is not finite is
+  // never written: the writer fails with Fault() kNotFinite.
+  bool WriteDrill(int16_t cycle, float x, float y, float depth, float feed, float clearance,
+                  float peck);
+  bool WriteCancel(float x, float y, float depth, float feed);
+  bool WriteMotion(int16_t code, float x, float y, float z, float feed);
   bool Finish();
+
+  enum class WriteFault {
+    kNone,
+    kCannotCreate,  // Open failed
+    kNotFinite,     // a value to write was not a finite number
+    kWriteFailed,   // a write or the rename into place failed
+  };
+  // Why the writer failed; kNone while it has not.
+  WriteFault Fault() const { return fault_; }
 
  private:
   bool Flush();
+  bool Appended();
+  bool RefuseUnlessFinite(std::initializer_list<float> values);
+  WriteFault fault_ = WriteFault::kNone;
+  float drillTailKey_[4] = {};
+  std::string drillTail_;
   files::AtomicFile file_;
   std::string buffer_;
   bool ok_ = false;
@@ -85,6 +118,11 @@ class FileText {
   std::string copy_;
   std::string_view text_;
 };
+
+// A field's text as a message shows it: its first 40 bytes, each byte that is
+// no printable ASCII character (and the backslash) written as \xNN, then "..."
+// when the field is longer.
+std::string FieldExcerpt(std::string_view token);
 
 // Why reading stopped on a fault.
 struct ReadFault {

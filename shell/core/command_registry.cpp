@@ -21,6 +21,11 @@ std::vector<std::pair<std::string, ExitHook>>& ExitHooks() {
   return hooks;
 }
 
+std::function<int16_t()>& DrillingDialogHook() {
+  static std::function<int16_t()> hook;
+  return hook;
+}
+
 }  // namespace
 
 void RegisterOpener(std::string_view handler, Opener opener) {
@@ -72,6 +77,15 @@ bool ShowPostWindow() {
   if (opener == nullptr) return false;
   (*opener)();
   return true;
+}
+
+void SetDrillingDialogHook(std::function<int16_t()> hook) {
+  DrillingDialogHook() = std::move(hook);
+}
+
+int16_t ShowDrillingDialog() {
+  const auto& hook = DrillingDialogHook();
+  return hook ? hook() : int16_t{0};
 }
 
 }  // namespace qbx::shell

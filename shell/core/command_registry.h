@@ -8,6 +8,7 @@
 //
 // An entry whose handler has no opener yet tells the user so
 // ("Angle Conversions is not available yet") instead of doing nothing.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,5 +56,12 @@ void SetGeometryExitHook(ExitHook hook);
 // the program.
 inline constexpr const char* kPostWindowOpener = "ShowPostWindow";
 bool ShowPostWindow();
+
+// The drilling parameters dialog ("Drilling Parameters"), shown modally by the
+// hole patterns and the geometry window's drilling before they write. The
+// generators install it; it answers DialogOK as the dialog left it (-1 OK,
+// 0 Cancel). Without a hook ShowDrillingDialog answers 0, as a Cancel would.
+void SetDrillingDialogHook(std::function<int16_t()> hook);
+int16_t ShowDrillingDialog();
 
 }  // namespace qbx::shell

@@ -66,6 +66,10 @@ int32_t BoreHole(float centerX, float centerY, float radius, float zClear, float
 int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter, float stepover,
                   float stock, float zDepth, float zClear, float feed, int16_t pointCount,
                   const std::string& points);
+// points: "x,y," for each point, each number followed by a comma. side 0 on
+// the curve, 1 tool on the left, any other value on the right.
+int16_t CutSpline(float tolerance, float zDepth, float feed, float toolDiameter, int16_t side,
+                  int16_t pointCount, const std::string& points);
 }  // namespace lib
 
 }  // namespace qbx::shell

@@ -39,4 +39,10 @@ int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter, floa
            pointCount, points.c_str());
 }
 
+int16_t CutSpline(float tolerance, float zDepth, float feed, float toolDiameter, int16_t side,
+                  int16_t pointCount, const std::string& points) {
+  static auto* f = Bound<decltype(::CutSpline)>("CutSpline");
+  return f(tolerance, zDepth, feed, toolDiameter, side, pointCount, points.c_str());
+}
+
 }  // namespace qbx::shell::lib

@@ -109,6 +109,18 @@ std::string FieldBinder::FieldBytes(const QString& text) {
   return bytes;
 }
 
+void FieldBinder::SetLowest(QLineEdit* field, float lowest, const QString& message) {
+  lowest_.removeIf([field](const Lowest& l) { return l.field.isNull() || l.field == field; });
+  lowest_.append({QPointer<QLineEdit>(field), lowest, message});
+}
+
+const FieldBinder::Lowest* FieldBinder::LowestOf(const QLineEdit* field) const {
+  for (const Lowest& l : lowest_) {
+    if (l.field == field) return &l;
+  }
+  return nullptr;
+}
+
 bool FieldBinder::Evaluate(QLineEdit* field) {
   if (field == nullptr || busy_) return false;
   BusyGuard guard(busy_);
@@ -116,13 +128,16 @@ bool FieldBinder::Evaluate(QLineEdit* field) {
   const QString text = field->text();
   const std::string bytes = FieldBytes(text);
   const FieldEvaluation result = EvaluateFieldText(bytes);
-  if (result.result != 0) {
+  const Lowest* lowest = result.result != 0 ? LowestOf(field) : nullptr;
+  if (lowest != nullptr && result.value < lowest->value) {
+    Prompt().Message(lowest->message, MessageButtons::Ok, MessageIcon::Exclamation);
+  } else if (result.result != 0) {
     field->setText(
         QString::fromLatin1(result.text.data(), static_cast<qsizetype>(result.text.size())));
     emit FieldAccepted(field, result.value);
     return true;
   }
-  if (!result.message.empty()) {
+  if (lowest == nullptr && !result.message.empty()) {
     Prompt().Message(MessageFor(result.message, bytes, text), MessageButtons::Ok,
                      MessageIcon::Exclamation);
   }

@@ -29,6 +29,10 @@ class FieldBinder : public QObject {
   void Detach(QLineEdit* field);
   bool IsAttached(const QLineEdit* field) const;
 
+  // A value below lowest is refused too, with the message given (shown as the
+  // evaluator's messages are), and the field takes the focus back.
+  void SetLowest(QLineEdit* field, float lowest, const QString& message);
+
   // Evaluates field now, as its focus-out would; true when it was accepted.
   bool Evaluate(QLineEdit* field);
 
@@ -53,7 +57,15 @@ class FieldBinder : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct Lowest {
+    QPointer<QLineEdit> field;
+    float value;
+    QString message;
+  };
+  const Lowest* LowestOf(const QLineEdit* field) const;
+
   QList<QPointer<QLineEdit>> fields_;
+  QList<Lowest> lowest_;
   // Set while a field is being evaluated: the message box and the focus
   // returned to the field make other fields lose the focus meanwhile, and
   // those focus changes are not the user's.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -273,6 +274,7 @@ void FrmMdi::StartUp(const StartupHooks& hooks) {
   FrmNotePad* first = CreateDocument(1);
   first->Text1()->setFont(EditorFont());
   first->SubWindow()->show();
+  KeepInView(first->SubWindow());
   first->Text1()->setFocus();
   DocStates().State(1).Modified = 0;
   Step("window1");
@@ -326,6 +328,18 @@ FrmNotePad* FrmMdi::CreateDocument(int slot) {
   return doc;
 }
 
+void FrmMdi::KeepInView(QMdiSubWindow* sub) {
+  if (sub == nullptr) return;
+  const QRect area = mdi_->viewport()->rect();
+  if (area.isEmpty()) return;
+  // Shrunk to the area when larger, then moved in from the right and bottom.
+  QRect r = sub->geometry();
+  r.setSize(r.size().boundedTo(area.size()));
+  r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+  r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
+  if (r != sub->geometry()) sub->setGeometry(r);
+}
+
 FrmNotePad* FrmMdi::MenuOwner() const { return menuOwner_.data(); }
 
 void FrmMdi::ShowMenusOf(FrmNotePad* window) {
@@ -342,12 +356,14 @@ void FrmMdi::NewDocument() {
   FrmNotePad* doc = CreateDocument(slot);
   doc->setWindowTitle(QStringLiteral("Untitled:%1").arg(slot));
   doc->SubWindow()->show();
+  KeepInView(doc->SubWindow());
   doc->Text1()->setFocus();
   DocStates().State(slot).Modified = 0;
 }
 
 void FrmMdi::ShowOpenDialog() {
-  const std::optional<QString> path = Prompt().OpenFile(QStringLiteral("Open"), OpenFilters());
+  const std::optional<QString> path =
+      Prompt().OpenFile(QStringLiteral("Open"), OpenFilters(), FileDialogFolder());
   if (!path || path->isEmpty()) return;
   if (OpenDocumentFile(*path) != nullptr) UpdateRecentFiles(*path);
 }
@@ -371,12 +387,24 @@ FrmNotePad* FrmMdi::OpenDocumentFile(const QString& path) {
   doc->Text1()->setFont(EditorFont());
   DocStates().State(slot).Modified = 0;
   doc->SubWindow()->show();
+  KeepInView(doc->SubWindow());
   doc->Text1()->setFocus();
+  RememberFolderOf(path);
   return doc;
 }
 
+QString FrmMdi::FileDialogFolder() const {
+  if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
+  return QString::fromStdString(paths::ProgramFolder().string());
+}
+
+void FrmMdi::RememberFolderOf(const QString& path) {
+  lastFolder_ = QFileInfo(path).absolutePath();
+}
+
 QString FrmMdi::AskSaveFileName() {
-  const std::optional<QString> path = Prompt().SaveFile(QStringLiteral("Save As"), SaveFilters());
+  const std::optional<QString> path =
+      Prompt().SaveFile(QStringLiteral("Save As"), SaveFilters(), FileDialogFolder());
   return path ? *path : QString();
 }
 
@@ -399,12 +427,15 @@ FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
                                                 static_cast<std::size_t>(latin1.size()))));
   }
   if (error) {
-    Prompt().Message(QString::fromLocal8Bit(error->c_str()), MessageButtons::Ok,
-                     MessageIcon::Exclamation);
+    // The file, that the save failed, and the system's reason.
+    Prompt().Message(QStringLiteral("The file ") + path + QStringLiteral(" could not be saved.") +
+                         QString::fromLatin1(LineBreak) + QString::fromLocal8Bit(error->c_str()),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
     return SaveResult::Failed;
   }
   window->SetFilePath(path);
   DocStates().State(window->Slot()).Modified = 0;
+  RememberFolderOf(path);
   return SaveResult::Saved;
 }
 
@@ -655,7 +686,7 @@ void FrmMdi::PrintActiveDocument() {
     result = PrintText(*printer, text, EditorFont(), copies);
   }
   if (result.status == TextPrintResult::Status::Failed) {
-    Prompt().Message(QStringLiteral("Printer Error %1 occurred.").arg(result.errorNumber));
+    Prompt().Message(PrinterErrorMessage(result.errorNumber, *printer));
   }
 }
 

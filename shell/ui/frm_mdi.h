@@ -153,6 +153,12 @@ class FrmMdi : public QMainWindow {
   void InsertTimeDate(FrmNotePad* window);
   void Unload();
   void Step(std::string_view name);
+  // A new editor window lies wholly inside the visible area of the frame.
+  void KeepInView(QMdiSubWindow* sub);
+  // Where the Open and Save As dialogs start: the folder of the NC program
+  // opened or saved last in this run, else the program folder.
+  QString FileDialogFolder() const;
+  void RememberFolderOf(const QString& path);
 
   QMdiArea* mdi_ = nullptr;
   QToolBar* top_ = nullptr;
@@ -165,6 +171,7 @@ class FrmMdi : public QMainWindow {
   bool starting_ = false;
   bool geometryAsked_ = false;
   bool ending_ = false;
+  QString lastFolder_;  // of the NC program opened or saved last; empty at start
 };
 
 // Registers the openers of the shell's own windows (Preferences, About).

@@ -33,8 +33,6 @@ namespace {
 
 QPointer<Prefs> g_prefs;
 
-constexpr int kSampleLength = 26;
-constexpr char16_t kSampleGlyph = u'\u0152';  // a heavy, wide capital
 constexpr int16_t kMaxListDigits = 9;
 
 QGroupBox* Frame(const QString& title, const QString& name, QWidget* parent) {
@@ -67,9 +65,11 @@ QRadioButton* Option(const QString& text, const QString& name, QVBoxLayout* layo
 void ShowSample(QLabel* label, int colorNumber) {
   const Rgb rgb = PaletteColor(colorNumber);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(rgb.red, rgb.green, rgb.blue));
+  // A filled swatch of the colour (the text colour too, for what reads it).
+  const QColor colour(rgb.red, rgb.green, rgb.blue);
+  palette.setColor(QPalette::Window, colour);
+  palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
-  label->setText(Prefs::ColorSample());
 }
 
 // The colour picker for one of the program's colours: the variable changes at
@@ -77,11 +77,6 @@ void ShowSample(QLabel* label, int colorNumber) {
 void PickColour(int16_t& variable) { variable = static_cast<int16_t>(Stdcolors::Pick(variable)); }
 
 }  // namespace
-
-const QString& Prefs::ColorSample() {
-  static const QString sample(kSampleLength, QChar(kSampleGlyph));
-  return sample;
-}
 
 Prefs::Prefs(QWidget* parent) : DialogBase(parent) {
   setObjectName(QStringLiteral("Prefs"));
@@ -119,9 +114,9 @@ Prefs::Prefs(QWidget* parent) : DialogBase(parent) {
   auto* viewerFrame = Frame(QStringLiteral("NC-Viewer Color"), QStringLiteral("Frame4"), this);
   viewerColor_ = SettingLabel(QStringLiteral("LVcolor"), viewerFrame);
   for (QLabel* sample : {entityColor_, motionColor_, viewerColor_}) {
-    QFont font = sample->font();
-    font.setBold(true);
-    sample->setFont(font);
+    sample->setAutoFillBackground(true);
+    sample->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    sample->setMinimumHeight(sample->fontMetrics().height() + 4);
   }
   for (QLabel* label : {font_, entityColor_, motionColor_, viewerColor_}) {
     label->installEventFilter(this);
@@ -211,11 +206,15 @@ void Prefs::RefreshOptions() {
   (Program().BWPrintMode != 0 ? blackWhite_ : color_)->setChecked(true);
 }
 
-int16_t Prefs::DigitsFromText(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
-  const double value = std::floor(LeadingNumber(std::string_view(bytes.data(), bytes.size())));
-  if (std::isnan(value) || value < 0) return 0;
-  if (value > kMaxListDigits) return kMaxListDigits;
+std::optional<int16_t> Prefs::DigitsFromText(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || trimmed.size() > 2) return std::nullopt;
+  int value = 0;
+  for (const QChar c : trimmed) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    value = value * 10 + (c.unicode() - '0');
+  }
+  if (value > kMaxListDigits) return std::nullopt;
   return static_cast<int16_t>(value);
 }
 
@@ -236,8 +235,13 @@ void Prefs::ChooseFont() {
   if (chosen) {
     double size = chosen->pointSizeF();
     if (size <= 0) size = QFontInfo(*chosen).pointSizeF();
-    ApplyFontToOpenEditors(*chosen);
-    Program().EditorFontName = chosen->family().toLatin1().toStdString();
+    // The setting is a name and a size: every editor, open now or later,
+    // shows the same upright face of it, whatever style the dialog offered.
+    const std::string name = chosen->family().toLatin1().toStdString();
+    QFont applied = ProgramFont(name, 10);
+    applied.setPointSizeF(size);
+    ApplyFontToOpenEditors(applied);
+    Program().EditorFontName = name;
     Program().EditorFontSize = WholeFontSize(size);
   }
   show();
@@ -262,10 +266,20 @@ void Prefs::ChooseViewerColor() {
 }
 
 bool Prefs::AcceptDialog() {
+  // A digits text that is not a count of decimals is refused, not read as 0.
+  const std::optional<int16_t> digits = DigitsFromText(digits_->text());
+  if (!digits) {
+    Prompt().Message(QStringLiteral("Geometry Display Digits must be a whole number from 0 to %1.")
+                         .arg(kMaxListDigits),
+                     MessageButtons::Ok, MessageIcon::Exclamation);
+    digits_->setFocus();
+    digits_->selectAll();
+    return false;
+  }
   ProgramState& p = Program();
   p.MetricUnits = metric_->isChecked() ? -1 : 0;
   p.BWPrintMode = blackWhite_->isChecked() ? -1 : 0;
-  p.GeomListDigits = DigitsFromText(digits_->text());
+  p.GeomListDigits = *digits;
   try {
     lib::Setdgr(p.GeomListDigits);
   } catch (const LibraryError& e) {

@@ -14,6 +14,9 @@
 // from the program's values again.
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 #include "ui/dialog_base.h"
 
 class QLabel;
@@ -29,8 +32,6 @@ class Prefs : public DialogBase {
   static constexpr int kWidthTwips = 4980;
   static constexpr int kHeightTwips = 4800;
   static constexpr int kHelpContext = 49;
-  // The colour sample of the three colour labels: a row of heavy glyphs.
-  static const QString& ColorSample();
 
   explicit Prefs(QWidget* parent = nullptr);
 
@@ -40,10 +41,10 @@ class Prefs : public DialogBase {
   // Shows the current font name, colours, units and printing mode.
   void RefreshPrefs();
 
-  // The listing decimals the digits field stands for: the number at the start
-  // of text taken down to a whole number, 0 when there is none, kept within
-  // the decimals the listing can show (0 to 9).
-  static int16_t DigitsFromText(const QString& text);
+  // The listing decimals the digits field stands for: a plain whole number
+  // from 0 to 9 (the decimals the listing can show), blanks around it allowed;
+  // nothing for any other text.
+  static std::optional<int16_t> DigitsFromText(const QString& text);
 
   // The whole font size stored for a chosen size: the nearest whole number,
   // an exact half going to the even neighbour (10.5 -> 10, 11.5 -> 12).

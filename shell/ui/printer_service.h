@@ -22,7 +22,8 @@ class PrinterService {
   virtual std::unique_ptr<QPrinter> MakePrinter(const PrintRequest& request) = 0;
 };
 
-// The printer named in the request (the system's default when none is named).
+// The printer named in the request (the system's default when none is named),
+// or the request's PDF file when it names one.
 class SystemPrinterService : public PrinterService {
  public:
   std::unique_ptr<QPrinter> MakePrinter(const PrintRequest& request) override;
@@ -47,6 +48,13 @@ class PdfPrinterService : public PrinterService {
   QPageSize pageSize_;
   int jobs_ = 0;
 };
+
+// Why a job on printer could not be started or finished, as the system tells
+// it: the PDF file that cannot be written and why, no printer installed, or
+// the printer that is not available.
+QString PrintFailureReason(const QPrinter& printer);
+// "Printer Error <n> occurred." with the reason on a second line.
+QString PrinterErrorMessage(int errorNumber, const QPrinter& printer);
 
 // The service in use (never null): the system service unless another is set.
 PrinterService& Printer();

@@ -8,7 +8,8 @@
 
 namespace qbx::shell {
 
-// The font named name (Latin-1) at size points; a size below 1 counts as 10.
+// The font named name (Latin-1) at size points, in its upright style of
+// normal weight; a size below 1 counts as 10.
 QFont ProgramFont(const std::string& name, int size);
 
 // The editor font of the current settings (EditorFontName, EditorFontSize).

@@ -6,7 +6,12 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QDir>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QWidget>
 
@@ -22,6 +27,29 @@ QString CaptionOrTitle(const QString& caption) {
 }
 
 // The window a dialog belongs to: the modal window on top, else the active one.
+// A PDF file in the user's documents folder (else the home folder).
+QString DefaultPdfFile() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  return QDir(folder).filePath(QStringLiteral("print.pdf"));
+}
+
+// A box without an icon keeps an indent where the icon would stand; the text
+// starts at the margin instead.
+void DropIconIndent(QMessageBox& box) {
+  QLayout* layout = box.layout();
+  if (layout == nullptr) return;
+  for (int i = 0; i < layout->count(); ++i) {
+    QSpacerItem* indent = layout->itemAt(i)->spacerItem();
+    if (indent != nullptr && indent->sizeHint().height() <= 1) {
+      layout->removeItem(indent);
+      delete indent;
+      break;
+    }
+  }
+  layout->invalidate();
+}
+
 QWidget* DialogParent() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
   return QApplication::activeWindow();
@@ -86,6 +114,7 @@ MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, M
       case MessageAnswer::No: box.setDefaultButton(QMessageBox::No); break;
     }
   }
+  if (icon == MessageIcon::None) DropIconIndent(box);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
@@ -131,9 +160,17 @@ std::optional<QString> QtPrompter::SaveFile(const QString& title, const QStringL
 
 std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable) {
   QPrinter printer(QPrinter::HighResolution);
-  if (!lastPrinter_.isEmpty()) printer.setPrinterName(lastPrinter_);
+  // Printing to a PDF file is always offered; it is the choice made last, or
+  // the only one when no printer is installed.
+  if (!lastPdfFile_.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(!lastPdfFile_.isEmpty() ? lastPdfFile_ : DefaultPdfFile());
+  } else if (!lastPrinter_.isEmpty()) {
+    printer.setPrinterName(lastPrinter_);
+  }
   QPrintDialog dialog(&printer, DialogParent());
-  QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+  QAbstractPrintDialog::PrintDialogOptions options =
+      QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile;
   if (selectionAvailable) {
     options |= QAbstractPrintDialog::PrintSelection;
     printer.setPrintRange(QPrinter::Selection);
@@ -146,7 +183,14 @@ std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable) {
   request.orientation = printer.pageLayout().orientation();
   request.printerName = printer.printerName();
   request.pageSize = printer.pageLayout().pageSize();
-  lastPrinter_ = request.printerName;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    request.printerName.clear();
+    request.outputFile = printer.outputFileName();
+    lastPdfFile_ = request.outputFile;
+  } else {
+    lastPdfFile_.clear();
+    lastPrinter_ = request.printerName;
+  }
   return request;
 }
 
@@ -248,6 +292,7 @@ std::optional<QFont> ScriptedPrompter::FontDialog(const QFont& initial) {
   Call call;
   call.kind = Kind::FontDialog;
   call.text = initial.family();
+  call.font = initial;
   calls_.push_back(call);
   return Take(fonts_, [] { return std::optional<QFont>(); });
 }

@@ -31,6 +31,7 @@ struct PrintRequest {
   QString printerName;  // empty: the system's default printer
   QPageSize pageSize;   // invalid: the printer's default paper
   bool selectionOnly = false;  // the dialog's selection choice was taken
+  QString outputFile;  // not empty: print to this PDF file instead of a printer
 };
 
 class Prompter {
@@ -60,7 +61,7 @@ class Prompter {
   virtual std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
                                           const QString& startPath = QString()) = 0;
 
-  // The printer dialog (no page range, no print to file): nullopt when
+  // The printer dialog (no page range; printing to a PDF file offered): nullopt when
   // cancelled. With selectionAvailable the dialog offers its selection choice,
   // taken at the start.
   virtual std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) = 0;
@@ -108,6 +109,8 @@ class QtPrompter : public Prompter {
  private:
   // The printer chosen last: the dialog offers it again, as the default.
   QString lastPrinter_;
+  // The PDF file printed to last, when that was the choice: offered again.
+  QString lastPdfFile_;
 };
 
 // Answers from queues, one queue per kind of dialog, and records every call.
@@ -129,6 +132,7 @@ class ScriptedPrompter : public Prompter {
     QString defaultText;  // input box default
     QStringList filters;  // file dialogs
     QString startPath;    // file dialogs
+    QFont font;           // font dialog: the font it starts from
   };
 
   void QueueMessage(MessageAnswer answer) { messages_.push_back(answer); }

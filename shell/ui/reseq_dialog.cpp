@@ -111,6 +111,9 @@ Reseq::Reseq(QWidget* parent) : DialogBase(parent) {
   // The three number fields take expressions; an accepted value is shown as
   // its whole-number part, rounded down.
   for (QLineEdit* edit : {esnum_, esinc_, edigits_}) Fields().Attach(edit);
+  // Block numbers count up from 0: a negative start or step would write N-5.
+  Fields().SetLowest(esnum_, 0, QStringLiteral("Start Number cannot be negative: enter 0 or more."));
+  Fields().SetLowest(esinc_, 0, QStringLiteral("Number Increment cannot be negative: enter 0 or more."));
   connect(&Fields(), &FieldBinder::FieldAccepted, this, [](QLineEdit* edit, float value) {
     edit->setText(QString::fromStdString(WholeNumberText(value)));
   });

@@ -132,7 +132,7 @@ void ResultsForm::Print() {
   const TextPrintResult result = PrintText(*printer, text1_->toPlainText(), EditorFont(), copies);
   QGuiApplication::restoreOverrideCursor();
   if (result.status == TextPrintResult::Status::Failed) {
-    Prompt().Message(QStringLiteral("Printer Error %1 occurred.").arg(result.errorNumber));
+    Prompt().Message(PrinterErrorMessage(result.errorNumber, *printer));
   }
 }
 

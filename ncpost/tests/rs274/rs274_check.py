@@ -10,7 +10,8 @@ Interface (kept small and stable; other checks import it):
 
     import rs274_check as rc
 
-    run = rc.post_and_run(ncpost_run, toolpath, machine, wrap=None, tolerance=None)
+    run = rc.post_and_run(ncpost_run, toolpath, machine, wrap=None, tolerance=None,
+                          start_z=None)
         ncpost_run  path of the built ncpost-run program
         toolpath    path of a tool-path file (NCCODE.DAT records)
         machine     dict of one WPOSTS.INI machine section, e.g.
@@ -19,6 +20,8 @@ Interface (kept small and stable; other checks import it):
         wrap        "mill", "lathe-diameter" or "lathe-radius"; None chooses by
                     the machine (MTYPE 2: LXFORMAT 0 and 3 diameter, else radius)
         tolerance   the arc tolerance given to ncpost-run (chords, ARCTYPE 6)
+        start_z     when given, the program starts with a traverse to this Z
+                    (a start well above the clearance plane)
     run.gcode    the posted text (CR LF lines)
     run.program  the text given to rs274
     run.moves    list of Move, in the order rs274 made them
@@ -38,7 +41,23 @@ Interface (kept small and stable; other checks import it):
     ToolMissing rs274 or ncpost-run cannot be started (never a skip)
 
     Lower steps: write_library(path, machine), post(...), wrap_program(gcode,
-    wrap), run_rs274(program) -> (moves, error), parse_canonical(text).
+    wrap, start_z=None), run_rs274(program) -> (moves, error),
+    parse_canonical(text).
+
+Generator invariants (the hole patterns, and every generator that drills):
+
+    problems = rc.generator_invariants(run, holes, clearance, depth,
+                                       surface=0.0, stock=None, tol=0.0001)
+        holes      [(x, y), ...] in drilling order
+        clearance  the R plane; depth the hole bottom
+        stock      (xmin, ymin, xmax, ymax) of the work piece; None: everywhere
+    a list of texts, empty when all hold:
+      - rs274 ran without an error;
+      - each hole, in order, appears as a traverse to (x, y, R) followed by a
+        feed to (x, y, depth), within tol;
+      - no traverse ends below the surface inside the stock, except back into
+        a hole already fed deeper at that X Y;
+      - the program ends at or above the clearance plane.
 
 The wraps: a mill post runs as "G20 G17 G40 G49 G80 G90", the post, "M2";
 a lathe post as "G20 G18 G40 G49 G80 G90" with "G7" (diameter X words,
@@ -60,7 +79,7 @@ from collections import namedtuple
 
 __all__ = [
     "Move", "Run", "PostError", "ToolMissing", "post_and_run", "write_library", "post",
-    "wrap_program", "run_rs274", "parse_canonical", "default_wrap",
+    "wrap_program", "run_rs274", "parse_canonical", "default_wrap", "generator_invariants",
 ]
 
 Move = namedtuple("Move", "kind end centre turn plane line")
@@ -121,7 +140,7 @@ def post(ncpost_run, library, toolpath, tolerance=None):
     return gcode
 
 
-def wrap_program(gcode, wrap):
+def wrap_program(gcode, wrap, start_z=None):
     """The program rs274 runs: the set-up line, the post, M2."""
     if wrap == "mill":
         head = [MILL_WRAP]
@@ -131,6 +150,8 @@ def wrap_program(gcode, wrap):
         head = [LATHE_WRAP + " G8"]
     else:
         raise ValueError("unknown wrap %r (one of %s)" % (wrap, ", ".join(WRAPS)))
+    if start_z is not None:
+        head.append("G0 Z%.4f" % float(start_z))
     body = [line for line in gcode.replace("\r", "").split("\n") if line]
     return "\n".join(head + body + ["M2"]) + "\n"
 
@@ -196,16 +217,58 @@ def run_rs274(program):
     return moves, None
 
 
-def post_and_run(ncpost_run, toolpath, machine, wrap=None, tolerance=None):
+def post_and_run(ncpost_run, toolpath, machine, wrap=None, tolerance=None, start_z=None):
     """Posts, wraps and runs; see the top of the file."""
     wrap = wrap or default_wrap(machine)
     with tempfile.TemporaryDirectory(prefix="rs274-post-") as work:
         library = os.path.join(work, "WPOSTS.INI")
         write_library(library, machine)
         gcode = post(ncpost_run, library, toolpath, tolerance)
-    program = wrap_program(gcode, wrap)
+    program = wrap_program(gcode, wrap, start_z)
     moves, error = run_rs274(program)
     return Run(gcode, program, moves, error)
+
+
+def _near(a, b, tol):
+    return all(abs(p - q) <= tol for p, q in zip(a, b))
+
+
+def generator_invariants(run, holes, clearance, depth, surface=0.0, stock=None, tol=0.0001):
+    """The generator invariants; see the top of the file."""
+    problems = []
+    if run.error:
+        problems.append("rs274: %s" % run.error)
+    moves = run.moves
+    at = 0
+    for number, (x, y) in enumerate(holes, 1):
+        traverse = next((i for i in range(at, len(moves)) if moves[i].kind == "traverse"
+                         and _near(moves[i].end, (x, y, clearance), tol)), None)
+        if traverse is None:
+            problems.append("hole %d at (%g, %g): no traverse to the R plane %g"
+                            % (number, x, y, clearance))
+            continue
+        feed = next((i for i in range(traverse + 1, len(moves)) if moves[i].kind == "feed"
+                     and _near(moves[i].end, (x, y, depth), tol)), None)
+        if feed is None:
+            problems.append("hole %d at (%g, %g): no feed to the depth %g" % (number, x, y, depth))
+            continue
+        at = feed + 1
+    deepest = {}
+    for move in moves:
+        x, y, z = move.end
+        key = (round(x / tol), round(y / tol))
+        if move.kind == "traverse" and z < surface - tol:
+            inside = stock is None or (stock[0] - tol <= x <= stock[2] + tol
+                                       and stock[1] - tol <= y <= stock[3] + tol)
+            if inside and not (key in deepest and deepest[key] < z - tol):
+                problems.append("rapid below the surface: %s" % move.line)
+        elif move.kind in ("feed", "arc"):
+            deepest[key] = min(z, deepest.get(key, z))
+    if not moves:
+        problems.append("no moves")
+    elif moves[-1].end[2] < clearance - tol:
+        problems.append("the program ends below the clearance plane: %s" % moves[-1].line)
+    return problems
 
 
 def _main(argv):

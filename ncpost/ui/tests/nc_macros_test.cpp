@@ -294,24 +294,56 @@ TEST_F(MacroTest, CommandAsksForAMachineOnlyWhileThereIsNone) {
   EXPECT_EQ(Text1()->toPlainText(), "edited, not saved");
 }
 
-TEST_F(MacroTest, DialogFollowsAMachineChosenAfterAnEmptyMachineList) {
+TEST_F(MacroTest, WithoutMachinesTheDialogSaysSoAndStoresNothing) {
   testing::fs::remove(Library());
-  // An empty list: Ok sets no machine and the dialog shows no macros.
-  WhenPickerUp(kOkAsItIs);
-  ShowNcCodeMacros();
+  // No machine to pick: no picker, and the dialog says how to define one.
+  bool pickerShown = false;
+  {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (auto* picker = qobject_cast<PickMname*>(QApplication::activeModalWidget())) {
+        pickerShown = true;
+        picker->Cancel();
+      }
+    });
+    watch.start(5);
+    ShowNcCodeMacros();
+    QTest::qWait(30);
+  }
+  EXPECT_FALSE(pickerShown);
   ASSERT_NE(MacroInsert::Existing(), nullptr);
   EXPECT_EQ(Program().CurrentMachine, "");
-  EXPECT_EQ(Label1(), "");
-  EXPECT_EQ(List1()->count(), 0);
+  EXPECT_EQ(Label1(), "No machine defined");
+  auto* note = Dialog().findChild<QLabel*>("NoMachineNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_TRUE(note->text().contains("Options > NC-Code Setup"));
+  for (const char* name : {"Badd", "Bsave", "Bdelete", "Bedit"}) {
+    EXPECT_FALSE(Dialog().findChild<QPushButton*>(name)->isEnabled()) << name;
+  }
+  EXPECT_TRUE(Dialog().findChild<QPushButton*>("Bok")->isEnabled());
+  // Typed text can still be inserted, but nothing is written anywhere.
+  SetContents("G00 X0");
+  Dialog().SaveMacro();
+  Dialog().AddMacro();
+  EXPECT_FALSE(testing::fs::exists(Library()));
+  EXPECT_TRUE(Inputs().empty());
+  // Select says the same instead of an empty picker.
+  Press("Bselect");
+  const auto messages = prompter_->CallsOf(Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains("Options > NC-Code Setup"));
 
-  // A machine is defined; the next use asks again (no machine yet), offers
-  // it, and the dialog follows the choice.
+  // A machine is defined; the next use asks (no machine yet), offers it, and
+  // the dialog follows the choice with its buttons back.
   WriteBytes(Library(), kLibrary);
   QStringList shown;
   WhenPickerUp(0, &shown);
   ShowNcCodeMacros();
   EXPECT_EQ(shown, (QStringList{"Haas Mill", "Lathe 2", "not used", "Okuma"}));
   EXPECT_EQ(Label1(), "Haas Mill");
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_TRUE(Dialog().findChild<QPushButton*>("Bsave")->isEnabled());
   EXPECT_EQ(Entries(List1()), (QStringList{"Start", "Drill", "Tool change", "End"}));
 }
 

@@ -599,7 +599,9 @@ TEST_F(NcViewPrintTest, ProblemsAreReportedAndNothingIsPrinted) {
   QueuePrint(1);
   Click(view, "Bprint");
   ASSERT_EQ(prompter.CallsOf(Kind::Message).size(), 2u);
-  EXPECT_EQ(prompter.CallsOf(Kind::Message)[1].text, "Printer Error 482 occurred.");
+  EXPECT_EQ(prompter.CallsOf(Kind::Message)[1].text,
+            "Printer Error 482 occurred.\r\nThe PDF file " + dir.filePath("no/such/folder/out.pdf") +
+                " cannot be written: No such file or directory.");
   EXPECT_TRUE(shell::Printing::Instance().isHidden());
   EXPECT_NE(NcView::Existing(), nullptr);
 }

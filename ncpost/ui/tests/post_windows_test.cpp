@@ -502,7 +502,26 @@ TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
        "StartSeq"},
       {"start 40000", Type("StartSeq", "40000"), "Start # must be a whole number from 1 to 32767.",
        "StartSeq"},
+      {"rapid empty", Type("RapCode", ""),
+       "Rapid Code must not be empty: without its code a block keeps the motion of the block before it.",
+       "RapCode"},
+      {"linear blanks", Type("Lincode", "  "),
+       "Linear Code must not be empty: without its code a block keeps the motion of the block before it.",
+       "Lincode"},
+      {"clockwise empty", Type("CWcode", ""),
+       "Clockwise must not be empty: without its code a block keeps the motion of the block before it.",
+       "CWcode"},
+      {"counter clockwise empty", Type("CCwcode", ""),
+       "Counter Clockwise must not be empty: without its code a block keeps the motion of the block "
+       "before it.",
+       "CCwcode"},
       // A frame the machine type does not use is not checked.
+      {"dxf codes",
+       [](PostSetForm& f) {
+         Child<QComboBox>(f, "Machtype")->setCurrentIndex(2);
+         Child<QLineEdit>(f, "RapCode")->setText("");
+       },
+       "", nullptr},
       {"dxf digits",
        [](PostSetForm& f) {
          Child<QComboBox>(f, "Machtype")->setCurrentIndex(2);
@@ -812,6 +831,46 @@ TEST_F(PostWindowsTest, UnusableMachineSettingsAreReportedBeforeThePost) {
   EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
   EXPECT_TRUE(closer.Windows().empty());
   EXPECT_TRUE(form->isVisible());
+}
+
+// A machine file with an empty motion code: the post would write blocks that
+// run as the motion before them, so nothing is posted.
+TEST_F(PostWindowsTest, EmptyMotionCodesAreReportedBeforeThePost) {
+  Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=Bad\r\n[Bad]\r\nMTYPE= 1\r\nRAPCODE=\r\n");
+  Put("NCCODE.DAT", fixtures::kRapidAndFeed);
+  ShowPostProcessor();
+  NcPostForm* form = NcPostForm::Existing();
+  ModalCloser closer(&prompter_);
+  form->Start();
+  const auto messages = Messages(prompter_);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text,
+            QStringLiteral("The machine \"Bad\" cannot be posted for: RAPCODE= cannot be used: a motion "
+                           "code must not be empty.\r\nNothing was posted."));
+  EXPECT_TRUE(closer.Windows().empty());
+
+  const struct {
+    void (*clear)(MachineSettings&);
+    const char* reason;
+  } cases[] = {
+      {[](MachineSettings& s) { s.LINCODE = " "; }, "machine setting LINCODE=  cannot be used: a motion code must not be empty"},
+      {[](MachineSettings& s) { s.CWCODE.clear(); }, "machine setting CWCODE= cannot be used: a motion code must not be empty"},
+      {[](MachineSettings& s) { s.MTYPE = kLathe; s.CCWCODE.clear(); },
+       "machine setting CCWCODE= cannot be used: a motion code must not be empty"},
+  };
+  for (const auto& c : cases) {
+    MachineSettings settings;
+    c.clear(settings);
+    const PostOutput out = RunPost(settings, fixtures::kRapidAndFeed, 0.001f, 0.0f);
+    EXPECT_FALSE(out.result.complete);
+    EXPECT_EQ(out.result.reason, c.reason);
+    EXPECT_TRUE(out.text.empty());
+  }
+  // A listing writes no motion codes: nothing to refuse.
+  MachineSettings listing;
+  listing.MTYPE = kPrintFile;
+  listing.RAPCODE.clear();
+  EXPECT_TRUE(RunPost(listing, fixtures::kRapidAndFeed, 0.001f, 0.0f).result.complete);
 }
 
 TEST_F(PostWindowsTest, StoppedPostWarnsAndShowsItsTextBehindTheWarning) {

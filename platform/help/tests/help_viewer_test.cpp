@@ -174,6 +174,17 @@ TEST_F(HelpViewerTest, ContentsAndIndexOpenTheirTopics) {
   Child<QPushButton>("IndexDisplay")->click();
   EXPECT_EQ(viewer_->CurrentTopic(), "/topics/drill.htm");
 
+  // Letters no entry starts with: the entry of the first letters is let go.
+  Child<QLineEdit>("IndexText")->clear();
+  QTest::keyClicks(Child<QLineEdit>("IndexText"), "dep");
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), "depth");
+  QTest::keyClicks(Child<QLineEdit>("IndexText"), "ot");
+  EXPECT_EQ(list->currentItem(), nullptr);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  Child<QPushButton>("IndexDisplay")->click();
+  EXPECT_EQ(viewer_->CurrentTopic(), "/topics/drill.htm");  // nothing else shown
+
   EXPECT_EQ(viewer_->KeywordTopics(" Pocket ;depth;none"),
             (std::vector<std::string>{"/topics/drill.htm#depth", "/topics/mill.htm"}));
 }

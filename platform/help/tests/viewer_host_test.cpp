@@ -10,7 +10,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 
 #include <cstdlib>
@@ -302,6 +306,100 @@ TEST_F(ViewerHostTest, HelpClassEndToEnd) {
 
   ::unsetenv("QBX_PROGRAM_DIR");
   ::unsetenv("QBX_WINDOWS_DIR");
+}
+
+// Help asked for from a modal dialog: the viewer takes input while the dialog's
+// exec() runs, opens beside the dialog, and closing it leaves the dialog open.
+TEST_F(ViewerHostTest, ViewerBesideAModalDialogTakesInput) {
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Modal"));
+  dialog.setGeometry(40, 40, 300, 200);
+  bool dialogOpenAfterClose = false;
+  int tabAfterClick = -1;
+  QString typed;
+  bool overlaps = true;
+  QTimer::singleShot(0, &dialog, [&] {
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    Context(sample_ + ">Main", 14);
+    HelpViewer* viewer = host_.ViewerFor(sample_);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    overlaps = viewer->frameGeometry().intersects(dialog.frameGeometry());
+    // A click on the Index tab, through the window system as a user's.
+    auto* tabs = viewer->findChild<QTabWidget*>("NavigationTabs");
+    QTabBar* bar = tabs->tabBar();
+    const QPoint at = bar->mapTo(viewer, bar->tabRect(HelpViewer::IndexTab).center());
+    QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, at);
+    tabAfterClick = tabs->currentIndex();
+    auto* indexText = viewer->findChild<QLineEdit*>("IndexText");
+    indexText->setFocus();
+    QTest::keyClick(viewer->windowHandle(), Qt::Key_D);
+    typed = indexText->text();
+    viewer->close();
+    QApplication::processEvents();
+    dialogOpenAfterClose = dialog.isVisible();
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_EQ(tabAfterClick, HelpViewer::IndexTab);
+  EXPECT_EQ(typed, "d");
+  EXPECT_FALSE(overlaps);
+  EXPECT_TRUE(dialogOpenAfterClose);
+}
+
+// The viewer outlives the dialog it was opened beside, and a later modal
+// dialog blocks it no more than the first.
+TEST_F(ViewerHostTest, ViewerOutlivesTheModalDialog) {
+  {
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+      Context(sample_ + ">Main", 14);
+      dialog.accept();
+    });
+    dialog.exec();
+  }
+  QApplication::processEvents();
+  HelpViewer* viewer = host_.ViewerFor(sample_);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->parentWidget(), nullptr);
+
+  QDialog second;
+  int tabAfterClick = -1;
+  QTimer::singleShot(0, &second, [&] {
+    Context(sample_ + ">Main", 15);
+    auto* tabs = viewer->findChild<QTabWidget*>("NavigationTabs");
+    QTabBar* bar = tabs->tabBar();
+    const QPoint at = bar->mapTo(viewer, bar->tabRect(HelpViewer::SearchTab).center());
+    QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, at);
+    tabAfterClick = tabs->currentIndex();
+    second.accept();
+  });
+  second.exec();
+  EXPECT_EQ(tabAfterClick, HelpViewer::SearchTab);
+  EXPECT_TRUE(viewer->isVisible());
+}
+
+// Help opened first, a modal dialog after it: the help stays usable.
+TEST_F(ViewerHostTest, ViewerOpenBeforeAModalDialogStaysUsable) {
+  Context(sample_ + ">Main", 14);
+  HelpViewer* viewer = host_.ViewerFor(sample_);
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+  const QRect before = viewer->geometry();
+  QDialog dialog;
+  int tabAfterClick = -1;
+  QTimer::singleShot(0, &dialog, [&] {
+    auto* tabs = viewer->findChild<QTabWidget*>("NavigationTabs");
+    QTabBar* bar = tabs->tabBar();
+    const QPoint at = bar->mapTo(viewer, bar->tabRect(HelpViewer::IndexTab).center());
+    QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, at);
+    tabAfterClick = tabs->currentIndex();
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_EQ(tabAfterClick, HelpViewer::IndexTab);
+  EXPECT_EQ(viewer->geometry(), before);  // where it was: not moved for the dialog
 }
 
 }  // namespace

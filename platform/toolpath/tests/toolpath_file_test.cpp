@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <random>
 #include <fstream>
@@ -291,6 +292,119 @@ TEST(FileText, MapsFilesAndReadsEmptyOnesAndRefusesMissingOnes) {
   EXPECT_FALSE(text.Open(folder / "missing.dat"));
   EXPECT_EQ(text.Text(), "");
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qbx::toolpath
+
+namespace qbx::toolpath {
+namespace {
+
+// The main program's forms: the drill record with a blank before the cycle,
+// the cancel line without one, the motion line with two blanks after the code.
+TEST(ProgramLineForms, DrillCancelAndMotionLines) {
+  std::string out;
+  AppendDrillLine(out, 81, 1.5f, 0.0f, -0.5f, 5.0f, 0.1f, 0.25f);
+  AppendDrillLine(out, 83, -3.0f, 1.0f / 3.0f, 0.0f, 12.5f, 0.1f, 0.125f);
+  AppendCancelLine(out, -0.5f, 7.0f, -0.5f, 5.0f);
+  AppendMotionLine(out, 0, 0.1f, 0.0f, 0.0f, 0.005f);
+  AppendMotionLine(out, 1, 1234.5f, -2.0f, 0.1f, 10.0f);
+  AppendEndLine(out);
+  EXPECT_EQ(out,
+            " 81 1.5 0.0 -0.5 5.0 0.1 0.25\r\n"
+            " 83 -3.0 0.333333 0.0 12.5 0.1 0.125\r\n"
+            "80 -0.5 7.0 -0.5 5.0\r\n"
+            " 0  0.1 0.0 0.0 0.005\r\n"
+            " 1  1234.5 -2.0 0.1 10.0\r\n"
+            "-999.0\r\n");
+}
+
+TEST(ProgramLineForms, NotFiniteValueFailsTheWriteAndKeepsTheOldFile) {
+  std::string pattern = (fs::temp_directory_path() / "qbx-toolpath-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path file = fs::path(pattern) / "NCCODE.DAT";
+  {
+    std::ofstream old(file, std::ios::binary);
+    old << "old\r\n";
+  }
+  for (float bad : {std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    ToolpathFileWriter w;
+    ASSERT_TRUE(w.Open(file));
+    ASSERT_TRUE(w.WriteDrill(81, 1, 2, -0.5f, 5, 0.1f, 0.25f));
+    EXPECT_FALSE(w.WriteDrill(81, bad, 2, -0.5f, 5, 0.1f, 0.25f));
+    EXPECT_EQ(w.Fault(), ToolpathFileWriter::WriteFault::kNotFinite);
+    EXPECT_FALSE(w.WriteCancel(1, 2, -0.5f, 5));
+    EXPECT_FALSE(w.Finish());
+    EXPECT_EQ(ReadWholeFile(file).value(), "old\r\n");
+  }
+  ToolpathFileWriter missing;
+  EXPECT_FALSE(missing.Open(fs::path(pattern) / "no-such-folder" / "NCCODE.DAT"));
+  EXPECT_EQ(missing.Fault(), ToolpathFileWriter::WriteFault::kCannotCreate);
+  fs::remove_all(pattern);
+}
+
+}  // namespace
+}  // namespace qbx::toolpath
+
+#include <random>
+
+#include "format/picture_format.h"
+
+namespace qbx::toolpath {
+namespace {
+
+// The lines' own number writer agrees with the picture formatter everywhere:
+// ties at the sixth decimal, tiny values, negative zero, large values.
+TEST(ProgramLineForms, NumberTextMatchesThePicturePattern) {
+  std::vector<float> values = {0.0f,     -0.0f,      0.5f,        -0.5f,       2.0000005f,
+                               1.0e-7f,  -4.9e-7f,   5.0e-7f,     -5.0e-7f,    0.1f,
+                               12.5f,    1234.5678f, 3.4285717f,  -3.0f,       1e12f,
+                               1.1e12f,  -3e38f,     0.0000015f,  123456.789f, 0.1234565f};
+  std::mt19937 random(20181);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint32_t b = bits(random);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    if (!std::isfinite(v)) continue;
+    values.push_back(v);
+    values.push_back(static_cast<float>(static_cast<int>(b % 2000000) - 1000000) / 64.0f);
+  }
+  for (float v : values) {
+    ASSERT_EQ(ProgramNumberText(v), format::FormatNumber(v, "###0.0#####")) << v;
+  }
+}
+
+}  // namespace
+}  // namespace qbx::toolpath
+
+namespace qbx::toolpath {
+namespace {
+
+// Records whose depth, feed, clearance or peck change are written with their
+// own values (the writer reuses the text of an unchanged tail only).
+TEST(ProgramLineForms, FileWriterDrillRecordsFollowTheirParameters) {
+  std::string pattern = (fs::temp_directory_path() / "qbx-toolpath-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path file = fs::path(pattern) / "NCCODE.DAT";
+  ToolpathFileWriter w;
+  ASSERT_TRUE(w.Open(file));
+  ASSERT_TRUE(w.WriteDrill(81, 1, 2, -0.5f, 5, 0.1f, 0.25f));
+  ASSERT_TRUE(w.WriteDrill(81, 3, 4, -0.5f, 5, 0.1f, 0.25f));
+  ASSERT_TRUE(w.WriteDrill(83, 3, 4, -1.0f, 5, 0.1f, 0.25f));
+  ASSERT_TRUE(w.WriteDrill(83, 5, 6, -1.0f, 5, 0.2f, 0.125f));
+  ASSERT_TRUE(w.WriteCancel(5, 6, -1.0f, 5));
+  ASSERT_TRUE(w.WriteMotion(0, 0.1f, 0, 0, 0.005f));
+  ASSERT_TRUE(w.Finish());
+  EXPECT_EQ(ReadWholeFile(file).value(),
+            " 81 1.0 2.0 -0.5 5.0 0.1 0.25\r\n"
+            " 81 3.0 4.0 -0.5 5.0 0.1 0.25\r\n"
+            " 83 3.0 4.0 -1.0 5.0 0.1 0.25\r\n"
+            " 83 5.0 6.0 -1.0 5.0 0.2 0.125\r\n"
+            "80 5.0 6.0 -1.0 5.0\r\n"
+            " 0  0.1 0.0 0.0 0.005\r\n"
+            "-999.0\r\n");
+  fs::remove_all(pattern);
 }
 
 }  // namespace

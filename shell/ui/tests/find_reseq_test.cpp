@@ -415,7 +415,7 @@ TEST_F(FindReseqTest, SettingsAreKeptForTheRunButNotPastTheCloseBox) {
   SetText(QStringLiteral("G1\nN7G2\n(C)\nG3\n"), 0);
   const auto set = [](Reseq* r) {
     Field(r, "Esnum")->setText(QStringLiteral("100"));
-    Field(r, "Esinc")->setText(QStringLiteral("-5"));
+    Field(r, "Esinc")->setText(QStringLiteral("5"));
     Field(r, "Edigits")->setText(QStringLiteral("5"));
     Field(r, "Eskip")->setText(QStringLiteral("(%"));
     r->findChild<QCheckBox*>("Blzeros")->setChecked(true);
@@ -424,13 +424,13 @@ TEST_F(FindReseqTest, SettingsAreKeptForTheRunButNotPastTheCloseBox) {
     set(r);
     Press(r, "Bok");
   });
-  EXPECT_EQ(doc_->PlainText(), "N00100G1\nN00095G2\n(C)\nN00090G3\n");
+  EXPECT_EQ(doc_->PlainText(), "N00100G1\nN00105G2\n(C)\nN00110G3\n");
 
   // Shown again as left; Cancel keeps the settings too.
   Renumber(Frame(), doc_, [&](Reseq* r) {
     const ReseqSettings s = r->Settings();
     EXPECT_EQ(s.start, 100);
-    EXPECT_EQ(s.increment, -5);
+    EXPECT_EQ(s.increment, 5);
     EXPECT_EQ(s.digits, 5);
     EXPECT_EQ(s.skip, u"(%");
     EXPECT_TRUE(s.leadingZeros);
@@ -455,11 +455,20 @@ TEST_F(FindReseqTest, NumberFieldsAreCheckedOnLeavingThem) {
   struct Case {
     const char* field;
     const char* typed;
-    const char* shown;  // null: refused
+    const char* shown;    // null: refused
+    const char* message;  // the refusal's message, when it is not the evaluator's
   };
   const Case cases[] = {
-      {"Esnum", "2*3.7", "7"},   {"Esinc", "-2.5", "-3"},       {"Edigits", "4.99", "4"},
-      {"Esnum", "40000", "40000"}, {"Esnum", "1E12", "2147483647"}, {"Esinc", "2*", nullptr},
+      {"Esnum", "2*3.7", "7", nullptr},
+      {"Esinc", "0", "0", nullptr},
+      {"Edigits", "4.99", "4", nullptr},
+      {"Esnum", "40000", "40000", nullptr},
+      {"Esnum", "1E12", "2147483647", nullptr},
+      {"Esinc", "2*", nullptr, nullptr},
+      // Block numbers never count below zero.
+      {"Esnum", "-5", nullptr, "Start Number cannot be negative: enter 0 or more."},
+      {"Esinc", "-2.5", nullptr, "Number Increment cannot be negative: enter 0 or more."},
+      {"Esinc", "3-10", nullptr, "Number Increment cannot be negative: enter 0 or more."},
   };
   for (const Case& c : cases) {
     Prompter().ClearCalls();
@@ -474,7 +483,10 @@ TEST_F(FindReseqTest, NumberFieldsAreCheckedOnLeavingThem) {
         EXPECT_TRUE(Prompter().CallsOf(Kind::Message).empty()) << c.typed;
       } else {
         EXPECT_EQ(field->text(), c.typed);
-        EXPECT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u) << c.typed;
+        const auto messages = Prompter().CallsOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1u) << c.typed;
+        EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
+        if (c.message != nullptr) EXPECT_EQ(messages[0].text, QString::fromLatin1(c.message));
         EXPECT_TRUE(field->hasFocus()) << c.typed;
         field->setText(QStringLiteral("10"));
       }
@@ -484,16 +496,26 @@ TEST_F(FindReseqTest, NumberFieldsAreCheckedOnLeavingThem) {
 }
 
 TEST_F(FindReseqTest, OkWithARefusedFieldKeepsTheDialogOpen) {
-  SetText(QStringLiteral("G1\n"), 0);
+  SetText(QStringLiteral("G1\nG2\n"), 0);
   Renumber(Frame(), doc_, [&](Reseq* r) {
     Field(r, "Esnum")->setText(QStringLiteral("(("));
     Press(r, "Bok");
     EXPECT_TRUE(r->isVisible());
     EXPECT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u);
+    // Negative numbers: one message, for the first of them, which has the focus.
+    Field(r, "Esnum")->setText(QStringLiteral("-5"));
+    Field(r, "Esinc")->setText(QStringLiteral("-1"));
+    Press(r, "Bok");
+    EXPECT_TRUE(r->isVisible());
+    ASSERT_EQ(Prompter().CallsOf(Kind::Message).size(), 2u);
+    EXPECT_EQ(Prompter().CallsOf(Kind::Message)[1].text,
+              QStringLiteral("Start Number cannot be negative: enter 0 or more."));
+    EXPECT_EQ(r->focusWidget(), Field(r, "Esnum"));
     Field(r, "Esnum")->setText(QStringLiteral("5"));
+    Field(r, "Esinc")->setText(QStringLiteral("10"));
     Press(r, "Bok");
   });
-  EXPECT_EQ(doc_->PlainText(), "N5G1\n");
+  EXPECT_EQ(doc_->PlainText(), "N5G1\nN15G2\n");
 }
 
 TEST_F(FindReseqTest, FixtureProgramRenumberedInTheEditor) {

@@ -2,6 +2,10 @@
 // the menu-bar swap, slots, NC files, closing, recent files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QMdiSubWindow>
+
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
@@ -456,6 +460,57 @@ TEST_F(FrameTest, SaveAsAddsTapOnlyWhenTheFileNameHasNoDot) {
   EXPECT_EQ(ReadBytes(Dir() / "PART1.TAP"), "G0 X1\r\n");
 }
 
+// However the frame places them, new editor windows lie inside its visible
+// area, buttons and all.
+TEST_F(FrameTest, NewEditorWindowsOpenInsideTheVisibleArea) {
+  StartFrame();
+  auto* area = Frame().findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  Frame().resize(700, 500);
+  QApplication::processEvents();
+  for (int i = 0; i < 4; ++i) Frame().NewDocument();
+  const QRect visible = area->viewport()->rect();
+  for (QMdiSubWindow* sub : area->subWindowList()) {
+    EXPECT_TRUE(visible.contains(sub->geometry()))
+        << sub->windowTitle().toStdString() << " at " << sub->geometry().x() << "," << sub->geometry().y()
+        << " " << sub->width() << "x" << sub->height() << " in " << visible.width() << "x" << visible.height();
+  }
+}
+
+// Open and Save As start in the folder of the NC program opened or saved last
+// in this run; the first time, in the program folder.
+TEST_F(FrameTest, FileDialogsStartInTheFolderOfTheLastProgram) {
+  StartFrame();
+  std::filesystem::create_directories(Dir() / "jobs" / "open");
+  std::filesystem::create_directories(Dir() / "jobs" / "saved");
+  WriteBytes(Dir() / "jobs" / "open" / "a.tap", "X\r\n");
+  const QString programFolder = QString::fromStdString(paths::ProgramFolder().string());
+  const auto lastStart = [&] { return Prompter().Calls().back().startPath; };
+
+  Prompter().QueueOpenFile(std::nullopt);
+  Frame().ShowOpenDialog();
+  EXPECT_EQ(lastStart(), programFolder);
+
+  Prompter().QueueOpenFile(Path("jobs/open/a.tap"));
+  Frame().ShowOpenDialog();
+  FrmNotePad* doc = Frame().ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  Prompter().QueueSaveFile(Path("jobs/saved/b"));
+  Frame().RunEditorHandler("mnuFSaveAs_Click", doc);
+  EXPECT_EQ(lastStart(), Path("jobs/open"));
+  EXPECT_TRUE(std::filesystem::exists(Dir() / "jobs" / "saved" / "b.TAP"));
+
+  Prompter().QueueOpenFile(std::nullopt);
+  Frame().ShowOpenDialog();
+  EXPECT_EQ(lastStart(), Path("jobs/saved"));
+
+  // A folder removed meanwhile: back to the program folder.
+  std::filesystem::remove_all(Dir() / "jobs" / "saved");
+  Prompter().QueueOpenFile(std::nullopt);
+  Frame().ShowOpenDialog();
+  EXPECT_EQ(lastStart(), programFolder);
+}
+
 TEST_F(FrameTest, SaveWritesToTheRealPathNotTheUpperCaseCaption) {
   StartFrame();
   WriteBytes(Dir() / "part.tap", "G0\r\n");
@@ -673,7 +728,8 @@ TEST_F(FrameTest, CloseNeverLosesTextWhenTheSaveDoesNotHappen) {
   });
   EXPECT_EQ(Frame().Document(1), doc);
   EXPECT_EQ(ReadBytes(Dir() / "EXISTS.TAP"), "old\r\n");
-  // Yes, then a write that fails: the system's error text, and the window stays.
+  // Yes, then a write that fails: the file, the failure and the system's
+  // reason, and the window stays.
   Prompter().ClearCalls();
   closeWith([&] {
     Prompter().QueueMessage(MessageAnswer::Yes);
@@ -681,7 +737,8 @@ TEST_F(FrameTest, CloseNeverLosesTextWhenTheSaveDoesNotHappen) {
   });
   EXPECT_EQ(Frame().Document(1), doc);
   ASSERT_EQ(Prompter().CallsOf(Kind::Message).size(), 2u);
-  EXPECT_EQ(Messages().value(1), "No such file or directory");
+  EXPECT_EQ(Messages().value(1), "The file " + Path("no-such-folder/P.TAP") +
+                                     " could not be saved.\r\nNo such file or directory");
   EXPECT_EQ(Prompter().CallsOf(Kind::Message)[1].icon, MessageIcon::Exclamation);
   EXPECT_TRUE(Modified(doc));
   EXPECT_EQ(doc->Caption(), "Untitled");

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +21,7 @@
 #include "core/palette.h"
 #include "core/program_state.h"
 #include "ui/editor_font_hook.h"
+#include "ui/program_font.h"
 #include "ui/prompter.h"
 #include "ui/stdcolors.h"
 #include "window_test_support.h"
@@ -56,7 +61,8 @@ class PrefsTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-
+  ScriptedPrompter prompter_;
+  PrompterOverride prompterScope_{prompter_};
 
   static void SetDigits(Prefs& prefs, const QString& text) {
     auto* digits = Child<QLineEdit>(&prefs, "geomdig");
@@ -101,9 +107,18 @@ TEST_F(PrefsTest, ShowsTheProgramsSettings) {
   EXPECT_EQ(buttons, (QStringList{"Bok", "SSCommand1"})) << "no Cancel button";
 
   EXPECT_EQ(Child<QLabel>(&prefs, "Lfont")->text(), QStringLiteral("Courier New"));
-  const QString sample(26, QChar(0x0152));
-  for (const char* name : {"Lecolor", "LMcolor", "LVcolor"}) {
-    EXPECT_EQ(Child<QLabel>(&prefs, name)->text(), sample) << name;
+  // Each colour shows as a swatch filled with it, with no text.
+  const struct {
+    const char* name;
+    int colour;
+  } swatches[] = {{"Lecolor", 9}, {"LMcolor", 4}, {"LVcolor", 14}};
+  for (const auto& s : swatches) {
+    auto* label = Child<QLabel>(&prefs, s.name);
+    EXPECT_TRUE(label->text().isEmpty()) << s.name;
+    const QImage image = label->grab().toImage();
+    ASSERT_FALSE(image.isNull()) << s.name;
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), Palette(s.colour)) << s.name;
+    EXPECT_EQ(image.pixelColor(image.width() - 6, image.height() / 2), Palette(s.colour)) << s.name;
   }
   EXPECT_EQ(SampleColor(prefs, "Lecolor"), Palette(9));
   EXPECT_EQ(SampleColor(prefs, "LMcolor"), Palette(4));
@@ -201,16 +216,32 @@ TEST_F(PrefsTest, CloseBoxAndEscDiscardUnitsPrintingAndDigits) {
 TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
   struct DigitsCase {
     const char* text;
-    int16_t digits;
+    int16_t digits;  // -1: refused
   };
-  const DigitsCase cases[] = {{"8abc", 8}, {"7.9", 7}, {"", 0},   {"40", 9},
-                              {"-3", 0},   {" 5", 5},  {"x2", 0}, {"99999999", 9}};
+  const DigitsCase cases[] = {{" 5", 5},   {"0", 0},   {"9 ", 9},  {"8abc", -1}, {"7.9", -1}, {"", -1},
+                              {"abc", -1}, {"40", -1}, {"-3", -1}, {"x2", -1},   {"99999999", -1}};
   for (const DigitsCase& c : cases) {
+    prompter_.ClearCalls();
     Program().GeomListDigits = 6;
     Program().DialogOK = 0;
     Prefs& prefs = Open();
     SetDigits(prefs, QString::fromLatin1(c.text));
     testing::ClickChild(&prefs, "Bok");
+    if (c.digits < 0) {
+      // Refused, naming the field; nothing applied, the window stays with the field.
+      const auto messages = prompter_.CallsOf(ScriptedPrompter::Kind::Message);
+      ASSERT_EQ(messages.size(), 1u) << c.text;
+      EXPECT_EQ(messages[0].text, QStringLiteral("Geometry Display Digits must be a whole number from 0 to 9."));
+      EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
+      EXPECT_EQ(Program().GeomListDigits, 6) << c.text;
+      EXPECT_EQ(Program().DialogOK, 0) << c.text;
+      EXPECT_TRUE(prefs.isVisible()) << c.text;
+      EXPECT_EQ(prefs.focusWidget(), Child<QLineEdit>(&prefs, "geomdig")) << c.text;
+      SetDigits(prefs, QStringLiteral("6"));
+      testing::ClickChild(&prefs, "Bok");
+      continue;
+    }
+    EXPECT_TRUE(prompter_.CallsOf(ScriptedPrompter::Kind::Message).empty()) << c.text;
     EXPECT_EQ(Program().GeomListDigits, c.digits) << '"' << c.text << '"';
     EXPECT_EQ(Program().DialogOK, -1) << c.text;
     EXPECT_FALSE(prefs.isVisible()) << c.text;
@@ -235,7 +266,7 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
 
 TEST_F(PrefsTest, ShownAgainAsLeft) {
   Prefs& prefs = Open();
-  SetDigits(prefs, "3 digits");
+  SetDigits(prefs, "3");
   testing::ClickChild(&prefs, "Bok");
   EXPECT_EQ(Program().GeomListDigits, 3);
   Program().GeomListDigits = 5;  // changed elsewhere: the field is not reloaded
@@ -243,7 +274,7 @@ TEST_F(PrefsTest, ShownAgainAsLeft) {
   Prefs& again = Open();
   EXPECT_EQ(&again, &prefs);
   EXPECT_TRUE(again.isVisible());
-  EXPECT_EQ(Child<QLineEdit>(&again, "geomdig")->text(), QStringLiteral("3 digits"));
+  EXPECT_EQ(Child<QLineEdit>(&again, "geomdig")->text(), QStringLiteral("3"));
 }
 
 TEST_F(PrefsTest, FontChoiceGoesToTheEditorsAndTheSettings) {
@@ -288,6 +319,39 @@ TEST_F(PrefsTest, FontChoiceGoesToTheEditorsAndTheSettings) {
   EXPECT_EQ(Program().EditorFontName, "DejaVu Sans");
   EXPECT_EQ(Program().EditorFontSize, 11);
   EXPECT_TRUE(prefs.isVisible());
+}
+
+// A family chosen in an oblique style still gives every editor the same
+// upright face, and the dialog starts from the upright face of the setting.
+TEST_F(PrefsTest, FontChoiceIsTheSameUprightFaceForEveryEditor) {
+  if (!QFontDatabase::styles(QStringLiteral("DejaVu Sans Mono")).contains(QStringLiteral("Oblique"))) {
+    GTEST_SKIP() << "DejaVu Sans Mono Oblique is not installed";
+  }
+  std::vector<QFont> applied;
+  SetEditorFontHook([&](const QFont& f) { applied.push_back(f); });
+  ScriptedPrompter prompter;
+  PrompterOverride use(prompter);
+  Program().EditorFontName = "DejaVu Sans Mono";
+  Program().EditorFontSize = 10;
+  Prefs& prefs = Open();
+
+  QFont oblique(QStringLiteral("DejaVu Sans Mono"), 11);
+  oblique.setStyleName(QStringLiteral("Oblique"));
+  oblique.setItalic(true);
+  prompter.QueueFontDialog(oblique);
+  testing::ClickChild(&prefs, "Lfont");
+  ASSERT_EQ(applied.size(), 1u);
+  const QFont later = EditorFont();  // what a window opened afterwards gets
+  for (const QFont& f : {applied[0], later}) {
+    const QFontInfo shown(f);
+    EXPECT_EQ(shown.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_FALSE(shown.italic());
+    EXPECT_EQ(shown.styleName(), QStringLiteral("Book"));
+  }
+  EXPECT_EQ(applied[0].pointSizeF(), 11.0);
+  const QFont start = prompter.CallsOf(ScriptedPrompter::Kind::FontDialog)[0].font;
+  EXPECT_EQ(start.styleName(), QStringLiteral("Book"));
+  EXPECT_FALSE(QFontInfo(start).italic());
 }
 
 TEST_F(PrefsTest, HelpOpensTopic49) {

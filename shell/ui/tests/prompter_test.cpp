@@ -5,11 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
+#include "ui/printer_service.h"
+#include "ui/text_printing.h"
 #include "window_test_support.h"
 
 namespace qbx::shell {
@@ -71,6 +83,36 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{MessageButtons::YesNoCancel, MessageIcon::None, "", 0,
                     MessageAnswer::Cancel, "QUILLBEX 2018", QMessageBox::NoIcon}));
 
+// A box without an icon starts its text where the icon would stand, with no
+// empty gap; a box with one keeps the icon before the text.
+TEST(QtPrompterTest, BoxWithoutIconHasNoGapBeforeTheText) {
+  QtPrompter prompter;
+  for (const MessageIcon icon : {MessageIcon::None, MessageIcon::Information}) {
+    int textLeft = -1, margin = -1, iconRight = -1;
+    WhenModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      QApplication::processEvents();
+      auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      auto* place = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+      ASSERT_NE(text, nullptr);
+      ASSERT_NE(place, nullptr);
+      textLeft = text->mapTo(box, QPoint(0, 0)).x();
+      margin = box->layout()->contentsMargins().left();
+      if (place->isVisible()) iconRight = place->mapTo(box, QPoint(place->width(), 0)).x();
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompter.Message(QStringLiteral("Overwrite existing file?"), MessageButtons::Ok, icon);
+    if (icon == MessageIcon::None) {
+      EXPECT_LE(textLeft, margin + 6);  // at most the layout's spacing; was an icon's indent
+      EXPECT_EQ(iconRight, -1);
+    } else {
+      EXPECT_GT(iconRight, margin);
+      EXPECT_GE(textLeft, iconRight);
+    }
+  }
+}
+
 TEST(QtPrompterTest, InputBoxGivesTheTypedTextOrNothingOnCancel) {
   QtPrompter prompter;
   QString title;
@@ -91,6 +133,68 @@ TEST(QtPrompterTest, InputBoxGivesTheTypedTextOrNothingOnCancel) {
   WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
   EXPECT_EQ(prompter.Input(QStringLiteral("Value"), QStringLiteral("Macro"), QStringLiteral("7")),
             std::nullopt);
+}
+
+// On a machine without a printer the printer dialog offers a PDF file, chosen
+// already; the job then lands in that file, and the dialog offers it again.
+TEST(QtPrompterTest, PrintDialogWithoutPrinterPrintsToAPdfFile) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed here";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath(QStringLiteral("program.pdf"));
+  QtPrompter prompter;
+  QString chosen, offeredAgain;
+  WhenModal([&](QWidget* w) {
+    auto* printers = w->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = w->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(printers, nullptr);
+    ASSERT_NE(file, nullptr);
+    chosen = printers->currentText();
+    EXPECT_TRUE(file->isEnabled());
+    file->setText(pdf);
+    qobject_cast<QDialog*>(w)->accept();
+  });
+  const std::optional<PrintRequest> request = prompter.PrintDialog();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_TRUE(chosen.contains(QStringLiteral("PDF"))) << chosen.toStdString();
+  EXPECT_EQ(request->outputFile, pdf);
+
+  SystemPrinterService system;
+  std::unique_ptr<QPrinter> printer = system.MakePrinter(*request);
+  const TextPrintResult result =
+      PrintText(*printer, QStringLiteral("%\r\nN10 G00 X1.0 Y2.0\r\nN20 M30\r\n"), QFont(), 1);
+  printer.reset();
+  EXPECT_EQ(result.status, TextPrintResult::Status::Printed);
+  QFile written(pdf);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
+
+  WhenModal([&](QWidget* w) {
+    offeredAgain = w->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  EXPECT_EQ(prompter.PrintDialog(), std::nullopt);
+  EXPECT_EQ(offeredAgain, pdf);
+}
+
+// A job that cannot start says the program's message and the system's reason.
+TEST(PrinterServiceTest, FailureMessageNamesTheSystemsReason) {
+  QTemporaryDir dir;
+  PrintRequest request;
+  request.outputFile = dir.filePath(QStringLiteral("no/such/folder/out.pdf"));
+  SystemPrinterService system;
+  std::unique_ptr<QPrinter> printer = system.MakePrinter(request);
+  const TextPrintResult result = PrintText(*printer, QStringLiteral("N10 M30"), QFont(), 1);
+  ASSERT_EQ(result.status, TextPrintResult::Status::Failed);
+  EXPECT_EQ(PrinterErrorMessage(result.errorNumber, *printer),
+            QStringLiteral("Printer Error 482 occurred.\r\nThe PDF file ") + request.outputFile +
+                QStringLiteral(" cannot be written: No such file or directory."));
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    QPrinter none(QPrinter::HighResolution);
+    EXPECT_EQ(PrinterErrorMessage(482, none),
+              QStringLiteral("Printer Error 482 occurred.\r\nNo printer is installed: print to a PDF file "
+                             "instead."));
+  }
 }
 
 TEST(ScriptedPrompterTest, AnswersFromItsQueuesThenAsEnterWould) {

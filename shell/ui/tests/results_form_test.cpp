@@ -237,7 +237,10 @@ TEST_F(ResultsPrintTest, APrinterFailureIsReportedWithItsNumber) {
   Print("TEXT");
   const auto messages = prompter.CallsOf(ScriptedPrompter::Kind::Message);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QStringLiteral("Printer Error 482 occurred."));
+  // The program's message, then the system's reason.
+  EXPECT_EQ(messages[0].text, QStringLiteral("Printer Error 482 occurred.\r\nThe PDF file ") +
+                                  dir.filePath("missing/folder/results.pdf") +
+                                  QStringLiteral(" cannot be written: No such file or directory."));
   EXPECT_EQ(messages[0].caption, QStringLiteral("QUILLBEX 2018"));
   EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
 }

@@ -1,0 +1,141 @@
+#include "calculators/ui/gear_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/library_reports.h"
+#include "ui/prompter.h"
+
+namespace qbx::calculators {
+
+namespace {
+
+QGroupBox* PlainBox(QWidget* parent, const QString& caption, const QString& name,
+                    const QString& start, QLineEdit** box) {
+  auto* group = new QGroupBox(caption, parent);
+  group->setObjectName(name + QStringLiteral("Frame"));
+  auto* layout = new QVBoxLayout(group);
+  *box = new QLineEdit(start, group);
+  (*box)->setObjectName(name);
+  layout->addWidget(*box);
+  return group;
+}
+
+}  // namespace
+
+GearForm::GearForm(QWidget* parent) : LibraryReportDialog(parent) {
+  setObjectName(QStringLiteral("GearForm"));
+  setWindowTitle(QStringLiteral("Gear Calculations"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  SetHelpContext(kHelpContext);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+
+  auto* type = new QGroupBox(QStringLiteral("Gear Type"), this);
+  type->setObjectName(QStringLiteral("GearTypeFrame"));
+  auto* typeLayout = new QVBoxLayout(type);
+  stub_ = new QCheckBox(QStringLiteral("Stub Gear"), type);
+  stub_->setObjectName(QStringLiteral("Stub"));
+  typeLayout->addWidget(stub_);
+  top->addWidget(type);
+
+  auto* known = new QGroupBox(QStringLiteral("Known Pitch"), this);
+  known->setObjectName(QStringLiteral("KnownPitchFrame"));
+  auto* knownLayout = new QVBoxLayout(known);
+  circular_ = new QRadioButton(QStringLiteral("Circular"), known);
+  circular_->setObjectName(QStringLiteral("Circular"));
+  diametral_ = new QRadioButton(QStringLiteral("Diameteral"), known);
+  diametral_->setObjectName(QStringLiteral("Diameteral"));
+  circular_->setChecked(true);
+  knownLayout->addWidget(circular_);
+  knownLayout->addWidget(diametral_);
+  top->addWidget(known);
+  layout->addLayout(top);
+
+  auto* grid = new QGridLayout;
+  cpitch_ = FramedBox(this, QStringLiteral("Circular Pitch"), QStringLiteral("Cpitch"),
+                      QStringLiteral("0.5"));
+  dpitch_ = FramedBox(this, QStringLiteral("Diameteral Pitch"), QStringLiteral("Dpitch"),
+                      QStringLiteral("0.0"));
+  grid->addWidget(cpitch_->parentWidget(), 0, 0);
+  grid->addWidget(dpitch_->parentWidget(), 0, 1);
+  grid->addWidget(PlainBox(this, QStringLiteral("Pressure Angle"), QStringLiteral("pressang"),
+                           QStringLiteral("14.5"), &pressang_),
+                  1, 0);
+  grid->addWidget(PlainBox(this, QStringLiteral("Number of Teeth"), QStringLiteral("Nteeth"),
+                           QStringLiteral("16"), &nteeth_),
+                  1, 1);
+  layout->addLayout(grid);
+
+  // Each pitch, once accepted, sets the other.
+  BindField(cpitch_, [this] {
+    const double v = Number(cpitch_);
+    if (CouplesFrom(v)) SetBytes(dpitch_, OtherGearPitchText(v));
+  });
+  BindField(dpitch_, [this] {
+    const double v = Number(dpitch_);
+    if (CouplesFrom(v)) SetBytes(cpitch_, OtherGearPitchText(v));
+  });
+
+  auto* buttons = new QHBoxLayout;
+  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
+  auto* cancel = Button(this, QStringLiteral("C&ancel"), QStringLiteral("Command3D2"));
+  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
+  ok->setDefault(true);
+  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &GearForm::Ok);
+  connect(cancel, &QPushButton::clicked, this, &GearForm::Cancel);
+  connect(help, &QPushButton::clicked, this, &GearForm::HelpRequested);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool GearForm::AcceptDialog() {
+  if (!LibraryReportDialog::AcceptDialog()) return false;
+  const struct {
+    QLineEdit* box;
+    const char* name;
+  } plain[] = {{pressang_, "Pressure Angle"}, {nteeth_, "Number of Teeth"}};
+  for (const auto& field : plain) {
+    if (!HoldsMoreThanANumber(Bytes(field.box))) continue;
+    shell::Prompt().Message(QStringLiteral("%1: \"%2\" is not a number.")
+                                .arg(QString::fromLatin1(field.name), field.box->text()),
+                            shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    field.box->setFocus();
+    field.box->selectAll();
+    return false;
+  }
+  return true;
+}
+
+GearArgs GearForm::Arguments() const {
+  GearArgs a;
+  a.stub = stub_->isChecked() ? 1 : 0;
+  double circular = Number(cpitch_), diametral = Number(dpitch_);
+  if (circular_->isChecked()) {
+    diametral = OtherGearPitch(circular);
+  } else {
+    circular = OtherGearPitch(diametral);
+  }
+  a.circularPitch = static_cast<float>(circular);
+  a.diametralPitch = static_cast<float>(diametral);
+  a.pressureAngle = static_cast<float>(Number(pressang_));
+  a.teeth = static_cast<float>(Number(nteeth_));
+  return a;
+}
+
+LibraryOutcome GearForm::MakeReport() const {
+  const GearArgs a = Arguments();
+  auto r = shell::lib::Gears(a.stub, a.circularPitch, a.diametralPitch, a.pressureAngle, a.teeth);
+  if (const char* warning = GearWarning(r.status)) return {{}, warning};
+  return {std::move(r.text), std::nullopt};
+}
+
+}  // namespace qbx::calculators

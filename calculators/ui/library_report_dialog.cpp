@@ -1,0 +1,43 @@
+#include "calculators/ui/library_report_dialog.h"
+
+#include "core/library_binding.h"
+#include "core/program_state.h"
+#include "ui/prompter.h"
+#include "ui/results_form.h"
+
+namespace qbx::calculators {
+
+void ShowLibraryOutcome(const LibraryReportDialog& dialog) {
+  LibraryOutcome outcome;
+  try {
+    outcome = dialog.MakeReport();
+  } catch (const shell::LibraryError& e) {
+    shell::Prompt().Message(QString::fromLocal8Bit(e.what()), shell::MessageButtons::Ok,
+                            shell::MessageIcon::Critical);
+    return;
+  }
+  if (outcome.warning) {
+    shell::Prompt().Message(QString::fromLatin1(outcome.warning->c_str()),
+                            shell::MessageButtons::Ok, shell::MessageIcon::Exclamation,
+                            QString::fromLatin1(shell::kProgramTitle));
+    return;
+  }
+  shell::ResultsForm::Show(outcome.text);
+}
+
+void RunLibraryReport(QPointer<LibraryReportDialog>& slot, LibraryReportDialog* (*make)(),
+                      bool keepAfterOk) {
+  if (slot.isNull()) slot = make();
+  LibraryReportDialog* dialog = slot.data();
+  shell::Program().DialogOK = 0;
+  dialog->exec();
+  if (slot.isNull()) return;  // already discarded by its close box
+  const bool ok = shell::Program().DialogOK == -1;
+  if (ok) ShowLibraryOutcome(*dialog);
+  if (!ok || !keepAfterOk) {
+    slot = nullptr;
+    delete dialog;
+  }
+}
+
+}  // namespace qbx::calculators

@@ -1,0 +1,428 @@
+// The generator dialogs offscreen: the run's order and its refusals, the
+// drilling parameters, derived fields at OK, the close box, the point grid.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/command_registry.h"
+#include "core/help_service.h"
+#include "core/program_state.h"
+#include "generators/ui/drillinfo.h"
+#include "generators/ui/drillran.h"
+#include "generators/ui/generator_openers.h"
+#include "generators/ui/hole_dialogs.h"
+#include "toolpath/toolpath_file.h"
+#include "ui/prompter.h"
+#include "ui/wait_box.h"
+#include "window_test_support.h"
+
+namespace qbx::generators {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::testing::Child;
+
+// A fresh current folder holding an old NCCODE.DAT, scripted message boxes, a
+// counting post window and a drilling dialog that answers OK or Cancel.
+class GeneratorWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qbx-gen-windows-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    std::ofstream(kFile, std::ios::binary) << "old\r\n";
+    shell::SetPrompter(&prompter_);
+    shell::SetHelpService(&help_);
+    shell::ResetProgramState();
+    shell::RegisterOpener(shell::kPostWindowOpener, [this] {
+      ++posts_;
+      // Shown only after a complete write, with the wait box hidden.
+      postSawCompleteFile_ = Text().ends_with("-999.0\r\n");
+      postSawWaitHidden_ = shell::WaitBox::Existing() == nullptr ||
+                           !shell::WaitBox::Existing()->isVisible();
+    });
+    shell::SetDrillingDialogHook([this] {
+      ++drillingAsked_;
+      Drillinfo& info = Drillinfo::Instance();
+      shell::Program().DialogOK = 0;
+      if (answerOk_) {
+        info.Ok();
+      } else {
+        info.Cancel();
+      }
+      return shell::Program().DialogOK;
+    });
+  }
+  void TearDown() override {
+    shell::SetPrompter(nullptr);
+    shell::SetHelpService(nullptr);
+    shell::ClearOpeners();
+    shell::SetDrillingDialogHook(nullptr);
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  static std::string Text() { return toolpath::ReadWholeFile(kFile).value_or("<none>"); }
+  std::vector<QString> Messages() const {
+    std::vector<QString> out;
+    for (const auto& call : prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message)) out.push_back(call.text);
+    return out;
+  }
+  static void TypeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+  static void Leave(QLineEdit* box, const QString& text) {
+    TypeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  template <typename T>
+  static std::unique_ptr<T> Shown() {
+    auto dialog = std::make_unique<T>();
+    dialog->show();
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
+    QApplication::processEvents();
+    return dialog;
+  }
+
+  static constexpr const char* kFile = "NCCODE.DAT";
+  fs::path folder_, previous_;
+  shell::ScriptedPrompter prompter_;
+  shell::RecordingHelpService help_;
+  int posts_ = 0;
+  int drillingAsked_ = 0;
+  bool answerOk_ = true;
+  bool postSawCompleteFile_ = false;
+  bool postSawWaitHidden_ = false;
+};
+
+TEST_F(GeneratorWindows, RunWritesThenShowsThePostWindow) {
+  auto grid = Shown<DrillGrid>();
+  Child<QPushButton>(grid.get(), "Bok")->click();
+  EXPECT_EQ(drillingAsked_, 1);
+  EXPECT_EQ(posts_, 1);
+  EXPECT_TRUE(postSawCompleteFile_);
+  EXPECT_TRUE(postSawWaitHidden_);
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_TRUE(Text().starts_with(" 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n 81 0.5 0.0 "));
+  EXPECT_TRUE(Text().ends_with("80 -0.5 7.0 -0.5 5.0\r\n-999.0\r\n"));
+}
+
+TEST_F(GeneratorWindows, CancelOfTheDrillingParametersEndsTheRun) {
+  auto grid = Shown<DrillGrid>();
+  Leave(Child<QLineEdit>(grid.get(), "NholesX"), "3");
+  answerOk_ = false;
+  Child<QPushButton>(grid.get(), "Bok")->click();
+  EXPECT_EQ(drillingAsked_, 1);
+  EXPECT_EQ(posts_, 0);
+  EXPECT_EQ(Text(), "old\r\n");
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_EQ(Child<QLineEdit>(grid.get(), "NholesX")->text(), "3.0");
+  EXPECT_EQ(shell::Program().DialogOK, 0);
+  // A second run after the Cancel uses the parameters of its own OK.
+  answerOk_ = true;
+  Drillinfo& info = Drillinfo::Instance();
+  Child<QLineEdit>(&info, "Zdepth")->setText("-1.5");
+  Child<QLineEdit>(&info, "Feed")->setText("12.5");
+  grid->show();
+  Child<QPushButton>(grid.get(), "Bok")->click();
+  EXPECT_EQ(posts_, 1);
+  EXPECT_TRUE(Text().starts_with(" 81 0.0 0.0 -1.5 12.5 0.1 0.25\r\n")) << Text();
+  Child<QLineEdit>(&info, "Zdepth")->setText("-0.5");
+  Child<QLineEdit>(&info, "Feed")->setText("5.0");
+}
+
+// The post window stays shut after a failed write: it would post the old file.
+TEST_F(GeneratorWindows, FailedWriteKeepsTheOldFileAndThePostWindowShut) {
+  auto grid = Shown<DrillGrid>();
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Child<QPushButton>(grid.get(), "Bok")->click();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(posts_, 0);
+  EXPECT_EQ(Text(), "old\r\n");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Can't create NCCODE.DAT");
+  const auto call = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message)[0];
+  EXPECT_EQ(call.buttons, shell::MessageButtons::Ok);
+  EXPECT_EQ(call.caption, shell::kProgramTitle);
+}
+
+TEST_F(GeneratorWindows, CountsMustBeWholeAndWithinTheBudget) {
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"NholesX", "7.5", "Number of Columns must be a whole number between -32768 and 32767"},
+      {"NholesY", "40000", "Number of Rows must be a whole number between -32768 and 32767"},
+      {"NholesX", "32767", "The tool path would need more than 2000000 records"},
+  };
+  for (const Case& c : cases) {
+    prompter_ = shell::ScriptedPrompter();
+    auto grid = Shown<DrillGrid>();
+    if (std::string(c.field) == "NholesX" && std::string(c.text) == "32767") {
+      Leave(Child<QLineEdit>(grid.get(), "NholesY"), "32767");
+    }
+    Leave(Child<QLineEdit>(grid.get(), c.field), c.text);
+    Child<QPushButton>(grid.get(), "Bok")->click();
+    ASSERT_EQ(Messages().size(), 1u) << c.text;
+    EXPECT_EQ(Messages()[0], c.message);
+    EXPECT_TRUE(grid->isVisible()) << c.text;
+    EXPECT_EQ(drillingAsked_, 0);
+    EXPECT_EQ(Text(), "old\r\n");
+  }
+}
+
+// Fewer than 2 holes a side: the rectangle's own message in the run, after
+// the dialog hid itself; no drilling parameters, nothing written.
+TEST_F(GeneratorWindows, RectangleCountCheckIsItsOwn) {
+  auto rect = Shown<DrillRect>();
+  Leave(Child<QLineEdit>(rect.get(), "NholesX"), "1.9");
+  Child<QPushButton>(rect.get(), "Bok")->click();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "You Must have at Least 2 Holes In each Direction");
+  EXPECT_FALSE(rect->isVisible());
+  EXPECT_EQ(drillingAsked_, 0);
+  EXPECT_EQ(posts_, 0);
+  EXPECT_EQ(Text(), "old\r\n");
+  // The defaults give the 28 holes.
+  rect->show();
+  Leave(Child<QLineEdit>(rect.get(), "NholesX"), "8");
+  Child<QPushButton>(rect.get(), "Bok")->click();
+  EXPECT_EQ(posts_, 1);
+  const std::string text = Text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
+}
+
+TEST_F(GeneratorWindows, DrillingParametersDialog) {
+  Drillinfo info;
+  EXPECT_EQ(info.windowTitle(), "Drilling Parameters");
+  EXPECT_FALSE(info.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(info.windowFlags() & Qt::WindowMinMaxButtonsHint);
+  auto* zpeck = Child<QLineEdit>(&info, "Zpeck");
+  EXPECT_FALSE(zpeck->isEnabled());
+  Child<QRadioButton>(&info, "Bpeck")->click();
+  EXPECT_TRUE(zpeck->isEnabled());
+  Child<QRadioButton>(&info, "Bstd")->click();
+  EXPECT_FALSE(zpeck->isEnabled());
+  // OK fills the block whole, Zpeck also for G81; Cancel leaves it.
+  Child<QPushButton>(&info, "Bok")->click();
+  const shell::DrillCycleParams& p = shell::Program().DrillParams;
+  EXPECT_EQ(p.Depth, -0.5f);
+  EXPECT_EQ(p.Clearance, 0.1f);
+  EXPECT_EQ(p.Peck, 0.25f);
+  EXPECT_EQ(p.Feed, 5.0f);
+  EXPECT_EQ(p.Cycle, 81);
+  Child<QLineEdit>(&info, "Zdepth")->setText("-2.0");
+  Child<QPushButton>(&info, "Bcancel")->click();
+  EXPECT_EQ(shell::Program().DialogOK, 0);
+  EXPECT_EQ(p.Depth, -0.5f);
+  Child<QPushButton>(&info, "SSCommand1")->click();
+  EXPECT_EQ(help_.topics, std::vector<int>{67});
+}
+
+TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
+  struct Case {
+    bool deep;
+    const char* depth;
+    const char* clear;
+    const char* peck;
+    const char* message;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {true, "-0.5", "0.1", "0", "Deep Drill Peck Depth must be greater than 0", "Zpeck"},
+      {true, "-0.5", "0.1", "-0.2", "Deep Drill Peck Depth must be greater than 0", "Zpeck"},
+      {false, "0.5", "0.1", "0.25", "-Z- Depth to Drill must be below the -R- Clearance Plane", "Zdepth"},
+      {true, "0.1", "0.1", "0.25", "-Z- Depth to Drill must be below the -R- Clearance Plane", "Zdepth"},
+  };
+  for (const Case& c : cases) {
+    prompter_ = shell::ScriptedPrompter();
+    shell::ResetProgramState();
+    Drillinfo info;
+    info.show();
+    QApplication::setActiveWindow(&info);
+    Child<QRadioButton>(&info, c.deep ? "Bpeck" : "Bstd")->click();
+    Child<QLineEdit>(&info, "Zdepth")->setText(c.depth);
+    Child<QLineEdit>(&info, "Zclear")->setText(c.clear);
+    Child<QLineEdit>(&info, "Zpeck")->setText(c.peck);
+    shell::Program().DialogOK = 0;
+    Child<QPushButton>(&info, "Bok")->click();
+    ASSERT_EQ(Messages().size(), 1u) << c.message;
+    EXPECT_EQ(Messages()[0], c.message);
+    EXPECT_TRUE(info.isVisible());
+    EXPECT_EQ(shell::Program().DialogOK, 0);
+    EXPECT_EQ(shell::Program().DrillParams.Cycle, 0);  // untouched
+    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(&info, c.focus));
+  }
+}
+
+TEST_F(GeneratorWindows, BoltCircleAngleBetweenHoles) {
+  auto bc = Shown<DrillBC>();
+  auto* angbet = Child<QLineEdit>(bc.get(), "Angbet");
+  auto* nholes = Child<QLineEdit>(bc.get(), "Nholes");
+  EXPECT_FALSE(angbet->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(bc.get(), "Bbc")->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(bc.get(), "Bccw")->isChecked());
+  Leave(nholes, "7");
+  EXPECT_EQ(angbet->text(), " 51.4285714285714");
+  Leave(nholes, "1");
+  EXPECT_EQ(angbet->text(), " 360");
+  Leave(nholes, "0");
+  EXPECT_EQ(angbet->text(), " 360");  // a count of 0 leaves it
+  Child<QRadioButton>(bc.get(), "Barc")->click();
+  EXPECT_TRUE(angbet->isEnabled());
+  EXPECT_EQ(angbet->text(), " 360");
+  Leave(nholes, "4");
+  EXPECT_EQ(angbet->text(), " 360");  // arc mode: the user's own
+  Child<QRadioButton>(bc.get(), "Bbc")->click();
+  EXPECT_EQ(angbet->text(), " 90");
+  EXPECT_FALSE(angbet->isEnabled());
+  // Return right after typing a count: the spacing is derived again at OK.
+  TypeInto(nholes, "3");
+  QTest::keyClick(nholes, Qt::Key_Return);
+  EXPECT_EQ(posts_, 1);
+  EXPECT_EQ(angbet->text(), " 120");
+  EXPECT_TRUE(Text().starts_with(" 81 1.0 0.0 -0.5 5.0 0.1 0.25\r\n 81 -0.5 0.866025 ")) << Text();
+}
+
+TEST_F(GeneratorWindows, LinearPatternKeepsBothDescriptionsInStep) {
+  auto lin = Shown<Drilllin>();
+  auto* pang = Child<QLineEdit>(lin.get(), "Pang");
+  auto* distbet = Child<QLineEdit>(lin.get(), "Distbet");
+  auto* xend = Child<QLineEdit>(lin.get(), "xend");
+  auto* yend = Child<QLineEdit>(lin.get(), "Yend");
+  EXPECT_FALSE(pang->isEnabled());
+  EXPECT_FALSE(distbet->isEnabled());
+  Leave(xend, "0");
+  Leave(yend, "3.5");
+  EXPECT_EQ(pang->text(), " 90.0000024996365");
+  EXPECT_EQ(distbet->text(), "0.5");
+  Leave(Child<QLineEdit>(lin.get(), "Nholes"), "1");
+  EXPECT_EQ(distbet->text(), "3.5");
+  Leave(yend, "0");
+  EXPECT_EQ(pang->text(), " 0");
+  EXPECT_EQ(distbet->text(), "0.0");
+  // Angle and distance: the end point follows.
+  Leave(Child<QLineEdit>(lin.get(), "Nholes"), "8");
+  Child<QRadioButton>(lin.get(), "Bdistang")->click();
+  EXPECT_TRUE(pang->isEnabled());
+  EXPECT_FALSE(xend->isEnabled());
+  Leave(pang, "90");
+  Leave(distbet, "0.5");
+  // Up to the last digits of the cosine of the quarter turn held as a float.
+  EXPECT_LT(std::fabs(xend->text().toDouble()), 1e-6) << xend->text().toStdString();
+  EXPECT_EQ(yend->text(), "3.5");
+  // End point mode, Return right after typing the end point: the old
+  // spacing is never drilled.
+  Child<QRadioButton>(lin.get(), "BEndp")->click();
+  Leave(yend, "0");
+  TypeInto(xend, "7");
+  QTest::keyClick(xend, Qt::Key_Return);
+  ASSERT_EQ(posts_, 1);
+  EXPECT_TRUE(Text().ends_with(" 81 7.0 0.0 -0.5 5.0 0.1 0.25\r\n80 7.0 0.0 -0.5 5.0\r\n-999.0\r\n"))
+      << Text();
+}
+
+TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
+  RegisterGeneratorOpeners();
+  shell::SetDrillingDialogHook([] { return int16_t{0}; });
+  struct Case {
+    const char* handler;
+    const char* form;
+    const char* caption;
+    int help;
+  };
+  const Case cases[] = {
+      {"mnugridholes_Click", "DrillGrid", "Drill Grid Pattern", 18},
+      {"mnuboltcircle_Click", "DrillBC", "Drill Bolt Circle", 14},
+      {"mnulinearpatt_Click", "Drilllin", "Drill Linear Pattern", 15},
+      {"mnu_drlrect_Click", "DrillRect", "Drill Rectangle Pattern", 54},
+      {"mnurandomholes_Click", "Drillran", "Random Drilling", 17},
+  };
+  for (const Case& c : cases) {
+    const shell::Opener* opener = shell::FindOpener(c.handler);
+    ASSERT_NE(opener, nullptr) << c.handler;
+    (*opener)();
+    QApplication::processEvents();
+    auto* dialog = qApp->findChild<QWidget*>(c.form);
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == c.form && w->isVisible()) shown = w;
+    }
+    (void)dialog;
+    ASSERT_NE(shown, nullptr) << c.form;
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_EQ(shown->windowTitle(), c.caption);
+    Child<QPushButton>(shown, "SSCommand1")->click();
+    EXPECT_EQ(help_.topics.back(), c.help);
+    // OK and Cancel keep the texts; the close box counts as Cancel and unloads.
+    auto* first = shown->findChild<QLineEdit*>();
+    first->setText("9.0");
+    Child<QPushButton>(shown, "Bcancel")->click();
+    EXPECT_FALSE(shown->isVisible());
+    (*opener)();
+    EXPECT_EQ(first->text(), "9.0");
+    shell::Program().DialogOK = -1;
+    QPointer<QWidget> closed(shown);
+    shown->close();
+    EXPECT_EQ(shell::Program().DialogOK, 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull()) << c.form;
+    (*opener)();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == c.form && w->isVisible()) shown = w;
+    }
+    EXPECT_NE(shown->findChild<QLineEdit*>()->text(), "9.0") << c.form;
+    shown->hide();
+  }
+}
+
+TEST_F(GeneratorWindows, RandomHolesSetDialogOkOnlyAtTheEnd) {
+  auto ran = Shown<Drillran>();
+  int16_t seenByPost = 1;
+  shell::RegisterOpener(shell::kPostWindowOpener, [&] { seenByPost = shell::Program().DialogOK; });
+  shell::SetDrillingDialogHook([] { return int16_t{-1}; });
+  shell::Program().DrillParams = {-0.5f, 0.1f, 0.25f, 5.0f, 81};
+  shell::Program().DialogOK = 0;
+  Child<QPushButton>(ran.get(), "Bok")->click();
+  EXPECT_EQ(seenByPost, 0);
+  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(Text(), " 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n"
+                    " 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n80 0.0 0.0 -0.5 5.0\r\n-999.0\r\n");
+  // A count outside the limits left in the field never reaches the writer.
+  prompter_ = shell::ScriptedPrompter();
+  ran->show();
+  Child<QLineEdit>(ran.get(), "Npts")->setText("101");
+  Child<QPushButton>(ran.get(), "Bok")->click();
+  EXPECT_TRUE(ran->isVisible());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), "Number of Points must be between 1 and 100");
+  EXPECT_EQ(ran->Editor().Grid()->rowCount(), 4);
+}
+
+}  // namespace
+}  // namespace qbx::generators

@@ -1,0 +1,168 @@
+// The point grid editor in each of its three member configurations.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "generators/ui/point_grid_editor.h"
+#include "ui/prompter.h"
+#include "window_test_support.h"
+
+namespace qbx::generators {
+namespace {
+
+struct Member {
+  const char* name;
+  const PointGridMember& (*config)();
+  int below, above;  // counts just outside the limits
+  const char* samples;
+};
+
+const Member kMembers[] = {
+    {"spline", &SplineMember, 0, 101, "0.0,0.0,2.0,4.5,6.0,5.75,7.0,2.0,"},
+    {"pocket", &PocketMember, 2, 51, "0.0,0.0,0.0,4.5,6.0,5.75,4.0,0.0,"},
+    {"random holes", &RandomHolesMember, 0, 101, "0.0,0.0,0.0,4.5,6.0,5.75,4.0,0.0,"},
+};
+
+class PointGrid : public ::testing::TestWithParam<Member> {
+ protected:
+  void SetUp() override {
+    shell::SetPrompter(&prompter_);
+    dialog_.setWindowTitle(GetParam().config().dialogCaption);
+    editor_ = new PointGridEditor(GetParam().config(), &dialog_);
+    other_ = new QLineEdit(&dialog_);
+    auto* layout = new QVBoxLayout(&dialog_);
+    layout->addWidget(editor_);
+    layout->addWidget(other_);
+    dialog_.show();
+    QApplication::setActiveWindow(&dialog_);
+    QApplication::processEvents();
+  }
+  void TearDown() override { shell::SetPrompter(nullptr); }
+  QTableWidget* Grid() { return editor_->Grid(); }
+  QLineEdit* Edit() { return editor_->EditLine(); }
+  QString Cell(int r, int c) {
+    auto* item = Grid()->item(r, c);
+    return item ? item->text() : QString();
+  }
+  void SetCount(const QString& text) {
+    editor_->CountField()->setFocus();
+    editor_->CountField()->setText(text);
+    other_->setFocus();
+    QApplication::processEvents();
+  }
+  // Selects a cell, types text into the edit line and ends it with key.
+  void Enter(int row, int column, const QString& text, Qt::Key key = Qt::Key_Return) {
+    Grid()->setFocus();
+    Grid()->setCurrentCell(row, column);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    Edit()->selectAll();
+    QTest::keyClicks(Edit(), text);
+    QTest::keyClick(Edit(), key);
+    QApplication::processEvents();
+  }
+
+  shell::ScriptedPrompter prompter_;
+  QDialog dialog_;
+  PointGridEditor* editor_ = nullptr;
+  QLineEdit* other_ = nullptr;
+};
+
+TEST_P(PointGrid, NewEditorShowsThreeNumberedEmptyRows) {
+  EXPECT_EQ(editor_->title(), GetParam().config().frameCaption);
+  EXPECT_EQ(editor_->CountField()->text(), "3");
+  ASSERT_EQ(Grid()->rowCount(), 4);
+  EXPECT_EQ(Cell(0, 0), "#");
+  EXPECT_EQ(Cell(0, 1), "-X-");
+  EXPECT_EQ(Cell(0, 2), "-Y-");
+  EXPECT_EQ(Cell(3, 0), "3");
+  EXPECT_EQ(editor_->PointText(), "0.0,0.0,0.0,0.0,0.0,0.0,");
+  EXPECT_EQ(editor_->findChild<QPushButton*>("edok")->text(), QString(QChar(0x2713)));
+  EXPECT_EQ(editor_->findChild<QPushButton*>("edcancel")->text(), "X");
+}
+
+// The key table: F2 and a double click open the edit line, a key typed in the
+// grid only moves the focus, Enter accepts through the evaluation, Esc puts
+// the accepted text back, leaving any other way drops the typed value.
+TEST_P(PointGrid, EditLineKeys) {
+  Enter(1, 1, "1/4");
+  EXPECT_EQ(Cell(1, 1), "0.25");
+  EXPECT_EQ(QApplication::focusWidget(), Grid());
+  Grid()->setCurrentCell(2, 2);
+  QTest::keyClick(Grid(), Qt::Key_7);
+  EXPECT_EQ(QApplication::focusWidget(), Edit());
+  EXPECT_EQ(Edit()->text(), "");  // the character is not entered
+  QTest::keyClicks(Edit(), "5");
+  QTest::keyClick(Edit(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), Grid());
+  EXPECT_EQ(Edit()->text(), "");
+  EXPECT_EQ(Cell(2, 2), "");
+  EXPECT_TRUE(dialog_.isVisible());  // Esc stayed in the editor
+  // A typed value left by a click elsewhere is dropped.
+  Grid()->setCurrentCell(1, 1);
+  Edit()->setFocus();
+  QTest::keyClicks(Edit(), "9");
+  other_->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Cell(1, 1), "0.25");
+  // A refused expression: its message, the cell unchanged.
+  Enter(1, 1, "2*");
+  ASSERT_EQ(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 1u);
+  EXPECT_EQ(Cell(1, 1), "0.25");
+  // The refused text stays in the edit line; emptied, it is refused
+  // without a message.
+  EXPECT_EQ(Edit()->text(), "2*");
+  Edit()->setFocus();
+  Edit()->clear();
+  QTest::keyClick(Edit(), Qt::Key_Return);
+  EXPECT_EQ(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 1u);
+  EXPECT_EQ(Cell(1, 1), "0.25");
+  // The check-mark button is Enter; the double click opens the edit line.
+  Grid()->setCurrentCell(3, 2);
+  emit Grid()->cellDoubleClicked(3, 2);
+  EXPECT_EQ(QApplication::focusWidget(), Edit());
+  QTest::keyClicks(Edit(), "-2");
+  editor_->findChild<QPushButton*>("edok")->click();
+  EXPECT_EQ(Cell(3, 2), "-2.0");
+  EXPECT_EQ(editor_->PointText(), "0.25,0.0,0.0,0.0,0.0,-2.0,");
+}
+
+TEST_P(PointGrid, CountChangesAndLimits) {
+  SetCount("2*3");
+  EXPECT_EQ(editor_->CountField()->text(), "6.0");
+  EXPECT_EQ(Grid()->rowCount(), 7);
+  EXPECT_EQ(Cell(6, 0), "6");
+  Enter(5, 1, "5");
+  SetCount("4");
+  EXPECT_EQ(Grid()->rowCount(), 5);
+  SetCount("6");
+  EXPECT_EQ(Cell(5, 1), "");  // dropped rows come back empty
+  for (int count : {GetParam().below, GetParam().above}) {
+    prompter_ = shell::ScriptedPrompter();
+    SetCount(QString::number(count));
+    const auto calls = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
+    ASSERT_EQ(calls.size(), 1u) << count;
+    EXPECT_EQ(calls[0].text, GetParam().config().countMessage);
+    EXPECT_EQ(calls[0].caption, "Pocketing");
+    EXPECT_EQ(calls[0].icon, shell::MessageIcon::None);
+    EXPECT_EQ(Grid()->rowCount(), 7);
+    EXPECT_EQ(QApplication::focusWidget(), editor_->CountField());
+    EXPECT_FALSE(editor_->CommitCount());
+  }
+}
+
+TEST_P(PointGrid, DoubleClickOnTheCountLoadsTheSamples) {
+  QTest::mouseDClick(editor_->CountField(), Qt::LeftButton);
+  EXPECT_EQ(editor_->CountField()->text(), "4");
+  EXPECT_EQ(Grid()->rowCount(), 5);
+  EXPECT_EQ(editor_->PointText(), GetParam().samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, PointGrid, ::testing::ValuesIn(kMembers));
+
+}  // namespace
+}  // namespace qbx::generators

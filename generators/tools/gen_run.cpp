@@ -1,0 +1,164 @@
+// gen-run: drives one generator dialog from the command line, over the same
+// code the dialogs run, and writes NCCODE.DAT into the current folder.
+//
+//   gen-run FORM [--metric] [ACTION ...]
+//
+// FORM: DrillGrid, DrillBC, Drilllin, DrillRect or Drillran. ACTION is
+// "Control=text" (type and leave, or pick a list entry) or "Control" (press a
+// button or option). A control the generator dialog does not have is looked
+// for in the drilling parameters dialog (Zdepth, Zclear, Zpeck, Feed, Bstd,
+// Bpeck), which is answered with OK when the run shows it. For Drillran,
+// "Points=x,y,x,y,..." enters the values cell by cell through the edit line.
+// Then OK is pressed. Message boxes go to stderr. Status: 0 the file was
+// written, 1 the input was refused (nothing written), 2 bad usage.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/command_registry.h"
+#include "core/program_state.h"
+#include "generators/ui/drillinfo.h"
+#include "generators/ui/drillran.h"
+#include "generators/ui/hole_dialogs.h"
+#include "ui/dialog_driver.h"
+
+namespace {
+
+using namespace qbx;
+
+struct FormEntry {
+  const char* name;
+  std::function<generators::GeneratorDialog*()> make;
+};
+
+const std::vector<FormEntry>& Forms() {
+  static const std::vector<FormEntry> forms = {
+      {"DrillGrid", [] { return new generators::DrillGrid; }},
+      {"DrillBC", [] { return new generators::DrillBC; }},
+      {"Drilllin", [] { return new generators::Drilllin; }},
+      {"DrillRect", [] { return new generators::DrillRect; }},
+      {"Drillran", [] { return new generators::Drillran; }},
+  };
+  return forms;
+}
+
+int Usage(const std::string& why = {}) {
+  if (!why.empty()) std::cerr << "gen-run: " << why << '\n';
+  std::cerr << "usage: gen-run FORM [--metric] [Control=text | Control ...]\nforms:";
+  for (const auto& f : Forms()) std::cerr << ' ' << f.name;
+  std::cerr << '\n';
+  return 2;
+}
+
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
+}
+
+// Types the values into the rows of the point grid through its edit line.
+bool EnterPoints(generators::PointGridEditor& editor, std::string_view values) {
+  std::vector<std::string> items;
+  std::string item;
+  for (char c : values) {
+    if (c == ',') {
+      items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!item.empty()) items.push_back(item);
+  QTableWidget* grid = editor.Grid();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int row = static_cast<int>(i / 2) + 1;
+    if (row >= grid->rowCount()) return false;
+    grid->setCurrentCell(row, static_cast<int>(i % 2) + 1);
+    editor.EditLine()->setFocus();
+    editor.EditLine()->setText(QString::fromLatin1(items[i].c_str()));
+    editor.findChild<QPushButton*>(QStringLiteral("edok"))->click();
+    QApplication::processEvents();
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietQt);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (argc < 2) return Usage();
+  const std::string_view formName = argv[1];
+  const FormEntry* form = nullptr;
+  for (const auto& f : Forms()) {
+    if (formName == f.name) form = &f;
+  }
+  if (form == nullptr) return Usage("no form named " + std::string(formName));
+  std::vector<std::string_view> actions;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--metric") {
+      shell::Program().MetricUnits = -1;
+    } else if (arg.starts_with("--")) {
+      return Usage("unknown option " + std::string(arg));
+    } else {
+      actions.push_back(arg);
+    }
+  }
+
+  QApplication app(argc, argv);
+  shell::StreamPrompter prompter(std::cerr);
+  shell::PrompterOverride useStreams(prompter);
+  std::unique_ptr<generators::GeneratorDialog> dialog(form->make());
+  generators::Drillinfo& drillinfo = generators::Drillinfo::Instance();
+
+  std::vector<std::string_view> own, drilling, points;
+  for (std::string_view action : actions) {
+    const QString name = QString::fromLatin1(action.substr(0, action.find('=')).data(),
+                                             static_cast<qsizetype>(action.substr(0, action.find('=')).size()));
+    if (name == QLatin1String("Points") && formName == "Drillran") {
+      points.push_back(action);
+    } else if (dialog->findChild<QWidget*>(name) != nullptr) {
+      own.push_back(action);
+    } else if (drillinfo.findChild<QWidget*>(name) != nullptr) {
+      drilling.push_back(action);
+    } else {
+      return Usage("no control named " + name.toStdString());
+    }
+  }
+
+  {
+    shell::DialogDriver driver(&drillinfo);
+    for (std::string_view action : drilling) {
+      if (auto error = driver.Apply(action)) return Usage(*error);
+    }
+    drillinfo.hide();
+  }
+  shell::SetDrillingDialogHook([&drillinfo] {
+    shell::Program().DialogOK = 0;
+    drillinfo.Ok();
+    return shell::Program().DialogOK;
+  });
+  bool posted = false;
+  shell::RegisterOpener(shell::kPostWindowOpener, [&posted] { posted = true; });
+
+  shell::DialogDriver driver(dialog.get());
+  for (std::string_view action : own) {
+    if (auto error = driver.Apply(action)) return Usage(*error);
+  }
+  for (std::string_view action : points) {
+    auto* random = static_cast<generators::Drillran*>(dialog.get());
+    if (!EnterPoints(random->Editor(), action.substr(action.find('=') + 1))) {
+      return Usage("more points than rows");
+    }
+  }
+  driver.Press("Bok");
+  return posted ? 0 : 1;
+}

@@ -1,0 +1,148 @@
+#include "generators/ui/drillinfo.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/numeric_helpers.h"
+#include "core/program_state.h"
+#include "ui/field_binder.h"
+#include "ui/prompter.h"
+
+namespace qbx::generators {
+
+namespace {
+
+QLineEdit* FramedField(QWidget* parent, shell::FieldBinder& binder, const QString& caption,
+                       const QString& name, const QString& start) {
+  auto* frame = new QGroupBox(caption, parent);
+  frame->setObjectName(name + QStringLiteral("Frame"));
+  auto* layout = new QVBoxLayout(frame);
+  auto* box = new QLineEdit(start, frame);
+  box->setObjectName(name);
+  layout->addWidget(box);
+  binder.Attach(box);
+  return box;
+}
+
+float Single(const QLineEdit* box) {
+  return static_cast<float>(shell::LeadingNumber(shell::FieldBinder::FieldBytes(box->text())));
+}
+
+}  // namespace
+
+Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
+  setObjectName(QStringLiteral("Drillinfo"));
+  setWindowTitle(QStringLiteral("Drilling Parameters"));
+  // No minimise, maximise or close box: it ends through OK or Cancel.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetHelpContext(kHelpContext);
+
+  auto& binder = Fields();
+  zdepth_ = FramedField(this, binder, QStringLiteral("-Z- Depth to Drill"), QStringLiteral("Zdepth"),
+                        QStringLiteral("-0.5"));
+  zclear_ = FramedField(this, binder, QStringLiteral("-R- Clearance Plane"),
+                        QStringLiteral("Zclear"), QStringLiteral("0.1"));
+  zpeck_ = FramedField(this, binder, QStringLiteral("Deep Drill Peck Depth"),
+                       QStringLiteral("Zpeck"), QStringLiteral("0.25"));
+  feed_ = FramedField(this, binder, QStringLiteral("Feedrate"), QStringLiteral("Feed"),
+                      QStringLiteral("5.0"));
+
+  auto* cycles = new QGroupBox(QStringLiteral("Type of Cycle"), this);
+  cycles->setObjectName(QStringLiteral("CycleFrame"));
+  auto* cycleLayout = new QVBoxLayout(cycles);
+  bstd_ = new QRadioButton(QStringLiteral("G81 - Standard Drilling"), cycles);
+  bstd_->setObjectName(QStringLiteral("Bstd"));
+  bstd_->setChecked(true);
+  bpeck_ = new QRadioButton(QStringLiteral("G83 - Deep Drilling"), cycles);
+  bpeck_->setObjectName(QStringLiteral("Bpeck"));
+  cycleLayout->addWidget(bstd_);
+  cycleLayout->addWidget(bpeck_);
+  connect(bstd_, &QRadioButton::clicked, this, &Drillinfo::UpdatePeck);
+  connect(bpeck_, &QRadioButton::clicked, this, &Drillinfo::UpdatePeck);
+  zpeck_->setEnabled(false);
+
+  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+  ok->setObjectName(QStringLiteral("Bok"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
+  cancel->setObjectName(QStringLiteral("Bcancel"));
+  cancel->setAutoDefault(false);
+  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("SSCommand1"));
+  help->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &Drillinfo::Ok);
+  connect(cancel, &QPushButton::clicked, this, &Drillinfo::Cancel);
+  connect(help, &QPushButton::clicked, this, &Drillinfo::HelpRequested);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(zdepth_->parentWidget(), 0, 0);
+  grid->addWidget(zclear_->parentWidget(), 1, 0);
+  grid->addWidget(zpeck_->parentWidget(), 2, 0);
+  grid->addWidget(cycles, 0, 1, 2, 1);
+  grid->addWidget(feed_->parentWidget(), 2, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addWidget(help);
+  grid->addLayout(buttons, 3, 0, 1, 2);
+}
+
+Drillinfo& Drillinfo::Instance() {
+  static QPointer<Drillinfo> dialog;
+  if (dialog.isNull()) dialog = new Drillinfo;
+  return *dialog;
+}
+
+int16_t Drillinfo::Ask() {
+  Drillinfo& dialog = Instance();
+  shell::Program().DialogOK = 0;
+  dialog.exec();
+  return shell::Program().DialogOK;
+}
+
+void Drillinfo::UpdatePeck() { zpeck_->setEnabled(!bstd_->isChecked()); }
+
+void Drillinfo::showEvent(QShowEvent* event) {
+  if (const QScreen* screen = this->screen()) {
+    adjustSize();
+    const QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+  shell::DialogBase::showEvent(event);
+}
+
+bool Drillinfo::AcceptDialog() {
+  const float depth = Single(zdepth_);
+  const float clearance = Single(zclear_);
+  const float peck = Single(zpeck_);
+  const float feed = Single(feed_);
+  const bool deep = !bstd_->isChecked();
+  auto refuse = [](QLineEdit* box, const char* message) {
+    shell::Prompt().Message(QString::fromLatin1(message), shell::MessageButtons::Ok,
+                            shell::MessageIcon::Exclamation);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
+  };
+  if (!(depth < clearance)) {
+    return refuse(zdepth_, "-Z- Depth to Drill must be below the -R- Clearance Plane");
+  }
+  if (deep && !(peck > 0)) return refuse(zpeck_, "Deep Drill Peck Depth must be greater than 0");
+  shell::DrillCycleParams& params = shell::Program().DrillParams;
+  params.Depth = depth;
+  params.Clearance = clearance;
+  params.Peck = peck;
+  params.Feed = feed;
+  params.Cycle = deep ? 83 : 81;
+  return true;
+}
+
+}  // namespace qbx::generators

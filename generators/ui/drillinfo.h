@@ -1,0 +1,39 @@
+#pragma once
+// The drilling parameters dialog "Drilling Parameters": depth, R plane, peck
+// depth, feed and the cycle. Its OK fills DrillParams whole; Cancel leaves it.
+// It refuses a G83 peck depth of 0 or less and a depth not below the R plane
+// (both would be rejected by the control), keeping itself open on the field.
+#include "ui/dialog_base.h"
+
+class QLineEdit;
+class QRadioButton;
+
+namespace qbx::generators {
+
+class Drillinfo : public shell::DialogBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHelpContext = 67;
+  explicit Drillinfo(QWidget* parent = nullptr);
+
+  // The one dialog of the program, loaded at its first use and never unloaded.
+  static Drillinfo& Instance();
+  // Shows the one dialog modally; answers DialogOK as it left it.
+  static int16_t Ask();
+
+ protected:
+  bool AcceptDialog() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void UpdatePeck();
+  QLineEdit* zdepth_;
+  QLineEdit* zclear_;
+  QLineEdit* zpeck_;
+  QLineEdit* feed_;
+  QRadioButton* bstd_;
+  QRadioButton* bpeck_;
+};
+
+}  // namespace qbx::generators

@@ -1,0 +1,36 @@
+#include "generators/ui/drillran.h"
+
+#include <QVBoxLayout>
+
+#include "core/program_state.h"
+#include "generators/core/drill_writer.h"
+#include "toolpath/toolpath_record.h"
+
+namespace qbx::generators {
+
+Drillran::Drillran(QWidget* parent)
+    : GeneratorDialog(RandomHolesMember().dialogCaption, kHelpContext, parent) {
+  setObjectName(QStringLiteral("Drillran"));
+  editor_ = new PointGridEditor(RandomHolesMember(), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(editor_);
+  layout->addWidget(Buttons());
+}
+
+// A count outside the limits never reaches the writer: the count field is
+// left once more, with the member's message when it is refused.
+bool Drillran::CheckAtOk() { return editor_->CommitCount(); }
+
+shell::GeneratorRun Drillran::TakeRun() {
+  shell::GeneratorRun run;
+  run.askDrillingParameters = true;
+  run.dialogOkAtEnd = true;
+  // The writer reads the count and the grid when it writes.
+  run.write = [this] {
+    return WriteRandomHoles(toolpath::kToolpathFileName, editor_->Points(),
+                            shell::Program().DrillParams);
+  };
+  return run;
+}
+
+}  // namespace qbx::generators

@@ -1,0 +1,108 @@
+#include "generators/ui/generator_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/numeric_helpers.h"
+#include "generators/core/counts.h"
+#include "ui/field_binder.h"
+#include "ui/prompter.h"
+
+namespace qbx::generators {
+
+GeneratorDialog::GeneratorDialog(const QString& caption, int helpContext, QWidget* parent)
+    : shell::DialogBase(parent) {
+  setWindowTitle(caption);
+  SetHelpContext(helpContext);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+}
+
+double GeneratorDialog::Value(const QLineEdit* box) {
+  return shell::LeadingNumber(shell::FieldBinder::FieldBytes(box->text()));
+}
+
+QLineEdit* GeneratorDialog::Field(const QString& caption, const QString& name,
+                                  const QString& start) {
+  auto* frame = new QGroupBox(caption, this);
+  frame->setObjectName(name + QStringLiteral("Frame"));
+  auto* layout = new QVBoxLayout(frame);
+  auto* box = new QLineEdit(start, frame);
+  box->setObjectName(name);
+  layout->addWidget(box);
+  Fields().Attach(box);
+  captions_.emplace_back(box, caption);
+  return box;
+}
+
+QRadioButton* GeneratorDialog::Option(const QString& caption, const QString& name, bool checked) {
+  // Checked once it stands in its frame: options of one parent exclude each
+  // other, so checking them here would clear the option of another frame.
+  auto* option = new QRadioButton(caption, this);
+  option->setObjectName(name);
+  option->setProperty("checkedInFrame", checked);
+  return option;
+}
+
+QWidget* GeneratorDialog::Buttons() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addStretch(1);
+  ok_ = new QPushButton(QStringLiteral("&Ok"), row);
+  ok_->setObjectName(QStringLiteral("Bok"));
+  ok_->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), row);
+  cancel->setObjectName(QStringLiteral("Bcancel"));
+  cancel->setAutoDefault(false);
+  auto* help = new QPushButton(QStringLiteral("&Help"), row);
+  help->setObjectName(QStringLiteral("SSCommand1"));
+  help->setAutoDefault(false);
+  layout->addWidget(ok_);
+  layout->addWidget(cancel);
+  layout->addWidget(help);
+  connect(ok_, &QPushButton::clicked, this, &GeneratorDialog::OkPressed);
+  connect(cancel, &QPushButton::clicked, this, &GeneratorDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &GeneratorDialog::HelpRequested);
+  return row;
+}
+
+void GeneratorDialog::OkPressed() {
+  if (!Fields().EvaluateAll()) return;
+  DeriveAtOk();
+  if (!CheckAtOk()) return;
+  const shell::GeneratorRun run = TakeRun();
+  shell::RunGenerator(this, run);
+}
+
+bool GeneratorDialog::CheckWholeCount(QLineEdit* box) {
+  if (IsWholeCount(Single(box))) return true;
+  QString caption;
+  for (const auto& [field, text] : captions_) {
+    if (field == box) caption = text;
+  }
+  shell::Prompt().Message(QString::fromStdString(CountMessage(caption.toStdString())),
+                          shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+  return false;
+}
+
+bool GeneratorDialog::CheckBudget(long long records) {
+  if (shell::WithinRecordBudget(records)) return true;
+  shell::Prompt().Message(
+      QString::fromStdString(shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kOverBudget)),
+      shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+  return false;
+}
+
+void GeneratorDialog::CloseBoxPressed() {
+  Cancel();
+  deleteLater();
+}
+
+}  // namespace qbx::generators

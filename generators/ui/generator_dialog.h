@@ -1,0 +1,86 @@
+#pragma once
+// What the hole-pattern dialogs share: numeric fields in captioned frames
+// bound to the field binder, the OK / Cancel / Help row, the run after OK and
+// the single modeless instance that its close box unloads.
+//
+// OK (the button, or Return in a field without leaving it): every enabled
+// field is evaluated once more, the dialog's derived fields are derived again
+// and its checks run (a refused field or count keeps the dialog open on that
+// field); then the dialog takes its values and runs the generator run of the
+// shell. Cancel hides the dialog with DialogOK 0; the close box counts as
+// Cancel and unloads the dialog, so its next showing starts from the defaults.
+#include <QPointer>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "core/toolpath_outcome.h"
+#include "ui/dialog_base.h"
+#include "ui/generator_run.h"
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qbx::generators {
+
+class GeneratorDialog : public shell::DialogBase {
+  Q_OBJECT
+
+ public:
+  GeneratorDialog(const QString& caption, int helpContext, QWidget* parent = nullptr);
+
+  // The number a field's text begins with (0 when none).
+  static double Value(const QLineEdit* box);
+  static float Single(const QLineEdit* box) { return static_cast<float>(Value(box)); }
+
+  QPushButton* OkButton() const { return ok_; }
+
+ public slots:
+  void OkPressed();
+
+ public:
+  void accept() override { OkPressed(); }
+
+ protected:
+  // A numeric field in a frame with caption, bound to the field binder.
+  QLineEdit* Field(const QString& caption, const QString& name, const QString& start);
+  // An option button.
+  QRadioButton* Option(const QString& caption, const QString& name, bool checked);
+  // The button row (Ok, Cancel, Help), to be placed by the derived dialog.
+  QWidget* Buttons();
+
+  // Derives the derived fields again (before the checks).
+  virtual void DeriveAtOk() {}
+  // The dialog's checks at OK; false after a message, the focus on the field.
+  virtual bool CheckAtOk() { return true; }
+  // Takes the values and answers how the run goes.
+  virtual shell::GeneratorRun TakeRun() = 0;
+
+  // Refuses a count that is not a whole 16-bit number: the message names the
+  // field's frame caption; the focus goes to the field.
+  bool CheckWholeCount(QLineEdit* box);
+  // Refuses a hole count beyond the record budget.
+  bool CheckBudget(long long records);
+
+  void CloseBoxPressed() override;
+
+ private:
+  QPushButton* ok_ = nullptr;
+  std::vector<std::pair<QPointer<QLineEdit>, QString>> captions_;
+};
+
+// Shows the single modeless instance of T (made at the first call, or again
+// after its close box unloaded it) and brings it to the front.
+template <typename T>
+T& ShowSingle(QPointer<T>& slot) {
+  if (slot.isNull()) slot = new T;
+  slot->show();
+  slot->raise();
+  slot->activateWindow();
+  return *slot;
+}
+
+}  // namespace qbx::generators

@@ -1,0 +1,11 @@
+#pragma once
+// A plane point of the curve tools (control points, samples, chains).
+
+namespace qbxlib {
+
+struct CurvePoint {
+  float x = 0;
+  float y = 0;
+};
+
+}  // namespace qbxlib

@@ -1,0 +1,19 @@
+// qb2009pim: the planner. It reads no command line, settings or language
+// file; its data lives in Data/qbdata.sqlite3 beside the program.
+#include <QApplication>
+
+#include "calendar/ui/alarm_watcher.h"
+#include "core/sqlite_store.h"
+#include "ui/main_form.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(qbx::planner::kPlannerTitle));
+  QApplication::setApplicationDisplayName(QString::fromLatin1(qbx::planner::kPlannerTitle));
+
+  qbx::planner::MainForm mainForm(qbx::planner::DefaultDatabasePath());
+  qbx::calendar::AlarmWatcher alarms(mainForm.Link());
+  mainForm.show();
+  alarms.Start();
+  return QApplication::exec();
+}

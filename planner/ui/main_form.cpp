@@ -1,0 +1,568 @@
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "calendar/ui/calendar_dialogs.h"
+#include "calendar/ui/calendar_link.h"
+#include "calendar/ui/contact_grid.h"
+#include "calendar/ui/day_view.h"
+#include "calendar/ui/month_view.h"
+#include "calendar/ui/resource_combo.h"
+#include "calendar/ui/task_list.h"
+#include "core/sqlite_store.h"
+#include "ui/about_box.h"
+#include "ui/nav_bar.h"
+#include "ui/prompter.h"
+
+// The pictures are compiled into this static library: their resource must be
+// registered before the first use.
+static void InitPlannerPictures() { Q_INIT_RESOURCE(pictures); }
+
+namespace qbx::planner {
+
+using calendar::CalendarLink;
+using calendar::RecordId;
+
+namespace {
+constexpr int kCalendar = 0, kContacts = 1, kTasks = 2, kMaintenance = 3;
+const QColor kOlive(128, 128, 0);
+
+QFrame* Panel(const QString& name, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  return panel;
+}
+
+bool AskThroughPrompter(const QString& text, calendar::AskKind kind) {
+  using shell::MessageAnswer;
+  using shell::MessageButtons;
+  using shell::MessageIcon;
+  const QString caption = QString::fromLatin1(kPlannerTitle);
+  switch (kind) {
+    case calendar::AskKind::Question:
+      return shell::Prompt().Message(text, MessageButtons::YesNo, MessageIcon::Question,
+                                     caption) == MessageAnswer::Yes;
+    case calendar::AskKind::Information:
+      shell::Prompt().Message(text, MessageButtons::Ok, MessageIcon::Information, caption);
+      return true;
+    case calendar::AskKind::Warning:
+      shell::Prompt().Message(text, MessageButtons::Ok, MessageIcon::Exclamation, caption);
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+QPixmap PlannerPicture(const QString& name) {
+  static const bool registered = (InitPlannerPictures(), true);
+  (void)registered;
+  QPixmap picture(QStringLiteral(":/planner/") + name);
+  if (!picture.isNull()) picture.setMask(picture.createMaskFromColor(kOlive));
+  return picture;
+}
+
+MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
+    : QMainWindow(parent), link_(std::make_unique<CalendarLink>()) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("QUILLBEX 2009 P.I.M."));
+  link_->SetAsk(AskThroughPrompter);
+  link_->SetBeep([] { QApplication::beep(); });
+  try {
+    store_ = std::make_unique<SqliteStore>(databaseFile);
+    storeOpen_ = true;
+  } catch (const calendar::StoreError& e) {
+    storeError_ = QString::fromStdString(e.what()) +
+                  QStringLiteral("\r\nThe planner shows no data and stores nothing until this is "
+                                 "put right.");
+    store_ = std::make_unique<calendar::EmptyStore>();
+  }
+  link_->SetStore(store_.get());
+
+  // Header: the current resource.
+  auto* central = new QWidget(this);
+  auto* outer = new QVBoxLayout(central);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* header = Panel(QStringLiteral("PanelHeader"), central);
+  header->setFixedHeight(45);
+  header->setFrameShape(QFrame::StyledPanel);
+  auto* headerLayout = new QHBoxLayout(header);
+  auto* labelResource = new QLabel(QStringLiteral("User/Resource :"), header);
+  labelResource->setObjectName(QStringLiteral("LabelResource"));
+  auto* combo1 = new calendar::ResourceCombo(*link_, header);
+  combo1->setObjectName(QStringLiteral("VpResourceCombo1"));
+  labelResource->setBuddy(combo1);
+  headerLayout->addWidget(labelResource);
+  headerLayout->addWidget(combo1);
+  headerLayout->addStretch(1);
+  outer->addWidget(header);
+
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(0);
+  outer->addLayout(middle, 1);
+
+  navBar_ = new NavBar(central);
+  navBar_->setObjectName(QStringLiteral("VpNavBar1"));
+  navBar_->setFixedWidth(129);
+  const int display = navBar_->AddFolder(QStringLiteral("Display"));
+  navBar_->AddItem(display, QStringLiteral("Calendar"), PlannerPicture(QStringLiteral("CALENDAR")));
+  navBar_->AddItem(display, QStringLiteral("Contacts"), PlannerPicture(QStringLiteral("ROLODEX")));
+  navBar_->AddItem(display, QStringLiteral("Tasks"), PlannerPicture(QStringLiteral("TODOLIST")));
+  const int maintenance = navBar_->AddFolder(QStringLiteral("Maintenance"));
+  navBar_->AddItem(maintenance, QStringLiteral("Resources"),
+                   PlannerPicture(QStringLiteral("PEOPLE")));
+  navBar_->SetActiveFolder(0);
+  connect(navBar_, &NavBar::itemClick, this, &MainForm::NavItemClick);
+  middle->addWidget(navBar_);
+
+  auto* base = Panel(QStringLiteral("PanelBase"), central);
+  auto* baseLayout = new QVBoxLayout(base);
+  baseLayout->setContentsMargins(0, 0, 0, 0);
+  baseLayout->setSpacing(0);
+  auto* strip = Panel(QStringLiteral("PanelFunction"), base);
+  strip->setFixedHeight(41);
+  strip->setFrameShape(QFrame::StyledPanel);
+  auto* stripLayout = new QHBoxLayout(strip);
+  stripLayout->setContentsMargins(4, 2, 4, 2);
+  headerImage_ = new QLabel(strip);
+  headerImage_->setObjectName(QStringLiteral("HeaderImage"));
+  headerImage_->setFixedSize(32, 32);
+  labelHeader_ = new QLabel(strip);
+  labelHeader_->setObjectName(QStringLiteral("LabelHeader"));
+  QFont titleFont(QStringLiteral("Arial"));
+  titleFont.setPixelSize(16);
+  titleFont.setBold(true);
+  labelHeader_->setFont(titleFont);
+  QPalette titlePalette = labelHeader_->palette();
+  titlePalette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));  // maroon
+  labelHeader_->setPalette(titlePalette);
+  stripLayout->addWidget(headerImage_);
+  stripLayout->addWidget(labelHeader_, 1);
+  baseLayout->addWidget(strip);
+  panels_[kCalendar] = BuildCalendarPage();
+  panels_[kContacts] = BuildContactsPage();
+  panels_[kTasks] = BuildTasksPage();
+  panels_[kMaintenance] = BuildMaintenancePage();
+  for (QWidget* panel : panels_) {
+    panel->setParent(base);
+    baseLayout->addWidget(panel, 1);
+  }
+  middle->addWidget(base, 1);
+  setCentralWidget(central);
+
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("StatusBar1"));
+  setStatusBar(status);
+
+  BuildMenus();
+  connect(link_.get(), &CalendarLink::resourceChanged, this, [this] {
+    OfferPendingChanges(false);
+    ShowResourceData();
+  });
+
+  // FormCreate
+  ShowPanel(0);
+  resize(838, 693);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+MainForm::~MainForm() {
+  // The views hold the link: they go first.
+  delete takeCentralWidget();
+}
+
+QWidget* MainForm::BuildCalendarPage() {
+  auto* page = Panel(QStringLiteral("PanelCalendar"), this);
+  auto* layout = new QHBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(Qt::Horizontal, page);
+  splitter->setObjectName(QStringLiteral("Splitter1"));
+  splitter->setHandleWidth(8);
+  splitter->setOpaqueResize(true);
+  layout->addWidget(splitter);
+
+  auto* left = Panel(QStringLiteral("PanelCalSplit1"), splitter);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  auto* dayCount = Panel(QStringLiteral("PanelDayCount"), left);
+  auto* dayCountLayout = new QHBoxLayout(dayCount);
+  auto* label = new QLabel(QStringLiteral("# Display Days"), dayCount);
+  label->setObjectName(QStringLiteral("LabelDayCount"));
+  trackBar_ = new QSlider(Qt::Horizontal, dayCount);
+  trackBar_->setObjectName(QStringLiteral("TrackBar1"));
+  trackBar_->setRange(1, 7);
+  trackBar_->setValue(1);
+  trackBar_->setTickPosition(QSlider::TicksBelow);
+  trackBar_->setTickInterval(1);
+  trackBar_->setPageStep(1);
+  dayCountLayout->addWidget(label);
+  dayCountLayout->addWidget(trackBar_, 1);
+  leftLayout->addWidget(dayCount);
+  dayView_ = new calendar::DayView(*link_, left);
+  leftLayout->addWidget(dayView_, 1);
+  connect(trackBar_, &QSlider::valueChanged, dayView_, &calendar::DayView::SetNumDays);
+
+  auto* right = new QSplitter(Qt::Vertical, splitter);
+  right->setObjectName(QStringLiteral("PanelCalSplit2"));
+  auto* month = new calendar::MonthView(*link_, right);
+  month->setMinimumHeight(120);
+  auto* tasks = new calendar::TaskList(*link_, {false, true, 250}, right);
+  tasks->setObjectName(QStringLiteral("VpTaskList2"));
+  right->addWidget(month);
+  right->addWidget(tasks);
+  right->setSizes({239, 400});
+  splitter->addWidget(left);
+  splitter->addWidget(right);
+  splitter->setSizes({389, 320});
+  splitter->setStretchFactor(1, 1);
+  return page;
+}
+
+QWidget* MainForm::BuildContactsPage() {
+  auto* page = Panel(QStringLiteral("PanelContacts"), this);
+  auto* layout = new QHBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* grid = new calendar::ContactGrid(*link_, page);
+  layout->addWidget(grid, 1);
+  layout->addWidget(new calendar::ContactButtonBar(*grid, page));
+  return page;
+}
+
+QWidget* MainForm::BuildTasksPage() {
+  auto* page = Panel(QStringLiteral("PanelTasks"), this);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* tasks = new calendar::TaskList(*link_, {true, false, 250}, page);
+  tasks->setObjectName(QStringLiteral("VpTaskList1"));
+  layout->addWidget(tasks);
+  return page;
+}
+
+QWidget* MainForm::BuildMaintenancePage() {
+  auto* page = Panel(QStringLiteral("PanelMaintResources"), this);
+  auto* layout = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  auto* label = new QLabel(QStringLiteral("Resource"), page);
+  auto* combo2 = new calendar::ResourceCombo(*link_, page);
+  combo2->setObjectName(QStringLiteral("VpResourceCombo2"));
+  label->setBuddy(combo2);
+  top->addWidget(label);
+  top->addWidget(combo2);
+  auto button = [&](const char* name, const QString& hint, const QString& text) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setText(text);
+    b->setAutoRaise(true);  // flat
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    top->addWidget(b);
+    return b;
+  };
+  btnAdd_ = button("BtnAddRes", QStringLiteral("Add New Resource"), QStringLiteral("Add"));
+  btnDel_ = button("BtnDelRes", QStringLiteral("Delete Selected Resource"), QStringLiteral("Delete"));
+  btnUndo_ = button("BtnUndoRes", QStringLiteral("Undo"), QStringLiteral("Undo"));
+  btnApply_ = button("BtnApplyRes", QStringLiteral("Apply"), QStringLiteral("Apply"));
+  btnUndo_->setEnabled(false);
+  btnApply_->setEnabled(false);
+  top->addStretch(1);
+  layout->addLayout(top);
+
+  auto* frame = new QFrame(page);
+  frame->setObjectName(QStringLiteral("BevelResource"));
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  auto* grid = new QGridLayout(frame);
+  editResId_ = new QLineEdit(frame);
+  editResId_->setObjectName(QStringLiteral("EditResID"));
+  editResId_->setReadOnly(true);
+  editResId_->setMaximumWidth(80);
+  QPalette idPalette = editResId_->palette();
+  idPalette.setColor(QPalette::Base, Qt::black);
+  idPalette.setColor(QPalette::Text, Qt::yellow);
+  editResId_->setPalette(idPalette);
+  editResDescr_ = new QLineEdit(frame);
+  editResDescr_->setObjectName(QStringLiteral("EditResDescr"));
+  memoResNotes_ = new QPlainTextEdit(frame);
+  memoResNotes_->setObjectName(QStringLiteral("MemoResNotes"));
+  grid->addWidget(new QLabel(QStringLiteral("Resource ID: "), frame), 0, 0);
+  grid->addWidget(editResId_, 0, 1, Qt::AlignLeft);
+  grid->addWidget(new QLabel(QStringLiteral("Description:"), frame), 1, 0);
+  grid->addWidget(editResDescr_, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Notes:"), frame), 2, 0, Qt::AlignTop);
+  grid->addWidget(memoResNotes_, 2, 1);
+  layout->addWidget(frame, 1);
+
+  connect(btnAdd_, &QToolButton::clicked, this, &MainForm::AddResource);
+  connect(btnDel_, &QToolButton::clicked, this, &MainForm::DeleteResource);
+  connect(btnUndo_, &QToolButton::clicked, this, [this] { ResChange(false); });
+  connect(btnApply_, &QToolButton::clicked, this, [this] { ResChange(true); });
+  auto changed = [this] {
+    btnUndo_->setEnabled(true);
+    btnApply_->setEnabled(true);
+  };
+  connect(editResDescr_, &QLineEdit::textChanged, this, changed);
+  connect(memoResNotes_, &QPlainTextEdit::textChanged, this, changed);
+  return page;
+}
+
+void MainForm::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  auto command = [this, item](QMenu* menu, const char* name, const QString& caption,
+                              const QString& what) {
+    const QString handler = QString::fromLatin1(name) + QStringLiteral("Click");
+    connect(item(menu, name, caption), &QAction::triggered, this,
+            [this, handler, what] { RunCommand(handler, what); });
+  };
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  command(file, "mnuFilePrint", QStringLiteral("Print..."), QStringLiteral("Printing"));
+  command(file, "mnuFilePrintPreview", QStringLiteral("Print Preview..."),
+          QStringLiteral("Print preview"));
+  command(file, "mnuFilePrintSetup", QStringLiteral("Print Setup..."),
+          QStringLiteral("Printer setup"));
+  command(file, "mnuFileReportSetup", QStringLiteral("Report Setup..."),
+          QStringLiteral("Report setup"));
+  file->addSeparator();
+  connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
+          &QWidget::close);
+
+  QMenu* maint = bar->addMenu(QStringLiteral("&Maintenance"));
+  maint->setObjectName(QStringLiteral("mnuMaint"));
+  connect(item(maint, "mnuMaintResources", QStringLiteral("&Resources")), &QAction::triggered,
+          this, [this] {
+            ShowPanel(10);
+            navBar_->SetActiveFolder(1);
+          });
+  maint->addSeparator();
+  command(maint, "mnuFileEditPrintFormats", QStringLiteral("Edit Print Formats..."),
+          QStringLiteral("The print format editor"));
+  command(maint, "mnuFileLoadPrintFormats", QStringLiteral("Load  Print Formats..."),
+          QStringLiteral("Loading print formats"));
+  maint->addSeparator();
+  connect(item(maint, "Import1", QStringLiteral("Import ..")), &QAction::triggered, this, [] {
+    shell::Prompt().Message(
+        QStringLiteral("Import Function not complete at this time\r\n"
+                       "Please see %1 for updates.")
+            .arg(QString::fromLatin1(shell::AboutBox::kHomePage)),
+        shell::MessageButtons::Ok, shell::MessageIcon::Information,
+        QString::fromLatin1(kPlannerTitle));
+  });
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  command(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Help"));
+  command(help, "SearchForHelpOn1", QStringLiteral("Search For Help On ..."),
+          QStringLiteral("Help"));
+  help->addSeparator();
+  command(help, "mnuHelpAbout", QStringLiteral("&About"), QStringLiteral("The about box"));
+}
+
+void MainForm::SetCommand(const QString& handler, std::function<void()> command) {
+  commands_[handler] = std::move(command);
+}
+
+void MainForm::RunCommand(const QString& handler, const QString& what) {
+  if (auto it = commands_.find(handler); it != commands_.end() && it->second) {
+    it->second();
+    return;
+  }
+  link_->Tell(what + QStringLiteral(" is not available yet."), calendar::AskKind::Information);
+}
+
+void MainForm::NavItemClick(int folder, int index) {
+  if (folder == 0) {
+    ShowPanel(index);
+  } else if (folder == 1) {
+    ShowPanel(index + 10);
+  }
+}
+
+void MainForm::ShowPanel(int index) {
+  for (QWidget* panel : panels_) panel->hide();
+  QString picture, title;
+  switch (index) {
+    case 0:
+      panels_[kCalendar]->show();
+      picture = QStringLiteral("CALENDAR");
+      title = QStringLiteral("Calendar");
+      break;
+    case 1:
+      panels_[kContacts]->show();
+      picture = QStringLiteral("ROLODEX");
+      title = QStringLiteral("Contacts");
+      break;
+    case 2:
+      panels_[kTasks]->show();
+      picture = QStringLiteral("TODOLIST");
+      title = QStringLiteral("Task List");
+      break;
+    case 10:
+      panels_[kMaintenance]->show();
+      picture = QStringLiteral("PEOPLE");
+      title = QStringLiteral("Resource Maintenance");
+      btnAdd_->setIcon(QIcon(PlannerPicture(QStringLiteral("VPPLUS"))));
+      if (link_->CurrentResource()) {
+        ShowResourceData();
+      } else {
+        SetFieldsEnabled(false);
+      }
+      break;
+    default:
+      return;  // no panel; the title stays
+  }
+  QPixmap strip(32, 32);
+  strip.fill(palette().color(QPalette::Button));
+  {
+    QPainter p(&strip);
+    p.drawPixmap(0, 0, PlannerPicture(picture));
+  }
+  headerImage_->setPixmap(strip);
+  headerPicture_ = picture;
+  labelHeader_->setText(title);
+}
+
+QString MainForm::HeaderTitle() const { return labelHeader_->text(); }
+
+void MainForm::SetFieldsEnabled(bool enabled) {
+  for (QWidget* field : {static_cast<QWidget*>(editResDescr_), static_cast<QWidget*>(memoResNotes_)}) {
+    field->setEnabled(enabled);
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, enabled ? palette().color(QPalette::Base)
+                                         : palette().color(QPalette::Button));
+    field->setPalette(pal);
+  }
+}
+
+bool MainForm::OfferPendingChanges(bool canCancel) {
+  if (!btnApply_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
+  const calendar::Resource changed{shownResourceId_,
+                                   calendar::FromQString(editResDescr_->text()),
+                                   calendar::FromQString(memoResNotes_->toPlainText())};
+  const QString question =
+      QStringLiteral("The description or notes of resource %1 were changed but not applied.\r\n"
+                     "Apply the changes now?")
+          .arg(shownResourceId_);
+  const auto answer = shell::Prompt().Message(
+      question, canCancel ? shell::MessageButtons::YesNoCancel : shell::MessageButtons::YesNo,
+      shell::MessageIcon::Question, QString::fromLatin1(kPlannerTitle));
+  if (answer == shell::MessageAnswer::Cancel) return false;
+  btnUndo_->setEnabled(false);
+  btnApply_->setEnabled(false);
+  if (answer == shell::MessageAnswer::Yes) {
+    return link_->Change([&](calendar::CalendarStore& store) { store.UpdateResource(changed); }) ||
+           !canCancel;
+  }
+  return true;
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  if (!OfferPendingChanges(true)) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void MainForm::ShowResourceData() {
+  const auto current = link_->CurrentResource();
+  shownResourceId_ = current ? current->id : calendar::kNoRecord;
+  if (const auto resource = current) {
+    SetFieldsEnabled(true);
+    editResId_->setText(QString::number(resource->id));
+    editResDescr_->setText(calendar::ToQString(resource->description));
+    memoResNotes_->setPlainText(calendar::ToQString(resource->notes));
+  } else {
+    SetFieldsEnabled(false);
+    editResId_->clear();
+    editResDescr_->clear();
+    memoResNotes_->clear();
+  }
+  btnUndo_->setEnabled(false);
+  btnApply_->setEnabled(false);
+}
+
+void MainForm::AddResource() {
+  const RecordId next = link_->Read<RecordId>(
+      [](calendar::CalendarStore& store) { return store.NextResourceId(); }, 1);
+  calendar::ResourceDialog dialog(*link_, calendar::Resource{next, {}, {}}, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const calendar::Resource result = dialog.Result();
+  RecordId id = calendar::kNoRecord;
+  if (link_->Change([&](calendar::CalendarStore& store) { id = store.AddResource(result); })) {
+    link_->SetResourceId(id);
+    ShowResourceData();
+  }
+}
+
+void MainForm::DeleteResource() {
+  const RecordId id = link_->ResourceId();
+  if (id == calendar::kNoRecord || !link_->CurrentResource()) return;
+  if (!link_->Ask(QStringLiteral("This will permanently delete the resource and all of its "
+                                 "Event, Contact and Task data.\r\nAre you sure?"))) {
+    return;
+  }
+  if (link_->Change([&](calendar::CalendarStore& store) { store.PurgeResource(id); })) {
+    btnApply_->setEnabled(false);  // its typed changes go with it
+    link_->SetResourceId(calendar::kNoRecord);
+  }
+  ShowResourceData();
+}
+
+void MainForm::ResChange(bool apply) {
+  btnUndo_->setEnabled(false);
+  btnApply_->setEnabled(false);
+  if (!apply) {
+    ShowResourceData();
+    return;
+  }
+  auto resource = link_->CurrentResource();
+  if (!resource) return;
+  resource->description = calendar::FromQString(editResDescr_->text());
+  resource->notes = calendar::FromQString(memoResNotes_->toPlainText());
+  const calendar::Resource changed = *resource;
+  if (!link_->Change([&](calendar::CalendarStore& store) { store.UpdateResource(changed); })) {
+    // Not stored: the fields keep the typed text, ready for another Apply.
+    btnUndo_->setEnabled(true);
+    btnApply_->setEnabled(true);
+  }
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void MainForm::FormShow() {
+  if (!storeError_.isEmpty()) link_->Tell(storeError_);
+  const auto resources = link_->Resources();
+  if (!resources.empty()) link_->SetResourceId(resources.front().id);
+  ShowResourceData();
+}
+
+}  // namespace qbx::planner

@@ -1,0 +1,107 @@
+#pragma once
+// The planner's main window: the resource combo on top, the navigation bar at
+// the left, and one of four pages: the calendar (day view, month view and an
+// editable task list), contacts, tasks, and resource maintenance.
+#include <QMainWindow>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "calendar/core/calendar_store.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSlider;
+class QToolButton;
+class QWidget;
+
+namespace qbx::calendar {
+class CalendarLink;
+class ContactGrid;
+class DayView;
+class MonthView;
+class ResourceCombo;
+class TaskList;
+}  // namespace qbx::calendar
+
+namespace qbx::planner {
+
+class NavBar;
+
+inline constexpr const char* kPlannerTitle = "QUILLBEX 2009 PIM";
+
+// The planner's pictures ("ROLODEX", "TODOLIST", "JOURNAL", "CALENDAR",
+// "PEOPLE", "VPPLUS") with olive made see-through.
+QPixmap PlannerPicture(const QString& name);
+
+class MainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Opens the store in databaseFile; when it cannot be used the reason is
+  // told when the window shows, and the views stay empty.
+  explicit MainForm(const std::filesystem::path& databaseFile, QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  // The commands of the printing, print-format, help and about windows, by
+  // handler name ("mnuFilePrintClick", ...); an unset one says so.
+  void SetCommand(const QString& handler, std::function<void()> command);
+
+  void ShowPanel(int index);
+  void ShowResourceData();
+  calendar::CalendarLink& Link() { return *link_; }
+  bool StoreIsOpen() const { return storeOpen_; }
+  // The title shown over the page.
+  QString HeaderTitle() const;
+  // The picture shown over the page, by name.
+  QString HeaderPictureName() const { return headerPicture_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  QWidget* BuildCalendarPage();
+  QWidget* BuildContactsPage();
+  QWidget* BuildTasksPage();
+  QWidget* BuildMaintenancePage();
+  void FormShow();
+  void NavItemClick(int folder, int index);
+  void AddResource();
+  void DeleteResource();
+  void ResChange(bool apply);
+  void RunCommand(const QString& handler, const QString& what);
+  void SetFieldsEnabled(bool enabled);
+  // Typed but not applied resource fields: offered for storing before they
+  // would be replaced or the window closes. False when the user cancels.
+  bool OfferPendingChanges(bool canCancel);
+
+  std::unique_ptr<calendar::CalendarStore> store_;
+  bool storeOpen_ = false;
+  QString storeError_;
+  bool shown_ = false;
+  std::unique_ptr<calendar::CalendarLink> link_;
+  std::map<QString, std::function<void()>> commands_;
+
+  NavBar* navBar_ = nullptr;
+  QLabel* headerImage_ = nullptr;
+  QLabel* labelHeader_ = nullptr;
+  QString headerPicture_;
+  QWidget* panels_[4] = {};
+  calendar::DayView* dayView_ = nullptr;
+  QSlider* trackBar_ = nullptr;
+  QToolButton* btnAdd_ = nullptr;
+  QToolButton* btnDel_ = nullptr;
+  QToolButton* btnUndo_ = nullptr;
+  QToolButton* btnApply_ = nullptr;
+  QLineEdit* editResId_ = nullptr;
+  QLineEdit* editResDescr_ = nullptr;
+  QPlainTextEdit* memoResNotes_ = nullptr;
+  calendar::RecordId shownResourceId_ = 0;  // whose data the fields hold
+};
+
+}  // namespace qbx::planner

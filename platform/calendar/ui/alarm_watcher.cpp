@@ -1,0 +1,68 @@
+#include "calendar/ui/alarm_watcher.h"
+
+#include "calendar/ui/calendar_link.h"
+#include "format/picture_format.h"
+
+namespace qbx::calendar {
+
+namespace {
+DateTime FromQDateTime(const QDateTime& when) {
+  const QDate d = when.date();
+  const QTime t = when.time();
+  return DateTime{{d.year(), d.month(), d.day()}, t.hour(), t.minute(), t.second()};
+}
+constexpr int kLongestAdvanceMinutes = 7 * 1440;
+}  // namespace
+
+AlarmWatcher::AlarmWatcher(CalendarLink& link, QObject* parent)
+    : QObject(parent), link_(link), lastCheck_(QDateTime::currentDateTime()) {
+  timer_.setInterval(15000);
+  connect(&timer_, &QTimer::timeout, this, [this] { Check(QDateTime::currentDateTime()); });
+}
+
+void AlarmWatcher::Start() {
+  lastCheck_ = QDateTime::currentDateTime();
+  timer_.start();
+}
+
+int AlarmWatcher::Check(const QDateTime& now) {
+  if (busy_ || link_.Store() == nullptr) return 0;
+  busy_ = true;
+  const DateTime from = FromQDateTime(lastCheck_);
+  const DateTime to = FromQDateTime(now);
+  lastCheck_ = now;
+  struct Due {
+    Event event;
+    Resource resource;
+  };
+  std::vector<Due> due;
+  for (const Resource& r : link_.Resources()) {
+    const auto events = link_.Read<std::vector<Event>>([&](CalendarStore& store) {
+      return store.Events(r.id, AddMinutes(from, -1), AddMinutes(to, kLongestAdvanceMinutes + 1));
+    });
+    for (const Event& e : events) {
+      if (!e.alarmSet) continue;
+      const std::int64_t moment = MinuteNumber(e.start) - e.alarmAdvanceMinutes;
+      const std::int64_t fromMinute = MinuteNumber(from) + (from.second > 0 ? 1 : 0);
+      // The moment lies in (from, to], at minute resolution.
+      if (moment < fromMinute || moment > MinuteNumber(to)) continue;
+      if (!shown_.insert({e.id, MinuteNumber(e.start)}).second) continue;
+      due.push_back({e, r});
+    }
+  }
+  for (const Due& d : due) {
+    link_.Beep();
+    const std::string when = format::FormatDate(
+        {d.event.start.date.year, d.event.start.date.month, d.event.start.date.day,
+         d.event.start.hour, d.event.start.minute, 0},
+        "dddd, mmmm d, yyyy h:mm am/pm");
+    link_.Tell(QStringLiteral("Reminder for %1: %2\r\n%3")
+                   .arg(ToQString(d.resource.description), ToQString(d.event.description),
+                        QString::fromStdString(when)),
+               AskKind::Information);
+  }
+  busy_ = false;
+  return static_cast<int>(due.size());
+}
+
+}  // namespace qbx::calendar

@@ -1,0 +1,72 @@
+#pragma once
+// The day view: one to seven days side by side in half-hour rows, the
+// resource's name and each day's heading on top, 12-hour labels at the left,
+// working hours shaded, events as boxes in their category's colour (their
+// times are not written inside). A double click on an empty slot adds an
+// event there, on an event edits it; Delete asks and deletes the selected one.
+#include <QAbstractScrollArea>
+
+#include "calendar/core/calendar_types.h"
+
+namespace qbx::calendar {
+
+class CalendarLink;
+
+class DayView : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit DayView(CalendarLink& link, QWidget* parent = nullptr);
+
+  int NumDays() const { return numDays_; }
+  void SetNumDays(int days);  // clamped to 1..7
+  // The hour shown in the top row.
+  int TopHour() const;
+  void ScrollToHour(int hour);
+
+  static constexpr int kSlotMinutes = 30;
+  static constexpr int kActiveStartHour = 7;
+  static constexpr int kActiveEndHour = 17;
+
+  // For tests and the program: the shown events, the selected one, where an
+  // event box or a slot lies in viewport coordinates.
+  const std::vector<Event>& Events() const { return events_; }
+  RecordId SelectedEvent() const { return selected_; }
+  QRect EventRect(RecordId id) const;
+  QPoint SlotPoint(int dayIndex, int hour, int minute) const;
+  std::optional<DateTime> SlotAt(const QPoint& point) const;
+  // The heading of one shown day ("Monday, March 05").
+  QString DayHeading(int dayIndex) const;
+
+  void AddEventAt(const DateTime& start);
+  void EditEvent(const Event& event);
+  void DeleteSelected();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Box {
+    RecordId id;
+    QRect rect;  // in content coordinates (before scrolling)
+  };
+  void Reload();
+  void Layout();
+  void UpdateScrollRange();
+  int RowHeight() const;
+  int HeaderHeight() const;
+  int GutterWidth() const;
+  int DayWidth() const;
+  RecordId EventAt(const QPoint& point) const;
+
+  CalendarLink& link_;
+  int numDays_ = 1;
+  std::vector<Event> events_;
+  std::vector<Box> boxes_;
+  RecordId selected_ = kNoRecord;
+};
+
+}  // namespace qbx::calendar

@@ -1,0 +1,36 @@
+#include "calendar/ui/resource_combo.h"
+
+#include "calendar/ui/calendar_link.h"
+
+namespace qbx::calendar {
+
+ResourceCombo::ResourceCombo(CalendarLink& link, QWidget* parent)
+    : QComboBox(parent), link_(link) {
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(20);
+  connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    if (filling_ || index < 0) return;
+    link_.SetResourceId(itemData(index).toLongLong());
+  });
+  connect(&link_, &CalendarLink::resourceChanged, this, &ResourceCombo::ShowCurrent);
+  connect(&link_, &CalendarLink::dataChanged, this, &ResourceCombo::Reload);
+  Reload();
+}
+
+void ResourceCombo::Reload() {
+  filling_ = true;
+  clear();
+  for (const Resource& r : link_.Resources()) {
+    addItem(ToQString(r.description), QVariant::fromValue<qlonglong>(r.id));
+  }
+  filling_ = false;
+  ShowCurrent();
+}
+
+void ResourceCombo::ShowCurrent() {
+  filling_ = true;
+  setCurrentIndex(findData(QVariant::fromValue<qlonglong>(link_.ResourceId())));
+  filling_ = false;
+}
+
+}  // namespace qbx::calendar

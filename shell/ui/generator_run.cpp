@@ -1,0 +1,33 @@
+#include "ui/generator_run.h"
+
+#include "core/command_registry.h"
+#include "core/program_state.h"
+#include "ui/prompter.h"
+#include "ui/wait_box.h"
+
+namespace qbx::shell {
+
+bool RunGenerator(QWidget* dialog, const GeneratorRun& run) {
+  if (dialog != nullptr) dialog->hide();
+  if (!run.dialogOkAtEnd) Program().DialogOK = -1;
+  if (run.check && !run.check()) return false;
+  if (run.askDrillingParameters && ShowDrillingDialog() != -1) return false;
+
+  ToolpathOutcome outcome = ToolpathOutcome::kCannotCreate;
+  {
+    Wait wait;
+    if (run.write) outcome = run.write();
+  }
+  if (outcome != ToolpathOutcome::kWritten) {
+    const MessageIcon icon = outcome == ToolpathOutcome::kCannotCreate ? MessageIcon::None
+                                                                       : MessageIcon::Exclamation;
+    Prompt().Message(QString::fromStdString(ToolpathOutcomeMessage(outcome)), MessageButtons::Ok,
+                     icon);
+    return false;
+  }
+  ShowPostWindow();
+  if (run.dialogOkAtEnd) Program().DialogOK = -1;
+  return true;
+}
+
+}  // namespace qbx::shell

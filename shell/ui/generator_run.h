@@ -1,0 +1,34 @@
+#pragma once
+// The run that follows a generator dialog's OK, the same for every generator
+// and for the geometry window's drilling:
+//   1. the dialog hides (it keeps its texts); DialogOK := -1 unless the
+//      generator sets it only at the end;
+//   2. the generator's own check, when it has one (it shows its message and
+//      answers false to end the run);
+//   3. the drilling parameters dialog, for the hole patterns (Cancel ends the
+//      run: no wait box, nothing written, no post window);
+//   4. the wait box while the tool path is written;
+//   5. on a complete write the post window; on a refused or failed one the
+//      message (OK only, the program's title) and no post window, because it
+//      would post the earlier file as if it were this one.
+#include <QWidget>
+
+#include <functional>
+
+#include "core/toolpath_outcome.h"
+
+namespace qbx::shell {
+
+struct GeneratorRun {
+  bool askDrillingParameters = false;
+  std::function<bool()> check;
+  std::function<ToolpathOutcome()> write;
+  // DialogOK becomes -1 only after the post window was shown.
+  bool dialogOkAtEnd = false;
+};
+
+// Runs the steps above for dialog (may be null); true when the file was
+// written and the post window shown.
+bool RunGenerator(QWidget* dialog, const GeneratorRun& run);
+
+}  // namespace qbx::shell
