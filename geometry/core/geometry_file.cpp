@@ -355,6 +355,9 @@ ReadStatus AppendEntityText(Drawing& drawing, WindowSeam& window, std::string_vi
       break;
     }
     if (row.Kind == kEndKind) break;
+    // A settings row has no place in an entity-only file; kept as an entity
+    // it would be written out as a settings row.
+    if (row.Kind == kSettingsKind) continue;
     Entity e = EntityFrom(row);
     e.A1 = NormalizedAngle(e.A1);
     e.A2 = NormalizedAngle(e.A2);

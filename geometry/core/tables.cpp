@@ -28,7 +28,12 @@ void ClearAll(Drawing& drawing) {
   shell::ProgramState& program = shell::Program();
   WindowState& s = drawing.State;
 
-  for (int slot = 1; slot <= kTableSlots; ++slot) drawing.Entities[slot] = Entity();
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    Entity& e = drawing.Entities[slot];
+    e.Head() = QbxEntityHead{};
+    e.FontName.clear();
+    e.Text.clear();
+  }
 
   s.MachiningMode = 1;
   program.LatheComp = 1;

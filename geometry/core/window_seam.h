@@ -71,6 +71,8 @@ class ScriptedWindow : public WindowSeam {
   void QueueAnswer(Answer answer) { answers_.push_back(answer); }
   // The next file dialog of either kind answers path (nullopt: cancelled).
   void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+  // The very next file dialog answers path, before any queued answer.
+  void AnswerNextFile(std::optional<std::string> path) { files_.push_front(std::move(path)); }
 
   const std::vector<Call>& Calls() const { return calls_; }
   std::vector<Call> CallsOf(Kind kind) const;

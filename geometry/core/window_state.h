@@ -68,7 +68,7 @@ struct WindowState {
   int16_t MachiningMode = 1;  // MoveKind: 0 rapid, 1 linear
 
   int16_t EntityLayer = 0;  // NewEntityLayer
-  int16_t MotionLayer = 1;  // 0 until the window's load sets it
+  int16_t MotionLayer = 0;  // 1 once the window has loaded
 };
 
 // The whole drawing: the two tables and the window's values.

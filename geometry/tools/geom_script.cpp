@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
           std::string path = arg;
           WriteGeometryFile(drawing, window, path);
         } else {
-          window.QueueFile(arg);
+          window.AnswerNextFile(arg);
           ExportDxfCommand(drawing, window);
         }
       } else if (cmd == "answer") {
