@@ -182,5 +182,32 @@ TEST_F(TablesTest, AddMotionMovesTheToolToTheEndOfTheMove) {
   EXPECT_EQ(D().ToolMotions[3].Mark, 0);
 }
 
+// The drawing record goes to the library's trimmer as it stands: the numeric
+// head at its fixed places, the texts after it untouched.
+TEST_F(TablesTest, EntitiesCrossToTheTrimmerInTheirOwnLayout) {
+  Entity element = MakeEntity(entity_kind::kLine, 0, 0, 0, 10, 0);
+  element.Layer = 3;
+  element.Mark = 7;
+  element.FontName = "font";
+  element.Text = "text";
+  Entity second;
+  second.Text = "kept";
+  const Entity edge1 = MakeEntity(entity_kind::kLine, 4, -5, 0, 4, 5);
+  const Entity edge2 = MakeEntity(entity_kind::kLine, 6, -5, 0, 6, 5);
+  EXPECT_EQ(shell::lib::trimmer(edge1, edge2, element, second, 5, 0.5f), -1);
+  EXPECT_EQ(element.Kind, 2);
+  EXPECT_FLOAT_EQ(element.X1, 0);
+  EXPECT_FLOAT_EQ(element.X2, 4);
+  EXPECT_EQ(element.Layer, 3);
+  EXPECT_EQ(element.Mark, 7);
+  EXPECT_EQ(element.Text, "text");
+  EXPECT_EQ(second.Kind, 2);
+  EXPECT_EQ(second.Color, 11);
+  EXPECT_EQ(second.Mark, 7);
+  EXPECT_FLOAT_EQ(second.X1, 10);
+  EXPECT_FLOAT_EQ(second.X2, 6);
+  EXPECT_EQ(second.Text, "kept");
+}
+
 }  // namespace
 }  // namespace qbx::geometry::testing
