@@ -36,7 +36,21 @@ void AppendInteger(std::string& out, long n) {
   out += ' ';
 }
 
+// Zero and whole values, which most rows are full of, are written directly:
+// the digits and ".0", as the picture writes them.
 void AppendReal(std::string& out, double v) {
+  if (v == 0) {
+    out += "0.0 ";
+    return;
+  }
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v));
+    (void)ec;
+    out.append(buffer, end);
+    out += ".0 ";
+    return;
+  }
   out += format::FormatNumber(v, kRealPattern);
   out += ' ';
 }
@@ -153,7 +167,7 @@ float NormalizedAngle(float a) {
 
 std::string GeometryFileText(const Drawing& drawing) {
   std::string out;
-  out.reserve(1 << 16);
+  out.reserve(1 << 20);
   for (int n = 1; n <= kSettings; ++n) {
     AppendInteger(out, kSettingsKind);
     AppendInteger(out, 0);

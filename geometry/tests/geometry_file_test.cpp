@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "format/picture_format.h"
 #include "geometry/core/file_names.h"
 #include "test_support.h"
 
@@ -300,6 +301,22 @@ TEST_F(GeometryFileTest, WriteReadWriteGivesTheSameBytes) {
         << (window_.Messages().empty() ? "" : window_.Messages().back());
     EXPECT_EQ(GeometryFileText(D()), first);
   }
+}
+
+// Whole values and zero take a short way; they must read as the picture
+// writes them.
+TEST_F(GeometryFileTest, RealsAreWrittenAsThePictureWritesThem) {
+  const float values[7] = {-0.0f, -3, 999999995904.0f, 1e-7f, -0.00000005f, 0.49999997f, -1e20f};
+  Entity e = MakeEntity(entity_kind::kLine, 0, 0);
+  std::copy(values, values + 7, &e.X1);
+  D().Entities[1] = e;
+  const std::string text = GeometryFileText(D());
+  std::string want = " 2  11  0  0 ";
+  for (int i = 0; i < 5; ++i) want += format::FormatNumber(values[i], "###0.0######") + " ";
+  for (int i = 5; i < 7; ++i) {
+    want += format::FormatNumber(static_cast<double>(values[i]) * 57.29577951, "###0.0######") + " ";
+  }
+  EXPECT_NE(text.find(want + "\r\n"), std::string::npos) << want;
 }
 
 TEST_F(GeometryFileTest, AFullCircleKeepsItsSingleValue) {
