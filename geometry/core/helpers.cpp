@@ -89,10 +89,16 @@ void ComputeExtents(const Drawing& drawing, float& maxX, float& maxY, float& min
   if (!std::isfinite(spanX) || !std::isfinite(spanY)) return;
   const float marginX = 0.05f * spanX;
   const float marginY = 0.05f * spanY;
-  maxX = box.maxX + marginX;
-  minX = box.minX - marginX;
-  maxY = box.maxY + marginY;
-  minY = box.minY - marginY;
+  const float grown[4] = {box.maxX + marginX, box.maxY + marginY, box.minX - marginX,
+                          box.minY - marginY};
+  // A box at the very end of the float range would grow past it.
+  for (float v : grown) {
+    if (!std::isfinite(v)) return;
+  }
+  maxX = grown[0];
+  maxY = grown[1];
+  minX = grown[2];
+  minY = grown[3];
 }
 
 int NearestEndpointEntity(const Drawing& drawing, float x, float y) {

@@ -69,6 +69,13 @@ TEST_F(HelpersTest, ExtentsStartFromTheFirstPointNotFromAThousand) {
   b = Extents(D(), caller);
   EXPECT_FLOAT_EQ(b.xMin, 5000 - 5);
   EXPECT_FLOAT_EQ(b.xMax, 5100 + 5);
+  // A box that would grow past the float range keeps the caller's.
+  D().Entities[3] = MakeEntity(entity_kind::kPoint, 3.4e38f, -3.4e38f);
+  const Box kept = Extents(D(), caller);
+  EXPECT_EQ(kept.xMax, 7);
+  D().Entities[3].Kind = entity_kind::kFree;
+  b = Extents(D(), caller);
+  EXPECT_FLOAT_EQ(b.xMax, 5100 + 5);
   EXPECT_FLOAT_EQ(b.yMin, 20 - 0.5f);
   EXPECT_FLOAT_EQ(b.yMax, 30 + 0.5f);
 }
