@@ -87,14 +87,6 @@ int16_t Clipper(float& x1, float& y1, float& x2, float& y2) {
   return f(&x1, &y1, &x2, &y2);
 }
 
-int16_t Circle3pt(float x1, float y1, float x2, float y2, float x3, float y3, float& centerX,
-                  float& centerY, float& radius) {
-  static auto* f = Bound<decltype(::Circle3pt)>("Circle3pt");
-  int16_t status = 1;
-  f(x1, y1, x2, y2, x3, y3, &centerX, &centerY, &radius, &status);
-  return status;
-}
-
 int16_t ingraver(int32_t font, float widthFactor, float startX, float startY, float height,
                  float arcCenterX, float arcCenterY, float arcRadius, float arcStartAngle,
                  float baseAngle, float spacing, const char* text, const char* fontFolder,

@@ -36,10 +36,6 @@ void SetClipBounds(float top, float bottom, float right, float left);
 // Clips the segment in place: 0 inside, 1 clipped (ends may come back
 // exchanged), 2 invisible.
 int16_t Clipper(float& x1, float& y1, float& x2, float& y2);
-// The circle through three points: status 0 with centre and radius written,
-// 1 (outputs untouched) when the points lie on one line or two coincide.
-int16_t Circle3pt(float x1, float y1, float x2, float y2, float x3, float y3, float& centerX,
-                  float& centerY, float& radius);
 
 // Text engraving: writes the strokes of text as line rows into INGQBG.TMP in
 // the current folder. fontFolder may end with a backslash, "/" or nothing. Returns 0
