@@ -27,35 +27,22 @@
 #include "core/help_service.h"
 #include "core/program_state.h"
 #include "ui/prompter.h"
+#include "calculator_test_support.h"
 #include "window_test_support.h"
 
 namespace qbx::calculators {
 namespace {
 
 using shell::testing::Child;
+using testing::ExpectHelpTopics;
+using testing::ShowActive;
+using testing::Text;
+using testing::TypeAndLeave;
 using shell::testing::WhenModal;
 using Kind = shell::ScriptedPrompter::Kind;
 
-void ShowActive(QWidget* dialog) {
-  dialog->show();
-  dialog->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-}
 
-void TypeAndLeave(QWidget* dialog, const char* box, const QString& text) {
-  auto* field = Child<QLineEdit>(dialog, box);
-  field->setFocus();
-  field->selectAll();
-  if (text.isEmpty()) field->del();
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Tab);
-  QApplication::processEvents();
-}
 
-QString Text(QWidget* dialog, const char* name) {
-  if (auto* box = dialog->findChild<QLineEdit*>(QString::fromLatin1(name))) return box->text();
-  return Child<QLabel>(dialog, name)->text();
-}
 
 class ShopFloorWindows : public ::testing::Test {
  protected:
@@ -258,14 +245,7 @@ TEST_F(ShopFloorWindows, TaperIsModelessAndASecondCommandBringsItBack) {
 }
 
 TEST_F(ShopFloorWindows, HelpButtonAndF1OpenEachTopic) {
-  shell::RecordingHelpService help;
-  shell::SetHelpService(&help);
-  struct Case {
-    std::function<std::unique_ptr<QWidget>()> make;
-    const char* button;
-    int topic;
-  };
-  const std::vector<Case> cases = {
+  ExpectHelpTopics({
       {[] { return std::make_unique<Arc3points>(); }, "SSCommand1", 78},
       {[] { return std::make_unique<chordcalc>(); }, "SSCommand2", 26},
       {[] { return std::make_unique<Truposform>(); }, "Command1", 83},
@@ -279,16 +259,7 @@ TEST_F(ShopFloorWindows, HelpButtonAndF1OpenEachTopic) {
       {[] { return std::make_unique<Beltcalc>(); }, "Command1", 10101},
       {[] { return std::make_unique<Barstock>(); }, "Command1", 10108},
       {[] { return std::make_unique<countersink_geometry>(); }, "Command1", 10107},
-  };
-  for (const Case& c : cases) {
-    help.topics.clear();
-    auto dialog = c.make();
-    ShowActive(dialog.get());
-    QTest::mouseClick(Child<QPushButton>(dialog.get(), c.button), Qt::LeftButton);
-    QTest::keyClick(dialog.get(), Qt::Key_F1);
-    EXPECT_EQ(help.topics, (std::vector<int>{c.topic, c.topic})) << c.topic;
-  }
-  shell::SetHelpService(nullptr);
+  });
 }
 
 }  // namespace
