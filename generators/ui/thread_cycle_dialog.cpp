@@ -152,12 +152,16 @@ G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
   connect(option1_, &QRadioButton::clicked, this, &G76Form::Option_Click);
   connect(option2_, &QRadioButton::clicked, this, &G76Form::Option_Click);
   // A picked entry sets the list index; typed text leaves no entry selected.
-  connect(cycletype_, &QComboBox::activated, this, [this](int index) {
+  const auto pickCycle = [this](int index) {
     cycleIndex_ = index;
     Cycletype_Click();
-  });
+  };
+  const auto pickSingleLine = [this](int index) { singleLineIndex_ = index; };
+  connect(cycletype_, &QComboBox::activated, this, pickCycle);
+  connect(cycletype_, &QComboBox::currentIndexChanged, this, pickCycle);
   connect(cycletype_->lineEdit(), &QLineEdit::textEdited, this, [this] { cycleIndex_ = -1; });
-  connect(slinetype_, &QComboBox::activated, this, [this](int index) { singleLineIndex_ = index; });
+  connect(slinetype_, &QComboBox::activated, this, pickSingleLine);
+  connect(slinetype_, &QComboBox::currentIndexChanged, this, pickSingleLine);
   connect(slinetype_->lineEdit(), &QLineEdit::textEdited, this, [this] { singleLineIndex_ = -1; });
   connect(&Fields(), &shell::FieldBinder::FieldAccepted, this, [this](QLineEdit* box, float value) {
     if (box == edtangle_ && TaperAngleTooSteep(value)) edtangle_->setText(QStringLiteral("0.0"));
