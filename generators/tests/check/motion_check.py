@@ -238,6 +238,9 @@ def main(argv):
         ("refused lathe", lambda g, p, w: refused(g, w, "DrillLathe", ["ZC=0"], "clearance")),
         ("refused ellipse", lambda g, p, w: refused(g, w, "EllipseForm", ["Binside", "TD=0.75"],
                                                     "too large")),
+        ("refused not finite", lambda g, p, w: refused(g, w, "EllipseForm",
+                                                       ["CenterX=3e38", "MajorAxis=3e38"],
+                                                       "A value of the tool path is out of range")),
         ("refused thread", lambda g, p, w: refused(g, w, "tmillform", ["Astep=0.001"],
                                                    "more than 32767")),
     ]
