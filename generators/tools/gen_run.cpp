@@ -3,7 +3,8 @@
 //
 //   gen-run FORM [--metric] [ACTION ...]
 //
-// FORM: DrillGrid, DrillBC, Drilllin, DrillRect or Drillran. ACTION is
+// FORM: DrillGrid, DrillBC, Drilllin, DrillRect, Drillran, DrillLathe,
+// EllipseForm or tmillform. ACTION is
 // "Control=text" (type and leave, or pick a list entry) or "Control" (press a
 // button or option). A control the generator dialog does not have is looked
 // for in the drilling parameters dialog (Zdepth, Zclear, Zpeck, Feed, Bstd,
@@ -29,6 +30,9 @@
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"
 #include "generators/ui/hole_dialogs.h"
+#include "generators/ui/ellipse_dialog.h"
+#include "generators/ui/lathe_drill_dialog.h"
+#include "generators/ui/thread_mill_dialog.h"
 #include "ui/dialog_driver.h"
 
 namespace {
@@ -47,6 +51,10 @@ const std::vector<FormEntry>& Forms() {
       {"Drilllin", [] { return new generators::Drilllin; }},
       {"DrillRect", [] { return new generators::DrillRect; }},
       {"Drillran", [] { return new generators::Drillran; }},
+      // Lathe peck drilling, ellipse, thread milling.
+      {"DrillLathe", [] { return new generators::DrillLathe; }},
+      {"EllipseForm", [] { return new generators::EllipseForm; }},
+      {"tmillform", [] { return new generators::TmillForm; }},
   };
   return forms;
 }
@@ -159,6 +167,6 @@ int main(int argc, char** argv) {
       return Usage("more points than rows");
     }
   }
-  driver.Press("Bok");
+  if (!driver.Press("Bok")) driver.Press("BOK");
   return posted ? 0 : 1;
 }
