@@ -178,16 +178,6 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  // Every change by the user enters editing.
-  for (QLineEdit* box : {last_, first_})
-    connect(box, &QLineEdit::textEdited, this, &PhoneForm::BoxChanged);
-  for (int m = 0; m < 2; ++m) {
-    for (int a = kCity; a < kArrays; ++a)
-      connect(lines_[a][m], &QLineEdit::textEdited, this, &PhoneForm::BoxChanged);
-    connect(address_[m], &QPlainTextEdit::textChanged, this, &PhoneForm::BoxChanged);
-  }
-  connect(notes_, &QPlainTextEdit::textChanged, this, &PhoneForm::BoxChanged);
-
   data_->SetDatabaseName(paths::ProgramFolder());
   update_->setEnabled(false);
   if (!OpenPhoneTable()) Unavailable();
@@ -238,6 +228,22 @@ bool PhoneForm::OpenPhoneTable() {
     data_->Bind(address_[m], QString::fromLatin1(fields[kAddress]));
     for (int a = kCity; a < kArrays; ++a) data_->Bind(lines_[a][m], QString::fromLatin1(fields[a]));
   }
+  // Every change by the user enters editing; connected after the data
+  // control's own handlers, so its edit mode is already set.
+  for (QLineEdit* box : {last_, first_}) {
+    disconnect(box, &QLineEdit::textEdited, this, nullptr);
+    connect(box, &QLineEdit::textEdited, this, &PhoneForm::BoxChanged);
+  }
+  for (int m = 0; m < 2; ++m) {
+    for (int a = kCity; a < kArrays; ++a) {
+      disconnect(lines_[a][m], &QLineEdit::textEdited, this, nullptr);
+      connect(lines_[a][m], &QLineEdit::textEdited, this, &PhoneForm::BoxChanged);
+    }
+    disconnect(address_[m], &QPlainTextEdit::textChanged, this, nullptr);
+    connect(address_[m], &QPlainTextEdit::textChanged, this, &PhoneForm::BoxChanged);
+  }
+  disconnect(notes_, &QPlainTextEdit::textChanged, this, nullptr);
+  connect(notes_, &QPlainTextEdit::textChanged, this, &PhoneForm::BoxChanged);
   available_ = true;
   FillAddressOutline();
   CollapseAddressOutline();
@@ -382,8 +388,8 @@ void PhoneForm::NewRecord() {
   {
     const auto& table = set->GetTable();
     const size_t idField = table.FieldIndexOrThrow("ID");
+    // Deleted records count too: an id is never given twice.
     for (size_t r = 0; r < table.RecordCount(); ++r) {
-      if (table.IsDeleted(r)) continue;
       auto v = table.Get(r, idField);
       if (auto* d = std::get_if<double>(&v)) ids.push_back(static_cast<long>(*d));
     }
