@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -355,6 +356,65 @@ TEST_F(OrganizerWindows, MissingTodoTable) {
   EXPECT_EQ(Messages(), std::vector<QString>(5, missing));
   Child<QPushButton>(&form, "SSCommand1")->click();
   EXPECT_EQ(help_.topics, std::vector<int>{47});
+}
+
+// ---- Independent readers ----
+
+QByteArray RunCheck(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"),
+          QStringList{QStringLiteral(QBX_CHECKS "/organizer_views.py")} + args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    ADD_FAILURE() << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return p.readAllStandardOutput();
+}
+
+TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
+  AddPeople({{"baker", "Zed"}, {"1st Choice", "Tools"}, {"Adams", "Ann"}, {"M\xFCller", "J"},
+             {"Baker", "al"}, {"O'Brien", "Pat"}});
+  {
+    PhoneForm form;
+    form.Outline().SetListIndex(3);
+    form.DeleteRecord();  // the current record
+    Child<QPushButton>(&form, "cNew")->click();
+    QTest::keyClicks(Child<QLineEdit>(&form, "tLName"), "adler");
+    QTest::keyClicks(Child<QLineEdit>(&form, "tFName"), "Bea");
+    prompter_.QueueMessage(MessageAnswer::Yes);
+    Child<QPushButton>(&form, "cUpdate")->click();
+    QStringList lines;
+    for (int i = 0; i < form.Outline().ListCount(); ++i)
+      lines << QString::number(form.Outline().Indent(i)) + "|" + form.Outline().List(i);
+    const QByteArray expected = RunCheck({"outline", QString::fromStdString((folder_ / kPhoneTable).string())});
+    EXPECT_EQ(expected.toStdString(), (lines.join("\n") + "\n").toStdString());
+  }
+  TodoForm form;
+  const std::pair<const char*, const char*> items[] = {
+      {"03-05-18", "2"}, {"03-02-18", "9"}, {"03-05-18", "1"}, {"03-05-18", "2"}, {"01-01-19", "-3"}};
+  int n = 0;
+  for (const auto& [date, priority] : items) {
+    WhenModal([&, d = date, p = priority](QWidget* w) {
+      w->findChild<QPlainTextEdit*>("Notes")->setPlainText(QStringLiteral("line 1\nline %1").arg(n));
+      FillEdtodo(w, QStringLiteral("item %1").arg(n), p, d);
+    });
+    form.AddTodoItem();
+    ++n;
+  }
+  form.Grid()->setCurrentCell(4, 3);
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  form.DeleteTodoItem();
+  QStringList rows;
+  for (int r = 0; r < static_cast<int>(form.ItemCount()); ++r) {
+    QStringList cells;
+    for (int c = 0; c < 4; ++c) cells << form.Grid()->item(r, c)->text();
+    rows << cells.join("|");
+  }
+  const QString todo = QString::fromStdString((folder_ / kTodoTable).string());
+  EXPECT_EQ(RunCheck({"grid", todo}).toStdString(), (rows.join("\n") + "\n").toStdString());
+  auto printed = form.BuildPrintText(true);
+  ASSERT_TRUE(printed);
+  EXPECT_EQ(RunCheck({"print", todo, "01-Mar-18"}).toStdString(), *printed);
 }
 
 // ---- Backup ----
