@@ -47,11 +47,13 @@ class TodoForm : public QWidget {
   QTableWidget* Grid() const { return grid_; }
   // Number of items in the table (all, also those beyond the grid).
   size_t ItemCount() const;
+  // Writes item as a new record (adding) or over the record of row (the
+  // record current after ItemAtRow), then reads the table again and refills.
+  bool WriteItem(const TodoItem& item, bool adding);
+  std::optional<TodoItem> ItemAtRow(int row);
 
  private:
   bool TableMissing();
-  std::optional<TodoItem> ItemAtRow(int row);
-  bool WriteItem(const TodoItem& item, bool adding);
 
   QTableWidget* grid_ = nullptr;
   QRadioButton* printAll_ = nullptr;
