@@ -33,6 +33,7 @@
 #include "organizer/ui/phone_form.h"
 #include "organizer/ui/todo_form.h"
 #include "ui/data_messages_route.h"
+#include "ui/printer_service.h"
 #include "ui/prompter.h"
 
 namespace qbx::organizer {
@@ -356,6 +357,61 @@ TEST_F(OrganizerWindows, MissingTodoTable) {
   EXPECT_EQ(Messages(), std::vector<QString>(5, missing));
   Child<QPushButton>(&form, "SSCommand1")->click();
   EXPECT_EQ(help_.topics, std::vector<int>{47});
+}
+
+// ---- Printing to PDF ----
+
+// Prints from the results window that the action opens; the PDF's text.
+QString PrintThroughResults(ScriptedPrompter& prompter, const QString& pdf,
+                            const std::function<void()>& action) {
+  shell::PdfPrinterService service{pdf};
+  shell::PrinterServiceOverride useService{service};
+  prompter.QueuePrintDialog(shell::PrintRequest{});
+  WhenModal([](QWidget* w) {
+    QTest::mouseClick(w->findChild<QPushButton*>("Command3D4"), Qt::LeftButton);
+    w->close();
+  });
+  action();
+  return shell::testing::PdfText(pdf);
+}
+
+TEST_F(OrganizerWindows, CardAndBothListsPrintToPdf) {
+  AddPeople({{"Baker", "Bo"}});
+  const QString pdf = QString::fromStdString((folder_ / "out.pdf").string());
+  {
+    PhoneForm form;
+    QTest::keyClicks(Child<QLineEdit>(&form, "tPhone_0"), "555-0101");
+    const QString text = PrintThroughResults(prompter_, pdf, [&] { form.PrintCard(); });
+    EXPECT_TRUE(text.contains("Bo Baker")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Phone : 555-0101")) << text.toStdString();
+  }
+  TodoForm form;
+  WhenModal([&](QWidget* w) { FillEdtodo(w, "Sharpen drills", "4", "03-09-18"); });
+  form.AddTodoItem();
+  WhenModal([&](QWidget* w) { FillEdtodo(w, "Order stock", "1", "03-02-18"); });
+  form.AddTodoItem();
+  WhenModal([](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton); });
+  QString all = PrintThroughResults(prompter_, pdf, [&] { form.PrintTodoList(); });
+  EXPECT_TRUE(all.contains("QUILLBEX 2018 -- To Do List for : 01-Mar-18")) << all.toStdString();
+  EXPECT_TRUE(all.contains("Sharpen drills")) << all.toStdString();
+  EXPECT_TRUE(all.contains("Order stock")) << all.toStdString();
+  form.Grid()->setCurrentCell(0, 3);
+  WhenModal([](QWidget* w) {
+    EXPECT_TRUE(w->findChild<QRadioButton*>("Ball")->isChecked());  // the first showing
+    w->findChild<QRadioButton*>("Bone")->setChecked(true);
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+  });
+  QString one = PrintThroughResults(prompter_, pdf, [&] { form.PrintTodoList(); });
+  EXPECT_TRUE(one.contains("Order stock")) << one.toStdString();
+  EXPECT_FALSE(one.contains("Sharpen drills")) << one.toStdString();
+  // The dialog keeps its last choice; its close box prints nothing.
+  WhenModal([](QWidget* w) {
+    EXPECT_TRUE(w->findChild<QRadioButton*>("Bone")->isChecked());
+    w->close();
+  });
+  const size_t printDialogs = prompter_.CallsOf(ScriptedPrompter::Kind::PrintDialog).size();
+  form.PrintTodoList();
+  EXPECT_EQ(prompter_.CallsOf(ScriptedPrompter::Kind::PrintDialog).size(), printDialogs);
 }
 
 // ---- Independent readers ----
