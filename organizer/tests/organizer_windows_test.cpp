@@ -471,6 +471,17 @@ TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
   auto printed = form.BuildPrintText(true);
   ASSERT_TRUE(printed);
   EXPECT_EQ(RunCheck({"print", todo, "01-Mar-18"}).toStdString(), *printed);
+
+  // Perl's XBase reads the memos byte for byte, CR LF kept; the deleted item
+  // is flagged.
+  QProcess perl;
+  perl.start(QStringLiteral("perl"), {QStringLiteral(QBX_CHECKS "/xbase_memos.pl"), todo});
+  ASSERT_TRUE(perl.waitForFinished(60000));
+  EXPECT_EQ(perl.readAllStandardOutput().toStdString(),
+            "TODO.DBF count=5\n"
+            "L|NOTES=line 1<13><10>line 0\nL|NOTES=line 1<13><10>line 1\n"
+            "L|NOTES=line 1<13><10>line 2\nL|NOTES=line 1<13><10>line 3\n"
+            "D|NOTES=line 1<13><10>line 4\n");
 }
 
 // ---- Backup ----
