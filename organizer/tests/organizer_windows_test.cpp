@@ -167,6 +167,9 @@ TEST_F(OrganizerWindows, NewUpdateYesAndNoAndDelete) {
   EXPECT_EQ(Rows(kPhoneTable, {"ID", "LastName", "FirstName", "WorkAddr"}),
             (std::vector<std::vector<std::string>>{{"1", "Baker", "Bo", ""}, {"2", "Adams", "Ann", "1 Main"}}));
   EXPECT_TRUE(OutlineTexts(form).contains("2Adams, Ann"));
+  // The rebuilt outline is collapsed; the heading of the current record is selected.
+  EXPECT_EQ(form.Outline().List(form.Outline().ListIndex()), QStringLiteral("A"));
+  EXPECT_FALSE(form.Outline().Expand(0));
 
   // New answered No: dropped, Adams current again.
   Child<QPushButton>(&form, "cNew")->click();

@@ -288,8 +288,11 @@ void PhoneForm::Reposition() {
   data_->SetCaption(dbf::IsNull(lastV) || dbf::IsNull(firstV) ? QString() : entry);
   for (int i = 0; i < outline_.ListCount(); ++i) {
     if (outline_.List(i) != entry) continue;
-    outline_.SetListIndex(i);
-    if (outline_.IsVisible(i)) return;
+    // Selecting an item opens its heading: look first, then select.
+    if (outline_.IsVisible(i)) {
+      outline_.SetListIndex(i);
+      return;
+    }
     const QString letter = outline_.FullPath(i).left(1);
     for (int j = i; j >= 0; --j)
       if (outline_.List(j) == letter) {
