@@ -247,6 +247,21 @@ TEST_F(OrganizerWindows, ClosingWithChangesAsks) {
   EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bob"}}));
 }
 
+TEST_F(OrganizerWindows, TablesReplacedRebuildsOutlineAndGrid) {
+  PhoneForm phone;
+  TodoForm todo;
+  AddPeople({{"Kent", "Clark"}});
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    t->Append({{0, dbf::Day{43100}}, {1, 1.0}, {3, std::string("restored item")}});
+    t->Commit();
+  }
+  shell::NotifyTablesReplaced();
+  EXPECT_TRUE(OutlineTexts(phone).contains("2Kent, Clark"));
+  EXPECT_EQ(Child<QLineEdit>(&phone, "tLName")->text(), QStringLiteral("Kent"));
+  EXPECT_EQ(todo.Grid()->item(0, 3)->text(), QStringLiteral("restored item"));
+}
+
 // ---- To-do list ----
 
 void FillEdtodo(QWidget* w, const QString& desc, const QString& priority, const QString& date) {

@@ -85,6 +85,7 @@ TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
   grid_->setObjectName(QStringLiteral("TDgrid"));
   grid_->horizontalHeader()->hide();
   grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   // Column widths from the heading panels (Priority x 0.91, Description x 0.925).
