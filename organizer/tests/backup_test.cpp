@@ -89,6 +89,23 @@ TEST_F(BackupTest, AnyBadSourceChangesNothing) {
   }
 }
 
+TEST_F(BackupTest, ATargetThatCannotBeReplacedPutsTheOthersBack) {
+  ASSERT_TRUE(Run(BackupDirection::Backup).ok);
+  // The last target is a folder: the four before it are replaced first and
+  // must be put back.
+  fs::remove(root_ / "copies" / "TODODBT.BAK");
+  fs::create_directories(root_ / "copies" / "TODODBT.BAK" / "inside");
+  std::ofstream(root_ / "prog" / "APPT.DBF", std::ios::app) << "";  // same bytes
+  auto t = dbf::Table::Open(root_ / "prog", kApptTable);
+  t->Delete(0);
+  t->Commit();  // the table now differs from its copy
+  auto before = Snapshot();
+  EXPECT_FALSE(Run(BackupDirection::Backup).ok);
+  EXPECT_EQ(Snapshot(), before);
+  for (const auto& e : fs::directory_iterator(root_ / "copies"))
+    EXPECT_EQ(e.path().filename().string().find(".qbx"), std::string::npos) << e.path();
+}
+
 TEST_F(BackupTest, UnwritableTargetFolderChangesNothing) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   ASSERT_TRUE(Run(BackupDirection::Backup).ok);
