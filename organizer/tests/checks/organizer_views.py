@@ -1,0 +1,77 @@
+# Rebuilds from the tables, as the independent reader dbfread sees them, what
+# the organizer windows must show: the address outline, the to-do grid rows
+# and the "All Todo Items" text.
+#   organizer_views.py outline PHONE.DBF
+#   organizer_views.py grid TODO.DBF
+#   organizer_views.py print TODO.DBF "01-Mar-18"
+import sys
+
+from dbfread import DBF
+
+
+def live(path):
+    return list(DBF(path, load=True, encoding="latin-1", char_decode_errors="strict",
+                    lowernames=True).records)
+
+
+def outline(path):
+    rows = live(path)
+    key = lambda r: ((r["lastname"] or "").upper(), (r["firstname"] or "").upper())
+    rows = sorted(rows, key=key)  # stable: equal names keep record order
+    out = []
+    for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+        out.append("1|" + letter)
+        for r in rows:
+            last = r["lastname"] or ""
+            if last and last[0].upper() == letter:
+                out.append("2|%s, %s" % (last, r["firstname"] or ""))
+    return out
+
+
+def todo_rows(path):
+    rows = live(path)
+    key = lambda r: (r["duedate"] is not None, r["duedate"] or 0,
+                     r["priority"] is not None, r["priority"] or 0)
+    return sorted(rows, key=key)
+
+
+def memo(value):
+    # dbfread counts the 8-byte block header of a dBASE IV memo into its
+    # length and so returns 8 bytes past the memo's end: cut them off.
+    return value[:-8] if value and len(value) >= 8 else (value or "")
+
+
+def date_text(d):
+    return "" if d is None else "%02d-%02d-%02d" % (d.month, d.day, d.year % 100)
+
+
+def grid(path):
+    out = []
+    for r in todo_rows(path)[:2000]:
+        p = r["priority"]
+        ptext = "" if p is None else ("%d" % p if float(p).is_integer() else repr(p))
+        out.append("|".join(["X" if r["complete"] else "", ptext, date_text(r["duedate"]),
+                             r["desc"] or ""]))
+    return out
+
+
+def print_text(path, today):
+    br = "\r\n"
+    s = "=" * 80 + br + br + " " * 20 + "QUILLBEX 2018 -- To Do List for : " + today + br + br
+    s += "=" * 80 + br + "Done  Priority  Due Date   Description" + br + "-" * 80 + br
+    for r in todo_rows(path):
+        p = int(r["priority"] // 1) if r["priority"] is not None else 0
+        number = ("%d" % p) if p < 0 else (" %d" % p)
+        s += (" X    " if r["complete"] else "      ") + number.ljust(6) + "    "
+        s += date_text(r["duedate"]) + "   " + (r["desc"] or "") + "  " + br
+        s += br + "Notes:" + br + memo(r["notes"]) + br + "-" * 80 + br
+    return s
+
+
+mode, path = sys.argv[1], sys.argv[2]
+if mode == "outline":
+    sys.stdout.write("\n".join(outline(path)) + "\n")
+elif mode == "grid":
+    sys.stdout.write("\n".join(grid(path)) + "\n")
+else:
+    sys.stdout.buffer.write(print_text(path, sys.argv[3]).encode("latin-1"))

@@ -1,0 +1,566 @@
+// The organizer's windows offscreen: address book, to-do list, backup.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../shell/ui/tests/window_test_support.h"
+#include "core/command_registry.h"
+#include "core/help_service.h"
+#include "core/program_state.h"
+#include "dbf/dbf_schema.h"
+#include "dbf/dbf_table.h"
+#include "dbf/record_set.h"
+#include "dbf/ui/data_control.h"
+#include "format/dates.h"
+#include "organizer/core/organizer_backup.h"
+#include "organizer/core/organizer_tables.h"
+#include "organizer/ui/address_book_openers.h"
+#include "organizer/ui/backup_form.h"
+#include "organizer/ui/phone_form.h"
+#include "organizer/ui/todo_form.h"
+#include "ui/data_messages_route.h"
+#include "ui/printer_service.h"
+#include "ui/prompter.h"
+
+namespace qbx::organizer {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::MessageAnswer;
+using shell::ScriptedPrompter;
+using shell::testing::Child;
+using shell::testing::WhenModal;
+
+class OrganizerWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::ResetProgramState();
+    std::string pattern = (fs::temp_directory_path() / "qbx-org-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    saved_ = std::getenv("QBX_PROGRAM_DIR") ? std::getenv("QBX_PROGRAM_DIR") : "";
+    ::setenv("QBX_PROGRAM_DIR", folder_.c_str(), 1);
+    for (const auto& s : OrganizerTableSchemas()) dbf::CreateEmptyTable(folder_, s);
+    shell::SetPrompter(&prompter_);
+    shell::RouteDataMessagesToPrompter();
+    shell::SetHelpService(&help_);
+    format::SetClockForTests(format::DateTime{2018, 3, 1, 9, 0, 0});
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<PhoneForm*>(w) || qobject_cast<TodoForm*>(w)) {
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete w;
+      }
+    shell::ClearExitHooks();
+    shell::SetPrompter(nullptr);
+    shell::SetHelpService(nullptr);
+    format::SetClockForTests(std::nullopt);
+    ::setenv("QBX_PROGRAM_DIR", saved_.c_str(), 1);
+    fs::remove_all(folder_);
+  }
+  std::vector<QString> Messages() const {
+    std::vector<QString> texts;
+    for (const auto& c : prompter_.CallsOf(ScriptedPrompter::Kind::Message)) texts.push_back(c.text);
+    return texts;
+  }
+  void AddPeople(const std::vector<std::pair<std::string, std::string>>& people) {
+    auto t = dbf::Table::Open(folder_, kPhoneTable);
+    const size_t id = *t->FieldIndex("ID"), last = *t->FieldIndex("LastName"),
+                 first = *t->FieldIndex("FirstName");
+    double n = 1;
+    for (const auto& [l, f] : people) t->Append({{id, n++}, {last, l}, {first, f}});
+    t->Commit();
+  }
+  // Live rows of a table: field values as display text, in record order.
+  std::vector<std::vector<std::string>> Rows(const char* table, std::vector<const char*> fields) {
+    auto t = dbf::Table::Open(folder_, table);
+    std::vector<std::vector<std::string>> rows;
+    for (size_t r = 0; r < t->RecordCount(); ++r) {
+      if (t->IsDeleted(r)) continue;
+      std::vector<std::string> row;
+      for (const char* f : fields) row.push_back(dbf::DisplayText(t->Get(r, *t->FieldIndex(f))));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  QStringList OutlineTexts(PhoneForm& form) {
+    QStringList texts;
+    for (int i = 0; i < form.Outline().ListCount(); ++i)
+      texts << QString::number(form.Outline().Indent(i)) + form.Outline().List(i);
+    return texts;
+  }
+
+  fs::path folder_;
+  std::string saved_;
+  ScriptedPrompter prompter_;
+  shell::RecordingHelpService help_;
+};
+
+// ---- Address book ----
+
+TEST_F(OrganizerWindows, AddressBookControlsAndEmptyTable) {
+  PhoneForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Address Book"));
+  for (const char* name : {"tLName", "tFName", "tNotes", "tAddress_0", "tAddress_1", "tPhone_0",
+                           "tPhone_1", "tFax_1", "tPost_0", "tRegion_1", "tCountry_0", "tCity_1"})
+    EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
+  EXPECT_EQ(Child<QPushButton>(&form, "cNew")->text(), QStringLiteral("&New"));
+  EXPECT_EQ(Child<QLabel>(&form, "Label2")->text(), QStringLiteral("Home"));
+  ASSERT_EQ(form.Outline().ListCount(), 26);
+  EXPECT_EQ(form.Data()->Caption(), QStringLiteral("No records found!"));
+  EXPECT_FALSE(Child<QPushButton>(&form, "cUpdate")->isEnabled());
+  Child<QPushButton>(&form, "SSCommand1")->click();
+  EXPECT_EQ(help_.topics, std::vector<int>{44});
+}
+
+TEST_F(OrganizerWindows, OutlineListsEveryNameUnderItsLetter) {
+  AddPeople({{"Baker", "Bo"}, {"1st Choice", "Tools"}, {"adams", "ann"}, {"O'Brien", "Pat"}});
+  PhoneForm form;
+  QStringList texts = OutlineTexts(form);
+  EXPECT_EQ(texts.mid(0, 5), (QStringList{"1A", "2adams, ann", "1B", "2Baker, Bo", "1C"}));
+  EXPECT_TRUE(texts.contains("2O'Brien, Pat"));
+  EXPECT_EQ(texts.size(), 29);
+  // Collapsed headings: the current record's heading is selected.
+  EXPECT_FALSE(form.Outline().Expand(0));
+  // A click on "O'Brien, Pat" finds that record.
+  int index = static_cast<int>(texts.indexOf("2O'Brien, Pat"));
+  form.Outline().SetListIndex(index);
+  form.OutlineClick();
+  EXPECT_EQ(Child<QLineEdit>(&form, "tLName")->text(), QStringLiteral("O'Brien"));
+  EXPECT_EQ(form.Data()->Caption(), QStringLiteral("O'Brien, Pat"));
+}
+
+TEST_F(OrganizerWindows, NewUpdateYesAndNoAndDelete) {
+  AddPeople({{"Baker", "Bo"}});
+  PhoneForm form;
+  auto* last = Child<QLineEdit>(&form, "tLName");
+  auto* first = Child<QLineEdit>(&form, "tFName");
+  // New with empty names: refused.
+  Child<QPushButton>(&form, "cNew")->click();
+  EXPECT_EQ(form.Data()->Caption(), QStringLiteral("New Record"));
+  EXPECT_FALSE(Child<QPushButton>(&form, "cNew")->isEnabled());
+  Child<QPushButton>(&form, "cUpdate")->click();
+  EXPECT_EQ(Messages().back(), QStringLiteral("First and last name must have a value"));
+  QTest::keyClicks(last, "Adams");
+  QTest::keyClicks(first, "Ann");
+  Child<QPlainTextEdit>(&form, "tAddress_0")->setFocus();
+  QTest::keyClicks(Child<QPlainTextEdit>(&form, "tAddress_0"), "1 Main");
+  prompter_.QueueMessage(MessageAnswer::Yes);  // Commit Changes?
+  Child<QPushButton>(&form, "cUpdate")->click();
+  EXPECT_EQ(Messages().back(), QStringLiteral("Commit Changes?"));
+  EXPECT_EQ(last->text(), QStringLiteral("Adams"));
+  EXPECT_TRUE(Child<QPushButton>(&form, "cNew")->isEnabled());
+  EXPECT_EQ(Rows(kPhoneTable, {"ID", "LastName", "FirstName", "WorkAddr"}),
+            (std::vector<std::vector<std::string>>{{"1", "Baker", "Bo", ""}, {"2", "Adams", "Ann", "1 Main"}}));
+  EXPECT_TRUE(OutlineTexts(form).contains("2Adams, Ann"));
+  // The rebuilt outline is collapsed; the heading of the current record is selected.
+  EXPECT_EQ(form.Outline().List(form.Outline().ListIndex()), QStringLiteral("A"));
+  EXPECT_FALSE(form.Outline().Expand(0));
+
+  // New answered No: dropped, Adams current again.
+  Child<QPushButton>(&form, "cNew")->click();
+  EXPECT_EQ(Rows(kPhoneTable, {"ID"}).size(), 2u);
+  QTest::keyClicks(last, "Cole");
+  QTest::keyClicks(first, "Cy");
+  prompter_.QueueMessage(MessageAnswer::No);
+  Child<QPushButton>(&form, "cUpdate")->click();
+  EXPECT_EQ(last->text(), QStringLiteral("Adams"));
+  EXPECT_EQ(Rows(kPhoneTable, {"LastName"}).size(), 2u);
+
+  // Editing an existing record, answered No: the boxes come back.
+  QTest::keyClicks(first, "x");
+  EXPECT_TRUE(Child<QPushButton>(&form, "cUpdate")->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(&form, "cDelete")->isEnabled());
+  prompter_.QueueMessage(MessageAnswer::No);
+  Child<QPushButton>(&form, "cUpdate")->click();
+  EXPECT_EQ(first->text(), QStringLiteral("Ann"));
+
+  // Delete asks nothing; the entry leaves the outline.
+  const size_t asked = Messages().size();
+  Child<QPushButton>(&form, "cDelete")->click();
+  EXPECT_EQ(Messages().size(), asked);
+  EXPECT_FALSE(OutlineTexts(form).contains("2Adams, Ann"));
+  EXPECT_EQ(Rows(kPhoneTable, {"LastName"}), (std::vector<std::vector<std::string>>{{"Baker"}}));
+  EXPECT_EQ(last->text(), QStringLiteral("Baker"));
+  // A new record after the deletion takes a fresh id.
+  Child<QPushButton>(&form, "cNew")->click();
+  QTest::keyClicks(last, "Dunn");
+  QTest::keyClicks(first, "Di");
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  Child<QPushButton>(&form, "cUpdate")->click();
+  EXPECT_EQ(Rows(kPhoneTable, {"ID", "LastName"}),
+            (std::vector<std::vector<std::string>>{{"1", "Baker"}, {"3", "Dunn"}}));
+}
+
+TEST_F(OrganizerWindows, MissingPhoneTableLeavesTheWindowUnavailable) {
+  fs::remove(folder_ / kPhoneTable);
+  PhoneForm form;
+  EXPECT_EQ(Messages(),
+            std::vector<QString>{"File \"PHONE.DBF\" cannot be found, Please re-install QUILLBEX"});
+  for (const char* name : {"cNew", "cUpdate", "cDelete", "Bprint"})
+    EXPECT_FALSE(Child<QPushButton>(&form, name)->isEnabled()) << name;
+  EXPECT_EQ(form.Outline().ListCount(), 0);
+  QTest::keyClicks(Child<QLineEdit>(&form, "tLName"), "x");
+  form.UpdateRecord();
+  form.DeleteRecord();
+  EXPECT_FALSE(Child<QPushButton>(&form, "cUpdate")->isEnabled());
+  EXPECT_TRUE(form.CloseStep());
+}
+
+TEST_F(OrganizerWindows, CardShowsTheBoxesWithoutCountries) {
+  AddPeople({{"Baker", "Bo"}});
+  PhoneForm form;
+  QTest::keyClicks(Child<QLineEdit>(&form, "tCountry_0"), "Atlantis");
+  QTest::keyClicks(Child<QLineEdit>(&form, "tPhone_1"), "555");
+  QString shown;
+  WhenModal([&](QWidget* w) {
+    shown = w->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+    w->close();
+  });
+  form.PrintCard();
+  EXPECT_TRUE(shown.startsWith("Bo Baker\n\nWork:\n")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Home:\n\n  \nPhone : 555\n")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("Atlantis"));
+}
+
+TEST_F(OrganizerWindows, ClosingWithChangesAsks) {
+  AddPeople({{"Baker", "Bo"}});
+  PhoneForm form;
+  QTest::keyClicks(Child<QLineEdit>(&form, "tFName"), "b");
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  EXPECT_TRUE(form.CloseStep());
+  EXPECT_EQ(Messages().back(), QStringLiteral("Commit Changes before Closing?"));
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bob"}}));
+}
+
+TEST_F(OrganizerWindows, TablesReplacedRebuildsOutlineAndGrid) {
+  PhoneForm phone;
+  TodoForm todo;
+  AddPeople({{"Kent", "Clark"}});
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    t->Append({{0, dbf::Day{43100}}, {1, 1.0}, {3, std::string("restored item")}});
+    t->Commit();
+  }
+  shell::NotifyTablesReplaced();
+  EXPECT_TRUE(OutlineTexts(phone).contains("2Kent, Clark"));
+  EXPECT_EQ(Child<QLineEdit>(&phone, "tLName")->text(), QStringLiteral("Kent"));
+  EXPECT_EQ(todo.Grid()->item(0, 3)->text(), QStringLiteral("restored item"));
+}
+
+// ---- To-do list ----
+
+void FillEdtodo(QWidget* w, const QString& desc, const QString& priority, const QString& date) {
+  auto* d = w->findChild<QLineEdit*>("Desc");
+  d->setText(desc);
+  w->findChild<QLineEdit*>("Priority")->setText(priority);
+  auto* due = w->findChild<QLineEdit*>("Duedate");
+  due->setText(date);
+  QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+}
+
+TEST_F(OrganizerWindows, TodoAddEditDeleteInDueDateOrder) {
+  TodoForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("To-Do List"));
+  EXPECT_EQ(form.Grid()->rowCount(), 2000);
+  WhenModal([&](QWidget* w) { FillEdtodo(w, "Second", "2.7", "03-05-18"); });
+  form.AddTodoItem();
+  WhenModal([&](QWidget* w) { FillEdtodo(w, "First", "5", "03-02-18"); });
+  form.AddTodoItem();
+  WhenModal([&](QWidget* w) { FillEdtodo(w, "Same day lower", "1", "03-05-18"); });
+  form.AddTodoItem();
+  auto cell = [&](int r, int c) { return form.Grid()->item(r, c)->text(); };
+  EXPECT_EQ(cell(0, 3), QStringLiteral("First"));
+  EXPECT_EQ(cell(1, 3), QStringLiteral("Same day lower"));
+  EXPECT_EQ(cell(2, 3), QStringLiteral("Second"));
+  EXPECT_EQ(cell(2, 1), QStringLiteral("2"));
+  EXPECT_EQ(cell(2, 2), QStringLiteral("03-05-18"));
+  EXPECT_EQ(form.Grid()->currentRow(), 2);
+
+  // Edit row 0: completed.
+  form.Grid()->setCurrentCell(0, 3);
+  WhenModal([&](QWidget* w) {
+    EXPECT_EQ(w->findChild<QLineEdit*>("Desc")->text(), QStringLiteral("First"));
+    w->findChild<QCheckBox*>("Bdone")->setChecked(true);
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+  });
+  form.EditTodoItem();
+  EXPECT_EQ(cell(0, 0), QStringLiteral("X"));
+
+  // Close box of the dialog counts as Cancel.
+  WhenModal([&](QWidget* w) {
+    w->findChild<QLineEdit*>("Desc")->setText("abandoned");
+    w->close();
+  });
+  form.EditTodoItem();
+  EXPECT_EQ(cell(0, 3), QStringLiteral("First"));
+
+  // Delete row 1 after the question naming it.
+  form.Grid()->setCurrentCell(1, 3);
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  form.DeleteTodoItem();
+  EXPECT_EQ(Messages().back(), QStringLiteral("Are you Sure you want to Delete Item\r\n[Same day lower]"));
+  EXPECT_EQ(Rows(kTodoTable, {"Desc", "Priority", "Complete"}),
+            (std::vector<std::vector<std::string>>{{"Second", "2", "False"}, {"First", "5", "True"}}));
+
+  // Empty rows.
+  form.Grid()->setCurrentCell(10, 3);
+  form.EditTodoItem();
+  EXPECT_EQ(Messages().back(), QStringLiteral("No Current Todo Item to Edit\r\nPress \"ADD\" for a New Item"));
+  form.DeleteTodoItem();
+  EXPECT_EQ(Messages().back(), QStringLiteral("Cannot Delete an Un-Used Item"));
+  EXPECT_EQ(form.BuildPrintText(false), std::nullopt);
+  EXPECT_EQ(Messages().back(), QStringLiteral("No Current Todo Item to Print"));
+
+  // The list printed.
+  auto all = form.BuildPrintText(true);
+  ASSERT_TRUE(all);
+  EXPECT_NE(all->find("QUILLBEX 2018 -- To Do List for : 01-Mar-18\r\n"), std::string::npos);
+  EXPECT_NE(all->find(" X     5        03-02-18   First  \r\n"), std::string::npos) << *all;
+  EXPECT_NE(all->find("       2        03-05-18   Second  \r\n"), std::string::npos) << *all;
+}
+
+TEST_F(OrganizerWindows, EdtodoKeysPriorityAndBadDate) {
+  TodoForm form;
+  WhenModal([&](QWidget* w) {
+    QApplication::setActiveWindow(w);
+    auto* due = w->findChild<QLineEdit*>("Duedate");
+    due->setText("12-31-17");
+    due->setFocus();
+    QTest::keyClick(due, '+');
+    EXPECT_EQ(due->text(), QStringLiteral("01-01-18"));
+    due->setText("03-01-18");
+    QTest::keyClick(due, '-');
+    EXPECT_EQ(due->text(), QStringLiteral("02-28-18"));
+    auto* p = w->findChild<QLineEdit*>("Priority");
+    p->setFocus();
+    p->setText("-1.5");
+    due->setFocus();
+    EXPECT_EQ(p->text(), QStringLiteral("-2"));
+    due->setText("02-3");
+    QTest::keyClick(due, '+');
+    EXPECT_EQ(prompter_.Beeps(), 1);
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Messages().back(), QStringLiteral("Invalid date"));
+    w->findChild<QPushButton*>("Bcancel")->click();
+  });
+  form.AddTodoItem();
+  EXPECT_TRUE(Rows(kTodoTable, {"Desc"}).empty());
+}
+
+TEST_F(OrganizerWindows, MissingTodoTable) {
+  fs::remove(folder_ / kTodoMemo);
+  TodoForm form;
+  const QString missing = "File \"TODO.DBF\" or \"TODO.DBT\" cannot be found, Please re-install QUILLBEX";
+  EXPECT_EQ(Messages(), std::vector<QString>{missing});
+  form.AddTodoItem();
+  form.EditTodoItem();
+  form.DeleteTodoItem();
+  form.PrintTodoList();
+  EXPECT_EQ(Messages(), std::vector<QString>(5, missing));
+  Child<QPushButton>(&form, "SSCommand1")->click();
+  EXPECT_EQ(help_.topics, std::vector<int>{47});
+}
+
+// ---- Printing to PDF ----
+
+// Prints from the results window that the action opens; the PDF's text.
+QString PrintThroughResults(ScriptedPrompter& prompter, const QString& pdf,
+                            const std::function<void()>& action) {
+  shell::PdfPrinterService service{pdf};
+  shell::PrinterServiceOverride useService{service};
+  prompter.QueuePrintDialog(shell::PrintRequest{});
+  WhenModal([](QWidget* w) {
+    QTest::mouseClick(w->findChild<QPushButton*>("Command3D4"), Qt::LeftButton);
+    w->close();
+  });
+  action();
+  return shell::testing::PdfText(pdf);
+}
+
+TEST_F(OrganizerWindows, CardAndBothListsPrintToPdf) {
+  AddPeople({{"Baker", "Bo"}});
+  const QString pdf = QString::fromStdString((folder_ / "out.pdf").string());
+  {
+    PhoneForm form;
+    QTest::keyClicks(Child<QLineEdit>(&form, "tPhone_0"), "555-0101");
+    const QString text = PrintThroughResults(prompter_, pdf, [&] { form.PrintCard(); });
+    EXPECT_TRUE(text.contains("Bo Baker")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Phone : 555-0101")) << text.toStdString();
+  }
+  TodoForm form;
+  WhenModal([&](QWidget* w) { FillEdtodo(w, "Sharpen drills", "4", "03-09-18"); });
+  form.AddTodoItem();
+  WhenModal([&](QWidget* w) { FillEdtodo(w, "Order stock", "1", "03-02-18"); });
+  form.AddTodoItem();
+  WhenModal([](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton); });
+  QString all = PrintThroughResults(prompter_, pdf, [&] { form.PrintTodoList(); });
+  EXPECT_TRUE(all.contains("QUILLBEX 2018 -- To Do List for : 01-Mar-18")) << all.toStdString();
+  EXPECT_TRUE(all.contains("Sharpen drills")) << all.toStdString();
+  EXPECT_TRUE(all.contains("Order stock")) << all.toStdString();
+  form.Grid()->setCurrentCell(0, 3);
+  WhenModal([](QWidget* w) {
+    EXPECT_TRUE(w->findChild<QRadioButton*>("Ball")->isChecked());  // the first showing
+    w->findChild<QRadioButton*>("Bone")->setChecked(true);
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+  });
+  QString one = PrintThroughResults(prompter_, pdf, [&] { form.PrintTodoList(); });
+  EXPECT_TRUE(one.contains("Order stock")) << one.toStdString();
+  EXPECT_FALSE(one.contains("Sharpen drills")) << one.toStdString();
+  // The dialog keeps its last choice; its close box prints nothing.
+  WhenModal([](QWidget* w) {
+    EXPECT_TRUE(w->findChild<QRadioButton*>("Bone")->isChecked());
+    w->close();
+  });
+  const size_t printDialogs = prompter_.CallsOf(ScriptedPrompter::Kind::PrintDialog).size();
+  form.PrintTodoList();
+  EXPECT_EQ(prompter_.CallsOf(ScriptedPrompter::Kind::PrintDialog).size(), printDialogs);
+}
+
+// ---- Independent readers ----
+
+QByteArray RunCheck(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"),
+          QStringList{QStringLiteral(QBX_CHECKS "/organizer_views.py")} + args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    ADD_FAILURE() << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return p.readAllStandardOutput();
+}
+
+TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
+  AddPeople({{"baker", "Zed"}, {"1st Choice", "Tools"}, {"Adams", "Ann"}, {"M\xFCller", "J"},
+             {"Baker", "al"}, {"O'Brien", "Pat"}});
+  {
+    PhoneForm form;
+    form.Outline().SetListIndex(3);
+    form.DeleteRecord();  // the current record
+    Child<QPushButton>(&form, "cNew")->click();
+    QTest::keyClicks(Child<QLineEdit>(&form, "tLName"), "adler");
+    QTest::keyClicks(Child<QLineEdit>(&form, "tFName"), "Bea");
+    prompter_.QueueMessage(MessageAnswer::Yes);
+    Child<QPushButton>(&form, "cUpdate")->click();
+    QStringList lines;
+    for (int i = 0; i < form.Outline().ListCount(); ++i)
+      lines << QString::number(form.Outline().Indent(i)) + "|" + form.Outline().List(i);
+    const QByteArray expected = RunCheck({"outline", QString::fromStdString((folder_ / kPhoneTable).string())});
+    EXPECT_EQ(expected.toStdString(), (lines.join("\n") + "\n").toStdString());
+  }
+  TodoForm form;
+  const std::pair<const char*, const char*> items[] = {
+      {"03-05-18", "2"}, {"03-02-18", "9"}, {"03-05-18", "1"}, {"03-05-18", "2"}, {"01-01-19", "-3"}};
+  int n = 0;
+  for (const auto& [date, priority] : items) {
+    WhenModal([&, d = date, p = priority](QWidget* w) {
+      w->findChild<QPlainTextEdit*>("Notes")->setPlainText(QStringLiteral("line 1\nline %1").arg(n));
+      FillEdtodo(w, QStringLiteral("item %1").arg(n), p, d);
+    });
+    form.AddTodoItem();
+    ++n;
+  }
+  form.Grid()->setCurrentCell(4, 3);
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  form.DeleteTodoItem();
+  QStringList rows;
+  for (int r = 0; r < static_cast<int>(form.ItemCount()); ++r) {
+    QStringList cells;
+    for (int c = 0; c < 4; ++c) cells << form.Grid()->item(r, c)->text();
+    rows << cells.join("|");
+  }
+  const QString todo = QString::fromStdString((folder_ / kTodoTable).string());
+  EXPECT_EQ(RunCheck({"grid", todo}).toStdString(), (rows.join("\n") + "\n").toStdString());
+  auto printed = form.BuildPrintText(true);
+  ASSERT_TRUE(printed);
+  EXPECT_EQ(RunCheck({"print", todo, "01-Mar-18"}).toStdString(), *printed);
+
+  // Perl's XBase reads the memos byte for byte, CR LF kept; the deleted item
+  // is flagged.
+  QProcess perl;
+  perl.start(QStringLiteral("perl"), {QStringLiteral(QBX_CHECKS "/xbase_memos.pl"), todo});
+  ASSERT_TRUE(perl.waitForFinished(60000));
+  EXPECT_EQ(perl.readAllStandardOutput().toStdString(),
+            "TODO.DBF count=5\n"
+            "L|NOTES=line 1<13><10>line 0\nL|NOTES=line 1<13><10>line 1\n"
+            "L|NOTES=line 1<13><10>line 2\nL|NOTES=line 1<13><10>line 3\n"
+            "D|NOTES=line 1<13><10>line 4\n");
+}
+
+// ---- Backup ----
+
+TEST_F(OrganizerWindows, BackupDialogConfirmsCopiesAndReportsFailures) {
+  const fs::path here = fs::current_path();
+  fs::create_directories(folder_ / "copies");
+  fs::current_path(folder_ / "copies");
+  BackupForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Backup / Restore Databases"));
+  EXPECT_TRUE(Child<QRadioButton>(&form, "Bbackup")->isChecked());
+  int notices = 0;
+  auto sub = shell::OnTablesReplaced([&] { ++notices; });
+
+  // No: nothing copied.
+  prompter_.QueueMessage(MessageAnswer::No);
+  form.Ok();
+  EXPECT_FALSE(fs::exists(folder_ / "copies" / "APPTDBF.BAK"));
+  auto ask = prompter_.CallsOf(ScriptedPrompter::Kind::Message).back();
+  EXPECT_EQ(ask.text, QStringLiteral("Are You Absolutely Sure ?"));
+  EXPECT_EQ(ask.caption, QStringLiteral("Backup / Restore"));
+  EXPECT_EQ(ask.defaultAnswer, MessageAnswer::No);
+  EXPECT_EQ(ask.icon, shell::MessageIcon::Critical);
+
+  // Yes: all five.
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  form.Ok();
+  for (const auto& p : kBackupPairs) EXPECT_TRUE(fs::exists(folder_ / "copies" / p.copy)) << p.copy;
+  EXPECT_EQ(notices, 0);
+
+  // Restore with a copy missing: the message, the dialog stays.
+  fs::remove(folder_ / "copies" / "TODODBF.BAK");
+  Child<QRadioButton>(&form, "Brestore")->setChecked(true);
+  form.show();
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  form.Ok();
+  EXPECT_EQ(Messages().back(), QStringLiteral("Some Files Missing or Corrupt"));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(notices, 0);
+  form.Cancel();
+
+  // A good restore tells the organizer windows.
+  ASSERT_TRUE(RunBackup(BackupDirection::Backup, folder_, folder_ / "copies").ok);
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  form.Ok();
+  EXPECT_EQ(notices, 1);
+  Child<QPushButton>(&form, "Command3")->click();
+  EXPECT_EQ(help_.topics, std::vector<int>{38});
+  fs::current_path(here);
+}
+
+TEST_F(OrganizerWindows, MenuEntriesOpenTheWindows) {
+  RegisterAddressBookOpeners();
+  for (const char* handler : {"MnuAddressBook_Click", "mnutodolist_Click", "mnubackup_Click"})
+    ASSERT_NE(shell::FindOpener(handler), nullptr) << handler;
+  (*shell::FindOpener("MnuAddressBook_Click"))();
+  EXPECT_NE(PhoneForm::Existing(), nullptr);
+  (*shell::FindOpener("mnutodolist_Click"))();
+  EXPECT_NE(TodoForm::Existing(), nullptr);
+  shell::ClearOpeners();
+}
+
+}  // namespace
+}  // namespace qbx::organizer

@@ -1,0 +1,102 @@
+#include "organizer/ui/backup_form.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "core/table_notices.h"
+#include "dbf/ui/data_messages.h"
+#include "organizer/core/organizer_backup.h"
+#include "paths/program_folder.h"
+#include "ui/prompter.h"
+#include "ui/twips.h"
+
+namespace qbx::organizer {
+
+namespace {
+QPointer<BackupForm> g_form;
+const QString kTitle = QStringLiteral("Backup / Restore");
+}  // namespace
+
+BackupForm::BackupForm(QWidget* parent) : shell::DialogBase(parent) {
+  setObjectName(QStringLiteral("backupForm"));
+  setWindowTitle(QStringLiteral("Backup / Restore Databases"));
+  // Fixed border, no close, minimise or maximise button, not in the task bar.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetHelpContext(kHelpContext);
+
+  auto* frame = new QGroupBox(QStringLiteral("Type of Operation"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  backup_ = new QRadioButton(QStringLiteral("Backup Databases"), frame);
+  backup_->setObjectName(QStringLiteral("Bbackup"));
+  restore_ = new QRadioButton(QStringLiteral("Restore Databases From Backup"), frame);
+  restore_->setObjectName(QStringLiteral("Brestore"));
+  backup_->setChecked(true);
+  auto* options = new QVBoxLayout(frame);
+  options->addWidget(backup_);
+  options->addWidget(restore_);
+
+  auto* ok = new QPushButton(QStringLiteral("O&k"), this);
+  ok->setObjectName(QStringLiteral("Command1"));
+  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
+  cancel->setObjectName(QStringLiteral("Command2"));
+  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("Command3"));
+  ok->setAutoDefault(false);
+  cancel->setAutoDefault(false);
+  help->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &BackupForm::Ok);
+  connect(cancel, &QPushButton::clicked, this, &BackupForm::Cancel);
+  connect(help, &QPushButton::clicked, this, &BackupForm::HelpRequested);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addWidget(help);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(frame);
+  layout->addLayout(buttons);
+  setTabOrder(backup_, restore_);
+  setTabOrder(restore_, ok);
+  setTabOrder(ok, cancel);
+  setTabOrder(cancel, help);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+BackupForm* BackupForm::Existing() { return g_form; }
+
+void BackupForm::ShowDialog() {
+  if (!g_form) g_form = new BackupForm;
+  shell::CenterOnScreen(g_form);
+  g_form->exec();
+}
+
+bool BackupForm::AcceptDialog() {
+  auto answer = shell::Prompt().Message(QStringLiteral("Are You Absolutely Sure ?"),
+                                        shell::MessageButtons::YesNo, shell::MessageIcon::Critical,
+                                        kTitle, shell::MessageAnswer::No);
+  if (answer != shell::MessageAnswer::Yes) return true;
+  const bool restore = restore_->isChecked();
+  BackupOutcome outcome;
+  {
+    dbf::ui::WaitPointer wait;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    outcome = RunBackup(restore ? BackupDirection::Restore : BackupDirection::Backup,
+                        paths::ProgramFolder(), ec ? std::filesystem::path(".") : here);
+  }
+  if (!outcome.ok) {
+    shell::Prompt().Message(QStringLiteral("Some Files Missing or Corrupt"),
+                            shell::MessageButtons::OkCancel, shell::MessageIcon::None, kTitle);
+    return false;
+  }
+  if (restore) shell::NotifyTablesReplaced();
+  return true;
+}
+
+}  // namespace qbx::organizer

@@ -1,0 +1,31 @@
+#pragma once
+// The backup dialog: copies the organizer's five table files to their backup
+// copies in the current folder, or back, after an explicit confirmation. All
+// or nothing; after a restore every open organizer window reads its table
+// again.
+#include "ui/dialog_base.h"
+
+class QRadioButton;
+
+namespace qbx::organizer {
+
+class BackupForm : public shell::DialogBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHelpContext = 38;
+  explicit BackupForm(QWidget* parent = nullptr);
+
+  // Shows the one dialog modally (made at the first call, kept afterwards).
+  static void ShowDialog();
+  static BackupForm* Existing();
+
+ protected:
+  bool AcceptDialog() override;
+
+ private:
+  QRadioButton* backup_ = nullptr;
+  QRadioButton* restore_ = nullptr;
+};
+
+}  // namespace qbx::organizer

@@ -1,0 +1,56 @@
+#pragma once
+// The to-do list's two dialogs: one item's fields, and what to print.
+#include "organizer/core/todo_items.h"
+#include "ui/dialog_base.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace qbx::organizer {
+
+// "Edit Todo Item". Ok checks the fields (a priority that fits, a real date,
+// text the table can hold) and keeps the dialog open when one fails.
+class EdTodoDialog : public shell::DialogBase {
+  Q_OBJECT
+
+ public:
+  explicit EdTodoDialog(QWidget* parent = nullptr);
+
+  void Load(const TodoItem& item);
+  // The fields as read by Ok (valid only after DialogOK -1).
+  const TodoItem& Result() const { return result_; }
+
+  QLineEdit* DescBox() const { return desc_; }
+  QLineEdit* PriorityBox() const { return priority_; }
+  QLineEdit* DuedateBox() const { return duedate_; }
+
+ protected:
+  bool AcceptDialog() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void RoundPriority();
+  QLineEdit* desc_ = nullptr;
+  QLineEdit* priority_ = nullptr;
+  QLineEdit* duedate_ = nullptr;
+  QPlainTextEdit* notes_ = nullptr;
+  QCheckBox* done_ = nullptr;
+  TodoItem result_;
+};
+
+// "Print Todo List": all items or the current one; keeps its last choice.
+class PrintTodoDialog : public shell::DialogBase {
+  Q_OBJECT
+
+ public:
+  explicit PrintTodoDialog(QWidget* parent = nullptr);
+  bool AllItems() const;
+
+ private:
+  QRadioButton* all_ = nullptr;
+  QRadioButton* one_ = nullptr;
+};
+
+}  // namespace qbx::organizer

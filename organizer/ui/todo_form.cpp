@@ -1,0 +1,321 @@
+#include "organizer/ui/todo_form.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/help_service.h"
+#include "dbf/dbf_error.h"
+#include "dbf/record_set.h"
+#include "dbf/ui/data_control.h"
+#include "dbf/ui/data_messages.h"
+#include "dbf/ui/table_text.h"
+#include "format/dates.h"
+#include "organizer/core/organizer_tables.h"
+#include "organizer/ui/todo_dialogs.h"
+#include "paths/program_folder.h"
+#include "ui/prompter.h"
+#include "ui/results_form.h"
+#include "ui/twips.h"
+
+namespace qbx::organizer {
+
+namespace {
+
+QPointer<TodoForm> g_form;
+QPointer<PrintTodoDialog> g_printDialog;
+
+const QString kMissing =
+    QStringLiteral("File \"TODO.DBF\" or \"TODO.DBT\" cannot be found, Please re-install QUILLBEX");
+constexpr int kPanelWidths[4] = {612, 852, 1212, 4092};
+const char* const kPanelNames[4] = {"Panel3D2", "Panel3D3", "Panel3D4", "Panel3D5"};
+const char* const kPanelCaptions[4] = {"Done", "Priority", "Due Date", "Description"};
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+void ShowError(const std::exception& e) {
+  shell::Prompt().Message(QString::fromLatin1(e.what()));
+}
+
+}  // namespace
+
+TodoItem ReadTodoItem(const dbf::RecordSet& set) {
+  TodoItem item;
+  if (auto v = set.Field("Duedate"); auto* d = std::get_if<dbf::Day>(&v)) item.dueDay = d->number;
+  if (auto v = set.Field("Priority"); auto* p = std::get_if<double>(&v)) item.priority = *p;
+  if (auto v = set.Field("Complete"); auto* c = std::get_if<bool>(&v)) item.complete = *c;
+  if (auto v = set.Field("Desc"); auto* s = std::get_if<std::string>(&v)) item.desc = *s;
+  if (auto v = set.Field("Notes"); auto* s = std::get_if<std::string>(&v)) item.notes = *s;
+  return item;
+}
+
+TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Ftodo"));
+  setWindowTitle(QStringLiteral("To-Do List"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* headings = new QHBoxLayout;
+  headings->setSpacing(0);
+  for (int c = 0; c < 4; ++c) {
+    auto* panel = new QLabel(QString::fromLatin1(kPanelCaptions[c]), this);
+    panel->setObjectName(QString::fromLatin1(kPanelNames[c]));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFixedWidth(shell::TwipsToPixelsX(kPanelWidths[c], this));
+    headings->addWidget(panel);
+  }
+  headings->addStretch();
+
+  auto* gridPanel = new QFrame(this);
+  gridPanel->setObjectName(QStringLiteral("Panel3D1"));
+  grid_ = new QTableWidget(kTodoGridRows, 4, gridPanel);
+  grid_->setObjectName(QStringLiteral("TDgrid"));
+  grid_->horizontalHeader()->hide();
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Column widths from the heading panels (Priority x 0.91, Description x 0.925).
+  const int widths[4] = {612, static_cast<int>(std::lround(852 * 0.91)), 1212,
+                         static_cast<int>(std::lround(4092 * 0.925))};
+  for (int c = 0; c < 4; ++c) grid_->setColumnWidth(c, shell::TwipsToPixelsX(widths[c], this));
+  for (int r = 0; r < kTodoGridRows; ++r)
+    for (int c = 0; c < 4; ++c) grid_->setItem(r, c, new QTableWidgetItem);
+  (new QVBoxLayout(gridPanel))->addWidget(grid_);
+  gridPanel->layout()->setContentsMargins(0, 0, 0, 0);
+
+  data_ = new dbf::ui::DataControl(gridPanel);
+  data_->setObjectName(QStringLiteral("Data1"));
+  data_->hide();
+  connect(data_, &dbf::ui::DataControl::error, this,
+          [](int, const QString&, int& response) { response = dbf::ui::kContinue; });
+  printAll_ = new QRadioButton(this);
+  printAll_->setObjectName(QStringLiteral("bprintall"));
+  printAll_->hide();
+
+  auto* add = MakeButton(this, "Badd", "&Add");
+  auto* edit = MakeButton(this, "Bedit", "&Edit");
+  auto* del = MakeButton(this, "Bdelete", "&Delete");
+  auto* ok = MakeButton(this, "Bok", "&Ok");
+  auto* help = MakeButton(this, "SSCommand1", "&Help");
+  auto* print = new QToolButton(this);
+  print->setObjectName(QStringLiteral("Image1"));
+  print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  print->setToolTip(QStringLiteral("Print"));
+  print->setAutoRaise(true);
+  connect(add, &QPushButton::clicked, this, &TodoForm::AddTodoItem);
+  connect(edit, &QPushButton::clicked, this, &TodoForm::EditTodoItem);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { EditTodoItem(); });
+  connect(del, &QPushButton::clicked, this, &TodoForm::DeleteTodoItem);
+  connect(print, &QToolButton::clicked, this, &TodoForm::PrintTodoList);
+  connect(ok, &QPushButton::clicked, this, &TodoForm::close);
+  connect(help, &QPushButton::clicked, this, [] { shell::Help().DisplayTopic(kHelpContext); });
+  auto* buttons = new QHBoxLayout;
+  for (QWidget* b : std::initializer_list<QWidget*>{add, edit, del, print})
+    buttons->addWidget(b);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(help);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(headings);
+  layout->addWidget(gridPanel, 1);
+  layout->addLayout(buttons);
+  resize(shell::TwipsToPixelsX(7300, this), shell::TwipsToPixelsY(5200, this));
+
+  replaced_ = shell::OnTablesReplaced([this] { OpenTodoTable(); });
+  dbf::ui::WaitPointer wait;
+  data_->SetDatabaseName(paths::ProgramFolder());
+  OpenTodoTable();
+}
+
+TodoForm::~TodoForm() = default;
+
+TodoForm* TodoForm::Existing() { return g_form; }
+
+TodoForm* TodoForm::ShowWindow() {
+  if (!g_form) g_form = new TodoForm;
+  g_form->show();
+  g_form->raise();
+  g_form->activateWindow();
+  return g_form;
+}
+
+bool TodoForm::OpenTodoTable() {
+  dbf::ui::WaitPointer wait;
+  data_->SetRecordSource({kTodoTable, dbf::RecordFilter::All(), {"Duedate", "Priority"}});
+  open_ = data_->Refresh();
+  if (!open_) {
+    for (int r = 0; r < kTodoGridRows; ++r)
+      for (int c = 0; c < 4; ++c) grid_->item(r, c)->setText(QString());
+    shell::Prompt().Message(kMissing);
+    return false;
+  }
+  FillTodoGrid();
+  return true;
+}
+
+size_t TodoForm::ItemCount() const {
+  auto* set = data_->Recordset();
+  return set ? set->RecordCount() : 0;
+}
+
+void TodoForm::FillTodoGrid() {
+  grid_->setUpdatesEnabled(false);
+  for (int r = 0; r < kTodoGridRows; ++r)
+    for (int c = 0; c < 4; ++c) grid_->item(r, c)->setText(QString());
+  int written = 0;
+  if (auto* set = data_->Recordset()) {
+    dbf::RecordSet copy = set->Clone();
+    copy.MoveFirst();
+    for (; !copy.Eof() && copy.HasCurrent(); copy.MoveNext()) {
+      if (written == kTodoGridRows) {
+        grid_->setUpdatesEnabled(true);
+        shell::Prompt().Message(QStringLiteral("Too many Todo items defined\r\nMaximum is 2000"));
+        grid_->setUpdatesEnabled(false);
+        break;
+      }
+      auto cells = TodoGridCells(ReadTodoItem(copy));
+      for (int c = 0; c < 4; ++c)
+        grid_->item(written, c)->setText(dbf::ui::FromTableBytes(cells[static_cast<size_t>(c)]));
+      ++written;
+    }
+  }
+  grid_->setUpdatesEnabled(true);
+  grid_->setCurrentCell(written > 0 ? written - 1 : kTodoGridRows - 1, 3);
+}
+
+bool TodoForm::TableMissing() {
+  if (open_ && data_->Recordset()) return false;
+  shell::Prompt().Message(kMissing);
+  return true;
+}
+
+std::optional<TodoItem> TodoForm::ItemAtRow(int row) {
+  auto* set = data_->Recordset();
+  if (!set || row < 0 || static_cast<size_t>(row) >= set->RecordCount()) return std::nullopt;
+  set->SetAbsolutePosition(row);
+  return ReadTodoItem(*set);
+}
+
+bool TodoForm::WriteItem(const TodoItem& item, bool adding) {
+  auto* set = data_->Recordset();
+  try {
+    dbf::ui::WaitPointer wait;
+    if (adding)
+      set->AddNew();
+    else
+      set->Edit();
+    set->SetField("Duedate", item.dueDay ? dbf::Value(dbf::Day{*item.dueDay}) : dbf::Value());
+    set->SetField("Priority", item.priority ? dbf::Value(*item.priority) : dbf::Value());
+    set->SetField("Complete", item.complete);
+    set->SetField("Desc", item.desc.empty() ? dbf::Value() : dbf::Value(item.desc));
+    set->SetField("Notes", item.notes.empty() ? dbf::Value() : dbf::Value(item.notes));
+    set->Update();
+  } catch (const dbf::DbfError& e) {
+    if (set->GetEditMode() != dbf::EditMode::None) set->CancelUpdate();
+    ShowError(e);
+    OpenTodoTable();
+    return false;
+  }
+  OpenTodoTable();
+  return true;
+}
+
+void TodoForm::AddTodoItem() {
+  if (TableMissing()) return;
+  EdTodoDialog dialog(this);
+  TodoItem fresh;
+  fresh.dueDay = format::DayNumber(format::Today());
+  fresh.priority = 1;
+  dialog.Load(fresh);
+  dialog.exec();
+  if (dialog.result() != QDialog::Accepted) return;
+  WriteItem(dialog.Result(), true);
+}
+
+void TodoForm::EditTodoItem() {
+  if (TableMissing()) return;
+  const int row = grid_->currentRow();
+  auto item = ItemAtRow(row);
+  if (!item) {
+    shell::Prompt().Message(
+        QStringLiteral("No Current Todo Item to Edit\r\nPress \"ADD\" for a New Item"));
+    return;
+  }
+  EdTodoDialog dialog(this);
+  dialog.Load(*item);
+  dialog.exec();
+  if (dialog.result() != QDialog::Accepted) return;
+  // The table may have been read again meanwhile: find the row once more.
+  if (!ItemAtRow(row)) return;
+  WriteItem(dialog.Result(), false);
+}
+
+void TodoForm::DeleteTodoItem() {
+  if (TableMissing()) return;
+  auto item = ItemAtRow(grid_->currentRow());
+  if (!item) {
+    shell::Prompt().Message(QStringLiteral("Cannot Delete an Un-Used Item"));
+    return;
+  }
+  auto answer = shell::Prompt().Message(
+      QStringLiteral("Are you Sure you want to Delete Item\r\n[") +
+          dbf::ui::FromTableBytes(item->desc) + QStringLiteral("]"),
+      shell::MessageButtons::YesNo, shell::MessageIcon::Question);
+  if (answer != shell::MessageAnswer::Yes) return;
+  try {
+    dbf::ui::WaitPointer wait;
+    data_->Recordset()->Delete();
+  } catch (const dbf::DbfError& e) {
+    ShowError(e);
+  }
+  OpenTodoTable();
+}
+
+std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
+  const int row = grid_->currentRow();
+  OpenTodoTable();
+  if (!open_) return std::nullopt;
+  std::string text = TodoPrintHeader(format::FormatDate(format::Today(), "Medium Date"));
+  auto* set = data_->Recordset();
+  if (allItems) {
+    dbf::RecordSet copy = set->Clone();
+    for (copy.MoveFirst(); !copy.Eof() && copy.HasCurrent(); copy.MoveNext())
+      text += FormatTodoItem(ReadTodoItem(copy));
+  } else {
+    auto item = ItemAtRow(row);
+    if (!item) {
+      shell::Prompt().Message(QStringLiteral("No Current Todo Item to Print"));
+      return std::nullopt;
+    }
+    text += FormatTodoItem(*item);
+  }
+  grid_->setCurrentCell(row, 3);
+  return text;
+}
+
+void TodoForm::PrintTodoList() {
+  if (TableMissing()) return;
+  if (!g_printDialog) g_printDialog = new PrintTodoDialog;
+  g_printDialog->exec();
+  if (g_printDialog->result() != QDialog::Accepted) return;
+  printAll_->setChecked(g_printDialog->AllItems());
+  auto text = BuildPrintText(printAll_->isChecked());
+  if (text) shell::ResultsForm::Show(dbf::ui::FromTableBytes(*text), this);
+}
+
+}  // namespace qbx::organizer
