@@ -30,6 +30,10 @@ struct SheetData {
   int row = 1, col = 1;
   std::vector<Range> selection{Range{}};
   std::optional<Range> printArea, printTitles;
+  // Formulas read from another program's file that the parser cannot read: the
+  // cell holds their last value; the text is written back unchanged until the
+  // cell is given new contents.
+  std::map<std::pair<int, int>, std::string> keptFormulas;
 
   Cell* Find(int r, int c) {
     auto& m = cols[c];
