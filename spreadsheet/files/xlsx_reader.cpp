@@ -375,12 +375,14 @@ class Reader {
     CalcSettings manual = calc_;
     manual.automatic = false;
     book_.SetCalcSettings(manual);
+    auto own = zip_.find(kOwnPart);
+    if (own != zip_.end()) ReadOwnPart(own->second, false);
     for (size_t i = 0; i < sheets_.size(); ++i) {
       auto it = zip_.find(sheets_[i].part);
       if (it == zip_.end()) throw FileError("The workbook's sheet \"" + sheets_[i].name + "\" is missing.");
       ReadSheet(static_cast<int>(i), sheets_[i].part, it->second);
     }
-    if (auto it = zip_.find(kOwnPart); it != zip_.end()) ReadOwnPart(it->second);
+    if (own != zip_.end()) ReadOwnPart(own->second, true);
     for (const NameEntry& n : names_) ApplyName(n);
     for (const PendingFormula& f : formulas_) ApplyFormula(f);
     book_.SetSheet(activeTab_ >= 0 && activeTab_ < static_cast<int>(sheets_.size()) ? activeTab_ + 1 : 1);
@@ -639,6 +641,8 @@ class Reader {
       } else if (x.Name() == u"is") { inl = RichText(x); hasV = true; }
       else x.Skip();
     });
+    // An empty number (as some writers put for a formula never calculated) is no value.
+    if (hasV && v.empty() && (type == "n" || type == "b" || type == "e")) hasV = false;
     Value val;
     if (hasV) {
       if (type == "s") {
@@ -677,7 +681,7 @@ class Reader {
     } else if (!val.IsEmpty()) {
       s.At(r, c).value = std::move(val);
     }
-    if (format) s.At(r, c).format = std::move(format);
+    if (format && format != s.InheritedFormat(r, c)) s.At(r, c).format = std::move(format);
   }
 
   // The text of a shared formula for another cell of its range: parsed at its
@@ -733,11 +737,12 @@ class Reader {
     book_.SetDefinedName(n.name, text);  // a name we cannot read is left out
   }
 
-  void ReadOwnPart(const std::string& bytes) {
+  // The sheet formats (before the cells) or the view switches (after the sheets' own views).
+  void ReadOwnPart(const std::string& bytes, bool view) {
     Xml x(kOwnPart, bytes);
     Root(x);
     Children(x, [&](Xml& x) {
-      if (x.Name() == u"view") {
+      if (x.Name() == u"view" && view) {
         ViewSettings& v = book_.View();
         v.allowSelections = x.AttrBool("allowSelections", true);
         v.allowFillRange = x.AttrBool("allowFillRange", true);
@@ -753,7 +758,7 @@ class Reader {
         v.showSelections = tri("showSelections", 2);
         v.showHScrollBar = tri("showHScrollBar", 2);
         v.showVScrollBar = tri("showVScrollBar", 2);
-      } else if (x.Name() == u"sheet") {
+      } else if (x.Name() == u"sheet" && !view) {
         int i = x.AttrInt("index", -1);
         if (i >= 0 && i < book_.NumSheets() && x.Has("style")) book_.Data(i).sheetFormat = Style(x.AttrInt("style", 0));
       }

@@ -86,16 +86,17 @@ class StyleTable {
       if (x.fill) w.writeAttribute("applyFill", "1");
       if (x.border) w.writeAttribute("applyBorder", "1");
       bool align = c.hAlign != kAlignGeneral || c.vAlign != kVAlignBottom || c.wrap || c.orientation != kOrientNone;
+      bool protect = !c.locked || c.hidden;
+      if (align) w.writeAttribute("applyAlignment", "1");
+      if (protect) w.writeAttribute("applyProtection", "1");
       if (align) {
-        w.writeAttribute("applyAlignment", "1");
         w.writeEmptyElement("alignment");
         if (c.hAlign != kAlignGeneral) w.writeAttribute("horizontal", Q(HAlignName(c.hAlign)));
         if (c.vAlign != kVAlignBottom) w.writeAttribute("vertical", Q(VAlignName(c.vAlign)));
         if (c.wrap) w.writeAttribute("wrapText", "1");
         if (c.orientation) w.writeAttribute("textRotation", Int(TextRotation(c.orientation)));
       }
-      if (!c.locked || c.hidden) {
-        w.writeAttribute("applyProtection", "1");
+      if (protect) {
         w.writeEmptyElement("protection");
         w.writeAttribute("locked", c.locked ? "1" : "0");
         w.writeAttribute("hidden", c.hidden ? "1" : "0");
@@ -336,7 +337,10 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
     for (const auto& [c, cell] : rows[r]) {
       w.writeStartElement("c");
       w.writeAttribute("r", Q(CellName(r, c)));
-      if (cell->format) if (int x = styles.Xf(cell->format)) w.writeAttribute("s", Int(x));
+      // A cell without a style of its own shows its row's or column's format:
+      // the file gives every cell its style, as other readers expect.
+      const FormatPtr& format = cell->format ? cell->format : s.InheritedFormat(r, c);
+      if (int x = styles.Xf(format)) w.writeAttribute("s", Int(x));
       const Value& val = cell->value;
       const std::string* kept = nullptr;
       if (!cell->formula && !s.keptFormulas.empty())
