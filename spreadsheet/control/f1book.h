@@ -1,0 +1,134 @@
+#pragma once
+// F1Book: the sheet control. A painted grid over a sheet::Book with row and
+// column headings, gridlines, an edit bar, in-cell editing, selection by mouse
+// and keys, sheet tabs, zoom, scroll bars, workbook files and the clipboard.
+// Coordinates handed to the program are twips of the control (15 a pixel at
+// 100 %).
+#include <QWidget>
+
+#include <memory>
+
+#include "book.h"
+#include "file_type.h"
+
+class QLineEdit;
+class QLabel;
+class QScrollBar;
+class QTabBar;
+
+namespace sheet::control {
+
+class GridView;
+
+class F1Book : public QWidget {
+  Q_OBJECT
+ public:
+  explicit F1Book(QWidget* parent = nullptr);
+  ~F1Book() override;
+
+  Book& book() { return *book_; }
+  const Book& book() const { return *book_; }
+
+  // ---- Members the program calls ------------------------------------------
+  // The initialisation at load, the title the control's dialogs carry and the
+  // sheet tabs switch.
+  void InitializeControl();
+  void SetDialogTitle(const QString& title) { dialogTitle_ = title; }
+  const QString& DialogTitle() const { return dialogTitle_; }
+  void SetShowTabs(bool on);
+  bool ShowTabs() const { return showTabs_; }
+
+  // Reads a file into the control; type is set to the type it was read as.
+  // Throws files::FileError (nothing changes then).
+  void Read(const QString& path, int16_t& type);
+  // Writes through a temporary file; throws files::FileError (the old file stays).
+  void Write(const QString& path, int16_t type);
+
+  bool Modified() const { return book_->Modified(); }
+  void SetModified(bool m);
+
+  int ViewScale() const { return book_->ViewScale(); }
+  int SetViewScale(int percent);  // 25..400, else kBadArgument and nothing changes
+
+  int TopRow() const { return topRow_; }
+  int LeftCol() const { return leftCol_; }
+  int SetTopRow(int row);
+  int SetLeftCol(int col);
+
+  // The cell under a position in twips (row or column 0 over a heading, -1 outside).
+  void TwipsToRC(int32_t x, int32_t y, int32_t& row, int32_t& col) const;
+  // A range's place in twips; returns 1 when the range lies wholly in view.
+  int RangeToTwips(int r1, int c1, int r2, int c2, int32_t& x, int32_t& y, int32_t& w, int32_t& h) const;
+
+  bool DoSelChange() const { return doSelChange_; }
+  void SetDoSelChange(bool on) { doSelChange_ = on; }
+  int MousePointer() const { return mousePointer_; }
+  int SetMousePointer(int pointer);  // 0 normal, 13 the format painter's pointer
+
+  // The switches of the view (ShowGridLines, AllowFormulas, ...) live in
+  // book().View(); call after changing one.
+  void ViewChanged();
+
+  // Selection through the control: moves the active cell into view and repaints.
+  int SetActiveCell(int row, int col);
+  int SetSelection(int r1, int c1, int r2, int c2);
+  int SetSheet(int sheet);
+
+  // Clipboard: our own type with values, formulas and formats, plus tab text.
+  int EditCut();
+  int EditCopy();
+  int EditPaste();
+  static const char* kMimeType;
+
+  // Sends the entry of the edit bar or in-cell editor to the active cell;
+  // protection and validation refuse it with their message (returned code).
+  int CommitEntry(const QString& text);
+  bool IsEditing() const;
+  void StartEditing(const QString& initial, bool replace);
+  void CancelEditing();
+
+  int LastErrorCode() const { return lastCode_; }
+  QString LastErrorText() const;
+  // The text shown for a refused entry or edit.
+  QString MessageOf(int code) const;
+
+ signals:
+  void SelChange();
+  void GotFocus();
+  void MouseUp(int button, int32_t xTwips, int32_t yTwips);
+  void ModifiedChanged();
+  void EntryRefused(int code, const QString& message);
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  friend class GridView;
+  void LayoutChildren();
+  void UpdateEditBar();
+  void UpdateTabs();
+  void UpdateScrollBars();
+  void SelectionChanged();
+  void EnsureVisible(int row, int col);
+  void AfterChange(int code);
+  void ReplaceBook(std::unique_ptr<Book> b);
+
+  std::unique_ptr<Book> book_;
+  GridView* grid_ = nullptr;
+  QWidget* editBar_ = nullptr;
+  QLabel* refLabel_ = nullptr;
+  QLineEdit* entry_ = nullptr;
+  QScrollBar* hbar_ = nullptr;
+  QScrollBar* vbar_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QString dialogTitle_;
+  bool showTabs_ = false;
+  bool doSelChange_ = true;
+  int mousePointer_ = 0;
+  int topRow_ = 1, leftCol_ = 1;
+  int lastCode_ = 0;
+  uint64_t clipSerial_ = 0;
+};
+
+}  // namespace sheet::control
