@@ -1,6 +1,7 @@
 // The painted grid: geometry, painting, mouse and keys.
 #include "grid_view.h"
 
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,7 +16,7 @@ namespace sheet::control {
 namespace {
 
 QColor Bgr(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-constexpr int kCharPixels = 7;  // width of a digit of the default font at 100 %
+constexpr int kCharPixels = 8;  // a character of the default width at 100 %, with its spacing
 
 Qt::BrushStyle PatternBrush(int16_t p) {
   switch (p) {
@@ -110,6 +111,7 @@ void GridView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const Book& b = owner_.book();
   const ViewSettings& v = b.View();
+  fontCache_.clear();
   p.fillRect(rect(), Qt::white);
   QFont headFont = font();
   headFont.setPointSizeF(8 * Scale());
@@ -227,13 +229,43 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     text = QString::fromStdString(shown.text);
     if (shown.hasColor) color = Bgr(shown.colorIndex ? b.PaletteEntry(shown.colorIndex) : shown.color);
   }
-  QFont font(QString::fromStdString(f.font.name));
-  font.setPointSizeF(f.font.twips / 20.0 * Scale());
-  font.setBold(f.font.bold);
-  font.setItalic(f.font.italic);
-  font.setUnderline(f.font.underline);
-  font.setStrikeOut(f.font.strikeout);
-  p.setFont(font);
+  // Fonts and their metrics are made once per format during a paint.
+  auto [it, fresh] = fontCache_.try_emplace(&f);
+  if (fresh) {
+    QFont made(QString::fromStdString(f.font.name));
+    made.setPointSizeF(f.font.twips / 20.0 * Scale());
+    made.setBold(f.font.bold);
+    made.setItalic(f.font.italic);
+    made.setUnderline(f.font.underline);
+    made.setStrikeOut(f.font.strikeout);
+    it->second.font = made;
+    it->second.metrics = std::make_shared<QFontMetrics>(made);
+    it->second.hashWidth = it->second.metrics->horizontalAdvance('#');
+    it->second.raw = QRawFont::fromFont(made);
+    bool glyphs = it->second.raw.isValid() && !made.underline() && !made.strikeOut();
+    for (int ch = 32; ch < 127; ++ch) {
+      it->second.advance[ch - 32] = it->second.metrics->horizontalAdvance(QChar(ch));
+      if (glyphs) {
+        QList<quint32> g = it->second.raw.glyphIndexesForString(QString(QChar(ch)));
+        if (g.size() != 1) glyphs = false;
+        else it->second.glyph[ch - 32] = g[0];
+      }
+    }
+    it->second.useGlyphs = glyphs;
+  }
+  // Width of a line: from the table of plain ASCII advances, else measured.
+  auto widthOf = [&](const QString& t) {
+    int w = 0;
+    for (QChar ch : t) {
+      ushort u = ch.unicode();
+      if (u < 32 || u >= 127) return it->second.metrics->horizontalAdvance(t);
+      w += it->second.advance[u - 32];
+    }
+    return w;
+  };
+  const QFont& font = it->second.font;
+  const QFontMetrics& fm = *it->second.metrics;
+  if (p.font() != font) p.setFont(font);
   p.setPen(color);
   int h = Qt::AlignLeft;
   bool number = cell->value.IsNumber() || cell->value.IsError() || cell->value.IsLogical();
@@ -256,6 +288,42 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     }
     tr.setRight(x);
   }
+  if (f.orientation == kOrientNone && !f.wrap) {
+    // The common case: one line drawn at its place, clipped only when it does not fit.
+    if (number && !showFormula && widthOf(text) > tr.width())
+      text = QString(std::max(1, tr.width() / std::max(1, it->second.hashWidth)), '#');
+    int tw = widthOf(text);
+    int x = h == Qt::AlignRight ? tr.right() - tw : h == Qt::AlignHCenter ? tr.left() + (tr.width() - tw) / 2 : tr.left();
+    int y = va == Qt::AlignTop ? tr.top() + fm.ascent() : va == Qt::AlignVCenter ? tr.top() + (tr.height() + fm.ascent() - fm.descent()) / 2
+                                                         : tr.bottom() - fm.descent();
+    bool fits = x >= tr.left() && x + tw <= tr.right() + 1 && fm.height() <= tr.height() + 2;
+    if (!fits) { p.save(); p.setClipRect(tr.adjusted(0, 0, 1, 1)); }
+    const CachedFont& cf = it->second;
+    bool ascii = cf.useGlyphs;
+    for (QChar ch : text) if (ch.unicode() < 32 || ch.unicode() >= 127) { ascii = false; break; }
+    if (ascii) {
+      // Plain ASCII in a plain font: the glyphs are placed from the advance table,
+      // without shaping the text again for every cell.
+      QList<quint32> indexes;
+      QList<QPointF> positions;
+      indexes.reserve(text.size());
+      positions.reserve(text.size());
+      int px = 0;
+      for (QChar ch : text) {
+        indexes.push_back(cf.glyph[ch.unicode() - 32]);
+        positions.push_back(QPointF(px, 0));
+        px += cf.advance[ch.unicode() - 32];
+      }
+      QGlyphRun run;
+      run.setRawFont(cf.raw);
+      run.setGlyphIndexes(indexes);
+      run.setPositions(positions);
+      p.drawGlyphRun(QPointF(x, y), run);
+    } else {
+      p.drawText(QPoint(x, y), text);
+    }
+    if (!fits) p.restore();
+  } else {
   p.save();
   p.setClipRect(tr.adjusted(0, 0, 1, 1));
   if (f.orientation == kOrientCounterClockwise || f.orientation == kOrientClockwise) {
@@ -268,11 +336,10 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     for (qsizetype i = 0; i < text.size(); ++i) { if (i) stacked += '\n'; stacked += text[i]; }
     p.drawText(tr, flags, stacked);
   } else {
-    QFontMetrics fm(font);
-    if (number && !f.wrap && !showFormula && fm.horizontalAdvance(text) > tr.width()) text = QString(std::max(1, tr.width() / std::max(1, fm.horizontalAdvance('#'))), '#');
     p.drawText(tr, flags, text);
   }
   p.restore();
+  }
   if (v.showTypeMarkers) {
     // a small mark in the top left corner: blue number, green text, red formula
     QColor mark = cell->formula ? QColor(200, 0, 0) : cell->value.IsNumber() ? QColor(0, 0, 200) : QColor(0, 150, 0);

@@ -1,7 +1,13 @@
 #pragma once
 // The painted grid of F1Book: headings, gridlines, cells, the selection, the
 // fill handle, type markers, and the mouse and keys on it.
+#include <QFont>
+#include <QFontMetrics>
+#include <QRawFont>
 #include <QWidget>
+
+#include <memory>
+#include <unordered_map>
 
 class QLineEdit;
 class QPainter;
@@ -57,6 +63,16 @@ class GridView : public QWidget {
   int EdgeRow(QPoint p) const;
 
   F1Book& owner_;
+  struct CachedFont {
+    QFont font;
+    std::shared_ptr<QFontMetrics> metrics;
+    int hashWidth = 1;
+    int advance[95] = {};
+    QRawFont raw;
+    quint32 glyph[95] = {};
+    bool useGlyphs = false;
+  };
+  std::unordered_map<const void*, CachedFont> fontCache_;  // by format, for one paint
   QLineEdit* editor_ = nullptr;
   Drag drag_ = Drag::None;
   int anchorRow_ = 1, anchorCol_ = 1;
