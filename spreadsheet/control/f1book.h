@@ -87,6 +87,25 @@ class F1Book : public QWidget {
   void StartEditing(const QString& initial, bool replace);
   void CancelEditing();
 
+  // The control's dialogs: 0 after OK (applied to the book), 23 after Cancel
+  // or the close box.
+  int GotoDlg();
+  int SortDlg();
+  int CalculationDlg();
+  int DefinedNameDlg();
+  int FormatNumberDlg();
+  int ColWidthDlg();
+  int RowHeightDlg();
+  int ProtectionDlg();
+  int ValidationRuleDlg();
+  // The file dialogs through the prompter, filters "Workbook (*.xlsx)",
+  // "CSV (*.csv)", "Text (*.txt)". The save dialog takes the type from the
+  // chosen name's extension, adds ".xlsx" to a name without one and asks
+  // before replacing a file (No the default). 0 or 23.
+  int OpenFileDlg(const QString& title, QString& path);
+  int SaveFileDlg(const QString& title, QString& path, int16_t& type);
+  static QStringList FileFilters();
+
   int LastErrorCode() const { return lastCode_; }
   QString LastErrorText() const;
   // The text shown for a refused entry or edit.
@@ -113,6 +132,7 @@ class F1Book : public QWidget {
   void EnsureVisible(int row, int col);
   void AfterChange(int code);
   void ReplaceBook(std::unique_ptr<Book> b);
+  template <class Dialog, class... Args> int RunDialog(Args&&... args);
 
   std::unique_ptr<Book> book_;
   GridView* grid_ = nullptr;

@@ -1,0 +1,204 @@
+// The control's dialogs opened for real, filled in and closed as a user does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "f1book.h"
+#include "ui/prompter.h"
+
+namespace sheet::control {
+namespace {
+
+// Runs fn on the dialog once it is shown; fn ends by pressing OK or Cancel.
+void WithDialog(std::function<void(QDialog&)> fn) {
+  QTimer::singleShot(0, [fn] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    fn(*d);
+  });
+}
+
+void Type(QDialog& d, const char* name, const QString& text) {
+  auto* e = d.findChild<QLineEdit*>(name);
+  ASSERT_NE(e, nullptr) << name;
+  e->selectAll();
+  QTest::keyClicks(e, text);
+}
+void Click(QDialog& d, const char* name) {
+  auto* b = d.findChild<QAbstractButton*>(name);
+  ASSERT_NE(b, nullptr) << name;
+  b->click();
+}
+
+TEST(ControlDialogs, OkAppliesAndCancelOrCloseGives23) {
+  F1Book f;
+  Book& b = f.book();
+  b.SetDefinedName("Stock", "$C$7:$D$9");
+  // Go to a reference, then a name
+  WithDialog([](QDialog& d) { Type(d, "reference", "B12"); Click(d, "okButton"); });
+  EXPECT_EQ(f.GotoDlg(), 0);
+  EXPECT_EQ(b.Row(), 12);
+  EXPECT_EQ(b.Col(), 2);
+  WithDialog([](QDialog& d) { Type(d, "reference", "Stock"); Click(d, "okButton"); });
+  EXPECT_EQ(f.GotoDlg(), 0);
+  EXPECT_EQ(b.Selection(), "C7:D9");
+  WithDialog([](QDialog& d) { Click(d, "cancelButton"); });
+  EXPECT_EQ(f.GotoDlg(), 23);
+  WithDialog([](QDialog& d) { d.close(); });
+  EXPECT_EQ(f.GotoDlg(), 23);
+  // A bad reference is refused and the dialog stays open
+  WithDialog([](QDialog& d) {
+    Type(d, "reference", "ZZZ99999");
+    QTimer::singleShot(0, [] { if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) m->accept(); });
+    Click(d, "okButton");
+    EXPECT_TRUE(d.isVisible());
+    Click(d, "cancelButton");
+  });
+  EXPECT_EQ(f.GotoDlg(), 23);
+}
+
+TEST(ControlDialogs, SortCalculationSizesProtectionValidationAndNames) {
+  F1Book f;
+  Book& b = f.book();
+  const double v[] = {3, 1, 2};
+  for (int i = 0; i < 3; ++i) { b.SetNumberRC(i + 1, 1, v[i]); b.SetNumberRC(i + 1, 2, 10 * v[i]); }
+  b.SetSelection(1, 1, 3, 2);
+  WithDialog([](QDialog& d) {
+    d.findChild<QSpinBox*>("key1")->setValue(2);
+    d.findChild<QCheckBox*>("descending1")->setChecked(true);
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.SortDlg(), 0);
+  EXPECT_EQ(b.NumberRC(1, 1), 3);
+  EXPECT_EQ(b.NumberRC(3, 1), 1);
+
+  WithDialog([](QDialog& d) {
+    d.findChild<QRadioButton*>("manual")->setChecked(true);
+    d.findChild<QCheckBox*>("iteration")->setChecked(true);
+    d.findChild<QSpinBox*>("maxIterations")->setValue(7);
+    Type(d, "maxChange", "0.5");
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.CalculationDlg(), 0);
+  EXPECT_FALSE(b.Calc().automatic);
+  EXPECT_EQ(b.Calc().maxIterations, 7);
+  EXPECT_EQ(b.Calc().maxChange, 0.5);
+
+  WithDialog([](QDialog& d) { Type(d, "width", "12.5"); Click(d, "okButton"); });
+  EXPECT_EQ(f.ColWidthDlg(), 0);
+  EXPECT_EQ(b.ColWidth(1), 3200);
+  EXPECT_EQ(b.ColWidth(2), 3200);
+  WithDialog([](QDialog& d) { Type(d, "height", "30"); Click(d, "okButton"); });
+  EXPECT_EQ(f.RowHeightDlg(), 0);
+  EXPECT_EQ(b.RowHeight(2), 600);
+
+  WithDialog([](QDialog& d) {
+    d.findChild<QCheckBox*>("locked")->setChecked(false);
+    d.findChild<QCheckBox*>("hidden")->setChecked(true);
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.ProtectionDlg(), 0);
+  EXPECT_FALSE(b.FormatRC(2, 2).locked);
+  EXPECT_TRUE(b.FormatRC(2, 2).hidden);
+
+  b.SetActiveCell(5, 1);
+  QString refusal;
+  WithDialog([&refusal](QDialog& d) {
+    Type(d, "rule", "A5>(");  // not a formula: refused
+    QTimer::singleShot(0, [&refusal] {
+      if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) { refusal = m->text(); m->accept(); }
+    });
+    Click(d, "okButton");
+    Type(d, "rule", "A5<100");
+    Type(d, "message", "Under 100.");
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.ValidationRuleDlg(), 0);
+  EXPECT_FALSE(refusal.isEmpty());
+  std::string rule, msg;
+  b.GetValidationRule(rule, msg);
+  EXPECT_EQ(rule, "A5<100");
+  EXPECT_EQ(msg, "Under 100.");
+
+  WithDialog([](QDialog& d) {
+    Type(d, "name", "Lengths");
+    Type(d, "formula", "=$A$1:$A$3");
+    Click(d, "addButton");
+    Type(d, "name", "Gone");
+    Type(d, "formula", "=$B$1");
+    Click(d, "addButton");
+    Click(d, "deleteButton");
+    d.findChild<QLineEdit*>("name")->clear();
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.DefinedNameDlg(), 0);
+  EXPECT_EQ(b.DefinedName("Lengths"), "$A$1:$A$3");
+  EXPECT_EQ(b.DefinedName("Gone"), "");
+}
+
+TEST(ControlDialogs, NumberFormatPreviewsAndRefusesABadCode) {
+  F1Book f;
+  Book& b = f.book();
+  b.SetNumberRC(1, 1, -1234.567);
+  WithDialog([](QDialog& d) {
+    Type(d, "code", "#,##0.00;(#,##0.00)");
+    EXPECT_EQ(d.findChild<QLabel*>("preview")->text(), "(1,234.57)");
+    Type(d, "code", "0.0\"");
+    QTimer::singleShot(0, [] { if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) m->accept(); });
+    Click(d, "okButton");
+    EXPECT_TRUE(d.isVisible());
+    Type(d, "code", "0.0");
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.FormatNumberDlg(), 0);
+  EXPECT_EQ(b.TextRC(1, 1), "-1234.6");
+}
+
+TEST(ControlDialogs, FileDialogsGoThroughThePrompter) {
+  qbx::shell::ScriptedPrompter prompter;
+  qbx::shell::PrompterOverride use(prompter);
+  F1Book f;
+  QTemporaryDir dir;
+  QString path;
+  prompter.QueueOpenFile(std::nullopt);
+  EXPECT_EQ(f.OpenFileDlg("Title", path), 23);
+  prompter.QueueOpenFile(dir.filePath("a.xlsx"));
+  EXPECT_EQ(f.OpenFileDlg("Title", path), 0);
+  EXPECT_EQ(path, dir.filePath("a.xlsx"));
+  EXPECT_EQ(prompter.Calls().back().filters, F1Book::FileFilters());
+  int16_t type = 0;
+  prompter.QueueSaveFile(dir.filePath("plain"));
+  EXPECT_EQ(f.SaveFileDlg("Title", path, type), 0);
+  EXPECT_EQ(path, dir.filePath("plain.xlsx"));
+  EXPECT_EQ(type, 1);
+  prompter.QueueSaveFile(dir.filePath("list.csv"));
+  EXPECT_EQ(f.SaveFileDlg("Title", path, type), 0);
+  EXPECT_EQ(type, 2);
+  // an existing file: asked first, No the default
+  f.Write(dir.filePath("there.txt"), 3);
+  prompter.QueueSaveFile(dir.filePath("there.txt"));
+  prompter.QueueMessage(qbx::shell::MessageAnswer::No);
+  EXPECT_EQ(f.SaveFileDlg("Title", path, type), 23);
+  ASSERT_EQ(prompter.CallsOf(qbx::shell::ScriptedPrompter::Kind::Message).size(), 1u);
+  EXPECT_EQ(prompter.CallsOf(qbx::shell::ScriptedPrompter::Kind::Message)[0].defaultAnswer, qbx::shell::MessageAnswer::No);
+  prompter.QueueSaveFile(dir.filePath("there.txt"));
+  prompter.QueueMessage(qbx::shell::MessageAnswer::Yes);
+  EXPECT_EQ(f.SaveFileDlg("Title", path, type), 0);
+  EXPECT_EQ(type, 3);
+}
+
+}  // namespace
+}  // namespace sheet::control
