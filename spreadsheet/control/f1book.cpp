@@ -221,7 +221,7 @@ void F1Book::UpdateEditBar() {
     if (v.IsNumber()) text = QString::fromStdString(ShortestText(v.number));
     else if (v.IsText()) text = QString::fromStdString(v.text);
     else if (v.IsLogical()) text = v.number != 0 ? "TRUE" : "FALSE";
-    else if (v.IsError()) text = QString::fromStdString(std::string(ErrorText(v.error)));
+    else if (v.IsError()) text = QString::fromStdString(std::string(sheet::ErrorText(v.error)));
   }
   if (!entry_->hasFocus()) entry_->setText(text);
   entry_->setReadOnly(!book_->View().allowFormulas && book_->TypeRC(r, c) < 0);

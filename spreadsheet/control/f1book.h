@@ -106,6 +106,12 @@ class F1Book : public QWidget {
   int SaveFileDlg(const QString& title, QString& path, int16_t& type);
   static QStringList FileFilters();
 
+  // Prints the active sheet through the printer service after the print
+  // dialog (when asked): 0, 23 when cancelled, or a code whose ErrorText says
+  // why (an empty sheet prints nothing).
+  int FilePrint(bool showDialog);
+  QString ErrorText(int code) const;
+
   int LastErrorCode() const { return lastCode_; }
   QString LastErrorText() const;
   // The text shown for a refused entry or edit.

@@ -4,6 +4,10 @@
 #include "f1book.h"
 #include "grid_view.h"
 #include "sheet_dialogs.h"
+#include "sheet_printer.h"
+#include "ui/printer_service.h"
+
+#include <QPrinter>
 #include "ui/prompter.h"
 
 namespace sheet::control {
@@ -58,6 +62,26 @@ int F1Book::SaveFileDlg(const QString& title, QString& path, int16_t& type) {
   path = p;
   type = static_cast<int16_t>(t);
   return kOk;
+}
+
+int F1Book::FilePrint(bool showDialog) {
+  if (grid_->Editing()) CancelEditing();
+  qbx::shell::PrintRequest request;
+  if (showDialog) {
+    auto chosen = qbx::shell::Prompt().PrintDialog(false);
+    if (!chosen) return lastCode_ = kCancelled;
+    request = *chosen;
+  }
+  request.orientation = book_->Page().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  std::unique_ptr<QPrinter> printer = qbx::shell::Printer().MakePrinter(request);
+  if (!printer || !printer->isValid()) return lastCode_ = kPrinterFailed;
+  return lastCode_ = PrintSheet(*book_, *printer, std::max(1, request.copies));
+}
+
+QString F1Book::ErrorText(int code) const {
+  if (code == kNothingToPrint) return "There is nothing to print: the sheet is empty.";
+  if (code == kPrinterFailed) return "The printer could not print the sheet.";
+  return QString::fromStdString(book_->ErrorNumberToText(code));
 }
 
 }  // namespace sheet::control
