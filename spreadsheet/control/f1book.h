@@ -98,6 +98,11 @@ class F1Book : public QWidget {
   int RowHeightDlg();
   int ProtectionDlg();
   int ValidationRuleDlg();
+  int FormatAlignmentDlg();
+  int FormatFontDlg();
+  int FormatBorderDlg();
+  int FormatPatternDlg();
+  int FilePageSetupDlg();
   // The file dialogs through the prompter, filters "Workbook (*.xlsx)",
   // "CSV (*.csv)", "Text (*.txt)". The save dialog takes the type from the
   // chosen name's extension, adds ".xlsx" to a name without one and asks

@@ -3,6 +3,7 @@
 
 #include "f1book.h"
 #include "grid_view.h"
+#include "format_dialogs.h"
 #include "sheet_dialogs.h"
 #include "sheet_printer.h"
 #include "ui/printer_service.h"
@@ -36,6 +37,11 @@ int F1Book::ColWidthDlg() { return RunDialog<control::SizeDlg>(true); }
 int F1Book::RowHeightDlg() { return RunDialog<control::SizeDlg>(false); }
 int F1Book::ProtectionDlg() { return RunDialog<control::ProtectionDlg>(); }
 int F1Book::ValidationRuleDlg() { return RunDialog<control::ValidationRuleDlg>(); }
+int F1Book::FormatAlignmentDlg() { return RunDialog<control::FormatAlignmentDlg>(); }
+int F1Book::FormatFontDlg() { return RunDialog<control::FormatFontDlg>(); }
+int F1Book::FormatBorderDlg() { return RunDialog<control::FormatBorderDlg>(); }
+int F1Book::FormatPatternDlg() { return RunDialog<control::FormatPatternDlg>(); }
+int F1Book::FilePageSetupDlg() { return RunDialog<control::FilePageSetupDlg>(); }
 
 QStringList F1Book::FileFilters() { return {"Workbook (*.xlsx)", "CSV (*.csv)", "Text (*.txt)"}; }
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +199,65 @@ TEST(ControlDialogs, FileDialogsGoThroughThePrompter) {
   prompter.QueueMessage(qbx::shell::MessageAnswer::Yes);
   EXPECT_EQ(f.SaveFileDlg("Title", path, type), 0);
   EXPECT_EQ(type, 3);
+}
+
+}  // namespace
+}  // namespace sheet::control
+
+namespace sheet::control {
+namespace {
+
+TEST(ControlDialogs, FormatDialogsChangeTheSelectedCells) {
+  F1Book f;
+  Book& b = f.book();
+  b.SetSelection(2, 2, 3, 3);
+  WithDialog([](QDialog& d) {
+    d.findChild<QComboBox*>("horizontal")->setCurrentIndex(6);  // across selection
+    d.findChild<QCheckBox*>("wrap")->setChecked(true);
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.FormatAlignmentDlg(), 0);
+  EXPECT_EQ(b.FormatRC(3, 3).hAlign, kAlignCenterAcross);
+  EXPECT_TRUE(b.FormatRC(2, 2).wrap);
+  WithDialog([](QDialog& d) {
+    Type(d, "fontName", "Courier New");
+    Type(d, "fontSize", "12");
+    d.findChild<QCheckBox*>("bold")->setChecked(true);
+    d.findChild<QSpinBox*>("color")->setValue(3);
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.FormatFontDlg(), 0);
+  EXPECT_EQ(b.FormatRC(2, 2).font.name, "Courier New");
+  EXPECT_EQ(b.FormatRC(2, 2).font.twips, 240);
+  EXPECT_TRUE(b.FormatRC(3, 3).font.bold);
+  EXPECT_EQ(b.FormatRC(3, 3).font.color, b.PaletteEntry(3));
+  WithDialog([](QDialog& d) { Type(d, "fontSize", "0"); QTimer::singleShot(0, [] { if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) m->accept(); }); Click(d, "okButton"); Click(d, "cancelButton"); });
+  EXPECT_EQ(f.FormatFontDlg(), 23);
+  WithDialog([](QDialog& d) { d.findChild<QComboBox*>("outline")->setCurrentIndex(2); Click(d, "okButton"); });  // thin outline
+  EXPECT_EQ(f.FormatBorderDlg(), 0);
+  EXPECT_EQ(b.FormatRC(2, 2).borderStyle[0], kLineThin);
+  EXPECT_EQ(b.FormatRC(3, 3).borderStyle[3], kLineThin);
+  EXPECT_EQ(b.FormatRC(2, 2).borderStyle[1], kLineNone);  // inner edge
+  WithDialog([](QDialog& d) { d.findChild<QSpinBox*>("pattern")->setValue(1); d.findChild<QSpinBox*>("foreground")->setValue(6); Click(d, "okButton"); });
+  EXPECT_EQ(f.FormatPatternDlg(), 0);
+  EXPECT_EQ(b.FormatRC(3, 3).pattern, 1);
+  EXPECT_EQ(b.FormatRC(3, 3).patternFg, b.PaletteEntry(6));
+  WithDialog([](QDialog& d) {
+    d.findChild<QComboBox*>("orientation")->setCurrentIndex(1);
+    Type(d, "leftMargin", "0.4");
+    d.findChild<QSpinBox*>("scale")->setValue(75);
+    Type(d, "footer", "&P");
+    d.findChild<QCheckBox*>("gridlines")->setChecked(true);
+    d.findChild<QComboBox*>("pageOrder")->setCurrentIndex(1);
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.FilePageSetupDlg(), 0);
+  EXPECT_TRUE(b.Page().landscape);
+  EXPECT_EQ(b.Page().leftMargin, 0.4);
+  EXPECT_EQ(b.Page().scale, 75);
+  EXPECT_EQ(b.Page().footer, "&P");
+  EXPECT_TRUE(b.Page().gridlines);
+  EXPECT_TRUE(b.Page().leftToRight);
 }
 
 }  // namespace
