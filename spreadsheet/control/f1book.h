@@ -10,6 +10,7 @@
 
 #include "book.h"
 #include "file_type.h"
+#include "ui/prompter.h"
 
 class QLineEdit;
 class QLabel;
@@ -103,6 +104,11 @@ class F1Book : public QWidget {
   int FormatBorderDlg();
   int FormatPatternDlg();
   int FilePageSetupDlg();
+  int ColorPaletteDlg();
+  // Printer and paper for the control's print jobs, through the prompter's
+  // printer-setup request.
+  int FilePrintSetupDlg();
+  const qbx::shell::PrintRequest& PrintSetup() const { return printSetup_; }
   // The file dialogs through the prompter, filters "Workbook (*.xlsx)",
   // "CSV (*.csv)", "Text (*.txt)". The save dialog takes the type from the
   // chosen name's extension, adds ".xlsx" to a name without one and asks
@@ -160,6 +166,7 @@ class F1Book : public QWidget {
   int topRow_ = 1, leftCol_ = 1;
   int lastCode_ = 0;
   uint64_t clipSerial_ = 0;
+  qbx::shell::PrintRequest printSetup_;
 };
 
 }  // namespace sheet::control

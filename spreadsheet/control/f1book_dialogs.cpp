@@ -4,6 +4,7 @@
 #include "f1book.h"
 #include "grid_view.h"
 #include "format_dialogs.h"
+#include "palette_dialog.h"
 #include "sheet_dialogs.h"
 #include "sheet_printer.h"
 #include "ui/printer_service.h"
@@ -42,6 +43,17 @@ int F1Book::FormatFontDlg() { return RunDialog<control::FormatFontDlg>(); }
 int F1Book::FormatBorderDlg() { return RunDialog<control::FormatBorderDlg>(); }
 int F1Book::FormatPatternDlg() { return RunDialog<control::FormatPatternDlg>(); }
 int F1Book::FilePageSetupDlg() { return RunDialog<control::FilePageSetupDlg>(); }
+int F1Book::ColorPaletteDlg() { return RunDialog<control::ColorPaletteDlg>(); }
+
+int F1Book::FilePrintSetupDlg() {
+  auto chosen = qbx::shell::Prompt().PrintSetupDialog(printSetup_);
+  if (!chosen) return lastCode_ = kCancelled;
+  printSetup_.printerName = chosen->printerName;
+  printSetup_.pageSize = chosen->pageSize;
+  printSetup_.orientation = chosen->orientation;
+  book_->Page().landscape = chosen->orientation == QPageLayout::Landscape;
+  return kOk;
+}
 
 QStringList F1Book::FileFilters() { return {"Workbook (*.xlsx)", "CSV (*.csv)", "Text (*.txt)"}; }
 
@@ -72,11 +84,13 @@ int F1Book::SaveFileDlg(const QString& title, QString& path, int16_t& type) {
 
 int F1Book::FilePrint(bool showDialog) {
   if (grid_->Editing()) CancelEditing();
-  qbx::shell::PrintRequest request;
+  qbx::shell::PrintRequest request = printSetup_;
   if (showDialog) {
     auto chosen = qbx::shell::Prompt().PrintDialog(false);
     if (!chosen) return lastCode_ = kCancelled;
-    request = *chosen;
+    request.copies = chosen->copies;
+    if (!chosen->printerName.isEmpty()) request.printerName = chosen->printerName;
+    if (chosen->pageSize.isValid()) request.pageSize = chosen->pageSize;
   }
   request.orientation = book_->Page().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
   std::unique_ptr<QPrinter> printer = qbx::shell::Printer().MakePrinter(request);

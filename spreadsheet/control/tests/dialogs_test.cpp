@@ -262,3 +262,45 @@ TEST(ControlDialogs, FormatDialogsChangeTheSelectedCells) {
 
 }  // namespace
 }  // namespace sheet::control
+
+namespace sheet::control {
+namespace {
+
+TEST(ControlDialogs, PaletteEntriesThroughTheColourRequestAndReset) {
+  qbx::shell::ScriptedPrompter prompter;
+  qbx::shell::PrompterOverride use(prompter);
+  F1Book f;
+  Book& b = f.book();
+  uint32_t standard5 = b.PaletteEntry(5);
+  prompter.QueueColorDialog(QColor(0x12, 0x34, 0x56));
+  prompter.QueueColorDialog(std::nullopt);
+  WithDialog([](QDialog& d) { Click(d, "entry3"); Click(d, "entry4"); Click(d, "okButton"); });
+  EXPECT_EQ(f.ColorPaletteDlg(), 0);
+  EXPECT_EQ(b.PaletteEntry(3), 0x563412u);
+  EXPECT_EQ(prompter.CallsOf(qbx::shell::ScriptedPrompter::Kind::ColorDialog).size(), 2u);
+  b.SetPaletteEntry(5, 0x010203);
+  WithDialog([](QDialog& d) { Click(d, "resetButton"); Click(d, "okButton"); });
+  EXPECT_EQ(f.ColorPaletteDlg(), 0);
+  EXPECT_EQ(b.PaletteEntry(5), standard5);
+  EXPECT_NE(b.PaletteEntry(3), 0x563412u);
+}
+
+TEST(ControlDialogs, PrintSetupKeepsPrinterAndPaper) {
+  qbx::shell::ScriptedPrompter prompter;
+  qbx::shell::PrompterOverride use(prompter);
+  F1Book f;
+  prompter.QueuePrintSetupDialog(std::nullopt);
+  EXPECT_EQ(f.FilePrintSetupDlg(), 23);
+  qbx::shell::PrintRequest r;
+  r.printerName = "Shop laser";
+  r.pageSize = QPageSize(QPageSize::A4);
+  r.orientation = QPageLayout::Landscape;
+  prompter.QueuePrintSetupDialog(r);
+  EXPECT_EQ(f.FilePrintSetupDlg(), 0);
+  EXPECT_EQ(f.PrintSetup().printerName, "Shop laser");
+  EXPECT_EQ(f.PrintSetup().pageSize.id(), QPageSize::A4);
+  EXPECT_TRUE(f.book().Page().landscape);
+}
+
+}  // namespace
+}  // namespace sheet::control
