@@ -69,6 +69,7 @@ void F1Book::SetShowTabs(bool on) {
 
 void F1Book::ReplaceBook(std::unique_ptr<Book> b) {
   book_ = std::move(b);
+  selectedObjects_.clear();
   topRow_ = leftCol_ = 1;
   ViewChanged();
   EnsureVisible(book_->Row(), book_->Col());
@@ -266,6 +267,7 @@ int F1Book::SetSheet(int sheet) {
   if (grid_->Editing()) CancelEditing();
   int rc = book_->SetSheet(sheet);
   if (rc != kOk) return lastCode_ = rc;
+  selectedObjects_.clear();
   topRow_ = leftCol_ = 1;
   EnsureVisible(book_->Row(), book_->Col());
   UpdateTabs();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "book.h"
+#include "drawing_object.h"
 #include "file_type.h"
 #include "ui/prompter.h"
 
@@ -123,6 +124,36 @@ class F1Book : public QWidget {
   int FilePrint(bool showDialog);
   QString ErrorText(int code) const;
 
+  // ---- Drawing objects ----------------------------------------------------
+  // Mode 0 selects; 1 line, 2 rectangle, 3 oval, 4 arc, 5 chart of the
+  // selection, 7 button, 8 polygon (clicks, a double click ends), 9 check box,
+  // 10 drop-down list are drawn by dragging, then the mode is 0 again.
+  int Mode() const { return mode_; }
+  // 1 shows a selected polygon's points.
+  int PolyEditMode() const { return polyEdit_; }
+  void SetPolyEditMode(int on);
+  int SetMode(int mode);
+  // 0 while drawing objects are selected.
+  int SelectionCount() const;
+  int ObjGetSelectionCount() const { return static_cast<int>(selectedObjects_.size()); }
+  // Object ids are their places in the drawing order, from 1 at the back.
+  int ObjGetSelection(int n) const;
+  int ObjGetType(int id) const;
+  int ObjBringToFront();
+  int ObjSendToBack();
+  int ObjDeleteSelected();
+  int GetLineStyle(int16_t& style, uint32_t& color, int16_t& weight) const;
+  int SetLineStyle(int16_t style, uint32_t color, int16_t weight);
+  int GetObjPattern(int16_t& pattern, uint32_t& fg, uint32_t& bg) const;
+  int SetObjPattern(int16_t pattern, uint32_t fg, uint32_t bg);
+  // Adds an object as drawing it does (named after its type); returns its id.
+  int AddObject(const DrawingObject& o);
+  void SelectObject(int index, bool add);
+  void ClearObjectSelection();
+  std::vector<DrawingObject>& Objects();
+  const std::vector<DrawingObject>& Objects() const;
+  const std::vector<int>& SelectedObjects() const { return selectedObjects_; }
+
   int LastErrorCode() const { return lastCode_; }
   QString LastErrorText() const;
   // The text shown for a refused entry or edit.
@@ -150,6 +181,7 @@ class F1Book : public QWidget {
   void AfterChange(int code);
   void ReplaceBook(std::unique_ptr<Book> b);
   template <class Dialog, class... Args> int RunDialog(Args&&... args);
+  int Reorder(bool front);
 
   std::unique_ptr<Book> book_;
   GridView* grid_ = nullptr;
@@ -167,6 +199,10 @@ class F1Book : public QWidget {
   int lastCode_ = 0;
   uint64_t clipSerial_ = 0;
   qbx::shell::PrintRequest printSetup_;
+  int mode_ = 0;
+  int polyEdit_ = 0;
+  std::vector<int> selectedObjects_;
+  std::vector<std::pair<int32_t, int32_t>> polygon_;  // points of a polygon being drawn, in sheet twips
 };
 
 }  // namespace sheet::control

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "f1book.h"
+#include "object_painter.h"
 #include "sheet_data.h"
 
 namespace sheet::control {
@@ -96,6 +97,30 @@ void GridView::CellAt(QPoint p, int& row, int& col) const {
   }
 }
 
+QPointF GridView::TwipsToView(int32_t x, int32_t y) const {
+  double unit = Scale() / 15.0;
+  return QPointF(ColX(1) + x * unit, RowY(1) + y * unit);
+}
+
+void GridView::ViewToTwips(QPoint p, int32_t& x, int32_t& y) const {
+  double unit = Scale() / 15.0;
+  x = std::max(0, static_cast<int32_t>((p.x() - ColX(1)) / unit + 0.5));
+  y = std::max(0, static_cast<int32_t>((p.y() - RowY(1)) / unit + 0.5));
+}
+
+QRectF GridView::ObjectRect(const DrawingObject& o) const {
+  double unit = Scale() / 15.0;
+  QPointF tl = TwipsToView(o.x, o.y);
+  return QRectF(tl, QSizeF(o.width * unit, o.height * unit));
+}
+
+int GridView::ObjectAt(QPoint p) const {
+  const auto& objects = owner_.Objects();
+  for (int i = static_cast<int>(objects.size()) - 1; i >= 0; --i)
+    if (ObjectRect(objects[i]).adjusted(-3, -3, 3, 3).contains(p)) return i;
+  return -1;
+}
+
 int GridView::VisibleRows() const {
   int y = HeaderHeight(), n = 0;
   for (int r = owner_.TopRow(); r <= kMaxRow && y < height(); ++r, ++n) y += RowPixels(r);
@@ -158,8 +183,37 @@ void GridView::paintEvent(QPaintEvent*) {
       }
     }
   }
+  // drawing objects, back to front, and the handles of the selected ones
+  {
+    const auto& objects = owner_.Objects();
+    double unit = Scale() / 15.0;
+    p.save();
+    p.setClipRect(QRect(hw, hh, width() - hw, height() - hh));
+    for (size_t i = 0; i < objects.size(); ++i) PaintObject(p, b, b.Sheet() - 1, objects[i], ObjectRect(objects[i]), unit);
+    p.setPen(Qt::NoPen);
+    for (int i : owner_.SelectedObjects()) {
+      QRectF r = ObjectRect(objects[i]);
+      for (QPointF c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) p.fillRect(QRectF(c - QPointF(3, 3), QSizeF(6, 6)), Qt::black);
+      if (owner_.PolyEditMode() && objects[i].type == ObjectType::Polygon)
+        for (const auto& [px, py] : objects[i].points) p.fillRect(QRectF(r.left() + px * unit - 3, r.top() + py * unit - 3, 6, 6), QColor(0, 0, 200));
+    }
+    if (drag_ == Drag::Draw || !owner_.polygon_.empty()) {
+      p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+      p.setBrush(Qt::NoBrush);
+      if (drag_ == Drag::Draw) p.drawRect(QRect(dragStart_, dragNow_).normalized());
+      QPointF last;
+      bool first = true;
+      for (const auto& [tx, ty] : owner_.polygon_) {
+        QPointF pt = TwipsToView(tx, ty);
+        if (!first) p.drawLine(last, pt);
+        last = pt;
+        first = false;
+      }
+    }
+    p.restore();
+  }
   // selection
-  bool showSel = v.showSelections == 1 || (v.showSelections == 2 && hasFocus());
+  bool showSel = owner_.SelectedObjects().empty() && (v.showSelections == 1 || (v.showSelections == 2 && hasFocus()));
   if (showSel) {
     const auto& ranges = b.Ranges();
     p.setPen(Qt::NoPen);
@@ -394,6 +448,34 @@ void GridView::mousePressEvent(QMouseEvent* e) {
   Book& b = owner_.book();
   QPoint pt = e->position().toPoint();
   dragStart_ = pt;
+  dragNow_ = pt;
+  if (owner_.Mode() == static_cast<int>(ObjectType::Polygon)) {
+    int32_t tx, ty;
+    ViewToTwips(pt, tx, ty);
+    owner_.polygon_.emplace_back(tx, ty);
+    update();
+    return;
+  }
+  if (owner_.Mode() != 0) { drag_ = Drag::Draw; return; }
+  bool shiftKey = e->modifiers() & Qt::ShiftModifier;
+  if (int hit = ObjectAt(pt); hit >= 0 && pt.x() >= HeaderWidth() && pt.y() >= HeaderHeight()) {
+    DrawingObject& o = owner_.Objects()[hit];
+    if (o.type == ObjectType::CheckBox && !shiftKey && !(e->modifiers() & Qt::ControlModifier) && !o.linkedCell.empty()) {
+      // a click on a check box turns its linked cell over
+      Range cell;
+      if (ParseRangeText(o.linkedCell, cell)) {
+        const Value& v = b.ValueRC(cell.r1, cell.c1);
+        bool on = (v.IsLogical() || v.IsNumber()) && v.number != 0;
+        int rc = b.SetLogicalRC(cell.r1, cell.c1, !on);
+        if (rc == kOk) owner_.AfterChange(kOk);
+      }
+      return;
+    }
+    owner_.SelectObject(hit, shiftKey);
+    drag_ = Drag::MoveObject;
+    return;
+  }
+  owner_.ClearObjectSelection();
   if (int c = EdgeCol(pt)) { drag_ = Drag::ColEdge; dragIndex_ = c; return; }
   if (int r = EdgeRow(pt)) { drag_ = Drag::RowEdge; dragIndex_ = r; return; }
   if (OnFillHandle(pt)) { drag_ = Drag::Fill; dragRow_ = b.Ranges()[0].r2; dragCol_ = b.Ranges()[0].c2; return; }
@@ -479,6 +561,25 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
     case Drag::HeadRows:
       if (row >= 1) { b.SetSelection(std::min(anchorRow_, row), 1, std::max(anchorRow_, row), kMaxCol); owner_.SelectionChanged(); }
       break;
+    case Drag::Draw:
+      dragNow_ = pt;
+      update();
+      break;
+    case Drag::MoveObject: {
+      double unit = Scale() / 15.0;
+      int dx = static_cast<int>((pt.x() - dragStart_.x()) / unit), dy = static_cast<int>((pt.y() - dragStart_.y()) / unit);
+      if (dx || dy) {
+        for (int i : owner_.SelectedObjects()) {
+          DrawingObject& o = owner_.Objects()[i];
+          o.x = std::max(0, o.x + dx);
+          o.y = std::max(0, o.y + dy);
+        }
+        dragStart_ += QPoint(static_cast<int>(dx * unit), static_cast<int>(dy * unit));
+        movedObject_ = true;
+        update();
+      }
+      break;
+    }
     case Drag::Fill: case Drag::Move:
       if (row >= 1 && col >= 1) { dragRow_ = row; dragCol_ = col; update(); }
       break;
@@ -493,7 +594,27 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
   QPoint pt = e->position().toPoint();
   Drag d = drag_;
   drag_ = Drag::None;
-  if (d == Drag::ColEdge) {
+  if (d == Drag::Draw) {
+    int32_t x1, y1, x2, y2;
+    ViewToTwips(dragStart_, x1, y1);
+    ViewToTwips(pt, x2, y2);
+    DrawingObject o;
+    o.type = static_cast<ObjectType>(owner_.Mode());
+    o.x = std::min(x1, x2);
+    o.y = std::min(y1, y2);
+    o.width = std::abs(x2 - x1);
+    o.height = std::abs(y2 - y1);
+    o.lineFlipped = o.type == ObjectType::Line && ((x2 > x1) != (y2 > y1));
+    if (o.type == ObjectType::Chart && !b.Ranges().empty()) o.sourceRange = RangeText(b.Ranges()[0]);
+    if (o.type == ObjectType::Button) o.caption = "Button";
+    if (o.type == ObjectType::CheckBox) o.caption = "Check Box";
+    if (!IsFilledShape(o.type)) o.pattern = 0;
+    owner_.SetMode(0);
+    if (o.width > 0 || o.height > 0) owner_.AddObject(o);
+  } else if (d == Drag::MoveObject) {
+    if (movedObject_) owner_.AfterChange(kOk);
+    movedObject_ = false;
+  } else if (d == Drag::ColEdge) {
     int left = ColX(dragIndex_);
     int px = std::max(0, pt.x() - left);
     int width = static_cast<int>(px / (kCharPixels * Scale()) * 256 + 0.5);
@@ -536,6 +657,21 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (owner_.Mode() == static_cast<int>(ObjectType::Polygon)) {
+    auto pts = owner_.polygon_;
+    owner_.SetMode(0);
+    if (pts.size() >= 2) {
+      int32_t minX = pts[0].first, minY = pts[0].second, maxX = minX, maxY = minY;
+      for (auto [x, y] : pts) { minX = std::min(minX, x); minY = std::min(minY, y); maxX = std::max(maxX, x); maxY = std::max(maxY, y); }
+      DrawingObject o;
+      o.type = ObjectType::Polygon;
+      o.x = minX; o.y = minY; o.width = maxX - minX; o.height = maxY - minY;
+      for (auto [x, y] : pts) o.points.emplace_back(x - minX, y - minY);
+      owner_.AddObject(o);
+    }
+    update();
+    return;
+  }
   int row, col;
   CellAt(e->position().toPoint(), row, col);
   if (row >= 1 && col >= 1 && owner_.book().View().allowInCellEditing) StartEditor(QString(), false);
@@ -618,6 +754,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Home: owner_.SetActiveCell(owner_.book().Row(), 1); return;
     case Qt::Key_F2: StartEditor(QString(), false); return;
     case Qt::Key_Delete: {
+      if (!owner_.SelectedObjects().empty()) { owner_.ObjDeleteSelected(); return; }
       int rc = owner_.book().EditClear(1);
       if (rc == kOk) owner_.AfterChange(kOk);
       else emit owner_.EntryRefused(rc, owner_.MessageOf(rc));

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <memory>
+
+#include "drawing_object.h"
 #include <unordered_map>
 
 class QLineEdit;
@@ -34,6 +36,12 @@ class GridView : public QWidget {
   int VisibleRows() const;
   int VisibleCols() const;
 
+  // Sheet twips (from the top left of A1 at 100 %) and view pixels.
+  QPointF TwipsToView(int32_t x, int32_t y) const;
+  void ViewToTwips(QPoint p, int32_t& x, int32_t& y) const;
+  QRectF ObjectRect(const DrawingObject& o) const;
+  int ObjectAt(QPoint p) const;  // the topmost object under p, -1 none
+
   void StartEditor(const QString& text, bool replace);
   bool Editing() const { return editor_ != nullptr; }
   QString EditorText() const;
@@ -53,7 +61,7 @@ class GridView : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }  // Tab moves the active cell
 
  private:
-  enum class Drag { None, Select, ColEdge, RowEdge, Fill, Move, HeadCols, HeadRows };
+  enum class Drag { None, Select, ColEdge, RowEdge, Fill, Move, HeadCols, HeadRows, Draw, MoveObject };
   void PaintCell(QPainter& p, int row, int col, const QRect& r);
   double Scale() const;
   void MoveActive(int dr, int dc, bool extend);
@@ -77,7 +85,8 @@ class GridView : public QWidget {
   Drag drag_ = Drag::None;
   int anchorRow_ = 1, anchorCol_ = 1;
   int dragIndex_ = 0;
-  QPoint dragStart_;
+  QPoint dragStart_, dragNow_;
+  bool movedObject_ = false;
   int dragRow_ = 0, dragCol_ = 0;
 };
 

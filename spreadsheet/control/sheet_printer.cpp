@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "object_painter.h"
 #include "sheet_data.h"
 
 namespace sheet::control {
@@ -123,12 +124,23 @@ int PrintSheet(const Book& b, QPrinter& printer, int copies) {
   if (s.printArea) area = *s.printArea;
   else {
     int lr = b.LastRow(), lc = b.LastCol();
-    if (lr < 1 || lc < 1) return kNothingToPrint;
-    area = Range{1, 1, lr, lc};
+    if ((lr < 1 || lc < 1) && s.objects.empty()) return kNothingToPrint;
+    area = Range{1, 1, std::max(lr, 1), std::max(lc, 1)};
+    // the used cells and the objects
+    for (const DrawingObject& o : s.objects) {
+      double right = o.x + o.width, bottom = o.y + o.height, x = 0, y = 0;
+      int c = 1, r = 1;
+      while (c < kMaxCol && x + b.ColWidth(c) / 256.0 * kColPt * 20 < right) x += b.ColWidth(c++) / 256.0 * kColPt * 20;
+      while (r < kMaxRow && y + b.RowHeight(r) < bottom) y += b.RowHeight(r++);
+      area.c2 = std::max(area.c2, c);
+      area.r2 = std::max(area.r2, r);
+    }
   }
-  area.r2 = std::min(area.r2, std::max(b.LastRow(), area.r1));
-  area.c2 = std::min(area.c2, std::max(b.LastCol(), area.c1));
-  bool any = false;
+  if (s.printArea) {
+    area.r2 = std::min(area.r2, std::max(b.LastRow(), area.r1));
+    area.c2 = std::min(area.c2, std::max(b.LastCol(), area.c1));
+  }
+  bool any = !s.objects.empty();
   for (int c = area.c1; c <= area.c2 && !any; ++c)
     for (auto it = s.cols[c].lower_bound(area.r1); it != s.cols[c].end() && it->first <= area.r2; ++it)
       if (!it->second.value.IsEmpty() || it->second.formula) { any = true; break; }
@@ -197,6 +209,24 @@ int PrintSheet(const Book& b, QPrinter& printer, int copies) {
           x += cw;
         }
         y += rh;
+      }
+      // objects over the body cells of this page
+      if (!s.objects.empty()) {
+        double originX = headWPt * unit, originY = headPt * unit;
+        for (int c : titleCols) originX += ColPt(b, c) * unit;
+        for (int r : titleRows) originY += RowPt(b, r) * unit;
+        // twips of the page band's top left cell from A1
+        double bandX = 0, bandY = 0;
+        for (int c = 1; c < pb.colBands[ci].first; ++c) bandX += b.ColWidth(c) / 256.0 * kColPt * 20;
+        for (int r = 1; r < pb.rowBands[ri].first; ++r) bandY += b.RowHeight(r);
+        double perTwip = unit / 20.0;
+        p.save();
+        p.setClipRect(QRectF(originX, originY, page.width() - originX, page.height() - originY));
+        for (const DrawingObject& o : s.objects) {
+          QRectF r(originX + (o.x - bandX) * perTwip, originY + (o.y - bandY) * perTwip, o.width * perTwip, o.height * perTwip);
+          if (r.intersects(QRectF(originX, originY, page.width(), page.height()))) PaintObject(p, b, b.Sheet() - 1, o, r, perTwip);
+        }
+        p.restore();
       }
       if (ps.headings) {
         double x = headWPt * unit;

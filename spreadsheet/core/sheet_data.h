@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book.h"
+#include "drawing_object.h"
 
 namespace sheet {
 
@@ -34,6 +35,8 @@ struct SheetData {
   // cell holds their last value; the text is written back unchanged until the
   // cell is given new contents.
   std::map<std::pair<int, int>, std::string> keptFormulas;
+  // Drawing objects, back to front.
+  std::vector<DrawingObject> objects;
 
   Cell* Find(int r, int c) {
     auto& m = cols[c];

@@ -761,9 +761,54 @@ class Reader {
       } else if (x.Name() == u"sheet" && !view) {
         int i = x.AttrInt("index", -1);
         if (i >= 0 && i < book_.NumSheets() && x.Has("style")) book_.Data(i).sheetFormat = Style(x.AttrInt("style", 0));
+        Children(x, [&](Xml& x) {
+          if (x.Name() == u"object" && i >= 0 && i < book_.NumSheets()) book_.Data(i).objects.push_back(ReadObject(x));
+          x.Skip();
+        });
+        return;
       }
       x.Skip();
     });
+  }
+
+  static DrawingObject ReadObject(Xml& x) {
+    DrawingObject o;
+    int type = x.AttrInt("type", 0);
+    if (!IsObjectType(type)) throw FileError("A drawing object of the workbook has an unknown type.");
+    o.type = static_cast<ObjectType>(type);
+    auto num = [&](const char* n, long long lo, long long hi, long long fallback) {
+      bool ok;
+      long long v = x.Attr(n).toLongLong(&ok);
+      if (!x.Has(n)) return fallback;
+      if (!ok || v < lo || v > hi) throw FileError("A drawing object of the workbook cannot be read.");
+      return v;
+    };
+    const long long kFar = 16384LL * 8192;  // twips: far beyond the last row and column
+    o.x = static_cast<int32_t>(num("x", 0, kFar, 0));
+    o.y = static_cast<int32_t>(num("y", 0, kFar, 0));
+    o.width = static_cast<int32_t>(num("width", 0, kFar, 0));
+    o.height = static_cast<int32_t>(num("height", 0, kFar, 0));
+    o.name = S(x.Attr("name"));
+    o.lineStyle = static_cast<int16_t>(num("lineStyle", 0, 5, 1));
+    o.lineColor = static_cast<uint32_t>(num("lineColor", 0, 0xFFFFFF, 0));
+    o.lineWeight = static_cast<int16_t>(num("lineWeight", 0, 32767, 15));
+    o.pattern = static_cast<int16_t>(num("pattern", 0, kPatternLast, 1));
+    o.patternFg = static_cast<uint32_t>(num("patternFg", 0, 0xFFFFFF, 0xFFFFFF));
+    o.patternBg = static_cast<uint32_t>(num("patternBg", 0, 0xFFFFFF, 0xFFFFFF));
+    o.lineFlipped = x.AttrBool("flipped", false);
+    for (auto pt : x.Attr("points").split(u' ', Qt::SkipEmptyParts)) {
+      auto xy = pt.split(u',');
+      bool a, b;
+      if (xy.size() != 2) throw FileError("A polygon of the workbook cannot be read.");
+      int px = xy[0].toInt(&a), py = xy[1].toInt(&b);
+      if (!a || !b) throw FileError("A polygon of the workbook cannot be read.");
+      o.points.emplace_back(px, py);
+    }
+    o.caption = S(x.Attr("caption"));
+    o.linkedCell = S(x.Attr("linkedCell"));
+    o.itemRange = S(x.Attr("itemRange"));
+    o.sourceRange = S(x.Attr("sourceRange"));
+    return o;
   }
 
   Book& book_;

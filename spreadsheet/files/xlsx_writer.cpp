@@ -496,9 +496,35 @@ void WriteOwnPart(QXmlStreamWriter& w, const Book& book, StyleTable& styles) {
   w.writeAttribute("showVScrollBar", Int(v.showVScrollBar));
   for (int i = 0; i < book.NumSheets(); ++i) {
     const SheetData& s = book.Data(i);
-    w.writeEmptyElement("sheet");
+    w.writeStartElement("sheet");
     w.writeAttribute("index", Int(i));
     if (s.sheetFormat) w.writeAttribute("style", Int(styles.Xf(s.sheetFormat)));
+    for (const DrawingObject& o : s.objects) {
+      w.writeEmptyElement("object");
+      w.writeAttribute("type", Int(static_cast<int>(o.type)));
+      w.writeAttribute("x", Int(o.x));
+      w.writeAttribute("y", Int(o.y));
+      w.writeAttribute("width", Int(o.width));
+      w.writeAttribute("height", Int(o.height));
+      w.writeAttribute("name", Q(o.name));
+      w.writeAttribute("lineStyle", Int(o.lineStyle));
+      w.writeAttribute("lineColor", Int(o.lineColor));
+      w.writeAttribute("lineWeight", Int(o.lineWeight));
+      w.writeAttribute("pattern", Int(o.pattern));
+      w.writeAttribute("patternFg", Int(o.patternFg));
+      w.writeAttribute("patternBg", Int(o.patternBg));
+      if (o.lineFlipped) w.writeAttribute("flipped", "1");
+      if (!o.points.empty()) {
+        std::string pts;
+        for (const auto& [px, py] : o.points) pts += (pts.empty() ? "" : " ") + std::to_string(px) + "," + std::to_string(py);
+        w.writeAttribute("points", Q(pts));
+      }
+      if (!o.caption.empty()) w.writeAttribute("caption", Q(o.caption));
+      if (!o.linkedCell.empty()) w.writeAttribute("linkedCell", Q(o.linkedCell));
+      if (!o.itemRange.empty()) w.writeAttribute("itemRange", Q(o.itemRange));
+      if (!o.sourceRange.empty()) w.writeAttribute("sourceRange", Q(o.sourceRange));
+    }
+    w.writeEndElement();
   }
   w.writeEndElement();
 }

@@ -321,3 +321,48 @@ TEST(Xlsx, ReadFileLoadsNothingFromARefusedFile) {
 
 }  // namespace
 }  // namespace sheet::files
+
+namespace sheet::files {
+namespace {
+
+TEST(Xlsx, DrawingObjectsComeBackExactly) {
+  Book b;
+  b.EditInsertSheets();
+  auto& objects = b.Data(1).objects;
+  DrawingObject line;
+  line.type = ObjectType::Line;
+  line.x = 100; line.y = 200; line.width = 3000; line.height = 1500;
+  line.name = "Line 1"; line.lineStyle = 2; line.lineColor = 0x0000FF; line.lineWeight = 30; line.lineFlipped = true;
+  DrawingObject poly;
+  poly.type = ObjectType::Polygon;
+  poly.x = 500; poly.y = 500; poly.width = 1000; poly.height = 800;
+  poly.name = "Poly & <2>"; poly.pattern = 3; poly.patternFg = 0x00FF00; poly.patternBg = 0x123456;
+  poly.points = {{0, 0}, {1000, 400}, {200, 800}};
+  DrawingObject box;
+  box.type = ObjectType::CheckBox;
+  box.caption = "Coolant on"; box.linkedCell = "C3"; box.name = "Check 3";
+  DrawingObject list;
+  list.type = ObjectType::DropDown;
+  list.linkedCell = "D1"; list.itemRange = "F1:F4";
+  DrawingObject chart;
+  chart.type = ObjectType::Chart;
+  chart.sourceRange = "A1:B10"; chart.width = 4000; chart.height = 3000;
+  objects = {line, poly, box, list, chart};
+  Book back;
+  ReadXlsx(back, WriteXlsx(b));
+  EXPECT_EQ(back.Data(1).objects, objects);  // type, place, size, name, styles, points, options, order
+  EXPECT_TRUE(back.Data(0).objects.empty());
+  // an unknown type is refused
+  auto parts = ReadZip(WriteXlsx(b));
+  std::string own = parts.at("customXml/qbxSettings.xml");
+  size_t at = own.find("type=\"8\"");
+  ASSERT_NE(at, std::string::npos);
+  own.replace(at, 8, "type=\"6\"");
+  parts["customXml/qbxSettings.xml"] = own;
+  std::vector<std::pair<std::string, std::string>> list2(parts.begin(), parts.end());
+  Book refused;
+  EXPECT_THROW(ReadXlsx(refused, MakeZip(list2)), FileError);
+}
+
+}  // namespace
+}  // namespace sheet::files
