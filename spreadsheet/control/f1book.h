@@ -146,6 +146,10 @@ class F1Book : public QWidget {
   int SetLineStyle(int16_t style, uint32_t color, int16_t weight);
   int GetObjPattern(int16_t& pattern, uint32_t& fg, uint32_t& bg) const;
   int SetObjPattern(int16_t pattern, uint32_t fg, uint32_t bg);
+  // Dialogs of the selected objects (the first one for name and options): 0 or 23.
+  int LineStyleDlg();
+  int ObjNameDlg();
+  int ObjOptionsDlg();
   // Adds an object as drawing it does (named after its type); returns its id.
   int AddObject(const DrawingObject& o);
   void SelectObject(int index, bool add);

@@ -3,6 +3,7 @@
 
 #include "f1book.h"
 #include "grid_view.h"
+#include "object_dialogs.h"
 #include "sheet_data.h"
 
 namespace sheet::control {
@@ -140,6 +141,35 @@ int F1Book::SetObjPattern(int16_t pattern, uint32_t fg, uint32_t bg) {
   if (!any) return lastCode_ = kBadSelection;
   AfterChange(kOk);
   return kOk;
+}
+
+int F1Book::LineStyleDlg() {
+  std::vector<DrawingObject*> chosen;
+  for (int i : selectedObjects_) chosen.push_back(&Objects()[i]);
+  if (chosen.empty()) return lastCode_ = kBadSelection;
+  control::LineStyleDlg dlg(*book_, chosen, dialogTitle_, this);
+  dlg.setObjectName("LineStyleDlg");
+  int rc = dlg.Run();
+  if (rc == kOk) AfterChange(kOk);
+  return lastCode_ = rc;
+}
+
+int F1Book::ObjNameDlg() {
+  if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
+  control::ObjNameDlg dlg(*book_, Objects()[selectedObjects_[0]], Objects(), dialogTitle_, this);
+  dlg.setObjectName("ObjNameDlg");
+  int rc = dlg.Run();
+  if (rc == kOk) AfterChange(kOk);
+  return lastCode_ = rc;
+}
+
+int F1Book::ObjOptionsDlg() {
+  if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
+  control::ObjOptionsDlg dlg(*book_, Objects()[selectedObjects_[0]], dialogTitle_, this);
+  dlg.setObjectName("ObjOptionsDlg");
+  int rc = dlg.Run();
+  if (rc == kOk) AfterChange(kOk);
+  return lastCode_ = rc;
 }
 
 }  // namespace sheet::control

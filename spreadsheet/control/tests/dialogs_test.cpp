@@ -304,3 +304,47 @@ TEST(ControlDialogs, PrintSetupKeepsPrinterAndPaper) {
 
 }  // namespace
 }  // namespace sheet::control
+
+namespace sheet::control {
+namespace {
+
+TEST(ControlDialogs, ObjectDialogsEditTheSelectedObject) {
+  F1Book f;
+  DrawingObject box;
+  box.type = ObjectType::DropDown;
+  f.AddObject(box);
+  DrawingObject other;
+  other.type = ObjectType::Line;
+  other.name = "Taken";
+  f.Objects().push_back(other);
+  WithDialog([](QDialog& d) {
+    Type(d, "linkedCell", "B4");
+    Type(d, "itemRange", "D1:D5");
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.ObjOptionsDlg(), 0);
+  EXPECT_EQ(f.Objects()[0].linkedCell, "B4");
+  EXPECT_EQ(f.Objects()[0].itemRange, "D1:D5");
+  WithDialog([](QDialog& d) {
+    Type(d, "name", "taken");  // names differ without regard to case
+    QTimer::singleShot(0, [] { if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) m->accept(); });
+    Click(d, "okButton");
+    Type(d, "name", "Spindle list");
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.ObjNameDlg(), 0);
+  EXPECT_EQ(f.Objects()[0].name, "Spindle list");
+  WithDialog([](QDialog& d) {
+    d.findChild<QComboBox*>("style")->setCurrentIndex(3);
+    d.findChild<QSpinBox*>("weight")->setValue(2);
+    Click(d, "okButton");
+  });
+  EXPECT_EQ(f.LineStyleDlg(), 0);
+  EXPECT_EQ(f.Objects()[0].lineStyle, 3);
+  EXPECT_EQ(f.Objects()[0].lineWeight, 40);
+  f.ClearObjectSelection();
+  EXPECT_EQ(f.ObjNameDlg(), kBadSelection);
+}
+
+}  // namespace
+}  // namespace sheet::control
