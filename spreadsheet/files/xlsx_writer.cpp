@@ -6,6 +6,7 @@
 
 #include <unordered_map>
 
+#include "drawing_parts.h"
 #include "file_type.h"
 #include "sheet_data.h"
 #include "xlsx_codes.h"
@@ -252,7 +253,7 @@ void StartDoc(QXmlStreamWriter& w) {
   w.writeStartDocument("1.0", true);
 }
 
-void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& styles, SharedStrings& strings) {
+void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& styles, SharedStrings& strings, bool drawing) {
   const SheetData& s = book.Data(index);
   const ViewSettings& v = book.View();
   SheetNames names = book.Names();
@@ -415,6 +416,10 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   if (!p.header.empty()) w.writeTextElement("oddHeader", Q(p.header));
   if (!p.footer.empty()) w.writeTextElement("oddFooter", Q(p.footer));
   w.writeEndElement();
+  if (drawing) {
+    w.writeEmptyElement("drawing");
+    w.writeAttribute(kNsRel, "id", "rId1");
+  }
   w.writeEndElement();  // worksheet
 }
 
@@ -546,8 +551,14 @@ std::string WriteXlsx(const Book& book) {
   SharedStrings strings;
   std::vector<std::pair<std::string, std::string>> parts;
   std::vector<std::string> sheets;
-  for (int i = 0; i < book.NumSheets(); ++i)
-    sheets.push_back(Part([&](QXmlStreamWriter& w) { WriteSheet(w, book, i, styles, strings); }));
+  std::vector<DrawingParts> drawings;
+  int charts = 0;
+  for (int i = 0; i < book.NumSheets(); ++i) {
+    drawings.push_back(MakeDrawingParts(book, i, charts + 1));
+    charts += static_cast<int>(drawings.back().chartXml.size());
+    bool drawing = !drawings.back().drawingXml.empty();
+    sheets.push_back(Part([&](QXmlStreamWriter& w) { WriteSheet(w, book, i, styles, strings, drawing); }));
+  }
   std::string own = Part([&](QXmlStreamWriter& w) { WriteOwnPart(w, book, styles); });
 
   parts.emplace_back("[Content_Types].xml", Part([&](QXmlStreamWriter& w) {
@@ -565,6 +576,12 @@ std::string WriteXlsx(const Book& book) {
     for (int i = 0; i < book.NumSheets(); ++i)
       over(QString("/xl/worksheets/sheet%1.xml").arg(i + 1), "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
     over("/xl/styles.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+    for (int i = 0, k = 1; i < book.NumSheets(); ++i) {
+      if (drawings[i].drawingXml.empty()) continue;
+      over(QString("/xl/drawings/drawing%1.xml").arg(i + 1), "application/vnd.openxmlformats-officedocument.drawing+xml");
+      for (size_t c = 0; c < drawings[i].chartXml.size(); ++c, ++k)
+        over(QString("/xl/charts/chart%1.xml").arg(k), "application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
+    }
     over("/xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
     w.writeEndElement();
   }));
@@ -596,6 +613,18 @@ std::string WriteXlsx(const Book& book) {
   parts.emplace_back("xl/styles.xml", Part([&](QXmlStreamWriter& w) { styles.Write(w); }));
   parts.emplace_back("xl/sharedStrings.xml", Part([&](QXmlStreamWriter& w) { strings.Write(w); }));
   for (size_t i = 0; i < sheets.size(); ++i) parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(sheets[i]));
+  for (size_t i = 0, k = 1; i < drawings.size(); ++i) {
+    if (drawings[i].drawingXml.empty()) continue;
+    std::string n = std::to_string(i + 1);
+    parts.emplace_back("xl/worksheets/_rels/sheet" + n + ".xml.rels",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing\" "
+                       "Target=\"../drawings/drawing" + n + ".xml\"/></Relationships>");
+    parts.emplace_back("xl/drawings/drawing" + n + ".xml", std::move(drawings[i].drawingXml));
+    parts.emplace_back("xl/drawings/_rels/drawing" + n + ".xml.rels", std::move(drawings[i].drawingRels));
+    for (auto& chart : drawings[i].chartXml) parts.emplace_back("xl/charts/chart" + std::to_string(k++) + ".xml", std::move(chart));
+  }
   parts.emplace_back(kOwnPart, std::move(own));
   return MakeZip(parts);
 }

@@ -1,5 +1,7 @@
 #include "sample_book.h"
 
+#include "sheet_data.h"
+
 namespace sheet::tools {
 
 void FillSampleBook(Book& b) {
@@ -47,6 +49,29 @@ void FillSampleBook(Book& b) {
   b.SetDefinedName("Total", "'Shop Data'!$A$6");
   b.SetDefinedName("Parts", "'Shop Data'!$B$2:$B$4");
   b.SetActiveCell(3, 2);
+  // drawing objects: a chart of the quantities, a shape, a check box
+  {
+    auto& objects = b.Data(0).objects;
+    DrawingObject chart;
+    chart.type = ObjectType::Chart;
+    chart.name = "Quantities";
+    chart.x = 9000; chart.y = 300; chart.width = 5000; chart.height = 3000;
+    chart.sourceRange = "A2:A5";
+    chart.pattern = 0;
+    DrawingObject oval;
+    oval.type = ObjectType::Oval;
+    oval.name = "Mark";
+    oval.x = 9000; oval.y = 3600; oval.width = 1500; oval.height = 900;
+    oval.patternFg = 0x00FFFF;
+    DrawingObject box;
+    box.type = ObjectType::CheckBox;
+    box.name = "Coolant";
+    box.caption = "Coolant on";
+    box.linkedCell = "E1";
+    box.x = 11000; box.y = 3600; box.width = 2000; box.height = 300;
+    box.pattern = 0;
+    objects = {chart, oval, box};
+  }
   b.SetSheet(2);
   b.SetFormulaRC(1, 1, "='Shop Data'!A6*2");
   b.SetTextRC(2, 1, "second sheet");

@@ -98,6 +98,13 @@ std::string Dump(Book& b) {
       o += std::string(first ? "" : ",") + "{\"cell\":" + Json(CellName(rc.first, rc.second)) + ",\"message\":" + Json(v.message) + "}";
       first = false;
     }
+    o += "],\"objects\":[";
+    first = true;
+    for (const DrawingObject& ob : d.objects) {
+      o += std::string(first ? "" : ",") + "{\"type\":" + std::to_string(static_cast<int>(ob.type)) + ",\"name\":" + Json(ob.name) +
+           ",\"source\":" + Json(ob.sourceRange) + "}";
+      first = false;
+    }
     o += "],\"print_area\":" + Json(b.PrintArea()) + ",\"print_titles\":" + Json(b.PrintTitles()) + "}";
   }
   b.SetSheet(active);

@@ -109,6 +109,14 @@ for s_ours, s_theirs in zip(ours["sheets"], theirs["sheets"]):
                 failures.append(f"{where} alignment {key} differs")
         # Number formats: LibreOffice rewrites the codes ("[RED]", "\\-"); the shown text above compares them.
 
+# --- our shapes and chart survive a conversion to .ods -----------------------
+import zipfile
+lo("ods", work / "ods", sample)
+content = zipfile.ZipFile(work / "ods" / "sample.ods").read("content.xml").decode("utf-8")
+for kind, mark in (("chart", "<draw:object"), ("oval", 'draw:name="Mark"'), ("oval's shape", 'ellipse"')):
+    if mark not in content:
+        failures.append(f"the .ods made by LibreOffice lost our {kind} ({mark})")
+
 # --- 3: formulas only, written by openpyxl ---------------------------------
 FORMULAS = [
     "=SUM(A1:A5)", "=AVERAGE(A1:A5)", "=MIN(A1:A5)+MAX(A1:A5)", "=COUNT(A1:B5)", "=COUNTA(A1:B5)", "=MEDIAN(A1:A5)",

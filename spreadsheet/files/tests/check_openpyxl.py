@@ -103,6 +103,9 @@ for sheet in ours["sheets"]:
     check(f"{name} print area", (area or "").replace("$", "").split("!")[-1], sheet["print_area"])
     check(f"{name} print titles", (ws.print_title_rows or ws.print_title_cols or "").replace("$", ""), sheet["print_titles"])
     check(f"{name} zoom", ws.sheet_view.zoomScale or 100, ours["zoom"] if ws.sheet_view.tabSelected else (ws.sheet_view.zoomScale or 100))
+    charts = [o for o in sheet["objects"] if o["type"] == 5]
+    check(f"{name} charts", [[str(sr.val.numRef.f) for sr in c.series] for c in ws._charts],
+          [[f"'{name}'!${r.split(':')[0][0]}${r.split(':')[0][1:]}:${r.split(':')[1][0]}${r.split(':')[1][1:]}"] for r in (o["source"] for o in charts)])
     if ws.sheet_view.tabSelected:
         check(f"{name} showGridLines", ws.sheet_view.showGridLines is not False, ours["show_grid_lines"])
         check(f"{name} protection", bool(ws.protection.sheet), ours["protected"])
