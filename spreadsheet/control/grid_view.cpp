@@ -580,8 +580,10 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
       }
       break;
     }
-    case Drag::Fill: case Drag::Move:
+    case Drag::Fill:  // the fill reaches the cell under the mouse
       if (row >= 1 && col >= 1) { dragRow_ = row; dragCol_ = col; update(); }
+      break;
+    case Drag::Move:  // the range goes where the mouse is let go
       break;
     default:
       update();
@@ -639,7 +641,7 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
     int r, c;
     CellAt(pt, r, c);
     Range src = b.Ranges()[0];
-    if (r >= 1 && c >= 1 && (r != dragRow_ || c != dragCol_ || true)) {
+    if (r >= 1 && c >= 1) {
       int toRow = src.r1 + (r - dragRow_), toCol = src.c1 + (c - dragCol_);
       if ((toRow != src.r1 || toCol != src.c1) && toRow >= 1 && toCol >= 1) {
         int rc = b.MoveRange(src, toRow, toCol);

@@ -235,3 +235,43 @@ TEST(F1Book, PaintsEverySwitchWithoutFault) {
 
 }  // namespace
 }  // namespace sheet::control
+
+namespace sheet::control {
+namespace {
+
+void DragOn(QWidget* w, QPoint from, QPoint to) {
+  QTest::mousePress(w, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+TEST(F1Book, FillHandleMoveAndResizeByMouse) {
+  Shown s;
+  GridView* g = s.Grid();
+  Book& b = s.book.book();
+  b.SetNumberRC(1, 1, 5);
+  b.SetFormulaRC(1, 2, "=A1*2");
+  s.book.SetSelection(1, 1, 1, 2);
+  QPoint handle(g->ColX(2) + g->ColPixels(2) - 1, g->RowY(1) + g->RowPixels(1) - 1);
+  DragOn(g, handle, s.CellCenter(4, 2));
+  EXPECT_EQ(b.FormulaRC(4, 2), "A4*2");
+  EXPECT_EQ(b.NumberRC(4, 1), 5);
+  // moving A1:B4 by its left border to column D
+  QPoint border(g->ColX(1) + 1, s.CellCenter(2, 1).y());
+  DragOn(g, border, QPoint(g->ColX(4) + 1, s.CellCenter(2, 1).y()));
+  EXPECT_EQ(b.NumberRC(1, 4), 5);
+  EXPECT_EQ(b.TypeRC(1, 1), 0);
+  // a column edge dragged 40 pixels wider; off: nothing happens
+  int before = b.ColWidth(3);
+  QPoint edge(g->ColX(4), 5);
+  DragOn(g, edge, edge + QPoint(40, 0));
+  EXPECT_GT(b.ColWidth(3), before);
+  b.View().allowResize = false;
+  int now = b.ColWidth(3);
+  DragOn(g, QPoint(g->ColX(4), 5), QPoint(g->ColX(4) + 40, 5));
+  EXPECT_EQ(b.ColWidth(3), now);
+}
+
+}  // namespace
+}  // namespace sheet::control
