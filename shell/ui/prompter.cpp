@@ -2,6 +2,7 @@
 #include "ui/line_breaks.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QLayout>
 #include <QSpacerItem>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -201,6 +203,26 @@ std::optional<QFont> QtPrompter::FontDialog(const QFont& initial) {
   return font;
 }
 
+std::optional<QColor> QtPrompter::ColorDialog(const QColor& initial) {
+  const QColor c = QColorDialog::getColor(initial, DialogParent());
+  if (!c.isValid()) return std::nullopt;
+  return c;
+}
+
+std::optional<PrintRequest> QtPrompter::PrintSetupDialog(const PrintRequest& current) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!current.printerName.isEmpty()) printer.setPrinterName(current.printerName);
+  if (current.pageSize.isValid()) printer.setPageSize(current.pageSize);
+  printer.setPageOrientation(current.orientation);
+  QPageSetupDialog dialog(&printer, DialogParent());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  PrintRequest request = current;
+  request.printerName = printer.printerName();
+  request.pageSize = printer.pageLayout().pageSize();
+  request.orientation = printer.pageLayout().orientation();
+  return request;
+}
+
 // ---------------------------------------------------------------------------
 // The scripted prompter.
 
@@ -295,6 +317,22 @@ std::optional<QFont> ScriptedPrompter::FontDialog(const QFont& initial) {
   call.font = initial;
   calls_.push_back(call);
   return Take(fonts_, [] { return std::optional<QFont>(); });
+}
+
+std::optional<QColor> ScriptedPrompter::ColorDialog(const QColor& initial) {
+  Call call;
+  call.kind = Kind::ColorDialog;
+  call.text = initial.name();
+  calls_.push_back(call);
+  return Take(colors_, [] { return std::optional<QColor>(); });
+}
+
+std::optional<PrintRequest> ScriptedPrompter::PrintSetupDialog(const PrintRequest& current) {
+  Call call;
+  call.kind = Kind::PrintSetupDialog;
+  call.text = current.printerName;
+  calls_.push_back(call);
+  return Take(printSetups_, [] { return std::optional<PrintRequest>(); });
 }
 
 }  // namespace qbx::shell

@@ -4,6 +4,7 @@
 // dialog. The Qt prompter shows the real dialogs; the scripted prompter answers
 // from queues and records every call, so tests can drive a window's commands
 // without a modal dialog blocking them.
+#include <QColor>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -71,6 +72,13 @@ class Prompter {
 
   // The system beep (a refused key, a value that does not fit).
   virtual void Beep() = 0;
+
+  // The colour dialog, starting at initial: nullopt when cancelled.
+  virtual std::optional<QColor> ColorDialog(const QColor& initial) = 0;
+
+  // The printer setup: printer and paper (and orientation) for later jobs,
+  // starting at current; nullopt when cancelled.
+  virtual std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) = 0;
 };
 
 // The prompter in use (never null): the Qt prompter unless another is set.
@@ -104,6 +112,8 @@ class QtPrompter : public Prompter {
                                   const QString& startPath) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
+  std::optional<QColor> ColorDialog(const QColor& initial) override;
+  std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) override;
   void Beep() override;
 
  private:
@@ -119,7 +129,7 @@ class QtPrompter : public Prompter {
 // printer and font dialogs are cancelled.
 class ScriptedPrompter : public Prompter {
  public:
-  enum class Kind { Message, Input, OpenFile, SaveFile, PrintDialog, FontDialog };
+  enum class Kind { Message, Input, OpenFile, SaveFile, PrintDialog, FontDialog, ColorDialog, PrintSetupDialog };
 
   struct Call {
     Kind kind = Kind::Message;
@@ -141,6 +151,8 @@ class ScriptedPrompter : public Prompter {
   void QueueSaveFile(std::optional<QString> path) { saveFiles_.push_back(std::move(path)); }
   void QueuePrintDialog(std::optional<PrintRequest> r) { prints_.push_back(std::move(r)); }
   void QueueFontDialog(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
+  void QueueColorDialog(std::optional<QColor> color) { colors_.push_back(std::move(color)); }
+  void QueuePrintSetupDialog(std::optional<PrintRequest> r) { printSetups_.push_back(std::move(r)); }
 
   // Every call so far, in order.
   const std::vector<Call>& Calls() const { return calls_; }
@@ -161,6 +173,8 @@ class ScriptedPrompter : public Prompter {
                                   const QString& startPath) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
+  std::optional<QColor> ColorDialog(const QColor& initial) override;
+  std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) override;
   void Beep() override { ++beeps_; }
 
  private:
@@ -172,6 +186,8 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::optional<QString>> saveFiles_;
   std::deque<std::optional<PrintRequest>> prints_;
   std::deque<std::optional<QFont>> fonts_;
+  std::deque<std::optional<QColor>> colors_;
+  std::deque<std::optional<PrintRequest>> printSetups_;
 };
 
 }  // namespace qbx::shell

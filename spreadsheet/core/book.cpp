@@ -376,6 +376,7 @@ int Book::AfterChange() {
 }
 
 int Book::StoreFormula(SheetData& s, int row, int col, std::shared_ptr<const sheet::Formula> f) {
+  if (!s.keptFormulas.empty()) s.keptFormulas.erase({row, col});
   Cell& c = s.At(row, col);
   uint64_t key = CellKey(s.id, row, col);
   if (c.formula) recalc_->FormulaRemoved(key);
@@ -387,6 +388,7 @@ int Book::StoreFormula(SheetData& s, int row, int col, std::shared_ptr<const she
 }
 
 int Book::StoreValue(SheetData& s, int row, int col, Value v) {
+  if (!s.keptFormulas.empty()) s.keptFormulas.erase({row, col});
   Cell* c = s.Find(row, col);
   if (!c && v.IsEmpty()) return kOk;
   if (!c) c = &s.At(row, col);

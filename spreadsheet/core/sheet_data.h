@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book.h"
+#include "drawing_object.h"
 
 namespace sheet {
 
@@ -30,6 +31,12 @@ struct SheetData {
   int row = 1, col = 1;
   std::vector<Range> selection{Range{}};
   std::optional<Range> printArea, printTitles;
+  // Formulas read from another program's file that the parser cannot read: the
+  // cell holds their last value; the text is written back unchanged until the
+  // cell is given new contents.
+  std::map<std::pair<int, int>, std::string> keptFormulas;
+  // Drawing objects, back to front.
+  std::vector<DrawingObject> objects;
 
   Cell* Find(int r, int c) {
     auto& m = cols[c];

@@ -1,0 +1,96 @@
+// Speed of the workbook and text files: a 100,000-cell workbook (10 % formulas)
+// saved and loaded, and 1,000,000 cells of CSV each way.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "book.h"
+#include "file_type.h"
+#include "text_files.h"
+#include "xlsx_reader.h"
+#include "xlsx_writer.h"
+
+namespace {
+
+using sheet::Book;
+
+// 2,000 rows by 50 columns: 45 columns of numbers and text, 5 of formulas.
+std::unique_ptr<Book> MakeWorkbook() {
+  auto b = std::make_unique<Book>();
+  sheet::CalcSettings manual;
+  manual.automatic = false;
+  b->SetCalcSettings(manual);
+  for (int r = 1; r <= 2000; ++r) {
+    for (int c = 1; c <= 45; ++c) {
+      if (c % 9 == 0) b->SetTextRC(r, c, "Part " + std::to_string((r * c) % 500));
+      else b->SetNumberRC(r, c, (r * 37 + c * 11) % 1000 / 8.0);
+    }
+    std::string n = std::to_string(r);
+    b->SetFormulaRC(r, 46, "=SUM(A" + n + ":H" + n + ")");
+    b->SetFormulaRC(r, 47, "=AT" + n + "*1.5");
+    b->SetFormulaRC(r, 48, "=IF(A" + n + ">50,B" + n + ",C" + n + ")");
+    b->SetFormulaRC(r, 49, "=ROUND(AU" + n + "/7,2)");
+    b->SetFormulaRC(r, 50, "=AV" + n + "&\" mm\"");
+  }
+  b->SetSelection(1, 1, 2000, 8);
+  b->SetNumberFormat("#,##0.00");
+  sheet::CalcSettings automatic;
+  b->SetCalcSettings(automatic);
+  return b;
+}
+
+void BM_SaveWorkbook100k(benchmark::State& state) {
+  auto b = MakeWorkbook();
+  size_t bytes = 0;
+  for (auto _ : state) bytes = sheet::files::WriteXlsx(*b).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveWorkbook100k)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWorkbook100k(benchmark::State& state) {
+  auto b = MakeWorkbook();
+  std::string bytes = sheet::files::WriteXlsx(*b);
+  for (auto _ : state) {
+    Book back;
+    sheet::files::ReadXlsx(back, bytes);
+    benchmark::DoNotOptimize(back.NumberRC(2000, 46));
+  }
+}
+BENCHMARK(BM_LoadWorkbook100k)->Unit(benchmark::kMillisecond);
+
+// 10,000 rows by 100 columns of numbers and some text.
+std::unique_ptr<Book> MakeCsvBook() {
+  auto b = std::make_unique<Book>();
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> d(-1000, 1000);
+  for (int r = 1; r <= 10000; ++r)
+    for (int c = 1; c <= 100; ++c) {
+      if (c % 10 == 0) b->SetTextRC(r, c, "tool, " + std::to_string(r));
+      else b->SetNumberRC(r, c, d(rng));
+    }
+  return b;
+}
+
+void BM_WriteCsv1M(benchmark::State& state) {
+  auto b = MakeCsvBook();
+  for (auto _ : state) benchmark::DoNotOptimize(sheet::files::WriteDelimited(*b, ',').size());
+}
+BENCHMARK(BM_WriteCsv1M)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCsv1M(benchmark::State& state) {
+  auto b = MakeCsvBook();
+  std::string text = sheet::files::WriteDelimited(*b, ',');
+  for (auto _ : state) {
+    Book back;
+    sheet::files::ReadDelimited(back, text, ',');
+    benchmark::DoNotOptimize(back.LastRow());
+  }
+}
+BENCHMARK(BM_ReadCsv1M)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

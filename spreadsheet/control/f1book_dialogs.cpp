@@ -1,0 +1,107 @@
+// F1Book: the members that open the control's dialogs and its file dialogs.
+#include <QFileInfo>
+
+#include "f1book.h"
+#include "grid_view.h"
+#include "format_dialogs.h"
+#include "palette_dialog.h"
+#include "sheet_dialogs.h"
+#include "sheet_printer.h"
+#include "ui/printer_service.h"
+
+#include <QPrinter>
+#include "ui/prompter.h"
+
+namespace sheet::control {
+
+template <class Dialog, class... Args>
+int F1Book::RunDialog(Args&&... args) {
+  if (grid_->Editing()) CancelEditing();
+  Dialog dlg(*book_, std::forward<Args>(args)..., dialogTitle_, this);
+  dlg.setObjectName(Dialog::staticMetaObject.className() + QString(Dialog::staticMetaObject.className()).lastIndexOf(':') + 1);
+  int rc = dlg.Run();
+  if (rc == kOk) {
+    AfterChange(kOk);
+    EnsureVisible(book_->Row(), book_->Col());
+    UpdateTabs();
+    SelectionChanged();
+  }
+  return lastCode_ = rc;
+}
+
+int F1Book::GotoDlg() { return RunDialog<control::GotoDlg>(); }
+int F1Book::SortDlg() { return RunDialog<control::SortDlg>(); }
+int F1Book::CalculationDlg() { return RunDialog<control::CalculationDlg>(); }
+int F1Book::DefinedNameDlg() { return RunDialog<control::DefinedNameDlg>(); }
+int F1Book::FormatNumberDlg() { return RunDialog<control::FormatNumberDlg>(); }
+int F1Book::ColWidthDlg() { return RunDialog<control::SizeDlg>(true); }
+int F1Book::RowHeightDlg() { return RunDialog<control::SizeDlg>(false); }
+int F1Book::ProtectionDlg() { return RunDialog<control::ProtectionDlg>(); }
+int F1Book::ValidationRuleDlg() { return RunDialog<control::ValidationRuleDlg>(); }
+int F1Book::FormatAlignmentDlg() { return RunDialog<control::FormatAlignmentDlg>(); }
+int F1Book::FormatFontDlg() { return RunDialog<control::FormatFontDlg>(); }
+int F1Book::FormatBorderDlg() { return RunDialog<control::FormatBorderDlg>(); }
+int F1Book::FormatPatternDlg() { return RunDialog<control::FormatPatternDlg>(); }
+int F1Book::FilePageSetupDlg() { return RunDialog<control::FilePageSetupDlg>(); }
+int F1Book::ColorPaletteDlg() { return RunDialog<control::ColorPaletteDlg>(); }
+
+int F1Book::FilePrintSetupDlg() {
+  auto chosen = qbx::shell::Prompt().PrintSetupDialog(printSetup_);
+  if (!chosen) return lastCode_ = kCancelled;
+  printSetup_.printerName = chosen->printerName;
+  printSetup_.pageSize = chosen->pageSize;
+  printSetup_.orientation = chosen->orientation;
+  book_->Page().landscape = chosen->orientation == QPageLayout::Landscape;
+  return kOk;
+}
+
+QStringList F1Book::FileFilters() { return {"Workbook (*.xlsx)", "CSV (*.csv)", "Text (*.txt)"}; }
+
+int F1Book::OpenFileDlg(const QString& title, QString& path) {
+  auto chosen = qbx::shell::Prompt().OpenFile(title, FileFilters(), path.trimmed());
+  if (!chosen) return lastCode_ = kCancelled;
+  path = *chosen;
+  return kOk;
+}
+
+int F1Book::SaveFileDlg(const QString& title, QString& path, int16_t& type) {
+  auto chosen = qbx::shell::Prompt().SaveFile(title, FileFilters(), path.trimmed());
+  if (!chosen || chosen->isEmpty()) return lastCode_ = kCancelled;
+  QString p = *chosen;
+  QString suffix = QFileInfo(p).suffix().toLower();
+  files::FileType t = suffix == "csv" ? files::FileType::Csv : suffix == "txt" ? files::FileType::Text : files::FileType::Workbook;
+  // The type's extension is added to a name without one.
+  if (suffix.isEmpty()) p += QString::fromStdString(files::Extension(t));
+  if (QFileInfo::exists(p)) {
+    auto answer = qbx::shell::Prompt().Message(p + " already exists.\nDo you want to replace it?", qbx::shell::MessageButtons::YesNo,
+                                               qbx::shell::MessageIcon::Exclamation, title, qbx::shell::MessageAnswer::No);
+    if (answer != qbx::shell::MessageAnswer::Yes) return lastCode_ = kCancelled;
+  }
+  path = p;
+  type = static_cast<int16_t>(t);
+  return kOk;
+}
+
+int F1Book::FilePrint(bool showDialog) {
+  if (grid_->Editing()) CancelEditing();
+  qbx::shell::PrintRequest request = printSetup_;
+  if (showDialog) {
+    auto chosen = qbx::shell::Prompt().PrintDialog(false);
+    if (!chosen) return lastCode_ = kCancelled;
+    request.copies = chosen->copies;
+    if (!chosen->printerName.isEmpty()) request.printerName = chosen->printerName;
+    if (chosen->pageSize.isValid()) request.pageSize = chosen->pageSize;
+  }
+  request.orientation = book_->Page().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  std::unique_ptr<QPrinter> printer = qbx::shell::Printer().MakePrinter(request);
+  if (!printer || !printer->isValid()) return lastCode_ = kPrinterFailed;
+  return lastCode_ = PrintSheet(*book_, *printer, std::max(1, request.copies));
+}
+
+QString F1Book::ErrorText(int code) const {
+  if (code == kNothingToPrint) return "There is nothing to print: the sheet is empty.";
+  if (code == kPrinterFailed) return "The printer could not print the sheet.";
+  return QString::fromStdString(book_->ErrorNumberToText(code));
+}
+
+}  // namespace sheet::control

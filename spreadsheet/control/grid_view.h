@@ -1,0 +1,93 @@
+#pragma once
+// The painted grid of F1Book: headings, gridlines, cells, the selection, the
+// fill handle, type markers, and the mouse and keys on it.
+#include <QFont>
+#include <QFontMetrics>
+#include <QRawFont>
+#include <QWidget>
+
+#include <memory>
+
+#include "drawing_object.h"
+#include <unordered_map>
+
+class QLineEdit;
+class QPainter;
+
+namespace sheet::control {
+
+class F1Book;
+
+class GridView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit GridView(F1Book& owner);
+
+  // Geometry at the current zoom, in pixels of this widget.
+  int HeaderWidth() const;
+  int HeaderHeight() const;
+  int ColPixels(int col) const;
+  int RowPixels(int row) const;
+  // Left edge of a column / top edge of a row in view (may lie outside).
+  int ColX(int col) const;
+  int RowY(int row) const;
+  // Cell at a point: row/col 0 over a heading, -1 beyond the last.
+  void CellAt(QPoint p, int& row, int& col) const;
+  int VisibleRows() const;
+  int VisibleCols() const;
+
+  // Sheet twips (from the top left of A1 at 100 %) and view pixels.
+  QPointF TwipsToView(int32_t x, int32_t y) const;
+  void ViewToTwips(QPoint p, int32_t& x, int32_t& y) const;
+  QRectF ObjectRect(const DrawingObject& o) const;
+  int ObjectAt(QPoint p) const;  // the topmost object under p, -1 none
+
+  void StartEditor(const QString& text, bool replace);
+  bool Editing() const { return editor_ != nullptr; }
+  QString EditorText() const;
+  void EndEditor();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+  bool focusNextPrevChild(bool) override { return false; }  // Tab moves the active cell
+
+ private:
+  enum class Drag { None, Select, ColEdge, RowEdge, Fill, Move, HeadCols, HeadRows, Draw, MoveObject };
+  void PaintCell(QPainter& p, int row, int col, const QRect& r);
+  double Scale() const;
+  void MoveActive(int dr, int dc, bool extend);
+  bool OnFillHandle(QPoint p) const;
+  bool OnSelectionBorder(QPoint p) const;
+  int EdgeCol(QPoint p) const;
+  int EdgeRow(QPoint p) const;
+
+  F1Book& owner_;
+  struct CachedFont {
+    QFont font;
+    std::shared_ptr<QFontMetrics> metrics;
+    int hashWidth = 1;
+    int advance[95] = {};
+    QRawFont raw;
+    quint32 glyph[95] = {};
+    bool useGlyphs = false;
+  };
+  std::unordered_map<const void*, CachedFont> fontCache_;  // by format, for one paint
+  QLineEdit* editor_ = nullptr;
+  Drag drag_ = Drag::None;
+  int anchorRow_ = 1, anchorCol_ = 1;
+  int dragIndex_ = 0;
+  QPoint dragStart_, dragNow_;
+  bool movedObject_ = false;
+  int dragRow_ = 0, dragCol_ = 0;
+};
+
+}  // namespace sheet::control

@@ -1,0 +1,162 @@
+#include "object_painter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "sheet_data.h"
+
+namespace sheet::control {
+
+namespace {
+QColor Bgr(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QPen LinePen(const DrawingObject& o, double unit) {
+  if (o.lineStyle == 0) return QPen(Qt::NoPen);
+  QPen pen(Bgr(o.lineColor), std::max(1.0, o.lineWeight * unit));
+  static const Qt::PenStyle kStyles[] = {Qt::NoPen, Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+  pen.setStyle(kStyles[std::clamp<int>(o.lineStyle, 0, 5)]);
+  return pen;
+}
+
+QBrush Fill(const DrawingObject& o) {
+  if (o.pattern == 0) return Qt::NoBrush;
+  if (o.pattern == 1) return QBrush(Bgr(o.patternFg));
+  return QBrush(Bgr(o.patternFg), Qt::Dense4Pattern);
+}
+
+void PaintChart(QPainter& p, const Book& b, int sheetIndex, const DrawingObject& o, const QRectF& r) {
+  p.setPen(QPen(Qt::black, 0));
+  p.setBrush(Qt::white);
+  p.drawRect(r);
+  Range src;
+  if (!ParseRangeText(o.sourceRange, src)) return;
+  const SheetData& s = b.Data(sheetIndex);
+  // one line per column of numbers
+  double lo = 0, hi = 0;
+  bool any = false;
+  for (int c = src.c1; c <= src.c2; ++c)
+    for (auto it = s.cols[c].lower_bound(src.r1); it != s.cols[c].end() && it->first <= src.r2; ++it)
+      if (it->second.value.IsNumber()) {
+        double v = it->second.value.number;
+        if (!any) lo = hi = v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        any = true;
+      }
+  if (!any) return;
+  if (hi == lo) { hi += 1; lo -= 1; }
+  QRectF plot = r.adjusted(r.width() * 0.08, r.height() * 0.08, -r.width() * 0.05, -r.height() * 0.1);
+  p.drawLine(plot.bottomLeft(), plot.bottomRight());
+  p.drawLine(plot.bottomLeft(), plot.topLeft());
+  static const QColor kSeries[] = {QColor(0, 0, 128), QColor(200, 0, 0), QColor(0, 128, 0), QColor(128, 0, 128), QColor(0, 128, 128)};
+  int n = src.r2 - src.r1 + 1;
+  for (int c = src.c1; c <= src.c2; ++c) {
+    QPainterPath path;
+    bool started = false;
+    for (auto it = s.cols[c].lower_bound(src.r1); it != s.cols[c].end() && it->first <= src.r2; ++it) {
+      if (!it->second.value.IsNumber()) continue;
+      double fx = n > 1 ? double(it->first - src.r1) / (n - 1) : 0.5;
+      double fy = (it->second.value.number - lo) / (hi - lo);
+      QPointF pt(plot.left() + fx * plot.width(), plot.bottom() - fy * plot.height());
+      if (!started) path.moveTo(pt); else path.lineTo(pt);
+      started = true;
+    }
+    p.setPen(QPen(kSeries[(c - src.c1) % 5], std::max(1.0, r.width() / 300)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+  }
+}
+}  // namespace
+
+void PaintObject(QPainter& p, const Book& b, int sheetIndex, const DrawingObject& o, const QRectF& r, double unit) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  switch (o.type) {
+    case ObjectType::Line:
+      p.setPen(LinePen(o, unit));
+      if (o.lineFlipped) p.drawLine(r.bottomLeft(), r.topRight());
+      else p.drawLine(r.topLeft(), r.bottomRight());
+      break;
+    case ObjectType::Rectangle:
+      p.setPen(LinePen(o, unit));
+      p.setBrush(Fill(o));
+      p.drawRect(r);
+      break;
+    case ObjectType::Oval:
+      p.setPen(LinePen(o, unit));
+      p.setBrush(Fill(o));
+      p.drawEllipse(r);
+      break;
+    case ObjectType::Arc: {
+      // a quarter of an ellipse whose centre is the bottom left corner
+      QRectF whole(r.left() - r.width(), r.top(), 2 * r.width(), 2 * r.height());
+      p.setPen(LinePen(o, unit));
+      p.setBrush(Fill(o));
+      p.drawPie(whole, 0, 90 * 16);
+      break;
+    }
+    case ObjectType::Polygon: {
+      QPolygonF poly;
+      for (const auto& [px, py] : o.points) poly << QPointF(r.left() + px * unit, r.top() + py * unit);
+      p.setPen(LinePen(o, unit));
+      p.setBrush(Fill(o));
+      p.drawPolygon(poly);
+      break;
+    }
+    case ObjectType::Chart:
+      PaintChart(p, b, sheetIndex, o, r);
+      break;
+    case ObjectType::Button:
+      p.setPen(QPen(Qt::black, 0));
+      p.setBrush(QColor(212, 208, 200));
+      p.drawRect(r);
+      p.drawText(r, Qt::AlignCenter, QString::fromStdString(o.caption));
+      break;
+    case ObjectType::CheckBox: {
+      double side = std::min(r.height(), 13.0 * unit * 15);
+      QRectF box(r.left() + 2, r.center().y() - side / 2, side, side);
+      p.setPen(QPen(Qt::black, 0));
+      p.setBrush(Qt::white);
+      p.drawRect(box);
+      Range cell;
+      if (ParseRangeText(o.linkedCell, cell)) {
+        const Cell* c = b.Data(sheetIndex).Find(cell.r1, cell.c1);
+        if (c && (c->value.IsLogical() || c->value.IsNumber()) && c->value.number != 0) {
+          p.drawLine(box.topLeft(), box.bottomRight());
+          p.drawLine(box.bottomLeft(), box.topRight());
+        }
+      }
+      p.drawText(r.adjusted(side + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(o.caption));
+      break;
+    }
+    case ObjectType::DropDown: {
+      p.setPen(QPen(Qt::black, 0));
+      p.setBrush(Qt::white);
+      p.drawRect(r);
+      QRectF arrow(r.right() - r.height(), r.top(), r.height(), r.height());
+      p.setBrush(QColor(212, 208, 200));
+      p.drawRect(arrow);
+      // the chosen item: the linked cell holds its number in the item range
+      Range cell, items;
+      if (ParseRangeText(o.linkedCell, cell) && ParseRangeText(o.itemRange, items)) {
+        const Cell* c = b.Data(sheetIndex).Find(cell.r1, cell.c1);
+        if (c && c->value.IsNumber()) {
+          int k = static_cast<int>(c->value.number);
+          int row = items.r1 + k - 1;
+          if (k >= 1 && row <= items.r2) {
+            const Cell* item = b.Data(sheetIndex).Find(row, items.c1);
+            if (item && item->value.IsText())
+              p.drawText(r.adjusted(3, 0, -r.height(), 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(item->value.text));
+          }
+        }
+      }
+      break;
+    }
+  }
+  p.restore();
+}
+
+}  // namespace sheet::control

@@ -1,0 +1,277 @@
+// The sheet control driven as a user drives it: typing, keys, mouse,
+// switches, zoom, twips, clipboard and files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "f1book.h"
+#include "grid_view.h"
+
+namespace sheet::control {
+namespace {
+
+struct Shown {
+  F1Book book;
+  Shown() {
+    book.resize(800, 500);
+    book.show();
+    QApplication::processEvents();
+  }
+  GridView* Grid() { return book.findChild<GridView*>("grid"); }
+  QPoint CellCenter(int r, int c) {
+    return QPoint(Grid()->ColX(c) + Grid()->ColPixels(c) / 2, Grid()->RowY(r) + Grid()->RowPixels(r) / 2);
+  }
+};
+
+TEST(F1Book, TypingEditsCellsAndKeysMoveTheActiveCell) {
+  Shown s;
+  GridView* g = s.Grid();
+  g->setFocus();
+  QTest::keyClicks(g, "12.5");
+  EXPECT_TRUE(s.book.IsEditing());
+  QTest::keyClick(g->findChild<QLineEdit*>("cellEditor"), Qt::Key_Return);
+  EXPECT_EQ(s.book.book().NumberRC(1, 1), 12.5);
+  EXPECT_EQ(s.book.book().Row(), 2);  // Enter moves down
+  QTest::keyClicks(g, "=A1*2");
+  QTest::keyClick(g->findChild<QLineEdit*>("cellEditor"), Qt::Key_Tab);
+  EXPECT_EQ(s.book.book().NumberRC(2, 1), 25);
+  EXPECT_EQ(s.book.book().Col(), 2);  // Tab moves right
+  QTest::keyClicks(g, "gone");
+  QTest::keyClick(g->findChild<QLineEdit*>("cellEditor"), Qt::Key_Escape);
+  EXPECT_FALSE(s.book.IsEditing());
+  EXPECT_EQ(s.book.book().TypeRC(2, 2), 0);  // Esc cancels
+  // F2 edits the present contents
+  s.book.SetActiveCell(1, 1);
+  QTest::keyClick(g, Qt::Key_F2);
+  auto* ed = g->findChild<QLineEdit*>("cellEditor");
+  ASSERT_NE(ed, nullptr);
+  EXPECT_EQ(ed->text(), "12.5");
+  QTest::keyClick(ed, Qt::Key_Escape);
+  // Shift+arrows extend the selection
+  QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(g, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(s.book.book().Selection(), "A1:B2");
+  EXPECT_TRUE(s.book.Modified());
+}
+
+TEST(F1Book, ProtectionAndValidationRefuseWithTheirMessage) {
+  Shown s;
+  Book& b = s.book.book();
+  b.SetValidationRule("A1>0", "Positive only.");
+  QSignalSpy refused(&s.book, &F1Book::EntryRefused);
+  EXPECT_EQ(s.book.CommitEntry("-1"), kValidationFailed);
+  ASSERT_EQ(refused.count(), 1);
+  EXPECT_EQ(refused.at(0).at(1).toString(), "Positive only.");
+  EXPECT_EQ(b.TypeRC(1, 1), 0);
+  b.SetEnableProtection(true);
+  EXPECT_EQ(s.book.CommitEntry("5"), kLockedCell);
+  b.View().allowFormulas = false;
+  b.SetEnableProtection(false);
+  EXPECT_NE(s.book.CommitEntry("=1+1"), kOk);
+}
+
+TEST(F1Book, MouseSelectsCellsHeadingsAndTheCorner) {
+  Shown s;
+  GridView* g = s.Grid();
+  Book& b = s.book.book();
+  QTest::mouseClick(g, Qt::LeftButton, {}, s.CellCenter(3, 2));
+  EXPECT_EQ(b.Row(), 3);
+  EXPECT_EQ(b.Col(), 2);
+  QTest::mouseClick(g, Qt::LeftButton, Qt::ShiftModifier, s.CellCenter(5, 4));
+  EXPECT_EQ(b.Selection(), "B3:D5");
+  QTest::mouseClick(g, Qt::LeftButton, Qt::ControlModifier, s.CellCenter(8, 1));
+  EXPECT_EQ(b.Selection(), "B3:D5,A8");
+  QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(s.CellCenter(1, 3).x(), 5));
+  EXPECT_EQ(b.Selection(), "C:C");
+  QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(5, s.CellCenter(4, 1).y()));
+  EXPECT_EQ(b.Selection(), "4:4");
+  QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(b.Selection(), "A:IV");
+  // AllowSelections off: a click only moves the active cell
+  b.View().allowSelections = false;
+  QTest::mouseClick(g, Qt::LeftButton, {}, s.CellCenter(2, 2));
+  QTest::mouseClick(g, Qt::LeftButton, Qt::ShiftModifier, s.CellCenter(4, 4));
+  EXPECT_EQ(b.Selection(), "D4");
+}
+
+TEST(F1Book, MouseUpAndTwipsAgree) {
+  Shown s;
+  QSignalSpy up(&s.book, &F1Book::MouseUp);
+  QPoint p = s.CellCenter(4, 3);
+  QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, p);
+  ASSERT_EQ(up.count(), 1);
+  EXPECT_EQ(up.at(0).at(0).toInt(), 1);
+  int32_t row, col;
+  s.book.TwipsToRC(up.at(0).at(1).toInt(), up.at(0).at(2).toInt(), row, col);
+  EXPECT_EQ(row, 4);
+  EXPECT_EQ(col, 3);
+  int32_t x, y, w, h;
+  EXPECT_EQ(s.book.RangeToTwips(2, 2, 3, 3, x, y, w, h), 1);
+  s.book.TwipsToRC(x + 1, y + 1, row, col);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(col, 2);
+  EXPECT_EQ(s.book.RangeToTwips(1, 1, 500, 3, x, y, w, h), 0);  // not wholly in view
+  s.book.SetTopRow(10);
+  EXPECT_EQ(s.book.RangeToTwips(2, 2, 3, 3, x, y, w, h), 0);
+}
+
+TEST(F1Book, SwitchesZoomAndSelectionSignal) {
+  Shown s;
+  EXPECT_EQ(s.book.SetViewScale(24), kBadArgument);
+  EXPECT_EQ(s.book.SetViewScale(401), kBadArgument);
+  EXPECT_EQ(s.book.ViewScale(), 100);
+  int w100 = s.Grid()->ColPixels(1);
+  EXPECT_EQ(s.book.SetViewScale(200), kOk);
+  EXPECT_NEAR(s.Grid()->ColPixels(1), 2 * w100, 1);
+  QSignalSpy sel(&s.book, &F1Book::SelChange);
+  s.book.SetDoSelChange(false);
+  s.book.SetActiveCell(3, 3);
+  EXPECT_EQ(sel.count(), 0);
+  s.book.SetDoSelChange(true);
+  s.book.SetActiveCell(4, 4);
+  EXPECT_EQ(sel.count(), 1);
+  EXPECT_EQ(s.book.SetMousePointer(13), kOk);
+  EXPECT_EQ(s.book.SetMousePointer(5), kBadArgument);
+  s.book.book().View().showEditBar = false;
+  s.book.book().View().showRowHeading = false;
+  s.book.ViewChanged();
+  EXPECT_FALSE(s.book.findChild<QWidget*>("editBar")->isVisible());
+  EXPECT_EQ(s.Grid()->HeaderWidth(), 0);
+  s.book.SetShowTabs(true);
+  s.book.book().EditInsertSheets();
+  s.book.ViewChanged();
+  auto* tabs = s.book.findChild<QTabBar*>("sheetTabs");
+  ASSERT_TRUE(tabs->isVisible());
+  EXPECT_EQ(tabs->count(), 2);
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(s.book.book().Sheet(), 2);
+}
+
+TEST(F1Book, ClipboardCarriesCellsAndText) {
+  Shown s;
+  Book& b = s.book.book();
+  b.SetNumberRC(1, 1, 2);
+  b.SetFormulaRC(1, 2, "=A1*3");
+  b.SetSelection(1, 1, 1, 2);
+  b.SetNumberFormat("0.00");
+  ASSERT_EQ(s.book.EditCopy(), kOk);
+  EXPECT_EQ(QApplication::clipboard()->text(), "2.00\t6.00\r\n");  // as shown
+  s.book.SetActiveCell(3, 1);
+  ASSERT_EQ(s.book.EditPaste(), kOk);
+  EXPECT_EQ(b.FormulaRC(3, 2), "A3*3");  // our own copy keeps formulas and formats
+  EXPECT_EQ(b.NumberFormat(), "0.00");
+  QApplication::clipboard()->setText("7\tx\n8\t9");
+  s.book.SetActiveCell(5, 1);
+  ASSERT_EQ(s.book.EditPaste(), kOk);
+  EXPECT_EQ(b.NumberRC(6, 2), 9);
+  EXPECT_EQ(b.TextRC(5, 2), "x");
+  QApplication::clipboard()->clear();
+  EXPECT_EQ(s.book.EditPaste(), kBadPasteData);
+}
+
+TEST(F1Book, ReadAndWriteKeepTheBookOnFailure) {
+  Shown s;
+  QTemporaryDir dir;
+  s.book.book().SetNumberRC(1, 1, 42);
+  QString path = dir.filePath("a.xlsx");
+  s.book.Write(path, 1);
+  F1Book other;
+  int16_t type = 0;
+  other.Read(path, type);
+  EXPECT_EQ(type, 1);
+  EXPECT_EQ(other.book().NumberRC(1, 1), 42);
+  EXPECT_FALSE(other.Modified());
+  other.book().SetNumberRC(2, 2, 7);
+  QFile bad(dir.filePath("bad.xlsx"));
+  bad.open(QIODevice::WriteOnly);
+  bad.write("PK\x03\x04 not really");
+  bad.close();
+  EXPECT_THROW(other.Read(bad.fileName(), type), files::FileError);
+  EXPECT_EQ(other.book().NumberRC(2, 2), 7);  // nothing changed
+  EXPECT_THROW(other.Write(dir.filePath("x.xlsx"), 9), files::FileError);
+}
+
+TEST(F1Book, PaintsEverySwitchWithoutFault) {
+  Shown s;
+  Book& b = s.book.book();
+  b.SetTextRC(1, 1, "long text running over");
+  b.SetNumberRC(2, 1, -1234.5);
+  b.SetSelection(2, 1, 2, 1);
+  b.SetNumberFormat("#,##0.00;[Red](#,##0.00)");
+  b.SetBorder(1, -1, -1, -1, -1, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+  b.SetPattern(9, 0xFF, 0xFFFFFF);
+  b.SetAlignment(kAlignCenter, true, kVAlignCenter, kOrientCounterClockwise);
+  b.View().showTypeMarkers = true;
+  b.View().showFormulas = true;
+  b.View().showSelections = 1;
+  for (int zoom : {25, 100, 400}) {
+    s.book.SetViewScale(zoom);
+    QImage img = s.book.grab().toImage();
+    EXPECT_FALSE(img.isNull());
+  }
+  // the negative number is drawn red
+  s.book.SetViewScale(100);
+  b.View().showFormulas = false;
+  b.SetPattern(0, 0, 0);
+  b.SetAlignment(kAlignRight, false, kVAlignBottom, kOrientNone);
+  b.SetActiveCell(10, 10);
+  QImage img = s.Grid()->grab().toImage();
+  QRect cell(s.Grid()->ColX(1), s.Grid()->RowY(2), s.Grid()->ColPixels(1), s.Grid()->RowPixels(2));
+  int red = 0;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+      QColor c = img.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
+    }
+  EXPECT_GT(red, 5);
+}
+
+}  // namespace
+}  // namespace sheet::control
+
+namespace sheet::control {
+namespace {
+
+void DragOn(QWidget* w, QPoint from, QPoint to) {
+  QTest::mousePress(w, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+TEST(F1Book, FillHandleMoveAndResizeByMouse) {
+  Shown s;
+  GridView* g = s.Grid();
+  Book& b = s.book.book();
+  b.SetNumberRC(1, 1, 5);
+  b.SetFormulaRC(1, 2, "=A1*2");
+  s.book.SetSelection(1, 1, 1, 2);
+  QPoint handle(g->ColX(2) + g->ColPixels(2) - 1, g->RowY(1) + g->RowPixels(1) - 1);
+  DragOn(g, handle, s.CellCenter(4, 2));
+  EXPECT_EQ(b.FormulaRC(4, 2), "A4*2");
+  EXPECT_EQ(b.NumberRC(4, 1), 5);
+  // moving A1:B4 by its left border to column D
+  QPoint border(g->ColX(1) + 1, s.CellCenter(2, 1).y());
+  DragOn(g, border, QPoint(g->ColX(4) + 1, s.CellCenter(2, 1).y()));
+  EXPECT_EQ(b.NumberRC(1, 4), 5);
+  EXPECT_EQ(b.TypeRC(1, 1), 0);
+  // a column edge dragged 40 pixels wider; off: nothing happens
+  int before = b.ColWidth(3);
+  QPoint edge(g->ColX(4), 5);
+  DragOn(g, edge, edge + QPoint(40, 0));
+  EXPECT_GT(b.ColWidth(3), before);
+  b.View().allowResize = false;
+  int now = b.ColWidth(3);
+  DragOn(g, QPoint(g->ColX(4), 5), QPoint(g->ColX(4) + 40, 5));
+  EXPECT_EQ(b.ColWidth(3), now);
+}
+
+}  // namespace
+}  // namespace sheet::control

@@ -1,0 +1,118 @@
+// Drawing objects made with the mouse, selected, ordered, styled and saved.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "f1book.h"
+#include "grid_view.h"
+
+namespace sheet::control {
+namespace {
+
+struct Shown {
+  F1Book book;
+  Shown() { book.resize(800, 500); book.show(); QApplication::processEvents(); }
+  GridView* Grid() { return book.findChild<GridView*>("grid"); }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(Grid(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, Grid()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid(), &move);
+    QTest::mouseRelease(Grid(), Qt::LeftButton, {}, to);
+  }
+};
+
+TEST(DrawingObjects, DrawnByDraggingThenModeZero) {
+  Shown s;
+  EXPECT_EQ(s.book.SetMode(6), kBadArgument);
+  EXPECT_EQ(s.book.SetMode(11), kBadArgument);
+  for (int mode : {1, 2, 3, 4, 7, 9, 10}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(s.book.SetMode(mode), kOk);
+    s.Drag(QPoint(100, 100), QPoint(200, 160));
+    EXPECT_EQ(s.book.Mode(), 0);
+    EXPECT_EQ(s.book.ObjGetSelectionCount(), 1);
+    EXPECT_EQ(s.book.ObjGetType(s.book.ObjGetSelection(0)), mode);
+    EXPECT_EQ(s.book.SelectionCount(), 0);  // objects selected, not cells
+  }
+  const DrawingObject& rect = s.book.Objects()[1];
+  EXPECT_EQ(rect.width, 100 * 15);
+  EXPECT_EQ(rect.height, 60 * 15);
+  EXPECT_EQ(rect.name, "Rectangle 2");
+  // a chart of the selection
+  Book& b = s.book.book();
+  for (int r = 1; r <= 5; ++r) { b.SetNumberRC(r, 1, r * r); b.SetNumberRC(r, 2, 10 - r); }
+  s.book.ClearObjectSelection();
+  s.book.SetSelection(1, 1, 5, 2);
+  s.book.SetMode(5);
+  s.Drag(QPoint(300, 100), QPoint(500, 250));
+  EXPECT_EQ(s.book.Objects().back().sourceRange, "A1:B5");
+  // a polygon by clicks, a double click ends it
+  s.book.SetMode(8);
+  for (QPoint p : {QPoint(100, 300), QPoint(160, 320), QPoint(130, 380)}) QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(s.Grid(), Qt::LeftButton, {}, QPoint(130, 380));
+  EXPECT_EQ(s.book.Mode(), 0);
+  ASSERT_EQ(s.book.Objects().back().type, ObjectType::Polygon);
+  EXPECT_EQ(s.book.Objects().back().points.size(), 3u);
+  QImage shot = s.book.grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+}
+
+TEST(DrawingObjects, SelectMoveOrderStyleDeleteAndSave) {
+  Shown s;
+  DrawingObject a, c;
+  a.type = ObjectType::Rectangle; a.x = 1500; a.y = 1500; a.width = 1500; a.height = 1500;
+  c.type = ObjectType::Line; c.x = 6000; c.y = 1500; c.width = 1500; c.height = 1500;
+  s.book.AddObject(a);
+  s.book.AddObject(c);
+  s.book.ClearObjectSelection();
+  GridView* g = s.Grid();
+  QPoint inA = g->ObjectRect(s.book.Objects()[0]).center().toPoint();
+  QTest::mouseClick(g, Qt::LeftButton, {}, inA);
+  EXPECT_EQ(s.book.ObjGetSelectionCount(), 1);
+  QPoint onC = g->ObjectRect(s.book.Objects()[1]).center().toPoint();
+  QTest::mouseClick(g, Qt::LeftButton, Qt::ShiftModifier, onC);
+  EXPECT_EQ(s.book.ObjGetSelectionCount(), 2);
+  // line style on the line, pattern on the filled shape
+  EXPECT_EQ(s.book.SetLineStyle(2, 0x0000FF, 30), kOk);
+  EXPECT_EQ(s.book.SetObjPattern(1, 0x00FF00, 0xFFFFFF), kOk);
+  EXPECT_EQ(s.book.Objects()[1].lineStyle, 2);
+  EXPECT_EQ(s.book.Objects()[0].patternFg, 0x00FF00u);
+  // bring the rectangle to the front
+  QTest::mouseClick(g, Qt::LeftButton, {}, inA);
+  EXPECT_EQ(s.book.ObjBringToFront(), kOk);
+  EXPECT_EQ(s.book.Objects().back().type, ObjectType::Rectangle);
+  EXPECT_EQ(s.book.ObjSendToBack(), kOk);
+  EXPECT_EQ(s.book.Objects().front().type, ObjectType::Rectangle);
+  // move by dragging
+  int x0 = s.book.Objects()[0].x;
+  s.Drag(inA, inA + QPoint(20, 0));
+  EXPECT_EQ(s.book.Objects()[0].x, x0 + 300);
+  // saved and read back
+  QTemporaryDir dir;
+  s.book.Write(dir.filePath("o.xlsx"), 1);
+  F1Book other;
+  int16_t type;
+  other.Read(dir.filePath("o.xlsx"), type);
+  EXPECT_EQ(other.Objects(), s.book.Objects());
+  // Delete removes the selection
+  QTest::keyClick(g, Qt::Key_Delete);
+  EXPECT_EQ(s.book.Objects().size(), 1u);
+  EXPECT_EQ(s.book.ObjGetSelectionCount(), 0);
+}
+
+TEST(DrawingObjects, CheckBoxTurnsItsLinkedCellOver) {
+  Shown s;
+  DrawingObject box;
+  box.type = ObjectType::CheckBox; box.x = 1500; box.y = 1500; box.width = 1500; box.height = 400; box.linkedCell = "E2";
+  s.book.AddObject(box);
+  QPoint in = s.Grid()->ObjectRect(s.book.Objects()[0]).center().toPoint();
+  QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
+  EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(true));
+  QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
+  EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(false));
+}
+
+}  // namespace
+}  // namespace sheet::control

@@ -1,0 +1,96 @@
+// Printing a sheet to PDF, checked with pdfinfo and pdftotext.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "f1book.h"
+#include "sheet_printer.h"
+#include "ui/printer_service.h"
+#include "ui/prompter.h"
+
+namespace sheet::control {
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(SheetPrint, TitlesOnEveryPageOnlyThePrintAreaAndFormattedText) {
+  QTemporaryDir dir;
+  QString pdf = dir.filePath("sheet.pdf");
+  qbx::shell::PdfPrinterService service(pdf);
+  qbx::shell::PrinterServiceOverride useService(service);
+  qbx::shell::ScriptedPrompter prompter;
+  qbx::shell::PrompterOverride usePrompter(prompter);
+  F1Book f;
+  Book& b = f.book();
+  for (int c = 1; c <= 30; ++c) b.SetTextRC(1, c, "Head" + std::to_string(c));
+  for (int r = 2; r <= 150; ++r)
+    for (int c = 1; c <= 30; ++c) b.SetNumberRC(r, c, r * 1000 + c);
+  b.SetNumberRC(2, 1, -1234.567);
+  b.SetSelection(2, 1, 2, 1);
+  b.SetNumberFormat("#,##0.00;(#,##0.00)");
+  b.SetTextRC(200, 1, "OUTSIDE");
+  b.SetPrintArea("A1:AD150");
+  b.SetPrintTitles("1:1");
+  b.Page().footer = "Page &P of &N";
+  prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
+  ASSERT_EQ(f.FilePrint(true), kOk);
+  QString info = RunTool("pdfinfo", {pdf});
+  QRegularExpression pagesRe("Pages:\\s+(\\d+)");
+  int pages = pagesRe.match(info).captured(1).toInt();
+  EXPECT_GT(pages, 4);  // wider and taller than a page
+  QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+  QStringList perPage = text.split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(perPage.size(), pages);
+  for (int i = 0; i < pages; ++i) {
+    EXPECT_TRUE(perPage[i].contains("Head")) << "page " << i + 1;
+    EXPECT_TRUE(perPage[i].contains(QString("Page %1 of %2").arg(i + 1).arg(pages))) << "page " << i + 1;
+  }
+  EXPECT_TRUE(text.contains("(1,234.57)"));
+  EXPECT_FALSE(text.contains("OUTSIDE"));
+  EXPECT_TRUE(perPage[0].contains("Head1 ")) ;  // down then over: page 1 starts at A1
+  EXPECT_TRUE(perPage[1].contains("Head1 "));   // page 2 is below it
+}
+
+TEST(SheetPrint, EmptySheetCancelAndCopies) {
+  QTemporaryDir dir;
+  QString pdf = dir.filePath("sheet.pdf");
+  qbx::shell::PdfPrinterService service(pdf);
+  qbx::shell::PrinterServiceOverride useService(service);
+  qbx::shell::ScriptedPrompter prompter;
+  qbx::shell::PrompterOverride usePrompter(prompter);
+  F1Book f;
+  prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
+  int rc = f.FilePrint(true);
+  EXPECT_EQ(rc, kNothingToPrint);
+  EXPECT_TRUE(f.ErrorText(rc).contains("nothing to print"));
+  prompter.QueuePrintDialog(std::nullopt);
+  EXPECT_EQ(f.FilePrint(true), kCancelled);
+  f.book().SetNumberRC(1, 1, 5);
+  qbx::shell::PrintRequest two;
+  two.copies = 2;
+  prompter.QueuePrintDialog(two);
+  ASSERT_EQ(f.FilePrint(true), kOk);
+  QRegularExpression pagesRe("Pages:\\s+(\\d+)");
+  EXPECT_EQ(pagesRe.match(RunTool("pdfinfo", {pdf})).captured(1).toInt(), 2);
+}
+
+TEST(SheetPrint, HeaderAndFooterCodes) {
+  QString l, c, r;
+  ExpandHeaderFooter("&LLeft &A&CPage &P of &N&RR&&D", 2, 5, "Shop", "/x/y.xlsx", l, c, r);
+  EXPECT_EQ(l, "Left Shop");
+  EXPECT_EQ(c, "Page 2 of 5");
+  EXPECT_EQ(r, "R&D");
+  ExpandHeaderFooter("&F", 1, 1, "S", "/x/y.xlsx", l, c, r);
+  EXPECT_EQ(c, "y.xlsx");
+}
+
+}  // namespace
+}  // namespace sheet::control

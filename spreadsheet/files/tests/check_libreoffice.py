@@ -1,0 +1,161 @@
+#!/usr/bin/python3
+"""Independent check of our workbook files with LibreOffice (through
+scripts/soffice-convert, whose profile recalculates every file on load):
+
+1. our saved workbook, converted to CSV by LibreOffice, holds our values;
+2. our workbook re-saved by LibreOffice's own writer is read by us with the
+   same values, formulas and number formats;
+3. an openpyxl-written workbook of formulas only (no cached values):
+   LibreOffice's values equal ours after our reader loads the same file.
+
+    check_libreoffice.py SHEET_FILES_TOOL SOFFICE_CONVERT WORKDIR
+"""
+import csv
+import datetime
+import json
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import openpyxl
+
+tool, convert = sys.argv[1], sys.argv[2]
+work = Path(tempfile.mkdtemp(dir=sys.argv[3] if len(sys.argv) > 3 else None))
+failures = []
+
+
+def dump(path):
+    out = subprocess.run([tool, "dump", str(path)], capture_output=True, text=True)
+    if out.returncode:
+        sys.exit(f"our reader refused {path}: {out.stderr}")
+    return json.loads(out.stdout)
+
+
+def same(a, b):
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)) and not isinstance(a, bool) and not isinstance(b, bool):
+        return abs(a - b) <= 1e-9 * max(1.0, abs(a), abs(b))
+    return a == b
+
+
+def lo(to, outdir, *files):
+    subprocess.run(["bash", convert, "--to", to, "--outdir", str(outdir), *map(str, files)], check=True)
+
+
+# --- 1 and 2: our sample workbook -----------------------------------------
+sample = work / "sample.xlsx"
+subprocess.run([tool, "sample", str(sample)], check=True)
+ours = dump(sample)
+shop = next(i for i, s in enumerate(ours["sheets"]) if s["name"] == "Shop Data")
+# LibreOffice writes the first sheet as CSV: cell contents, not as shown.
+assert shop == 0
+lo("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false", work / "csv", sample)
+csv_files = list((work / "csv").glob("sample*.csv"))
+rows = list(csv.reader(open(csv_files[0], encoding="utf-8", newline="")))
+from openpyxl.utils.cell import coordinate_from_string, column_index_from_string
+for ref, cell in ours["sheets"][shop]["cells"].items():
+    col, row = coordinate_from_string(ref)
+    c = column_index_from_string(col)
+    theirs = rows[row - 1][c - 1] if row <= len(rows) and c <= len(rows[row - 1]) else ""
+    mine = cell["value"]
+    if "yyyy" in cell["format"]["number_format"]:  # LibreOffice writes dates as dates
+        try:
+            day = datetime.date.fromisoformat(theirs)
+            ok = same((day - datetime.date(1899, 12, 30)).days, mine)
+        except ValueError:
+            ok = False
+    elif isinstance(mine, bool):
+        ok = theirs.upper() == ("TRUE" if mine else "FALSE")
+    elif isinstance(mine, (int, float)):
+        try:
+            ok = same(float(theirs), mine)
+        except ValueError:
+            ok = False
+    else:
+        ok = theirs == mine
+    if not ok:
+        failures.append(f"CSV by LibreOffice, Shop Data!{ref}: {theirs!r}, ours {mine!r}")
+
+lo("xlsx:Calc MS Excel 2007 XML", work / "resaved", sample)
+theirs = dump(work / "resaved" / "sample.xlsx")
+for s_ours, s_theirs in zip(ours["sheets"], theirs["sheets"]):
+    check_name = s_ours["name"]
+    if s_ours["name"] != s_theirs["name"]:
+        failures.append(f"sheet name {s_theirs['name']!r}, ours {s_ours['name']!r}")
+    for ref, cell in s_ours["cells"].items():
+        other = s_theirs["cells"].get(ref)
+        where = f"re-saved by LibreOffice, {check_name}!{ref}"
+        if other is None:
+            failures.append(where + ": missing")
+            continue
+        if not same(other["value"], cell["value"]):
+            failures.append(f"{where} value {other['value']!r}, ours {cell['value']!r}")
+        # LibreOffice writes a logical constant as the formula TRUE() or FALSE().
+        lo_logical = isinstance(cell["value"], bool) and other.get("formula") == ("=TRUE()" if cell["value"] else "=FALSE()")
+        if other.get("formula") != cell.get("formula") and not lo_logical:
+            failures.append(f"{where} formula {other.get('formula')!r}, ours {cell.get('formula')!r}")
+        if other["text"] != cell["text"]:
+            failures.append(f"{where} shown {other['text']!r}, ours {cell['text']!r}")
+        for key in ("bold", "italic", "color"):
+            if other["format"]["font"][key] != cell["format"]["font"][key]:
+                failures.append(f"{where} font {key} {other['format']['font'][key]!r}, ours {cell['format']['font'][key]!r}")
+        # LibreOffice has no centring across a selection and saves it as centred.
+        h = cell["format"]["alignment"]["horizontal"]
+        if other["format"]["alignment"]["horizontal"] != ("center" if h == "centerContinuous" else h):
+            failures.append(f"{where} alignment {other['format']['alignment']['horizontal']!r}, ours {h!r}")
+        for key in ("vertical", "wrap", "rotation"):
+            if other["format"]["alignment"][key] != cell["format"]["alignment"][key]:
+                failures.append(f"{where} alignment {key} differs")
+        # Number formats: LibreOffice rewrites the codes ("[RED]", "\\-"); the shown text above compares them.
+
+# --- our shapes and chart survive a conversion to .ods -----------------------
+import zipfile
+lo("ods", work / "ods", sample)
+content = zipfile.ZipFile(work / "ods" / "sample.ods").read("content.xml").decode("utf-8")
+for kind, mark in (("chart", "<draw:object"), ("oval", 'draw:name="Mark"'), ("oval's shape", 'ellipse"')):
+    if mark not in content:
+        failures.append(f"the .ods made by LibreOffice lost our {kind} ({mark})")
+
+# --- 3: formulas only, written by openpyxl ---------------------------------
+FORMULAS = [
+    "=SUM(A1:A5)", "=AVERAGE(A1:A5)", "=MIN(A1:A5)+MAX(A1:A5)", "=COUNT(A1:B5)", "=COUNTA(A1:B5)", "=MEDIAN(A1:A5)",
+    "=STDEV(A1:A5)", "=VAR(A1:A5)", "=PRODUCT(A1:A3)", "=ROUND(A2/7,3)", "=ROUNDUP(-2.345,2)", "=ROUNDDOWN(2.345,1)",
+    "=MOD(-7,3)", "=SQRT(A5)", "=POWER(2,10)", "=LN(10)*LOG10(1000)", "=LOG(8,2)", "=ATAN2(1,2)", "=DEGREES(PI())",
+    "=FACT(6)", "=CEILING(4.2,0.5)", "=FLOOR(4.7,0.5)", "=INT(-3.5)", "=TRUNC(-3.5)", "=SIGN(-2)", "=ABS(-4)",
+    "=IF(A1>2,\"big\",\"small\")", "=AND(A1>0,A2>0)", "=OR(A1>5,A2>5)", "=NOT(TRUE)", "=ISBLANK(C1)", "=ISNUMBER(B1)",
+    "=LEN(B1)", "=LEFT(B1,2)&RIGHT(B1,2)", "=MID(B1,2,3)", "=UPPER(B1)", "=LOWER(B2)", "=TRIM(\"  a  b \")",
+    "=CONCATENATE(B1,\"-\",B2)", "=VALUE(\"12.5\")", "=TEXT(1234.567,\"#,##0.00\")", "=FIXED(1234.567,1)",
+    "=CHOOSE(2,\"x\",\"y\",\"z\")", "=INDEX(A1:A5,3)", "=MATCH(4,A1:A5,0)", "=VLOOKUP(3,A1:B5,2,FALSE)",
+    "=HLOOKUP(2,A1:E2,2,FALSE)", "=DATE(2019,3,1)", "=YEAR(43525)+MONTH(43525)+DAY(43525)", "=1/0", "=NA()",
+    "=A1*-2^2", "=\"a\"<\"B\"", "=SIN(1)+COS(1)+TAN(1)", "=EXP(1)", "=ASIN(0.5)+ACOS(0.5)+ATAN(1)", "=RADIANS(180)",
+]
+fw = openpyxl.Workbook()
+ws = fw.active
+ws.title = "F"
+for i in range(5):
+    ws.cell(row=i + 1, column=1, value=i + 1)
+    ws.cell(row=i + 1, column=2, value=["Alpha", "beta", "Gamma", "delta", "Eps"][i])
+ws["C2"] = 2
+ws["D2"] = 3
+ws["E2"] = 4
+for i, f in enumerate(FORMULAS):
+    ws.cell(row=i + 1, column=6, value=f)
+fixture = work / "formulas.xlsx"
+fw.save(fixture)
+ours_f = dump(fixture)
+lo("xlsx:Calc MS Excel 2007 XML", work / "calc", fixture)
+theirs_f = dump(work / "calc" / "formulas.xlsx")
+for i, f in enumerate(FORMULAS):
+    ref = f"F{i + 1}"
+    a = ours_f["sheets"][0]["cells"].get(ref, {}).get("value")
+    b = theirs_f["sheets"][0]["cells"].get(ref, {}).get("value")
+    if not same(a, b):
+        failures.append(f"{f}: LibreOffice {b!r}, ours {a!r}")
+
+if failures:
+    print("\n".join(failures))
+    print(f"files kept in {work}")
+    sys.exit(1)
+shutil.rmtree(work, ignore_errors=True)
+print(f"LibreOffice agrees: CSV of {len(ours['sheets'][shop]['cells'])} cells, re-saved workbook, {len(FORMULAS)} recalculated formulas")

@@ -1,0 +1,126 @@
+#!/usr/bin/python3
+"""Independent check of our workbook files with openpyxl: what openpyxl reads
+from a saved workbook equals the JSON dump of our own model of it.
+
+    check_openpyxl.py SHEET_FILES_TOOL WORKDIR
+"""
+import json
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import datetime
+import warnings
+
+import openpyxl
+from openpyxl.utils import column_index_from_string
+
+warnings.simplefilter("ignore")
+
+tool = sys.argv[1]
+work = Path(tempfile.mkdtemp(dir=sys.argv[2] if len(sys.argv) > 2 else None))
+book_path = work / "sample.xlsx"
+subprocess.run([tool, "sample", str(book_path)], check=True)
+ours = json.loads(subprocess.run([tool, "dump", str(book_path)], check=True, capture_output=True, text=True).stdout)
+
+wb = openpyxl.load_workbook(book_path)
+wbv = openpyxl.load_workbook(book_path, data_only=True)
+palette = list(wb._colors) if getattr(wb, "_colors", None) else None
+failures = []
+
+
+def check(what, theirs, mine):
+    if theirs != mine:
+        failures.append(f"{what}: openpyxl {theirs!r}, ours {mine!r}")
+
+
+def color(c, default):
+    if c is None:
+        return default
+    if c.type == "indexed":
+        return palette[c.indexed][-6:].upper() if palette and c.indexed < len(palette) else default
+    if c.type == "rgb" and isinstance(c.rgb, str):
+        return c.rgb[-6:].upper()
+    return default
+
+
+PATTERNS = ["none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizontal", "darkVertical", "darkDown",
+            "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical", "lightDown", "lightUp",
+            "lightGrid", "lightTrellis", "gray125", "gray0625"]
+
+check("palette", [p[-6:].upper() for p in palette[8:64]] if palette else None, ours["palette"])
+check("sheet names", wb.sheetnames, [s["name"] for s in ours["sheets"]])
+for sheet in ours["sheets"]:
+    ws, wsv = wb[sheet["name"]], wbv[sheet["name"]]
+    name = sheet["name"]
+    for ref, cell in sheet["cells"].items():
+        c, cv = ws[ref], wsv[ref]
+        where = f"{name}!{ref}"
+        if "formula" in cell:
+            check(where + " formula", c.value, cell["formula"])
+            check(where + " cached value", cv.value, cell["value"])
+        else:
+            value = c.value
+            if isinstance(value, datetime.datetime):
+                value = (value - datetime.datetime(1899, 12, 30)).total_seconds() / 86400
+            check(where + " value", value, cell["value"])
+        f = cell["format"]
+        check(where + " number_format", c.number_format, f["number_format"])
+        fo = f["font"]
+        check(where + " font", (c.font.name, float(c.font.sz), bool(c.font.b), bool(c.font.i), c.font.u is not None, bool(c.font.strike),
+                                color(c.font.color, "000000")),
+              (fo["name"], float(fo["size"]), fo["bold"], fo["italic"], fo["underline"], fo["strike"], fo["color"]))
+        pattern = c.fill.patternType or "none"
+        check(where + " fill", PATTERNS.index(pattern) if pattern in PATTERNS else pattern, f["fill"]["pattern"])
+        if f["fill"]["pattern"]:
+            check(where + " fill colour", color(c.fill.fgColor, None), f["fill"]["fg"])
+            check(where + " fill indexed", c.fill.fgColor.type, "indexed" if f["fill"]["fg"] in ours["palette"] else "rgb")
+        sides = [c.border.left, c.border.right, c.border.top, c.border.bottom]
+        check(where + " borders", [[s.style or "", color(s.color, None) if s.style else None] for s in sides], f["border"])
+        a = f["alignment"]
+        check(where + " alignment", (c.alignment.horizontal or "general", c.alignment.vertical or "bottom", bool(c.alignment.wrap_text),
+                                     int(c.alignment.textRotation or 0)),
+              (a["horizontal"], a["vertical"], a["wrap"], a["rotation"]))
+        check(where + " protection", (c.protection.locked, c.protection.hidden), (f["locked"], f["hidden"]))
+    for col, width in sheet["col_widths"].items():
+        index = column_index_from_string(col)
+        dims = [d for d in ws.column_dimensions.values() if d.min and d.max and d.min <= index <= d.max]
+        dim = dims[0] if dims else ws.column_dimensions[col]
+        check(f"{name} column {col} width", (dim.width if width else 0) if not dim.hidden else 0, width if width else 0)
+    for row, height in sheet["row_heights"].items():
+        dim = ws.row_dimensions[int(row)]
+        check(f"{name} row {row} height", 0 if dim.hidden else dim.height, height)
+    dv = {}
+    for v in ws.data_validations.dataValidation:
+        for rng in str(v.sqref).split():
+            dv[rng] = (v.type, v.error)
+    check(f"{name} validations", sorted(dv.items()), sorted((v["cell"], ("custom", v["message"])) for v in sheet["validations"]))
+    area = ws.print_area
+    if isinstance(area, (list, tuple)):
+        area = ",".join(area)
+    check(f"{name} print area", (area or "").replace("$", "").split("!")[-1], sheet["print_area"])
+    check(f"{name} print titles", (ws.print_title_rows or ws.print_title_cols or "").replace("$", ""), sheet["print_titles"])
+    check(f"{name} zoom", ws.sheet_view.zoomScale or 100, ours["zoom"] if ws.sheet_view.tabSelected else (ws.sheet_view.zoomScale or 100))
+    charts = [o for o in sheet["objects"] if o["type"] == 5]
+    check(f"{name} charts", [[str(sr.val.numRef.f) for sr in c.series] for c in ws._charts],
+          [[f"'{name}'!${r.split(':')[0][0]}${r.split(':')[0][1:]}:${r.split(':')[1][0]}${r.split(':')[1][1:]}"] for r in (o["source"] for o in charts)])
+    if ws.sheet_view.tabSelected:
+        check(f"{name} showGridLines", ws.sheet_view.showGridLines is not False, ours["show_grid_lines"])
+        check(f"{name} protection", bool(ws.protection.sheet), ours["protected"])
+
+names = {}
+for dn in wb.defined_names.definedName:
+    if dn.localSheetId is None and not dn.name.startswith("_xlnm"):
+        names[dn.name] = dn.attr_text
+check("defined names", names, ours["names"])
+check("active sheet", wb.active.title, ours["sheets"][ours["active"] - 1]["name"])
+
+if failures:
+    print("\n".join(failures))
+    print(f"files kept in {work}")
+    sys.exit(1)
+shutil.rmtree(work, ignore_errors=True)
+cells = sum(len(s["cells"]) for s in ours["sheets"])
+print(f"openpyxl {openpyxl.__version__} agrees on {len(ours['sheets'])} sheets, {cells} cells, {len(names)} names")

@@ -1,0 +1,124 @@
+// CSV and tab-separated text: writing, reading, encodings and limits.
+#include <gtest/gtest.h>
+
+#include "file_test_util.h"
+#include "file_type.h"
+#include "text_files.h"
+
+namespace sheet::files {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+TEST(TextFiles, WritesValuesQuotedWhereNeededWithCrLf) {
+  Book b;
+  b.SetNumberRC(1, 1, 0.1);
+  b.SetTextRC(1, 2, "a,b");
+  b.SetTextRC(1, 3, "say \"hi\"");
+  b.SetTextRC(2, 1, "two\nlines");
+  b.SetFormulaRC(2, 2, "=A1*3");
+  b.SetLogicalRC(2, 3, true);
+  b.SetNumberRC(3, 1, 1e20);
+  b.SetNumberRC(3, 3, -1234.5);
+  EXPECT_EQ(WriteDelimited(b, ','),
+            "0.1,\"a,b\",\"say \"\"hi\"\"\"\r\n"
+            "\"two\nlines\",0.30000000000000004,TRUE\r\n"
+            "1e+20,,-1234.5\r\n");
+  // Tab text quotes fields with tabs, not commas.
+  EXPECT_EQ(WriteDelimited(b, '\t').substr(0, 20), "0.1\ta,b\t\"say \"\"hi\"\"\"");
+}
+
+TEST(TextFiles, ReadsFieldsAsTyped) {
+  struct Case { const char* name; std::string bytes; char sep; int row, col; ValueType type; std::string text; double number; };
+  const Case cases[] = {
+      {"number", "1.5,x\r\n", ',', 1, 1, ValueType::Number, "", 1.5},
+      {"text", "1.5,x\r\n", ',', 1, 2, ValueType::Text, "x", 0},
+      {"formula stays text", "=A1+1\n", ',', 1, 1, ValueType::Text, "=A1+1", 0},
+      {"quoted separator", "\"a,b\",c\n", ',', 1, 1, ValueType::Text, "a,b", 0},
+      {"doubled quotes", "\"x \"\"y\"\"\"\n", ',', 1, 1, ValueType::Text, "x \"y\"", 0},
+      {"line break in quotes", "\"a\r\nb\",2\r\n3\n", ',', 2, 1, ValueType::Number, "", 3},
+      {"LF lines", "1\n2\n", ',', 2, 1, ValueType::Number, "", 2},
+      {"empty field skipped", "1,,3\n", ',', 1, 3, ValueType::Number, "", 3},
+      {"tab text keeps commas", "a,b\tc\n", '\t', 1, 1, ValueType::Text, "a,b", 0},
+      {"BOM skipped", "\xEF\xBB\xBF" "7\n", ',', 1, 1, ValueType::Number, "", 7},
+      {"UTF-8 kept", "\xC3\xA4\xE2\x82\xAC\n", ',', 1, 1, ValueType::Text, "\xC3\xA4\xE2\x82\xAC", 0},
+      {"Latin-1 converted", "\xE4\xDF\n", ',', 1, 1, ValueType::Text, "\xC3\xA4\xC3\x9F", 0},
+      {"leading zeros a number", "007\n", ',', 1, 1, ValueType::Number, "", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Book b;
+    ASSERT_NO_THROW(ReadDelimited(b, c.bytes, c.sep));
+    const Value& v = b.ValueRC(c.row, c.col);
+    EXPECT_EQ(v.type, c.type);
+    if (c.type == ValueType::Text) EXPECT_EQ(v.text, c.text);
+    if (c.type == ValueType::Number) EXPECT_EQ(v.number, c.number);
+  }
+}
+
+TEST(TextFiles, RoundTripKeepsEveryValue) {
+  Book b;
+  const double numbers[] = {0.1, 1.0 / 3, -2.5e-300, 123456789012345678.0, 5e-324};
+  for (int i = 0; i < 5; ++i) b.SetNumberRC(i + 1, 1, numbers[i]);
+  b.SetTextRC(1, 2, "comma, \"quote\"\r\nCRLF");
+  b.SetTextRC(2, 2, "\xC3\xA4 \xE2\x82\xAC");
+  b.SetTextRC(3, 2, "=not a formula");
+  for (char sep : {',', '\t'}) {
+    Book back;
+    ReadDelimited(back, WriteDelimited(b, sep), sep);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(back.NumberRC(i + 1, 1), numbers[i]);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(back.ValueRC(r, 2), b.ValueRC(r, 2)) << r;
+  }
+}
+
+TEST(TextFiles, RefusesMoreRowsOrColumnsThanASheetHas) {
+  std::string wide(256, ',');  // 257 fields
+  std::string tall;
+  for (int i = 0; i < 16385; ++i) tall += "1\n";
+  Book b1, b2;
+  EXPECT_THROW(ReadDelimited(b1, wide + "1\n", ','), FileError);
+  EXPECT_THROW(ReadDelimited(b2, tall, ','), FileError);
+  Book ok;
+  std::string fits;
+  for (int i = 0; i < 16384; ++i) fits += "1\r\n";
+  EXPECT_NO_THROW(ReadDelimited(ok, fits, ','));
+  EXPECT_EQ(ok.LastRow(), 16384);
+}
+
+TEST(TextFiles, ReadFileChoosesTheTypeByContentAndName) {
+  TempFolder dir;
+  WriteBytes(dir / "a.CSV", "1,2\r\n");
+  WriteBytes(dir / "a.txt", "1,2\r\n");
+  WriteBytes(dir / "noext", "1\t2\r\n");
+  FileType t;
+  auto csv = ReadFile(dir / "a.CSV", t);
+  EXPECT_EQ(t, FileType::Csv);
+  EXPECT_EQ(csv->NumberRC(1, 2), 2);
+  auto txt = ReadFile(dir / "a.txt", t);
+  EXPECT_EQ(t, FileType::Text);
+  EXPECT_EQ(txt->TextRC(1, 1), "1,2");
+  auto plain = ReadFile(dir / "noext", t);
+  EXPECT_EQ(t, FileType::Text);
+  EXPECT_EQ(plain->NumberRC(1, 2), 2);
+  EXPECT_THROW(ReadFile(dir / "missing.csv", t), FileError);
+  EXPECT_THROW(ReadFile(dir.Path(), t), FileError);
+}
+
+TEST(TextFiles, FailedWriteLeavesTheOldFile) {
+  TempFolder dir;
+  Book b;
+  b.SetNumberRC(1, 1, 5);
+  WriteFile(b, dir / "out.csv", FileType::Csv);
+  EXPECT_EQ(ReadBytes(dir / "out.csv"), "5\r\n");
+  // A folder in the way of the temporary file's rename: the write fails.
+  std::filesystem::create_directory(dir / "blocked.csv");
+  WriteBytes(dir / "blocked.csv" / "keep", "x");
+  EXPECT_THROW(WriteFile(b, dir / "blocked.csv", FileType::Csv), FileError);
+  EXPECT_EQ(ReadBytes(dir / "blocked.csv" / "keep"), "x");
+  EXPECT_THROW(WriteFile(b, dir / "no" / "folder.csv", FileType::Csv), FileError);
+}
+
+}  // namespace
+}  // namespace sheet::files

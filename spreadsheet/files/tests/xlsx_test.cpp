@@ -1,0 +1,368 @@
+// Workbook files: everything the model holds survives a save and a load;
+// other programs' files are read; damaged or oversized files are refused.
+#include <gtest/gtest.h>
+
+#include "file_test_util.h"
+#include "file_type.h"
+#include "sheet_data.h"
+#include "xlsx_reader.h"
+#include "xlsx_writer.h"
+#include "zip_archive.h"
+
+namespace sheet::files {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+// A workbook with something of every kind the file holds.
+void FillRichBook(Book& b) {
+  b.SetSheetName(1, "Shop Data");
+  b.SetNumberRC(1, 1, 10);
+  b.SetNumberRC(2, 1, 20.5);
+  b.SetTextRC(1, 2, "Part <A> & \"B\"");
+  b.SetTextRC(2, 2, "Part <A> & \"B\"");  // shared string used twice
+  b.SetLogicalRC(3, 2, true);
+  b.SetFormulaRC(3, 1, "=SUM(A1:A2)");
+  b.SetFormulaRC(4, 1, "=1/0");
+  b.SetFormulaRC(5, 1, "=B1&\"!\"");
+  b.SetSelection(1, 1, 2, 1);
+  b.SetNumberFormat("#,##0.00_);[Red](#,##0.00)");
+  b.SetFont("Courier New", 12, true, true, true, false, 0x0000FF, false, false);
+  b.SetAlignment(kAlignCenterAcross, true, kVAlignTop, kOrientCounterClockwise);
+  b.SetBorder(-1, kLineThin, kLineDouble, kLineMedium, kLineDashed, 0, 0xFFFFFFFF, 0x00FF00, 0xFF0000, 0, 0x808080);
+  b.SetPattern(9, 0x00FFFF, 0x800000);
+  b.SetProtection(false, true);
+  b.SetSelection(6, 1, 6, 1);
+  b.SetValidationRule("A6>0", "Enter a positive number.");
+  b.SetRowHeight(2, 2, 600);
+  b.SetRowHeight(7, 7, 0);
+  b.SetColWidth(2, 3, 5000);
+  b.SetColWidth(5, 5, 0);
+  b.SetPaletteEntry(3, 0x123456);
+  b.SetSelection(1, 1, 3, 2);
+  b.SetPrintAreaFromSelection();
+  b.SetSelection(1, 1, 1, kMaxCol);
+  b.SetPrintTitlesFromSelection();
+  b.SetDefinedName("Total", "'Shop Data'!$A$3");
+  b.SetDefinedName("Parts", "'Shop Data'!$B$1:$B$2");
+  // a second sheet with a row, a column and a sheet format
+  b.SetSheet(1);
+  b.EditInsertSheets();  // before the active one
+  b.SetSheetName(1, "Notes");
+  b.SetSheet(1);
+  b.SetFormulaRC(1, 1, "='Shop Data'!A3*2");
+  b.SetSelection(1, 1, kMaxRow, 1);
+  b.SetNumberFormat("0.0%");
+  b.SetSelection(4, 1, 4, kMaxCol);
+  b.SetFont("Arial", 14, false, false, false, true, 0, false, false);
+  b.SetActiveCell(2, 3);
+  b.SetSheet(2);
+  b.SetActiveCell(2, 2);
+  PageSetup& p = b.Page();
+  p.landscape = true;
+  p.leftMargin = 0.5;
+  p.topMargin = 1.25;
+  p.scale = 80;
+  p.header = "&CShop";
+  p.footer = "Page &P of &N";
+  p.gridlines = true;
+  p.headings = true;
+  p.leftToRight = true;
+  ViewSettings& v = b.View();
+  v.scale = 150;
+  v.showGridLines = false;
+  v.showFormulas = true;
+  v.allowFillRange = false;
+  v.showEditBar = false;
+  v.showTypeMarkers = true;
+  v.showHScrollBar = 0;
+  v.showVScrollBar = 1;
+  v.showSelections = 1;
+  CalcSettings c;
+  c.automatic = true;
+  c.iteration = true;
+  c.maxIterations = 42;
+  c.maxChange = 0.25;
+  b.SetCalcSettings(c);
+  b.SetEnableProtection(true);
+}
+
+std::unique_ptr<Book> RoundTrip(const Book& b) {
+  auto back = std::make_unique<Book>();
+  ReadXlsx(*back, WriteXlsx(b));
+  return back;
+}
+
+TEST(Xlsx, RoundTripKeepsTheModel) {
+  Book b;
+  FillRichBook(b);
+  auto back = RoundTrip(b);
+  Book& r = *back;
+  ASSERT_EQ(r.NumSheets(), 2);
+  EXPECT_EQ(r.SheetName(1), "Notes");
+  EXPECT_EQ(r.SheetName(2), "Shop Data");
+  EXPECT_EQ(r.Sheet(), 2);
+  for (int s = 1; s <= 2; ++s) {
+    b.SetSheet(s);
+    r.SetSheet(s);
+    for (int row = 1; row <= 8; ++row)
+      for (int col = 1; col <= 4; ++col) {
+        SCOPED_TRACE(std::to_string(s) + ":" + CellName(row, col));
+        EXPECT_EQ(r.ValueRC(row, col), b.ValueRC(row, col));
+        EXPECT_EQ(r.FormulaRC(row, col), b.FormulaRC(row, col));
+        EXPECT_EQ(r.TextRC(row, col), b.TextRC(row, col));
+        const CellFormat& f = b.FormatRC(row, col);
+        const CellFormat& g = r.FormatRC(row, col);
+        EXPECT_EQ(g.numberFormat, f.numberFormat);
+        EXPECT_EQ(g.font, f.font);
+        EXPECT_EQ(g.hAlign, f.hAlign);
+        EXPECT_EQ(g.vAlign, f.vAlign);
+        EXPECT_EQ(g.wrap, f.wrap);
+        EXPECT_EQ(g.orientation, f.orientation);
+        for (int i = 0; i < 4; ++i) {
+          EXPECT_EQ(g.borderStyle[i], f.borderStyle[i]);
+          if (f.borderStyle[i]) EXPECT_EQ(g.borderColor[i], f.borderColor[i]);
+        }
+        EXPECT_EQ(g.pattern, f.pattern);
+        if (f.pattern) { EXPECT_EQ(g.patternFg, f.patternFg); EXPECT_EQ(g.patternBg, f.patternBg); }
+        EXPECT_EQ(g.locked, f.locked);
+        EXPECT_EQ(g.hidden, f.hidden);
+      }
+  }
+  // row, column and sheet-level formats stay at their level
+  EXPECT_EQ(r.Data(0).colFormats.size(), 1u);
+  EXPECT_EQ(r.Data(0).rowFormats.size(), 1u);
+  r.SetSheet(1);
+  EXPECT_EQ(r.FormatRC(9000, 1).numberFormat, "0.0%");
+  EXPECT_EQ(r.FormatRC(4, 1).font.twips, 280);
+  EXPECT_EQ(r.Data(0).row, 2);
+  EXPECT_EQ(r.Data(0).col, 3);
+  EXPECT_EQ(r.Data(1).row, 2);
+  r.SetSheet(2);
+  EXPECT_EQ(r.RowHeight(2), 600);
+  EXPECT_EQ(r.RowHeight(7), 0);
+  EXPECT_EQ(r.RowHeight(3), Book::kDefaultRowHeight);
+  EXPECT_EQ(r.ColWidth(2), 5000);
+  EXPECT_EQ(r.ColWidth(3), 5000);
+  EXPECT_EQ(r.ColWidth(5), 0);
+  EXPECT_EQ(r.PaletteEntry(3), 0x123456u);
+  EXPECT_EQ(r.PrintArea(), "A1:B3");
+  EXPECT_EQ(r.PrintTitles(), "1:1");
+  EXPECT_EQ(r.DefinedName("Total"), b.DefinedName("Total"));
+  EXPECT_EQ(r.DefinedName("Parts"), b.DefinedName("Parts"));
+  std::string rule, msg;
+  r.SetActiveCell(6, 1);
+  r.GetValidationRule(rule, msg);
+  EXPECT_EQ(rule, "A6>0");
+  EXPECT_EQ(msg, "Enter a positive number.");
+  EXPECT_TRUE(r.EnableProtection());
+  const PageSetup &p = r.Page(), &q = b.Page();
+  EXPECT_EQ(p.landscape, q.landscape);
+  EXPECT_EQ(p.leftMargin, q.leftMargin);
+  EXPECT_EQ(p.topMargin, q.topMargin);
+  EXPECT_EQ(p.scale, q.scale);
+  EXPECT_EQ(p.header, q.header);
+  EXPECT_EQ(p.footer, q.footer);
+  EXPECT_EQ(p.gridlines, q.gridlines);
+  EXPECT_EQ(p.headings, q.headings);
+  EXPECT_EQ(p.leftToRight, q.leftToRight);
+  const ViewSettings &v = r.View(), &w = b.View();
+  EXPECT_EQ(v.scale, 150);
+  EXPECT_EQ(v.showGridLines, w.showGridLines);
+  EXPECT_EQ(v.showFormulas, w.showFormulas);
+  EXPECT_EQ(v.allowFillRange, w.allowFillRange);
+  EXPECT_EQ(v.showEditBar, w.showEditBar);
+  EXPECT_EQ(v.showTypeMarkers, w.showTypeMarkers);
+  EXPECT_EQ(v.showHScrollBar, 0);
+  EXPECT_EQ(v.showVScrollBar, 1);
+  EXPECT_EQ(v.showSelections, 1);
+  EXPECT_TRUE(r.Calc().iteration);
+  EXPECT_EQ(r.Calc().maxIterations, 42);
+  EXPECT_EQ(r.Calc().maxChange, 0.25);
+  EXPECT_FALSE(r.Modified());
+  // the loaded formulas are live: a change recalculates them
+  r.SetEnableProtection(false);
+  r.SetNumberRC(1, 1, 100);
+  EXPECT_EQ(r.NumberRC(3, 1), 120.5);
+  r.SetSheet(1);
+  EXPECT_EQ(r.NumberRC(1, 1), 241);
+}
+
+TEST(Xlsx, WriteFileAndReadFileGoThroughTheDisk) {
+  TempFolder dir;
+  Book b;
+  FillRichBook(b);
+  WriteFile(b, dir / "book.xlsx", FileType::Workbook);
+  FileType t = FileType::Csv;
+  auto r = ReadFile(dir / "book.xlsx", t);
+  EXPECT_EQ(t, FileType::Workbook);
+  EXPECT_EQ(r->NumSheets(), 2);
+  // a workbook is known by its content, whatever its name
+  std::filesystem::copy_file(dir / "book.xlsx", dir / "book.csv");
+  r = ReadFile(dir / "book.csv", t);
+  EXPECT_EQ(t, FileType::Workbook);
+}
+
+// A minimal package around the given sheet XML (and optional extra parts).
+std::string Package(const std::string& sheetXml, std::vector<std::pair<std::string, std::string>> extra = {},
+                    const std::string& workbookExtra = "") {
+  std::vector<std::pair<std::string, std::string>> parts = {
+      {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+      {"_rels/.rels",
+       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml",
+       "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+       "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets>" + workbookExtra + "</workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"/xl/worksheets/sheet1.xml\"/>"
+       "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+       "</Relationships>"},
+      {"xl/worksheets/sheet1.xml",
+       "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetXml +
+           "</sheetData></worksheet>"},
+  };
+  for (auto& e : extra) parts.push_back(std::move(e));
+  return MakeZip(parts);
+}
+
+TEST(Xlsx, ReadsOtherProgramsCells) {
+  std::string sst = "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                    "<si><t>plain</t></si><si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r><rPh><t>x</t></rPh></si></sst>";
+  std::string sheet =
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+      "<c r=\"C1\" t=\"inlineStr\"><is><t>inline</t></is></c><c r=\"D1\" t=\"b\"><v>1</v></c><c r=\"E1\" t=\"e\"><v>#N/A</v></c></row>"
+      "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><f t=\"shared\" ref=\"B2:B4\" si=\"0\">A2*2</f><v>2</v></c></row>"
+      "<row r=\"3\"><c r=\"A3\"><v>2</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\"><v>3</v></c><c r=\"B4\"><f t=\"shared\" si=\"0\"/></c>"
+      "<c r=\"C4\"><f>SUM(B2:B4)</f></c><c r=\"D4\" t=\"str\"><f>_xlfn.CONCAT(A1,B1)</f><v>old</v></c>"
+      "<c r=\"E4\" t=\"str\"><f>_xlfn.TEXTJOIN(\",\",TRUE,A2:A4)</f><v>1,2,3</v></c></row>";
+  Book b;
+  ReadXlsx(b, Package(sheet, {{"xl/sharedStrings.xml", sst}}));
+  EXPECT_EQ(b.SheetName(1), "Data");
+  EXPECT_EQ(b.ValueRC(1, 1), Value::Str("plain"));
+  EXPECT_EQ(b.ValueRC(1, 2), Value::Str("rich"));
+  EXPECT_EQ(b.ValueRC(1, 3), Value::Str("inline"));
+  EXPECT_EQ(b.ValueRC(1, 4), Value::Bool(true));
+  EXPECT_EQ(b.ValueRC(1, 5), Value::Err(ErrorValue::NA));
+  EXPECT_EQ(b.FormulaRC(3, 2), "A3*2");
+  EXPECT_EQ(b.FormulaRC(4, 2), "A4*2");
+  EXPECT_EQ(b.NumberRC(4, 2), 6);   // no cached value: recalculated
+  EXPECT_EQ(b.NumberRC(4, 3), 12);
+  // functions we lack: their value and text are kept and written back unchanged
+  EXPECT_EQ(b.ValueRC(4, 5), Value::Str("1,2,3"));
+  std::string again = WriteXlsx(b);
+  auto parts = ReadZip(again);
+  const std::string& sheetXml = parts.at("xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheetXml.find("<f>_xlfn.TEXTJOIN(&quot;,&quot;,TRUE,A2:A4)</f><v>1,2,3</v>"), std::string::npos) << sheetXml;
+  // new contents replace a kept formula
+  b.SetTextRC(4, 5, "mine");
+  parts = ReadZip(WriteXlsx(b));
+  EXPECT_EQ(parts.at("xl/worksheets/sheet1.xml").find("TEXTJOIN"), std::string::npos);
+}
+
+TEST(Xlsx, RefusesWhatItCannotReadFully) {
+  std::string good = Package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+  std::string truncated = good.substr(0, good.size() / 2);
+  std::string corrupt = good;
+  // damage the compressed data of the first entry
+  for (size_t i = 40; i < 60 && i < corrupt.size(); ++i) corrupt[i] ^= 0x5A;
+  struct Case { const char* name; std::string bytes; };
+  const Case cases[] = {
+      {"row beyond 16384", Package("<row r=\"16385\"><c r=\"A16385\"><v>1</v></c></row>")},
+      {"column beyond IV", Package("<row r=\"1\"><c r=\"IW1\"><v>1</v></c></row>")},
+      {"cell far beyond", Package("<row r=\"1\"><c r=\"XFD1048576\"><v>1</v></c></row>")},
+      {"truncated zip", truncated},
+      {"corrupt zip", corrupt},
+      {"malformed XML", Package("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")},
+      {"not a workbook", MakeZip({{"hello.txt", "hi"}})},
+      {"missing shared string", Package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>")},
+      {"bad number", Package("<row r=\"1\"><c r=\"A1\"><v>1,5</v></c></row>")},
+      {"missing sheet part", MakeZip({{"_rels/.rels", ReadZip(good).at("_rels/.rels")}, {"xl/workbook.xml", ReadZip(good).at("xl/workbook.xml")},
+                                      {"xl/_rels/workbook.xml.rels", ReadZip(good).at("xl/_rels/workbook.xml.rels")}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Book b;
+    EXPECT_THROW(ReadXlsx(b, c.bytes), FileError);
+  }
+  Book ok;
+  EXPECT_NO_THROW(ReadXlsx(ok, good));
+}
+
+TEST(Xlsx, RefusesAPartOver256MegabytesWithoutReadingIt) {
+  // 257 MB of blanks deflate to a few hundred kilobytes.
+  std::string big(257u * 1024 * 1024, ' ');
+  std::string zip = Package("", {{"xl/media/big.bin", big}});
+  big.clear();
+  big.shrink_to_fit();
+  Book b;
+  try {
+    ReadXlsx(b, zip);
+    FAIL() << "loaded";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("256 MB"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Xlsx, ReadFileLoadsNothingFromARefusedFile) {
+  TempFolder dir;
+  WriteBytes(dir / "bad.xlsx", Package("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A99999\"><v>2</v></c></row>"));
+  FileType t = FileType::Text;
+  std::unique_ptr<Book> b;
+  EXPECT_THROW(b = ReadFile(dir / "bad.xlsx", t), FileError);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(t, FileType::Text);
+}
+
+}  // namespace
+}  // namespace sheet::files
+
+namespace sheet::files {
+namespace {
+
+TEST(Xlsx, DrawingObjectsComeBackExactly) {
+  Book b;
+  b.EditInsertSheets();
+  auto& objects = b.Data(1).objects;
+  DrawingObject line;
+  line.type = ObjectType::Line;
+  line.x = 100; line.y = 200; line.width = 3000; line.height = 1500;
+  line.name = "Line 1"; line.lineStyle = 2; line.lineColor = 0x0000FF; line.lineWeight = 30; line.lineFlipped = true;
+  DrawingObject poly;
+  poly.type = ObjectType::Polygon;
+  poly.x = 500; poly.y = 500; poly.width = 1000; poly.height = 800;
+  poly.name = "Poly & <2>"; poly.pattern = 3; poly.patternFg = 0x00FF00; poly.patternBg = 0x123456;
+  poly.points = {{0, 0}, {1000, 400}, {200, 800}};
+  DrawingObject box;
+  box.type = ObjectType::CheckBox;
+  box.caption = "Coolant on"; box.linkedCell = "C3"; box.name = "Check 3";
+  DrawingObject list;
+  list.type = ObjectType::DropDown;
+  list.linkedCell = "D1"; list.itemRange = "F1:F4";
+  DrawingObject chart;
+  chart.type = ObjectType::Chart;
+  chart.sourceRange = "A1:B10"; chart.width = 4000; chart.height = 3000;
+  objects = {line, poly, box, list, chart};
+  Book back;
+  ReadXlsx(back, WriteXlsx(b));
+  EXPECT_EQ(back.Data(1).objects, objects);  // type, place, size, name, styles, points, options, order
+  EXPECT_TRUE(back.Data(0).objects.empty());
+  // an unknown type is refused
+  auto parts = ReadZip(WriteXlsx(b));
+  std::string own = parts.at("customXml/qbxSettings.xml");
+  size_t at = own.find("type=\"8\"");
+  ASSERT_NE(at, std::string::npos);
+  own.replace(at, 8, "type=\"6\"");
+  parts["customXml/qbxSettings.xml"] = own;
+  std::vector<std::pair<std::string, std::string>> list2(parts.begin(), parts.end());
+  Book refused;
+  EXPECT_THROW(ReadXlsx(refused, MakeZip(list2)), FileError);
+}
+
+}  // namespace
+}  // namespace sheet::files

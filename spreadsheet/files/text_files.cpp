@@ -1,0 +1,159 @@
+// CSV and tab-separated text.
+#include "text_files.h"
+
+#include "file_type.h"
+#include "sheet_data.h"
+
+namespace sheet::files {
+
+namespace {
+
+void AppendField(std::string& out, std::string_view field, char sep) {
+  bool quote = field.find_first_of(std::string{sep, '"', '\r', '\n'}) != std::string_view::npos;
+  if (!quote) { out += field; return; }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+std::string ValueField(const Value& v) {
+  switch (v.type) {
+    case ValueType::Number: return ShortestText(v.number);
+    case ValueType::Text: return v.text;
+    case ValueType::Logical: return v.number != 0 ? "TRUE" : "FALSE";
+    case ValueType::Error: return std::string(ErrorText(v.error));
+    default: return {};
+  }
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) { ++i; continue; }
+    int len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+    else return false;
+    if (i + len > n) return false;
+    for (int k = 1; k < len; ++k) {
+      unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string Latin1ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) out += ch;
+    else { out += static_cast<char>(0xC0 | (c >> 6)); out += static_cast<char>(0x80 | (c & 0x3F)); }
+  }
+  return out;
+}
+
+std::string WriteDelimited(const Book& book, char sep) {
+  const SheetData& s = book.Data(book.Sheet() - 1);
+  int lastRow = 0, lastCol = 0;
+  for (int c = 1; c <= kMaxCol; ++c) {
+    for (auto it = s.cols[c].rbegin(); it != s.cols[c].rend(); ++it) {
+      if (!it->second.value.IsEmpty() || it->second.formula) {
+        lastRow = std::max(lastRow, it->first);
+        lastCol = c;
+        break;
+      }
+    }
+  }
+  std::string out;
+  if (lastRow == 0) return out;
+  // Walk each column's cells once and place them in a row-major table of fields.
+  std::vector<std::vector<const Value*>> rows(lastRow + 1, std::vector<const Value*>());
+  for (int c = 1; c <= lastCol; ++c) {
+    for (const auto& [r, cell] : s.cols[c]) {
+      if (r > lastRow || cell.value.IsEmpty()) continue;
+      auto& row = rows[r];
+      if (row.size() < static_cast<size_t>(lastCol)) row.resize(lastCol, nullptr);
+      row[c - 1] = &cell.value;
+    }
+  }
+  for (int r = 1; r <= lastRow; ++r) {
+    for (int c = 0; c < lastCol; ++c) {
+      if (c) out += sep;
+      const auto& row = rows[r];
+      if (static_cast<size_t>(c) < row.size() && row[c]) AppendField(out, ValueField(*row[c]), sep);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+void ReadDelimited(Book& book, std::string_view bytes, char sep) {
+  std::string converted;
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (!IsValidUtf8(bytes)) { converted = Latin1ToUtf8(bytes); bytes = converted; }
+  SheetData& s = book.Data(book.Sheet() - 1);
+  int row = 1, col = 1;
+  std::string field;
+  size_t i = 0, n = bytes.size();
+  auto store = [&](bool quoted) {
+    if (col > kMaxCol) throw FileError("The file has more than 256 columns; it is not loaded.");
+    if (row > kMaxRow) throw FileError("The file has more than 16384 rows; it is not loaded.");
+    if (field.empty() && !quoted) return;
+    double d;
+    if (!quoted && ParseNumber(field, d)) s.At(row, col).value = Value::Num(d);
+    else {
+      if (field.size() > kMaxTextLength) throw FileError("A field in row " + std::to_string(row) + " is longer than 32767 characters.");
+      s.At(row, col).value = Value::Str(field);
+    }
+  };
+  while (i < n) {
+    field.clear();
+    bool quoted = false;
+    if (bytes[i] == '"') {
+      quoted = true;
+      ++i;
+      while (true) {
+        if (i >= n) break;  // an unclosed quote runs to the end of the file
+        size_t q = bytes.find('"', i);
+        if (q == std::string_view::npos) { field.append(bytes.substr(i)); i = n; break; }
+        field.append(bytes.substr(i, q - i));
+        i = q + 1;
+        if (i < n && bytes[i] == '"') { field += '"'; ++i; continue; }
+        break;
+      }
+      // anything after the closing quote up to the separator belongs to the field
+      while (i < n && bytes[i] != sep && bytes[i] != '\n' && bytes[i] != '\r') field += bytes[i++];
+    } else {
+      size_t start = i;
+      while (i < n && bytes[i] != sep && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+      field.assign(bytes.substr(start, i - start));
+    }
+    // a quoted field that is a number stays a number too: quoting only protects the separator
+    double d;
+    if (quoted && ParseNumber(field, d)) quoted = false;
+    store(quoted);
+    if (i >= n) break;
+    if (bytes[i] == sep) { ++col; ++i; if (i == n) { store(false); } continue; }
+    // line end: CR LF, LF or a lone CR
+    if (bytes[i] == '\r') { ++i; if (i < n && bytes[i] == '\n') ++i; }
+    else ++i;
+    ++row;
+    col = 1;
+  }
+  book.SetModified(false);
+}
+
+}  // namespace sheet::files

@@ -1,0 +1,12 @@
+#pragma once
+// Reads an Office Open XML workbook (ours or another program's) into an empty
+// book. Throws FileError on anything it cannot read fully.
+#include <string_view>
+
+#include "book.h"
+
+namespace sheet::files {
+
+void ReadXlsx(Book& book, std::string_view bytes);
+
+}  // namespace sheet::files

@@ -1,0 +1,19 @@
+// Fuzz target: the CSV and tab text reader, then a write of what it read.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "file_type.h"
+#include "text_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  char sep = data[0] & 1 ? '\t' : ',';
+  sheet::Book book;
+  try {
+    sheet::files::ReadDelimited(book, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), sep);
+    (void)sheet::files::WriteDelimited(book, sep);
+  } catch (const sheet::files::FileError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// A workbook with something of every kind a workbook file holds, for the
+// checks against other programs.
+#include "book.h"
+
+namespace sheet::tools {
+
+void FillSampleBook(Book& b);
+
+}  // namespace sheet::tools
