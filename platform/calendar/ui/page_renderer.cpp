@@ -31,8 +31,19 @@ QFont PrintFont(double pixelSize, bool bold = false) {
 }
 
 // Text sizes follow the element's size, so a small element on a large page
-// stays readable and a large one is not crowded.
-double BaseSize(const QRectF& r) { return std::clamp(std::min(r.width(), r.height()) / 40.0, 6.0, 60.0); }
+// stays readable and a large one is not crowded: from 6 to 11 points, in
+// pixels of the device painted on.
+double BaseSize(const QPainter& p, const QRectF& r) {
+  const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
+  const double points = std::clamp(std::min(r.width(), r.height()) / dpi * 72.0 / 45.0, 6.0, 11.0);
+  return points * dpi / 72.0;
+}
+
+// A category's colour faded towards white, so black text on it stays legible.
+QColor Faded(std::uint32_t rgb) {
+  auto mix = [](std::uint32_t c) { return static_cast<int>(c + (255 - c) * 3 / 4); };
+  return QColor(mix((rgb >> 16) & 0xFF), mix((rgb >> 8) & 0xFF), mix(rgb & 0xFF));
+}
 
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -102,7 +113,7 @@ std::vector<std::string> PageRenderer::ListLinesOf(ItemType type, const Date&) {
 }
 
 int PageRenderer::ListRowsPerPage(QPainter& p, const QRectF& local) const {
-  const double base = BaseSize(local);
+  const double base = BaseSize(p, local);
   const double title = QFontMetricsF(PrintFont(base * 1.4, true), p.device()).height() * 1.5;
   const double row = QFontMetricsF(PrintFont(base), p.device()).height() * 1.2;
   return std::max(1, static_cast<int>((local.height() - title) / row));
@@ -151,7 +162,7 @@ void PageRenderer::PaintElement(QPainter& p, const PrintElement& e, const QRectF
 }
 
 void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) {
-  const double base = BaseSize(r);
+  const double base = BaseSize(p, r);
   const QFont headFont = PrintFont(base * 1.4, true);
   const QFont font = PrintFont(base);
   p.setPen(QPen(Qt::black, 0));
@@ -186,9 +197,9 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
     const Event* event;
     double top, bottom;
     int column;
+    int columns;
   };
   std::vector<Placed> placed;
-  std::vector<double> columnEnds;
   for (const Event& ev : events) {
     std::int64_t from = std::max(MinuteNumber(ev.start), dayStart);
     std::int64_t to = std::min(MinuteNumber(ev.end), dayEnd);
@@ -197,21 +208,42 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
       to = dayStart + slot;
     }
     if (to <= from) to = from + slot;
-    const double top = grid.top() + static_cast<double>(from - dayStart) / slot * rowHeight;
-    const double bottom = grid.top() + static_cast<double>(to - dayStart) / slot * rowHeight;
-    int column = 0;
-    while (column < static_cast<int>(columnEnds.size()) && columnEnds[column] > top + 0.01) ++column;
-    if (column == static_cast<int>(columnEnds.size())) columnEnds.push_back(0);
-    columnEnds[column] = bottom;
-    placed.push_back({&ev, top, bottom, column});
+    placed.push_back({&ev, grid.top() + static_cast<double>(from - dayStart) / slot * rowHeight,
+                      grid.top() + static_cast<double>(to - dayStart) / slot * rowHeight, 0, 1});
   }
-  const int columns = std::max<int>(1, static_cast<int>(columnEnds.size()));
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.top < b.top; });
+  // Overlapping events share their rows side by side; each group of them
+  // is as wide as the day.
+  std::size_t groupStart = 0;
+  double groupBottom = 0;
+  std::vector<double> columnEnds;
+  auto closeGroup = [&](std::size_t end) {
+    for (std::size_t i = groupStart; i < end; ++i) {
+      placed[i].columns = static_cast<int>(columnEnds.size());
+    }
+    columnEnds.clear();
+    groupStart = end;
+  };
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    Placed& pl = placed[i];
+    if (i > groupStart && pl.top >= groupBottom - 0.01) closeGroup(i);
+    if (i == groupStart) groupBottom = pl.bottom;
+    int column = 0;
+    while (column < static_cast<int>(columnEnds.size()) && columnEnds[column] > pl.top + 0.01) {
+      ++column;
+    }
+    if (column == static_cast<int>(columnEnds.size())) columnEnds.push_back(0);
+    columnEnds[column] = pl.bottom;
+    pl.column = column;
+    groupBottom = std::max(groupBottom, pl.bottom);
+  }
+  closeGroup(placed.size());
   const double left = grid.left() + gutter;
-  const double width = (grid.right() - left) / columns;
   for (const Placed& pl : placed) {
+    const double width = (grid.right() - left) / std::max(1, pl.columns);
     const QRectF box(left + pl.column * width, pl.top, width, pl.bottom - pl.top);
-    const auto rgb = CategoryOf(pl.event->category).rgb;
-    p.fillRect(box, QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF).lighter(180));
+    p.fillRect(box, Faded(CategoryOf(pl.event->category).rgb));
     p.drawRect(box);
     p.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                Q(pl.event->description));
@@ -219,7 +251,7 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
 }
 
 void PageRenderer::PaintWeekView(QPainter& p, const QRectF& r, const Date& date) {
-  const double base = BaseSize(r);
+  const double base = BaseSize(p, r);
   const QFont headFont = PrintFont(base * 1.1, true);
   const QFont font = PrintFont(base);
   const auto events = EventsOf(date, 7);
@@ -254,7 +286,7 @@ void PageRenderer::PaintWeekView(QPainter& p, const QRectF& r, const Date& date)
 }
 
 void PageRenderer::PaintMonthView(QPainter& p, const QRectF& r, const Date& date) {
-  const double base = BaseSize(r);
+  const double base = BaseSize(p, r);
   const QFont headFont = PrintFont(base * 1.4, true);
   const QFont font = PrintFont(base * 0.9);
   p.setPen(QPen(Qt::black, 0));
@@ -296,7 +328,7 @@ void PageRenderer::PaintMonthView(QPainter& p, const QRectF& r, const Date& date
 }
 
 void PageRenderer::PaintCalendar(QPainter& p, const QRectF& r, const Date& date) {
-  const double base = BaseSize(r);
+  const double base = BaseSize(p, r);
   const QFont headFont = PrintFont(base * 1.2, true);
   const QFont font = PrintFont(base);
   p.setPen(QPen(Qt::black, 0));
@@ -350,7 +382,7 @@ void PageRenderer::PaintCaption(QPainter& p, const QRectF& r, const PrintElement
 
 void PageRenderer::PaintList(QPainter& p, const QRectF& r, const char* title,
                              const std::vector<std::string>& lines, int page) {
-  const double base = BaseSize(r);
+  const double base = BaseSize(p, r);
   const QFont headFont = PrintFont(base * 1.4, true);
   const QFont font = PrintFont(base);
   p.setPen(QPen(Qt::black, 0));
