@@ -106,8 +106,12 @@ void AboutForm::mouseMoveEvent(QMouseEvent* event) {
 
 bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == webLink_) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+    if (event->type() == QEvent::Enter) {
       SetLinkUnderlined(true);
+    } else if (event->type() == QEvent::MouseMove) {
+      // Kept here: passed on, it would reach the background and undo this.
+      SetLinkUnderlined(true);
+      return true;
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       OpenWebLink();
