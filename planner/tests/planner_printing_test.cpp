@@ -2,7 +2,12 @@
 // and the PDF printer service; the PDFs are read back with poppler's tools.
 #include "ui/planner_printing.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +16,7 @@
 
 #include "calendar/core/layout_file.h"
 #include "calendar/ui/calendar_link.h"
+#include "calendar/ui/print_format_editor.h"
 #include "calendar/ui/report_setup_dialog.h"
 #include "core/sqlite_store.h"
 #include "store_test_support.h"
@@ -82,6 +88,10 @@ class PlannerPrintingTest : public ::testing::Test {
       Child<QPushButton>(dialog, ok ? "Button1" : "Button2")->click();
     });
     commands_.printing->ReportSetupClick();
+  }
+
+  void Trigger(const char* action) {
+    form_->findChild<QAction*>(QString::fromLatin1(action))->trigger();
   }
 
   int Print() {
@@ -367,6 +377,60 @@ TEST_F(PlannerPrintingTest, LoadReplacesTheFormatsAndRefusesABadFileWhole) {
     setup->reject();
   });
   commands_.printing->ReportSetupClick();
+}
+
+TEST_F(PlannerPrintingTest, EditorChangesTheFormatsInPlace) {
+  Open();
+  auto& formats = form_->Link().PrintFormats();
+  WhenModal([&](QWidget* dialog) {
+    auto* editor = static_cast<calendar::PrintFormatEditor*>(dialog);
+    EXPECT_EQ(dialog->size(), QSize(640, 480));
+    EXPECT_EQ(editor->Formats()->count(), 32);
+    Child<QPushButton>(dialog, "AddFormat")->click();
+    EXPECT_EQ(editor->Formats()->currentRow(), 32);
+    auto* name = Child<QLineEdit>(dialog, "FormatName");
+    name->clear();
+    QTest::keyClicks(name, "Caption and week");
+    Child<QSpinBox>(dialog, "DayIncrement")->setValue(2);
+    Child<QPushButton>(dialog, "AddElement")->click();
+    EXPECT_EQ(editor->Elements()->currentRow(), 1);
+    Child<QComboBox>(dialog, "ItemType")->setCurrentIndex(5);
+    Child<QComboBox>(dialog, "Rotation")->setCurrentIndex(1);
+    Child<QDoubleSpinBox>(dialog, "Left")->setValue(50);
+    Child<QDoubleSpinBox>(dialog, "Width")->setValue(25.5);
+    QTest::keyClicks(Child<QLineEdit>(dialog, "Caption"), "Shift 2");
+    Child<QSpinBox>(dialog, "FontSize")->setValue(30);
+    Child<QCheckBox>(dialog, "Bold")->setChecked(true);
+    Child<QSpinBox>(dialog, "DayOffset")->setValue(-1);
+    // The first element of the new format becomes a week view, then goes.
+    editor->Elements()->setCurrentRow(0);
+    Child<QComboBox>(dialog, "ItemType")->setCurrentIndex(1);
+    Child<QPushButton>(dialog, "DeleteElement")->click();
+    // The first format goes (after Yes).
+    editor->Formats()->setCurrentRow(0);
+    Child<QPushButton>(dialog, "DeleteFormat")->click();
+    dialog->close();
+  });
+  Trigger("mnuFileEditPrintFormats");
+  ASSERT_EQ(formats.size(), 32u);
+  EXPECT_EQ(formats[0].name, "DayView Format Test (landscape)");
+  const calendar::PrintFormat& added = formats.back();
+  EXPECT_EQ(added.name, "Caption and week");
+  EXPECT_EQ(added.dayIncrement, 2);
+  ASSERT_EQ(added.elements.size(), 1u);
+  const calendar::PrintElement& e = added.elements[0];
+  EXPECT_EQ(e.itemType, calendar::ItemType::Caption);
+  EXPECT_EQ(e.rotation, calendar::Rotation::R90);
+  EXPECT_EQ(e.left, 50);
+  EXPECT_EQ(e.width, 25.5);
+  EXPECT_EQ(e.caption, "Shift 2");
+  EXPECT_EQ(e.font.pixelSize, 30);
+  EXPECT_TRUE(e.font.bold);
+  EXPECT_EQ(e.dayOffset, -1);
+  // The edited format prints under its new name, every second day.
+  ReportSetup("3/1/2019", "3/5/2019", "Caption and week");
+  EXPECT_EQ(Print(), 3);
+  EXPECT_TRUE(PageText(1, true).contains("Shift 2"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "calendar/core/layout_file.h"
 #include "calendar/ui/calendar_link.h"
 #include "calendar/ui/page_renderer.h"
+#include "calendar/ui/print_format_editor.h"
 #include "calendar/ui/report_setup_dialog.h"
 #include "ui/main_form.h"
 #include "ui/printer_service.h"
@@ -184,8 +185,9 @@ void PlannerPrinting::EditPrintFormats() {
     editor_();
     return;
   }
-  form_.Link().Tell(QStringLiteral("The print format editor is not available yet."),
-                    calendar::AskKind::Information);
+  calendar::PrintFormatEditor editor(form_.Link(), &form_);
+  editor.Execute();
+  if (currentFormat_ >= static_cast<int>(form_.Link().PrintFormats().size())) currentFormat_ = 0;
 }
 
 }  // namespace qbx::planner
