@@ -208,6 +208,15 @@ TEST_F(PlannerPrintingTest, RefusedPrintsSayWhyAndSendNoSheet) {
   EXPECT_FALSE(QFile::exists(Pdf()));
 }
 
+TEST_F(PlannerPrintingTest, APdfThatCannotBeWrittenIsTold) {
+  Open();
+  ReportSetup("3/1/2019", "3/1/2019", "Shape Format Test (portrait)");
+  pdf_.SetOutputPath(QString::fromStdString((folder_.Path() / "missing" / "out.pdf").string()));
+  EXPECT_EQ(Print(), 0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].contains("out.pdf")) << Messages()[0].toStdString();
+}
+
 TEST_F(PlannerPrintingTest, DayViewPrintsOnePagePerDayWithEachEventUnderItsHeading) {
   SeedEvents(Date{2019, 3, 1}, 7);
   Open();

@@ -96,13 +96,13 @@ int PlannerPrinting::PrintReport() {
   std::unique_ptr<QPrinter> printer = shell::Printer().MakePrinter(*request);
   QPainter painter;
   if (!painter.begin(printer.get())) {
-    Error(shell::PrinterErrorMessage(0, *printer));
+    Error(shell::PrintFailureReason(*printer));
     return 0;
   }
   const int pages = calendar::PaintReport(painter, *printer, format, link.Printer(),
                                           DataOf(link), dates);
   if (!painter.end()) {
-    Error(shell::PrinterErrorMessage(0, *printer));
+    Error(shell::PrintFailureReason(*printer));
     return 0;
   }
   return pages;
