@@ -290,6 +290,34 @@ QSizeF WordBox(const QString& pdf, const QString& word) {
   return {};
 }
 
+TEST_F(PlannerPrintingTest, ALongTaskListGoesOnOverFurtherPagesOfTheSameDay) {
+  {
+    SqliteStore store(File());
+    const auto id = store.AddResource({calendar::kNoRecord, "Cell 1", ""});
+    for (int i = 0; i < 150; ++i) {
+      calendar::Task t;
+      t.resourceId = id;
+      t.description = "Task " + std::to_string(1000 + i);  // sorts as numbered
+      t.createdOn = Date{2019, 3, 1};
+      store.SaveTask(t);
+    }
+  }
+  Open();
+  ReportSetup("3/1/2019", "3/2/2019", "Tasks Format Test (portrait)");
+  const int pages = Print();
+  ASSERT_GT(pages, 2);
+  ASSERT_EQ(pages % 2, 0);  // each day the same number of pages
+  EXPECT_EQ(PdfPages(Pdf()), pages);
+  // Every task once per day, none cut off: the first day's pages hold them all.
+  QString firstDay;
+  for (int page = 1; page <= pages / 2; ++page) firstDay += PageText(page, true);
+  for (int i = 0; i < 150; ++i) {
+    EXPECT_EQ(firstDay.count(QStringLiteral("Task %1").arg(1000 + i)), 1) << i;
+  }
+  EXPECT_TRUE(PageText(2, true).contains("Tasks (continued)"));
+  EXPECT_TRUE(PageText(pages / 2 + 1, true).contains("Task 1000"));
+}
+
 TEST_F(PlannerPrintingTest, LandscapeElementsAreTurned) {
   SeedEvents(Date{2019, 3, 1}, 1);
   Open();
