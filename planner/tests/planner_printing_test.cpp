@@ -153,6 +153,17 @@ TEST_F(PlannerPrintingTest, ReportSetupStartsOnTheShownDayAndOnlyOkKeepsTheChoic
   EXPECT_EQ(setup.ReportDataRec().endDate, (Date{thisYear, 3, 7}));
   EXPECT_EQ(setup.ReportDataRec().formatName, "No such format");  // accepted here
 
+  // A date that cannot be read is told and keeps the dialog open.
+  WhenModal([&](QWidget* dialog) {
+    setup.StartEdit()->Edit()->setText("2/30/2019");
+    Child<QPushButton>(dialog, "Button1")->click();
+    EXPECT_TRUE(dialog->isVisible());
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  commands_.printing->ReportSetupClick();
+  EXPECT_EQ(Messages(), QStringList({"Enter the start date as month/day/year, for example 3/25/2026."}));
+  EXPECT_EQ(setup.ReportDataRec().startDate, (Date{2019, 3, 1}));
+
   // Cancel and the close box keep the choice; a later setup starts on the
   // shown day again.
   ReportSetup("4/1/2019", "4/2/2019", "DayView Format Test (portrait)", false);
