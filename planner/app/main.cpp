@@ -5,6 +5,7 @@
 #include "calendar/ui/alarm_watcher.h"
 #include "core/sqlite_store.h"
 #include "ui/main_form.h"
+#include "ui/planner_commands.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QString::fromLatin1(qbx::planner::kPlannerTitle));
 
   qbx::planner::MainForm mainForm(qbx::planner::DefaultDatabasePath());
+  qbx::planner::InstallPlannerCommands(mainForm);
   qbx::calendar::AlarmWatcher alarms(mainForm.Link());
   mainForm.show();
   alarms.Start();

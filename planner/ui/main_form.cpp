@@ -92,6 +92,8 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
     store_ = std::make_unique<calendar::EmptyStore>();
   }
   link_->SetStore(store_.get());
+  link_->PrintFormats() = calendar::DesignPrintFormats();
+  calendar::AddTestPrintFormats(link_->PrintFormats());
 
   // Header: the current resource.
   auto* central = new QWidget(this);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "calendar/core/calendar_store.h"
+#include "calendar/core/print_format.h"
 
 namespace qbx::calendar {
 
@@ -49,6 +50,11 @@ class CalendarLink : public QObject {
   QDate Date() const { return date_; }
   void SetDate(const QDate& date);
 
+  // The print formats and printer settings the views print with.
+  std::vector<PrintFormat>& PrintFormats() { return printFormats_; }
+  const std::vector<PrintFormat>& PrintFormats() const { return printFormats_; }
+  PrinterSettings& Printer() { return printer_; }
+
   // Runs a change of the store; a StoreError is told to the user and gives
   // false. Views refresh after a successful change.
   bool Change(const std::function<void(CalendarStore&)>& change);
@@ -76,6 +82,8 @@ class CalendarLink : public QObject {
   CalendarStore* store_ = nullptr;
   RecordId resourceId_ = kNoRecord;
   QDate date_;
+  std::vector<PrintFormat> printFormats_;
+  PrinterSettings printer_;
   AskFunction ask_;
   std::function<void()> beep_;
 };

@@ -1,0 +1,42 @@
+#include "ui/planner_help.h"
+
+#include "help/html_help.h"
+#include "help/viewer_host.h"
+#include "paths/program_folder.h"
+#include "ui/main_form.h"
+#include "ui/prompter.h"
+
+namespace qbx::planner {
+
+namespace {
+void ShowHelpMessage(const std::string& text, help::MessageIcon icon, const std::string& caption) {
+  using shell::MessageIcon;
+  const MessageIcon shown = icon == help::MessageIcon::Stop          ? MessageIcon::Critical
+                            : icon == help::MessageIcon::Exclamation ? MessageIcon::Exclamation
+                                                                     : MessageIcon::Information;
+  shell::Prompt().Message(QString::fromStdString(text), shell::MessageButtons::Ok, shown,
+                          QString::fromStdString(caption));
+}
+}  // namespace
+
+std::string HelpFilePath() { return (paths::ProgramFolder() / "qbxpim.chm").string(); }
+
+PlannerHelp::PlannerHelp(MainForm& form, help::HelpHost* host)
+    : QObject(&form), helpFilePath_(HelpFilePath()) {
+  if (host == nullptr) {
+    help::ViewerHost& viewer = help::ViewerHost::Instance();
+    viewer.SetMessageSink(ShowHelpMessage);
+    host = &viewer;
+  }
+  help_ = std::make_unique<help::HTMLHelp>(host, ShowHelpMessage);
+  help_->SetCHMFile(helpFilePath_);
+  form.SetCommand(QStringLiteral("Contents1Click"), [this] { Contents(); });
+  form.SetCommand(QStringLiteral("SearchForHelpOn1Click"), [this] { Index(); });
+}
+
+PlannerHelp::~PlannerHelp() = default;
+
+void PlannerHelp::Contents() { help_->HHDisplayContents(0); }
+void PlannerHelp::Index() { help_->HHDisplayIndex(0); }
+
+}  // namespace qbx::planner

@@ -1,0 +1,193 @@
+#include "ui/planner_printing.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "calendar/core/layout_file.h"
+#include "calendar/ui/calendar_link.h"
+#include "calendar/ui/page_renderer.h"
+#include "calendar/ui/print_format_editor.h"
+#include "calendar/ui/report_setup_dialog.h"
+#include "ui/main_form.h"
+#include "ui/printer_service.h"
+
+namespace qbx::planner {
+
+using calendar::FromQDate;
+using shell::MessageButtons;
+using shell::MessageIcon;
+
+namespace {
+QString Title() { return QString::fromLatin1(kPlannerTitle); }
+
+calendar::PrintData DataOf(calendar::CalendarLink& link) {
+  return calendar::PrintData{link.Store(), link.ResourceId()};
+}
+
+calendar::Date ShownDate(calendar::CalendarLink& link) {
+  return FromQDate(link.Date().isValid() ? link.Date() : QDate::currentDate());
+}
+}  // namespace
+
+PlannerPrinting::PlannerPrinting(MainForm& form)
+    : QObject(&form), form_(form), reportSetup_(new calendar::ReportSetupDialog(&form)) {
+  form.SetCommand(QStringLiteral("mnuFilePrintClick"), [this] { PrintReport(); });
+  form.SetCommand(QStringLiteral("mnuFilePrintPreviewClick"), [this] { PrintPreviewClick(); });
+  form.SetCommand(QStringLiteral("mnuFilePrintSetupClick"), [this] { PrintSetupClick(); });
+  form.SetCommand(QStringLiteral("mnuFileReportSetupClick"), [this] { ReportSetupClick(); });
+  form.SetCommand(QStringLiteral("mnuFileEditPrintFormatsClick"), [this] { EditPrintFormats(); });
+  form.SetCommand(QStringLiteral("mnuFileLoadPrintFormatsClick"), [this] { LoadPrintFormats(); });
+  preview_ = [this](const PreviewRequest& r) { return RunPreviewDialog(r); };
+}
+
+PlannerPrinting::~PlannerPrinting() = default;
+
+void PlannerPrinting::Error(const QString& text) {
+  shell::Prompt().Message(text, MessageButtons::Ok, MessageIcon::Critical, Title());
+}
+
+void PlannerPrinting::ReportSetupClick() {
+  calendar::CalendarLink& link = form_.Link();
+  const calendar::Date date = ShownDate(link);
+  reportSetup_->SetDate(1, date);
+  reportSetup_->SetDate(2, date);
+  reportSetup_->SetControlLink(&link);
+  reportSetup_->Execute();
+}
+
+int PlannerPrinting::PrintReport() {
+  auto request = shell::Prompt().PrintDialog();
+  if (!request) return 0;
+  calendar::CalendarLink& link = form_.Link();
+  const auto& formats = link.PrintFormats();
+  const calendar::ReportData& data = reportSetup_->ReportDataRec();
+  // The format is settled before a job begins, so a refused print sends no
+  // sheet to the printer.
+  if (formats.empty()) {
+    Error(QStringLiteral("No print formats have been defined"));
+    return 0;
+  }
+  const int index = calendar::FindPrintFormat(formats, data.formatName);
+  if (index < 0) {
+    Error(QStringLiteral("Invalid print format ") + QString::number(index));
+    return 0;
+  }
+  currentFormat_ = index;
+  if (!data.startDate || !data.endDate) return 0;  // OK always sets both
+  if (*data.startDate > *data.endDate) {
+    Error(QStringLiteral("The start date is after the end date."));
+    return 0;
+  }
+  if (setup_) {
+    if (request->printerName.isEmpty() && request->outputFile.isEmpty()) {
+      request->printerName = setup_->printerName;
+    }
+    if (!request->pageSize.isValid()) request->pageSize = setup_->pageSize;
+  }
+  const calendar::PrintFormat format = formats[index];
+  const auto dates = calendar::ReportDates(*data.startDate, *data.endDate, format);
+  std::unique_ptr<QPrinter> printer = shell::Printer().MakePrinter(*request);
+  QPainter painter;
+  if (!painter.begin(printer.get())) {
+    Error(shell::PrintFailureReason(*printer));
+    return 0;
+  }
+  const int pages = calendar::PaintReport(painter, *printer, format, link.Printer(),
+                                          DataOf(link), dates);
+  if (!painter.end()) {
+    Error(shell::PrintFailureReason(*printer));
+    return 0;
+  }
+  return pages;
+}
+
+void PlannerPrinting::PrintPreviewClick() {
+  calendar::CalendarLink& link = form_.Link();
+  if (link.PrintFormats().empty()) {
+    link.Tell(QStringLiteral("No print format defined"), calendar::AskKind::Information);
+    return;
+  }
+  if (currentFormat_ < 0 || currentFormat_ >= static_cast<int>(link.PrintFormats().size())) {
+    currentFormat_ = 0;
+  }
+  PreviewRequest request;
+  request.formatIndex = currentFormat_;
+  request.first = ShownDate(link);
+  request.last = calendar::AddDays(request.first, 30);
+  if (preview_ && preview_(request)) PrintReport();
+}
+
+bool PlannerPrinting::RunPreviewDialog(const PreviewRequest& request) {
+  calendar::CalendarLink& link = form_.Link();
+  const calendar::PrintFormat format = link.PrintFormats()[request.formatIndex];
+  const auto dates = calendar::ReportDates(request.first, request.last, format);
+  QDialog dialog(&form_);
+  dialog.setObjectName(QStringLiteral("VpPrintPreviewDialog1"));
+  dialog.setWindowTitle(QStringLiteral("Print Preview - ") + QString::fromStdString(format.name));
+  dialog.setSizeGripEnabled(true);
+  auto* layout = new QVBoxLayout(&dialog);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  if (setup_ && setup_->pageSize.isValid()) printer.setPageSize(setup_->pageSize);
+  auto* widget = new QPrintPreviewWidget(&printer, &dialog);
+  connect(widget, &QPrintPreviewWidget::paintRequested, &dialog, [&](QPrinter* target) {
+    QPainter painter(target);
+    calendar::PaintReport(painter, *target, format, link.Printer(), DataOf(link), dates);
+  });
+  layout->addWidget(widget, 1);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(QStringLiteral("Print..."), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(480, 640);
+  if (QScreen* screen = form_.screen()) {
+    dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+  }
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void PlannerPrinting::PrintSetupClick() {
+  // The printer dialog chooses the printer and the paper later prints use.
+  if (auto request = shell::Prompt().PrintDialog()) setup_ = std::move(request);
+}
+
+void PlannerPrinting::LoadPrintFormats() {
+  const auto file = shell::Prompt().OpenFile(
+      QStringLiteral("Load Print Layouts"),
+      {QStringLiteral("Print layouts (*.xml)"), QStringLiteral("All files (*)")},
+      QDir::current().filePath(QStringLiteral("layouts.xml")));
+  if (!file) return;
+  QString path = *file;
+  if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path)) {
+    path += QStringLiteral(".xml");
+  }
+  try {
+    auto formats = calendar::LoadPrintLayouts(path.toStdString());
+    form_.Link().PrintFormats() = std::move(formats);
+    currentFormat_ = 0;
+  } catch (const calendar::LayoutFileError& e) {
+    Error(QStringLiteral("%1 is not a print layout file that can be loaded:\r\n%2")
+              .arg(QDir::toNativeSeparators(path), QString::fromStdString(e.what())));
+  }
+}
+
+void PlannerPrinting::EditPrintFormats() {
+  if (editor_) {
+    editor_();
+    return;
+  }
+  calendar::PrintFormatEditor editor(form_.Link(), &form_);
+  editor.Execute();
+  if (currentFormat_ >= static_cast<int>(form_.Link().PrintFormats().size())) currentFormat_ = 0;
+}
+
+}  // namespace qbx::planner
