@@ -96,6 +96,12 @@ int16_t ingraver(int32_t font, float widthFactor, float startX, float startY, fl
            arcStartAngle, baseAngle, spacing, text, fontFolder, mirror ? -1 : 0);
 }
 
+int16_t DXFTOQBG(const std::string& dxfPath, const std::string& qbgPath,
+                 const std::string& layer, float tolerance, bool arcFit) {
+  static auto* f = Bound<decltype(::DXFTOQBG)>("DXFTOQBG");
+  return f(dxfPath.c_str(), qbgPath.c_str(), layer.c_str(), tolerance, arcFit ? -1 : 0);
+}
+
 }  // namespace lib
 
 }  // namespace qbx::shell
