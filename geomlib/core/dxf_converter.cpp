@@ -16,7 +16,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kDegrees = 180.0 / kPi;
 // Entities read (block copies included) before a drawing counts as too large:
 // inserts nested to multiply may write no rows and still take for ever.
-constexpr long kEntityBudget = 10 * qbx::toolpath::kGeneratorRecordBudget;
+constexpr long kEntityBudget = 4 * qbx::toolpath::kGeneratorRecordBudget;
 
 constexpr int kColourMap[16] = {1, 12, 14, 10, 11, 9, 13, 1, 8, 4, 6, 2, 3, 1, 5, 7};
 
