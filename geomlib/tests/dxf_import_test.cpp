@@ -255,7 +255,7 @@ TEST_P(Versions, SplineFitChainsShareTheirEnds) {
   for (const std::string& s : got.rows) {
     const Row r = ParseRow(s);
     if (r.kind != 2) continue;
-    (r.v[1] >= 49.5 ? bezier : spline).push_back(r);
+    (r.v[1] >= 4.5 ? bezier : spline).push_back(r);
   }
   ASSERT_FALSE(spline.empty());
   ExpectConnected(spline);
@@ -274,7 +274,7 @@ TEST_P(Versions, SplineFitChainsShareTheirEnds) {
   ExpectConnected(bezier);
   EXPECT_NEAR(bezier.front().v[0], 0, 1e-6);
   EXPECT_NEAR(bezier.back().v[3], 4, 1e-6);
-  EXPECT_NEAR(bezier.back().v[4], 50, 1e-6);
+  EXPECT_NEAR(bezier.back().v[4], 5, 1e-6);
 }
 
 TEST_P(Versions, ClosedSplineRepeatingItsFirstPointIsKept) {

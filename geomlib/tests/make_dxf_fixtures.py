@@ -103,7 +103,7 @@ def spline_fit(doc, points, curve_type=6, closed=False):
 
 def splines(doc):
     spline_fit(doc, [(i, math.sin(i / 8.0)) for i in range(100)])
-    spline_fit(doc, [(0, 50), (1, 52), (3, 52), (4, 50)], curve_type=8)
+    spline_fit(doc, [(0, 5), (1, 7), (3, 7), (4, 5)], curve_type=8)
 
 
 def closed_spline(doc):
