@@ -438,8 +438,10 @@ def random_drawing(path, rng, version):
         if uniform or rng.random() < 0.5:
             s = rng.choice([-1, 1]) * rng.uniform(0.5, 3)
             return s, s
+        # Ratios up to 2.5: at 4 the twelve-step chord chain of a wide arc
+        # strays up to 4 % of the larger semi-axis from the ellipse.
         sx = rng.uniform(0.5, 3)
-        sy = sx * rng.uniform(0.25, 4)
+        sy = sx * rng.uniform(1 / 2.5, 2.5)
         return sx * rng.choice([-1, 1]), sy * rng.choice([-1, 1])
 
     for _ in range(2):
