@@ -26,6 +26,13 @@ double WholePart(double v) { return std::trunc(v); }
 
 }  // namespace
 
+uint8_t ByteOf(double whole) {
+  // The low byte of a whole number of any magnitude (two's complement).
+  double low = std::fmod(whole, 256.0);
+  if (low < 0) low += 256.0;
+  return static_cast<uint8_t>(low);
+}
+
 int MapDxfColour(int dxfColour) {
   const int n = dxfColour < 0 ? -dxfColour : dxfColour;
   return (n >= 0 && n < 16) ? kColourMap[n] : 1;
@@ -46,7 +53,7 @@ int Converter::LayerNumber(std::string_view text) {
   double v = 0;
   int number;
   if (TryParseReal(text, v) == NumberKind::kNumber && v <= 255) {
-    number = static_cast<int>(static_cast<int64_t>(WholePart(v)) & 0xFF);
+    number = ByteOf(WholePart(v));
   } else {
     const auto it = layerIndex_.find(text);
     number = (it != layerIndex_.end() ? it->second : layerCount_ + 1) & 0xFF;
@@ -88,7 +95,7 @@ void Converter::ReadGroups(PairReader& reader, EntityGroups& g, bool applyColour
         break;
       case 70:
       case 75: {
-        const auto byte = static_cast<uint8_t>(static_cast<int64_t>(WholePart(ParseReal(p.value))) & 0xFF);
+        const uint8_t byte = ByteOf(WholePart(ParseReal(p.value)));
         (p.code == 70 ? g.flags : g.curveType) = byte;
         break;
       }
@@ -158,7 +165,7 @@ void Converter::ReadLayerTable(PairReader& reader) {
         layerIndex_.emplace(name, layerCount_);  // the first equal name wins
         if (hasColour) {
           layerColours_[layerCount_] =
-              static_cast<uint8_t>(static_cast<int64_t>(std::round(std::fabs(colour))) & 0xFF);
+              ByteOf(std::round(std::fabs(colour)));
         }
       }
     }

@@ -116,6 +116,9 @@ class Converter {
   long entityCount_ = 0;
 };
 
+// The low byte of a whole number of any magnitude: 256 -> 0, -1 -> 255.
+uint8_t ByteOf(double whole);
+
 // 16-colour palette colour of a DXF colour number.
 int MapDxfColour(int dxfColour);
 

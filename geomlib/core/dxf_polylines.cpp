@@ -204,7 +204,7 @@ void Converter::ReadLwPolyline(PairReader& reader) {
       case 8: g.layerName = p.value; hasLayer = true; break;
       case 62: g.hasColour = true; g.colourText = p.value; break;
       case 70:
-        closed = (static_cast<int64_t>(std::trunc(ParseReal(p.value))) & kClosedFlag) != 0;
+        closed = (ByteOf(std::trunc(ParseReal(p.value))) & kClosedFlag) != 0;
         break;
       case 10: pendingX = ParseDxfNumber(p.value); break;
       case 20: vertices.push_back({pendingX, ParseDxfNumber(p.value), 0}); break;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/dxf_import.h"
+#include "core/dxf_converter.h"
 #include "core/dxf_pairs.h"
 #include "core/library_state.h"
 #include "stroke_font_fixture.h"
@@ -397,6 +398,27 @@ TEST(DxfImportTest, ParseDxfNumber) {
   } cases[] = {{"1.5", 1.5f}, {" -2 ", -2.0f}, {"+3", 3.0f}, {"1e39", 0.0f},
                {"2*3", 6.0f},  {"1/3", 0.33333f}, {"abc", 0.0f}, {"", 0.0f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ParseDxfNumber(c.text), c.value) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// Found by fuzzing: whole-number fields (flags, layer numbers, colours) of
+// huge magnitude keep their low byte instead of overflowing.
+TEST(DxfImportTest, HugeWholeNumbers) {
+  const std::string text =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n1e30\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nPOLYLINE\n8\n-1e30\n70\n1e20\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n0\nSEQEND\n"
+      "0\nLWPOLYLINE\n8\nA\n70\n-1e25\n10\n0\n20\n0\n10\n2\n20\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(text, {});
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(qbxlib::dxf::ByteOf(256), 0);
+  EXPECT_EQ(qbxlib::dxf::ByteOf(-1), 255);
+  EXPECT_EQ(qbxlib::dxf::ByteOf(1e20), static_cast<uint8_t>(std::fmod(1e20, 256.0)));
+  EXPECT_NE(c.rows.find("-999"), std::string::npos);
 }
 
 }  // namespace
