@@ -49,6 +49,36 @@ void AppendLineRow(std::string& out, int16_t color, int16_t layer, float x1, flo
   out += kRowEnd;
 }
 
+void AppendPointRow(std::string& out, int16_t color, int16_t layer, float x, float y) {
+  AppendInteger(out, kRowPoint);
+  AppendInteger(out, color);
+  AppendInteger(out, layer);
+  out += "0 ";
+  out += RowReal(x);
+  out += ' ';
+  out += RowReal(y);
+  out += " 0.0 0.0 0.0 0.0 0.0";
+  out += kRowEnd;
+}
+
+void AppendArcRow(std::string& out, int16_t color, int16_t layer, float cx, float cy, float r,
+                  float a1, float a2) {
+  AppendInteger(out, kRowArc);
+  AppendInteger(out, color);
+  AppendInteger(out, layer);
+  out += "0 ";
+  out += RowReal(cx);
+  out += ' ';
+  out += RowReal(cy);
+  out += ' ';
+  out += RowReal(r);
+  out += " 0.0 0.0 ";
+  out += RowReal(a1);
+  out += ' ';
+  out += RowReal(a2);
+  out += kRowEnd;
+}
+
 void AppendGeometryEndRow(std::string& out) {
   out += kGeometryEndRow;
   out += kRowEnd;

@@ -37,6 +37,14 @@ void AppendGeometryRow(std::string& out, const GeometryRow& row);
 void AppendLineRow(std::string& out, int16_t color, int16_t layer, float x1, float y1,
                    float x2, float y2);
 
+// Appends a point row: "1 <colour> <layer> 0 X Y 0.0 0.0 0.0 0.0 0.0".
+void AppendPointRow(std::string& out, int16_t color, int16_t layer, float x, float y);
+
+// Appends an arc row, angles in degrees, counter-clockwise from a1 to a2:
+// "3 <colour> <layer> 0 CX CY R 0.0 0.0 A1 A2".
+void AppendArcRow(std::string& out, int16_t color, int16_t layer, float cx, float cy, float r,
+                  float a1, float a2);
+
 // Appends the end row.
 void AppendGeometryEndRow(std::string& out);
 

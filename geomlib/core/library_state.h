@@ -25,6 +25,8 @@ struct EvaluatorConditions {
   bool percent = false;
 };
 
+enum class CurveMode { kCubicSpline, kBezier };
+
 struct LibraryState {
   int32_t reportDecimals = 5;
   int32_t reportFieldWidth = 9;
@@ -32,6 +34,9 @@ struct LibraryState {
   IntersectionResult intersection;
   ClipRect clip;
   float curveTolerance = 0.001f;
+  // How the drawing import fits the control points of spline-fit polylines;
+  // set by each spline-fit polyline and kept between imports.
+  CurveMode curveMode = CurveMode::kCubicSpline;
   EvaluatorConditions conditions;
 };
 

@@ -100,6 +100,18 @@ QBX_EXPORT int16_t ingraver(int32_t font, float widthFactor, float startX, float
                             float arcStartAngle, float baseAngle, float spacing,
                             const char* text, const char* fontFolder, int32_t mirror);
 
+/* Drawing import: converts the text DXF dxfPath (R12, R2000 and later) into
+ * the entity rows of a geometry file at qbgPath (written beside it and
+ * renamed into place). layer "*..." (or NULL) imports every layer, any other
+ * text only the entities on the layer of that name. tolerance becomes the
+ * library's curve tolerance; arcFit: its low byte, nonzero fits arcs to
+ * curves. Returns 0 converted; 1 the DXF cannot be opened (also NULL);
+ * 2 the output cannot be written (also NULL); 3 more than 50 block
+ * definitions (otherwise complete); 4 the drawing expands to more than
+ * 2,000,000 rows. With 1, 2 and 4 the old output file stays as it was. */
+QBX_EXPORT int16_t DXFTOQBG(const char* dxfPath, const char* qbgPath, const char* layer,
+                            float tolerance, int32_t arcFit);
+
 /* Tool-path generators. Each writes its whole path into NCCODE.DAT of the
  * current folder and returns a status shared by all of them:
  *   0  done;

@@ -194,6 +194,12 @@ int32_t trimmer(const QbxEntityHead& edge1, const QbxEntityHead& edge2, QbxEntit
   return f(&edge1, &edge2, &element, &secondPiece, pickX, pickY);
 }
 
+int16_t DXFTOQBG(const std::string& dxfPath, const std::string& qbgPath,
+                 const std::string& layer, float tolerance, bool arcFit) {
+  static auto* f = Bound<decltype(::DXFTOQBG)>("DXFTOQBG");
+  return f(dxfPath.c_str(), qbgPath.c_str(), layer.c_str(), tolerance, arcFit ? -1 : 0);
+}
+
 }  // namespace lib
 
 }  // namespace qbx::shell

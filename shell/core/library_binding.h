@@ -45,6 +45,13 @@ int16_t ingraver(int32_t font, float widthFactor, float startX, float startY, fl
                  float arcCenterX, float arcCenterY, float arcRadius, float arcStartAngle,
                  float baseAngle, float spacing, const char* text, const char* fontFolder,
                  bool mirror);
+
+// Drawing import: converts the DXF at dxfPath into geometry rows at qbgPath.
+// layer "*" imports every layer. Returns 0 converted, 1 DXF not readable,
+// 2 output not written, 3 more than 50 blocks (otherwise complete), 4 the
+// drawing expands past the row budget (nothing written).
+int16_t DXFTOQBG(const std::string& dxfPath, const std::string& qbgPath,
+                 const std::string& layer, float tolerance, bool arcFit);
 }  // namespace lib
 
 

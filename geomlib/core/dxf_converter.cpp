@@ -1,0 +1,439 @@
+#include "core/dxf_converter.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/geometry_rows.h"
+#include "core/library_state.h"
+#include "toolpath/toolpath_file.h"
+
+namespace qbxlib::dxf {
+
+namespace {
+
+constexpr double kNear = 0.00005;
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegrees = 180.0 / kPi;
+// Entities read (block copies included) before a drawing counts as too large:
+// inserts nested to multiply may write no rows and still take for ever.
+constexpr long kEntityBudget = 4 * qbx::toolpath::kGeneratorRecordBudget;
+
+constexpr int kColourMap[16] = {1, 12, 14, 10, 11, 9, 13, 1, 8, 4, 6, 2, 3, 1, 5, 7};
+
+bool Is(std::string_view value, std::string_view word) { return value == word; }
+
+double WholePart(double v) { return std::trunc(v); }
+
+}  // namespace
+
+uint8_t ByteOf(double whole) {
+  // The low byte of a whole number of any magnitude (two's complement).
+  double low = std::fmod(whole, 256.0);
+  if (low < 0) low += 256.0;
+  return static_cast<uint8_t>(low);
+}
+
+int MapDxfColour(int dxfColour) {
+  const int n = dxfColour < 0 ? -dxfColour : dxfColour;
+  return (n >= 0 && n < 16) ? kColourMap[n] : 1;
+}
+
+Converter::Converter(std::string_view text, const DxfImportOptions& options)
+    : text_(text), options_(options) {
+  allLayers_ = options.layer.empty() || options.layer.front() == '*';
+  layerColours_.fill(15);
+}
+
+bool Converter::LayerPasses(std::string_view layerName) const {
+  return allLayers_ || layerName == options_.layer;
+}
+
+int Converter::LayerNumber(std::string_view text) {
+  if (text == lastLayerText_ && lastLayerNumber_ >= 0) return lastLayerNumber_;
+  double v = 0;
+  int number;
+  if (TryParseReal(text, v) == NumberKind::kNumber && v <= 255) {
+    number = ByteOf(WholePart(v));
+  } else {
+    const auto it = layerIndex_.find(text);
+    number = (it != layerIndex_.end() ? it->second : layerCount_ + 1) & 0xFF;
+  }
+  lastLayerText_ = text;
+  lastLayerNumber_ = number;
+  return number;
+}
+
+void Converter::ReadGroups(PairReader& reader, EntityGroups& g, bool applyColour) {
+  g = EntityGroups{};
+  bool hasLayer = false;
+  Pair p;
+  while (reader.Peek(p) && p.code != 0) {
+    reader.Next(p);
+    switch (p.code) {
+      case 2:
+        if (p.value != "*D") name_ = p.value;
+        break;
+      case 8:
+        g.layerName = p.value;
+        hasLayer = true;
+        break;
+      case 10: case 20: case 30: case 11: case 21: case 31:
+      case 12: case 22: case 32: case 13: case 23: case 33: {
+        Vec3& pt = g.points[p.code % 10];
+        const double v = ParseReal(p.value);
+        if (p.code < 20) pt.x = v; else if (p.code < 30) pt.y = v; else pt.z = v;
+        break;
+      }
+      case 40: g.radius = ParseReal(p.value); break;
+      case 41: g.scaleX = ParseReal(p.value); break;
+      case 42: g.scaleY = ParseReal(p.value); break;
+      case 50: g.angle1 = ParseReal(p.value) / kDegrees; break;
+      case 51: g.angle2 = ParseReal(p.value) / kDegrees; break;
+      case 62:
+        g.hasColour = true;
+        g.colourText = p.value;
+        break;
+      case 70:
+      case 75: {
+        const uint8_t byte = ByteOf(WholePart(ParseReal(p.value)));
+        (p.code == 70 ? g.flags : g.curveType) = byte;
+        break;
+      }
+      case 210: g.extrusion.x = ParseReal(p.value); break;
+      case 220: g.extrusion.y = ParseReal(p.value); break;
+      case 230: g.extrusion.z = ParseReal(p.value); break;
+      default: break;
+    }
+  }
+  g.layer = hasLayer ? LayerNumber(g.layerName) : 0;
+  g.passes = LayerPasses(g.layerName);
+  if (applyColour) ApplyColour(g);
+}
+
+void Converter::ApplyColour(const EntityGroups& g) {
+  const int layerColour = layerColours_[g.layer & 0xFF];
+  if (!g.hasColour) {
+    if (levels_.empty()) colour_ = MapDxfColour(layerColour);
+    return;
+  }
+  char buffer[kLineLimit + 1];
+  const std::string_view text = WithoutBlanks(g.colourText, buffer);
+  if (text == "BYLAYER") {
+    colour_ = MapDxfColour(layerColour);
+    return;
+  }
+  const double whole = WholePart(ParseReal(text));
+  if (whole == 256) {
+    colour_ = MapDxfColour(layerColour);
+  } else if (whole <= 16) {
+    colour_ = MapDxfColour(static_cast<int>(whole < -255 ? 0 : whole));
+  }
+}
+
+void Converter::ReadLayerTable(PairReader& reader) {
+  Pair p;
+  bool found = false;
+  while (reader.Next(p)) {
+    if (p.code == 2 && Is(p.value, "TABLES")) { found = true; break; }
+  }
+  bool layerFound = false;
+  while (found && reader.Next(p)) {
+    if (p.code != 0) continue;
+    if (Is(p.value, "LAYER")) { layerFound = true; break; }
+    if (Is(p.value, "ENDSEC")) break;
+  }
+  if (!layerFound) {
+    reader.Rewind();
+    return;
+  }
+  // The table is read in full whatever layer is selected.
+  bool entry = true;  // the pair "0 LAYER" just taken starts an entry
+  while (true) {
+    if (entry) {
+      std::string_view name;
+      bool hasColour = false;
+      double colour = 0;
+      while (reader.Peek(p) && p.code != 0) {
+        reader.Next(p);
+        if (p.code == 2) name = p.value;
+        if (p.code == 62) { hasColour = true; colour = ParseReal(p.value); }
+      }
+      if (!name.empty()) {
+        if (layerCount_ >= 255) break;
+        ++layerCount_;
+        layerNames_[layerCount_] = name;
+        layerIndex_.emplace(name, layerCount_);  // the first equal name wins
+        if (hasColour) {
+          layerColours_[layerCount_] =
+              ByteOf(std::round(std::fabs(colour)));
+        }
+      }
+    }
+    if (!reader.Next(p)) break;
+    if (p.code == 0 && Is(p.value, "ENDTAB")) break;
+    entry = p.code == 0 && Is(p.value, "LAYER");
+  }
+  lastLayerNumber_ = -1;
+}
+
+void Converter::CopyBlocks(PairReader& reader) {
+  Pair p;
+  bool found = false;
+  while (reader.Next(p)) {
+    if (p.code == 2 && Is(p.value, "BLOCKS")) { found = true; break; }
+  }
+  if (!found) {
+    reader.Rewind();
+    return;
+  }
+  while (reader.Next(p)) {
+    if (p.code != 0) continue;
+    if (Is(p.value, "ENDSEC")) return;
+    if (!Is(p.value, "BLOCK")) continue;
+    EntityGroups header;
+    ReadGroups(reader, header, false);
+    BlockEntry entry;
+    entry.name = name_;
+    entry.base = header.points[0];
+    entry.begin = reader.Position();
+    while (reader.Next(p)) {
+      if (p.code == 0 && Is(p.value, "ENDBLK")) break;
+    }
+    entry.end = reader.Position();
+    if (static_cast<int>(blocks_.size()) >= kMostDxfBlocks) {
+      status_ = kDxfTooManyBlocks;
+      blocks_.back() = entry;
+    } else {
+      blocks_.push_back(entry);
+    }
+  }
+  reader.Rewind();
+}
+
+Vec3 Converter::Transform(Vec3 p) const {
+  for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {
+    const Level& l = *it;
+    double x = (p.x - l.base.x) * l.scale.x;
+    double y = (p.y - l.base.y) * l.scale.y;
+    const double z = (p.z - l.base.z) * l.scale.z;
+    const double rx = x * l.cosR - y * l.sinR;
+    const double ry = x * l.sinR + y * l.cosR;
+    p = {rx + l.insertion.x, ry + l.insertion.y, z + l.insertion.z};
+  }
+  return p;
+}
+
+bool Converter::EqualScales() const {
+  for (const Level& l : levels_) {
+    if (std::fabs(l.scale.x - l.scale.y) >= kNear) return false;
+  }
+  return true;
+}
+
+bool Converter::Mirrored() const {
+  bool mirrored = false;
+  for (const Level& l : levels_) {
+    if ((l.scale.x < 0) != (l.scale.y < 0)) mirrored = !mirrored;
+  }
+  return mirrored;
+}
+
+void Converter::EnterBlock(const EntityGroups& g, bool dimension) {
+  if (static_cast<int>(levels_.size()) >= kMostDxfNesting) return;
+  const BlockEntry* block = nullptr;
+  for (const BlockEntry& b : blocks_) {
+    if (b.name == name_) { block = &b; break; }
+  }
+  if (block == nullptr) return;
+  Level level;
+  if (!dimension) {
+    level.insertion = g.points[0];
+    auto scale = [](double v) { return std::fabs(v) >= kNear ? v : 1.0; };
+    level.scale = {scale(g.scaleX), scale(g.scaleY), 1.0};
+    level.rotation = g.angle1;
+    level.cosR = std::cos(g.angle1);
+    level.sinR = std::sin(g.angle1);
+    level.base = block->base;
+  }
+  levels_.push_back(level);
+  PairReader inner(text_, block->begin, block->end);
+  ReadEntities(inner);
+  levels_.pop_back();
+}
+
+void Converter::ReadEntities(PairReader& reader) {
+  Pair p;
+  EntityGroups g;
+  while (reader.Next(p)) {
+    if (p.code != 0) continue;
+    const std::string_view v = p.value;
+    if (v.empty()) continue;
+    if (++entityCount_ > kEntityBudget) throw BudgetExceeded{};
+    if (v == "LINE" || v == "3DLINE") {
+      ReadGroups(reader, g, true);
+      if (g.passes) WriteLineEntity(g);
+    } else if (v == "ARC" || v == "CIRCLE") {
+      ReadGroups(reader, g, true);
+      if (g.passes) WriteArcEntity(g, v == "CIRCLE");
+    } else if (v == "POINT") {
+      ReadGroups(reader, g, true);
+      if (g.passes) WritePointEntity(g);
+    } else if (v == "3DFACE") {
+      ReadGroups(reader, g, true);
+      if (g.passes) Write3dFace(g);
+    } else if (v == "LWPOLYLINE") {
+      ReadLwPolyline(reader);
+    } else if (v == "POLYLINE") {
+      ReadGroups(reader, g, true);
+      ReadPolyline(reader, g);
+    } else if (v == "INSERT" || v == "DIMENSION") {
+      ReadGroups(reader, g, true);
+      if (g.passes) EnterBlock(g, v == "DIMENSION");
+    }
+    // Any other entity (TEXT, SOLID, TRACE, MTEXT, ELLIPSE, ...) and every
+    // other record is stepped over pair by pair.
+  }
+}
+
+void Converter::WritePointEntity(const EntityGroups& g) {
+  const Vec3 p = Transform(g.points[0]);
+  PointRow(g.layer, p.x, p.y);
+}
+
+void Converter::WriteLineEntity(const EntityGroups& g) {
+  const Vec3 a = Transform(g.points[0]);
+  const Vec3 b = Transform(g.points[1]);
+  if (std::fabs(a.x - b.x) < kNear && std::fabs(a.y - b.y) < kNear &&
+      std::fabs(a.z - b.z) < kNear) {
+    return;
+  }
+  LineRow(g.layer, a.x, a.y, b.x, b.y);
+}
+
+void Converter::Write3dFace(const EntityGroups& g) {
+  Vec3 c[4];
+  for (int i = 0; i < 4; ++i) c[i] = Transform(g.points[i]);
+  LineRow(g.layer, c[0].x, c[0].y, c[1].x, c[1].y);
+  LineRow(g.layer, c[1].x, c[1].y, c[2].x, c[2].y);
+  const Vec3& a = g.points[2];
+  const Vec3& b = g.points[3];
+  if (std::fabs(a.x - b.x) >= kNear || std::fabs(a.y - b.y) >= kNear ||
+      std::fabs(a.z - b.z) >= kNear) {
+    LineRow(g.layer, c[2].x, c[2].y, c[3].x, c[3].y);
+    LineRow(g.layer, c[3].x, c[3].y, c[0].x, c[0].y);
+  } else {
+    LineRow(g.layer, c[2].x, c[2].y, c[0].x, c[0].y);
+  }
+}
+
+void Converter::WriteArcEntity(EntityGroups& g, bool circle) {
+  const Vec3& e = g.extrusion;
+  if (!(std::fabs(e.x) < 0.001 && std::fabs(e.y) < 0.001 && std::fabs(e.z) >= kNear)) return;
+  double start = circle ? 0 : g.angle1;
+  double end = circle ? 2 * kPi : g.angle2;
+  if (std::fabs(end - start) < kNear) end = start + 2 * kPi;
+  double radius = g.radius;
+  if (!(radius > 0)) return;
+  Vec3 centre = g.points[0];
+  // Seen from below: mirrored in the block's (or drawing's) own coordinates.
+  if (std::fabs(e.z + 1) < kNear) {
+    centre.x = -centre.x;
+    const bool full = std::fabs(std::cos(start) - std::cos(end)) * radius < kNear &&
+                      std::fabs(std::sin(start) - std::sin(end)) * radius < kNear;
+    if (!full) {
+      const double s = 3 * kPi - end;
+      end = 3 * kPi - start;
+      start = s;
+    }
+  }
+  if (!levels_.empty() && !EqualScales()) {
+    WriteScaledArc(centre, radius, start, end, g.layer);
+    return;
+  }
+  const Vec3 c = Transform(centre);
+  for (const Level& l : levels_) {
+    radius *= std::fabs(l.scale.x);
+    const double turn = l.rotation + (l.scale.x < 0 ? kPi : 0);
+    start += turn;
+    end += turn;
+  }
+  ArcRow(g.layer, c.x, c.y, radius, start, end);
+}
+
+void Converter::WriteScaledArc(Vec3 centre, double radius, double start, double end,
+                               int layer) {
+  if (start > end) end += 2 * kPi;
+  int n = 12;
+  double step = (end - start) / n;
+  if (step * kDegrees < 2) {
+    n = 4;
+    step = (end - start) / n;
+  }
+  const Vec3 c = Transform(centre);
+  std::vector<CurvePoint> chain;
+  chain.reserve(n + 1);
+  for (int i = 0; i <= n; ++i) {
+    double x = radius * std::cos(start + i * step);
+    double y = radius * std::sin(start + i * step);
+    for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {
+      x *= it->scale.x;
+      y *= it->scale.y;
+      const double rx = x * it->cosR - y * it->sinR;
+      y = x * it->sinR + y * it->cosR;
+      x = rx;
+    }
+    chain.push_back({static_cast<float>(x + c.x), static_cast<float>(y + c.y)});
+  }
+  // The chord points of an ellipse arc: always the cubic spline through them.
+  WriteCurveChain(chain, CurveMode::kCubicSpline, layer);
+}
+
+void Converter::CountRow() {
+  if (++rowCount_ > qbx::toolpath::kGeneratorRecordBudget) throw BudgetExceeded{};
+}
+
+void Converter::PointRow(int layer, double x, double y) {
+  CountRow();
+  AppendPointRow(rows_, static_cast<int16_t>(colour_), static_cast<int16_t>(layer),
+                 static_cast<float>(x), static_cast<float>(y));
+}
+
+void Converter::LineRow(int layer, double x1, double y1, double x2, double y2) {
+  CountRow();
+  AppendLineRow(rows_, static_cast<int16_t>(colour_), static_cast<int16_t>(layer),
+                static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                static_cast<float>(y2));
+}
+
+void Converter::ArcRow(int layer, double cx, double cy, double r, double startRad,
+                       double endRad) {
+  CountRow();
+  AppendArcRow(rows_, static_cast<int16_t>(colour_), static_cast<int16_t>(layer),
+               static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(r),
+               static_cast<float>(startRad * kDegrees), static_cast<float>(endRad * kDegrees));
+}
+
+DxfConversion Converter::Run() {
+  State().curveTolerance = options_.tolerance;
+  PairReader reader(text_);
+  DxfConversion result;
+  try {
+    rows_.reserve(text_.size() / 2);
+    ReadLayerTable(reader);
+    CopyBlocks(reader);
+    Pair p;
+    while (reader.Next(p)) {
+      if (p.code == 2 && Is(p.value, "ENTITIES")) break;
+    }
+    ReadEntities(reader);
+  } catch (const BudgetExceeded&) {
+    result.status = kDxfTooLarge;
+    return result;
+  }
+  AppendGeometryEndRow(rows_);
+  result.status = status_;
+  result.rows = std::move(rows_);
+  return result;
+}
+
+}  // namespace qbxlib::dxf

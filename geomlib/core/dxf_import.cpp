@@ -1,0 +1,34 @@
+#include "core/dxf_import.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "core/dxf_converter.h"
+#include "files/atomic_file.h"
+
+namespace qbxlib {
+
+DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& options) {
+  return dxf::Converter(text, options).Run();
+}
+
+int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path& output,
+                  const DxfImportOptions& options) {
+  std::string text;
+  {
+    std::error_code ec;
+    if (dxf.empty() || std::filesystem::is_directory(dxf, ec)) return kDxfNoInput;
+    std::ifstream in(dxf, std::ios::binary);
+    if (!in) return kDxfNoInput;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return kDxfNoInput;
+  }
+  if (output.empty()) return kDxfNoOutput;
+  const DxfConversion result = ConvertDxfText(text, options);
+  if (result.status == kDxfTooLarge) return kDxfTooLarge;
+  if (qbx::files::WriteFileAtomically(output, result.rows)) return kDxfNoOutput;
+  return result.status;
+}
+
+}  // namespace qbxlib

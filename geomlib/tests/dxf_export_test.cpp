@@ -1,0 +1,59 @@
+// The DXFTOQBG entry point of libQbxlib32.so, loaded by absolute path and
+// bound by name as the main program binds it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include "exports/qbxlib32.h"
+#include "stroke_font_fixture.h"
+
+namespace {
+
+using qbxlib::testing::WorkFolder;
+
+std::string Read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(DxfExportTest, PointersFlagsAndTolerances) {
+  void* handle = dlopen(QBXLIB32_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto* convert = reinterpret_cast<decltype(::DXFTOQBG)*>(dlsym(handle, "DXFTOQBG"));
+  ASSERT_NE(convert, nullptr);
+  WorkFolder work;
+  const std::string splines = std::string(QBX_DXF_FIXTURES) + "/splines_R12.dxf";
+  const std::string line = std::string(QBX_DXF_FIXTURES) + "/hand_long_line.dxf";
+
+  EXPECT_EQ(convert(nullptr, "OUT.QBG", "*", 0.005f, 0), 1);
+  EXPECT_EQ(convert(line.c_str(), nullptr, "*", 0.005f, 0), 2);
+  EXPECT_FALSE(std::filesystem::exists("OUT.QBG"));
+  // A null layer is every layer.
+  EXPECT_EQ(convert(line.c_str(), "OUT.QBG", nullptr, 0.005f, 0), 0);
+  EXPECT_EQ(Read("OUT.QBG"),
+            "2 7 0 0 2.500000 1.000000 0.0 4.000000 1.000000 0.0 0.0\r\n"
+            "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n");
+
+  // Only the low byte of the arc-fit flag counts: 0x100 is off, 0x1FF on.
+  ASSERT_EQ(convert(splines.c_str(), "OFF.QBG", "*", 0.005f, 0x100), 0);
+  ASSERT_EQ(convert(splines.c_str(), "ON.QBG", "*", 0.005f, 0x1FF), 0);
+  EXPECT_EQ(Read("OFF.QBG").find("\n3 "), std::string::npos);
+  EXPECT_NE(Read("ON.QBG").find("\n3 "), std::string::npos);
+
+  // Tolerances of 0, below 0 and not finite finish with rows.
+  for (float tolerance : {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN()}) {
+    for (int32_t arcFit : {0, 1}) {
+      EXPECT_EQ(convert(splines.c_str(), "T.QBG", "*", tolerance, arcFit), 0);
+      EXPECT_GT(Read("T.QBG").size(), 1000u);
+    }
+  }
+  dlclose(handle);
+}
+
+}  // namespace

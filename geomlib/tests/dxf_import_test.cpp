@@ -1,0 +1,424 @@
+// The drawing import over small DXF fixtures (fixtures/dxf, made by
+// make_dxf_fixtures.py in R12 and R2000, and hand-written ones).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/dxf_import.h"
+#include "core/dxf_converter.h"
+#include "core/dxf_pairs.h"
+#include "core/library_state.h"
+#include "stroke_font_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qbxlib::testing::WorkFolder;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path Fixture(const std::string& name) { return fs::path(QBX_DXF_FIXTURES) / name; }
+
+struct Imported {
+  int16_t status = -1;
+  std::vector<std::string> rows;  // without the CR LF; the end row included
+};
+
+std::vector<std::string> SplitRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      rows.push_back(text.substr(start));
+      break;
+    }
+    rows.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return rows;
+}
+
+Imported Convert(const std::string& fixture, std::string_view layer = "*", float tolerance = 0.005f,
+                 bool arcFit = false) {
+  qbxlib::DxfImportOptions options;
+  options.layer = layer;
+  options.tolerance = tolerance;
+  options.arcFit = arcFit;
+  const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(ReadText(Fixture(fixture)), options);
+  return {c.status, SplitRows(c.rows)};
+}
+
+constexpr const char* kEnd = "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+
+struct Row {
+  int kind = 0, colour = 0, layer = 0, mark = 0;
+  double v[7] = {};
+};
+
+Row ParseRow(const std::string& s) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  Row r;
+  in >> r.kind >> r.colour >> r.layer >> r.mark;
+  for (double& x : r.v) in >> x;
+  return r;
+}
+
+// Cases whose rows are known exactly, the same from the R12 and R2000 files.
+struct ExactCase {
+  const char* fixture;
+  std::vector<std::string> rows;
+};
+
+class ExactRows : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactRows, RowsAsExpected) {
+  const ExactCase& c = GetParam();
+  const Imported got = Convert(c.fixture);
+  EXPECT_EQ(got.status, 0);
+  std::vector<std::string> want = c.rows;
+  want.push_back(kEnd);
+  EXPECT_EQ(got.rows, want);
+}
+
+const std::vector<std::string> kSimpleRows = {
+    // Third table entry, colour 5 -> 9.
+    "2 9 3 0 0.000000 0.000000 0.0 1.000000 1.000000 0.0 0.0",
+    // The zero-length line writes nothing; a 25-character layer finds its entry.
+    "2 14 4 0 0.000000 0.000000 0.0 0.000000 5.000000 0.0 0.0",
+    // A layer not in the table: count + 1, colour 15 -> 7.
+    "2 7 5 0 0.000000 0.000000 0.0 5.000000 0.000000 0.0 0.0",
+    // Colour 256 takes the layer's colour.
+    "2 9 3 0 0.000000 0.000000 0.0 -1.000000 0.000000 0.0 0.0",
+    "2 12 3 0 0.000000 0.000000 0.0 0.000000 -1.000000 0.0 0.0",
+    // Colour 40 keeps the colour before; the layer "7" is number 7.
+    "2 12 7 0 0.000000 0.000000 0.0 0.000000 -2.000000 0.0 0.0",
+    "3 10 0 0 0.000000 0.000000 2.000000 0.0 0.0 0.000000 360.000000",
+    // Extrusion (0, 0, -1) mirrors; extrusion (1, 0, 0) writes nothing.
+    "3 7 0 0 -2.000000 0.000000 1.000000 0.0 0.0 450.000000 540.000000",
+    "1 7 0 0 4.000000 5.000000 0.0 0.0 0.0 0.0 0.0",
+    // A three-cornered face: three edges; four corners: four edges.
+    "2 7 0 0 0.000000 0.000000 0.0 1.000000 0.000000 0.0 0.0",
+    "2 7 0 0 1.000000 0.000000 0.0 1.000000 1.000000 0.0 0.0",
+    "2 7 0 0 1.000000 1.000000 0.0 0.000000 0.000000 0.0 0.0",
+    "2 7 0 0 0.000000 0.000000 0.0 2.000000 0.000000 0.0 0.0",
+    "2 7 0 0 2.000000 0.000000 0.0 2.000000 2.000000 0.0 0.0",
+    "2 7 0 0 2.000000 2.000000 0.0 0.000000 2.000000 0.0 0.0",
+    "2 7 0 0 0.000000 2.000000 0.0 0.000000 0.000000 0.0 0.0",
+    // SOLID and TEXT write nothing; the line after an empty text is kept.
+    "2 7 0 0 7.000000 7.000000 0.0 8.000000 8.000000 0.0 0.0",
+};
+
+const std::vector<std::string> kPolylineRows = {
+    // Bulge 1: the half circle below the chord; bulge -1: above.
+    "3 7 0 0 1.000000 0.000000 1.000000 0.0 0.0 180.000000 0.000000",
+    "3 7 0 0 1.000000 10.000000 1.000000 0.0 0.0 0.000000 180.000000",
+    // A closed square: four lines.
+    "2 7 0 0 0.000000 20.000000 0.0 4.000000 20.000000 0.0 0.0",
+    "2 7 0 0 4.000000 20.000000 0.0 4.000000 24.000000 0.0 0.0",
+    "2 7 0 0 4.000000 24.000000 0.0 0.000000 24.000000 0.0 0.0",
+    "2 7 0 0 0.000000 24.000000 0.0 0.000000 20.000000 0.0 0.0",
+    // A repeated vertex is skipped.
+    "2 7 0 0 0.000000 30.000000 0.0 1.000000 30.000000 0.0 0.0",
+    "2 7 0 0 1.000000 30.000000 0.0 2.000000 30.000000 0.0 0.0",
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ExactRows,
+    ::testing::Values(
+        ExactCase{"simple_R12.dxf", kSimpleRows}, ExactCase{"simple_R2000.dxf", kSimpleRows},
+        ExactCase{"polylines_R12.dxf", kPolylineRows},
+        ExactCase{"polylines_R2000.dxf", kPolylineRows},
+        // MTEXT "LINE", an ELLIPSE on layer "LINE" and a HATCH of pattern
+        // "LINE" write nothing; LWPOLYLINE flags 129 is closed, takes its layer
+        // and colour, and is mirrored when seen from below.
+        ExactCase{"r2000_only_R2000.dxf",
+                  {"2 7 0 0 0.000000 0.000000 0.0 4.000000 0.000000 0.0 0.0",
+                   "2 7 0 0 4.000000 0.000000 0.0 4.000000 4.000000 0.0 0.0",
+                   "2 7 0 0 4.000000 4.000000 0.0 0.000000 4.000000 0.0 0.0",
+                   "2 7 0 0 0.000000 4.000000 0.0 0.000000 0.000000 0.0 0.0",
+                   "3 10 3 0 1.000000 0.000000 1.000000 0.0 0.0 180.000000 0.000000",
+                   "3 7 0 0 -3.000000 0.000000 1.000000 0.0 0.0 180.000000 0.000000",
+                   "2 7 0 0 9.000000 9.000000 0.0 10.000000 10.000000 0.0 0.0"}},
+        // Face records of a polyface mesh are not drawn to the origin.
+        ExactCase{"polyface_R12.dxf",
+                  {"2 7 0 0 0.000000 0.000000 0.0 1.000000 0.000000 0.0 0.0",
+                   "2 7 0 0 1.000000 0.000000 0.0 1.000000 1.000000 0.0 0.0"}},
+        ExactCase{"polyface_R2000.dxf",
+                  {"2 7 0 0 0.000000 0.000000 0.0 1.000000 0.000000 0.0 0.0",
+                   "2 7 0 0 1.000000 0.000000 0.0 1.000000 1.000000 0.0 0.0"}},
+        // The 81st character of a line is cut off ("2.5 ... 9" reads 2.5).
+        ExactCase{"hand_long_line.dxf",
+                  {"2 7 0 0 2.500000 1.000000 0.0 4.000000 1.000000 0.0 0.0"}},
+        // Without TABLES and BLOCKS the reader starts again at the top;
+        // 1e39 and "abc" read as 0.
+        ExactCase{"hand_no_sections.dxf",
+                  {"2 7 0 0 1.000000 2.000000 0.0 3.000000 4.000000 0.0 0.0",
+                   "1 7 0 0 0.000000 0.000000 0.0 0.0 0.0 0.0 0.0"}},
+        // The file ends inside an entity: what was read is written, and the end row.
+        ExactCase{"hand_eof_in_entity.dxf",
+                  {"2 7 0 0 1.000000 1.000000 0.0 2.000000 2.000000 0.0 0.0",
+                   "2 7 0 0 5.000000 5.000000 0.0 6.000000 0.000000 0.0 0.0"}},
+        // CR LF, "BYLAYER" as text, a layer colour given negative, an empty
+        // line where a code is due, blanks and tabs around numbers.
+        ExactCase{"hand_bylayer.dxf",
+                  {"2 9 3 0 1.000000 2.000000 0.0 3.000000 4.000000 0.0 0.0",
+                   "2 12 2 0 0.000000 0.000000 0.0 1.000000 0.000000 0.0 0.0"}}));
+
+bool Contains(const std::vector<std::string>& rows, const std::string& row) {
+  return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+class Versions : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Versions, BlocksInsertsAndNesting) {
+  const Imported got = Convert(std::string("blocks_") + GetParam() + ".dxf");
+  ASSERT_EQ(got.status, 0);
+  // Scale 2, 2 and rotation 90 about the base (1, 0), moved to (10, 10).
+  EXPECT_TRUE(Contains(got.rows, "2 7 0 0 10.000000 10.000000 0.0 10.000000 12.000000 0.0 0.0"));
+  // Scales -1, -1 keep the arc: half a turn added to its angles.
+  EXPECT_TRUE(Contains(got.rows, "3 7 0 0 -1.000000 0.000000 1.000000 0.0 0.0 180.000000 270.000000"));
+  // An empty block does not swallow the next definition.
+  EXPECT_TRUE(Contains(got.rows, "1 7 0 0 6.000000 6.000000 0.0 0.0 0.0 0.0 0.0"));
+  // A block named with 25 characters is expanded.
+  EXPECT_TRUE(Contains(got.rows, "2 7 0 0 0.000000 20.000000 0.0 1.000000 20.000000 0.0 0.0"));
+  // Nested six deep: the points of levels 1 to 5, not the sixth.
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(Contains(got.rows, "1 7 0 0 " + std::to_string(i) + ".000000 100.000000 0.0 0.0 0.0 0.0 0.0"));
+  }
+  EXPECT_FALSE(Contains(got.rows, "1 7 0 0 5.000000 100.000000 0.0 0.0 0.0 0.0 0.0"));
+  // The circle under scales 2, 1: a closed chain on the ellipse about (10, 10).
+  int chainRows = 0;
+  for (const std::string& s : got.rows) {
+    const Row r = ParseRow(s);
+    if (r.kind != 2 || r.v[0] < 7.5 || r.v[1] < 8.5 || r.v[1] > 11.5 || r.v[0] == 10) continue;
+    ++chainRows;
+    const double e = std::hypot((r.v[0] - 10) / 2, r.v[1] - 10);
+    EXPECT_NEAR(e, 1, 0.03) << s;
+  }
+  EXPECT_GT(chainRows, 12);
+  EXPECT_TRUE(Contains(got.rows, kEnd));
+}
+
+TEST_P(Versions, DimensionDrawnWhereItLies) {
+  const Imported got = Convert(std::string("dimension_") + GetParam() + ".dxf");
+  ASSERT_EQ(got.status, 0);
+  EXPECT_TRUE(Contains(got.rows, "2 7 0 0 0.000000 0.000000 0.0 0.000000 3.000000 0.0 0.0"));
+  EXPECT_TRUE(Contains(got.rows, "2 7 0 0 5.000000 0.000000 0.0 5.000000 3.000000 0.0 0.0"));
+}
+
+TEST_P(Versions, MoreThanFiftyBlocks) {
+  const Imported got = Convert(std::string("many_blocks_") + GetParam() + ".dxf");
+  EXPECT_EQ(got.status, qbxlib::kDxfTooManyBlocks);
+  // Entry 50 holds the 51st definition.
+  EXPECT_EQ(got.rows, (std::vector<std::string>{
+                          "1 7 0 0 50.000000 0.000000 0.0 0.0 0.0 0.0 0.0", kEnd}));
+}
+
+// The chain's rows, each starting where the one before ended.
+void ExpectConnected(const std::vector<Row>& rows) {
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const Row& a = rows[i - 1];
+    const Row& b = rows[i];
+    double ax = a.v[3], ay = a.v[4];
+    if (a.kind == 3) {
+      ax = a.v[0] + a.v[2] * std::cos(a.v[6] * M_PI / 180);
+      ay = a.v[1] + a.v[2] * std::sin(a.v[6] * M_PI / 180);
+    }
+    double bx = b.v[0], by = b.v[1];
+    if (b.kind == 3) {
+      bx = b.v[0] + b.v[2] * std::cos(b.v[5] * M_PI / 180);
+      by = b.v[1] + b.v[2] * std::sin(b.v[5] * M_PI / 180);
+    }
+    // Clockwise arcs are written with their ends exchanged.
+    if (a.kind == 3 || b.kind == 3) continue;
+    EXPECT_NEAR(ax, bx, 1e-5);
+    EXPECT_NEAR(ay, by, 1e-5);
+  }
+}
+
+TEST_P(Versions, SplineFitChainsShareTheirEnds) {
+  const Imported got = Convert(std::string("splines_") + GetParam() + ".dxf");
+  ASSERT_EQ(got.status, 0);
+  std::vector<Row> spline, bezier;
+  for (const std::string& s : got.rows) {
+    const Row r = ParseRow(s);
+    if (r.kind != 2) continue;
+    (r.v[1] >= 4.5 ? bezier : spline).push_back(r);
+  }
+  ASSERT_FALSE(spline.empty());
+  ExpectConnected(spline);
+  // 100 control points: chains 1..48, 48..96, 96..100, through the control points.
+  EXPECT_NEAR(spline.front().v[0], 0, 1e-6);
+  EXPECT_NEAR(spline.back().v[3], 99, 1e-5);
+  EXPECT_NEAR(spline.back().v[4], std::sin(99 / 8.0), 1e-5);
+  for (int joint : {47, 95}) {
+    const bool found = std::any_of(spline.begin(), spline.end(), [&](const Row& r) {
+      return std::fabs(r.v[3] - joint) < 1e-5 && std::fabs(r.v[4] - std::sin(joint / 8.0)) < 1e-5;
+    });
+    EXPECT_TRUE(found) << joint;
+  }
+  // The Bezier curve (type 8): 250 points from the first control to the last.
+  ASSERT_EQ(bezier.size(), 249u);
+  ExpectConnected(bezier);
+  EXPECT_NEAR(bezier.front().v[0], 0, 1e-6);
+  EXPECT_NEAR(bezier.back().v[3], 4, 1e-6);
+  EXPECT_NEAR(bezier.back().v[4], 5, 1e-6);
+}
+
+TEST_P(Versions, ClosedSplineRepeatingItsFirstPointIsKept) {
+  const Imported got = Convert(std::string("closed_spline_") + GetParam() + ".dxf");
+  ASSERT_EQ(got.status, 0);
+  ASSERT_GT(got.rows.size(), 10u);
+  const Row first = ParseRow(got.rows.front());
+  const Row last = ParseRow(got.rows[got.rows.size() - 2]);
+  EXPECT_NEAR(first.v[0], 0, 1e-6);
+  EXPECT_NEAR(last.v[3], 0, 1e-5);
+  EXPECT_NEAR(last.v[4], 0, 1e-5);
+}
+
+TEST_P(Versions, ArcFitGivesArcsThatFollowTheCurve) {
+  WorkFolder work;  // ARCFIT.TMP is written to the current folder
+  const Imported got =
+      Convert(std::string("closed_spline_") + GetParam() + ".dxf", "*", 0.005f, true);
+  ASSERT_EQ(got.status, 0);
+  int arcs = 0;
+  for (const std::string& s : got.rows) arcs += ParseRow(s).kind == 3;
+  EXPECT_GT(arcs, 0);
+  EXPECT_LT(got.rows.size(), 100u);
+  EXPECT_TRUE(fs::exists("ARCFIT.TMP"));
+}
+
+TEST_P(Versions, OneLayerSelected) {
+  const Imported got = Convert(std::string("simple_") + GetParam() + ".dxf", "WALLS");
+  EXPECT_EQ(got.rows, (std::vector<std::string>{
+                          "2 9 3 0 0.000000 0.000000 0.0 1.000000 1.000000 0.0 0.0",
+                          "2 9 3 0 0.000000 0.000000 0.0 -1.000000 0.000000 0.0 0.0",
+                          "2 12 3 0 0.000000 0.000000 0.0 0.000000 -1.000000 0.0 0.0", kEnd}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Versions, ::testing::Values("R12", "R2000"));
+
+// A tolerance of 0, below 0 or not finite neither hangs nor divides by zero.
+TEST(DxfImportTest, AnyToleranceFinishes) {
+  WorkFolder work;
+  for (float tolerance : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity()}) {
+    for (bool arcFit : {false, true}) {
+      const Imported got = Convert("splines_R2000.dxf", "*", tolerance, arcFit);
+      EXPECT_EQ(got.status, 0);
+      EXPECT_GT(got.rows.size(), 3u);
+      for (const std::string& s : got.rows) EXPECT_EQ(s.find("nan"), std::string::npos) << s;
+    }
+  }
+}
+
+TEST(DxfImportTest, ToleranceAndCurveModeStayInTheLibraryState) {
+  qbxlib::ResetLibraryState();
+  Convert("splines_R12.dxf", "*", 0.02f);
+  EXPECT_EQ(qbxlib::State().curveTolerance, 0.02f);
+  // The last spline-fit polyline of the file was a Bezier curve.
+  EXPECT_EQ(qbxlib::State().curveMode, qbxlib::CurveMode::kBezier);
+  qbxlib::ResetLibraryState();
+  EXPECT_EQ(qbxlib::State().curveMode, qbxlib::CurveMode::kCubicSpline);
+  EXPECT_EQ(qbxlib::State().curveTolerance, 0.001f);
+}
+
+// Inserts nested to multiply: refused with status 4, never written.
+std::string NestedInserts(int perLevel, bool withPoints) {
+  std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n10\n0\n20\n0\n";
+  if (withPoints) {
+    for (int i = 0; i < perLevel; ++i) s += "0\nPOINT\n8\n0\n10\n1\n20\n" + std::to_string(i) + "\n";
+  }
+  s += "0\nENDBLK\n";
+  for (int level = 1; level <= 4; ++level) {
+    s += "0\nBLOCK\n2\nB" + std::to_string(level) + "\n10\n0\n20\n0\n";
+    for (int i = 0; i < perLevel; ++i) {
+      s += "0\nINSERT\n8\n0\n2\nB" + std::to_string(level - 1) + "\n10\n0\n20\n0\n";
+    }
+    s += "0\nENDBLK\n";
+  }
+  s += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < perLevel; ++i) s += "0\nINSERT\n8\n0\n2\nB4\n10\n0\n20\n0\n";
+  return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST(DxfImportTest, ExpansionPastTheBudget) {
+  for (bool withPoints : {true, false}) {
+    const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(NestedInserts(40, withPoints), {});
+    EXPECT_EQ(c.status, qbxlib::kDxfTooLarge) << withPoints;
+    EXPECT_TRUE(c.rows.empty());
+  }
+}
+
+TEST(DxfImportTest, FilesAndStatuses) {
+  WorkFolder work;
+  const fs::path out = work.path() / "DXFTMP.QBG";
+  {
+    std::ofstream(out) << "old";
+  }
+  qbxlib::DxfImportOptions options;
+  // A missing DXF, an output that cannot be written, a drawing too large: the
+  // old output stays.
+  EXPECT_EQ(qbxlib::ImportDxf(work.path() / "none.dxf", out, options), qbxlib::kDxfNoInput);
+  EXPECT_EQ(qbxlib::ImportDxf(Fixture("simple_R12.dxf"), work.path() / "no" / "out.qbg", options),
+            qbxlib::kDxfNoOutput);
+  {
+    std::ofstream(work.path() / "big.dxf") << NestedInserts(40, true);
+  }
+  EXPECT_EQ(qbxlib::ImportDxf(work.path() / "big.dxf", out, options), qbxlib::kDxfTooLarge);
+  EXPECT_EQ(ReadText(out), "old");
+  EXPECT_EQ(qbxlib::ImportDxf(Fixture("hand_long_line.dxf"), out, options), qbxlib::kDxfConverted);
+  EXPECT_EQ(ReadText(out),
+            "2 7 0 0 2.500000 1.000000 0.0 4.000000 1.000000 0.0 0.0\r\n"
+            "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n");
+  // No temporary block files are left.
+  for (const auto& entry : fs::directory_iterator(work.path())) {
+    EXPECT_NE(entry.path().extension(), ".B$$");
+  }
+}
+
+TEST(DxfImportTest, ParseDxfNumber) {
+  using qbxlib::dxf::ParseDxfNumber;
+  struct Case {
+    const char* text;
+    float value;
+  } cases[] = {{"1.5", 1.5f}, {" -2 ", -2.0f}, {"+3", 3.0f}, {"1e39", 0.0f},
+               {"2*3", 6.0f},  {"1/3", 0.33333f}, {"abc", 0.0f}, {"", 0.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(ParseDxfNumber(c.text), c.value) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// Found by fuzzing: whole-number fields (flags, layer numbers, colours) of
+// huge magnitude keep their low byte instead of overflowing.
+TEST(DxfImportTest, HugeWholeNumbers) {
+  const std::string text =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n1e30\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nPOLYLINE\n8\n-1e30\n70\n1e20\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n0\nSEQEND\n"
+      "0\nLWPOLYLINE\n8\nA\n70\n-1e25\n10\n0\n20\n0\n10\n2\n20\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(text, {});
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(qbxlib::dxf::ByteOf(256), 0);
+  EXPECT_EQ(qbxlib::dxf::ByteOf(-1), 255);
+  EXPECT_EQ(qbxlib::dxf::ByteOf(1e20), static_cast<uint8_t>(std::fmod(1e20, 256.0)));
+  EXPECT_NE(c.rows.find("-999"), std::string::npos);
+}
+
+}  // namespace
