@@ -1,0 +1,69 @@
+#include "geometry/core/pick.h"
+
+#include <cmath>
+
+#include "geometry/core/helpers.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+
+namespace qbx::geometry {
+namespace {
+
+constexpr double kFullTurn = 6.283185307;
+
+// Brings an angle into 0..2 pi.
+double Reduced(double a) {
+  double r = std::fmod(a, kFullTurn);
+  if (r < 0) r += kFullTurn;
+  return r;
+}
+
+}  // namespace
+
+int NearestEntity(const Drawing& drawing, float x, float y, int filter, float aperture) {
+  float best = 10000.0f;
+  int bestSlot = 0;
+  const float outside = 10 * aperture;
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    const Entity& e = drawing.Entities[slot];
+    if (e.Kind == entity_kind::kFree) continue;
+    if (filter != 0 && e.Kind != filter) continue;
+    float d;
+    switch (e.Kind) {
+      case entity_kind::kPoint:
+      case entity_kind::kText:
+        d = shell::PointDistance(e.X1, e.Y1, x, y);
+        break;
+      case entity_kind::kLine:
+        d = shell::lib::Dist_Pt_Line(x, y, e.X1, e.Y1, e.X2, e.Y2);
+        if (x < MinOf(e.X1, e.X2) - aperture || x > MaxOf(e.X1, e.X2) + aperture ||
+            y < MinOf(e.Y1, e.Y2) - aperture || y > MaxOf(e.Y1, e.Y2) + aperture) {
+          d = outside;
+        }
+        break;
+      case entity_kind::kArc: {
+        d = shell::PointDistance(e.X1, e.Y1, x, y) - e.R;
+        if (!IsFullCircle(e)) {
+          const double a1 = Reduced(e.A1);
+          double sweep = Reduced(static_cast<double>(e.A2) - e.A1);
+          if (sweep == 0) sweep = kFullTurn;
+          const double a2 = a1 + sweep;
+          double theta = shell::DirectionAngle(x - e.X1, y - e.Y1);
+          if (a1 > theta) theta += kFullTurn;
+          if (theta < a1 || theta > a2) d = outside;
+        }
+        break;
+      }
+      default:
+        continue;
+    }
+    if (!std::isfinite(d)) continue;
+    if (std::fabs(d) < std::fabs(best)) {
+      best = d;
+      bestSlot = slot;
+    }
+  }
+  return std::fabs(best) < aperture ? bestSlot : 0;
+}
+
+}  // namespace qbx::geometry
