@@ -57,7 +57,6 @@ void GeomPicture::paintEvent(QPaintEvent*) {
   if (!zoom && state_.RubberLine == 0 && state_.RubberCircle == 0) return;
   QPen pen(Qt::black);
   pen.setWidth(0);
-  pen.setStyle(Qt::DotLine);
   p.setPen(pen);
   const QPointF a = DeviceAt(state_.RubberAnchorX, state_.RubberAnchorY);
   const QPointF e = DeviceAt(state_.RubberEndX, state_.RubberEndY);

@@ -482,7 +482,19 @@ bool GeomWindow::FitView() {
 }
 
 void GeomWindow::FitAndRedraw() {
-  FitView();
+  const WorldWindow& v = drawing_.State.ViewWindow;
+  const bool singlePoint = v.XMax == v.XMin && v.YMax == v.YMin;
+  if (!FitView() && !singlePoint) {
+    // Too small (or not a window at all): the previous window once; failing
+    // that, the reset window. A single point keeps the view as it is.
+    Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
+    std::swap(drawing_.State.ViewWindow, drawing_.State.PreviousWindow);
+    if (!FitView()) {
+      Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
+      drawing_.State.ViewWindow = ResetWindow();
+      FitView();
+    }
+  }
   Redraw();
 }
 
@@ -499,19 +511,6 @@ void GeomWindow::OnScroll(bool horizontal, int value) {
 void GeomWindow::Redraw() {
   if (drawing_in_progress_) return;
   PictureScale& sc = picture_->Scale();
-  const WorldWindow shown{static_cast<float>(sc.left + sc.width), static_cast<float>(sc.left),
-                          static_cast<float>(sc.top), static_cast<float>(sc.top - sc.height), 0, 0};
-  if (!ViewIsDrawable(shown, sc.deviceWidth, sc.deviceHeight)) {
-    // Too small to draw: the previous window once; failing that, the reset
-    // window.
-    Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
-    std::swap(drawing_.State.ViewWindow, drawing_.State.PreviousWindow);
-    if (!FitView()) {
-      Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
-      drawing_.State.ViewWindow = ResetWindow();
-      FitView();
-    }
-  }
   drawing_in_progress_ = true;
   picture_->Image().fill(Qt::white);
   UpdateClipBounds(drawing_.State, sc);
