@@ -1,6 +1,8 @@
 #include "geometry/core/drawing.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "geometry/core/helpers.h"
 #include "shell/core/library_binding.h"
@@ -38,10 +40,15 @@ bool DrawChords(DrawingTarget& target, double cx, double cy, double r, double st
   const long steps = static_cast<long>(std::floor(magnitude / kChordStep));
   float px = static_cast<float>(cx + r * std::cos(start));
   float py = static_cast<float>(cy + r * std::sin(start));
+  // The chord ends by turning the radius vector one step at a time.
+  const double c = std::cos(kChordStep), s = direction * std::sin(kChordStep);
+  double vx = r * std::cos(start), vy = r * std::sin(start);
   for (long i = 1; i <= steps; ++i) {
-    const double a = start + direction * kChordStep * static_cast<double>(i);
-    const float nx = static_cast<float>(cx + r * std::cos(a));
-    const float ny = static_cast<float>(cy + r * std::sin(a));
+    const double nvx = vx * c - vy * s;
+    vy = vx * s + vy * c;
+    vx = nvx;
+    const float nx = static_cast<float>(cx + vx);
+    const float ny = static_cast<float>(cy + vy);
     ClippedLine(target, px, py, nx, ny);
     px = nx;
     py = ny;
@@ -65,7 +72,23 @@ double CounterClockwiseSweep(double a, double e) {
 
 void DrawToolCircle(DrawingTarget& target, float x, float y, float diameter) {
   if (!std::isfinite(diameter) || shell::IsNearZero(diameter) != 0) return;
-  PrintToolCircle(target, x, y, diameter);
+  // 36 chords of ten degrees, each clipped.
+  static const auto kSteps = [] {
+    std::array<std::pair<double, double>, 37> t{};
+    for (int i = 0; i <= 36; ++i) t[i] = {std::cos(10 * i * kChordStep), std::sin(10 * i * kChordStep)};
+    return t;
+  }();
+  const double r = diameter / 2.0;
+  float px = static_cast<float>(x + r);
+  float py = y;
+  for (int i = 1; i <= 36; ++i) {
+    const float nx = static_cast<float>(x + r * kSteps[i].first);
+    const float ny = static_cast<float>(y + r * kSteps[i].second);
+    ClippedLine(target, px, py, nx, ny);
+    px = nx;
+    py = ny;
+  }
+  target.MoveTo(x, y);
 }
 
 void DrawTextMark(DrawingTarget& target, float x, float y) {

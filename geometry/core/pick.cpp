@@ -20,10 +20,11 @@ double Reduced(double a) {
 
 }  // namespace
 
+// An entity farther than the aperture (or outside a line's grown box or an
+// arc's sweep) can never be the one picked, so it is passed over at once.
 int NearestEntity(const Drawing& drawing, float x, float y, int filter, float aperture) {
   float best = 10000.0f;
   int bestSlot = 0;
-  const float outside = 10 * aperture;
   for (int slot = 1; slot <= kTableSlots; ++slot) {
     const Entity& e = drawing.Entities[slot];
     if (e.Kind == entity_kind::kFree) continue;
@@ -35,14 +36,18 @@ int NearestEntity(const Drawing& drawing, float x, float y, int filter, float ap
         d = shell::PointDistance(e.X1, e.Y1, x, y);
         break;
       case entity_kind::kLine:
-        d = shell::lib::Dist_Pt_Line(x, y, e.X1, e.Y1, e.X2, e.Y2);
+        // Outside the box grown by the aperture the line is out of reach.
         if (x < MinOf(e.X1, e.X2) - aperture || x > MaxOf(e.X1, e.X2) + aperture ||
             y < MinOf(e.Y1, e.Y2) - aperture || y > MaxOf(e.Y1, e.Y2) + aperture) {
-          d = outside;
+          continue;
         }
+        d = shell::lib::Dist_Pt_Line(x, y, e.X1, e.Y1, e.X2, e.Y2);
         break;
       case entity_kind::kArc: {
         d = shell::PointDistance(e.X1, e.Y1, x, y) - e.R;
+        // What is not nearer than the aperture can never be picked, so the
+        // sweep is only looked at for what is.
+        if (!(std::fabs(d) < aperture)) continue;
         if (!IsFullCircle(e)) {
           const double a1 = Reduced(e.A1);
           double sweep = Reduced(static_cast<double>(e.A2) - e.A1);
@@ -50,7 +55,7 @@ int NearestEntity(const Drawing& drawing, float x, float y, int filter, float ap
           const double a2 = a1 + sweep;
           double theta = shell::DirectionAngle(x - e.X1, y - e.Y1);
           if (a1 > theta) theta += kFullTurn;
-          if (theta < a1 || theta > a2) d = outside;
+          if (theta < a1 || theta > a2) continue;
         }
         break;
       }

@@ -25,12 +25,51 @@ PainterTarget::PainterTarget(QImage& image, const PictureScale& scale)
     : painter_(&image), scale_(scale) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   batch_.reserve(4096);
+  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+    bits_ = image.bits();
+    bytesPerLine_ = image.bytesPerLine();
+    width_ = image.width();
+    height_ = image.height();
+  }
+}
+
+// A solid one-pixel line set straight into the image (Bresenham), the
+// pixels outside the image skipped.
+void PainterTarget::SetPixels(const QLine& line, QRgb rgb) {
+  int x0 = line.x1(), y0 = line.y1();
+  const int x1 = line.x2(), y1 = line.y2();
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if (static_cast<unsigned>(x0) < static_cast<unsigned>(width_) &&
+        static_cast<unsigned>(y0) < static_cast<unsigned>(height_)) {
+      reinterpret_cast<QRgb*>(bits_ + y0 * bytesPerLine_)[x0] = rgb;
+    }
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
 }
 
 PainterTarget::~PainterTarget() { Flush(); }
 
 void PainterTarget::Flush() {
   if (batch_.empty()) return;
+  if (style_ == LineStyle::Solid && bits_ != nullptr) {
+    const shell::Rgb c = shell::PaletteColor(color_);
+    const QRgb rgb = qRgb(c.red, c.green, c.blue);
+    for (const QLine& l : batch_) SetPixels(l, rgb);
+    batch_.clear();
+    return;
+  }
   painter_.setPen(PalettePen(color_, style_));
   painter_.drawLines(batch_.data(), static_cast<int>(batch_.size()));
   batch_.clear();
@@ -49,14 +88,23 @@ void PainterTarget::SetLineStyle(LineStyle style) {
 }
 
 void PainterTarget::Line(float x1, float y1, float x2, float y2) {
-  const QPointF a(scale_.DeviceX(x1), scale_.DeviceY(y1));
-  const QPointF b(scale_.DeviceX(x2), scale_.DeviceY(y2));
-  if (a == b) {
-    // A stroke of no length still sets its pixel.
-    batch_.emplace_back(a, a + QPointF(0.01, 0));
-    return;
+  const QPoint a(static_cast<int>(std::lround(scale_.DeviceX(x1))),
+                 static_cast<int>(std::lround(scale_.DeviceY(y1))));
+  const QPoint b(static_cast<int>(std::lround(scale_.DeviceX(x2))),
+                 static_cast<int>(std::lround(scale_.DeviceY(y2))));
+  // A stroke that goes on from the last one and stays within a pixel of
+  // where that one started only moves its end: chords far below a pixel
+  // cost nothing to paint and look the same.
+  if (!batch_.empty() && batch_.back().p2() == a) {
+    QLine& last = batch_.back();
+    if (b == a) return;
+    const QPoint d = b - last.p1();
+    if (std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1) {
+      last.setP2(b);
+      return;
+    }
   }
-  batch_.emplace_back(a, b);
+  batch_.emplace_back(a, b);  // a line of one pixel sets that pixel
 }
 
 void PainterTarget::MoveTo(float, float) {}

@@ -3,7 +3,7 @@
 // picture's scale: one-pixel cosmetic pens, lines gathered in batches of one
 // colour and style and painted when either changes or at Flush.
 #include <QImage>
-#include <QLineF>
+#include <QLine>
 #include <QPainter>
 
 #include <vector>
@@ -34,7 +34,11 @@ class PainterTarget : public DrawingTarget {
   const PictureScale& scale_;
   int color_ = 0;
   LineStyle style_ = LineStyle::Solid;
-  std::vector<QLineF> batch_;
+  std::vector<QLine> batch_;
+  void SetPixels(const QLine& line, QRgb rgb);
+  uchar* bits_ = nullptr;
+  qsizetype bytesPerLine_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 // The pen of a palette colour and line style, one pixel wide.
