@@ -284,5 +284,46 @@ TEST_F(GeomWindowTest, AWindowTooSmallToDrawFallsBackOnce) {
   EXPECT_EQ(window_->Picture()->Scale().left, before.left);
 }
 
+// A drawing of every kind with its tool path, fitted by View > Extents;
+// QBX_GEOM_SCREENSHOT names a PNG to keep the window in.
+TEST_F(GeomWindowTest, AFixtureDrawingOfEveryKindIsShown) {
+  shell::Program().ShowTool = -1;
+  Drawing& d = *drawing_;
+  d.Entities[1] = Make(entity_kind::kLine, -3, -2, 0, 3, -2, 0, 0, 11);
+  d.Entities[2] = Make(entity_kind::kLine, 3, -2, 0, 3, 2, 0, 0, 11);
+  d.Entities[3] = Make(entity_kind::kArc, 2, 2, 1, 0, 0, 0, static_cast<float>(kPi), 11);
+  d.Entities[4] = Make(entity_kind::kLine, 1, 2, 0, -3, 2, 0, 0, 11);
+  d.Entities[5] = Make(entity_kind::kLine, -3, 2, 0, -3, -2, 0, 0, 11);
+  d.Entities[6] = Make(entity_kind::kArc, -1, 0, 0.75f, 0, 0, 0, static_cast<float>(2 * kPi), 9);
+  d.Entities[7] = Make(entity_kind::kPoint, -1, 0, 0, 0, 0, 0, 0, 4);
+  d.Entities[8] = Make(entity_kind::kText, 0.5f, -1.5f, 0.4f, 0, 0, 0, 0, 2);
+  d.Entities[8].Text = "PLATE 1";
+  d.Entities[8].FontName = "DejaVu Sans";
+  ToolMotion m;
+  m.Color = 12;
+  m.Kind = motion_kind::kRapid; m.P4 = 0; m.P5 = 0; m.P1 = -3.5f; m.P2 = -2.5f;
+  d.ToolMotions[2] = m;
+  m.Kind = motion_kind::kLinear; m.P4 = -3.5f; m.P5 = -2.5f; m.P1 = 3.5f; m.P2 = -2.5f;
+  d.ToolMotions[3] = m;
+  m.Kind = motion_kind::kLinear; m.P4 = 3.5f; m.P5 = -2.5f; m.P1 = 3.5f; m.P2 = 2;
+  d.ToolMotions[4] = m;
+  m.Kind = motion_kind::kCounterClockwise; m.P1 = 2; m.P2 = 2; m.P3 = 1.5f; m.P4 = 0;
+  m.P5 = static_cast<float>(kPi);
+  d.ToolMotions[5] = m;
+  window_->Trigger("mnuextents");
+  const QImage& img = window_->Picture()->Image();
+  // The fixture's line from (-3, -2) to (3, -2) is there.
+  EXPECT_TRUE(Inked(Device(0, -2)));
+  long inked = 0;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) inked += img.pixel(x, y) != qRgb(255, 255, 255);
+  }
+  EXPECT_GT(inked, 1000);
+  if (const char* path = std::getenv("QBX_GEOM_SCREENSHOT")) {
+    QTest::qWait(200);
+    window_->grab().save(QString::fromLocal8Bit(path));
+  }
+}
+
 }  // namespace
 }  // namespace qbx::geometry
