@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "shell/core/library_binding.h"
 
@@ -79,6 +80,48 @@ void PanVertical(WindowState& state, PictureScale& scale, int value) {
 bool InsideVisible(const WindowState& state, double x, double y) {
   const VisibleRect& v = state.VisibleWindow;
   return !(x > v.Right || x < v.Left || y > v.Top || y < v.Bottom);
+}
+
+}  // namespace qbx::geometry
+
+#include "geometry/core/helpers.h"
+#include "shell/core/program_state.h"
+
+namespace qbx::geometry {
+
+WorldWindow ResetViewWindow() {
+  const float half = shell::Program().MetricUnits != 0 ? 150.0f : 5.0f;
+  return WorldWindow{half, -half, half, -half, 0, 0};
+}
+
+void FitViewOrFallBack(WindowState& state, PictureScale& scale, int deviceWidth,
+                       int deviceHeight, WindowSeam& window) {
+  const WorldWindow& v = state.ViewWindow;
+  const bool singlePoint = v.XMax == v.XMin && v.YMax == v.YMin;
+  if (FitView(state, scale, deviceWidth, deviceHeight) || singlePoint) return;
+  window.Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
+  std::swap(state.ViewWindow, state.PreviousWindow);
+  if (FitView(state, scale, deviceWidth, deviceHeight)) return;
+  window.Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
+  state.ViewWindow = ResetViewWindow();
+  FitView(state, scale, deviceWidth, deviceHeight);
+}
+
+void ViewExtents(Drawing& drawing, PictureScale& scale, WindowSeam& window) {
+  WorldWindow& v = drawing.State.ViewWindow;
+  ComputeExtents(drawing, v.XMax, v.YMax, v.XMin, v.YMin);
+  FitViewOrFallBack(drawing.State, scale, scale.deviceWidth, scale.deviceHeight, window);
+}
+
+void ViewPrevious(Drawing& drawing, PictureScale& scale, WindowSeam& window) {
+  std::swap(drawing.State.ViewWindow, drawing.State.PreviousWindow);
+  FitViewOrFallBack(drawing.State, scale, scale.deviceWidth, scale.deviceHeight, window);
+}
+
+void ViewZoom(Drawing& drawing, WindowSeam& window) {
+  drawing.State.PreviousWindow = drawing.State.ViewWindow;
+  drawing.State.ZoomMode = -1;
+  window.SetPrompt(kZoomPrompt);
 }
 
 }  // namespace qbx::geometry

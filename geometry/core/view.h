@@ -46,3 +46,31 @@ void PanVertical(WindowState& state, PictureScale& scale, int value);
 bool InsideVisible(const WindowState& state, double x, double y);
 
 }  // namespace qbx::geometry
+
+#include "geometry/core/window_seam.h"
+
+namespace qbx::geometry {
+
+inline constexpr const char* kZoomPrompt = "Zoom Mode, Select the Viewing Window";
+inline constexpr const char* kZoomTooSmall = "Zoom Area Too Small";
+
+// The window a reset gives: +-5 inch or +-150 mm in both axes.
+WorldWindow ResetViewWindow();
+
+// FitView of ViewWindow; a window that cannot be shown (but is not a single
+// point, which keeps the view silently) shows "Zoom Area Too Small" and
+// brings the previous window back once; when that fails too, the message
+// shows once more and the reset window is fitted. Scroll origins and the
+// visible window follow; the caller redraws and resets the scroll bars.
+void FitViewOrFallBack(WindowState& state, PictureScale& scale, int deviceWidth,
+                       int deviceHeight, WindowSeam& window);
+
+// View > Extents: the extents of everything into ViewWindow (kept when there
+// is nothing or no size), then the fit. PreviousWindow stays.
+void ViewExtents(Drawing& drawing, PictureScale& scale, WindowSeam& window);
+// View > Previous: ViewWindow and PreviousWindow exchanged, then the fit.
+void ViewPrevious(Drawing& drawing, PictureScale& scale, WindowSeam& window);
+// View > Zoom: arms the zoom (the window saved, the prompt); the drag follows.
+void ViewZoom(Drawing& drawing, WindowSeam& window);
+
+}  // namespace qbx::geometry

@@ -174,11 +174,6 @@ bool IsViewOrHelp(const QString& name) {
          name == "mnuzoom" || name == "mnumchelp" || name == "mnututorials";
 }
 
-WorldWindow ResetWindow() {
-  const float half = shell::Program().MetricUnits != 0 ? 150.0f : 5.0f;
-  return WorldWindow{half, -half, half, -half, 0, 0};
-}
-
 }  // namespace
 
 GeomWindow::GeomWindow(Drawing& drawing, QWidget* parent)
@@ -474,27 +469,12 @@ void GeomWindow::SetScrollBarsSilently() {
   drawing_.State.ScrollUpdating = 0;
 }
 
-bool GeomWindow::FitView() {
-  const bool fitted = geometry::FitView(drawing_.State, picture_->Scale(), picture_->width(),
-                                        picture_->height());
-  SetScrollBarsSilently();
-  return fitted;
-}
-
 void GeomWindow::FitAndRedraw() {
-  const WorldWindow& v = drawing_.State.ViewWindow;
-  const bool singlePoint = v.XMax == v.XMin && v.YMax == v.YMin;
-  if (!FitView() && !singlePoint) {
-    // Too small (or not a window at all): the previous window once; failing
-    // that, the reset window. A single point keeps the view as it is.
-    Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
-    std::swap(drawing_.State.ViewWindow, drawing_.State.PreviousWindow);
-    if (!FitView()) {
-      Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
-      drawing_.State.ViewWindow = ResetWindow();
-      FitView();
-    }
-  }
+  picture_->Scale().deviceWidth = std::max(1, picture_->width());
+  picture_->Scale().deviceHeight = std::max(1, picture_->height());
+  FitViewOrFallBack(drawing_.State, picture_->Scale(), picture_->Scale().deviceWidth,
+                    picture_->Scale().deviceHeight, *this);
+  SetScrollBarsSilently();
   Redraw();
 }
 
@@ -574,10 +554,8 @@ void GeomWindow::ViewPrevious() {
 }
 
 void GeomWindow::ViewZoom() {
-  drawing_.State.PreviousWindow = drawing_.State.ViewWindow;
-  drawing_.State.ZoomMode = -1;
+  geometry::ViewZoom(drawing_, *this);
   picture_->setCursor(Qt::SizeAllCursor);
-  SetPrompt(kZoomPrompt);
 }
 
 void GeomWindow::OnPress(MouseButton button, float x, float y, QPoint global) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "geometry/core/view.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
 #include "geometry/ui/geom_picture.h"
@@ -24,8 +25,6 @@ class QFrame;
 
 namespace qbx::geometry {
 
-inline constexpr const char* kZoomPrompt = "Zoom Mode, Select the Viewing Window";
-inline constexpr const char* kZoomTooSmall = "Zoom Area Too Small";
 inline constexpr int kGeometryHelpContext = 28;
 inline constexpr int kTutorialsHelpContext = 73;
 
@@ -103,7 +102,6 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void BuildMenus();
   void BuildToolbar();
   void LayOut();
-  bool FitView();
   void SetScrollBarsSilently();
   void OnScroll(bool horizontal, int value);
   void SetModeCaptions();
