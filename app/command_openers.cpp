@@ -8,6 +8,7 @@
 
 #include "calculators/ui/calculator_dialog.h"
 #include "generators/ui/generator_openers.h"
+#include "geometry/ui/geom_window.h"
 #include "ncpost/ui/ncpost_form.h"
 #include "organizer/ui/organizer_openers.h"
 #include "ui/find_dialog.h"
@@ -22,6 +23,7 @@ void RegisterAllOpeners() {
   calculators::RegisterCalculatorOpeners();  // the calculator menus and toolbar keys
   generators::RegisterGeneratorOpeners();    // the hole patterns; the drilling parameters
   organizer::RegisterOrganizerOpeners();     // the organizer's windows
+  geometry::RegisterGeometryOpeners();       // Mill and Lathe Geometry: the geometry window
 }
 
 }  // namespace qbx::app

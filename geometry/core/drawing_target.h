@@ -19,6 +19,12 @@ class DrawingTarget {
   virtual void Line(float x1, float y1, float x2, float y2) = 0;
   // Moves the current drawing position without drawing.
   virtual void MoveTo(float x, float y) = 0;
+  // A text whose line height is height world units, its top-left corner at
+  // (x, y). A surface that cannot show texts ignores it.
+  virtual void Text(float x, float y, float height, const std::string& font,
+                    const std::string& text) {
+    (void)x, (void)y, (void)height, (void)font, (void)text;
+  }
 };
 
 // Keeps every stroke and the last position.
@@ -44,8 +50,19 @@ class RecordingTarget : public DrawingTarget {
     currentX = x;
     currentY = y;
   }
+  struct TextRun {
+    float x, y, height;
+    std::string font, text;
+    int color;
+  };
+  void Text(float x, float y, float height, const std::string& font,
+            const std::string& text) override {
+    texts.push_back({x, y, height, font, text, color_});
+  }
+  LineStyle Style() const { return style_; }
 
   std::vector<Stroke> strokes;
+  std::vector<TextRun> texts;
   float currentX = 0, currentY = 0;
 
  private:

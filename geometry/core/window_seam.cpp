@@ -104,3 +104,38 @@ void ScriptedWindow::PumpEvents() {
 }
 
 }  // namespace qbx::geometry
+
+#include "geometry/core/picture_events.h"
+
+namespace qbx::geometry {
+
+bool ScriptedWindow::AwaitClick(WindowState& state) {
+  Call c;
+  c.kind = Kind::Wait;
+  c.text = prompt_;
+  calls_.push_back(std::move(c));
+  // Keys up to the first click or Esc; an empty queue ends the wait as Esc.
+  while (state.PickPending != 0) {
+    if (inputs_.empty()) {
+      KeyPress(state, 27);
+      break;
+    }
+    const Input in = inputs_.front();
+    inputs_.pop_front();
+    switch (in.type) {
+      case Input::Click:
+        // The point as given, whatever the picture shows.
+        state.ButtonHeld = 0;
+        state.PickPending = 0;
+        state.PickLeftButton = in.button == 0 ? -1 : 0;
+        state.PickX = in.x;
+        state.PickY = in.y;
+        break;
+      case Input::Esc: KeyPress(state, 27); break;
+      case Input::Key: KeyPress(state, in.key); break;
+    }
+  }
+  return state.PickLeftButton != 0;
+}
+
+}  // namespace qbx::geometry

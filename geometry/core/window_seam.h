@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/core/records.h"
+#include "geometry/core/window_state.h"
 
 namespace qbx::geometry {
 
@@ -27,6 +28,8 @@ class WindowSeam {
   virtual ~WindowSeam() = default;
 
   virtual void SetPrompt(const std::string& text) = 0;
+  // The prompt line's text now.
+  virtual std::string CurrentPrompt() const { return {}; }
   // A message box captioned with the program's title.
   virtual Answer Message(const std::string& text, Buttons buttons = Buttons::Ok,
                          Icon icon = Icon::None,
@@ -44,6 +47,15 @@ class WindowSeam {
   virtual void DrawMotion(const ToolMotion& motion) = 0;
   // Lets pending window events through once.
   virtual void PumpEvents() = 0;
+  // Waits for one click on the picture with state.PickPending set; the
+  // release or Esc (through the picture's events) clears it and fills
+  // PickLeftButton, PickX, PickY. Returns false when the wait ended any
+  // other way (cancelled, window closing). Without a picture: no click.
+  virtual bool AwaitClick(WindowState& state) {
+    state.PickPending = 0;
+    state.PickLeftButton = 0;
+    return false;
+  }
 };
 
 // The prompt line back to its idle text.
@@ -54,7 +66,18 @@ inline void ResetPrompt(WindowSeam& window) { window.SetPrompt(kIdlePrompt); }
 // a file dialog is cancelled.
 class ScriptedWindow : public WindowSeam {
  public:
-  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump };
+  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait };
+
+  // What answers the next waits, in order: a release of a button at a world
+  // point, Esc, or a key typed while waiting (a filter letter).
+  struct Input {
+    enum Type { Click, Esc, Key } type = Click;
+    float x = 0, y = 0;
+    int button = 0;  // 0 left, 1 right, 2 middle
+    int key = 0;
+  };
+  void QueueInput(const Input& input) { inputs_.push_back(input); }
+  bool AwaitClick(WindowState& state) override;
 
   struct Call {
     Kind kind = Kind::Prompt;
@@ -97,6 +120,7 @@ class ScriptedWindow : public WindowSeam {
   void PumpEvents() override;
 
   std::string PromptText() const { return prompt_; }
+  std::string CurrentPrompt() const override { return prompt_; }
   long DrawCount() const { return draws_; }
 
  private:
@@ -104,6 +128,7 @@ class ScriptedWindow : public WindowSeam {
                                       const std::string& filter, const std::string& startPath);
   std::vector<Call> calls_;
   std::deque<Answer> answers_;
+  std::deque<Input> inputs_;
   std::deque<std::optional<std::string>> files_;
   std::function<void(const std::string&)> messageSink_;
   std::string prompt_;

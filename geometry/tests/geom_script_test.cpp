@@ -60,8 +60,52 @@ TEST_F(GeomScriptTest, RunsTheCommandsAgainstTheScriptedWindow) {
   EXPECT_TRUE(std::filesystem::exists(Folder() / "part.DXF"));
 }
 
+TEST_F(GeomScriptTest, ViewMouseAndPicks) {
+  WriteBytes(Folder() / "in.QBG", ReadBytes(QBG_CORPUS "/every_row.QBG"));
+  int status = -1;
+  const std::string out = Run(
+      "mode mill metric\n"
+      "open in.QBG\n"
+      "picture 200 100\n"
+      "view\n"
+      "run mnuzoom\n"
+      "drag 3 1 1 4\n"       // a zoom: the window exactly as dragged
+      "view\n"
+      "run mnuzoom\n"
+      "click 2 2\n"          // no drag: the view stays
+      "view\n"
+      "run mnuprevious\n"
+      "scroll h 10\n"
+      "view\n"
+      "move 2 3.5\n"
+      "move 900 0\n"
+      "click -1.25 2.5\n"
+      "pickentity\n"
+      "key c\n"
+      "click -1.25 2.5\n"
+      "pickentity\n"         // only arcs and circles: the point is not taken
+      "click -1.25 2.5 right\n"
+      "pickentity\n"
+      "esc\n"
+      "pickentity\n",
+      status);
+  EXPECT_EQ(status, 0) << Errors();
+  const char* expected[] = {
+      // The file's own window, fitted into a picture twice as wide as high.
+      "ViewWindow -6.8 10.8 -2.975 7.475\nPreviousWindow -150 150 -150 150\n",
+      "ViewWindow 1 3 1 4\nPreviousWindow -6.8 10.8 -2.975 7.475\nVisibleWindow 1 7 1 4\n",
+      "ViewWindow 1 3 1 4\nPreviousWindow 1 3 1 4\nVisibleWindow 1 7 1 4\n",
+      "ViewWindow 1 3 1 4\nPreviousWindow 1 3 1 4\nVisibleWindow 1.6 7.6 1 4\n",
+      "DRO: X2.0,Y3.5|Z-0.5\nDRO: (outside)\n",  // the tool's Z of the file
+      "pick 1\npick none\npick none\npick none\n",
+  };
+  for (const char* e : expected) EXPECT_NE(out.find(e), std::string::npos) << e << "\n---\n" << out;
+}
+
 TEST_F(GeomScriptTest, BadCommandsStopWithStatusOne) {
-  for (const char* script : {"frobnicate\n", "mode mill\n", "open\n", "answer maybe\n"}) {
+  for (const char* script : {"frobnicate\n", "mode mill\n", "open\n", "answer maybe\n",
+                             "picture 0 5\n", "click 1\n", "scroll x 5\n", "run mnufoo\n",
+                             "drag 1 2 3\n", "key ab\n"}) {
     int status = 0;
     Run(script, status);
     EXPECT_EQ(status, 1) << script;

@@ -17,7 +17,21 @@
 //   extents                       View Extents' box into the view window
 //   dump                          one line per used slot
 //   state                         the window-level values, name=value
+//   picture W H                   the picture's size in pixels (fits the view)
+//   click X Y [left|right|middle] press and release at a world point; a
+//                                 pending wait (pickentity) takes it
+//   drag X1 Y1 X2 Y2              press, move, release (a zoom when armed)
+//   esc                           Esc, for the next wait
+//   key C                         a key typed during the next wait
+//   move X Y                      a mouse move: prints the readout
+//   scroll h|v V                  a scroll bar's value
+//   run NAME                      a window command: mnuzoom, mnuprevious,
+//                                 mnuextents, mnuredraw
+//   pickentity                    one PickEntity on the queued input: the
+//                                 slot or "none"
+//   view                          ViewWindow, PreviousWindow, VisibleWindow
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -29,7 +43,11 @@
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/helpers.h"
+#include "geometry/core/drawing.h"
+#include "geometry/core/picture_events.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/view.h"
+#include "geometry/core/waits.h"
 
 namespace {
 
@@ -106,6 +124,24 @@ void State(const Drawing& d) {
   f("PostToolDia", p.PostToolDia);
 }
 
+bool ParseFloat(const std::string& text, float& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+void PrintView(const WindowState& s) {
+  const WorldWindow& v = s.ViewWindow;
+  const WorldWindow& p = s.PreviousWindow;
+  const VisibleRect& r = s.VisibleWindow;
+  std::printf("ViewWindow %s %s %s %s\n", Shortest(v.XMin).c_str(), Shortest(v.XMax).c_str(),
+              Shortest(v.YMin).c_str(), Shortest(v.YMax).c_str());
+  std::printf("PreviousWindow %s %s %s %s\n", Shortest(p.XMin).c_str(), Shortest(p.XMax).c_str(),
+              Shortest(p.YMin).c_str(), Shortest(p.YMax).c_str());
+  std::printf("VisibleWindow %s %s %s %s\n", Shortest(r.Left).c_str(), Shortest(r.Right).c_str(),
+              Shortest(r.Bottom).c_str(), Shortest(r.Top).c_str());
+}
+
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
@@ -148,10 +184,32 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
 
+  PictureScale scale;
+  int pictureWidth = 800, pictureHeight = 600;
+  // Redraws go to a target that only counts, as the picture would get them.
+  struct CountingTarget : DrawingTarget {
+    float width = 10;
+    float ScaleWidth() const override { return width; }
+    void SetColor(int) override {}
+    void SetLineStyle(LineStyle) override {}
+    void Line(float, float, float, float) override {}
+    void MoveTo(float, float) override {}
+  } counting;
+  auto redraw = [&] {
+    UpdateClipBounds(drawing.State, scale);
+    counting.width = static_cast<float>(scale.width);
+    DrawAll(drawing, counting);
+  };
+  auto fit = [&] {
+    FitViewOrFallBack(drawing.State, scale, pictureWidth, pictureHeight, window);
+    redraw();
+  };
+
   std::string line;
   long number = 0;
   try {
     ResetForWindowLoad(drawing);
+    fit();
     while (std::getline(in, line)) {
       ++number;
       const std::size_t hash = line.find('#');
@@ -208,6 +266,96 @@ int main(int argc, char** argv) {
       } else if (cmd == "state") {
         if (w.size() != 1) return bad("state takes no argument");
         State(drawing);
+      } else if (cmd == "picture") {
+        const int wNew = w.size() == 3 ? std::atoi(w[1].c_str()) : 0;
+        const int hNew = w.size() == 3 ? std::atoi(w[2].c_str()) : 0;
+        if (wNew < 1 || hNew < 1 || wNew > 100000 || hNew > 100000) {
+          return bad("usage: picture W H (pixels, 1 to 100000)");
+        }
+        pictureWidth = wNew;
+        pictureHeight = hNew;
+        fit();
+      } else if (cmd == "click" || cmd == "move") {
+        float x = 0, y = 0;
+        const std::size_t most = cmd == "click" ? 4 : 3;
+        if (w.size() < 3 || w.size() > most || !ParseFloat(w[1], x) || !ParseFloat(w[2], y)) {
+          return bad(cmd == "click" ? "usage: click X Y [left|right|middle]" : "usage: move X Y");
+        }
+        if (cmd == "move") {
+          if (MouseMove(drawing.State, x, y) || InsideVisible(drawing.State, x, y)) {
+            const auto& p = qbx::shell::Program();
+            std::string text = Readout(drawing.State, x, y, p.LatheMode != 0, p.MetricUnits != 0);
+            std::string shown;
+            for (char c : text) if (c != '\r') shown += c == '\n' ? '|' : c;
+            text = shown;
+            std::printf("DRO: %s\n", text.c_str());
+          } else {
+            std::printf("DRO: (outside)\n");
+          }
+        } else {
+          int button = 0;
+          if (w.size() == 4) {
+            if (w[3] == "right") button = 1;
+            else if (w[3] == "middle") button = 2;
+            else if (w[3] != "left") return bad("usage: click X Y [left|right|middle]");
+          }
+          if (drawing.State.ZoomMode != 0) {
+            const MouseButton b = button == 1 ? MouseButton::Right
+                                  : button == 2 ? MouseButton::Middle : MouseButton::Left;
+            MousePress(drawing.State, b, x, y);
+            if (MouseRelease(drawing.State, b, x, y).zoomed) fit();
+            ResetPrompt(window);
+          } else {
+            window.QueueInput({ScriptedWindow::Input::Click, x, y, button});
+          }
+        }
+      } else if (cmd == "drag") {
+        float v[4];
+        if (w.size() != 5) return bad("usage: drag X1 Y1 X2 Y2");
+        for (int k = 0; k < 4; ++k) {
+          if (!ParseFloat(w[k + 1], v[k])) return bad("usage: drag X1 Y1 X2 Y2");
+        }
+        MousePress(drawing.State, MouseButton::Left, v[0], v[1]);
+        MouseMove(drawing.State, v[2], v[3]);
+        const EventOutcome out = MouseRelease(drawing.State, MouseButton::Left, v[2], v[3]);
+        if (out.restorePen) ResetPrompt(window);
+        if (out.zoomed) fit();
+      } else if (cmd == "esc") {
+        window.QueueInput({ScriptedWindow::Input::Esc});
+      } else if (cmd == "key") {
+        if (w.size() != 2 || w[1].size() != 1) return bad("usage: key C");
+        window.QueueInput({ScriptedWindow::Input::Key, 0, 0, 0, static_cast<unsigned char>(w[1][0])});
+      } else if (cmd == "scroll") {
+        const int value = w.size() == 3 ? std::atoi(w[2].c_str()) : 1000;
+        if (w.size() != 3 || (w[1] != "h" && w[1] != "v") || value < -100 || value > 100) {
+          return bad("usage: scroll h|v V (-100 to 100)");
+        }
+        if (w[1] == "h") PanHorizontal(drawing.State, scale, value);
+        else PanVertical(drawing.State, scale, value);
+        redraw();
+      } else if (cmd == "run") {
+        if (w.size() != 2) return bad("usage: run NAME");
+        if (w[1] == "mnuzoom") {
+          ViewZoom(drawing, window);
+        } else if (w[1] == "mnuprevious") {
+          ViewPrevious(drawing, scale, window);
+          redraw();
+        } else if (w[1] == "mnuextents") {
+          ViewExtents(drawing, scale, window);
+          redraw();
+        } else if (w[1] == "mnuredraw") {
+          redraw();
+        } else {
+          return bad("no window command \"" + w[1] + "\"");
+        }
+      } else if (cmd == "pickentity") {
+        if (w.size() != 1) return bad("pickentity takes no argument");
+        int slot = 0;
+        if (PickEntity(drawing, window, slot)) std::printf("pick %d\n", slot);
+        else std::printf("pick none\n");
+      } else if (cmd == "view") {
+        if (w.size() != 1) return bad("view takes no argument");
+        PrintView(drawing.State);
       } else {
         return bad("unknown command \"" + cmd + "\"");
       }

@@ -1,0 +1,76 @@
+#pragma once
+// The picture's scale: the world window fitted at equal scale into a picture
+// of the given device size, the scroll origins, the visible (clip) rectangle
+// and panning by the two scroll bars. The clip rectangle is handed to the
+// library each time it changes.
+#include "geometry/core/window_state.h"
+
+namespace qbx::geometry {
+
+// What the picture shows now, in double precision: world X at its left edge,
+// world Y at its top edge, visible width and (positive) height.
+struct PictureScale {
+  double left = -5, top = 5, width = 10, height = 10;
+  int deviceWidth = 1, deviceHeight = 1;
+
+  double PixelsPerUnit() const { return deviceWidth / width; }
+  double DeviceX(double x) const { return (x - left) * deviceWidth / width; }
+  double DeviceY(double y) const { return (top - y) * deviceHeight / height; }
+  double WorldX(double px) const { return left + px * width / deviceWidth; }
+  double WorldY(double py) const { return top - py * height / deviceHeight; }
+};
+
+// True when the window can be shown: finite, ordered edges with room for at
+// least one single-precision step per pixel of the picture.
+bool ViewIsDrawable(const WorldWindow& window, int deviceWidth, int deviceHeight);
+
+// Fits state.ViewWindow into a picture of deviceWidth x deviceHeight pixels:
+// width w = max(XMax - XMin, (YMax - YMin) x aspect), lower-left corner at
+// (XMin, YMin), the surplus to the right or above. Sets the scroll origins
+// and the visible window (and the library's clip rectangle). A window that
+// cannot be shown (no width and no height, not finite) keeps the scale as
+// it was and returns false.
+bool FitView(WindowState& state, PictureScale& scale, int deviceWidth, int deviceHeight);
+
+// Stores the scale's edges into VisibleWindow and passes them to the
+// library's clip rectangle (top, bottom, right, left).
+void UpdateClipBounds(WindowState& state, const PictureScale& scale);
+
+// Scroll bar values -100..100 move the picture by value/100 of its width
+// (horizontal) or height (vertical, positive values show lower Y) from the
+// scroll origin. ViewWindow is not changed.
+void PanHorizontal(WindowState& state, PictureScale& scale, int value);
+void PanVertical(WindowState& state, PictureScale& scale, int value);
+
+// True when (x, y) lies inside VisibleWindow (edges included).
+bool InsideVisible(const WindowState& state, double x, double y);
+
+}  // namespace qbx::geometry
+
+#include "geometry/core/window_seam.h"
+
+namespace qbx::geometry {
+
+inline constexpr const char* kZoomPrompt = "Zoom Mode, Select the Viewing Window";
+inline constexpr const char* kZoomTooSmall = "Zoom Area Too Small";
+
+// The window a reset gives: +-5 inch or +-150 mm in both axes.
+WorldWindow ResetViewWindow();
+
+// FitView of ViewWindow; a window that cannot be shown (but is not a single
+// point, which keeps the view silently) shows "Zoom Area Too Small" and
+// brings the previous window back once; when that fails too, the message
+// shows once more and the reset window is fitted. Scroll origins and the
+// visible window follow; the caller redraws and resets the scroll bars.
+void FitViewOrFallBack(WindowState& state, PictureScale& scale, int deviceWidth,
+                       int deviceHeight, WindowSeam& window);
+
+// View > Extents: the extents of everything into ViewWindow (kept when there
+// is nothing or no size), then the fit. PreviousWindow stays.
+void ViewExtents(Drawing& drawing, PictureScale& scale, WindowSeam& window);
+// View > Previous: ViewWindow and PreviousWindow exchanged, then the fit.
+void ViewPrevious(Drawing& drawing, PictureScale& scale, WindowSeam& window);
+// View > Zoom: arms the zoom (the window saved, the prompt); the drag follows.
+void ViewZoom(Drawing& drawing, WindowSeam& window);
+
+}  // namespace qbx::geometry

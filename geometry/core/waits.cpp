@@ -1,0 +1,37 @@
+#include "geometry/core/waits.h"
+
+#include "geometry/core/pick.h"
+#include "shell/core/program_state.h"
+
+namespace qbx::geometry {
+
+bool IndicatePoint(Drawing& drawing, WindowSeam& window, const std::string& text) {
+  WindowState& state = drawing.State;
+  const std::string before = window.CurrentPrompt();
+  window.SetPrompt(text + kIndicateSuffix);
+  state.PickPending = -1;
+  state.PickLeftButton = 0;
+  const bool left = window.AwaitClick(state) && state.PickLeftButton != 0;
+  state.PickPending = 0;
+  window.SetPrompt(before);
+  return left;
+}
+
+bool PickEntity(Drawing& drawing, WindowSeam& window, int& slot) {
+  WindowState& state = drawing.State;
+  state.PickFilter = 0;
+  window.SetPointer(Pointer::CrossHair);
+  state.PickPending = -1;
+  state.PickLeftButton = 0;
+  const bool left = window.AwaitClick(state) && state.PickLeftButton != 0;
+  state.PickPending = 0;
+  window.SetPointer(Pointer::CrossHair);
+  if (!left) return false;
+  const int found = NearestEntity(drawing, state.PickX, state.PickY, state.PickFilter,
+                                  shell::Program().PickAperture);
+  if (found == 0) return false;
+  slot = found;
+  return true;
+}
+
+}  // namespace qbx::geometry

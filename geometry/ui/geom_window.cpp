@@ -1,0 +1,733 @@
+#include "geometry/ui/geom_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFont>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QDateTime>
+
+#include <cmath>
+
+#include "core/command_registry.h"
+#include "core/help_service.h"
+#include "core/library_binding.h"
+#include "core/palette.h"
+#include "core/program_state.h"
+#include "geometry/core/drawing.h"
+#include "geometry/core/dxf_export.h"
+#include "geometry/core/helpers.h"
+#include "geometry/core/tables.h"
+#include "geometry/core/view.h"
+#include "geometry/ui/painter_target.h"
+#include "ui/prompter.h"
+#include "ui/twips.h"
+
+namespace qbx::geometry {
+namespace {
+
+QPointer<GeomWindow> gInstance;
+
+struct Entry {
+  const char* caption;
+  const char* name;
+  const char* shortcut = nullptr;
+  std::vector<Entry> sub = {};
+};
+struct MenuDef {
+  const char* caption;
+  const char* name;
+  std::vector<Entry> entries;
+};
+
+std::vector<MenuDef> MenuTable() {
+  return {
+      {"&File", "mnufile",
+       {{"&New", "Menunew"},
+        {"&Open", "mnuopen"},
+        {"&Save", "mnusave", "Ctrl+S"},
+        {"S&ave As", "mnusaveas"},
+        {"&Print", "mnuprint"},
+        {"Print &GDP", "mnuprintgdp"},
+        {"&Export DXF", "mnudxf"},
+        {"&Import DXF", "inpdxf"},
+        {"E&xit", "mnuexit"}}},
+      {"&Point", "mnupoint",
+       {{"Coo&rdinates", "mnupcoords"},
+        {"&End of", "mnupendof"},
+        {"&On a Circle", "mnuponarc"},
+        {"Cur&sor", "mnuPcursor"},
+        {"&Center of a Circle", "mnupcenter"},
+        {"&Polar Coordinates", "mnuppolar"},
+        {"&Mid Point", "mnupmidpt"},
+        {"&Intersection", "mnuintersect"}}},
+      {"&Line", "mnuline",
+       {{"Coo&rdinates", "mnulcoords"},
+        {"&Parallel", "mnulpar"},
+        {"&Tangent to One", "mnultanto1"},
+        {"&Horizontal", "mnulhoriz"},
+        {"&Vertical", "mnulvert"},
+        {"Ta&ngent to Two", "Mnultanto2"},
+        {"Cur&sor", "mnulcursor"},
+        {"&Extend One End", "Extendoneend"}}},
+      {"&Circle", "mnucircle",
+       {{"Coo&rdinates", "mnuccoords"},
+        {"&Center && Tangent ", "mnuccnttan"},
+        {"&Three Points", "mnucir3"},
+        {"&Offset Circle", "mnucoffset"},
+        {"Center &Point && Radius", "mnucptrad"},
+        {"Ta&ngent to Two", "Mnucirtanto2"}}},
+      {"&Other", "mnuother", {{"Draw Text", "menuDrawtext", "Ctrl+X"}, {"Draw Box", "mnudbox"}}},
+      {"&Modify", "mnumodify",
+       {{"&Color", "mnumodcolor"},
+        {"&Delete Geometry", "mnudelgeom", nullptr,
+         {{"&All Geometry", "mnudallgeom"}, {"&Last Geometry", "mnudlgeom"}}},
+        {"&Erase Entities", "mnuerase"},
+        {"Ed&it an Entity", "mnuedcoords"},
+        {"&Move Entities", "mnumove"},
+        {"&Rotate Entities", "mnurotate"},
+        {"&Scale Entities", "mnuscale"},
+        {"&Mirr&or Entities", "mnumirror"},
+        {"&Trim Entities", "mnutrim"}}},
+      {"&Inquire", "mnuinquire",
+       {{"&Distance", "mnudist"},
+        {"&Angle", "mnuiangle"},
+        {"&List an Entity", "mnuilist"},
+        {"L&ength", "mnuilength"},
+        {"List A&ll", "mnuilistall"},
+        {"&Status", "mnuistatus"}}},
+      {"&View", "mnuview",
+       {{"&Extents", "mnuextents", "Ctrl+E"},
+        {"&Previous", "mnuprevious", "Ctrl+P"},
+        {"&Redraw", "mnuredraw", "Ctrl+R"},
+        {"&Zoom", "mnuzoom", "Ctrl+Z"}}},
+      {"&Tool Path", "mnutoolpath",
+       {{"&Generate NC-CODE", "mnutpost"},
+        {"&Settings", "mnutsettings", "Ctrl+M"},
+        {"St&art Position", "mnutstart"},
+        {"&Delete Tool Motion", "mnudeltm", nullptr,
+         {{"&All Tool Motion", "mnualltm"}, {"&Last Tool Motion", "mnudltoolm"}}},
+        {"&Drill Selected Points/Arcs", "drillselected"},
+        {"Text Engraving", "mnueng"},
+        {"&Next Block", "mnutnext", nullptr,
+         {{"&Coordinates", "mnutcoords"}, {"Cur&sor", "mnutcursor"}}},
+        {"Cut &All", "cutall"},
+        {"&Tangent to Two", "mnutanto2", "Ctrl+T"},
+        {"Tangent to &One", "mnutanto1"},
+        {"-&Z- Axis Control", "mnuzaxis"}}},
+      {"&Help", "mnuhelpmenu",
+       {{"Vivo-ZAR Help", "mnumchelp"}, {"Vivo-ZAR Tutorials", "mnututorials"}}},
+  };
+}
+
+// Qt shows "&&" as "&" and takes the first single "&" as the access key;
+// a caption with two single marks keeps the first.
+QString MenuText(const char* caption) {
+  QString out;
+  bool markUsed = false;
+  const QString c = QString::fromUtf8(caption);
+  for (int i = 0; i < c.size(); ++i) {
+    if (c[i] == '&') {
+      if (i + 1 < c.size() && c[i + 1] == '&') {
+        out += QStringLiteral("&&");
+        ++i;
+        continue;
+      }
+      if (markUsed) continue;
+      markUsed = true;
+    }
+    out += c[i];
+  }
+  return out;
+}
+
+struct ToolKey {
+  const char* key;
+  const char* tooltip;
+};
+constexpr ToolKey kToolKeys[] = {
+    {"fnew", "New File"},          {"fopen", "File Open"},
+    {"fsave", "Save File"},        {"fprint", "Print File"},
+    {"dellast", "Delete Last Geometry"}, {"cmdstatus", "Status"},
+    {"nextmotion", "Next tool motion"},  {"tdellast", "Delete Last Tool Motion"},
+    {"help", "Help"},              {"bexit", "Exit Vivo-ZAR"},
+};
+
+// Layout in twips.
+constexpr int kMinWidthTwips = 6580;
+constexpr int kMinHeightTwips = 3405;
+constexpr int kLowerPanelTwips = 600;
+
+bool IsViewOrHelp(const QString& name) {
+  return name == "mnuextents" || name == "mnuprevious" || name == "mnuredraw" ||
+         name == "mnuzoom" || name == "mnumchelp" || name == "mnututorials";
+}
+
+}  // namespace
+
+GeomWindow::GeomWindow(Drawing& drawing, QWidget* parent)
+    : QMainWindow(parent), drawing_(drawing) {
+  setObjectName(QStringLiteral("GEOM"));
+  QFont f(QStringLiteral("Sans Serif"));
+  f.setPointSizeF(8.25);
+  f.setBold(true);
+  setFont(f);
+
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("GeomClient"));
+  setCentralWidget(central);
+  picture_ = new GeomPicture(drawing_.State, central);
+  vscroll_ = new QScrollBar(Qt::Vertical, central);
+  vscroll_->setObjectName(QStringLiteral("VScroll"));
+  hscroll_ = new QScrollBar(Qt::Horizontal, central);
+  hscroll_->setObjectName(QStringLiteral("HScroll"));
+  for (QScrollBar* bar : {vscroll_, hscroll_}) {
+    bar->setRange(-100, 100);
+    bar->setPageStep(10);
+    bar->setSingleStep(1);
+    bar->setValue(0);
+    bar->setFocusPolicy(Qt::NoFocus);  // the picture keeps Esc and the filter keys
+  }
+  lowerPanel_ = new QFrame(central);
+  lowerPanel_->setObjectName(QStringLiteral("Lowerpanel"));
+  prompt_ = new QLabel(QString::fromUtf8(kIdlePrompt), lowerPanel_);
+  prompt_->setObjectName(QStringLiteral("Prompt"));
+  QFont pf(QStringLiteral("Sans Serif"));
+  pf.setPointSizeF(9.75);
+  pf.setBold(true);
+  prompt_->setFont(pf);
+  prompt_->setStyleSheet(QStringLiteral("color: #808080;"));
+  dro_ = new QLabel(lowerPanel_);
+  dro_->setObjectName(QStringLiteral("DRO"));
+  dro_->setAlignment(Qt::AlignCenter);
+  dro_->setFrameShape(QFrame::Box);
+  dro_->setAutoFillBackground(true);
+  dro_->setStyleSheet(QStringLiteral("background-color: #FFFFE0;"));
+
+  BuildMenus();
+  BuildToolbar();
+
+  connect(picture_, &GeomPicture::pressed, this, &GeomWindow::OnPress);
+  connect(picture_, &GeomPicture::moved, this, &GeomWindow::OnMove);
+  connect(picture_, &GeomPicture::released, this, &GeomWindow::OnRelease);
+  connect(picture_, &GeomPicture::keyTyped, this, &GeomWindow::OnKey);
+  connect(picture_, &GeomPicture::resized, this, [this] {
+    if (drawing_in_progress_) {
+      refitPending_ = true;
+      return;
+    }
+    picture_->ResizeImage();
+    FitAndRedraw();
+  });
+  connect(hscroll_, &QScrollBar::valueChanged, this, [this](int v) { OnScroll(true, v); });
+  connect(vscroll_, &QScrollBar::valueChanged, this, [this](int v) { OnScroll(false, v); });
+
+  setMinimumSize(shell::TwipsToPixels(kMinWidthTwips, kMinHeightTwips, this));
+}
+
+GeomWindow::~GeomWindow() {
+  CancelWait();
+  if (gInstance == this) gInstance = nullptr;
+}
+
+GeomWindow* GeomWindow::Instance() { return gInstance; }
+
+GeomWindow* GeomWindow::ShowInstance() {
+  if (gInstance == nullptr) {
+    gInstance = new GeomWindow(geometry::TheDrawing());
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, gInstance.data(), [] {
+      if (gInstance != nullptr && !gInstance->Waiting()) delete gInstance.data();
+    });
+    gInstance->Load();
+  } else if (gInstance->loadedLathe_ != (shell::Program().LatheMode != 0 ? 1 : 0)) {
+    gInstance->ApplyMachineMode();
+  }
+  gInstance->show();
+  gInstance->raise();
+  gInstance->activateWindow();
+  return gInstance;
+}
+
+void GeomWindow::BuildMenus() {
+  for (const MenuDef& m : MenuTable()) {
+    QMenu* menu = menuBar()->addMenu(MenuText(m.caption));
+    menu->setObjectName(QString::fromUtf8(m.name));
+    if (QString::fromUtf8(m.name) == "mnuview") viewMenu_ = menu;
+    std::function<void(QMenu*, const std::vector<Entry>&)> add = [&](QMenu* into,
+                                                                       const std::vector<Entry>& es) {
+      for (const Entry& e : es) {
+        const QString name = QString::fromUtf8(e.name);
+        if (!e.sub.empty()) {
+          QMenu* sub = into->addMenu(MenuText(e.caption));
+          sub->setObjectName(name);
+          sub->menuAction()->setObjectName(name);
+          actions_[name] = sub->menuAction();
+          if (name == "mnutnext") nextBlockMenu_ = sub;
+          if (name != "mnutnext") guarded_.push_back(sub->menuAction());
+          add(sub, e.sub);
+          continue;
+        }
+        QAction* a = into->addAction(MenuText(e.caption));
+        a->setObjectName(name);
+        if (e.shortcut != nullptr) {
+          a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+          a->setShortcutContext(Qt::WindowShortcut);
+        }
+        actions_[name] = a;
+        if (!IsViewOrHelp(name)) guarded_.push_back(a);
+        const QString caption = QString::fromUtf8(e.caption);
+        connect(a, &QAction::triggered, this, [this, name, caption] {
+          if (name == "mnuextents") ViewExtents();
+          else if (name == "mnuprevious") ViewPrevious();
+          else if (name == "mnuredraw") Redraw();
+          else if (name == "mnuzoom") ViewZoom();
+          else if (name == "mnumchelp") shell::Help().DisplayTopic(kGeometryHelpContext);
+          else if (name == "mnututorials") shell::Help().DisplayTopic(kTutorialsHelpContext);
+          else if (name == "mnudxf") RunCommand([this] { ExportDxfCommand(drawing_, *this); });
+          else NotAvailable(caption);
+        });
+      }
+    };
+    add(menu, m.entries);
+  }
+}
+
+void GeomWindow::BuildToolbar() {
+  toolbar_ = addToolBar(QStringLiteral("Tools"));
+  toolbar_->setObjectName(QStringLiteral("mcToolBar"));
+  toolbar_->setMovable(false);
+  for (const ToolKey& k : kToolKeys) {
+    QAction* a = toolbar_->addAction(QString::fromUtf8(k.key));
+    a->setObjectName(QStringLiteral("tb_") + QString::fromUtf8(k.key));
+    a->setToolTip(QString::fromUtf8(k.tooltip));
+    const QString key = QString::fromUtf8(k.key);
+    if (key != "help") guarded_.push_back(a);
+    connect(a, &QAction::triggered, this, [this, key] { ToolbarKey(key); });
+  }
+}
+
+void GeomWindow::ToolbarKey(const QString& key) {
+  static const std::map<QString, QString> kRuns = {
+      {"fnew", "Menunew"},       {"fopen", "mnuopen"},     {"fsave", "mnusave"},
+      {"fprint", "mnuprint"},    {"dellast", "mnudlgeom"}, {"cmdstatus", "mnuistatus"},
+      {"tdellast", "mnudltoolm"}, {"help", "mnumchelp"},   {"bexit", "mnuexit"}};
+  if (key == "nextmotion") {
+    if (nextBlockMenu_ != nullptr) nextBlockMenu_->popup(QCursor::pos());
+    return;
+  }
+  const auto it = kRuns.find(key);
+  if (it != kRuns.end()) Trigger(it->second);
+}
+
+QAction* GeomWindow::Action(const QString& name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+bool GeomWindow::Trigger(const QString& name) {
+  QAction* a = Action(name);
+  if (a == nullptr || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
+void GeomWindow::NotAvailable(const QString& caption) {
+  RunCommand([&] {
+    Message(shell::NotAvailableMessage(caption.toStdString()), Buttons::Ok, Icon::Information,
+            std::nullopt);
+  });
+}
+
+void GeomWindow::SetCommandsEnabled(bool enabled) {
+  for (QAction* a : guarded_) a->setEnabled(enabled);
+}
+
+bool GeomWindow::RunCommand(const std::function<void()>& command) {
+  if (commandRunning_) {
+    shell::Prompt().Beep();
+    return false;
+  }
+  commandRunning_ = true;
+  SetCommandsEnabled(false);
+  try {
+    command();
+  } catch (...) {
+    commandRunning_ = false;
+    AfterCommand();
+    throw;
+  }
+  commandRunning_ = false;
+  AfterCommand();
+  return true;
+}
+
+void GeomWindow::AfterCommand() {
+  SetCommandsEnabled(true);
+  if (closeAfterCommand_) {
+    closeAfterCommand_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
+  }
+}
+
+void GeomWindow::CancelWait() {
+  if (waitLoop_ == nullptr) return;
+  waitCancelled_ = true;
+  drawing_.State.PickPending = 0;
+  drawing_.State.PickLeftButton = 0;
+  waitLoop_->quit();
+}
+
+void GeomWindow::Load() {
+  SetModeCaptions();
+  SetPointer(Pointer::Busy);
+  ResetForWindowLoad(drawing_);
+  loadedLathe_ = shell::Program().LatheMode != 0 ? 1 : 0;
+  FitAndRedraw();
+  SetCaption();
+  ResetPrompt(*this);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect avail = screen->availableGeometry();
+    const QSize size(avail.width() * 3 / 4, avail.height() * 3 / 4);
+    resize(size.expandedTo(minimumSize()));
+    move(avail.x() + (avail.width() - width()) / 2, avail.y() + (avail.height() - height()) / 2);
+  }
+  SetPointer(Pointer::Restore);
+}
+
+void GeomWindow::ApplyMachineMode() {
+  SetModeCaptions();
+  loadedLathe_ = shell::Program().LatheMode != 0 ? 1 : 0;
+  shell::lib::SetChecktan(TangencyToleranceForUnits());
+  // The feed and tool of the new mode, as a reset would give them.
+  Drawing scratch;
+  ClearAll(scratch);
+  WindowState& s = drawing_.State;
+  s.FeedRate = scratch.State.FeedRate;
+  s.ToolDiameter = scratch.State.ToolDiameter;
+  s.ToolRadius = s.ToolDiameter / 2 + s.StockAllowance;
+  shell::Program().PostToolDia = s.ToolDiameter;
+  Redraw();
+}
+
+void GeomWindow::SetModeCaptions() {
+  const bool lathe = shell::Program().LatheMode != 0;
+  if (QAction* a = Action("mnulhoriz")) a->setText(lathe ? "&Diameter" : "&Horizontal");
+  if (QAction* a = Action("mnulvert")) a->setText(lathe ? "S&holder" : "&Vertical");
+  if (QAction* a = Action("mnuzaxis")) {
+    a->setEnabled(!lathe);
+    if (lathe) {
+      guarded_.erase(std::remove(guarded_.begin(), guarded_.end(), a), guarded_.end());
+    } else if (std::find(guarded_.begin(), guarded_.end(), a) == guarded_.end()) {
+      guarded_.push_back(a);
+    }
+  }
+}
+
+void GeomWindow::SetCaption() {
+  setWindowTitle(QStringLiteral("QUILLBEX 2018 - MINI CAM [") +
+                 QString::fromStdString(drawing_.State.CurrentFileName) + QStringLiteral("]"));
+}
+
+void GeomWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (isMinimized()) return;
+  LayOut();
+}
+
+void GeomWindow::LayOut() {
+  QWidget* c = centralWidget();
+  const int w = c->width(), h = c->height();
+  const int panelH = shell::TwipsToPixelsY(kLowerPanelTwips, this);
+  const int vw = vscroll_->sizeHint().width();
+  const int hh = hscroll_->sizeHint().height();
+  picture_->setGeometry(0, 0, std::max(1, w - vw), std::max(1, h - panelH - hh));
+  lowerPanel_->setGeometry(0, h - panelH, w, panelH);
+  const int promptW = std::max(1, w - shell::TwipsToPixelsX(2200, this));
+  prompt_->setGeometry(0, 0, promptW, panelH);
+  const int droLeft = promptW + shell::TwipsToPixelsX(200, this);
+  dro_->setGeometry(droLeft, 2, std::max(1, w - droLeft - 4), panelH - 4);
+  vscroll_->setGeometry(picture_->width(), 0, vw, lowerPanel_->y() - hh);
+  hscroll_->setGeometry(0, lowerPanel_->y() - hh, w - vw, hh);
+}
+
+void GeomWindow::SetScrollBarsSilently() {
+  drawing_.State.ScrollUpdating = -1;
+  hscroll_->setValue(0);
+  vscroll_->setValue(0);
+  drawing_.State.ScrollUpdating = 0;
+}
+
+void GeomWindow::FitAndRedraw() {
+  picture_->Scale().deviceWidth = std::max(1, picture_->width());
+  picture_->Scale().deviceHeight = std::max(1, picture_->height());
+  FitViewOrFallBack(drawing_.State, picture_->Scale(), picture_->Scale().deviceWidth,
+                    picture_->Scale().deviceHeight, *this);
+  SetScrollBarsSilently();
+  Redraw();
+}
+
+void GeomWindow::OnScroll(bool horizontal, int value) {
+  if (drawing_.State.ScrollUpdating != 0) return;
+  if (horizontal) {
+    PanHorizontal(drawing_.State, picture_->Scale(), value);
+  } else {
+    PanVertical(drawing_.State, picture_->Scale(), value);
+  }
+  Redraw();
+}
+
+void GeomWindow::Redraw() {
+  if (drawing_in_progress_) return;
+  PictureScale& sc = picture_->Scale();
+  drawing_in_progress_ = true;
+  picture_->Image().fill(Qt::white);
+  UpdateClipBounds(drawing_.State, sc);
+  {
+    PainterTarget target(picture_->Image(), sc);
+    const double left = sc.left, right = sc.left + sc.width;
+    const double top = sc.top, bottom = sc.top - sc.height;
+    // The axes, straight onto the picture.
+    target.SetColor(0);
+    target.SetLineStyle(LineStyle::DashDotDot);
+    target.Line(static_cast<float>(left), 0, static_cast<float>(right), 0);
+    target.Line(0, static_cast<float>(top), 0, static_cast<float>(bottom));
+    target.SetLineStyle(LineStyle::Solid);
+    target.Flush();
+    const bool lathe = shell::Program().LatheMode != 0;
+    QPainter& p = target.Painter();
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setPointSizeF(8.5);
+    p.setFont(f);
+    const shell::Rgb blue = shell::PaletteColor(1);
+    p.setPen(QColor(blue.red, blue.green, blue.blue));
+    const int ascent = QFontMetrics(f).ascent();
+    if (top > 0 && bottom < 0) {
+      const QPointF at = picture_->DeviceAt(left + sc.width / 20, 0);
+      p.drawText(at + QPointF(0, ascent), lathe ? "Z" : "X");
+    }
+    if (left < 0 && right > 0) {
+      const QPointF at = picture_->DeviceAt(0, top - sc.height / 20);
+      p.drawText(at + QPointF(0, ascent), lathe ? "X" : "Y");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    DrawAll(drawing_, target, [&] {
+      if (timer.elapsed() >= 15) {
+        target.Flush();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        timer.restart();
+      }
+    });
+  }
+  drawing_in_progress_ = false;
+  picture_->update();
+  if (refitPending_) {
+    refitPending_ = false;
+    QTimer::singleShot(0, this, [this] {
+      picture_->ResizeImage();
+      FitAndRedraw();
+    });
+  }
+}
+
+void GeomWindow::ViewExtents() {
+  WorldWindow& v = drawing_.State.ViewWindow;
+  ComputeExtents(drawing_, v.XMax, v.YMax, v.XMin, v.YMin);
+  FitAndRedraw();
+}
+
+void GeomWindow::ViewPrevious() {
+  std::swap(drawing_.State.ViewWindow, drawing_.State.PreviousWindow);
+  FitAndRedraw();
+}
+
+void GeomWindow::ViewZoom() {
+  geometry::ViewZoom(drawing_, *this);
+  picture_->setCursor(Qt::SizeAllCursor);
+}
+
+void GeomWindow::OnPress(MouseButton button, float x, float y, QPoint global) {
+  const EventOutcome out = MousePress(drawing_.State, button, x, y);
+  if (drawing_.State.ZoomMode != 0) picture_->update();
+  if (out.showViewMenu && viewMenu_ != nullptr) viewMenu_->popup(global);
+}
+
+void GeomWindow::OnMove(float x, float y) {
+  if (!InsideVisible(drawing_.State, x, y)) return;
+  const shell::ProgramState& prog = shell::Program();
+  dro_->setText(QString::fromStdString(
+      Readout(drawing_.State, x, y, prog.LatheMode != 0, prog.MetricUnits != 0)));
+  if (MouseMove(drawing_.State, x, y)) picture_->update();
+}
+
+void GeomWindow::OnRelease(MouseButton button, float x, float y) {
+  const bool wasZoom = drawing_.State.ZoomMode != 0;
+  const EventOutcome out = MouseRelease(drawing_.State, button, x, y);
+  if (out.restorePen) {
+    picture_->setCursor(Qt::CrossCursor);
+    picture_->update();
+    // A zoom made during a wait gives the wait's prompt back.
+    if (wasZoom && waitLoop_ != nullptr) {
+      SetPrompt(waitPrompt_);
+    } else {
+      ResetPrompt(*this);
+    }
+  }
+  if (out.zoomed) FitAndRedraw();
+  if (out.waitEnded && waitLoop_ != nullptr) waitLoop_->quit();
+}
+
+void GeomWindow::OnKey(int key) {
+  const EventOutcome out = KeyPress(drawing_.State, key);
+  if (out.restorePen) {
+    picture_->setCursor(Qt::CrossCursor);
+    picture_->update();
+    ResetPrompt(*this);
+  }
+  if (out.waitEnded && waitLoop_ != nullptr) waitLoop_->quit();
+}
+
+void GeomWindow::keyPressEvent(QKeyEvent* event) {
+  const int code = PictureKeyCode(*event);
+  if (code != 0) {
+    OnKey(code);
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void GeomWindow::closeEvent(QCloseEvent* event) {
+  if (commandRunning_) {
+    // The command unwinds first; the close follows.
+    closeAfterCommand_ = true;
+    CancelWait();
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+// --- WindowSeam -----------------------------------------------------------
+
+void GeomWindow::SetPrompt(const std::string& text) { prompt_->setText(QString::fromStdString(text)); }
+
+std::string GeomWindow::CurrentPrompt() const { return prompt_->text().toStdString(); }
+
+Answer GeomWindow::Message(const std::string& text, Buttons buttons, Icon icon,
+                           std::optional<Answer> defaultAnswer) {
+  const auto b = static_cast<shell::MessageButtons>(static_cast<int>(buttons));
+  const auto i = static_cast<shell::MessageIcon>(static_cast<int>(icon));
+  std::optional<shell::MessageAnswer> d;
+  if (defaultAnswer) d = static_cast<shell::MessageAnswer>(static_cast<int>(*defaultAnswer));
+  const shell::MessageAnswer a =
+      shell::Prompt().Message(QString::fromStdString(text), b, i, QString(), d);
+  return static_cast<Answer>(static_cast<int>(a));
+}
+
+std::optional<std::string> GeomWindow::OpenFile(const std::string& title, const std::string& filter,
+                                                const std::string& startPath) {
+  const auto r = shell::Prompt().OpenFile(QString::fromStdString(title),
+                                          {QString::fromStdString(filter)},
+                                          QString::fromStdString(startPath));
+  if (!r) return std::nullopt;
+  return r->toStdString();
+}
+
+std::optional<std::string> GeomWindow::SaveFile(const std::string& title, const std::string& filter,
+                                                const std::string& startPath) {
+  const auto r = shell::Prompt().SaveFile(QString::fromStdString(title),
+                                          {QString::fromStdString(filter)},
+                                          QString::fromStdString(startPath));
+  if (!r) return std::nullopt;
+  return r->toStdString();
+}
+
+void GeomWindow::SetPointer(Pointer pointer) {
+  switch (pointer) {
+    case Pointer::Busy: QApplication::setOverrideCursor(Qt::WaitCursor); break;
+    case Pointer::Restore:
+      if (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+      break;
+    case Pointer::CrossHair: picture_->setCursor(Qt::CrossCursor); break;
+  }
+}
+
+void GeomWindow::DrawEntity(const Entity& entity) {
+  if (drawing_in_progress_) return;
+  UpdateClipBounds(drawing_.State, picture_->Scale());
+  {
+    PainterTarget target(picture_->Image(), picture_->Scale());
+    geometry::DrawEntity(entity, target);
+  }
+  picture_->update();
+}
+
+void GeomWindow::DrawMotion(const ToolMotion& motion) {
+  if (drawing_in_progress_) return;
+  UpdateClipBounds(drawing_.State, picture_->Scale());
+  {
+    PainterTarget target(picture_->Image(), picture_->Scale());
+    geometry::DrawMotion(motion, target, shell::Program().ShowTool != 0,
+                         drawing_.State.ToolDiameter);
+  }
+  picture_->update();
+}
+
+void GeomWindow::PumpEvents() {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now - lastPump_ < 15) return;
+  lastPump_ = now;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool GeomWindow::AwaitClick(WindowState& state) {
+  if (waitLoop_ != nullptr || state.PickPending == 0) {
+    // Never two waits at once.
+    state.PickPending = 0;
+    state.PickLeftButton = 0;
+    return false;
+  }
+  QEventLoop loop;
+  waitLoop_ = &loop;
+  waitCancelled_ = false;
+  waitPrompt_ = CurrentPrompt();
+  picture_->setFocus();
+  loop.exec();
+  waitLoop_ = nullptr;
+  if (waitCancelled_) {
+    state.PickPending = 0;
+    state.PickLeftButton = 0;
+    return false;
+  }
+  return state.PickLeftButton != 0;
+}
+
+// --- Registration ---------------------------------------------------------
+
+void RegisterGeometryOpeners() {
+  shell::RegisterOpener("mnumillgeometry_Click", [] { GeomWindow::ShowInstance(); });
+  shell::RegisterOpener("mnulathegeometry_Click", [] { GeomWindow::ShowInstance(); });
+  shell::SetGeometryExitHook([] {
+    GeomWindow* w = GeomWindow::Instance();
+    if (w != nullptr && w->CommandRunning()) {
+      // The command unwinds first; the user's exit is asked again after it.
+      w->CancelWait();
+      return false;
+    }
+    return true;
+  });
+}
+
+}  // namespace qbx::geometry

@@ -1,0 +1,141 @@
+#pragma once
+// The geometry window: the drawing picture with its scroll bars, prompt line
+// and cursor readout, menus and toolbar; the one place the drawing's
+// commands run. One command at a time: while one runs (and waits for a
+// click), only the View and Help commands, the scroll bars and the keys of
+// the picture stay live.
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+#include "geometry/core/view.h"
+#include "geometry/core/window_seam.h"
+#include "geometry/core/window_state.h"
+#include "geometry/ui/geom_picture.h"
+
+class QAction;
+class QEventLoop;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QToolBar;
+class QFrame;
+
+namespace qbx::geometry {
+
+inline constexpr int kGeometryHelpContext = 28;
+inline constexpr int kTutorialsHelpContext = 73;
+
+class GeomWindow : public QMainWindow, public WindowSeam {
+  Q_OBJECT
+ public:
+  explicit GeomWindow(Drawing& drawing, QWidget* parent = nullptr);
+  ~GeomWindow() override;
+
+  // The load steps: captions for the mode, the drawing reset, fit and
+  // redraw, caption, prompt, size and place on the screen.
+  void Load();
+  // Re-applies mill or lathe after the editor switched it (captions, the
+  // tangency tolerance, feed and tool of the mode, the axis letters).
+  void ApplyMachineMode();
+
+  Drawing& TheDrawing() { return drawing_; }
+  GeomPicture* Picture() const { return picture_; }
+  QScrollBar* HScroll() const { return hscroll_; }
+  QScrollBar* VScroll() const { return vscroll_; }
+  QLabel* PromptLabel() const { return prompt_; }
+  QLabel* Dro() const { return dro_; }
+  QMenu* ViewMenu() const { return viewMenu_; }
+  // The menu entry of a control name ("mnuzoom"), or null.
+  QAction* Action(const QString& name) const;
+  // Runs the window command of a control name as its menu entry would.
+  bool Trigger(const QString& name);
+
+  // Runs a command under the one-command guard: false (and nothing run)
+  // while another command runs.
+  bool RunCommand(const std::function<void()>& command);
+  bool CommandRunning() const { return commandRunning_; }
+  bool Waiting() const { return waitLoop_ != nullptr; }
+  // Ends a pending wait as not clicked.
+  void CancelWait();
+
+  // View commands.
+  void FitAndRedraw();
+  void Redraw();
+  void ViewExtents();
+  void ViewPrevious();
+  void ViewZoom();
+  // Where the picture's events go (the picture's signals call these).
+  void OnPress(MouseButton button, float x, float y, QPoint global);
+  void OnMove(float x, float y);
+  void OnRelease(MouseButton button, float x, float y);
+  void OnKey(int key);
+
+  // WindowSeam.
+  void SetPrompt(const std::string& text) override;
+  std::string CurrentPrompt() const override;
+  Answer Message(const std::string& text, Buttons buttons, Icon icon,
+                 std::optional<Answer> defaultAnswer) override;
+  std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
+                                      const std::string& startPath) override;
+  std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
+                                      const std::string& startPath) override;
+  void SetPointer(Pointer pointer) override;
+  void DrawEntity(const Entity& entity) override;
+  void DrawMotion(const ToolMotion& motion) override;
+  void PumpEvents() override;
+  bool AwaitClick(WindowState& state) override;
+
+  // The window of the program's only instance (null before the first show).
+  static GeomWindow* Instance();
+  // Shows the instance, loading it on its first show.
+  static GeomWindow* ShowInstance();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void LayOut();
+  void SetScrollBarsSilently();
+  void OnScroll(bool horizontal, int value);
+  void SetModeCaptions();
+  void SetCaption();
+  void ToolbarKey(const QString& key);
+  void SetCommandsEnabled(bool enabled);
+  void NotAvailable(const QString& caption);
+  void AfterCommand();
+
+  Drawing& drawing_;
+  GeomPicture* picture_ = nullptr;
+  QScrollBar* vscroll_ = nullptr;
+  QScrollBar* hscroll_ = nullptr;
+  QFrame* lowerPanel_ = nullptr;
+  QLabel* prompt_ = nullptr;
+  QLabel* dro_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
+  QMenu* nextBlockMenu_ = nullptr;
+  std::map<QString, QAction*> actions_;
+  std::vector<QAction*> guarded_;  // disabled while a command runs
+  bool commandRunning_ = false;
+  QEventLoop* waitLoop_ = nullptr;
+  bool waitCancelled_ = false;
+  bool closeAfterCommand_ = false;
+  bool drawing_in_progress_ = false;
+  bool refitPending_ = false;
+  int loadedLathe_ = 0;
+  qint64 lastPump_ = 0;
+  std::string waitPrompt_;
+};
+
+// Registers the openers of Mill Geometry and Lathe Geometry and the
+// geometry window's exit hook.
+void RegisterGeometryOpeners();
+
+}  // namespace qbx::geometry

@@ -1,0 +1,47 @@
+#pragma once
+// A drawing target that paints world strokes into an image through the
+// picture's scale: one-pixel cosmetic pens, lines gathered in batches of one
+// colour and style and painted when either changes or at Flush.
+#include <QImage>
+#include <QLine>
+#include <QPainter>
+
+#include <vector>
+
+#include "geometry/core/drawing_target.h"
+#include "geometry/core/view.h"
+
+namespace qbx::geometry {
+
+class PainterTarget : public DrawingTarget {
+ public:
+  PainterTarget(QImage& image, const PictureScale& scale);
+  ~PainterTarget() override;
+
+  float ScaleWidth() const override { return static_cast<float>(scale_.width); }
+  void SetColor(int color) override;
+  void SetLineStyle(LineStyle style) override;
+  void Line(float x1, float y1, float x2, float y2) override;
+  void MoveTo(float x, float y) override;
+  void Text(float x, float y, float height, const std::string& font,
+            const std::string& text) override;
+  // Paints what is gathered.
+  void Flush();
+  QPainter& Painter() { return painter_; }
+
+ private:
+  QPainter painter_;
+  const PictureScale& scale_;
+  int color_ = 0;
+  LineStyle style_ = LineStyle::Solid;
+  std::vector<QLine> batch_;
+  void SetPixels(const QLine& line, QRgb rgb);
+  uchar* bits_ = nullptr;
+  qsizetype bytesPerLine_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+// The pen of a palette colour and line style, one pixel wide.
+QPen PalettePen(int color, LineStyle style);
+
+}  // namespace qbx::geometry

@@ -1,0 +1,329 @@
+// The geometry window offscreen: its controls, the picture drawn at the fit,
+// and the waits driven by real mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "core/command_registry.h"
+#include "core/help_service.h"
+#include "core/program_state.h"
+#include "geometry/core/tables.h"
+#include "geometry/core/waits.h"
+#include "geometry/ui/geom_window.h"
+#include "ui/prompter.h"
+
+namespace qbx::geometry {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+Entity Make(int16_t kind, float x1, float y1, float r = 0, float x2 = 0, float y2 = 0,
+            float a1 = 0, float a2 = 0, int16_t color = 0) {
+  Entity e;
+  e.Kind = kind;
+  e.Color = color;
+  e.X1 = x1;
+  e.Y1 = y1;
+  e.R = r;
+  e.X2 = x2;
+  e.Y2 = y2;
+  e.A1 = a1;
+  e.A2 = a2;
+  return e;
+}
+
+class GeomWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
+    shell::ResetProgramState();
+    override_ = std::make_unique<shell::PrompterOverride>(prompter_);
+    drawing_ = std::make_unique<Drawing>();
+    window_ = std::make_unique<GeomWindow>(*drawing_);
+    window_->Load();
+    window_->resize(800, 600);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    window_.reset();
+    override_.reset();
+  }
+
+  // Runs body as a window command with a watchdog: a wait still open after
+  // 5 s is cancelled and the test fails instead of hanging.
+  void RunWithWatchdog(const std::function<void()>& body) {
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      timedOut = true;
+      window_->CancelWait();
+    });
+    watchdog.start(5000);
+    EXPECT_TRUE(window_->RunCommand(body));
+    EXPECT_FALSE(timedOut) << "a wait was not ended";
+  }
+
+  QPoint Device(double x, double y) const {
+    const QPointF p = window_->Picture()->DeviceAt(x, y);
+    return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+  }
+  // True when a pixel within one of p is not white.
+  bool Inked(const QPoint& p) const {
+    const QImage& img = window_->Picture()->Image();
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const QPoint q = p + QPoint(dx, dy);
+        if (img.rect().contains(q) && img.pixel(q) != qRgb(255, 255, 255)) return true;
+      }
+    }
+    return false;
+  }
+
+  shell::ScriptedPrompter prompter_;
+  std::unique_ptr<shell::PrompterOverride> override_;
+  std::unique_ptr<Drawing> drawing_;
+  std::unique_ptr<GeomWindow> window_;
+};
+
+TEST_F(GeomWindowTest, ControlsMenusAndToolbar) {
+  EXPECT_EQ(window_->windowTitle(), "QUILLBEX 2018 - MINI CAM [UNTITLED.QBG]");
+  for (const char* name : {"mcToolBar", "Gpict", "VScroll", "HScroll", "Lowerpanel", "Prompt", "DRO"}) {
+    EXPECT_NE(window_->findChild<QWidget*>(name), nullptr) << name;
+  }
+  EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
+  struct Shortcut { const char* name; const char* keys; } shortcuts[] = {
+      {"mnuextents", "Ctrl+E"}, {"mnuprevious", "Ctrl+P"}, {"mnuredraw", "Ctrl+R"},
+      {"mnuzoom", "Ctrl+Z"},    {"mnusave", "Ctrl+S"},     {"mnutsettings", "Ctrl+M"},
+      {"mnutanto2", "Ctrl+T"},  {"menuDrawtext", "Ctrl+X"}};
+  for (const Shortcut& s : shortcuts) {
+    QAction* a = window_->Action(s.name);
+    ASSERT_NE(a, nullptr) << s.name;
+    EXPECT_EQ(a->shortcut(), QKeySequence(s.keys)) << s.name;
+    EXPECT_EQ(a->shortcutContext(), Qt::WindowShortcut);
+  }
+  EXPECT_EQ(window_->Action("mnumirror")->text(), "&Mirror Entities");
+  EXPECT_EQ(window_->Action("mnulhoriz")->text(), "&Horizontal");
+  EXPECT_TRUE(window_->Action("mnuzaxis")->isEnabled());
+  auto* bar = window_->findChild<QToolBar*>("mcToolBar");
+  EXPECT_EQ(bar->actions().size(), 10);
+  EXPECT_EQ(bar->actions().at(9)->toolTip(), "Exit Vivo-ZAR");
+  // An entry without its command yet says so.
+  window_->Trigger("mnulcoords");
+  ASSERT_FALSE(prompter_.Calls().empty());
+  EXPECT_EQ(prompter_.Calls().back().text, "Coordinates is not available yet");
+  // Help.
+  shell::RecordingHelpService help;
+  shell::SetHelpService(&help);
+  window_->Trigger("mnumchelp");
+  window_->Trigger("mnututorials");
+  shell::SetHelpService(nullptr);
+  EXPECT_EQ(help.topics, (std::vector<int>{28, 73}));
+}
+
+TEST_F(GeomWindowTest, LatheModeSwitchedWhileOpenIsAppliedWhenShownAgain) {
+  shell::Program().LatheMode = -1;
+  window_->ApplyMachineMode();
+  EXPECT_EQ(window_->Action("mnulhoriz")->text(), "&Diameter");
+  EXPECT_EQ(window_->Action("mnulvert")->text(), "S&holder");
+  EXPECT_FALSE(window_->Action("mnuzaxis")->isEnabled());
+  EXPECT_FLOAT_EQ(drawing_->State.ToolDiameter, 0.0625f);
+  EXPECT_FLOAT_EQ(drawing_->State.FeedRate, 0.005f);
+}
+
+TEST_F(GeomWindowTest, PixelsWhereTheFitRulePutsThem) {
+  // Inch: -5..5 at equal scale, lower-left corner at (-5, -5).
+  const PictureScale& sc = window_->Picture()->Scale();
+  EXPECT_DOUBLE_EQ(sc.left, -5.0);
+  EXPECT_NEAR(sc.top - sc.height, -5.0, 1e-9);
+  EXPECT_NEAR(sc.width / sc.deviceWidth, sc.height / sc.deviceHeight, 1e-12);
+  drawing_->Entities[1] = Make(entity_kind::kLine, 1, 1, 0, 3, 2);
+  drawing_->Entities[2] = Make(entity_kind::kArc, -2, -2, 1.5f, 0, 0, 0, static_cast<float>(2 * kPi));
+  window_->Redraw();
+  EXPECT_TRUE(Inked(Device(2, 1.5)));  // the line's midpoint
+  for (int deg : {0, 90, 180, 270}) {
+    const double a = deg * kPi / 180;
+    EXPECT_TRUE(Inked(Device(-2 + 1.5 * std::cos(a), -2 + 1.5 * std::sin(a)))) << deg;
+  }
+  EXPECT_FALSE(Inked(Device(-2, -2)));  // the centre stays white
+  // Erasing paints the entity white.
+  EraseEntity(*drawing_, *window_, 1);
+  EXPECT_FALSE(Inked(Device(2, 1.5)));
+}
+
+TEST_F(GeomWindowTest, ClicksAndEscEndTheWait) {
+  struct Case {
+    Qt::MouseButton button;  // Qt::NoButton: Esc
+    bool result;
+  } cases[] = {{Qt::LeftButton, true}, {Qt::RightButton, false}, {Qt::NoButton, false}};
+  for (const Case& c : cases) {
+    const QPoint at = Device(1.5, 2);
+    QTimer::singleShot(50, [&] {
+      if (c.button == Qt::NoButton) {
+        QTest::keyClick(window_->Picture(), Qt::Key_Escape);
+      } else {
+        QTest::mouseClick(window_->Picture(), c.button, Qt::NoModifier, at);
+      }
+    });
+    bool result = !c.result;
+    RunWithWatchdog([&] { result = IndicatePoint(*drawing_, *window_, "Circle Center, "); });
+    EXPECT_EQ(result, c.result);
+    if (c.button != Qt::NoButton) {
+      const double pixel = window_->Picture()->Scale().width / window_->Picture()->width();
+      EXPECT_NEAR(drawing_->State.PickX, 1.5, pixel);
+      EXPECT_NEAR(drawing_->State.PickY, 2.0, pixel);
+    }
+    EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
+  }
+}
+
+TEST_F(GeomWindowTest, ASecondCommandIsRefusedWhileOneWaits) {
+  bool inner = true;
+  QTimer::singleShot(50, [&] {
+    EXPECT_FALSE(window_->Action("mnulcoords")->isEnabled());
+    EXPECT_TRUE(window_->Action("mnuzoom")->isEnabled());
+    inner = window_->RunCommand([] {});
+    QTest::keyClick(window_->Picture(), Qt::Key_Escape);
+  });
+  RunWithWatchdog([&] { IndicatePoint(*drawing_, *window_, ""); });
+  EXPECT_FALSE(inner);
+  EXPECT_TRUE(window_->Action("mnulcoords")->isEnabled());
+}
+
+TEST_F(GeomWindowTest, ClosingDuringAWaitEndsItFirst) {
+  bool result = true;
+  QTimer::singleShot(50, [&] { window_->close(); });
+  RunWithWatchdog([&] { result = IndicatePoint(*drawing_, *window_, ""); });
+  EXPECT_FALSE(result);
+  QTest::qWait(50);
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(GeomWindowTest, TheRubberLineIsAnOverlayGoneAfterEsc) {
+  const QImage before = window_->Picture()->Image().copy();
+  WindowState& s = drawing_->State;
+  s.RubberAnchorX = -4;
+  s.RubberAnchorY = -4;
+  s.RubberEndX = 4;
+  s.RubberEndY = 4;
+  s.RubberLine = -1;
+  s.ButtonHeld = -1;
+  QTimer::singleShot(50, [&] {
+    const QImage shown = window_->Picture()->grab().toImage();
+    EXPECT_NE(shown.pixel(Device(1.5, 1.5)), qRgb(255, 255, 255));  // the overlay is there
+    QTest::keyClick(window_->Picture(), Qt::Key_Escape);
+  });
+  RunWithWatchdog([&] { IndicatePoint(*drawing_, *window_, ""); });
+  EXPECT_EQ(s.RubberLine, 0);
+  EXPECT_EQ(window_->Picture()->Image(), before);
+  QApplication::processEvents();
+  const QImage shown = window_->Picture()->grab().toImage().convertToFormat(before.format());
+  EXPECT_EQ(shown.pixel(Device(2, 2)), before.pixel(Device(2, 2)));
+}
+
+TEST_F(GeomWindowTest, ZoomDragThenPreviousAndScrolling) {
+  window_->Trigger("mnuzoom");
+  EXPECT_EQ(window_->PromptLabel()->text(), "Zoom Mode, Select the Viewing Window");
+  QWidget* pic = window_->Picture();
+  const QPoint a = Device(-1, -1), b = Device(2, 1);
+  QTest::mousePress(pic, Qt::LeftButton, Qt::NoModifier, a);
+  QTest::mouseMove(pic, b);
+  QTest::mouseRelease(pic, Qt::LeftButton, Qt::NoModifier, b);
+  const WorldWindow& v = drawing_->State.ViewWindow;
+  const double pixel = 10.0 / pic->height();
+  EXPECT_NEAR(v.XMin, -1, 2 * pixel);
+  EXPECT_NEAR(v.XMax, 2, 2 * pixel);
+  EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
+  window_->HScroll()->setValue(10);
+  const PictureScale& sc = window_->Picture()->Scale();
+  EXPECT_NEAR(sc.left, drawing_->State.ScrollOriginX + sc.width / 10, 1e-6);
+  window_->Trigger("mnuprevious");
+  EXPECT_EQ(v.XMin, -5.0f);
+  EXPECT_EQ(window_->HScroll()->value(), 0);
+}
+
+TEST_F(GeomWindowTest, AWindowTooSmallToDrawFallsBackOnce) {
+  const WorldWindow tiny{1e6f + 0.001f, 1e6f, 0.001f, 0, 0, 0};
+  const WorldWindow good{4, -4, 4, -4, 0, 0};
+  struct Case {
+    WorldWindow previous;
+    int messages;
+    float xMin;
+  } cases[] = {{good, 1, -4.0f}, {WorldWindow{1e7f + 0.001f, 1e7f, 0.001f, 0, 0, 0}, 2, -5.0f}};
+  for (const Case& c : cases) {
+    drawing_->State.ViewWindow = tiny;
+    drawing_->State.PreviousWindow = c.previous;
+    prompter_.ClearCalls();
+    window_->FitAndRedraw();
+    int tooSmall = 0;
+    for (const auto& call : prompter_.Calls()) tooSmall += call.text == "Zoom Area Too Small";
+    EXPECT_EQ(tooSmall, c.messages);
+    EXPECT_EQ(drawing_->State.ViewWindow.XMin, c.xMin);
+  }
+  // Extents of a single point keep the view.
+  for (int slot = 1; slot <= kTableSlots; ++slot) drawing_->ToolMotions[slot].Kind = motion_kind::kFree;
+  drawing_->Entities[1] = Make(entity_kind::kPoint, 1, 1);
+  const PictureScale before = window_->Picture()->Scale();
+  prompter_.ClearCalls();
+  window_->Trigger("mnuextents");
+  EXPECT_TRUE(prompter_.Calls().empty());
+  EXPECT_EQ(window_->Picture()->Scale().left, before.left);
+}
+
+// A drawing of every kind with its tool path, fitted by View > Extents;
+// QBX_GEOM_SCREENSHOT names a PNG to keep the window in.
+TEST_F(GeomWindowTest, AFixtureDrawingOfEveryKindIsShown) {
+  shell::Program().ShowTool = -1;
+  Drawing& d = *drawing_;
+  d.Entities[1] = Make(entity_kind::kLine, -3, -2, 0, 3, -2, 0, 0, 11);
+  d.Entities[2] = Make(entity_kind::kLine, 3, -2, 0, 3, 2, 0, 0, 11);
+  d.Entities[3] = Make(entity_kind::kArc, 2, 2, 1, 0, 0, 0, static_cast<float>(kPi), 11);
+  d.Entities[4] = Make(entity_kind::kLine, 1, 2, 0, -3, 2, 0, 0, 11);
+  d.Entities[5] = Make(entity_kind::kLine, -3, 2, 0, -3, -2, 0, 0, 11);
+  d.Entities[6] = Make(entity_kind::kArc, -1, 0, 0.75f, 0, 0, 0, static_cast<float>(2 * kPi), 9);
+  d.Entities[7] = Make(entity_kind::kPoint, -1, 0, 0, 0, 0, 0, 0, 4);
+  d.Entities[8] = Make(entity_kind::kText, 0.5f, -1.5f, 0.4f, 0, 0, 0, 0, 2);
+  d.Entities[8].Text = "PLATE 1";
+  d.Entities[8].FontName = "DejaVu Sans";
+  ToolMotion m;
+  m.Color = 12;
+  m.Kind = motion_kind::kRapid; m.P4 = 0; m.P5 = 0; m.P1 = -3.5f; m.P2 = -2.5f;
+  d.ToolMotions[2] = m;
+  m.Kind = motion_kind::kLinear; m.P4 = -3.5f; m.P5 = -2.5f; m.P1 = 3.5f; m.P2 = -2.5f;
+  d.ToolMotions[3] = m;
+  m.Kind = motion_kind::kLinear; m.P4 = 3.5f; m.P5 = -2.5f; m.P1 = 3.5f; m.P2 = 2;
+  d.ToolMotions[4] = m;
+  m.Kind = motion_kind::kCounterClockwise; m.P1 = 2; m.P2 = 2; m.P3 = 1.5f; m.P4 = 0;
+  m.P5 = static_cast<float>(kPi);
+  d.ToolMotions[5] = m;
+  window_->Trigger("mnuextents");
+  const QImage& img = window_->Picture()->Image();
+  // The fixture's line from (-3, -2) to (3, -2) is there.
+  EXPECT_TRUE(Inked(Device(0, -2)));
+  long inked = 0;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) inked += img.pixel(x, y) != qRgb(255, 255, 255);
+  }
+  EXPECT_GT(inked, 1000);
+  if (const char* path = std::getenv("QBX_GEOM_SCREENSHOT")) {
+    QTest::qWait(200);
+    window_->grab().save(QString::fromLocal8Bit(path));
+  }
+}
+
+}  // namespace
+}  // namespace qbx::geometry
