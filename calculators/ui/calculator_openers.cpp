@@ -17,6 +17,7 @@
 #include "calculators/ui/thread_form.h"
 #include "calculators/ui/triangle_form.h"
 #include "calculators/ui/frmsfdb.h"
+#include "calculators/ui/refform.h"
 #include "core/command_registry.h"
 #include "core/program_state.h"
 #include "ui/results_form.h"
@@ -80,6 +81,8 @@ void RegisterCalculatorOpeners() {
                         [] { RunLibraryReport(g_polygon, Make<Polyform>, true); });
   // The speed and feed database: a fresh window every showing.
   shell::RegisterOpener("mnusfdb_Click", [] { RunSpeedFeedDatabase(); });
+  // The reference documents: one window, kept after Exit.
+  shell::RegisterOpener("mnurefinfo_Click", [] { ShowReferenceWindow(); });
 }
 
 }  // namespace qbx::calculators
