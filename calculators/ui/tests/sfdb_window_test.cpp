@@ -331,5 +331,62 @@ TEST_F(SfdbWindow, MissingAndEmptyTables) {
   w.CancelWindow();
 }
 
+std::string RunCommand(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  *status = pclose(pipe);
+  return out;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// The window's adds, updates and deletes read back by dbfread and by
+// LibreOffice Calc: the same live rows and values.
+TEST_F(SfdbWindow, IndependentReadersSeeTheWindowsEdits) {
+  MakeTable(kShop);
+  {
+    frmsfdb w;
+    Show(w);
+    w.AddRecord();
+    Type(w, 0, QString::fromLatin1("M\xfcller alloy"));
+    Type(w, 2, "TURN");
+    Type(w, 3, "CBN");
+    Type(w, 4, "1234.5");
+    Type(w, 5, "0.012345");
+    Type(w, 1, "dry; 50% DOC");
+    w.UpdateRecord();
+    w.Data()->MoveFirst();  // Aluminum 6061 DRILL
+    Type(w, 4, "310");
+    w.UpdateRecord();
+    w.Data()->MoveLast();  // STEEL 1018
+    w.DeleteRecord();
+    w.CancelWindow();
+  }
+  const std::string want =
+      "aluminum 6061|MILL|CARBIDE|800|0.004|air\n"
+      "Aluminum 6061|DRILL|HSS|310|0.003|\n"
+      "M\xc3\xbcller alloy|TURN|CBN|1234.5|0.012345|dry; 50% DOC\n";
+  int status = 0;
+  const std::string got = RunCommand(
+      "/usr/bin/python3 " QBX_SFDB_CHECKS "/sfdb_rows.py dbf " + Quote(folder_ / "SFDB.DBF"),
+      &status);
+  ASSERT_EQ(status, 0) << got;
+  EXPECT_EQ(got, want);
+
+  const fs::path out = folder_ / "csv";
+  const std::string log = RunCommand(
+      QBX_SOFFICE_CONVERT " --to 'csv:Text - txt - csv (StarCalc):44,34,76' --infilter 'dBase:1' "
+                          "--outdir " + Quote(out) + " " + Quote(folder_ / "SFDB.DBF"), &status);
+  ASSERT_EQ(status, 0) << log;
+  const std::string calc = RunCommand(
+      "/usr/bin/python3 " QBX_SFDB_CHECKS "/sfdb_rows.py csv " + Quote(out / "SFDB.csv"), &status);
+  ASSERT_EQ(status, 0) << calc;
+  EXPECT_EQ(calc, want);
+}
+
 }  // namespace
 }  // namespace qbx::calculators
