@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "rtf/rtf_document.h"
@@ -105,6 +107,54 @@ TEST(RtfReader, HostileInputEndsQuickly) {
   EXPECT_NO_THROW(Text("{\\rtf1 }}}}}}} \\cell\\row\\cell\\row \\par"));
   EXPECT_NO_THROW(Text("{\\rtf1 \\" ));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+Document Fixture(const char* name) {
+  std::ifstream in(std::string(QBX_RTF_FIXTURES) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return ParseRtf(bytes.str());
+}
+
+// Files written by LibreOffice Writer: text, bold and italic runs, alignment.
+TEST(RtfReader, WriterFormatsFixture) {
+  const Document d = Fixture("formats.rtf");
+  EXPECT_EQ(d.PlainText(),
+            "Cutting Oil\n"
+            "Use sulphur oil for steel and kerosene for aluminium.\n"
+            "Keep the sump at 5 \xC2\xB0" "C to 30 \xC2\xB0" "C \xE2\x80\x94 never colder.\n"
+            "\xE2\x80\xA2\tClean chips daily\n"
+            "\xE2\x80\xA2\tCheck the mix weekly\n");
+  bool sawBold = false, sawItalic = false, sawCentred = false;
+  for (const Block& b : d.blocks) {
+    const auto& p = std::get<Paragraph>(b);
+    sawCentred = sawCentred || (p.format.align == Align::Center && p.Text().rfind("Keep", 0) == 0);
+    for (const rtf::Run& r : p.runs) {
+      if (r.text == "sulphur oil") sawBold = r.format.bold && !r.format.italic;
+      if (r.text == "kerosene") sawItalic = r.format.italic && !r.format.bold;
+      if (r.text == " for steel and ") EXPECT_FALSE(r.format.bold);
+    }
+  }
+  EXPECT_TRUE(sawBold);
+  EXPECT_TRUE(sawItalic);
+  EXPECT_TRUE(sawCentred);
+}
+
+TEST(RtfReader, WriterTableFixture) {
+  const Document d = Fixture("table.rtf");
+  const Table* table = nullptr;
+  for (const Block& b : d.blocks)
+    if (const auto* t = std::get_if<Table>(&b)) table = t;
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rows.size(), 4u);
+  EXPECT_EQ(table->Columns(), 3u);
+  EXPECT_EQ(table->rows[0].cells[0].Text(), "Size");
+  EXPECT_TRUE(table->rows[0].cells[0].paragraphs[0].runs[0].format.bold);
+  EXPECT_EQ(table->rows[1].cells[1].Text(), "#7");
+  EXPECT_EQ(table->rows[3].cells[0].Text(), "M10 x 1.5");
+  EXPECT_EQ(table->rows[3].cells[2].Text(), "0.3346");
+  EXPECT_FALSE(table->rows[3].cells[2].paragraphs[0].runs[0].format.bold);
+  EXPECT_NE(d.PlainText().find("After the table.\n"), std::string::npos);
 }
 
 }  // namespace
