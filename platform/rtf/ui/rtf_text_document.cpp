@@ -66,7 +66,12 @@ void InsertRuns(const Document& doc, const Paragraph& p, QTextCursor& cursor) {
 
 void FillTextDocument(const Document& doc, QTextDocument& target) {
   target.clear();
+  // Built in one edit, without an undo history: the reader's document is
+  // shown read-only.
+  const bool undo = target.isUndoRedoEnabled();
+  target.setUndoRedoEnabled(false);
   QTextCursor cursor(&target);
+  cursor.beginEditBlock();
   bool first = true;
   for (const Block& block : doc.blocks) {
     if (const auto* p = std::get_if<Paragraph>(&block)) {
@@ -106,6 +111,8 @@ void FillTextDocument(const Document& doc, QTextDocument& target) {
     cursor.movePosition(QTextCursor::End);
     first = false;
   }
+  cursor.endEditBlock();
+  target.setUndoRedoEnabled(undo);
 }
 
 bool LoadRtfFile(const std::filesystem::path& path, QTextDocument& target, QString* error) {
