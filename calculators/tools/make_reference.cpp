@@ -9,6 +9,7 @@
 //   @decimal @unified @metric @grades @finish-ra @finish-rt   computed tables
 //   a blank line ends a paragraph; other lines are joined by a blank.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qbx::calculators;
 
+// Halves round away from zero, as printed charts do (1/16 in = 1.588 mm).
 std::string Fixed(double v, int places) {
+  v += std::copysign(1e-9, v);
   char buf[64];
   const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, places).ptr;
   return std::string(buf, end);
