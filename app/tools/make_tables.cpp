@@ -9,6 +9,7 @@
 #include "dbf/dbf_error.h"
 #include "dbf/dbf_schema.h"
 #include "organizer/core/organizer_tables.h"
+#include "calculators/core/sfdb.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   std::vector<qbx::dbf::TableSchema> schemas;
   // Each subsystem's core defines its own tables.
   for (auto& s : qbx::organizer::OrganizerTableSchemas()) schemas.push_back(std::move(s));
+  schemas.push_back(qbx::calculators::SfdbSchema());
 
   int failures = 0;
   for (const auto& schema : schemas) {

@@ -40,6 +40,8 @@
 #include "calculators/ui/polyform.h"
 #include "calculators/ui/thread_form.h"
 #include "calculators/ui/triangle_form.h"
+#include "calculators/ui/frmsfdb.h"
+#include <QTabBar>
 #include "core/library_binding.h"
 #include "core/numeric_helpers.h"
 #include "core/settings_file.h"
@@ -112,6 +114,17 @@ const std::vector<DialogEntry>& Dialogs() {
       LibraryEntry<calculators::ThreadForm>("ThreadForm"),
       LibraryEntry<calculators::GearForm>("GearForm"),
       LibraryEntry<calculators::Polyform>("Polyform"),
+      // The speed and feed database over the SFDB.DBF of the program folder:
+      // shown, so the table is open at its first record in order.
+      {"frmsfdb", "SSCommand2",
+       [] {
+         auto d = std::make_unique<calculators::frmsfdb>();
+         d->show();
+         return d;
+       },
+       [](calculators::CalculatorDialog& d) {
+         return static_cast<calculators::frmsfdb&>(d).OkText();
+       }},
   };
   return dialogs;
 }
@@ -183,6 +196,21 @@ int main(int argc, char** argv) {
                    dialog->findChild<QAbstractButton*>(QString::fromStdString(controlName))) {
       // A button pressed by the mouse takes the focus first.
       if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
+    }
+    // A tab strip is picked by its tab's caption ("TabStrip1=Turning").
+    if (auto* tabs = dialog->findChild<QTabBar*>(QString::fromStdString(controlName))) {
+      const auto eq = action.find('=');
+      const QString caption =
+          eq == std::string_view::npos ? QString() : QString::fromStdString(std::string(action.substr(eq + 1)));
+      int index = -1;
+      for (int t = 0; t < tabs->count(); ++t)
+        if (tabs->tabText(t).compare(caption, Qt::CaseInsensitive) == 0) index = t;
+      if (index < 0) {
+        std::cerr << "no tab \"" << caption.toStdString() << "\" in " << controlName << '\n';
+        return 2;
+      }
+      tabs->setCurrentIndex(index);
+      continue;
     }
     if (auto error = driver.Apply(action)) {
       std::cerr << *error << '\n';

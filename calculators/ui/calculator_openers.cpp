@@ -20,6 +20,8 @@
 #include "calculators/ui/polyform.h"
 #include "calculators/ui/thread_form.h"
 #include "calculators/ui/triangle_form.h"
+#include "calculators/ui/frmsfdb.h"
+#include "calculators/ui/refform.h"
 #include "core/command_registry.h"
 #include "core/program_state.h"
 #include "ui/results_form.h"
@@ -121,6 +123,10 @@ void RegisterCalculatorOpeners() {
                         [] { RunLibraryReport(g_gear, Make<GearForm>, true); });
   shell::RegisterOpener("mnupolygons_Click",
                         [] { RunLibraryReport(g_polygon, Make<Polyform>, true); });
+  // The speed and feed database: a fresh window every showing.
+  shell::RegisterOpener("mnusfdb_Click", [] { RunSpeedFeedDatabase(); });
+  // The reference documents: one window, kept after Exit.
+  shell::RegisterOpener("mnurefinfo_Click", [] { ShowReferenceWindow(); });
 }
 
 }  // namespace qbx::calculators

@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""Independent check of the speed and feed database: a table written by
+python3-dbf (records out of order) is read by calc-run in NAME, OPER order,
+and the spindle speed and feed follow the textbook formulas
+rpm = 12 v / (pi D) (inch) and rpm = 1000 v / (pi D) (metric).
+
+usage: sfdb_check.py CALC_RUN
+"""
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import dbf
+
+CALC_RUN = sys.argv[1]
+failures = []
+
+with tempfile.TemporaryDirectory() as folder:
+    table = dbf.Table(os.path.join(folder, "sfdb.dbf"),
+                      "NAME C(80); OPER C(80); TOOLMAT C(80); SPEED N(10,3); "
+                      "FEED N(12,6); NOTES C(80)", dbf_type="db3", codepage="cp1252")
+    table.open(dbf.READ_WRITE)
+    table.append(("STEEL 4140", "TURN", "CARBIDE", 400, 0.008, "flood"))
+    table.append(("Brass", "TURN", "HSS", 250, 0.003, "dry"))
+    table.append(("brass", "DRILL", "HSS", 200, 0.002, "peck"))
+    table.close()
+    lib = os.path.join(os.path.dirname(CALC_RUN), "libQbxlib32.so")
+    if os.path.exists(lib):
+        shutil.copy(lib, folder)
+    env = dict(os.environ, QBX_PROGRAM_DIR=folder, QBX_WINDOWS_DIR=folder,
+               QT_QPA_PLATFORM="offscreen")
+
+    def run(*args):
+        done = subprocess.run([CALC_RUN, "frmsfdb", *args], capture_output=True, env=env,
+                              timeout=60)
+        if done.returncode != 0:
+            raise RuntimeError(f"calc-run {args}: {done.returncode} {done.stderr!r}")
+        return {line.split(":", 1)[0].strip(): line.split(":", 1)[1].strip()
+                for line in done.stdout.decode("latin-1").split("\r\n") if ":" in line}
+
+    # brass/DRILL sorts first (case-insensitive NAME, then OPER).
+    r = run("TabStrip1=Drilling", "Command2")
+    if (r["Material"], r["Operation"]) != ("brass", "DRILL"):
+        failures.append(f"first record {r['Material']}/{r['Operation']}")
+    rpm = 12 * 200 / (math.pi * 0.5)
+    if abs(float(r["Speed RPM"]) - rpm) > 1:
+        failures.append(f"drill rpm {r['Speed RPM']} != {rpm:.1f}")
+    if abs(float(r["Feed  IPM"]) - 0.002 * 2 * rpm) > 0.01:
+        failures.append(f"drill feed {r['Feed  IPM']}")
+
+    r = run("--metric", "TabStrip1=Turning", "Ldia=50", "Command2")
+    rpm = 1000 * 200 / (math.pi * 50)
+    if abs(float(r["Speed RPM"]) - rpm) > 1:
+        failures.append(f"metric rpm {r['Speed RPM']} != {rpm:.1f}")
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)
