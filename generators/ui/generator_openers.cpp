@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "core/command_registry.h"
+#include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"
 #include "generators/ui/hole_dialogs.h"
@@ -26,6 +27,12 @@ void RegisterGeneratorOpeners() {
   shell::RegisterOpener("mnu_drlrect_Click", [] { ShowSingle(g_rectangle); });
   shell::RegisterOpener("mnurandomholes_Click", [] { ShowSingle(g_random); });
   shell::SetDrillingDialogHook([] { return Drillinfo::Ask(); });
+
+  // The cutting paths the library computes; each dialog is shown modally.
+  shell::RegisterOpener("mnu_splinecut_Click", [] { OpenSplineCut(); });
+  shell::RegisterOpener("mnu_polypocket_Click", [] { OpenPolyPocket(); });
+  shell::RegisterOpener("mnucirpoc_Click", [] { OpenCircularPocket(); });
+  shell::RegisterOpener("mfac_Click", [] { OpenMillFacing(); });
 }
 
 }  // namespace qbx::generators
