@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -407,7 +408,16 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
   RegisterGeneratorOpeners();
   shell::RegisterOpener(shell::kPostWindowOpener, [this] { ++posts_; });
   auto run = [](const char* handler, std::function<void(QWidget*)> inDialog) {
-    WhenModal(std::move(inDialog));
+    WhenModal([inDialog = std::move(inDialog)](QWidget* d) {
+      inDialog(d);
+      // A dialog that stayed open would hold the test: fail and close it.
+      QTimer::singleShot(3000, d, [d] {
+        if (d->isVisible()) {
+          ADD_FAILURE() << "the dialog stayed open";
+          d->close();
+        }
+      });
+    });
     (*shell::FindOpener(handler))();
     QApplication::processEvents();
   };

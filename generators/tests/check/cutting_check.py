@@ -258,6 +258,8 @@ REFUSED = [
     (["Millfacing", "Stepover=0"],
      "Step Over must be greater than 0 and not larger than the Tool Diameter", True),
     (["CutSplinefrm", "Npts=3", "Points=0,0,1,1,1,1"], "Bad Point Specified", True),
+    (["CutSplinefrm", "Npts=60", "Points=" + ",".join("%d,%d" % (i, i % 2) for i in range(60))],
+     "Greater than 50 Point Specified", True),
     (["CutSplinefrm", "Zclear=-1"], "-Z- Clearance Plane must be above the -Z- Cutting Depth", True),
 ]
 
@@ -300,8 +302,34 @@ def main(argv):
             print("%s refused %s: %r" % ("ok  " if ok else "FAIL", " ".join(args),
                                          stderr.strip().splitlines()[:1]))
             failures += not ok
+    failures += broken_fixtures()
     print("%d failure(s)" % failures)
     return 1 if failures else 0
+
+
+def broken_fixtures():
+    """Hand-made faulty paths: each check must name the fault."""
+    def rec(code, x, y, z, feed=5.0):
+        return (code, x, y, z, feed, None, None)
+    xs, ys, _, _, _ = spline_samples(SPLINE, 0.05)
+    shifted = [rec(1, x, y + (0.01 if i == 7 else 0), -0.5) for i, (x, y) in enumerate(zip(xs, ys))]
+    fixtures = [
+        ("a pocket move through the wall", pocket_case(SAMPLE, 0.5, [])[1],
+         [rec(0, 1, 1, 0.1), rec(1, 1, 1, -0.5), rec(1, 5.9, 1, -0.5), rec(0, 5.9, 1, 0.1)]),
+        ("a bore pass beyond the wall", bore_case(1.5, 0.5, [])[1],
+         [rec(0, 0, 0, 0.1), rec(1, 1.3, 0, -0.5), rec(0, 1.3, 0, 0.1)]),
+        ("a facing that misses the top half", face_case(6, 4, 1.5, 0.5)[1],
+         [rec(0, -1, 0, 0.1), rec(1, -1, 0, -0.5, 10), rec(1, 7, 0, -0.5, 10), rec(0, 7, 0, 0.1)]),
+        ("a spline record off the curve", spline_case(SPLINE, 0)[1],
+         [rec(0, xs[0], ys[0], 0.1)] + shifted + [rec(0, xs[-1], ys[-1], 0.1)]),
+    ]
+    failures = 0
+    for name, check, records in fixtures:
+        problems = check(records)
+        print("%s broken fixture, %s: %s" % ("ok  " if problems else "FAIL", name,
+                                              "; ".join(problems) or "not caught"))
+        failures += not problems
+    return failures
 
 
 if __name__ == "__main__":
