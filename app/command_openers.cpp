@@ -9,6 +9,7 @@
 #include "calculators/ui/calculator_dialog.h"
 #include "generators/ui/generator_openers.h"
 #include "ncpost/ui/ncpost_form.h"
+#include "organizer/ui/organizer_openers.h"
 #include "ui/find_dialog.h"
 #include "ui/frm_mdi.h"
 
@@ -20,6 +21,7 @@ void RegisterAllOpeners() {
   ncpost::RegisterPostOpeners();  // Options > NC-Code Setup; Edit > NC Code Macros
   calculators::RegisterCalculatorOpeners();  // the calculator menus and toolbar keys
   generators::RegisterGeneratorOpeners();    // the hole patterns; the drilling parameters
+  organizer::RegisterOrganizerOpeners();     // the organizer's windows
 }
 
 }  // namespace qbx::app

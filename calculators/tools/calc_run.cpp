@@ -25,7 +25,11 @@
 #include <string_view>
 #include <vector>
 
+#include "calculators/ui/angle_dialogs.h"
 #include "calculators/ui/angle_form.h"
+#include "calculators/ui/circle_dialogs.h"
+#include "calculators/ui/drill_dialogs.h"
+#include "calculators/ui/stock_dialogs.h"
 #include "calculators/ui/calc_form.h"
 #include "calculators/ui/calcs_form.h"
 #include "calculators/ui/cuspcalc.h"
@@ -91,6 +95,19 @@ const std::vector<DialogEntry>& Dialogs() {
       Entry<calculators::SFCALCFORM>("SFCALCFORM", "Command3D1"),
       Silent<calculators::CalcForm>("CalcForm"),
       Silent<calculators::CalcsForm>("CalcsForm"),
+      Entry<calculators::Arc3points>("Arc3points", "Bok"),
+      Entry<calculators::chordcalc>("chordcalc", "SSCommand1"),
+      Entry<calculators::Truposform>("Truposform", "BOK"),
+      Entry<calculators::Turnfinish>("Turnfinish", "BOK"),
+      Entry<calculators::DrillDepthForm>("DrillDepthForm", "Command3D1"),
+      Entry<calculators::CDrillDepthForm>("CDrillDepthForm", "Command3D1"),
+      Entry<calculators::Taperform>("Taperform", "BOK"),
+      Entry<calculators::chamferdepth>("chamferdepth", "BOK"),
+      Entry<calculators::Dovetailform>("Dovetailform", "BOK"),
+      Entry<calculators::Gageblockform>("Gageblockform", "BOK"),
+      Entry<calculators::Beltcalc>("Beltcalc", "BOK"),
+      Entry<calculators::Barstock>("Barstock", "BOK"),
+      Entry<calculators::countersink_geometry>("countersink_geometry", "BOK"),
       LibraryEntry<calculators::TriangleForm>("TriangleForm"),
       LibraryEntry<calculators::ThreadForm>("ThreadForm"),
       LibraryEntry<calculators::GearForm>("GearForm"),

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 
 #include "core/numeric_helpers.h"
 #include "ui/field_binder.h"
+#include "ui/prompter.h"
 
 namespace qbx::calculators {
 
@@ -69,7 +73,8 @@ void ForgetIfDiscarded(CalculatorDialog* dialog) {
 }
 
 std::string CalculatorDialog::Bytes(const QString& text) {
-  return shell::FieldBinder::FieldBytes(text);
+  const QByteArray latin1 = text.toLatin1();
+  return std::string(latin1.constData(), static_cast<std::size_t>(latin1.size()));
 }
 
 std::string CalculatorDialog::Bytes(const QLineEdit* box) { return Bytes(box->text()); }
@@ -84,6 +89,83 @@ void CalculatorDialog::SetBytes(QLineEdit* box, const std::string& text) {
 
 void CalculatorDialog::SetBytes(QLabel* label, const std::string& text) {
   label->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CalculatorDialog::EnsureFormLayout() {
+  if (rows_ != nullptr) return;
+  auto* layout = new QVBoxLayout(this);
+  rows_ = new QGridLayout;
+  buttons_ = new QHBoxLayout;
+  layout->addLayout(rows_);
+  layout->addStretch(1);
+  layout->addLayout(buttons_);
+}
+
+QLineEdit* CalculatorDialog::AddField(const QString& label, const QString& name,
+                                      const QString& start, QLabel** captionOut) {
+  EnsureFormLayout();
+  const int row = rows_->rowCount();
+  auto* caption = new QLabel(label, this);
+  auto* box = new QLineEdit(start, this);
+  box->setObjectName(name);
+  caption->setBuddy(box);
+  rows_->addWidget(caption, row, 0);
+  rows_->addWidget(box, row, 1);
+  if (captionOut != nullptr) *captionOut = caption;
+  return box;
+}
+
+QLabel* CalculatorDialog::AddResult(const QString& label, const QString& name,
+                                    const QString& start, QLabel** captionOut) {
+  EnsureFormLayout();
+  const int row = rows_->rowCount();
+  auto* caption = new QLabel(label, this);
+  auto* result = new QLabel(start, this);
+  result->setObjectName(name);
+  result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QFont bold = result->font();
+  bold.setBold(true);
+  result->setFont(bold);
+  rows_->addWidget(caption, row, 0);
+  rows_->addWidget(result, row, 1);
+  if (captionOut != nullptr) *captionOut = caption;
+  return result;
+}
+
+void CalculatorDialog::AddRow(QWidget* widget) {
+  EnsureFormLayout();
+  rows_->addWidget(widget, rows_->rowCount(), 0, 1, 2);
+}
+
+QPushButton* CalculatorDialog::AddButton(const QString& caption, const QString& name) {
+  EnsureFormLayout();
+  QPushButton* button = Button(this, caption, name);
+  buttons_->addWidget(button);
+  return button;
+}
+
+QPushButton* CalculatorDialog::AddOk(const QString& caption, const QString& name) {
+  QPushButton* ok = AddButton(caption, name);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &CalculatorDialog::Ok);
+  return ok;
+}
+
+QPushButton* CalculatorDialog::AddCancel(const QString& caption, const QString& name) {
+  QPushButton* cancel = AddButton(caption, name);
+  connect(cancel, &QPushButton::clicked, this, &CalculatorDialog::Cancel);
+  return cancel;
+}
+
+QPushButton* CalculatorDialog::AddHelp(const QString& caption, const QString& name) {
+  QPushButton* help = AddButton(caption, name);
+  connect(help, &QPushButton::clicked, this, &CalculatorDialog::HelpRequested);
+  return help;
+}
+
+void CalculatorDialog::Refuse(const std::string& message, bool exclamation) {
+  shell::Prompt().Message(QString::fromLatin1(message.c_str()), shell::MessageButtons::Ok,
+                          exclamation ? shell::MessageIcon::Exclamation : shell::MessageIcon::None);
 }
 
 QLineEdit* CalculatorDialog::FramedBox(QWidget* parent, const QString& caption,

@@ -19,7 +19,9 @@
 
 #include "ui/dialog_base.h"
 
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,13 +63,30 @@ class CalculatorDialog : public shell::DialogBase {
   void CloseBoxPressed() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // Form layout: rows of a label and a box or result label, then a row of
+  // buttons. Ok, Cancel and Help buttons are wired to the dialog's slots.
+  QLineEdit* AddField(const QString& label, const QString& name, const QString& start,
+                      QLabel** caption = nullptr);
+  QLabel* AddResult(const QString& label, const QString& name, const QString& start,
+                    QLabel** caption = nullptr);
+  void AddRow(QWidget* widget);
+  QPushButton* AddOk(const QString& caption, const QString& name);
+  QPushButton* AddCancel(const QString& caption, const QString& name);
+  QPushButton* AddHelp(const QString& caption, const QString& name);
+  QPushButton* AddButton(const QString& caption, const QString& name);
+  // Shows a refusal of the calculator's own (OK button, no icon unless given).
+  static void Refuse(const std::string& message, bool exclamation = false);
+
   // Layout helpers: a framed box (frame caption, start text, object name).
   QLineEdit* FramedBox(QWidget* parent, const QString& caption, const QString& name,
                        const QString& start, QGroupBox** frame = nullptr);
   QPushButton* Button(QWidget* parent, const QString& caption, const QString& name);
 
  private:
+  void EnsureFormLayout();
   shell::FieldBinder* binder_;
+  QGridLayout* rows_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
   std::vector<std::pair<QPointer<QLineEdit>, Handler>> handlers_;
   std::vector<QPointer<QLineEdit>> emptyAsZero_;
   bool discardOnClose_ = false;

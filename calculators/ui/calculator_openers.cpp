@@ -2,7 +2,11 @@
 // OK, its composed report in the results window.
 #include <QPointer>
 
+#include "calculators/ui/angle_dialogs.h"
 #include "calculators/ui/angle_form.h"
+#include "calculators/ui/circle_dialogs.h"
+#include "calculators/ui/drill_dialogs.h"
+#include "calculators/ui/stock_dialogs.h"
 #include "calculators/ui/calc_form.h"
 #include "calculators/ui/calcs_form.h"
 #include "calculators/ui/fract.h"
@@ -31,6 +35,33 @@ QPointer<Polarcalc> g_polar;
 QPointer<SFCALCFORM> g_speedFeed;
 QPointer<CalcForm> g_calc;
 QPointer<CalcsForm> g_conversions;
+QPointer<Arc3points> g_threePoint;
+QPointer<chordcalc> g_chord;
+QPointer<Truposform> g_truePosition;
+QPointer<Turnfinish> g_turnFinish;
+QPointer<DrillDepthForm> g_drillDepth;
+QPointer<CDrillDepthForm> g_centerDrill;
+QPointer<Taperform> g_taper;
+QPointer<chamferdepth> g_chamfer;
+QPointer<Dovetailform> g_dovetail;
+QPointer<Gageblockform> g_gageBlocks;
+QPointer<Beltcalc> g_belt;
+QPointer<Barstock> g_barStock;
+QPointer<countersink_geometry> g_countersink;
+
+// The modeless taper dialog: shown beside the editor; a second command only
+// brings it to the front. Its Ok shows the report.
+void ShowTaper() {
+  if (g_taper.isNull()) {
+    g_taper = new Taperform;
+    QObject::connect(g_taper, &QDialog::accepted, g_taper,
+                     [] { shell::ResultsForm::Show(g_taper->Report()); });
+  }
+  Taperform& taper = *g_taper;
+  taper.show();
+  taper.raise();
+  taper.activateWindow();
+}
 
 // The calculators whose report the library writes.
 QPointer<LibraryReportDialog> g_triangle, g_thread, g_gear, g_polygon;
@@ -67,6 +98,19 @@ void RegisterCalculatorOpeners() {
   shell::RegisterOpener("mnucalc_Click", [] { RunOwn(g_calc); });
   shell::RegisterOpener("mnu_conversions_Click", [] { RunOwn(g_conversions); });
   shell::RegisterOpener("mnufract_Click", [] { ShowFractals(); });
+  shell::RegisterOpener("threepointcircle_Click", [] { RunComposed(g_threePoint); });
+  shell::RegisterOpener("mnucrdcalc_Click", [] { RunComposed(g_chord); });
+  shell::RegisterOpener("mnutrupos_Click", [] { RunComposed(g_truePosition); });
+  shell::RegisterOpener("mnuturnfinish_Click", [] { RunComposed(g_turnFinish); });
+  shell::RegisterOpener("menudrilldepthcalc_Click", [] { RunComposed(g_drillDepth); });
+  shell::RegisterOpener("mnucdrilldepth_Click", [] { RunComposed(g_centerDrill); });
+  shell::RegisterOpener("mnutaper_Click", [] { ShowTaper(); });
+  shell::RegisterOpener("mnuchamferdepth_Click", [] { RunComposed(g_chamfer); });
+  shell::RegisterOpener("mnudovetail_Click", [] { RunComposed(g_dovetail); });
+  shell::RegisterOpener("mnugageblock_Click", [] { RunComposed(g_gageBlocks); });
+  shell::RegisterOpener("mnubeltlen_Click", [] { RunComposed(g_belt); });
+  shell::RegisterOpener("mnubarstock_Click", [] { RunComposed(g_barStock); });
+  shell::RegisterOpener("mnucgeom_Click", [] { RunComposed(g_countersink); });
   // Library reports: the triangle solver starts afresh every time; the others
   // keep their entries after OK.
   shell::RegisterOpener("mnutrianglesolver_Click",

@@ -3,12 +3,13 @@
 //
 //   gen-run FORM [--metric] [ACTION ...]
 //
-// FORM: DrillGrid, DrillBC, Drilllin, DrillRect, Drillran, CutSplinefrm,
-// Pocket, CPocket or Millfacing. ACTION is "Control=text" (type and leave, or
-// pick a list entry) or "Control" (press a button or option). A control the
-// generator dialog does not have is looked for in the drilling parameters
-// dialog (Zdepth, Zclear, Zpeck, Feed, Bstd, Bpeck), which is answered with OK
-// when the run shows it. For a dialog with a point list,
+// FORM: DrillGrid, DrillBC, Drilllin, DrillRect, Drillran, DrillLathe,
+// EllipseForm, tmillform, CutSplinefrm, Pocket, CPocket or Millfacing.
+// ACTION is "Control=text" (type and leave, or pick a list entry) or
+// "Control" (press a button or option). A control the generator dialog does
+// not have is looked for in the drilling parameters dialog (Zdepth, Zclear,
+// Zpeck, Feed, Bstd, Bpeck), which is answered with OK when the run shows
+// it. For a dialog with a point list,
 // "Points=x,y,x,y,..." enters the values cell by cell through the edit line.
 // Then OK is pressed (for Pocket and CPocket the menu command's run follows).
 // Message boxes go to stderr. Status: 0 the file was written and would be
@@ -32,6 +33,9 @@
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"
 #include "generators/ui/hole_dialogs.h"
+#include "generators/ui/ellipse_dialog.h"
+#include "generators/ui/lathe_drill_dialog.h"
+#include "generators/ui/thread_mill_dialog.h"
 #include "ui/dialog_driver.h"
 
 namespace {
@@ -41,9 +45,8 @@ using namespace qbx;
 struct FormEntry {
   const char* name;
   std::function<generators::GeneratorDialog*()> make;
-  // The dialog's OK button, and what the menu command does after the dialog
-  // closed (for the dialogs whose OK only closes them).
-  const char* okButton = "Bok";
+  // What the menu command does after the dialog closed (for the dialogs
+  // whose OK only closes them).
   std::function<void(generators::GeneratorDialog*)> afterOk = {};
 };
 
@@ -54,17 +57,21 @@ const std::vector<FormEntry>& Forms() {
       {"Drilllin", [] { return new generators::Drilllin; }},
       {"DrillRect", [] { return new generators::DrillRect; }},
       {"Drillran", [] { return new generators::Drillran; }},
+      // Lathe peck drilling, ellipse, thread milling.
+      {"DrillLathe", [] { return new generators::DrillLathe; }},
+      {"EllipseForm", [] { return new generators::EllipseForm; }},
+      {"tmillform", [] { return new generators::TmillForm; }},
       // The cutting paths of the library.
       {"CutSplinefrm", [] { return new generators::CutSplinefrm; }},
-      {"Pocket", [] { return new generators::Pocket; }, "Bok",
+      {"Pocket", [] { return new generators::Pocket; },
        [](generators::GeneratorDialog* d) {
          generators::RunPolyPocket(*static_cast<generators::Pocket*>(d));
        }},
-      {"CPocket", [] { return new generators::CPocket; }, "Bok",
+      {"CPocket", [] { return new generators::CPocket; },
        [](generators::GeneratorDialog* d) {
          generators::RunCircularPocket(*static_cast<generators::CPocket*>(d));
        }},
-      {"Millfacing", [] { return new generators::Millfacing; }, "BOK"},
+      {"Millfacing", [] { return new generators::Millfacing; }},
   };
   return forms;
 }
@@ -178,7 +185,7 @@ int main(int argc, char** argv) {
       return Usage("more points than rows");
     }
   }
-  driver.Press(form->okButton);
+  if (!driver.Press("Bok")) driver.Press("BOK");
   if (form->afterOk && shell::Program().DialogOK == -1) form->afterOk(dialog.get());
   return posted ? 0 : 1;
 }

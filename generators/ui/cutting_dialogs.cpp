@@ -409,7 +409,7 @@ void Unload(QPointer<T>& slot) {
 
 }  // namespace
 
-void OpenSplineCut() { Loaded(g_spline).exec(); }
+void OpenSplineCut() { ShowModal(g_spline); }
 
 void OpenPolyPocket() {
   Pocket& dialog = Loaded(g_pocket);
@@ -423,6 +423,6 @@ void OpenCircularPocket() {
   if (!g_circular.isNull() && RunCircularPocket(dialog) == AfterRun::kUnload) Unload(g_circular);
 }
 
-void OpenMillFacing() { Loaded(g_facing).exec(); }
+void OpenMillFacing() { ShowModal(g_facing); }
 
 }  // namespace qbx::generators

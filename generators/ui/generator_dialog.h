@@ -86,4 +86,12 @@ T& ShowSingle(QPointer<T>& slot) {
   return *slot;
 }
 
+// Shows the single instance of T modally (made at the first call, or again
+// after its close box unloaded it); OK and Cancel only hide it.
+template <typename T>
+void ShowModal(QPointer<T>& slot) {
+  if (slot.isNull()) slot = new T;
+  slot->exec();
+}
+
 }  // namespace qbx::generators

@@ -7,6 +7,10 @@
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"
 #include "generators/ui/hole_dialogs.h"
+#include "generators/ui/ellipse_dialog.h"
+#include "generators/ui/lathe_drill_dialog.h"
+#include "generators/ui/thread_cycle_dialog.h"
+#include "generators/ui/thread_mill_dialog.h"
 
 namespace qbx::generators {
 
@@ -18,6 +22,12 @@ QPointer<Drilllin> g_linear;
 QPointer<DrillRect> g_rectangle;
 QPointer<Drillran> g_random;
 
+// Lathe peck drilling, ellipse, thread milling, lathe thread cycle.
+QPointer<DrillLathe> g_latheDrill;
+QPointer<EllipseForm> g_ellipse;
+QPointer<TmillForm> g_threadMill;
+QPointer<G76Form> g_threadCycle;
+
 }  // namespace
 
 void RegisterGeneratorOpeners() {
@@ -26,6 +36,12 @@ void RegisterGeneratorOpeners() {
   shell::RegisterOpener("mnulinearpatt_Click", [] { ShowSingle(g_linear); });
   shell::RegisterOpener("mnu_drlrect_Click", [] { ShowSingle(g_rectangle); });
   shell::RegisterOpener("mnurandomholes_Click", [] { ShowSingle(g_random); });
+  // Lathe peck drilling, ellipse, thread milling, lathe thread cycle.
+  shell::RegisterOpener("mnulathedrill_Click", [] { ShowSingle(g_latheDrill); });
+  shell::RegisterOpener("mnu_ellipsegen_Click", [] { ShowModal(g_ellipse); });
+  shell::RegisterOpener("mnuthreadmill_Click", [] { ShowModal(g_threadMill); });
+  shell::RegisterOpener("Mnug76_Click", [] { ShowModal(g_threadCycle); });
+
   shell::SetDrillingDialogHook([] { return Drillinfo::Ask(); });
 
   // The cutting paths the library computes; each dialog is shown modally.

@@ -16,6 +16,7 @@
 #include "dbf/dbf_table.h"
 #include "dbf/record_set.h"
 #include "format/dates.h"
+#include "organizer/core/appt_table.h"
 #include "organizer/core/organizer_tables.h"
 #include "sample_tables.h"
 
@@ -210,6 +211,44 @@ TEST(IndependentReaders, LibreOfficeConvertsTheTablesToTheSameRows) {
   const std::string got = RunCommand(command, &status);
   EXPECT_EQ(status, 0) << got;
   EXPECT_EQ(got, expected);
+}
+
+// The appointment book's own writes (a day replaced, a day added, deletes
+// marked) read by dbfread and converted by LibreOffice: the same rows.
+TEST(IndependentReaders, AppointmentBookWritesAreReadAlike) {
+  Scratch dir;
+  ASSERT_TRUE(dbf::CreateEmptyTable(dir.path(), ApptTableSchema()));
+  {
+    auto t = Table::Open(dir.path(), kApptTable);
+    t->Append({{0, dbf::Day{43525}}, {1, std::string("09:00:00")}, {2, std::string("Phone: Bob")}});
+    t->Append({{0, dbf::Day{43525}}, {1, std::string("06:30:00")}, {2, std::string("Travel: early")}});
+    t->Commit();
+  }
+  ApptTable book(dir.path());
+  DayGrid loaded = book.LoadDay(43525), grid = loaded;
+  grid[4].clear();
+  grid[14] = "Meeting: M\xFCller";
+  ASSERT_TRUE(book.SaveDay(43525, grid, loaded));
+  DayGrid next;
+  next[0] = "Lunch: " + std::string(200, 'x');
+  ASSERT_TRUE(book.SaveDay(43526, next, book.LoadDay(43526)));
+
+  int status = 0;
+  std::string got = RunCommand("/usr/bin/python3 " QBX_CHECKS "/dbfread_dump.py " +
+                                   Quote(dir.path() / kApptTable), &status);
+  EXPECT_EQ(status, 0) << got;
+  EXPECT_EQ(got, OurValueDump(dir.path(), kApptTable));
+  EXPECT_NE(got.find("D|Date=20190301|Time=09:00:00|Notes=Phone: Bob"), std::string::npos) << got;
+
+  const fs::path out = dir.path() / "csv";
+  const std::string log = RunCommand(
+      QBX_SOFFICE_CONVERT " --to 'csv:Text - txt - csv (StarCalc):44,34,76' --infilter 'dBase:1' "
+                          "--outdir " + Quote(out) + " " + Quote(dir.path() / kApptTable), &status);
+  ASSERT_EQ(status, 0) << log;
+  got = RunCommand("/usr/bin/python3 " QBX_CHECKS "/csv_dump.py " + Quote(out / "APPT.csv"),
+                   &status);
+  EXPECT_EQ(status, 0) << got;
+  EXPECT_EQ(got, OurCsvDump(dir.path(), kApptTable));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "format/number_parse.h"
 #include "format/picture_format.h"
 
 namespace qbx::toolpath {
@@ -54,90 +55,8 @@ bool IsBlank(char c) {
 // A DOS end-of-file mark ends the text.
 constexpr char kEndOfFileMark = '\x1a';
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-enum class NumberStatus { kOk, kNotANumber, kTooLarge };
-
-// Reads token as a whole decimal number: optional sign, digits with an
-// optional point (at least one digit), optional exponent E or D with
-// optional sign and digits. Values too small for a single read as 0.
-template <typename T>
-NumberStatus ParseNumber(std::string_view token, T& value) {
-  std::size_t i = 0;
-  const std::size_t n = token.size();
-  bool negative = false;
-  if (i < n && (token[i] == '+' || token[i] == '-')) {
-    negative = token[i] == '-';
-    ++i;
-  }
-  const std::size_t mantissaStart = i;
-  std::size_t digits = 0;
-  bool point = false;
-  // Decimal magnitude of the first significant digit, to tell an overflow
-  // from an underflow.
-  long magnitude = 0;
-  bool significant = false;
-  for (; i < n; ++i) {
-    const char c = token[i];
-    if (IsDigit(c)) {
-      ++digits;
-      if (c != '0' && !significant) significant = true;
-      if (significant && !point) ++magnitude;
-      if (!significant && point) --magnitude;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return NumberStatus::kNotANumber;
-  const std::size_t mantissaEnd = i;
-  long exponent = 0;
-  bool hasExponent = false;
-  if (i < n) {
-    const char e = token[i];
-    if (e != 'e' && e != 'E' && e != 'd' && e != 'D') return NumberStatus::kNotANumber;
-    ++i;
-    bool expNegative = false;
-    if (i < n && (token[i] == '+' || token[i] == '-')) {
-      expNegative = token[i] == '-';
-      ++i;
-    }
-    if (i == n) return NumberStatus::kNotANumber;
-    for (; i < n; ++i) {
-      if (!IsDigit(token[i])) return NumberStatus::kNotANumber;
-      if (exponent < 1000000) exponent = exponent * 10 + (token[i] - '0');
-    }
-    if (expNegative) exponent = -exponent;
-    hasExponent = true;
-  }
-
-  // from_chars reads the unsigned part as it stands unless the exponent is
-  // written with D: then "e" and the exponent's value take its place.
-  std::string_view text = token.substr(mantissaStart);
-  std::string copy;
-  if (hasExponent && (token[mantissaEnd] == 'd' || token[mantissaEnd] == 'D')) {
-    copy.append(token.substr(mantissaStart, mantissaEnd - mantissaStart));
-    copy += 'e';
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, exponent);
-    (void)ec;
-    copy.append(buffer, end);
-    text = copy;
-  }
-  T parsed{};
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed,
-                                   std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
-    if (significant && magnitude + exponent > 0) return NumberStatus::kTooLarge;
-    parsed = T{0};
-  } else if (ec != std::errc() || ptr != text.data() + text.size()) {
-    return NumberStatus::kNotANumber;
-  }
-  if (!std::isfinite(parsed)) return NumberStatus::kTooLarge;
-  value = negative ? -parsed : parsed;
-  return NumberStatus::kOk;
-}
+using format::NumberStatus;
+using format::ParseNumber;
 
 }  // namespace
 

@@ -96,6 +96,104 @@ int16_t ingraver(int32_t font, float widthFactor, float startX, float startY, fl
            arcStartAngle, baseAngle, spacing, text, fontFolder, mirror ? -1 : 0);
 }
 
+int16_t Outcode(float x, float y) {
+  static auto* f = Bound<decltype(::Outcode)>("Outcode");
+  return f(x, y);
+}
+
+int16_t Intersect_LL(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                     float by2) {
+  static auto* f = Bound<decltype(::Intersect_LL)>("Intersect_LL");
+  int16_t status = 0;
+  f(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2, &status);
+  return status;
+}
+
+int16_t Intersect_LC(float x1, float y1, float x2, float y2, float centerX, float centerY,
+                     float radius) {
+  static auto* f = Bound<decltype(::Intersect_LC)>("Intersect_LC");
+  int16_t status = 0;
+  f(x1, y1, x2, y2, centerX, centerY, radius, &status);
+  return status;
+}
+
+int16_t Intersect_CC(float x1, float y1, float r1, float x2, float y2, float r2) {
+  static auto* f = Bound<decltype(::Intersect_CC)>("Intersect_CC");
+  int16_t status = 0;
+  f(x1, y1, r1, x2, y2, r2, &status);
+  return status;
+}
+
+IntersectionPoints GetResults() {
+  static auto* f = Bound<decltype(::GetResults)>("GetResults");
+  IntersectionPoints r;
+  f(&r.x1, &r.y1, &r.x2, &r.y2, &r.tangent);
+  return r;
+}
+
+float GetChecktan() {
+  static auto* f = Bound<decltype(::GetChecktan)>("GetChecktan");
+  float tolerance = 0;
+  f(&tolerance);
+  return tolerance;
+}
+
+void SetChecktan(float tolerance) {
+  static auto* f = Bound<decltype(::SetChecktan)>("SetChecktan");
+  f(&tolerance);
+}
+
+ChecktanScope::ChecktanScope(float tolerance) : previous_(GetChecktan()) { SetChecktan(tolerance); }
+
+ChecktanScope::~ChecktanScope() {
+  try {
+    SetChecktan(previous_);
+  } catch (...) {
+    // The library was bound when the scope began; it cannot be lost since.
+  }
+}
+
+float Dist_Pt_Line(float px, float py, float x1, float y1, float x2, float y2) {
+  static auto* f = Bound<decltype(::Dist_Pt_Line)>("Dist_Pt_Line");
+  float d = 0;
+  f(px, py, x1, y1, x2, y2, &d);
+  return d;
+}
+
+float Dist_Two_Lines(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                     float by2) {
+  static auto* f = Bound<decltype(::Dist_Two_Lines)>("Dist_Two_Lines");
+  float d = 0;
+  f(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2, &d);
+  return d;
+}
+
+float Dist_Two_Circles(float x1, float y1, float r1, float x2, float y2, float r2) {
+  static auto* f = Bound<decltype(::Dist_Two_Circles)>("Dist_Two_Circles");
+  float d = 0;
+  f(x1, y1, r1, x2, y2, r2, &d);
+  return d;
+}
+
+void Mid_Point(float x1, float y1, float x2, float y2, float& midX, float& midY) {
+  static auto* f = Bound<decltype(::Mid_Point)>("Mid_Point");
+  f(x1, y1, x2, y2, &midX, &midY);
+}
+
+int16_t Circle3pt(float x1, float y1, float x2, float y2, float x3, float y3, float& centerX,
+                  float& centerY, float& radius) {
+  static auto* f = Bound<decltype(::Circle3pt)>("Circle3pt");
+  int16_t status = 0;
+  f(x1, y1, x2, y2, x3, y3, &centerX, &centerY, &radius, &status);
+  return status;
+}
+
+int32_t trimmer(const QbxEntityHead& edge1, const QbxEntityHead& edge2, QbxEntityHead& element,
+                QbxEntityHead& secondPiece, float pickX, float pickY) {
+  static auto* f = Bound<decltype(::trimmer)>("trimmer");
+  return f(&edge1, &edge2, &element, &secondPiece, pickX, pickY);
+}
+
 }  // namespace lib
 
 }  // namespace qbx::shell

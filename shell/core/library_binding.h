@@ -66,6 +66,59 @@ int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter, floa
 // the curve, 1 tool on the left, any other value on the right.
 int16_t CutSpline(float tolerance, float zDepth, float feed, float toolDiameter, int16_t side,
                   int16_t pointCount, const std::string& points);
+
+// Region code of a point against the clip rectangle: 0 inside; 8 above,
+// 4 below, 2 right, 1 left, or-ed.
+int16_t Outcode(float x, float y);
+
+// Intersections: each returns the status (0 found, 1 bad input, 2 same
+// centre or coincident line points, 3 none, 4 parallel lines) and leaves the
+// points in the library's last result, fetched with GetResults.
+int16_t Intersect_LL(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                     float by2);
+int16_t Intersect_LC(float x1, float y1, float x2, float y2, float centerX, float centerY,
+                     float radius);
+int16_t Intersect_CC(float x1, float y1, float r1, float x2, float y2, float r2);
+
+struct IntersectionPoints {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int16_t tangent = 0;  // -1 when the two touch in one point
+};
+IntersectionPoints GetResults();
+
+// The tangency tolerance of the intersections.
+float GetChecktan();
+void SetChecktan(float tolerance);
+
+// Sets the tangency tolerance for the life of the scope and puts the old
+// value back when the scope ends, however it ends.
+class ChecktanScope {
+ public:
+  explicit ChecktanScope(float tolerance);
+  ~ChecktanScope();
+  ChecktanScope(const ChecktanScope&) = delete;
+  ChecktanScope& operator=(const ChecktanScope&) = delete;
+
+ private:
+  float previous_;
+};
+
+// Signed distance of a point from the line through (x1, y1), (x2, y2):
+// positive on the right of its direction.
+float Dist_Pt_Line(float px, float py, float x1, float y1, float x2, float y2);
+float Dist_Two_Lines(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                     float by2);
+float Dist_Two_Circles(float x1, float y1, float r1, float x2, float y2, float r2);
+void Mid_Point(float x1, float y1, float x2, float y2, float& midX, float& midY);
+
+// The circle through three points; status 0 when there is one (the centre
+// and radius are left as they were otherwise).
+int16_t Circle3pt(float x1, float y1, float x2, float y2, float x3, float y3, float& centerX,
+                  float& centerY, float& radius);
+
+// Trims element against the two edges at the picked side: -1 trimmed, 0 not.
+int32_t trimmer(const QbxEntityHead& edge1, const QbxEntityHead& edge2, QbxEntityHead& element,
+                QbxEntityHead& secondPiece, float pickX, float pickY);
 }  // namespace lib
 
 }  // namespace qbx::shell

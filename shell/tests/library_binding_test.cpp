@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <cstdlib>
 #include <filesystem>
 
@@ -26,6 +28,70 @@ TEST(LibraryBindingTest, LoadsFromTheProgramFolderAndCalls) {
   } catch (const LibraryError& e) {
     EXPECT_NE(std::string(e.what()).find("orient"), std::string::npos);
   }
+}
+
+// Each geometry wrapper through the real library: its arguments arrive in
+// order and its results come back.
+TEST(LibraryBindingTest, GeometryWrappersCallTheLibrary) {
+  ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
+  lib::SetClipBounds(10, -10, 10, -10);
+  EXPECT_EQ(lib::Outcode(0, 0), 0);
+  EXPECT_EQ(lib::Outcode(20, 0), 2);
+  EXPECT_EQ(lib::Outcode(-20, 20), 9);
+
+  EXPECT_EQ(lib::Intersect_LL(0, 0, 2, 2, 0, 2, 2, 0), 0);
+  auto r = lib::GetResults();
+  EXPECT_FLOAT_EQ(r.x1, 1);
+  EXPECT_FLOAT_EQ(r.y1, 1);
+  EXPECT_EQ(lib::Intersect_LL(0, 0, 1, 0, 0, 1, 1, 1), 4);
+
+  EXPECT_EQ(lib::Intersect_CC(0, 0, 1, 1, 0, 1), 0);
+  r = lib::GetResults();
+  EXPECT_FLOAT_EQ(r.x1, 0.5f);
+  EXPECT_FLOAT_EQ(r.x2, 0.5f);
+  EXPECT_NEAR(std::fabs(r.y1), 0.8660254f, 1e-6);
+  EXPECT_FLOAT_EQ(r.y1, -r.y2);
+  EXPECT_EQ(r.tangent, 0);
+
+  {
+    // A line just off the circle touches it within a wide tolerance; the
+    // old tolerance is back after the scope.
+    const float before = lib::GetChecktan();
+    {
+      lib::ChecktanScope scope(0.01f);
+      EXPECT_FLOAT_EQ(lib::GetChecktan(), 0.01f);
+      EXPECT_EQ(lib::Intersect_LC(-5, 1.001f, 5, 1.001f, 0, 0, 1), 0);
+      r = lib::GetResults();
+      EXPECT_NE(r.tangent, 0);
+      EXPECT_NEAR(r.x1, 0, 1e-5);
+    }
+    EXPECT_EQ(lib::GetChecktan(), before);
+    try {
+      lib::ChecktanScope scope(0.5f);
+      throw std::runtime_error("leaving early");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(lib::GetChecktan(), before);
+    lib::SetChecktan(0.00005f);
+    EXPECT_EQ(lib::Intersect_LC(-5, 1.001f, 5, 1.001f, 0, 0, 1), 3);
+    lib::SetChecktan(before);
+  }
+
+  EXPECT_FLOAT_EQ(lib::Dist_Pt_Line(0, -1, 0, 0, 1, 0), 1);  // right of the direction
+  EXPECT_FLOAT_EQ(lib::Dist_Pt_Line(0, 1, 0, 0, 1, 0), -1);
+  EXPECT_FLOAT_EQ(std::fabs(lib::Dist_Two_Lines(0, 0, 1, 0, 0, 2, 1, 2)), 2);
+  EXPECT_FLOAT_EQ(lib::Dist_Two_Circles(0, 0, 1, 5, 0, 1), 3);
+  float mx = 0, my = 0;
+  lib::Mid_Point(0, 0, 2, 4, mx, my);
+  EXPECT_FLOAT_EQ(mx, 1);
+  EXPECT_FLOAT_EQ(my, 2);
+
+  float cx = -9, cy = -9, radius = -9;
+  EXPECT_EQ(lib::Circle3pt(1, 0, 0, 1, -1, 0, cx, cy, radius), 0);
+  EXPECT_NEAR(cx, 0, 1e-6);
+  EXPECT_NEAR(cy, 0, 1e-6);
+  EXPECT_FLOAT_EQ(radius, 1);
+  EXPECT_NE(lib::Circle3pt(0, 0, 1, 1, 2, 2, cx, cy, radius), 0);
 }
 
 // Runs in a freshly started child process, where nothing is loaded yet.

@@ -125,6 +125,119 @@ for expression, expected in expressions.items():
     got = fields(run("CalcForm", "--fields", f"Text1={expression}", "Command3D1"))
     near(f"calculator {expression}", got["Text2"], expected, extra=abs(expected) * 2e-7)
 
+
+# ---------------------------------------------------------------------------
+# Second set: circles, drilling, tapers and the shop-floor measurements.
+
+# Circumcentre of three points.
+for pts in (((-1, 0), (0, 1), (1, 0)), ((0, 0), (3, 3), (6, 0)), ((1, 2), (4, -1), (-2, 5.5))):
+    (ax, ay), (bx, by), (cx, cy) = pts
+    d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
+    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
+    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
+    r = math.hypot(ax - ux, ay - uy)
+    got = report_values(run("Arc3points", f"p1x={ax}", f"P1Y={ay}", f"P2X={bx}", f"P2Y={by}",
+                            f"P3X={cx}", f"P3Y={cy}"))
+    near(f"circle {pts} x", got["Circle Center -X-"], ux, extra=1e-5 * (1 + abs(ux)))
+    near(f"circle {pts} y", got["Circle Center -Y-"], uy, extra=1e-5 * (1 + abs(uy)))
+    near(f"circle {pts} r", got["Circle Radius"], r, extra=1e-5 * r)
+
+# Circular segment: c = 2 sqrt(h (2R - h)), R = (c^2 + 4h^2) / (8h).
+for radius, height in ((5.0, 2.0), (1.0, 1.0), (10.0, 0.5), (3.0, 4.5)):
+    chord = 2 * math.sqrt(height * (2 * radius - height))
+    got = report_values(run("chordcalc", "Combo1=R & H", f"EdR={radius}", f"EdH={height}", "SSCommand3"))
+    near(f"chord of R {radius} H {height}", got["Chord Length 'C'"], chord, extra=1e-5 * chord)
+    got = report_values(run("chordcalc", "Combo1=H & C", f"EdH={height}", f"EdC={chord}", "SSCommand3"))
+    near(f"radius of H {height} C {chord}", got["Radius 'R'"], (chord ** 2 + 4 * height ** 2) / (8 * height),
+         extra=1e-5 * radius)
+
+# Position tolerance 2 sqrt(dx^2 + dy^2).
+for dx, dy in ((0.003, 0.004), (0.0003, 0.0004), (-0.012, 0.005), (0.0, 0.0)):
+    got = report_values(run("Truposform", f"Xdiff={dx}", f"Ydiff={dy}"))
+    near(f"true position {dx},{dy}", got["True Position Tolerance"], 2 * math.hypot(dx, dy), extra=1e-7)
+
+# Turning finish: Rt = f^2 / (8r); Ra ~ f^2 / (32r); 1 um = 39.370079 uin.
+for metric, f, r in ((False, 0.005, 0.0321), (False, 0.008, 0.0156), (True, 0.1, 0.8), (True, 0.25, 0.4)):
+    args = ["Turnfinish"] + (["--metric"] if metric else []) + [f"Ipr={f}", f"Tlr={r}"]
+    got = report_values(run(*args))
+    ra = f * f / (32 * r)
+    micro = ra * 1000 * 39.370079 if metric else ra * 1e6
+    near(f"finish {args}", got["Finish in Microinches"], micro, extra=2e-6 * micro)
+    near(f"cusp {args}", got["Cusp Height"], f * f / (8 * r), extra=1e-6)
+
+# Drill point length (D/2) cot(T/2); the published 0.3 D for 118 degrees.
+for d, tip, depth in ((0.5, 118, 1.0), (0.25, 135, -0.75), (1.0, 118, 0.0), (10.0, 140, -20.0)):
+    point = (d / 2) / math.tan(math.radians(tip) / 2)
+    want = point if depth == 0 else depth + math.copysign(point, depth)
+    got = report_values(run("DrillDepthForm", f"DrillDia={d}", f"TipAngle={tip}", f"Depth={depth}"))
+    near(f"drill depth {d} {tip} {depth}", got["Calculated Depth"], want, extra=1e-6)
+near("118 degree point of a 1.0 drill", report_values(run("DrillDepthForm", "DrillDia=1",
+     "TipAngle=118", "Depth=0"))["Calculated Depth"], 0.3, extra=0.0005)
+
+# Combined drills and countersinks, plain type, 60 degrees (body, pilot, pilot length).
+published = {-1: (0.125, 0.025, 0.030), 0: (0.125, 1 / 32, 0.038), 1: (0.125, 3 / 64, 3 / 64),
+             2: (0.1875, 5 / 64, 5 / 64), 3: (0.25, 7 / 64, 7 / 64), 4: (0.3125, 0.125, 0.125),
+             5: (0.4375, 0.1875, 0.1875), 6: (0.5, 7 / 32, 7 / 32), 7: (0.625, 0.25, 0.25),
+             8: (0.75, 5 / 16, 5 / 16)}
+for number, hole in ((6, 0.5), (7, 0.5), (8, 0.5), (5, 0.3), (4, 0.125), (2, 0.13), (-1, 0.1)):
+    body, pilot, length = published[number]
+    want = -length - (hole - pilot) / 2 / math.tan(math.radians(30))
+    name = "Drill #00 --" if number == -1 else f"Drill  # {number} --"
+    text = run("CDrillDepthForm", f"DrillDia={hole}",
+               f"CBcdrill={name} Body = {body:g} Tip = {pilot:.6f}".rstrip("0"), "Command1")
+    shown = report_values(text)["Calculated Depth"] if "Calculated Depth" in report_values(text) else None
+    if shown is None:
+        failures.append(f"center drill {number} for {hole}: no depth in {text!r}")
+    else:
+        near(f"center drill {number} for {hole}", shown, want, extra=2e-6)
+
+# Taper per foot 12 (D2 - D1) / L; the 0.600 in/ft and 3/4 in/ft pipe tapers.
+for d1, d2, length in ((0.5, 0.75, 12.0), (1.0, 1.6, 12.0), (1.0, 1.75, 12.0), (1.5, 2.5, 4.0)):
+    got = report_values(run("Taperform", f"dia1={d1}", f"dia2={d2}", f"Olen={length}"))
+    per_foot = 12 * (d2 - d1) / length
+    near(f"taper per foot {d1} {d2} {length}", got["Taper Per Foot"], per_foot, extra=1e-6)
+    near(f"included angle {d1} {d2} {length}", got["Inc Angle"],
+         math.degrees(2 * math.atan((d2 - d1) / 2 / length)), extra=1e-6)
+for per_foot, published_angle in ((0.600, 2.864192), (0.75, 3.579821)):
+    got = report_values(run("Taperform", "dia1=1", f"dia2={1 + per_foot}", "Olen=12"))
+    near(f"{per_foot} in/ft taper", got["Inc Angle"], published_angle, extra=1e-6)
+
+# Dovetail over pins: x = a + P (1 + cot(alpha/2)), y = b - P (1 + cot(alpha/2)), c = h cot(alpha).
+for male, w, h, angle, pin in ((True, 1.5, 1.0, 60, 0.625), (False, 3.0, 0.5, 45, 0.375),
+                               (True, 2.0, 0.75, 55, 0.25), (False, 2.5, 0.6, 50, 0.3)):
+    k = 1 + 1 / math.tan(math.radians(angle) / 2)
+    want = w + pin * k if male else w - pin * k
+    args = ["Dovetailform"] + ([] if male else ["Option2"]) + [f"dia1={w}", f"dia2={h}", f"Olen={angle}", f"Incangle={pin}"]
+    got = report_values(run(*args))
+    near(f"dovetail {args}", got["Dimension -X-" if male else "Dimension -Y-"], want, extra=2e-6)
+    near(f"dovetail run {args}", got["Dimension -C-"], h / math.tan(math.radians(angle)), extra=2e-6)
+
+# Open belt 2C + 1.57 (D + d) + (D - d)^2 / 4C.
+for d1, d2, c in ((1, 2, 12), (3, 3, 10), (2, 6, 10), (4.5, 1.25, 7.5)):
+    got = report_values(run("Beltcalc", f"Dia1={d1}", f"Dia2={d2}", f"Cdist={c}"))
+    near(f"belt {d1} {d2} {c}", got["Belt Length"], 2 * c + 1.57 * (d1 + d2) + (d2 - d1) ** 2 / (4 * c), extra=2e-6)
+
+# Countersink ball check D = 2r / cos(a) + 2 (r - H) tan(a), a half the included angle.
+for angle, ball, height in ((60, 1.0, 0.25), (90, 1.0, 0.5), (82, 0.5, 0.1), (100, 0.375, 0.05)):
+    a = math.radians(angle) / 2
+    r = ball / 2
+    want = 2 * r / math.cos(a) + 2 * (r - height) * math.tan(a)
+    got = report_values(run("countersink_geometry", f"Ang={angle}", f"Balldia={ball}", f"Meight={height}"))
+    near(f"countersink {angle} {ball} {height}", got["Countersink Diameter"], want, extra=2e-6)
+
+# The 81-piece inch set: 0.1001-0.1009, 0.101-0.149, 0.050-0.950, 1-4.
+gage_set = ({round(0.1 + k / 10000, 4) for k in range(1, 10)} | {round(k / 1000, 3) for k in range(101, 150)}
+            | {round(k * 0.05, 2) for k in range(1, 20)} | {1.0, 2.0, 3.0, 4.0})
+assert len(gage_set) == 81
+for height in (3.6742, 4.9999, 2.05, 0.2, 1.3005, 0.5, 3.1416, 1.0001, 2.7564):
+    text = run("Gageblockform", f"dia1={height}")
+    blocks = [float(v) for k, v in report_values(text).items() if k.startswith("Block ")]
+    remainder = float(report_values(text)["Remainder"])
+    if any(round(b, 4) not in gage_set for b in blocks) or len(set(blocks)) != len(blocks):
+        failures.append(f"gage stack {height}: {blocks} not distinct blocks of the set")
+    if abs(sum(blocks) + remainder - height) > 0.00005 or abs(remainder) > 0.00005:
+        failures.append(f"gage stack {height}: {blocks} + {remainder}")
+
 if failures:
     print("\n".join(failures))
     sys.exit(1)

@@ -33,35 +33,21 @@
 #include "calculators/ui/sinebar.h"
 #include "core/command_registry.h"
 #include "ui/prompter.h"
+#include "calculator_test_support.h"
 #include "window_test_support.h"
 
 namespace qbx::calculators {
 namespace {
 
 using shell::testing::Child;
+using testing::ExpectHelpTopics;
+using testing::ShowActive;
+using testing::Text;
+using testing::TypeAndLeave;
 using shell::testing::WhenModal;
 
-// Types text into box and leaves it for next, as a user tabbing on.
-void ShowActive(QWidget* dialog) {
-  dialog->show();
-  dialog->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-}
 
-void TypeAndLeave(QWidget* dialog, const char* box, const QString& text, const char* next) {
-  auto* field = Child<QLineEdit>(dialog, box);
-  field->setFocus();
-  field->selectAll();
-  if (text.isEmpty()) field->del();
-  QTest::keyClicks(field, text);
-  Child<QLineEdit>(dialog, next)->setFocus();
-  QApplication::processEvents();
-}
 
-QString Text(QWidget* dialog, const char* name) {
-  if (auto* box = dialog->findChild<QLineEdit*>(QString::fromLatin1(name))) return box->text();
-  return Child<QLabel>(dialog, name)->text();
-}
 
 class CalculatorWindows : public ::testing::Test {
  protected:
@@ -354,14 +340,7 @@ TEST_F(CalculatorWindows, CloseBoxCancelsAndDiscardsWhereItShould) {
 }
 
 TEST_F(CalculatorWindows, HelpButtonAndF1OpenTheDialogsTopic) {
-  shell::RecordingHelpService help;
-  shell::SetHelpService(&help);
-  struct Case {
-    std::function<std::unique_ptr<QWidget>()> make;
-    const char* button;
-    int topic;
-  };
-  const std::vector<Case> cases = {
+  ExpectHelpTopics({
       {[] { return std::make_unique<AngleForm>(); }, "SSCommand3", 48},
       {[] { return std::make_unique<Sinebar>(); }, "Command1", 57},
       {[] { return std::make_unique<cuspcalc>(); }, "SSCommand2", 77},
@@ -369,16 +348,7 @@ TEST_F(CalculatorWindows, HelpButtonAndF1OpenTheDialogsTopic) {
       {[] { return std::make_unique<CalcForm>(); }, "SSCommand1", 12},
       {[] { return std::make_unique<CalcsForm>(); }, "Command2", 52},
       {[] { return std::make_unique<SFCALCFORM>(); }, "SSCommand1", 22},
-  };
-  for (const Case& c : cases) {
-    help.topics.clear();
-    auto dialog = c.make();
-    ShowActive(dialog.get());
-    QTest::mouseClick(Child<QPushButton>(dialog.get(), c.button), Qt::LeftButton);
-    QTest::keyClick(dialog.get(), Qt::Key_F1);
-    EXPECT_EQ(help.topics, (std::vector<int>{c.topic, c.topic})) << c.button;
-  }
-  shell::SetHelpService(nullptr);
+  });
 }
 
 // Escape counts of chosen pixels, read back from the window's picture,

@@ -1,0 +1,309 @@
+// The lathe peck drilling, ellipse, thread milling and thread cycle dialogs
+// offscreen: the run and its refusals, the close box, the handlers of the
+// thread dialogs' boxes and buttons.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/command_registry.h"
+#include "core/help_service.h"
+#include "core/program_state.h"
+#include "generators/ui/ellipse_dialog.h"
+#include "generators/ui/generator_openers.h"
+#include "generators/ui/lathe_drill_dialog.h"
+#include "generators/ui/thread_cycle_dialog.h"
+#include "generators/ui/thread_mill_dialog.h"
+#include "toolpath/toolpath_file.h"
+#include "ui/prompter.h"
+#include "ui/results_form.h"
+#include "window_test_support.h"
+
+namespace qbx::generators {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::testing::Child;
+using shell::testing::WhenModal;
+
+class MotionWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qbx-motion-windows-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    std::ofstream(kFile, std::ios::binary) << "old\r\n";
+    shell::SetPrompter(&prompter_);
+    shell::SetHelpService(&help_);
+    shell::ResetProgramState();
+    shell::RegisterOpener(shell::kPostWindowOpener, [this] { ++posts_; });
+  }
+  void TearDown() override {
+    shell::SetPrompter(nullptr);
+    shell::SetHelpService(nullptr);
+    shell::ClearOpeners();
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  static std::string Text() { return toolpath::ReadWholeFile(kFile).value_or("<none>"); }
+  std::vector<QString> Messages() const {
+    std::vector<QString> out;
+    for (const auto& call : prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message)) out.push_back(call.text);
+    return out;
+  }
+  static void Leave(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  template <typename T>
+  static std::unique_ptr<T> Shown() {
+    auto dialog = std::make_unique<T>();
+    dialog->show();
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
+    QApplication::processEvents();
+    return dialog;
+  }
+
+  static constexpr const char* kFile = "NCCODE.DAT";
+  fs::path folder_, previous_;
+  shell::ScriptedPrompter prompter_;
+  shell::RecordingHelpService help_;
+  int posts_ = 0;
+};
+
+TEST_F(MotionWindows, EachRunWritesThenPostsAndRefusesBadValuesWithTheDialogOpen) {
+  struct Case {
+    const char* name;
+    std::function<GeneratorDialog*()> make;
+    const char* ok;
+    const char* field;
+    const char* bad;
+    const char* firstLine;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"lathe", [] { return new DrillLathe; }, "Bok", "Mdepth", "0", " 0  0.1 0.0 0.0 0.005\r\n",
+       "The minimum depth of peck must be above 0"},
+      {"ellipse", [] { return new EllipseForm; }, "BOK", "Anginc", "0", " 0  1.75 0.0 0.1 7.5\r\n",
+       "The angular increment must be above 0"},
+      {"thread mill", [] { return new TmillForm; }, "Bok", "Zclear", "-1", " 0  0.0 0.0 0.1 5.0\r\n",
+       "The clearance plane must be above the -Z- of the first thread"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(kFile, std::ios::binary) << "old\r\n";
+    prompter_ = shell::ScriptedPrompter();
+    posts_ = 0;
+    std::unique_ptr<GeneratorDialog> dialog(c.make());
+    dialog->show();
+    QApplication::processEvents();
+    auto* box = Child<QLineEdit>(dialog.get(), c.field);
+    const QString good = box->text();
+    Leave(box, c.bad);
+    Child<QPushButton>(dialog.get(), c.ok)->click();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], c.message);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(posts_, 0);
+    EXPECT_EQ(Text(), "old\r\n");
+
+    Leave(box, good);
+    Child<QPushButton>(dialog.get(), c.ok)->click();
+    EXPECT_EQ(posts_, 1);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(shell::Program().DialogOK, -1);
+    EXPECT_TRUE(Text().starts_with(c.firstLine)) << Text().substr(0, 40);
+    EXPECT_TRUE(Text().ends_with("-999.0\r\n"));
+  }
+}
+
+TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
+  RegisterGeneratorOpeners();
+  (*shell::FindOpener("mnulathedrill_Click"))();
+  QApplication::processEvents();
+  auto* lathe = qobject_cast<DrillLathe*>(QApplication::activeWindow());
+  ASSERT_NE(lathe, nullptr);
+  EXPECT_EQ(lathe->windowTitle(), "Lathe Peck Drilling");
+  Leave(Child<QLineEdit>(lathe, "peck"), "0.5");
+  shell::Program().DialogOK = -1;
+  lathe->close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shell::Program().DialogOK, 0);
+  (*shell::FindOpener("mnulathedrill_Click"))();
+  QApplication::processEvents();
+  lathe = qobject_cast<DrillLathe*>(QApplication::activeWindow());
+  ASSERT_NE(lathe, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(lathe, "peck")->text(), "0.75");
+  EXPECT_EQ(Child<QGroupBox>(lathe, "PeckRFrame")->title(), "Peck Reduction Factor (%)");
+  lathe->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // The modal ones: Cancel keeps the texts for the next opening.
+  WhenModal([](QWidget* w) {
+    EXPECT_EQ(w->objectName(), "tmillform");
+    Child<QLineEdit>(w, "Pitch")->setText("0.1");
+    Child<QPushButton>(w, "Bcancel")->click();
+  });
+  (*shell::FindOpener("mnuthreadmill_Click"))();
+  EXPECT_EQ(shell::Program().DialogOK, 0);
+  WhenModal([](QWidget* w) {
+    EXPECT_EQ(Child<QLineEdit>(w, "Pitch")->text(), "0.1");
+    Child<QPushButton>(w, "Bcancel")->click();
+  });
+  (*shell::FindOpener("mnuthreadmill_Click"))();
+  for (const char* key : {"mnu_ellipsegen_Click", "Mnug76_Click"}) {
+    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    (*shell::FindOpener(key))();
+    EXPECT_EQ(shell::Program().DialogOK, 0) << key;
+  }
+}
+
+TEST_F(MotionWindows, ThreadMillBoxesAndTheWholeNumberOfThreads) {
+  auto form = Shown<TmillForm>();
+  EXPECT_EQ(form->windowTitle(), "Thread Milling");
+  auto* internal = Child<QCheckBox>(form.get(), "Cbinternal");
+  auto* frame = Child<QGroupBox>(form.get(), "MadFrame");
+  EXPECT_EQ(frame->title(), "Major Diameter");
+  internal->click();
+  EXPECT_EQ(frame->title(), "Minor Diameter");
+  internal->click();
+  EXPECT_EQ(frame->title(), "Major Diameter");
+  auto* threads = Child<QLineEdit>(form.get(), "nthrds");
+  Leave(threads, "5.7");
+  EXPECT_EQ(threads->text(), "5.0");
+  Leave(threads, "2*3.5");
+  EXPECT_EQ(threads->text(), "7.0");
+  Leave(threads, "5");
+  // Two runs with no change mill the same thread; the box is not touched.
+  Child<QPushButton>(form.get(), "Bok")->click();
+  const std::string first = Text();
+  EXPECT_TRUE(Child<QCheckBox>(form.get(), "Cbcw")->isChecked());
+  form->show();
+  Child<QPushButton>(form.get(), "Bok")->click();
+  EXPECT_EQ(Text(), first);
+  EXPECT_EQ(posts_, 2);
+}
+
+TEST_F(MotionWindows, ThreadCycleListsOptionsAndButtons) {
+  auto form = Shown<G76Form>();
+  EXPECT_EQ(form->windowTitle(), "Thread Cycle Generator");
+  auto* cycle = Child<QComboBox>(form.get(), "Cycletype");
+  auto* single = Child<QComboBox>(form.get(), "Slinetype");
+  auto* label11 = Child<QLabel>(form.get(), "Label11");
+  auto* on = Child<QLineEdit>(form.get(), "edchON");
+  auto* off = Child<QLineEdit>(form.get(), "edchOFF");
+  EXPECT_EQ(cycle->count(), 4);
+  EXPECT_EQ(form->CycleIndex(), 0);
+  EXPECT_FALSE(single->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(form.get(), "Label19")->isEnabled());
+  EXPECT_EQ(label11->text(), "Major Diameter at Face:");
+
+  struct Row {
+    int index;
+    bool singleLine, spring, passes;
+    const char *on, *off;
+  };
+  for (const Row r : {Row{1, true, false, false, "M76", "M77"}, Row{2, true, false, false, "M23", "M24"},
+                      Row{3, false, false, true, "", ""}, Row{0, false, true, true, "M76", "M77"}}) {
+    SCOPED_TRACE(r.index);
+    on->setText("typed");
+    cycle->setCurrentIndex(r.index);
+    EXPECT_EQ(single->isEnabled(), r.singleLine);
+    EXPECT_EQ(Child<QLabel>(form.get(), "Label19")->isEnabled(), r.singleLine);
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "edspass")->isEnabled(), r.spring);
+    EXPECT_EQ(Child<QLabel>(form.get(), "Label14")->isEnabled(), r.spring);
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "edMPD")->isEnabled(), r.passes);
+    EXPECT_EQ(Child<QLineEdit>(form.get(), "edLPD")->isEnabled(), r.passes);
+    EXPECT_EQ(Child<QLabel>(form.get(), "Label15")->isEnabled(), r.passes);
+    EXPECT_EQ(on->text(), r.on);
+    EXPECT_EQ(off->text(), r.off);
+  }
+  // Typed text selects no entry and changes nothing.
+  cycle->setCurrentIndex(2);
+  on->setText("M99");
+  cycle->lineEdit()->selectAll();
+  QTest::keyClicks(cycle->lineEdit(), "Okuma");
+  EXPECT_EQ(form->CycleIndex(), -1);
+  EXPECT_EQ(on->text(), "M99");
+  EXPECT_TRUE(single->isEnabled());
+  cycle->setCurrentIndex(0);
+
+  // Thread type, depth and pipe taper.
+  auto* depth = Child<QLineEdit>(form.get(), "edtdepth");
+  auto* taper = Child<QLineEdit>(form.get(), "edtangle");
+  Child<QRadioButton>(form.get(), "Option1")->click();
+  EXPECT_EQ(label11->text(), "Major Diameter:");
+  Child<QPushButton>(form.get(), "Command3")->click();
+  EXPECT_EQ(depth->text(), "0.0383");
+  Child<QPushButton>(form.get(), "Command4")->click();
+  EXPECT_EQ(taper->text(), "-1.7833");
+  Child<QRadioButton>(form.get(), "Option2")->click();
+  EXPECT_EQ(label11->text(), "Bore Diameter:");
+  EXPECT_FALSE(Child<QRadioButton>(form.get(), "Option1")->isChecked());
+  Child<QPushButton>(form.get(), "Command3")->click();
+  EXPECT_EQ(depth->text(), "0.0338");
+  Child<QPushButton>(form.get(), "Command4")->click();
+  EXPECT_EQ(taper->text(), "1.7833");
+  // The taper guard: 90 or more is no taper, negatives stay.
+  Leave(taper, "95");
+  EXPECT_EQ(taper->text(), "0.0");
+  Leave(taper, "-120");
+  EXPECT_EQ(taper->text(), "-120.0");
+}
+
+TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
+  auto form = Shown<G76Form>();
+  // A clearance that does not clear the crest: a message, no results window.
+  auto* clear = Child<QLineEdit>(form.get(), "edxclear");
+  Leave(clear, "0");
+  Child<QPushButton>(form.get(), "BOK")->click();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(form->isVisible());
+  Leave(clear, "0.1");
+  QString shown;
+  WhenModal([&shown](QWidget* w) {
+    ASSERT_EQ(w->objectName(), "ResultsForm");
+    shown = qobject_cast<shell::ResultsForm*>(w)->Text();
+    w->close();
+  });
+  Child<QPushButton>(form.get(), "BOK")->click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(shown.split(QRegularExpression("\r?\n"))[5], "G76 X.9234 Z-1.25 K.0383 Q120 F.0625");
+  EXPECT_EQ(Text(), "old\r\n");  // no tool path, no post window
+  EXPECT_EQ(posts_, 0);
+  // Metric: the Q words in 0.001 mm.
+  shell::Program().MetricUnits = -1;
+  form->show();
+  Leave(Child<QLineEdit>(form.get(), "edFPD"), "0.3");
+  WhenModal([&shown](QWidget* w) {
+    shown = qobject_cast<shell::ResultsForm*>(w)->Text();
+    w->close();
+  });
+  Child<QPushButton>(form.get(), "BOK")->click();
+  EXPECT_TRUE(shown.contains(" Q300 F")) << shown.toStdString();
+}
+
+}  // namespace
+}  // namespace qbx::generators

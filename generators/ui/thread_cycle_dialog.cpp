@@ -1,0 +1,276 @@
+#include "generators/ui/thread_cycle_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/numeric_helpers.h"
+#include "core/program_state.h"
+#include "format/picture_format.h"
+#include "generators/ui/motion_picture.h"
+#include "ui/field_binder.h"
+#include "ui/prompter.h"
+#include "ui/results_form.h"
+
+namespace qbx::generators {
+
+namespace {
+
+float Single(const QLineEdit* box) {
+  return static_cast<float>(shell::LeadingNumber(shell::FieldBinder::FieldBytes(box->text())));
+}
+
+std::string Latin1(const QLineEdit* box) { return box->text().toLatin1().toStdString(); }
+
+}  // namespace
+
+QLineEdit* G76Form::Numeric(QGridLayout* grid, int row, int column, const QString& label,
+                            const QString& name, const QString& start, QLabel** labelOut) {
+  QLineEdit* box = Text(grid, row, column, label, name, start);
+  Fields().Attach(box);
+  if (labelOut != nullptr) *labelOut = qobject_cast<QLabel*>(grid->itemAtPosition(row, column)->widget());
+  return box;
+}
+
+QLineEdit* G76Form::Text(QGridLayout* grid, int row, int column, const QString& label,
+                         const QString& name, const QString& start) {
+  auto* caption = new QLabel(label, this);
+  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* box = new QLineEdit(start, this);
+  box->setObjectName(name);
+  caption->setBuddy(box);
+  grid->addWidget(caption, row, column);
+  grid->addWidget(box, row, column + 1);
+  return box;
+}
+
+G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
+  setObjectName(QStringLiteral("G76form"));
+  setWindowTitle(QStringLiteral("Thread Cycle Generator"));
+  SetHelpContext(kHelpContext);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+
+  auto* fields = new QGridLayout;
+  int row = 0;
+  edmad_ = Numeric(fields, row++, 0, QStringLiteral("Major Diameter at Face:"), QStringLiteral("edmad"), QStringLiteral("1.0"), &label11_);
+  label11_->setObjectName(QStringLiteral("Label11"));
+  edpitch_ = Numeric(fields, row++, 0, QStringLiteral("Thread Pitch (1/TPI):"), QStringLiteral("edpitch"), QStringLiteral("0.06250"));
+  edtangle_ = Numeric(fields, row++, 0, QStringLiteral("Taper Angle:"), QStringLiteral("edtangle"), QStringLiteral("0.0"));
+  edtdepth_ = Numeric(fields, row++, 0, QStringLiteral("Thread Depth:"), QStringLiteral("edtdepth"), QStringLiteral("0.03830"));
+  edstartz_ = Numeric(fields, row++, 0, QStringLiteral("Start -Z-:"), QStringLiteral("edstartz"), QStringLiteral("0.0"));
+  edendz_ = Numeric(fields, row++, 0, QStringLiteral("End -Z-:"), QStringLiteral("edendz"), QStringLiteral("-1.2500"));
+  edleadin_ = Numeric(fields, row++, 0, QStringLiteral("Lead IN Distance:"), QStringLiteral("edleadin"), QStringLiteral("0.1"));
+  edleadout_ = Numeric(fields, row++, 0, QStringLiteral("Lead OUT Distance:"), QStringLiteral("edleadout"), QStringLiteral("0.0"));
+  edxclear_ = Numeric(fields, row++, 0, QStringLiteral("-X- Clearance:"), QStringLiteral("edxclear"), QStringLiteral("0.1"));
+  row = 0;
+  edinang_ = Numeric(fields, row++, 2, QStringLiteral("Infeed Angle:"), QStringLiteral("edinang"), QStringLiteral("29.0"));
+  edFPD_ = Numeric(fields, row++, 2, QStringLiteral("First Pass Depth:"), QStringLiteral("edFPD"), QStringLiteral("0.0120"));
+  edLPD_ = Numeric(fields, row++, 2, QStringLiteral("Last Pass Depth:"), QStringLiteral("edLPD"), QStringLiteral("0.0010"), &label17_);
+  label17_->setObjectName(QStringLiteral("Label17"));
+  edMPD_ = Numeric(fields, row++, 2, QStringLiteral("Minimum Pass Depth:"), QStringLiteral("edMPD"), QStringLiteral("0.0010"), &label15_);
+  label15_->setObjectName(QStringLiteral("Label15"));
+  edspass_ = Numeric(fields, row++, 2, QStringLiteral("Number of Spring Passes"), QStringLiteral("edspass"), QStringLiteral("0"), &label14_);
+  label14_->setObjectName(QStringLiteral("Label14"));
+  edchON_ = Text(fields, row++, 2, QStringLiteral("Chamfer ON Code:"), QStringLiteral("edchON"), QStringLiteral("M76"));
+  edchOFF_ = Text(fields, row++, 2, QStringLiteral("Chamfer OFF Code:"), QStringLiteral("edchOFF"), QStringLiteral("M77"));
+  comment_ = Text(fields, 9, 0, QStringLiteral("Comment:"), QStringLiteral("Comment"), QStringLiteral("Quillbex Generated Thread Cycle"));
+  fields->removeWidget(comment_);
+  fields->addWidget(comment_, 9, 1, 1, 3);
+
+  auto* cycleLabel = new QLabel(QStringLiteral("Cycle Type"), this);
+  cycletype_ = new QComboBox(this);
+  cycletype_->setObjectName(QStringLiteral("Cycletype"));
+  label19_ = new QLabel(QStringLiteral("Single Line Option"), this);
+  label19_->setObjectName(QStringLiteral("Label19"));
+  slinetype_ = new QComboBox(this);
+  slinetype_->setObjectName(QStringLiteral("Slinetype"));
+  for (QComboBox* box : {cycletype_, slinetype_}) {
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+  }
+
+  auto* typeFrame = new QGroupBox(QStringLiteral("Thread Type"), this);
+  typeFrame->setObjectName(QStringLiteral("Frame1"));
+  auto* typeLayout = new QVBoxLayout(typeFrame);
+  option1_ = new QRadioButton(QStringLiteral("External"), typeFrame);
+  option1_->setObjectName(QStringLiteral("Option1"));
+  option2_ = new QRadioButton(QStringLiteral("Internal"), typeFrame);
+  option2_->setObjectName(QStringLiteral("Option2"));
+  option1_->setChecked(true);
+  typeLayout->addWidget(option1_);
+  typeLayout->addWidget(option2_);
+
+  auto* command3 = new QPushButton(QStringLiteral("Calculate UN/ISO Thread Depth"), this);
+  command3->setObjectName(QStringLiteral("Command3"));
+  command3->setAutoDefault(false);
+  auto* command4 = new QPushButton(QStringLiteral("ANSI Pipe Taper"), this);
+  command4->setObjectName(QStringLiteral("Command4"));
+  command4->setAutoDefault(false);
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(cycleLabel);
+  side->addWidget(cycletype_);
+  side->addWidget(label19_);
+  side->addWidget(slinetype_);
+  side->addWidget(typeFrame);
+  side->addWidget(command3);
+  side->addWidget(command4);
+  side->addWidget(new MotionPicture(MotionPicture::Kind::kThreadCycle, this), 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* ok = new QPushButton(QStringLiteral("O&k"), this);
+  ok->setObjectName(QStringLiteral("BOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
+  cancel->setObjectName(QStringLiteral("Command2"));
+  cancel->setAutoDefault(false);
+  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("Command1"));
+  help->setAutoDefault(false);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addWidget(help);
+
+  auto* grid = new QGridLayout(this);
+  grid->addLayout(fields, 0, 0);
+  grid->addLayout(side, 0, 1);
+  grid->addLayout(buttons, 1, 0, 1, 2);
+
+  connect(ok, &QPushButton::clicked, this, &G76Form::OkPressed);
+  connect(cancel, &QPushButton::clicked, this, &G76Form::Cancel);
+  connect(help, &QPushButton::clicked, this, &G76Form::HelpRequested);
+  connect(command3, &QPushButton::clicked, this, &G76Form::Command3_Click);
+  connect(command4, &QPushButton::clicked, this, &G76Form::Command4_Click);
+  connect(option1_, &QRadioButton::clicked, this, &G76Form::Option_Click);
+  connect(option2_, &QRadioButton::clicked, this, &G76Form::Option_Click);
+  // A picked entry sets the list index; typed text leaves no entry selected.
+  const auto pickCycle = [this](int index) {
+    cycleIndex_ = index;
+    Cycletype_Click();
+  };
+  const auto pickSingleLine = [this](int index) { singleLineIndex_ = index; };
+  connect(cycletype_, &QComboBox::activated, this, pickCycle);
+  connect(cycletype_, &QComboBox::currentIndexChanged, this, pickCycle);
+  connect(cycletype_->lineEdit(), &QLineEdit::textEdited, this, [this] { cycleIndex_ = -1; });
+  connect(slinetype_, &QComboBox::activated, this, pickSingleLine);
+  connect(slinetype_, &QComboBox::currentIndexChanged, this, pickSingleLine);
+  connect(slinetype_->lineEdit(), &QLineEdit::textEdited, this, [this] { singleLineIndex_ = -1; });
+  connect(&Fields(), &shell::FieldBinder::FieldAccepted, this, [this](QLineEdit* box, float value) {
+    if (box == edtangle_ && TaperAngleTooSteep(value)) edtangle_->setText(QStringLiteral("0.0"));
+  });
+  LoadLists();
+}
+
+void G76Form::LoadLists() {
+  cycletype_->clear();
+  cycletype_->addItems({QStringLiteral("Fanuc Double Line"), QStringLiteral("Fanuc Single Line"),
+                        QStringLiteral("Haas Single Line"), QStringLiteral("Mach 3 Single Line")});
+  slinetype_->clear();
+  slinetype_->addItems({QStringLiteral("Single Edge Constant Area"),
+                        QStringLiteral("Dual Edge Constant Area"),
+                        QStringLiteral("Single Edge Constant Depth"),
+                        QStringLiteral("Dual Edge Constant Depth")});
+  cycletype_->setCurrentIndex(0);
+  cycleIndex_ = 0;
+  Cycletype_Click();
+  slinetype_->setCurrentIndex(0);
+  singleLineIndex_ = 0;
+  slinetype_->setEnabled(false);
+  label19_->setEnabled(false);
+}
+
+void G76Form::Cycletype_Click() {
+  struct Row {
+    bool singleLine, spring, passes;
+    const char* on;
+    const char* off;
+  };
+  static constexpr Row kRows[] = {
+      {false, true, true, "M76", "M77"},
+      {true, false, false, "M76", "M77"},
+      {true, false, false, "M23", "M24"},
+      {false, false, true, "", ""},
+  };
+  if (cycleIndex_ < 0 || cycleIndex_ > 3) return;
+  const Row& r = kRows[cycleIndex_];
+  label19_->setEnabled(r.singleLine);
+  slinetype_->setEnabled(r.singleLine);
+  label14_->setEnabled(r.spring);
+  edspass_->setEnabled(r.spring);
+  for (QWidget* w : {static_cast<QWidget*>(label15_), static_cast<QWidget*>(edMPD_),
+                     static_cast<QWidget*>(label17_), static_cast<QWidget*>(edLPD_)}) {
+    w->setEnabled(r.passes);
+  }
+  edchON_->setText(QString::fromLatin1(r.on));
+  edchOFF_->setText(QString::fromLatin1(r.off));
+}
+
+void G76Form::Option_Click() {
+  // Each option sets the other to the opposite; the diameter's label follows.
+  const bool external = option1_->isChecked();
+  option2_->setChecked(!external);
+  label11_->setText(external ? QStringLiteral("Major Diameter:") : QStringLiteral("Bore Diameter:"));
+}
+
+void G76Form::Command3_Click() {
+  const float depth = UnifiedThreadDepth(Single(edpitch_), option1_->isChecked());
+  edtdepth_->setText(QString::fromStdString(format::FormatNumber(depth, "###0.0###")));
+}
+
+void G76Form::Command4_Click() {
+  edtangle_->setText(option1_->isChecked() ? QStringLiteral("-1.7833") : QStringLiteral("1.7833"));
+}
+
+ThreadCycle G76Form::Values() const {
+  ThreadCycle c;
+  c.diameter = Single(edmad_);
+  c.pitch = Single(edpitch_);
+  c.taper = Single(edtangle_);
+  c.depth = Single(edtdepth_);
+  c.startZ = Single(edstartz_);
+  c.endZ = Single(edendz_);
+  c.leadIn = Single(edleadin_);
+  c.leadOut = Single(edleadout_);
+  c.xClearance = Single(edxclear_);
+  c.infeedAngle = Single(edinang_);
+  c.firstPass = Single(edFPD_);
+  c.lastPass = Single(edLPD_);
+  c.minimumPass = Single(edMPD_);
+  c.springPasses = Single(edspass_);
+  c.chamferOn = Latin1(edchON_);
+  c.chamferOff = Latin1(edchOFF_);
+  c.comment = Latin1(comment_);
+  c.dialect = cycleIndex_;
+  c.singleLineOption = singleLineIndex_;
+  c.external = option1_->isChecked();
+  c.metric = shell::Program().MetricUnits == -1;
+  return c;
+}
+
+void G76Form::OkPressed() {
+  if (!Fields().EvaluateAll()) return;
+  const ThreadCycle c = Values();
+  if (const auto refusal = CheckThreadCycle(c)) {
+    shell::Prompt().Message(QString::fromStdString(*refusal), shell::MessageButtons::Ok,
+                            shell::MessageIcon::Exclamation);
+    edxclear_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  Ok();  // DialogOK -1, hidden
+  shell::ResultsForm::Show(ComposeThreadCycle(c));
+}
+
+void G76Form::CloseBoxPressed() {
+  Cancel();
+  deleteLater();
+}
+
+}  // namespace qbx::generators

@@ -1,0 +1,106 @@
+#include "generators/ui/thread_mill_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <cmath>
+
+#include "format/picture_format.h"
+#include "generators/ui/motion_picture.h"
+#include "toolpath/toolpath_record.h"
+#include "ui/field_binder.h"
+#include "ui/prompter.h"
+
+namespace qbx::generators {
+
+TmillForm::TmillForm(QWidget* parent)
+    : GeneratorDialog(QStringLiteral("Thread Milling"), kHelpContext, parent) {
+  setObjectName(QStringLiteral("tmillform"));
+  tdia_ = Field(QStringLiteral("Tool Diameter"), QStringLiteral("Tdia"), QStringLiteral("0.5"));
+  mad_ = Field(QStringLiteral("Major Diameter"), QStringLiteral("Mad"), QStringLiteral("1.0"));
+  tangle_ = Field(QStringLiteral("Taper Angle"), QStringLiteral("tangle"), QStringLiteral("0.0"));
+  pitch_ = Field(QStringLiteral("Thread Pitch"), QStringLiteral("Pitch"), QStringLiteral("0.0625"));
+  zfirst_ = Field(QStringLiteral("-Z- of First Thread"), QStringLiteral("Zfirst"), QStringLiteral("0.0"));
+  zclear_ = Field(QStringLiteral("-Z- Clearance Plane"), QStringLiteral("Zclear"), QStringLiteral("0.1"));
+  astep_ = Field(QStringLiteral("Angular Step "), QStringLiteral("Astep"), QStringLiteral("1.0"));
+  feed_ = Field(QStringLiteral("\tFeed Rate"), QStringLiteral("Feed"), QStringLiteral("5.0"));
+  nthrds_ = Field(QStringLiteral("Number of Threads"), QStringLiteral("nthrds"), QStringLiteral("5.0"));
+  cbinternal_ = new QCheckBox(QStringLiteral("Internal Thread"), this);
+  cbinternal_->setObjectName(QStringLiteral("Cbinternal"));
+  cbinternal_->setChecked(true);
+  cbcw_ = new QCheckBox(QStringLiteral("Mill Clockwise"), this);
+  cbcw_->setObjectName(QStringLiteral("Cbcw"));
+  cbcw_->setChecked(true);
+
+  auto* grid = new QGridLayout(this);
+  QLineEdit* left[] = {tdia_, mad_, tangle_, pitch_, zfirst_};
+  QLineEdit* middle[] = {zclear_, astep_, feed_, nthrds_};
+  for (int i = 0; i < 5; ++i) grid->addWidget(left[i]->parentWidget(), i, 0);
+  for (int i = 0; i < 4; ++i) grid->addWidget(middle[i]->parentWidget(), i, 1);
+  grid->addWidget(cbinternal_, 4, 1);
+  grid->addWidget(cbcw_, 5, 1);
+  auto* picture = new MotionPicture(MotionPicture::Kind::kThreadMill, this);
+  grid->addWidget(picture, 0, 2, 6, 1);
+  grid->addWidget(Buttons(), 6, 0, 1, 3);
+
+  connect(cbinternal_, &QCheckBox::clicked, this, &TmillForm::Cbinternal_Click);
+  connect(&Fields(), &shell::FieldBinder::FieldAccepted, this, [this](QLineEdit* box, float) {
+    if (box != nthrds_) return;
+    // The number of turns is a whole number: the field shows what is used.
+    const double whole = std::floor(Value(nthrds_));
+    nthrds_->setText(QString::fromStdString(format::FormatNumber(whole, "###0.0#####")));
+  });
+}
+
+void TmillForm::Cbinternal_Click() {
+  auto* frame = qobject_cast<QGroupBox*>(mad_->parentWidget());
+  frame->setTitle(cbinternal_->isChecked() ? QStringLiteral("Major Diameter")
+                                           : QStringLiteral("Minor Diameter"));
+}
+
+ThreadMill TmillForm::Values() const {
+  ThreadMill p;
+  p.toolDiameter = Single(tdia_);
+  p.diameter = Single(mad_);
+  p.taper = Single(tangle_);
+  p.pitch = Value(pitch_);
+  p.firstZ = Single(zfirst_);
+  p.clearance = Single(zclear_);
+  p.step = Single(astep_);
+  p.feed = Single(feed_);
+  p.threads = Single(nthrds_);
+  p.internal = cbinternal_->isChecked();
+  p.clockwise = cbcw_->isChecked();
+  return p;
+}
+
+bool TmillForm::CheckAtOk() {
+  const auto refusal = CheckThreadMill(Values());
+  if (!refusal) return true;
+  shell::Prompt().Message(QString::fromStdString(refusal->message), shell::MessageButtons::Ok,
+                          shell::MessageIcon::Exclamation);
+  QLineEdit* box = nullptr;
+  switch (refusal->field) {
+    case ThreadMillField::kToolDiameter: box = tdia_; break;
+    case ThreadMillField::kStep: box = astep_; break;
+    case ThreadMillField::kThreads: box = nthrds_; break;
+    case ThreadMillField::kClearance: box = zclear_; break;
+    case ThreadMillField::kNone: break;
+  }
+  if (box != nullptr) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+  }
+  return false;
+}
+
+shell::GeneratorRun TmillForm::TakeRun() {
+  const ThreadMill p = Values();
+  shell::GeneratorRun run;
+  run.write = [p] { return WriteThreadMill(toolpath::kToolpathFileName, p); };
+  return run;
+}
+
+}  // namespace qbx::generators

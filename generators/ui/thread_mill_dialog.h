@@ -1,0 +1,31 @@
+#pragma once
+// "Thread Milling": the helix of a thread mill for an internal or external
+// thread. A modal dialog; its OK writes the path and opens the post window.
+#include "generators/core/thread_mill.h"
+#include "generators/ui/generator_dialog.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace qbx::generators {
+
+class TmillForm : public GeneratorDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHelpContext = 82;
+  explicit TmillForm(QWidget* parent = nullptr);
+  ThreadMill Values() const;
+
+  void Cbinternal_Click();
+
+ protected:
+  bool CheckAtOk() override;
+  shell::GeneratorRun TakeRun() override;
+
+ private:
+  QLineEdit *tdia_, *mad_, *tangle_, *pitch_, *zfirst_, *zclear_, *astep_, *feed_, *nthrds_;
+  QCheckBox *cbinternal_, *cbcw_;
+};
+
+}  // namespace qbx::generators

@@ -1,0 +1,159 @@
+#include "geometry/core/tables.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/library_binding.h"
+#include "core/program_state.h"
+
+namespace qbx::geometry {
+
+namespace {
+
+// The unit- and machine-dependent starting values of a drawing.
+struct UnitDefaults {
+  float zDepth, zClear, lastDistance, lastRadius, pickAperture, feedRate, toolDiameter;
+};
+
+UnitDefaults DefaultsFor(bool metric, bool lathe) {
+  if (metric) {
+    return {-10.0f, 2.0f, 25.0f, 10.0f, 2.54f, lathe ? 0.1f : 12.0f, lathe ? 1.0f : 10.0f};
+  }
+  return {-0.5f, 0.1f, 1.0f, 0.5f, 0.1f, lathe ? 0.005f : 5.0f, lathe ? 0.0625f : 0.5f};
+}
+
+}  // namespace
+
+void ClearAll(Drawing& drawing) {
+  shell::ProgramState& program = shell::Program();
+  WindowState& s = drawing.State;
+
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    Entity& e = drawing.Entities[slot];
+    e.Head() = QbxEntityHead{};
+    e.FontName.clear();
+    e.Text.clear();
+  }
+
+  s.MachiningMode = 1;
+  program.LatheComp = 1;
+  s.ToolX = s.ToolY = s.ToolZ = 0;
+
+  const UnitDefaults d = DefaultsFor(program.MetricUnits != 0, program.LatheMode != 0);
+  program.ZDepth = d.zDepth;
+  program.ZClear = d.zClear;
+  s.LastDistance = d.lastDistance;
+  s.LastAngle = 0;
+  s.LastRadius = d.lastRadius;
+  program.PickAperture = d.pickAperture;
+  s.FeedRate = d.feedRate;
+  s.ToolDiameter = d.toolDiameter;
+
+  s.ToolRadius = s.ToolDiameter / 2;
+  s.StockAllowance = 0;
+
+  s.ZoomMode = 0;
+  s.RubberLine = 0;
+  s.RubberCircle = 0;
+  s.LastEntitySlot = -1;
+
+  program.SpindleUp = -1;
+  program.ShowTool = -1;
+
+  ToolMotion freeMotion;
+  freeMotion.Kind = motion_kind::kFree;
+  freeMotion.Color = program.MotionColor;
+  freeMotion.Layer = s.MotionLayer;
+  for (int slot = 1; slot <= kTableSlots; ++slot) drawing.ToolMotions[slot] = freeMotion;
+  ToolMotion start = freeMotion;
+  start.Kind = motion_kind::kRapid;
+  drawing.ToolMotions[1] = start;
+
+  const float half = program.MetricUnits != 0 ? 150.0f : 5.0f;
+  s.ViewWindow = WorldWindow{half, -half, half, -half, 0, 0};
+  s.PreviousWindow = s.ViewWindow;
+}
+
+float TangencyToleranceForUnits() {
+  return shell::Program().MetricUnits != 0 ? 0.00254f : 0.00005f;
+}
+
+void ResetForWindowLoad(Drawing& drawing) {
+  WindowState& s = drawing.State;
+  s.ScrollUpdating = 0;
+  s.Modified = 0;
+  // The window's values start afresh with each load: the layer of tool
+  // motions is still 0 during the first reset, so its start block carries 0.
+  s.MotionLayer = 0;
+  ClearAll(drawing);
+  s.CurrentFileName = kUntitledFileName;
+  s.EntityLayer = 0;
+  s.MotionLayer = 1;
+  shell::lib::SetChecktan(TangencyToleranceForUnits());
+}
+
+bool AnyGeometry(const Drawing& drawing) {
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    if (drawing.Entities[slot].Used() || drawing.ToolMotions[slot].Used()) return true;
+  }
+  return false;
+}
+
+void EraseEntity(Drawing& drawing, WindowSeam& window, int slot) {
+  Entity& e = drawing.Entities[slot];
+  e.Color = 15;
+  window.DrawEntity(e);
+  e.Kind = entity_kind::kFree;
+}
+
+int AddEntity(Drawing& drawing, WindowSeam& window, const Entity& values) {
+  const int slot = drawing.Entities.LowestFree();
+  if (slot == 0) {
+    window.Message(kTooManyEntities);
+    return 0;
+  }
+  Entity record = values;
+  record.Mark = std::as_const(drawing.Entities)[slot].Mark;
+  record.Unused = 0;
+  drawing.Entities.FillFree(slot, record);
+  drawing.State.LastEntitySlot = static_cast<int16_t>(slot);
+  window.DrawEntity(record);
+  window.PumpEvents();
+  drawing.State.Modified = -1;
+  return slot;
+}
+
+void MotionEnd(const ToolMotion& m, float& x, float& y, float& z) {
+  if (m.Kind == motion_kind::kRapid || m.Kind == motion_kind::kLinear) {
+    x = m.P1;
+    y = m.P2;
+    z = m.P3;
+  } else {
+    x = static_cast<float>(m.P1 + m.P3 * std::cos(static_cast<double>(m.P5)));
+    y = static_cast<float>(m.P2 + m.P3 * std::sin(static_cast<double>(m.P5)));
+    z = m.P6;
+  }
+}
+
+int AddMotion(Drawing& drawing, WindowSeam& window, const ToolMotion& values) {
+  const int slot = drawing.ToolMotions.LowestFree();
+  if (slot == 0) {
+    window.Message(kTooManyMotions);
+    return 0;
+  }
+  ToolMotion record = values;
+  record.Mark = std::as_const(drawing.ToolMotions)[slot].Mark;
+  drawing.ToolMotions.FillFree(slot, record);
+  window.DrawMotion(record);
+  window.PumpEvents();
+  drawing.State.Modified = -1;
+  MotionEnd(record, drawing.State.ToolX, drawing.State.ToolY, drawing.State.ToolZ);
+  return slot;
+}
+
+Drawing& TheDrawing() {
+  static Drawing drawing;
+  return drawing;
+}
+
+}  // namespace qbx::geometry

@@ -1,0 +1,114 @@
+#pragma once
+// What the drawing's core code needs of the geometry window: the prompt
+// line, message boxes, the file dialogs, the pointer, and drawing one changed
+// record followed by one pass of pending events. The window implements it on
+// its real controls; tests and the script driver use ScriptedWindow.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/core/records.h"
+
+namespace qbx::geometry {
+
+inline constexpr const char* kIdlePrompt = "Please Select From the Menu ...";
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Answer { Ok, Cancel, Yes, No };
+// Busy while working; CrossHair is the picture's normal pointer; Restore puts
+// back whatever the screen showed before Busy.
+enum class Pointer { Busy, CrossHair, Restore };
+
+class WindowSeam {
+ public:
+  virtual ~WindowSeam() = default;
+
+  virtual void SetPrompt(const std::string& text) = 0;
+  // A message box captioned with the program's title.
+  virtual Answer Message(const std::string& text, Buttons buttons = Buttons::Ok,
+                         Icon icon = Icon::None,
+                         std::optional<Answer> defaultAnswer = std::nullopt) = 0;
+  // File dialogs: filter as a name filter ("Drawing Exchange (*.DXF *.dxf)"),
+  // startPath the preset name. The chosen path, or nullopt when cancelled.
+  virtual std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
+                                              const std::string& startPath) = 0;
+  virtual std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
+                                              const std::string& startPath) = 0;
+  virtual void SetPointer(Pointer pointer) = 0;
+  // Draws one record as it now stands (a freed entity drawn in colour 15
+  // paints it over).
+  virtual void DrawEntity(const Entity& entity) = 0;
+  virtual void DrawMotion(const ToolMotion& motion) = 0;
+  // Lets pending window events through once.
+  virtual void PumpEvents() = 0;
+};
+
+// The prompt line back to its idle text.
+inline void ResetPrompt(WindowSeam& window) { window.SetPrompt(kIdlePrompt); }
+
+// Answers from queues and records every call. An empty queue answers as
+// pressing Enter at once would: a message box its first button (OK or Yes);
+// a file dialog is cancelled.
+class ScriptedWindow : public WindowSeam {
+ public:
+  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump };
+
+  struct Call {
+    Kind kind = Kind::Prompt;
+    std::string text;  // prompt, message text or dialog title
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    std::string filter;     // file dialogs
+    std::string startPath;  // file dialogs
+    geometry::Pointer pointer = geometry::Pointer::CrossHair;
+    Entity entity;      // DrawEntity
+    ToolMotion motion;  // DrawMotion
+  };
+
+  void QueueAnswer(Answer answer) { answers_.push_back(answer); }
+  // The next file dialog of either kind answers path (nullopt: cancelled).
+  void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+  // The very next file dialog answers path, before any queued answer.
+  void AnswerNextFile(std::optional<std::string> path) { files_.push_front(std::move(path)); }
+
+  const std::vector<Call>& Calls() const { return calls_; }
+  std::vector<Call> CallsOf(Kind kind) const;
+  // The texts of the message boxes shown, in order.
+  std::vector<std::string> Messages() const;
+  void ClearCalls() { calls_.clear(); }
+  // When set, each message box text is also handed to this callback.
+  void OnMessage(std::function<void(const std::string&)> sink) { messageSink_ = std::move(sink); }
+  // Counting only (no copies of drawn records): for long runs.
+  void SetRecordDraws(bool record) { recordDraws_ = record; }
+
+  void SetPrompt(const std::string& text) override;
+  Answer Message(const std::string& text, Buttons buttons, Icon icon,
+                 std::optional<Answer> defaultAnswer) override;
+  std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
+                                      const std::string& startPath) override;
+  std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
+                                      const std::string& startPath) override;
+  void SetPointer(Pointer pointer) override;
+  void DrawEntity(const Entity& entity) override;
+  void DrawMotion(const ToolMotion& motion) override;
+  void PumpEvents() override;
+
+  std::string PromptText() const { return prompt_; }
+  long DrawCount() const { return draws_; }
+
+ private:
+  std::optional<std::string> NextFile(Kind kind, const std::string& title,
+                                      const std::string& filter, const std::string& startPath);
+  std::vector<Call> calls_;
+  std::deque<Answer> answers_;
+  std::deque<std::optional<std::string>> files_;
+  std::function<void(const std::string&)> messageSink_;
+  std::string prompt_;
+  bool recordDraws_ = true;
+  long draws_ = 0;
+};
+
+}  // namespace qbx::geometry

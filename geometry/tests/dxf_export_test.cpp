@@ -1,0 +1,103 @@
+// The DXF bytes and the export command's flow.
+#include "geometry/core/dxf_export.h"
+
+#include <limits>
+
+#include "test_support.h"
+
+namespace qbx::geometry::testing {
+namespace {
+
+class DxfExportTest : public GeometryTest {};
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+TEST_F(DxfExportTest, AnEmptyDrawingIsEightLines) {
+  // Tool motions never appear.
+  EXPECT_EQ(DxfText(D().Entities),
+            Lines({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}));
+}
+
+TEST_F(DxfExportTest, EveryKindInItsGroups) {
+  D().Entities[1] = MakeEntity(entity_kind::kPoint, -0.5f, 12, 0, 0, 0, 0, 0, 0);
+  D().Entities[2] = MakeEntity(entity_kind::kText, 1, 1, 1);
+  D().Entities[4] = MakeEntity(entity_kind::kLine, 0.125f, -1234567.5f, 0, 1e-9f, 2.5f, 0, 0, 15);
+  D().Entities[4].Layer = 9;
+  D().Entities[5] = MakeEntity(entity_kind::kArc, 1, 2, 3, 0, 0, 0, 6.2831855f, 11);
+  D().Entities[6] = MakeEntity(entity_kind::kArc, 1, 2, 3, 0, 0, 0, 1.5707964f, 11);
+  D().Entities[7] = MakeEntity(entity_kind::kArc, 0, 0, 1, 0, 0, 6.1086526f, 0.17453292f, 11);
+  const std::string head = Lines({"  0", "SECTION", "  2", "ENTITIES"});
+  const std::string tail = Lines({"  0", "ENDSEC", "  0", "EOF"});
+  EXPECT_EQ(DxfText(D().Entities),
+            head +
+                Lines({"  0", "POINT", "  8", "QB", " 62", " 0 ", " 10", "-0.5", " 20", "12.0",
+                       " 30", "0.0"}) +
+                Lines({"  0", "LINE", "  8", "QB", " 62", " 15 ", " 10", "0.125", " 20",
+                       "-1234567.5", " 30", "0.0", " 11", "0.0", " 21", "2.5", " 31", "0.0"}) +
+                Lines({"  0", "CIRCLE", "  8", "QB", " 62", " 11 ", " 10", "1.0", " 20", "2.0",
+                       " 30", "0.0", " 40", "3.0"}) +
+                Lines({"  0", "ARC", "  8", "QB", " 62", " 11 ", " 10", "1.0", " 20", "2.0",
+                       " 30", "0.0", " 40", "3.0", " 50", "0.0", " 51", "90.0"}) +
+                Lines({"  0", "ARC", "  8", "QB", " 62", " 11 ", " 10", "0.0", " 20", "0.0",
+                       " 30", "0.0", " 40", "1.0", " 50", "350.0", " 51", "10.0"}) +
+                tail);
+}
+
+TEST_F(DxfExportTest, TheCommandAsksForANameAndWritesThroughATemporaryFile) {
+  D().Entities[1] = MakeEntity(entity_kind::kPoint, 1, 1);
+  const std::string bare = (Folder() / "a.b" / "PART").string();
+  std::filesystem::create_directories(Folder() / "a.b");
+  window_.QueueFile(bare);
+  ExportDxfCommand(D(), window_);
+  EXPECT_EQ(ReadBytes(bare + ".DXF"), DxfText(D().Entities));
+
+  const auto& calls = window_.Calls();
+  ASSERT_GE(calls.size(), 5u);
+  EXPECT_EQ(calls[0].kind, ScriptedWindow::Kind::Prompt);
+  EXPECT_EQ(calls[0].text, "Export Current Geometry as a DXF file");
+  EXPECT_EQ(calls[1].kind, ScriptedWindow::Kind::SaveFile);
+  EXPECT_EQ(calls[1].startPath, "QB4W.DXF");
+  EXPECT_EQ(calls[1].filter, "Drawing Exchange (*.DXF *.dxf)");
+  EXPECT_EQ(calls[2].pointer, Pointer::Busy);
+  EXPECT_EQ(calls[3].pointer, Pointer::CrossHair);
+  EXPECT_EQ(calls.back().text, kIdlePrompt);
+
+  // A name with its own extension keeps it.
+  const std::string out = (Folder() / "PART.OUT").string();
+  window_.QueueFile(out);
+  EXPECT_EQ(WriteDxf(D(), window_), out);
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+TEST_F(DxfExportTest, CancelAndFailuresWriteNothingAndKeepTheOldFile) {
+  window_.QueueFile(std::nullopt);
+  ExportDxfCommand(D(), window_);
+  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::Pointer).size(), 0u);
+  EXPECT_EQ(window_.PromptText(), kIdlePrompt);
+
+  const std::string missing = (Folder() / "no" / "X.DXF").string();
+  window_.QueueFile(missing);
+  ExportDxfCommand(D(), window_);
+  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't open " + missing});
+
+  const auto old = Folder() / "OLD.DXF";
+  WriteBytes(old, "old");
+  D().Entities[3] = MakeEntity(entity_kind::kLine, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 1);
+  window_.ClearCalls();
+  window_.QueueFile(old.string());
+  ExportDxfCommand(D(), window_);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages()[0].find("Entity 3"), std::string::npos);
+  EXPECT_EQ(ReadBytes(old), "old");
+}
+
+}  // namespace
+}  // namespace qbx::geometry::testing

@@ -1,0 +1,98 @@
+#pragma once
+// Shared set-up of the geometry core tests: a fresh program state, the real
+// library from the build's program folder, and a drawing reset as the window
+// loads it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/library_binding.h"
+#include "core/program_state.h"
+#include "geometry/core/tables.h"
+#include "geometry/core/window_seam.h"
+#include "geometry/core/window_state.h"
+
+namespace qbx::geometry::testing {
+
+inline void UseMachine(bool metric, bool lathe) {
+  shell::Program().MetricUnits = metric ? -1 : 0;
+  shell::Program().LatheMode = lathe ? -1 : 0;
+}
+
+class GeometryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
+    shell::ResetProgramState();
+    drawing_ = std::make_unique<Drawing>();
+    ResetForWindowLoad(*drawing_);
+    window_.ClearCalls();
+  }
+
+  // A fresh folder of this test's own.
+  std::filesystem::path Folder() {
+    if (folder_.empty()) {
+      std::random_device rd;
+      folder_ = std::filesystem::temp_directory_path() /
+                ("qbx-geometry-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+      std::filesystem::create_directories(folder_);
+    }
+    return folder_;
+  }
+  void TearDown() override {
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  static std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+
+  static Entity MakeEntity(int16_t kind, float x1, float y1, float r = 0, float x2 = 0,
+                           float y2 = 0, float a1 = 0, float a2 = 0, int16_t color = 11) {
+    Entity e;
+    e.Kind = kind;
+    e.Color = color;
+    e.X1 = x1;
+    e.Y1 = y1;
+    e.R = r;
+    e.X2 = x2;
+    e.Y2 = y2;
+    e.A1 = a1;
+    e.A2 = a2;
+    return e;
+  }
+  static ToolMotion MakeMotion(int16_t kind, float p1, float p2, float p3, float p4 = 0,
+                               float p5 = 0, float p6 = 0, float feed = 0) {
+    ToolMotion m;
+    m.Kind = kind;
+    m.Color = 12;
+    m.Layer = 1;
+    m.P1 = p1;
+    m.P2 = p2;
+    m.P3 = p3;
+    m.P4 = p4;
+    m.P5 = p5;
+    m.P6 = p6;
+    m.Feed = feed;
+    return m;
+  }
+
+  Drawing& D() { return *drawing_; }
+  std::unique_ptr<Drawing> drawing_;
+  ScriptedWindow window_;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace qbx::geometry::testing

@@ -1,0 +1,221 @@
+// geom-script: runs the geometry window's core commands from a script, with
+// scripted answers in place of the window, for tests and checks.
+//
+//   geom-script [SCRIPT]      (standard input without SCRIPT)
+//
+// One command a line; "#" starts a comment. Each message box is written as a
+// line "MESSAGE: text" on standard output. A bad command goes to standard
+// error and ends the run with status 1.
+//
+//   mode mill|lathe inch|metric   the window's load resets for that machine
+//   open PATH                     ClearAll, then read the geometry file
+//   append PATH                   append the entities of an entity-only file
+//   save PATH                     write the geometry file
+//   dxf PATH                      File > Export DXF, PATH as the dialog's answer
+//   answer yes|no|cancel|ok       the next message box's answer
+//   file PATH|cancel              the next file dialog's answer
+//   extents                       View Extents' box into the view window
+//   dump                          one line per used slot
+//   state                         the window-level values, name=value
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "geometry/core/dxf_export.h"
+#include "geometry/core/geometry_file.h"
+#include "geometry/core/helpers.h"
+#include "geometry/core/tables.h"
+
+namespace {
+
+using namespace qbx::geometry;
+
+std::string Shortest(float v) {
+  char buffer[48];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  (void)ec;
+  return std::string(buffer, end);
+}
+
+void Dump(const Drawing& d) {
+  std::string out;
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    const Entity& e = d.Entities[slot];
+    if (!e.Used()) continue;
+    out += "E " + std::to_string(slot) + ' ' + std::to_string(e.Kind) + ' ' +
+           std::to_string(e.Color) + ' ' + std::to_string(e.Layer) + ' ' + std::to_string(e.Mark);
+    for (const float* v = &e.X1; v <= &e.A2; ++v) out += ' ' + Shortest(*v);
+    out += " \"" + e.FontName + "\" \"" + e.Text + "\"\n";
+  }
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    const ToolMotion& m = d.ToolMotions[slot];
+    if (!m.Used()) continue;
+    out += "M " + std::to_string(slot) + ' ' + std::to_string(m.Kind) + ' ' +
+           std::to_string(m.Color) + ' ' + std::to_string(m.Layer) + ' ' + std::to_string(m.Mark);
+    for (const float* v = &m.P1; v <= &m.Feed; ++v) out += ' ' + Shortest(*v);
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void State(const Drawing& d) {
+  const WindowState& s = d.State;
+  const qbx::shell::ProgramState& p = qbx::shell::Program();
+  auto f = [](const char* name, float v) { std::printf("%s=%s\n", name, Shortest(v).c_str()); };
+  auto i = [](const char* name, long v) { std::printf("%s=%ld\n", name, v); };
+  f("ViewWindow.XMin", s.ViewWindow.XMin);
+  f("ViewWindow.XMax", s.ViewWindow.XMax);
+  f("ViewWindow.YMin", s.ViewWindow.YMin);
+  f("ViewWindow.YMax", s.ViewWindow.YMax);
+  f("PreviousWindow.XMin", s.PreviousWindow.XMin);
+  f("PreviousWindow.XMax", s.PreviousWindow.XMax);
+  f("PreviousWindow.YMin", s.PreviousWindow.YMin);
+  f("PreviousWindow.YMax", s.PreviousWindow.YMax);
+  std::printf("CurrentFileName=%s\n", s.CurrentFileName.c_str());
+  i("Modified", s.Modified);
+  i("LastEntitySlot", s.LastEntitySlot);
+  i("ZoomMode", s.ZoomMode);
+  i("RubberLine", s.RubberLine);
+  i("RubberCircle", s.RubberCircle);
+  f("ToolX", s.ToolX);
+  f("ToolY", s.ToolY);
+  f("ToolZ", s.ToolZ);
+  f("ToolDiameter", s.ToolDiameter);
+  f("ToolRadius", s.ToolRadius);
+  f("StockAllowance", s.StockAllowance);
+  f("FeedRate", s.FeedRate);
+  i("MachiningMode", s.MachiningMode);
+  f("LastDistance", s.LastDistance);
+  f("LastAngle", s.LastAngle);
+  f("LastRadius", s.LastRadius);
+  i("EntityLayer", s.EntityLayer);
+  i("MotionLayer", s.MotionLayer);
+  i("LatheMode", p.LatheMode);
+  i("MetricUnits", p.MetricUnits);
+  i("LatheComp", p.LatheComp);
+  f("ZClear", p.ZClear);
+  f("ZDepth", p.ZDepth);
+  i("ShowTool", p.ShowTool);
+  i("SpindleUp", p.SpindleUp);
+  f("PickAperture", p.PickAperture);
+  f("PostToolDia", p.PostToolDia);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+// The rest of the line after the command word: a path may hold blanks.
+std::string Argument(const std::string& line, const std::string& command) {
+  std::size_t at = line.find(command) + command.size();
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  std::size_t end = line.size();
+  while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) --end;
+  return line.substr(at, end - at);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fputs("usage: geom-script [SCRIPT]\n", stderr);
+    return 1;
+  }
+  std::ifstream file;
+  if (argc == 2) {
+    file.open(argv[1], std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "geom-script: cannot read %s\n", argv[1]);
+      return 1;
+    }
+  }
+  std::istream& in = argc == 2 ? static_cast<std::istream&>(file) : std::cin;
+
+  Drawing& drawing = TheDrawing();
+  ScriptedWindow window;
+  window.SetRecordDraws(false);
+  window.OnMessage([](const std::string& text) {
+    std::printf("MESSAGE: %s\n", text.c_str());
+    std::fflush(stdout);
+  });
+
+  std::string line;
+  long number = 0;
+  try {
+    ResetForWindowLoad(drawing);
+    while (std::getline(in, line)) {
+      ++number;
+      const std::size_t hash = line.find('#');
+      const std::string code = hash == std::string::npos ? line : line.substr(0, hash);
+      const std::vector<std::string> w = Words(code);
+      if (w.empty()) continue;
+      const std::string& cmd = w[0];
+      const std::string arg = w.size() > 1 ? Argument(code, cmd) : std::string();
+      auto bad = [&](const std::string& why) {
+        std::fprintf(stderr, "geom-script: line %ld: %s\n", number, why.c_str());
+        return 1;
+      };
+      if (cmd == "mode") {
+        if (w.size() != 3 || (w[1] != "mill" && w[1] != "lathe") ||
+            (w[2] != "inch" && w[2] != "metric")) {
+          return bad("usage: mode mill|lathe inch|metric");
+        }
+        qbx::shell::Program().LatheMode = w[1] == "lathe" ? -1 : 0;
+        qbx::shell::Program().MetricUnits = w[2] == "metric" ? -1 : 0;
+        ResetForWindowLoad(drawing);
+      } else if (cmd == "open" || cmd == "append" || cmd == "save" || cmd == "dxf") {
+        if (arg.empty()) return bad(cmd + " needs a path");
+        if (cmd == "open") {
+          ClearAll(drawing);
+          ReadGeometryFile(drawing, window, arg);
+        } else if (cmd == "append") {
+          AppendEntityFile(drawing, window, arg);
+        } else if (cmd == "save") {
+          std::string path = arg;
+          WriteGeometryFile(drawing, window, path);
+        } else {
+          window.AnswerNextFile(arg);
+          ExportDxfCommand(drawing, window);
+        }
+      } else if (cmd == "answer") {
+        if (w.size() != 2) return bad("usage: answer yes|no|cancel|ok");
+        if (w[1] == "yes") window.QueueAnswer(Answer::Yes);
+        else if (w[1] == "no") window.QueueAnswer(Answer::No);
+        else if (w[1] == "cancel") window.QueueAnswer(Answer::Cancel);
+        else if (w[1] == "ok") window.QueueAnswer(Answer::Ok);
+        else return bad("usage: answer yes|no|cancel|ok");
+      } else if (cmd == "file") {
+        if (arg.empty()) return bad("usage: file PATH|cancel");
+        if (arg == "cancel") window.QueueFile(std::nullopt);
+        else window.QueueFile(arg);
+      } else if (cmd == "extents") {
+        WorldWindow& v = drawing.State.ViewWindow;
+        ComputeExtents(drawing, v.XMax, v.YMax, v.XMin, v.YMin);
+        std::printf("extents %s %s %s %s\n", Shortest(v.XMin).c_str(), Shortest(v.XMax).c_str(),
+                    Shortest(v.YMin).c_str(), Shortest(v.YMax).c_str());
+      } else if (cmd == "dump") {
+        if (w.size() != 1) return bad("dump takes no argument");
+        Dump(drawing);
+      } else if (cmd == "state") {
+        if (w.size() != 1) return bad("state takes no argument");
+        State(drawing);
+      } else {
+        return bad("unknown command \"" + cmd + "\"");
+      }
+      std::fflush(stdout);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "geom-script: line %ld: %s\n", number, e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The organizer's program-wide values: the shown day, the day grid's times
+// and the last confirmed print range. They live for the whole run.
+#include <optional>
+
+#include "format/dates.h"
+#include "format/picture_format.h"
+
+namespace qbx::organizer {
+
+struct OrganizerValues {
+  // The appointment book's shown day; empty until the book opens. The
+  // calendar picker sets it on OK and on a double click.
+  std::optional<format::DateTime> PickedDate;
+  // The day grid: rows of SlotLength from DayStartTime, the last one ending
+  // at DayEndTime. Set when the appointment book loads.
+  format::TimeOfDay DayStartTime{7, 0, 0};
+  format::TimeOfDay DayEndTime{17, 30, 0};
+  format::TimeOfDay SlotLength{0, 30, 0};
+  // The range last confirmed in the print dialog, PrintFromDate <= PrintToDate.
+  std::optional<format::DateTime> PrintFromDate;
+  std::optional<format::DateTime> PrintToDate;
+};
+
+OrganizerValues& Organizer();
+// Back to the values at program start (tests).
+void ResetOrganizerValues();
+
+}  // namespace qbx::organizer

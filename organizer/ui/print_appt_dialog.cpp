@@ -1,0 +1,91 @@
+#include "organizer/ui/print_appt_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/program_state.h"
+#include "format/dates.h"
+#include "organizer/core/organizer_values.h"
+#include "organizer/ui/masked_date_box.h"
+#include "ui/prompter.h"
+#include "ui/twips.h"
+
+namespace qbx::organizer::ui {
+
+namespace {
+
+QLabel* CenteredLabel(const QString& text, const char* name, QWidget* parent, int left, int top,
+                      int width) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  shell::PlaceTwips(label, left, top, width, 255);
+  return label;
+}
+
+}  // namespace
+
+PrintApptDialog::PrintApptDialog(QWidget* parent) : shell::DialogBase(parent) {
+  setObjectName("Printappt");
+  setWindowTitle("Print Appointments");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  shell::ApplyToolDialogLook(this);
+
+  sdate_ = new MaskedDateBox(this);
+  sdate_->setObjectName("Sdate");
+  shell::PlaceTwips(sdate_, 240, 480, 1455, 375);
+  fdate_ = new MaskedDateBox(this);
+  fdate_->setObjectName("Fdate");
+  shell::PlaceTwips(fdate_, 2040, 480, 1455, 375);
+  CenteredLabel("Start Date", "Label1", this, 240, 200, 1455);
+  CenteredLabel("End Date", "Label2", this, 2040, 200, 1455);
+  auto* hint = CenteredLabel("Press + For Next Date Press -  For Previous Date", "Label3", this,
+                             0, 960, 3705);
+  hint->setWordWrap(true);
+  shell::PlaceTwips(hint, 120, 900, 3465, 480);
+
+  auto* ok = new QPushButton("&Ok", this);
+  ok->setObjectName("Bok");
+  ok->setDefault(true);
+  shell::PlaceTwips(ok, 360, 1440, 1215, 495);
+  connect(ok, &QPushButton::clicked, this, &PrintApptDialog::Ok);
+  auto* cancel = new QPushButton("C&ancel", this);
+  cancel->setObjectName("Bcancel");
+  cancel->setAutoDefault(false);
+  shell::PlaceTwips(cancel, 2160, 1440, 1215, 495);
+  connect(cancel, &QPushButton::clicked, this, &PrintApptDialog::Cancel);
+
+  const format::DateTime today = format::Today();
+  sdate_->SetDate(today);
+  fdate_->SetDate(today);
+  shell::SetFixedSizeTwips(this, 3705, 2025);
+  shell::CenterOnScreen(this);
+}
+
+bool PrintApptDialog::AcceptDialog() {
+  auto from = sdate_->Date();
+  auto to = fdate_->Date();
+  for (auto [date, box] : {std::pair{from, sdate_}, std::pair{to, fdate_}}) {
+    if (!date) {
+      shell::Prompt().Message("Invalid date");
+      box->setFocus();
+      return false;
+    }
+  }
+  if (*format::DayNumber(*to) < *format::DayNumber(*from)) std::swap(from, to);
+  Organizer().PrintFromDate = from;
+  Organizer().PrintToDate = to;
+  return true;
+}
+
+PrintApptDialog& PrintApptDialog::Instance() {
+  static PrintApptDialog* dialog = new PrintApptDialog();
+  return *dialog;
+}
+
+bool PrintApptDialog::Run() {
+  Instance().exec();
+  return shell::Program().DialogOK == -1;
+}
+
+}  // namespace qbx::organizer::ui

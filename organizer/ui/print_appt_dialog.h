@@ -1,0 +1,33 @@
+#pragma once
+// "Print Appointments": the first and last day of the appointment list.
+// Made once per run and only hidden afterwards, so later showings keep the
+// last dates. OK swaps a reversed range and sets PrintFromDate and
+// PrintToDate; the close box counts as Cancel.
+#include "ui/dialog_base.h"
+
+namespace qbx::organizer::ui {
+
+class MaskedDateBox;
+
+class PrintApptDialog : public shell::DialogBase {
+  Q_OBJECT
+ public:
+  explicit PrintApptDialog(QWidget* parent = nullptr);
+
+  // The one dialog of the run, made at the first call.
+  static PrintApptDialog& Instance();
+  // Shows it modally; true when the range was confirmed (DialogOK -1).
+  static bool Run();
+
+  MaskedDateBox* Start() const { return sdate_; }
+  MaskedDateBox* End() const { return fdate_; }
+
+ protected:
+  bool AcceptDialog() override;
+
+ private:
+  MaskedDateBox* sdate_ = nullptr;
+  MaskedDateBox* fdate_ = nullptr;
+};
+
+}  // namespace qbx::organizer::ui

@@ -1,0 +1,479 @@
+#include <QDrag>
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "core/command_registry.h"
+#include "core/program_state.h"
+#include "core/table_notices.h"
+#include "dbf/dbf_schema.h"
+#include "dbf/dbf_table.h"
+#include "format/dates.h"
+#include "organizer/core/organizer_tables.h"
+#include "organizer/core/organizer_values.h"
+#include "organizer/core/picker_state.h"
+#include "organizer/ui/appt_form.h"
+#include "organizer/ui/masked_date_box.h"
+#include "organizer/ui/organizer_openers.h"
+#include "organizer/ui/print_appt_dialog.h"
+#include "ui/printer_service.h"
+#include "ui/prompter.h"
+#include "ui/results_form.h"
+#include "window_test_support.h"
+
+namespace qbx::organizer::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using shell::testing::Child;
+constexpr int32_t kMar1 = 43525;
+
+QString Cell(QTableWidget* list, int row) { return list->item(row, 1)->text(); }
+
+class ApptFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path().toStdString();
+    setenv("QBX_PROGRAM_DIR", folder.c_str(), 1);
+    setenv("QBX_WINDOWS_DIR", folder.c_str(), 1);
+    format::SetClockForTests(format::DateTime{2019, 3, 1, 8, 0, 0});
+    ResetOrganizerValues();
+    ResetPickerState();
+    dbf::CreateEmptyTable(folder, ApptTableSchema());
+    auto t = dbf::Table::Open(folder, kApptTable);
+    const std::pair<int32_t, const char*> recs[][2] = {};
+    (void)recs;
+    Add(*t, kMar1, "09:00:00", "Meeting: budget");
+    Add(*t, kMar1, "10:00:00", "Phone: Bob");
+    Add(*t, kMar1, "06:30:00", "Travel: early");
+    Add(*t, kMar1, "17:30:00", "Lunch: late");
+    Add(*t, kMar1 + 1, "08:00:00", "Travel: Detroit");
+    t->Commit();
+  }
+  void TearDown() override {
+    ApptForm::SetPickerRunner({});
+    ApptForm::SetPrintDialogRunner({});
+    ApptForm::SetReportViewer({});
+    ApptForm::SetDragRunner({});
+    format::SetClockForTests(std::nullopt);
+    unsetenv("QBX_PROGRAM_DIR");
+    unsetenv("QBX_WINDOWS_DIR");
+  }
+  static void Add(dbf::Table& t, int32_t day, const char* time, const char* notes) {
+    t.Append({{0, dbf::Day{day}}, {1, std::string(time)}, {2, std::string(notes)}});
+  }
+
+  std::unique_ptr<ApptForm> OpenBook() {
+    auto form = std::make_unique<ApptForm>();
+    form->show();
+    list = Child<QTableWidget>(form.get(), "ApptList");
+    type = Child<QLineEdit>(form.get(), "ApptType");
+    time = Child<QLineEdit>(form.get(), "Appttime");
+    text = Child<QPlainTextEdit>(form.get(), "ApptText");
+    return form;
+  }
+  QPoint RowPoint(int row) const {
+    return QPoint(list->columnWidth(0) + 10, list->rowViewportPosition(row) + 2);
+  }
+  static QMimeData* Mime(const char* format, int payload) {
+    auto* mime = new QMimeData;
+    mime->setData(format, QByteArray::number(payload));
+    return mime;
+  }
+  // Sends a drag's enter and move to target at pos; true when accepted.
+  static bool DragOver(QWidget* target, QPoint pos, const QMimeData* mime) {
+    QDragEnterEvent enter(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    return move.isAccepted();
+  }
+  // Drags over target and drops there; true when the drop was accepted.
+  static bool Drop(QWidget* target, QPoint pos, const QMimeData* mime) {
+    DragOver(target, pos, mime);
+    QDropEvent drop(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+  }
+  int Messages(const QString& text) const {
+    int n = 0;
+    for (const auto& c : prompter.CallsOf(shell::ScriptedPrompter::Kind::Message))
+      n += c.text == text;
+    return n;
+  }
+  std::string RunCheck(const QJsonObject& expect, int* status) {
+    const std::string path = folder + "/expect.json";
+    std::ofstream(path) << QJsonDocument(expect).toJson().toStdString();
+    const std::string command = "/usr/bin/python3 " QBX_CHECKS "/appt_check.py '" + folder +
+                                "/APPT.DBF' '" + path + "' 2>&1";
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    *status = pclose(p);
+    return out;
+  }
+  QJsonArray GridJson() const {
+    QJsonArray rows;
+    for (int i = 0; i < 21; ++i) rows.append(Cell(list, i));
+    return rows;
+  }
+
+  QTemporaryDir dir;
+  std::string folder;
+  shell::ScriptedPrompter prompter;
+  shell::PrompterOverride override_{prompter};
+  QTableWidget* list = nullptr;
+  QLineEdit* type = nullptr;
+  QLineEdit* time = nullptr;
+  QPlainTextEdit* text = nullptr;
+};
+
+TEST_F(ApptFormTest, OpensAtTodayWithEveryRowVisible) {
+  auto form = OpenBook();
+  EXPECT_EQ(form->windowTitle(), "Appointments For - Friday, March 01, 2019");
+  EXPECT_EQ(list->rowCount(), 21);
+  EXPECT_EQ(list->item(0, 0)->text(), "07:00 am");
+  EXPECT_EQ(list->item(13, 0)->text(), "01:30 pm");
+  EXPECT_EQ(list->item(20, 0)->text(), "05:00 pm");
+  EXPECT_LE(list->rowViewportPosition(20) + list->rowHeight(20), list->viewport()->height());
+  EXPECT_EQ(Cell(list, 4), "Meeting: budget");
+  EXPECT_EQ(Cell(list, 6), "Phone: Bob");
+  int filled = 0;
+  for (int i = 0; i < 21; ++i) filled += !Cell(list, i).isEmpty();
+  EXPECT_EQ(filled, 2);  // 6:30 am and 5:30 pm have no row
+  list->setCurrentCell(7, 1);
+  EXPECT_EQ(time->text(), "12:00 AM");
+  EXPECT_TRUE(type->text().isEmpty());
+  list->setCurrentCell(6, 1);
+  EXPECT_EQ(type->text(), "Phone");
+  EXPECT_EQ(text->toPlainText(), "Bob");
+  EXPECT_EQ(time->text(), "10:00 AM");
+}
+
+TEST_F(ApptFormTest, TypeDropThenSaveAndMoveByTime) {
+  auto form = OpenBook();
+  std::unique_ptr<QMimeData> meeting(Mime(ApptForm::kTypeMime, 2));
+  ASSERT_TRUE(DragOver(list->viewport(), RowPoint(5), meeting.get()));
+  EXPECT_TRUE(form->Highlight()->Shown());
+  EXPECT_EQ(form->Highlight()->Rect().top(), list->rowViewportPosition(5));
+  ASSERT_TRUE(Drop(list->viewport(), RowPoint(5), meeting.get()));
+  EXPECT_FALSE(form->Highlight()->Shown());
+  EXPECT_EQ(Cell(list, 5), "Meeting: ");
+  EXPECT_EQ(type->text(), "Meeting");
+  EXPECT_TRUE(text->toPlainText().isEmpty());
+  text->setPlainText("plan");
+  Child<QPushButton>(form.get(), "SaveButton")->click();
+  EXPECT_EQ(Cell(list, 5), "Meeting: plan");
+
+  struct Case {
+    const char* typed;
+    int row;  // where the appointment is afterwards
+    bool refused;
+  } cases[] = {{"9:40", 5, false}, {"2:00pm", 14, false}, {"abc", 14, true},
+               {"6:00am", 14, true}, {"5:30pm", 14, true}, {"7:20", 1, false}};
+  for (const auto& c : cases) {
+    prompter.ClearCalls();
+    time->setText(c.typed);
+    Child<QPushButton>(form.get(), "SaveButton")->click();
+    EXPECT_EQ(Messages("Invalid time"), c.refused ? 1 : 0) << c.typed;
+    EXPECT_EQ(Cell(list, c.row), "Meeting: plan") << c.typed;
+  }
+  EXPECT_TRUE(Cell(list, 5).isEmpty());
+  // A drop on a busy row replaces it; a drop below the last row does nothing.
+  ASSERT_TRUE(Drop(list->viewport(), RowPoint(6), meeting.get()));
+  EXPECT_EQ(Cell(list, 6), "Meeting: ");
+  Drop(list->viewport(), QPoint(20, list->viewport()->height() + 50), meeting.get());
+}
+
+TEST_F(ApptFormTest, SaveRefusals) {
+  auto form = OpenBook();
+  auto* save = Child<QPushButton>(form.get(), "SaveButton");
+  list->setCurrentCell(2, 1);
+  save->click();
+  EXPECT_EQ(Messages("No appointment at current row"), 1);
+  list->setCurrentCell(4, 1);
+  text->setPlainText(QString(250, 'x'));
+  save->click();
+  EXPECT_EQ(Messages("Appointment text too long"), 1);
+  EXPECT_EQ(Cell(list, 4), "Meeting: budget");
+  text->setPlainText(QString::fromUtf8("cost 5 \u20ac"));
+  save->click();
+  EXPECT_EQ(Cell(list, 4), "Meeting: budget");
+  EXPECT_EQ(prompter.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 3u);
+  // The type box refuses ":".
+  QTest::keyClicks(type, "a:b");
+  EXPECT_EQ(prompter.Beeps(), 1);
+  EXPECT_FALSE(type->text().contains(':'));
+}
+
+TEST_F(ApptFormTest, RowDragMovesTrashesAndIsRefusedByTheTypeBox) {
+  auto form = OpenBook();
+  auto* trash = Child<QLabel>(form.get(), "TrashCan");
+  std::vector<QByteArray> formats;
+  ApptForm::SetDragRunner([&](QDrag* drag) {
+    const QMimeData* mime = drag->mimeData();
+    formats.push_back(mime->formats().first().toLatin1());
+    EXPECT_TRUE(form->Dragging());
+    EXPECT_FALSE(DragOver(type, QPoint(5, 5), mime));  // a row on the type box: refused
+    EXPECT_TRUE(DragOver(trash, QPoint(5, 5), mime));
+    EXPECT_EQ(static_cast<PictureLabel*>(trash)->PictureKey(), "TrashOpened");
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(trash, &leave);
+    EXPECT_EQ(static_cast<PictureLabel*>(trash)->PictureKey(), "TrashClosed");
+    ASSERT_TRUE(DragOver(list->viewport(), RowPoint(15), mime));
+    EXPECT_TRUE(Drop(list->viewport(), RowPoint(15), mime));
+  });
+  // A short press is a click; a press on the time column or an empty row never drags.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
+  QTest::qWait(150);
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(5, RowPoint(6).y()));
+  QTest::qWait(150);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(5, RowPoint(6).y()));
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowPoint(2));
+  QTest::qWait(150);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowPoint(2));
+  EXPECT_TRUE(formats.empty());
+  // A long press drags the 10:00 am row onto 02:30 pm.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
+  QTest::qWait(200);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_EQ(formats[0], ApptForm::kRowMime);
+  EXPECT_TRUE(Cell(list, 6).isEmpty());
+  EXPECT_EQ(Cell(list, 15), "Phone: Bob");
+  EXPECT_FALSE(form->Dragging());
+  EXPECT_FALSE(form->Highlight()->Shown());
+  // Dropped on the trash, the row empties.
+  std::unique_ptr<QMimeData> row(Mime(ApptForm::kRowMime, 15));
+  EXPECT_TRUE(Drop(trash, QPoint(5, 5), row.get()));
+  EXPECT_TRUE(Cell(list, 15).isEmpty());
+  // A type icon over the trash is refused and the trash stays closed.
+  std::unique_ptr<QMimeData> icon(Mime(ApptForm::kTypeMime, 0));
+  EXPECT_FALSE(DragOver(trash, QPoint(5, 5), icon.get()));
+  EXPECT_EQ(static_cast<PictureLabel*>(trash)->PictureKey(), "TrashClosed");
+}
+
+TEST_F(ApptFormTest, TypeIconFrameIsCyanOnlyWhileDragged) {
+  auto form = OpenBook();
+  QWidget* frame = Child<QWidget>(form.get(), "KindFrame3");
+  QColor during;
+  ApptForm::SetDragRunner([&](QDrag* drag) {
+    during = frame->palette().color(QPalette::Window);
+    EXPECT_TRUE(DragOver(type, QPoint(3, 3), drag->mimeData()));
+    EXPECT_TRUE(Drop(type, QPoint(3, 3), drag->mimeData()));
+  });
+  QTest::mousePress(Child<QWidget>(form.get(), "KindPict3"), Qt::LeftButton);
+  EXPECT_EQ(during, QColor(0, 255, 255));
+  EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(type->text(), "Lunch");
+  EXPECT_FALSE(form->Dragging());
+}
+
+TEST_F(ApptFormTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) {
+  auto form = OpenBook();
+  std::unique_ptr<QMimeData> phone(Mime(ApptForm::kTypeMime, 0));
+  Drop(list->viewport(), RowPoint(0), phone.get());
+  text->setPlainText("call supplier");
+  Child<QPushButton>(form.get(), "SaveButton")->click();
+  time->setText("11:00");  // moved by its time
+  Child<QPushButton>(form.get(), "SaveButton")->click();
+  // Another day through the picker: the first day is written, the second shown.
+  ApptForm::SetPickerRunner([](QWidget*) {
+    Organizer().PickedDate = format::DateTime{2019, 3, 2};
+    shell::Program().DialogOK = -1;
+    return true;
+  });
+  Child<PictureLabel>(form.get(), "Image3")->Clicked();
+  EXPECT_EQ(form->windowTitle(), "Appointments For - Saturday, March 02, 2019");
+  EXPECT_EQ(Cell(list, 2), "Travel: Detroit");
+  EXPECT_TRUE(Cell(list, 0).isEmpty());
+  EXPECT_EQ(text->toPlainText(), "call supplier");  // the boxes keep the previous row
+  std::unique_ptr<QMimeData> lunch(Mime(ApptForm::kTypeMime, 3));
+  Drop(list->viewport(), RowPoint(10), lunch.get());
+  const QJsonArray march2 = GridJson();
+  form->close();  // the close box writes the shown day
+  form.reset();
+
+  QJsonArray march1;
+  for (int i = 0; i < 21; ++i)
+    march1.append(i == 8 ? "Phone: call supplier" : i == 4 ? "Meeting: budget" : i == 6 ? "Phone: Bob" : "");
+  QJsonObject expect{{"grids", QJsonObject{{"2019-03-01", march1}, {"2019-03-02", march2}}},
+                     {"kept", QJsonArray{QJsonArray{"2019-03-01", "06:30:00", "Travel: early"},
+                                         QJsonArray{"2019-03-01", "17:30:00", "Lunch: late"}}},
+                     {"some_deleted", true}};
+  int status = 0;
+  const std::string out = RunCheck(expect, &status);
+  EXPECT_EQ(status, 0) << out;
+}
+
+TEST_F(ApptFormTest, BrowsingWithoutChangesDoesNotGrowTheTable) {
+  auto form = OpenBook();
+  form->close();
+  form.reset();
+  EXPECT_EQ(dbf::Table::Open(folder, kApptTable)->RecordCount(), 5u);
+}
+
+TEST_F(ApptFormTest, ProgramExitWritesTheShownDay) {
+  auto form = OpenBook();
+  std::unique_ptr<QMimeData> lunch(Mime(ApptForm::kTypeMime, 3));
+  Drop(list->viewport(), RowPoint(10), lunch.get());
+  EXPECT_TRUE(shell::ExitHooksAllowExit());
+  EXPECT_FALSE(form->isVisible());
+  organizer::ApptTable table(folder);
+  EXPECT_EQ(table.LoadDay(kMar1)[10], "Lunch:");
+}
+
+TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
+  fs::remove(fs::path(folder) / kApptTable);
+  auto form = OpenBook();
+  const QString missing = "File \"APPT.DBF\" cannot be found, Please re-install QUILLBEX";
+  EXPECT_EQ(Messages(missing), 1);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(list->item(0, 0)->text(), "07:00 am");
+  std::unique_ptr<QMimeData> phone(Mime(ApptForm::kTypeMime, 0));
+  Drop(list->viewport(), RowPoint(3), phone.get());
+  ApptForm::SetPickerRunner([](QWidget*) {
+    Organizer().PickedDate = format::DateTime{2019, 3, 9};
+    shell::Program().DialogOK = -1;
+    return true;
+  });
+  Child<PictureLabel>(form.get(), "Image3")->Clicked();
+  EXPECT_EQ(Messages(missing), 2);
+  EXPECT_EQ(Organizer().PickedDate->day, 1);  // back to the shown day
+  EXPECT_EQ(Cell(list, 3), "Phone: ");        // the edit is still there
+  EXPECT_EQ(form->windowTitle(), "Appointments For - Friday, March 01, 2019");
+  // No range print without the shown day written.
+  bool printed = false;
+  ApptForm::SetPrintDialogRunner([] {
+    Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
+    Organizer().PrintToDate = format::DateTime{2019, 3, 1};
+    return true;
+  });
+  ApptForm::SetReportViewer([&](const std::string&) { printed = true; });
+  Child<PictureLabel>(form.get(), "Image4")->Clicked();
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(Messages(missing), 3);
+  form->close();  // closes after the message
+  EXPECT_EQ(Messages(missing), 4);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ApptFormTest, TablesReplacedReloadsTheShownDay) {
+  auto form = OpenBook();
+  list->item(4, 1)->setText("Meeting: unsaved");
+  {
+    auto t = dbf::Table::Open(folder, kApptTable);
+    Add(*t, kMar1, "11:00:00", "Phone: restored");
+    t->Commit();
+  }
+  shell::NotifyTablesReplaced();
+  EXPECT_EQ(Cell(list, 4), "Meeting: budget");
+  EXPECT_EQ(Cell(list, 8), "Phone: restored");
+}
+
+TEST_F(ApptFormTest, RangePrintSavesFirstAndMatchesDbfreadAndThePdf) {
+  auto form = OpenBook();
+  std::unique_ptr<QMimeData> travel(Mime(ApptForm::kTypeMime, 1));
+  Drop(list->viewport(), RowPoint(20), travel.get());  // unsaved edit of the shown day
+  ApptForm::SetPrintDialogRunner([] {
+    Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
+    Organizer().PrintToDate = format::DateTime{2019, 3, 10};
+    shell::Program().DialogOK = -1;
+    return true;
+  });
+  std::string report;
+  ApptForm::SetReportViewer([&](const std::string& r) { report = r; });
+  Child<PictureLabel>(form.get(), "Image4")->Clicked();
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.rfind("Appointments for dates 01-Mar-19 Through 10-Mar-19\r\n\r\n\r\n"
+                         "Date     Time       Notes\r\n\r\n", 0), 0u);
+  EXPECT_NE(report.find("3/1/2019  05:00 PM   Travel:\r\n"), std::string::npos);
+  EXPECT_EQ(Cell(list, 20), "Travel:");  // the table keeps no trailing blank
+
+  QJsonObject expect{{"grids", QJsonObject{{"2019-03-01", GridJson()}}},
+                     {"report", QJsonObject{{"from", "2019-03-01"}, {"to", "2019-03-10"},
+                                            {"text", QString::fromLatin1(report.c_str())}}}};
+  int status = 0;
+  const std::string out = RunCheck(expect, &status);
+  EXPECT_EQ(status, 0) << out;
+
+  // Printed from the results window to PDF.
+  const QString pdf = dir.filePath("appointments.pdf");
+  shell::PdfPrinterService printer(pdf);
+  shell::PrinterServiceOverride use(printer);
+  prompter.QueuePrintDialog(shell::PrintRequest{});
+  shell::ResultsForm results;
+  results.SetText(QString::fromLatin1(report.c_str()));
+  results.Print();
+  // pdftotext lays out the blanks its own way: compare with single blanks.
+  const QString printed = shell::testing::PdfText(pdf).simplified();
+  for (const char* line : {"Appointments for dates 01-Mar-19 Through 10-Mar-19",
+                           "Date     Time       Notes", "3/1/2019  09:00 AM   Meeting: budget",
+                           "3/2/2019  08:00 AM   Travel: Detroit"})
+    EXPECT_TRUE(printed.contains(QString(line).simplified())) << line << "\n" << printed.toStdString();
+}
+
+TEST_F(ApptFormTest, PrintDialogStepsSwapsAndRefusesBadDates) {
+  PrintApptDialog& dialog = PrintApptDialog::Instance();
+  dialog.show();
+  MaskedDateBox* start = dialog.Start();
+  MaskedDateBox* end = dialog.End();
+  EXPECT_EQ(dialog.windowTitle(), "Print Appointments");
+  EXPECT_EQ(start->inputMask(), "99-99-99;_");
+  start->setText("12-31-19");
+  QTest::keyClicks(start, "+");
+  EXPECT_EQ(start->text(), "01-01-20");
+  QTest::keyClicks(start, "--");
+  EXPECT_EQ(start->text(), "12-30-19");
+  start->setText("03-10-19");
+  end->setText("03-01-19");
+  Child<QPushButton>(&dialog, "Bok")->click();
+  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(Organizer().PrintFromDate->day, 1);
+  EXPECT_EQ(Organizer().PrintToDate->day, 10);
+  dialog.show();
+  end->setText("02-3");
+  QTest::keyClicks(end, "+");
+  EXPECT_EQ(prompter.Beeps(), 1);
+  Child<QPushButton>(&dialog, "Bok")->click();
+  EXPECT_EQ(Messages("Invalid date"), 1);
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.close();  // the close box counts as Cancel
+  EXPECT_EQ(shell::Program().DialogOK, 0);
+  EXPECT_EQ(start->text(), "03-10-19");  // kept for the next showing
+}
+
+TEST_F(ApptFormTest, MenuOpensOneBook) {
+  shell::ClearOpeners();
+  RegisterOrganizerOpeners();
+  const shell::Opener* open = shell::FindOpener("mnuappt_Click");
+  ASSERT_TRUE(open);
+  (*open)();
+  ApptForm* first = ApptForm::Current();
+  ASSERT_TRUE(first);
+  (*open)();
+  EXPECT_EQ(ApptForm::Current(), first);
+  first->close();
+  QTest::qWait(10);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ApptForm::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace qbx::organizer::ui
