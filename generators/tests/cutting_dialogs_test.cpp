@@ -327,8 +327,12 @@ TEST_F(CuttingDialogs, StatusMessagesAndThePostWindow) {
       // The spline's message shows while the wait box is still up.
       EXPECT_EQ(prompter_.waitUp.back(), form == "CutSplinefrm") << what;
     }
-    if (form == "Pocket") EXPECT_EQ(*after, row.status == 0 ? AfterRun::kUnload : AfterRun::kKeep) << what;
-    if (form == "CPocket") EXPECT_EQ(*after, AfterRun::kKeep) << what;
+    if (form == "Pocket") {
+      EXPECT_EQ(*after, row.status == 0 ? AfterRun::kUnload : AfterRun::kKeep) << what;
+    }
+    if (form == "CPocket") {
+      EXPECT_EQ(*after, AfterRun::kKeep) << what;
+    }
   }
   const auto calls = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
   for (const auto& call : calls) {
