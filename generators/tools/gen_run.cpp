@@ -4,14 +4,16 @@
 //   gen-run FORM [--metric] [ACTION ...]
 //
 // FORM: DrillGrid, DrillBC, Drilllin, DrillRect, Drillran, DrillLathe,
-// EllipseForm or tmillform. ACTION is
-// "Control=text" (type and leave, or pick a list entry) or "Control" (press a
-// button or option). A control the generator dialog does not have is looked
-// for in the drilling parameters dialog (Zdepth, Zclear, Zpeck, Feed, Bstd,
-// Bpeck), which is answered with OK when the run shows it. For Drillran,
+// EllipseForm, tmillform, CutSplinefrm, Pocket, CPocket or Millfacing.
+// ACTION is "Control=text" (type and leave, or pick a list entry) or
+// "Control" (press a button or option). A control the generator dialog does
+// not have is looked for in the drilling parameters dialog (Zdepth, Zclear,
+// Zpeck, Feed, Bstd, Bpeck), which is answered with OK when the run shows
+// it. For a dialog with a point list,
 // "Points=x,y,x,y,..." enters the values cell by cell through the edit line.
-// Then OK is pressed. Message boxes go to stderr. Status: 0 the file was
-// written, 1 the input was refused (nothing written), 2 bad usage.
+// Then OK is pressed (for Pocket and CPocket the menu command's run follows).
+// Message boxes go to stderr. Status: 0 the file was written and would be
+// posted, 1 the input was refused (no post window), 2 bad usage.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 
 #include "core/command_registry.h"
 #include "core/program_state.h"
+#include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"
 #include "generators/ui/hole_dialogs.h"
@@ -42,6 +45,9 @@ using namespace qbx;
 struct FormEntry {
   const char* name;
   std::function<generators::GeneratorDialog*()> make;
+  // What the menu command does after the dialog closed (for the dialogs
+  // whose OK only closes them).
+  std::function<void(generators::GeneratorDialog*)> afterOk = {};
 };
 
 const std::vector<FormEntry>& Forms() {
@@ -55,6 +61,17 @@ const std::vector<FormEntry>& Forms() {
       {"DrillLathe", [] { return new generators::DrillLathe; }},
       {"EllipseForm", [] { return new generators::EllipseForm; }},
       {"tmillform", [] { return new generators::TmillForm; }},
+      // The cutting paths of the library.
+      {"CutSplinefrm", [] { return new generators::CutSplinefrm; }},
+      {"Pocket", [] { return new generators::Pocket; },
+       [](generators::GeneratorDialog* d) {
+         generators::RunPolyPocket(*static_cast<generators::Pocket*>(d));
+       }},
+      {"CPocket", [] { return new generators::CPocket; },
+       [](generators::GeneratorDialog* d) {
+         generators::RunCircularPocket(*static_cast<generators::CPocket*>(d));
+       }},
+      {"Millfacing", [] { return new generators::Millfacing; }},
   };
   return forms;
 }
@@ -131,7 +148,8 @@ int main(int argc, char** argv) {
   for (std::string_view action : actions) {
     const QString name = QString::fromLatin1(action.substr(0, action.find('=')).data(),
                                              static_cast<qsizetype>(action.substr(0, action.find('=')).size()));
-    if (name == QLatin1String("Points") && formName == "Drillran") {
+    if (name == QLatin1String("Points") &&
+        dialog->findChild<generators::PointGridEditor*>() != nullptr) {
       points.push_back(action);
     } else if (dialog->findChild<QWidget*>(name) != nullptr) {
       own.push_back(action);
@@ -162,11 +180,12 @@ int main(int argc, char** argv) {
     if (auto error = driver.Apply(action)) return Usage(*error);
   }
   for (std::string_view action : points) {
-    auto* random = static_cast<generators::Drillran*>(dialog.get());
-    if (!EnterPoints(random->Editor(), action.substr(action.find('=') + 1))) {
+    auto* editor = dialog->findChild<generators::PointGridEditor*>();
+    if (!EnterPoints(*editor, action.substr(action.find('=') + 1))) {
       return Usage("more points than rows");
     }
   }
   if (!driver.Press("Bok")) driver.Press("BOK");
+  if (form->afterOk && shell::Program().DialogOK == -1) form->afterOk(dialog.get());
   return posted ? 0 : 1;
 }

@@ -75,6 +75,10 @@ void GeneratorDialog::OkPressed() {
   if (!Fields().EvaluateAll()) return;
   DeriveAtOk();
   if (!CheckAtOk()) return;
+  Proceed();
+}
+
+void GeneratorDialog::Proceed() {
   const shell::GeneratorRun run = TakeRun();
   shell::RunGenerator(this, run);
 }

@@ -58,6 +58,9 @@ class GeneratorDialog : public shell::DialogBase {
   virtual bool CheckAtOk() { return true; }
   // Takes the values and answers how the run goes.
   virtual shell::GeneratorRun TakeRun() = 0;
+  // What OK does once the fields and checks passed: the generator run of the
+  // shell with TakeRun's values, unless a dialog runs otherwise.
+  virtual void Proceed();
 
   // Refuses a count that is not a whole 16-bit number: the message names the
   // field's frame caption; the focus goes to the field.

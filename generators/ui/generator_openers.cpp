@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "core/command_registry.h"
+#include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"
 #include "generators/ui/hole_dialogs.h"
@@ -42,6 +43,12 @@ void RegisterGeneratorOpeners() {
   shell::RegisterOpener("Mnug76_Click", [] { ShowModal(g_threadCycle); });
 
   shell::SetDrillingDialogHook([] { return Drillinfo::Ask(); });
+
+  // The cutting paths the library computes; each dialog is shown modally.
+  shell::RegisterOpener("mnu_splinecut_Click", [] { OpenSplineCut(); });
+  shell::RegisterOpener("mnu_polypocket_Click", [] { OpenPolyPocket(); });
+  shell::RegisterOpener("mnucirpoc_Click", [] { OpenCircularPocket(); });
+  shell::RegisterOpener("mfac_Click", [] { OpenMillFacing(); });
 }
 
 }  // namespace qbx::generators

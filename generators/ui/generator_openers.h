@@ -5,7 +5,9 @@
 namespace qbx::generators {
 
 // Registers mnugridholes_Click, mnuboltcircle_Click, mnulinearpatt_Click,
-// mnu_drlrect_Click, mnurandomholes_Click and installs the drilling dialog.
+// mnu_drlrect_Click, mnurandomholes_Click and installs the drilling dialog;
+// registers mnu_splinecut_Click, mnu_polypocket_Click, mnucirpoc_Click and
+// mfac_Click.
 void RegisterGeneratorOpeners();
 
 }  // namespace qbx::generators

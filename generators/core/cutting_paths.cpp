@@ -1,0 +1,169 @@
+#include "generators/core/cutting_paths.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "core/library_binding.h"
+#include "toolpath/toolpath_file.h"
+
+namespace qbx::generators {
+
+namespace {
+
+class RealLibrary : public CuttingLibrary {
+ public:
+  int16_t CutSpline(const SplineArgs& a) override {
+    return shell::lib::CutSpline(a.tolerance, a.zDepth, a.feed, a.toolDiameter, a.side, a.count,
+                                 a.points);
+  }
+  int32_t Do_Pocket(const PocketArgs& a) override {
+    return shell::lib::Do_Pocket(a.direction, a.procedure, a.toolDiameter, a.stepover, a.stock,
+                                 a.zDepth, a.zClear, a.feed, a.count, a.points);
+  }
+  int32_t BoreHole(const BoreArgs& a) override {
+    return shell::lib::BoreHole(a.centerX, a.centerY, a.radius, a.zClear, a.zDepth, a.stepover,
+                                a.stock, a.zTop, a.pilot, a.zStep, a.feed, a.toolDiameter,
+                                a.spiral != 0, a.multiPass != 0, a.clockwise != 0, a.procedure);
+  }
+  int32_t DoMillFace(const FaceArgs& a) override {
+    return shell::lib::DoMillFace(a.width, a.height, a.baseX, a.baseY, a.stepover, a.zClear,
+                                  a.zDepth, a.sideClear, a.feed, a.loopFeed, a.toolDiameter);
+  }
+};
+
+CuttingLibrary* g_library = nullptr;
+
+using Fields = std::initializer_list<std::pair<const char*, float>>;
+
+std::optional<Refusal> FirstNotFinite(Fields fields) {
+  for (const auto& [control, value] : fields) {
+    if (!std::isfinite(value)) {
+      return Refusal{control, shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kNotFinite)};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Refusal> ToolAndStep(const char* toolControl, float tool, float stepover) {
+  if (tool <= 0) return Refusal{toolControl, kToolDiameterMessage};
+  if (stepover <= 0 || stepover > tool) return Refusal{"Stepover", kStepOverMessage};
+  return std::nullopt;
+}
+
+std::optional<Refusal> ClearanceAbove(float zClear, float zDepth) {
+  if (zClear > zDepth) return std::nullopt;
+  return Refusal{"Zclear", kClearanceMessage};
+}
+
+}  // namespace
+
+CuttingLibrary& Library() {
+  static RealLibrary real;
+  return g_library != nullptr ? *g_library : real;
+}
+
+void SetCuttingLibrary(CuttingLibrary* library) { g_library = library; }
+
+std::optional<Refusal> CheckSpline(const SplineArgs& a) {
+  if (auto r = FirstNotFinite({{"Cuttol", a.tolerance}, {"TDia", a.toolDiameter},
+                               {"Zdepth", a.zDepth}, {"Zclear", a.zClear}, {"Feed", a.feed}})) {
+    return r;
+  }
+  if (a.tolerance <= 0) return Refusal{"Cuttol", kToleranceMessage};
+  return ClearanceAbove(a.zClear, a.zDepth);
+}
+
+std::optional<Refusal> CheckPocket(const PocketArgs& a) {
+  if (auto r = FirstNotFinite({{"Tdia", a.toolDiameter}, {"Stepover", a.stepover},
+                               {"Stock", a.stock}, {"Zdepth", a.zDepth}, {"Zclear", a.zClear},
+                               {"Feed", a.feed}})) {
+    return r;
+  }
+  if (auto r = ToolAndStep("Tdia", a.toolDiameter, a.stepover)) return r;
+  if (a.toolDiameter / 2 + a.stock <= 0) return Refusal{"Stock", kToolRadiusStockMessage};
+  return ClearanceAbove(a.zClear, a.zDepth);
+}
+
+std::optional<Refusal> CheckBore(const BoreArgs& a) {
+  if (auto r = FirstNotFinite({{"CenterX", a.centerX}, {"CenterY", a.centerY},
+                               {"Radius", a.radius}, {"Pilot", a.pilot},
+                               {"Tdia", a.toolDiameter}, {"Stepover", a.stepover},
+                               {"Stock", a.stock}, {"Zdepth", a.zDepth}, {"Zclear", a.zClear},
+                               {"Feed", a.feed}, {"ZTop", a.zTop}, {"Zstep", a.zStep}})) {
+    return r;
+  }
+  if (auto r = ToolAndStep("Tdia", a.toolDiameter, a.stepover)) return r;
+  if (a.multiPass != 0 && a.zStep == 0) return Refusal{"Zstep", kDepthStepMessage};
+  return ClearanceAbove(a.zClear, a.zDepth);
+}
+
+std::optional<Refusal> CheckFace(const FaceArgs& a) {
+  if (auto r = FirstNotFinite({{"edtd", a.toolDiameter}, {"Bwidth", a.width},
+                               {"Bheight", a.height}, {"BaseX", a.baseX}, {"Basey", a.baseY},
+                               {"Stepover", a.stepover}, {"Zclear", a.zClear},
+                               {"Zdepth", a.zDepth}, {"Sclear", a.sideClear}, {"Feed", a.feed},
+                               {"Lfeed", a.loopFeed}})) {
+    return r;
+  }
+  if (a.stepover <= 0 || a.stepover > a.toolDiameter) {
+    return Refusal{"Stepover", kStepOverMessage};
+  }
+  return ClearanceAbove(a.zClear, a.zDepth);
+}
+
+std::string StatusMessage(CuttingPath path, int32_t status) {
+  if (status == 0) return {};
+  if (path == CuttingPath::kSpline) {
+    if (status == 1) return "Greater than 50 Point Specified";
+    if (status == 2) return "Bad Point Specified";
+    if (status == 3) return "General Spline Fitting Error";
+  }
+  if (path == CuttingPath::kPocket) {
+    if (status == 1) return "Points do not form a Regular Polygon";
+    if (status == 2) return "Tool Diameter Too Large for Pocket";
+  }
+  if (path == CuttingPath::kCircularPocket && status == 1) {
+    return "Tool Diameter Too Large for Circle Diameter";
+  }
+  if (status == 9) return shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kCannotCreate);
+  if (status == 6) return shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kOverBudget);
+  // The number as a signed decimal with a blank where a minus would stand.
+  const std::string number = (status < 0 ? "" : " ") + std::to_string(status);
+  if (status == 5) return "Error # " + number + ": a step or value of this tool path cannot be used";
+  return "Error # " + number;
+}
+
+shell::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear) {
+  using toolpath::ReadOutcome;
+  using toolpath::ToolpathRecord;
+  const auto text = toolpath::ReadWholeFile(path);
+  if (!text) return shell::ToolpathOutcome::kCannotCreate;
+  std::vector<ToolpathRecord> records;
+  toolpath::ToolpathReader reader(*text);
+  ToolpathRecord record;
+  ReadOutcome outcome;
+  while ((outcome = reader.Next(record)) == ReadOutcome::kRecord) records.push_back(record);
+  if (outcome == ReadOutcome::kFault || records.empty()) {
+    return shell::ToolpathOutcome::kCannotCreate;
+  }
+  if (!std::isfinite(zClear)) return shell::ToolpathOutcome::kNotFinite;
+
+  auto rapid = [zClear](const ToolpathRecord& at) {  // a rapid carries no feed
+    ToolpathRecord r;
+    r.code = toolpath::kRapid;
+    r.x = at.x;
+    r.y = at.y;
+    r.z = zClear;
+    r.feed = 0;
+    return r;
+  };
+  toolpath::ToolpathFileWriter writer;
+  bool ok = writer.Open(path) && writer.Write(rapid(records.front()));
+  for (const ToolpathRecord& r : records) ok = ok && writer.Write(r);
+  ok = ok && writer.Write(rapid(records.back())) && writer.Finish();
+  return ok ? shell::ToolpathOutcome::kWritten : shell::ToolpathOutcome::kCannotCreate;
+}
+
+}  // namespace qbx::generators

@@ -1,0 +1,168 @@
+// The cutting paths' checks, status messages and the spline's clearance moves.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "generators/core/cutting_paths.h"
+#include "toolpath/toolpath_file.h"
+
+namespace qbx::generators {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CuttingStatusMessages, EachPathAndStatus) {
+  struct Row {
+    CuttingPath path;
+    int status;
+    const char* message;
+  };
+  const Row rows[] = {
+      {CuttingPath::kSpline, 0, ""},
+      {CuttingPath::kSpline, 1, "Greater than 50 Point Specified"},
+      {CuttingPath::kSpline, 2, "Bad Point Specified"},
+      {CuttingPath::kSpline, 3, "General Spline Fitting Error"},
+      {CuttingPath::kSpline, 9, "Can't create NCCODE.DAT"},
+      {CuttingPath::kPocket, 1, "Points do not form a Regular Polygon"},
+      {CuttingPath::kPocket, 2, "Tool Diameter Too Large for Pocket"},
+      {CuttingPath::kPocket, 6, "The tool path would need more than 2000000 records"},
+      {CuttingPath::kPocket, 5, "Error #  5: a step or value of this tool path cannot be used"},
+      {CuttingPath::kCircularPocket, 1, "Tool Diameter Too Large for Circle Diameter"},
+      {CuttingPath::kCircularPocket, 2, "Error #  2"},
+      {CuttingPath::kCircularPocket, 9, "Can't create NCCODE.DAT"},
+      {CuttingPath::kFacing, 1, "Error #  1"},
+      {CuttingPath::kFacing, 5, "Error #  5: a step or value of this tool path cannot be used"},
+      {CuttingPath::kFacing, -3, "Error # -3"},
+      {CuttingPath::kFacing, 6, "The tool path would need more than 2000000 records"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(StatusMessage(row.path, row.status), row.message)
+        << static_cast<int>(row.path) << " status " << row.status;
+  }
+}
+
+SplineArgs DesignSpline() { return {0.05f, -0.5f, 5, 0.5f, 0, 4, "0,0,1,1,", 0.1f}; }
+PocketArgs DesignPocket() { return {2, 1, 0.5f, 0.375f, 0, -0.5f, 0.1f, 5, 4, "0,0,1,1,"}; }
+BoreArgs DesignBore() {
+  return {0, 0, 1.5f, 0.1f, -0.5f, 0.375f, 0, 0, 0, 0.25f, 5, 0.5f, 0, 0, -1, 2};
+}
+FaceArgs DesignFace() { return {6, 4, 0, 0, 0.5f, 0.1f, -0.5f, 0.1f, 10, 50, 1.5f}; }
+
+TEST(CuttingChecks, DesignValuesPass) {
+  EXPECT_FALSE(CheckSpline(DesignSpline()));
+  EXPECT_FALSE(CheckPocket(DesignPocket()));
+  EXPECT_FALSE(CheckBore(DesignBore()));
+  EXPECT_FALSE(CheckFace(DesignFace()));
+  // The edges that are still sound: a stepover equal to the tool, a
+  // negative stock that leaves some tool radius, a negative depth step.
+  PocketArgs p = DesignPocket();
+  p.stepover = 0.5f;
+  p.stock = -0.2f;
+  EXPECT_FALSE(CheckPocket(p));
+  BoreArgs b = DesignBore();
+  b.multiPass = 1;
+  b.zStep = -0.25f;
+  EXPECT_FALSE(CheckBore(b));
+}
+
+TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row {
+    const char* what;
+    std::function<std::optional<Refusal>()> check;
+    const char* control;
+    const char* message;
+  };
+  const std::string outOfRange = "A value of the tool path is out of range";
+  const Row rows[] = {
+      {"spline tolerance 0", [] { auto a = DesignSpline(); a.tolerance = 0; return CheckSpline(a); },
+       "Cuttol", kToleranceMessage},
+      {"spline clearance at depth", [] { auto a = DesignSpline(); a.zClear = -0.5f; return CheckSpline(a); },
+       "Zclear", kClearanceMessage},
+      {"spline feed infinite", [inf] { auto a = DesignSpline(); a.feed = inf; return CheckSpline(a); },
+       "Feed", outOfRange.c_str()},
+      {"pocket tool 0", [] { auto a = DesignPocket(); a.toolDiameter = 0; return CheckPocket(a); },
+       "Tdia", kToolDiameterMessage},
+      {"pocket stepover 0", [] { auto a = DesignPocket(); a.stepover = 0; return CheckPocket(a); },
+       "Stepover", kStepOverMessage},
+      {"pocket stepover beyond the tool", [] { auto a = DesignPocket(); a.stepover = 0.51f; return CheckPocket(a); },
+       "Stepover", kStepOverMessage},
+      {"pocket stock eats the tool radius", [] { auto a = DesignPocket(); a.stock = -0.25f; return CheckPocket(a); },
+       "Stock", kToolRadiusStockMessage},
+      {"pocket clearance below depth", [] { auto a = DesignPocket(); a.zClear = -1; return CheckPocket(a); },
+       "Zclear", kClearanceMessage},
+      {"bore tool negative", [] { auto a = DesignBore(); a.toolDiameter = -0.5f; return CheckBore(a); },
+       "Tdia", kToolDiameterMessage},
+      {"bore stepover negative", [] { auto a = DesignBore(); a.stepover = -0.1f; return CheckBore(a); },
+       "Stepover", kStepOverMessage},
+      {"bore depth step 0 with multiple depths",
+       [] { auto a = DesignBore(); a.multiPass = 1; a.zStep = 0; return CheckBore(a); },
+       "Zstep", kDepthStepMessage},
+      {"bore pilot not finite", [] { auto a = DesignBore(); a.pilot = std::nanf(""); return CheckBore(a); },
+       "Pilot", outOfRange.c_str()},
+      {"bore clearance at depth", [] { auto a = DesignBore(); a.zClear = -0.5f; return CheckBore(a); },
+       "Zclear", kClearanceMessage},
+      {"face stepover beyond the tool", [] { auto a = DesignFace(); a.stepover = 2; return CheckFace(a); },
+       "Stepover", kStepOverMessage},
+      {"face stepover 0", [] { auto a = DesignFace(); a.stepover = 0; return CheckFace(a); },
+       "Stepover", kStepOverMessage},
+      {"face clearance below depth", [] { auto a = DesignFace(); a.zClear = -0.6f; return CheckFace(a); },
+       "Zclear", kClearanceMessage},
+  };
+  for (const Row& row : rows) {
+    const auto refusal = row.check();
+    ASSERT_TRUE(refusal) << row.what;
+    EXPECT_EQ(refusal->control, row.control) << row.what;
+    EXPECT_EQ(refusal->message, row.message) << row.what;
+  }
+  // A depth step of 0 is no matter while the single depth is cut.
+  BoreArgs single = DesignBore();
+  single.zStep = 0;
+  EXPECT_FALSE(CheckBore(single));
+}
+
+class SplineClearance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qbx-spline-clear-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    file_ = (folder_ / "NCCODE.DAT").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  void Write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+  std::string Text() const { return toolpath::ReadWholeFile(file_).value_or("<none>"); }
+  fs::path folder_;
+  std::string file_;
+};
+
+TEST_F(SplineClearance, RapidsAtTheClearanceAroundTheLibraryPath) {
+  Write("1 0.00000000 0.00000000 -0.50000000 5.00000000\r\n"
+        "1 1.00000000 0.50000000 -0.50000000 5.00000000\r\n"
+        "1 2.00000000 0.00000000 -0.50000000 5.00000000\r\n-999.0\r\n");
+  EXPECT_EQ(AddSplineClearance(file_, 0.25f), shell::ToolpathOutcome::kWritten);
+  EXPECT_EQ(Text(),
+            "0 0.00000000 0.00000000 0.25000000 0.00000000\r\n"
+            "1 0.00000000 0.00000000 -0.50000000 5.00000000\r\n"
+            "1 1.00000000 0.50000000 -0.50000000 5.00000000\r\n"
+            "1 2.00000000 0.00000000 -0.50000000 5.00000000\r\n"
+            "0 2.00000000 0.00000000 0.25000000 0.00000000\r\n-999.0\r\n");
+}
+
+TEST_F(SplineClearance, UnreadableOrMissingFileIsReportedAndLeftAlone) {
+  EXPECT_EQ(AddSplineClearance(file_, 0.1f), shell::ToolpathOutcome::kCannotCreate);
+  EXPECT_FALSE(fs::exists(file_));
+  for (const char* text : {"old\r\n", "-999.0\r\n", "1 0 0 -0.5\r\n"}) {
+    Write(text);
+    EXPECT_EQ(AddSplineClearance(file_, 0.1f), shell::ToolpathOutcome::kCannotCreate) << text;
+    EXPECT_EQ(Text(), text);
+  }
+}
+
+}  // namespace
+}  // namespace qbx::generators

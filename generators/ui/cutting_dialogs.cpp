@@ -1,0 +1,428 @@
+#include "generators/ui/cutting_dialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <initializer_list>
+
+#include "core/command_registry.h"
+#include "core/library_binding.h"
+#include "core/program_state.h"
+#include "generators/ui/cutting_picture.h"
+#include "toolpath/toolpath_record.h"
+#include "ui/field_binder.h"
+#include "ui/prompter.h"
+#include "ui/wait_box.h"
+
+namespace qbx::generators {
+
+namespace {
+
+// A frame holding options; each takes the choice it was made with once it
+// stands in the frame.
+QGroupBox* OptionFrame(QWidget* parent, const QString& caption, const QString& name,
+                       std::initializer_list<QRadioButton*> options) {
+  auto* frame = new QGroupBox(caption, parent);
+  frame->setObjectName(name);
+  auto* layout = new QVBoxLayout(frame);
+  for (QRadioButton* option : options) layout->addWidget(option);
+  for (QRadioButton* option : options) option->setChecked(option->property("checkedInFrame").toBool());
+  return frame;
+}
+
+QWidget* FrameOf(QLineEdit* box) { return box->parentWidget(); }
+
+void Show(const std::string& message) {
+  shell::Prompt().Message(QString::fromStdString(message), shell::MessageButtons::Ok,
+                          shell::MessageIcon::Exclamation);
+}
+
+}  // namespace
+
+// ----- the shared part -----
+
+bool LibraryPathDialog::Accepted(const std::optional<Refusal>& refusal) {
+  if (!refusal) return true;
+  Show(refusal->message);
+  if (auto* box = findChild<QLineEdit*>(QString::fromStdString(refusal->control))) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+  }
+  return false;
+}
+
+void LibraryPathDialog::CloseAsOk() { Ok(); }
+
+bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
+                    const std::function<shell::ToolpathOutcome()>& finish) {
+  int32_t status = 0;
+  std::string message;
+  {
+    shell::Wait wait;
+    try {
+      status = call();
+      message = StatusMessage(path, status);
+    } catch (const shell::LibraryError& error) {
+      status = -1;
+      message = error.what();
+    }
+    if (messageUnderWait && !message.empty()) Show(message);
+  }
+  if (!messageUnderWait && !message.empty()) Show(message);
+  if (status != 0) return false;
+  if (finish) {
+    const shell::ToolpathOutcome outcome = finish();
+    if (outcome != shell::ToolpathOutcome::kWritten) {
+      Show(shell::ToolpathOutcomeMessage(outcome));
+      return false;
+    }
+  }
+  shell::ShowPostWindow();
+  return true;
+}
+
+// ----- spline cutting -----
+
+CutSplinefrm::CutSplinefrm(QWidget* parent)
+    : LibraryPathDialog(SplineMember().dialogCaption, kHelpContext, parent) {
+  setObjectName(QStringLiteral("CutSplinefrm"));
+  cuttol_ = Field(QStringLiteral("Cutting Tolerance"), QStringLiteral("Cuttol"), QStringLiteral("0.050"));
+  tdia_ = Field(QStringLiteral("Tool Diameter"), QStringLiteral("TDia"), QStringLiteral("0.5"));
+  zdepth_ = Field(QStringLiteral("-Z- Cutting Depth"), QStringLiteral("Zdepth"), QStringLiteral("-0.5"));
+  feed_ = Field(QStringLiteral("Feedrate"), QStringLiteral("Feed"), QStringLiteral("5.0"));
+  zclear_ = Field(QStringLiteral("-Z- Clearance Plane"), QStringLiteral("Zclear"), QStringLiteral("0.1"));
+  left_ = Option(QStringLiteral("Cutter Left"), QStringLiteral("BcutLeft"), false);
+  right_ = Option(QStringLiteral("Cutter Right"), QStringLiteral("BcutRight"), false);
+  on_ = Option(QStringLiteral("Cutter On Line"), QStringLiteral("BcutON"), true);
+  auto* compensation = OptionFrame(this, QStringLiteral("Cutting Compensation"),
+                                   QStringLiteral("CompensationFrame"), {left_, right_, on_});
+  editor_ = new PointGridEditor(SplineMember(), this);
+
+  auto* values = new QVBoxLayout;
+  for (QLineEdit* box : {cuttol_, tdia_, zdepth_, zclear_, feed_}) values->addWidget(FrameOf(box));
+  values->addWidget(compensation);
+  values->addStretch(1);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(values);
+  columns->addWidget(editor_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  layout->addWidget(Buttons());
+}
+
+SplineArgs CutSplinefrm::Args() const {
+  SplineArgs a;
+  a.tolerance = Single(cuttol_);
+  a.zDepth = Single(zdepth_);
+  a.feed = Single(feed_);
+  a.toolDiameter = Single(tdia_);
+  a.side = right_->isChecked() ? 2 : left_->isChecked() ? 1 : 0;
+  a.count = static_cast<int16_t>(editor_->Count());
+  a.points = editor_->PointText();
+  a.zClear = Single(zclear_);
+  return a;
+}
+
+// A count outside the limits never reaches the library: the count field is
+// left once more, with the member's message when it is refused.
+bool CutSplinefrm::CheckAtOk() { return editor_->CommitCount() && Accepted(CheckSpline(Args())); }
+
+void CutSplinefrm::Proceed() {
+  const SplineArgs args = Args();
+  hide();
+  RunLibraryPath(
+      CuttingPath::kSpline, [&args] { return Library().CutSpline(args); }, true,
+      [&args] { return AddSplineClearance(toolpath::kToolpathFileName, args.zClear); });
+  shell::Program().DialogOK = -1;
+}
+
+// ----- polygon pocketing -----
+
+Pocket::Pocket(QWidget* parent) : LibraryPathDialog(PocketMember().dialogCaption, kHelpContext, parent) {
+  setObjectName(QStringLiteral("Pocket"));
+  tdia_ = Field(QStringLiteral("Tool Diameter"), QStringLiteral("Tdia"), QStringLiteral("0.5"));
+  stepover_ = Field(QStringLiteral("Step Over Between Cuts"), QStringLiteral("Stepover"), QStringLiteral("0.375"));
+  stock_ = Field(QStringLiteral("Stock Allowance"), QStringLiteral("Stock"), QStringLiteral("0.0"));
+  zdepth_ = Field(QStringLiteral("-Z- Cutting Depth"), QStringLiteral("Zdepth"), QStringLiteral("-0.5"));
+  zclear_ = Field(QStringLiteral("-Z- Clearance Plane"), QStringLiteral("Zclear"), QStringLiteral("0.1"));
+  feed_ = Field(QStringLiteral("Feedrate"), QStringLiteral("Feed"), QStringLiteral("5.0"));
+  spiralIn_ = Option(QStringLiteral("Start Outside, Spiral In"), QStringLiteral("BSpiin"), false);
+  spiralOut_ = Option(QStringLiteral("Start at Center, Spiral out"), QStringLiteral("Bspiout"), true);
+  pocket_ = Option(QStringLiteral("Pocketing"), QStringLiteral("Bpock"), true);
+  boss_ = Option(QStringLiteral("Boss Clean-up"), QStringLiteral("Bclean"), false);
+  auto* direction = OptionFrame(this, QStringLiteral("Cutting Direction"),
+                                QStringLiteral("DirectionFrame"), {spiralIn_, spiralOut_});
+  auto* procedure = OptionFrame(this, QStringLiteral("Procedure Type"),
+                                QStringLiteral("ProcedureFrame"), {pocket_, boss_});
+  editor_ = new PointGridEditor(PocketMember(), this);
+
+  auto* fields = new QGridLayout;
+  int i = 0;
+  for (QLineEdit* box : {tdia_, stepover_, stock_, zdepth_, zclear_, feed_}) {
+    fields->addWidget(FrameOf(box), i / 2, i % 2);
+    ++i;
+  }
+  fields->addWidget(direction, 3, 0);
+  fields->addWidget(procedure, 3, 1);
+  auto* left = new QVBoxLayout;
+  left->addLayout(fields);
+  left->addWidget(new CuttingPicture(CuttingPicture::Kind::kPolygonPocket, this), 1);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left);
+  columns->addWidget(editor_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  layout->addWidget(Buttons());
+}
+
+PocketArgs Pocket::Args() const {
+  PocketArgs a;
+  a.direction = spiralIn_->isChecked() ? 1 : 2;
+  a.procedure = pocket_->isChecked() ? 1 : 2;
+  a.toolDiameter = Single(tdia_);
+  a.stepover = Single(stepover_);
+  a.stock = Single(stock_);
+  a.zDepth = Single(zdepth_);
+  a.zClear = Single(zclear_);
+  a.feed = Single(feed_);
+  a.count = static_cast<int16_t>(editor_->Count());
+  a.points = editor_->PointText();
+  return a;
+}
+
+bool Pocket::CheckAtOk() { return editor_->CommitCount() && Accepted(CheckPocket(Args())); }
+
+AfterRun RunPolyPocket(const Pocket& dialog) {
+  if (shell::Program().DialogOK != -1) return AfterRun::kUnload;
+  const PocketArgs args = dialog.Args();
+  const bool posted = RunLibraryPath(CuttingPath::kPocket,
+                                     [&args] { return Library().Do_Pocket(args); }, false);
+  return posted ? AfterRun::kUnload : AfterRun::kKeep;
+}
+
+// ----- circular pocketing -----
+
+CPocket::CPocket(QWidget* parent)
+    : LibraryPathDialog(QStringLiteral("Circular Pocketing"), kHelpContext, parent) {
+  setObjectName(QStringLiteral("CPocket"));
+  centerX_ = Field(QStringLiteral("Circle Center in -X-"), QStringLiteral("CenterX"), QStringLiteral("0.0"));
+  centerY_ = Field(QStringLiteral("Circle Center in -Y-"), QStringLiteral("CenterY"), QStringLiteral("0.0"));
+  radius_ = Field(QStringLiteral("Circle Radius"), QStringLiteral("Radius"), QStringLiteral("1.5"));
+  pilot_ = Field(QStringLiteral("Existing Pilot Hole Radius"), QStringLiteral("Pilot"), QStringLiteral("0.0"));
+  tdia_ = Field(QStringLiteral("Tool Diameter"), QStringLiteral("Tdia"), QStringLiteral("0.5"));
+  stepover_ = Field(QStringLiteral("Step Over Between Cuts"), QStringLiteral("Stepover"), QStringLiteral("0.375"));
+  stock_ = Field(QStringLiteral("Stock Allowance"), QStringLiteral("Stock"), QStringLiteral("0.0"));
+  zdepth_ = Field(QStringLiteral("-Z- Cutting Depth"), QStringLiteral("Zdepth"), QStringLiteral("-0.5"));
+  zclear_ = Field(QStringLiteral("-Z- Clearance Plane"), QStringLiteral("Zclear"), QStringLiteral("0.1"));
+  feed_ = Field(QStringLiteral("Feedrate"), QStringLiteral("Feed"), QStringLiteral("5.0"));
+  ztop_ = Field(QStringLiteral("Top of Hole in -Z-"), QStringLiteral("ZTop"), QStringLiteral("0.0"));
+  zstep_ = Field(QStringLiteral("-Z- Depth Per Pass"), QStringLiteral("Zstep"), QStringLiteral("0.25"));
+  multi_ = new QCheckBox(QStringLiteral("Cut Using Multiple Depths"), this);
+  multi_->setObjectName(QStringLiteral("Bmulti"));
+  auto* multiple = new QGroupBox(QStringLiteral("Multiple Depths"), this);
+  multiple->setObjectName(QStringLiteral("MultipleFrame"));
+  auto* multipleLayout = new QVBoxLayout(multiple);
+  multipleLayout->addWidget(multi_);
+  multipleLayout->addWidget(FrameOf(ztop_));
+  multipleLayout->addWidget(FrameOf(zstep_));
+
+  rough_ = Option(QStringLiteral("Rough Only"), QStringLiteral("Brough"), false);
+  finish_ = Option(QStringLiteral("Finish Only"), QStringLiteral("Bfinish"), false);
+  roughFinish_ = Option(QStringLiteral("Rough && Finish"), QStringLiteral("Broughfinish"), true);
+  concentric_ = Option(QStringLiteral("Concentric"), QStringLiteral("Bconcen"), true);
+  spiral_ = Option(QStringLiteral("Spiral"), QStringLiteral("Bspiral"), false);
+  cw_ = Option(QStringLiteral("CW"), QStringLiteral("BCW"), true);
+  ccw_ = Option(QStringLiteral("CCW"), QStringLiteral("BCCW"), false);
+  auto* procedure = OptionFrame(this, QStringLiteral("Cutting Procedure"),
+                                QStringLiteral("ProcedureFrame"), {rough_, finish_, roughFinish_});
+  auto* pattern = OptionFrame(this, QStringLiteral("Cutting Pattern"),
+                              QStringLiteral("PatternFrame"), {concentric_, spiral_});
+  auto* direction = OptionFrame(this, QStringLiteral("Cutting Dir"),
+                                QStringLiteral("DirectionFrame"), {cw_, ccw_});
+
+  auto* fields = new QGridLayout;
+  int i = 0;
+  for (QLineEdit* box : {centerX_, centerY_, radius_, pilot_, tdia_, stepover_, stock_, zdepth_,
+                         zclear_, feed_}) {
+    fields->addWidget(FrameOf(box), i / 2, i % 2);
+    ++i;
+  }
+  auto* right = new QVBoxLayout;
+  right->addWidget(new CuttingPicture(CuttingPicture::Kind::kCircularPocket, this), 1);
+  right->addWidget(multiple);
+  auto* options = new QHBoxLayout;
+  options->addWidget(procedure);
+  options->addWidget(pattern);
+  options->addWidget(direction);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(fields);
+  columns->addLayout(right);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  layout->addLayout(options);
+  layout->addWidget(Buttons());
+}
+
+BoreArgs CPocket::Args() const {
+  BoreArgs a;
+  a.centerX = Single(centerX_);
+  a.centerY = Single(centerY_);
+  a.radius = Single(radius_);
+  a.zClear = Single(zclear_);
+  a.zDepth = Single(zdepth_);
+  a.stepover = Single(stepover_);
+  a.stock = Single(stock_);
+  a.zTop = Single(ztop_);
+  // As the cutting routine expects it: the field's radius passed halved,
+  // and halved once more there, so the first ring starts well inside a
+  // real pilot hole.
+  a.pilot = Single(pilot_) * 0.5f;
+  a.zStep = Single(zstep_);
+  a.feed = Single(feed_);
+  a.toolDiameter = Single(tdia_);
+  a.spiral = spiral_->isChecked() ? -1 : 0;
+  a.multiPass = multi_->isChecked() ? 1 : 0;
+  a.clockwise = cw_->isChecked() ? -1 : 0;
+  a.procedure = rough_->isChecked() ? 0 : finish_->isChecked() ? 1 : 2;
+  return a;
+}
+
+bool CPocket::CheckAtOk() { return Accepted(CheckBore(Args())); }
+
+AfterRun RunCircularPocket(const CPocket& dialog) {
+  if (shell::Program().DialogOK != -1) return AfterRun::kUnload;
+  const BoreArgs args = dialog.Args();
+  RunLibraryPath(CuttingPath::kCircularPocket, [&args] { return Library().BoreHole(args); },
+                 false);
+  return AfterRun::kKeep;
+}
+
+// ----- mill facing -----
+
+Millfacing::Millfacing(QWidget* parent)
+    : LibraryPathDialog(QStringLiteral("Mill Facing"), kHelpContext, parent) {
+  setObjectName(QStringLiteral("Millfacing"));
+  auto* grid = new QGridLayout;
+  edtd_ = LabelledField(grid, 0, QStringLiteral("Tool Dia:"), QStringLiteral("edtd"), QStringLiteral("1.5000"));
+  bwidth_ = LabelledField(grid, 1, QStringLiteral("Width:"), QStringLiteral("Bwidth"), QStringLiteral("6.0000"));
+  bheight_ = LabelledField(grid, 2, QStringLiteral("Height:"), QStringLiteral("Bheight"), QStringLiteral("4.0000"));
+  baseX_ = LabelledField(grid, 3, QStringLiteral("Base -X-:"), QStringLiteral("BaseX"), QStringLiteral("0.0"));
+  baseY_ = LabelledField(grid, 4, QStringLiteral("Base -Y-:"), QStringLiteral("Basey"), QStringLiteral("0.0"));
+  stepover_ = LabelledField(grid, 5, QStringLiteral("Stepover:"), QStringLiteral("Stepover"), QStringLiteral("0.5000"));
+  zclear_ = LabelledField(grid, 6, QStringLiteral("-Z- Clearance:"), QStringLiteral("Zclear"), QStringLiteral("0.1"));
+  zdepth_ = LabelledField(grid, 7, QStringLiteral("-Z- Depth:"), QStringLiteral("Zdepth"), QStringLiteral("-0.5"));
+  sclear_ = LabelledField(grid, 8, QStringLiteral("Side Clearance:"), QStringLiteral("Sclear"), QStringLiteral("0.1"));
+  feed_ = LabelledField(grid, 9, QStringLiteral("Feed:"), QStringLiteral("Feed"), QStringLiteral("10.0"));
+  lfeed_ = LabelledField(grid, 10, QStringLiteral("Loop Feed:"), QStringLiteral("Lfeed"), QStringLiteral("50.0"));
+
+  auto* ok = new QPushButton(QStringLiteral("O&k"), this);
+  ok->setObjectName(QStringLiteral("BOK"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
+  cancel->setObjectName(QStringLiteral("Command2"));
+  cancel->setAutoDefault(false);
+  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("Command1"));
+  help->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &Millfacing::OkPressed);
+  connect(cancel, &QPushButton::clicked, this, &Millfacing::Cancel);
+  connect(help, &QPushButton::clicked, this, &Millfacing::HelpRequested);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addWidget(help);
+
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(grid);
+  columns->addWidget(new CuttingPicture(CuttingPicture::Kind::kFacing, this), 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns, 1);
+  layout->addLayout(buttons);
+}
+
+QLineEdit* Millfacing::LabelledField(QGridLayout* grid, int row, const QString& label,
+                                     const QString& name, const QString& start) {
+  auto* caption = new QLabel(label, this);
+  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* box = new QLineEdit(start, this);
+  box->setObjectName(name);
+  caption->setBuddy(box);
+  grid->addWidget(caption, row, 0);
+  grid->addWidget(box, row, 1);
+  Fields().Attach(box);
+  return box;
+}
+
+FaceArgs Millfacing::Args() const {
+  FaceArgs a;
+  a.width = Single(bwidth_);
+  a.height = Single(bheight_);
+  a.baseX = Single(baseX_);
+  a.baseY = Single(baseY_);
+  a.stepover = Single(stepover_);
+  a.zClear = Single(zclear_);
+  a.zDepth = Single(zdepth_);
+  a.sideClear = Single(sclear_);
+  a.feed = Single(feed_);
+  a.loopFeed = Single(lfeed_);
+  a.toolDiameter = Single(edtd_);
+  return a;
+}
+
+bool Millfacing::CheckAtOk() { return Accepted(CheckFace(Args())); }
+
+void Millfacing::Proceed() {
+  shell::Program().DialogOK = -1;
+  hide();
+  const FaceArgs args = Args();
+  RunLibraryPath(CuttingPath::kFacing, [&args] { return Library().DoMillFace(args); }, false);
+}
+
+// ----- the menu commands -----
+
+namespace {
+
+QPointer<CutSplinefrm> g_spline;
+QPointer<Pocket> g_pocket;
+QPointer<CPocket> g_circular;
+QPointer<Millfacing> g_facing;
+
+template <typename T>
+T& Loaded(QPointer<T>& slot) {
+  if (slot.isNull()) slot = new T;
+  return *slot;
+}
+
+template <typename T>
+void Unload(QPointer<T>& slot) {
+  delete slot.data();
+}
+
+}  // namespace
+
+void OpenSplineCut() { ShowModal(g_spline); }
+
+void OpenPolyPocket() {
+  Pocket& dialog = Loaded(g_pocket);
+  dialog.exec();
+  if (!g_pocket.isNull() && RunPolyPocket(dialog) == AfterRun::kUnload) Unload(g_pocket);
+}
+
+void OpenCircularPocket() {
+  CPocket& dialog = Loaded(g_circular);
+  dialog.exec();
+  if (!g_circular.isNull() && RunCircularPocket(dialog) == AfterRun::kUnload) Unload(g_circular);
+}
+
+void OpenMillFacing() { ShowModal(g_facing); }
+
+}  // namespace qbx::generators
