@@ -18,6 +18,7 @@
 #include "format/dates.h"
 #include "organizer/core/appt_table.h"
 #include "organizer/core/organizer_tables.h"
+#include "csv_expectation.h"
 #include "sample_tables.h"
 
 namespace qbx::organizer {
@@ -61,23 +62,9 @@ std::string RunCommand(const std::string& command, int* status) {
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
-std::string Escape(std::string_view bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 32 && c < 127 && c != '|' && c != '\\' && c != '<')
-      out += static_cast<char>(c);
-    else
-      out += "<" + std::to_string(c) + ">";
-  }
-  return out;
-}
-
-std::string NumberText(double v) {
-  if (std::floor(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+using testing::Escape;
+using testing::NumberText;
+using testing::OurCsvDump;
 
 std::string DumpValue(const Value& v) {
   if (dbf::IsNull(v)) return "null";
@@ -112,37 +99,6 @@ std::string OurMemoDump(const fs::path& folder, const char* name) {
     for (size_t f = 0; f < t->Fields().size(); ++f)
       if (t->Fields()[f].type == FieldType::Memo)  // XBase names fields in capitals
         out += "|" + dbf::FoldCaseLatin1(t->Fields()[f].name) + "=" + DumpValue(t->Get(r, f));
-    out += "\n";
-  }
-  return out;
-}
-
-// What LibreOffice's CSV shows of the live records: dates mm/dd/yy, truth
-// values TRUE/FALSE, nulls empty, every line break (CR LF, lone CR) as LF.
-std::string OurCsvDump(const fs::path& folder, const char* name) {
-  auto t = Table::Open(folder, name);
-  std::string stem(name);
-  stem = stem.substr(0, stem.rfind('.'));
-  std::string out = stem + ".csv\n";
-  for (size_t r = 0; r < t->RecordCount(); ++r) {
-    if (t->IsDeleted(r)) continue;
-    for (size_t f = 0; f < t->Fields().size(); ++f) {
-      if (f) out += "|";
-      const Value v = t->Get(r, f);
-      if (dbf::IsNull(v)) continue;
-      if (const auto* b = std::get_if<bool>(&v)) {
-        out += *b ? "TRUE" : "FALSE";
-      } else if (const auto* d = std::get_if<double>(&v)) {
-        out += NumberText(*d);
-      } else if (const auto* day = std::get_if<dbf::Day>(&v)) {
-        out += format::FormatDate(*format::DateOfDayNumber(day->number), "mm/dd/yy");
-      } else {
-        std::string s = std::get<std::string>(v);
-        for (size_t at; (at = s.find("\r\n")) != std::string::npos;) s.erase(at, 1);
-        std::replace(s.begin(), s.end(), '\r', '\n');  // a lone CR too
-        out += Escape(s);
-      }
-    }
     out += "\n";
   }
   return out;

@@ -16,8 +16,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 
 #include "../../shell/ui/tests/window_test_support.h"
+#include "csv_expectation.h"
 #include "core/command_registry.h"
 #include "core/help_service.h"
 #include "core/program_state.h"
@@ -432,7 +435,7 @@ TEST_F(OrganizerWindows, CardAndBothListsPrintToPdf) {
   EXPECT_EQ(prompter_.CallsOf(ScriptedPrompter::Kind::PrintDialog).size(), printDialogs);
 }
 
-// ---- Independent readers ----
+// ---- Independent readers (dbfread, XBase, LibreOffice) ----
 
 QByteArray RunCheck(const QStringList& args) {
   QProcess p;
@@ -445,6 +448,39 @@ QByteArray RunCheck(const QStringList& args) {
   return p.readAllStandardOutput();
 }
 
+// The tables converted by LibreOffice, as csv_dump.py prints the CSV files.
+std::string LibreOfficeCsv(const fs::path& folder, std::initializer_list<const char*> tables) {
+  const fs::path work = folder / "soffice";
+  fs::create_directories(work);
+  QStringList args{QStringLiteral("--to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                   QStringLiteral("--infilter"), QStringLiteral("dBase:1"), QStringLiteral("--outdir"),
+                   QString::fromStdString((work / "csv").string())};
+  QStringList csvFiles{QStringLiteral(QBX_CHECKS "/csv_dump.py")};
+  for (const std::string name : tables) {
+    // Copies, so the converter never touches the program's own files; it
+    // looks for the memo file by a lower-case extension only.
+    const std::string stem = name.substr(0, name.rfind('.'));
+    fs::copy_file(folder / name, work / name);
+    if (fs::exists(folder / (stem + ".DBT"))) fs::copy_file(folder / (stem + ".DBT"), work / (stem + ".dbt"));
+    args << QString::fromStdString((work / name).string());
+    csvFiles << QString::fromStdString((work / "csv" / (stem + ".csv")).string());
+  }
+  QProcess convert;
+  convert.setProcessChannelMode(QProcess::MergedChannels);
+  convert.start(QStringLiteral(QBX_SOFFICE_CONVERT), args);
+  if (!convert.waitForFinished(300000) || convert.exitCode() != 0) {
+    ADD_FAILURE() << "soffice-convert: " << convert.readAll().toStdString();
+    return {};
+  }
+  QProcess dump;
+  dump.start(QStringLiteral("/usr/bin/python3"), csvFiles);
+  if (!dump.waitForFinished(60000) || dump.exitCode() != 0) {
+    ADD_FAILURE() << dump.readAllStandardError().toStdString();
+    return {};
+  }
+  return dump.readAllStandardOutput().toStdString();
+}
+
 TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
   AddPeople({{"baker", "Zed"}, {"1st Choice", "Tools"}, {"Adams", "Ann"}, {"M\xFCller", "J"},
              {"Baker", "al"}, {"O'Brien", "Pat"}});
@@ -455,6 +491,7 @@ TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
     Child<QPushButton>(&form, "cNew")->click();
     QTest::keyClicks(Child<QLineEdit>(&form, "tLName"), "adler");
     QTest::keyClicks(Child<QLineEdit>(&form, "tFName"), "Bea");
+    Child<QPlainTextEdit>(&form, "tNotes")->setPlainText(QStringLiteral("call back\nafter 5"));
     prompter_.QueueMessage(MessageAnswer::Yes);
     Child<QPushButton>(&form, "cUpdate")->click();
     QStringList lines;
@@ -500,6 +537,13 @@ TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
             "L|NOTES=line 1<13><10>line 0\nL|NOTES=line 1<13><10>line 1\n"
             "L|NOTES=line 1<13><10>line 2\nL|NOTES=line 1<13><10>line 3\n"
             "D|NOTES=line 1<13><10>line 4\n");
+
+  // LibreOffice converts both tables, memos included, to CSV with the same
+  // live rows as our own reading of them.
+  const std::string csv = LibreOfficeCsv(folder_, {kPhoneTable, kTodoTable});
+  EXPECT_NE(csv.find("call back<10>after 5"), std::string::npos) << csv;
+  EXPECT_EQ(csv,
+            testing::OurCsvDump(folder_, kPhoneTable) + testing::OurCsvDump(folder_, kTodoTable));
 }
 
 // ---- Backup ----
