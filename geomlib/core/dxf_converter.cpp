@@ -1,5 +1,6 @@
 #include "core/dxf_converter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -363,12 +364,37 @@ void Converter::WriteArcEntity(EntityGroups& g, bool circle) {
 void Converter::WriteScaledArc(Vec3 centre, double radius, double start, double end,
                                int layer) {
   if (start > end) end += 2 * kPi;
-  int n = 12;
-  double step = (end - start) / n;
-  if (step * kDegrees < 2) {
-    n = 4;
-    step = (end - start) / n;
+  // The chain needs more points the flatter the ellipse and the wider the
+  // sweep: the insert levels map the circle onto an ellipse whose axis ratio
+  // is that of the singular values of their combined linear part.
+  double m[2][2] = {{1, 0}, {0, 1}};
+  for (int col = 0; col < 2; ++col) {
+    double x = m[0][col];
+    double y = m[1][col];
+    for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {
+      x *= it->scale.x;
+      y *= it->scale.y;
+      const double rx = x * it->cosR - y * it->sinR;
+      y = x * it->sinR + y * it->cosR;
+      x = rx;
+    }
+    m[0][col] = x;
+    m[1][col] = y;
   }
+  const double q = std::hypot((m[0][0] + m[1][1]) / 2, (m[1][0] - m[0][1]) / 2);
+  const double r = std::hypot((m[0][0] - m[1][1]) / 2, (m[1][0] + m[0][1]) / 2);
+  const double minor = std::fabs(q - r);
+  // Twelve points per turn for each unit of the ratio keep the spline through
+  // them well inside 1 % of the larger semi-axis; a degenerate or extreme
+  // ratio is capped so that one arc cannot flood the rows.
+  constexpr int kMostSteps = 256;
+  const double ratio = minor > 0 ? (q + r) / minor : kMostSteps;
+  const double wanted = std::ceil(12 * std::min(ratio, double{kMostSteps}) *
+                                  (end - start) / (2 * kPi) - 1e-9);
+  // A short arc (under two degrees a step at twelve steps) keeps four steps.
+  int n = (end - start) / 12 * kDegrees < 2 ? 4 : 12;
+  if (wanted > n) n = static_cast<int>(std::min(wanted, double{kMostSteps}));
+  const double step = (end - start) / n;
   const Vec3 c = Transform(centre);
   std::vector<CurvePoint> chain;
   chain.reserve(n + 1);

@@ -438,10 +438,10 @@ def random_drawing(path, rng, version):
         if uniform or rng.random() < 0.5:
             s = rng.choice([-1, 1]) * rng.uniform(0.5, 3)
             return s, s
-        # Ratios up to 2.5: at 4 the twelve-step chord chain of a wide arc
-        # strays up to 4 % of the larger semi-axis from the ellipse.
+        # Ratios up to 4: the chord chain of a flat, wide arc must still stay
+        # within 3 % of the larger semi-axis from the ellipse.
         sx = rng.uniform(0.5, 3)
-        sy = sx * rng.uniform(1 / 2.5, 2.5)
+        sy = sx * rng.uniform(1 / 4, 4)
         return sx * rng.choice([-1, 1]), sy * rng.choice([-1, 1])
 
     for _ in range(2):

@@ -336,6 +336,58 @@ TEST(DxfImportTest, ToleranceAndCurveModeStayInTheLibraryState) {
   EXPECT_EQ(qbxlib::State().curveTolerance, 0.001f);
 }
 
+// Arcs of inserts scaled 4 to 1 (the flattest ellipses a drawing is checked
+// with): every line row, ends and middle, lies within 1 % of the larger
+// semi-axis of the true ellipse, for a full circle and for a wide arc.
+TEST(DxfImportTest, FlatEllipseChainsStayOnTheEllipse) {
+  struct Case {
+    const char* entity;  // in block E, about its base (0, 0), radius 1
+    double sx, sy, rotationDeg, startDeg, endDeg;
+  };
+  const Case cases[] = {
+      {"0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n", 4, 1, 30, 0, 360},
+      {"0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n-20\n51\n280\n", 1, -4, 70, -20, 280},
+      {"0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n150\n51\n90\n", -4, 1, 0, 150, 450},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nE\n10\n0\n20\n0\n") + c.entity +
+        "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nE\n10\n5\n20\n-3\n" +
+        "41\n" + std::to_string(c.sx) + "\n42\n" + std::to_string(c.sy) + "\n50\n" +
+        std::to_string(c.rotationDeg) + "\n0\nENDSEC\n0\nEOF\n";
+    qbxlib::DxfImportOptions options;
+    options.tolerance = 0.005f;
+    const qbxlib::DxfConversion got = qbxlib::ConvertDxfText(text, options);
+    ASSERT_EQ(got.status, 0) << c.entity;
+    // The ellipse, densely sampled, in the drawing's coordinates.
+    const double rot = c.rotationDeg * M_PI / 180;
+    std::vector<std::pair<double, double>> ellipse;
+    for (int i = 0; i <= 20000; ++i) {
+      const double t = (c.startDeg + (c.endDeg - c.startDeg) * i / 20000.0) * M_PI / 180;
+      const double x = c.sx * std::cos(t);
+      const double y = c.sy * std::sin(t);
+      ellipse.emplace_back(5 + x * std::cos(rot) - y * std::sin(rot),
+                           -3 + x * std::sin(rot) + y * std::cos(rot));
+    }
+    const auto off = [&](double x, double y) {
+      double best = std::numeric_limits<double>::infinity();
+      for (const auto& [ex, ey] : ellipse) best = std::min(best, std::hypot(x - ex, y - ey));
+      return best;
+    };
+    int lines = 0;
+    for (const std::string& s : SplitRows(got.rows)) {
+      const Row r = ParseRow(s);
+      if (r.kind != 2) continue;
+      ++lines;
+      for (double k : {0.0, 0.5, 1.0}) {
+        EXPECT_LE(off(r.v[0] + (r.v[3] - r.v[0]) * k, r.v[1] + (r.v[4] - r.v[1]) * k), 0.04)
+            << c.entity << s;
+      }
+    }
+    EXPECT_GT(lines, 12) << c.entity;
+  }
+}
+
 // Inserts nested to multiply: refused with status 4, never written.
 std::string NestedInserts(int perLevel, bool withPoints) {
   std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n10\n0\n20\n0\n";
