@@ -19,6 +19,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <utility>
 
 #include "core/command_registry.h"
 #include "core/help_service.h"
@@ -378,6 +379,16 @@ void GeomWindow::AfterCommand() {
     closeAfterCommand_ = false;
     QTimer::singleShot(0, this, [this] { close(); });
   }
+  if (exitAfterCommand_) {
+    // The program's exit was stopped only for the command to unwind: it goes on
+    // now, asking the hooks again (this window's offers to save the drawing).
+    QTimer::singleShot(0, qApp, std::exchange(exitAfterCommand_, {}));
+  }
+}
+
+void GeomWindow::ExitAfterCommand(std::function<void()> exit) {
+  exitAfterCommand_ = std::move(exit);
+  CancelWait();
 }
 
 void GeomWindow::CancelWait() {
@@ -722,8 +733,8 @@ void RegisterGeometryOpeners() {
   shell::SetGeometryExitHook([] {
     GeomWindow* w = GeomWindow::Instance();
     if (w != nullptr && w->CommandRunning()) {
-      // The command unwinds first; the user's exit is asked again after it.
-      w->CancelWait();
+      // The command unwinds first; the exit goes on by itself after it.
+      w->ExitAfterCommand(shell::StoppedExit());
       return false;
     }
     return true;

@@ -60,6 +60,9 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   bool Waiting() const { return waitLoop_ != nullptr; }
   // Ends a pending wait as not clicked.
   void CancelWait();
+  // Cancels the wait of the running command and runs exit once the command has
+  // unwound (an empty exit: only the cancel).
+  void ExitAfterCommand(std::function<void()> exit);
 
   // View commands.
   void FitAndRedraw();
@@ -127,6 +130,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   QEventLoop* waitLoop_ = nullptr;
   bool waitCancelled_ = false;
   bool closeAfterCommand_ = false;
+  std::function<void()> exitAfterCommand_;
   bool drawing_in_progress_ = false;
   bool refitPending_ = false;
   int loadedLathe_ = 0;

@@ -60,13 +60,34 @@ void SetExitHook(std::string_view name, ExitHook hook) {
   }
 }
 
-bool ExitHooksAllowExit() {
+namespace {
+std::function<void()>& ExitBeingAsked() {
+  static std::function<void()> again;
+  return again;
+}
+}  // namespace
+
+bool ExitHooksAllowExit(std::function<void()> again) {
   // A copy: a hook may close its window, which removes its own hook.
   const auto hooks = ExitHooks();
-  for (const auto& [name, hook] : hooks)
-    if (!hook()) return false;
-  return true;
+  auto previous = std::exchange(ExitBeingAsked(), std::move(again));
+  bool allowed = true;
+  try {
+    for (const auto& [name, hook] : hooks) {
+      if (!hook()) {
+        allowed = false;
+        break;
+      }
+    }
+  } catch (...) {
+    ExitBeingAsked() = std::move(previous);
+    throw;
+  }
+  ExitBeingAsked() = std::move(previous);
+  return allowed;
 }
+
+std::function<void()> StoppedExit() { return ExitBeingAsked(); }
 
 void ClearExitHooks() { ExitHooks().clear(); }
 

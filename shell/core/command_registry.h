@@ -42,7 +42,12 @@ using ExitHook = std::function<bool()>;
 // empty hook removes it.
 void SetExitHook(std::string_view name, ExitHook hook);
 // Runs the hooks; false as soon as one answers false (later ones not asked).
-bool ExitHooksAllowExit();
+// again, when given, carries this same way out on from its start; a hook that
+// stops the exit only until its own work has unwound (the geometry window's
+// command waiting for a click) takes it with StoppedExit() and calls it later.
+bool ExitHooksAllowExit(std::function<void()> again = {});
+// While a hook runs: the way out that asked it (empty when none was given).
+std::function<void()> StoppedExit();
 // Removes every hook (tests).
 void ClearExitHooks();
 

@@ -795,8 +795,15 @@ void FrmMdi::Arrange(int code) {
 // ---------------------------------------------------------------------------
 // The end of the program.
 
+std::function<void()> FrmMdi::Again(std::function<void(FrmMdi*)> way) {
+  // Carried on later only while the frame is still there.
+  return [self = QPointer<FrmMdi>(this), way = std::move(way)] {
+    if (self != nullptr) way(self.data());
+  };
+}
+
 void FrmMdi::ExitFromEditor() {
-  if (!ExitHooksAllowExit()) return;
+  if (!ExitHooksAllowExit(Again([](FrmMdi* self) { self->ExitFromEditor(); }))) return;
   geometryAsked_ = true;
   close();
   geometryAsked_ = false;
@@ -806,7 +813,7 @@ void FrmMdi::ExitFromFrame() {
   // Ends at once: no editor window is open while the frame's own menu shows,
   // and the settings file is not written. Only a changed drawing is offered
   // for saving first.
-  if (!ExitHooksAllowExit()) return;
+  if (!ExitHooksAllowExit(Again([](FrmMdi* self) { self->ExitFromFrame(); }))) return;
   ending_ = true;
   Help().CloseAll();
   close();
@@ -822,7 +829,7 @@ void FrmMdi::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!geometryAsked_ && !ExitHooksAllowExit()) {
+  if (!geometryAsked_ && !ExitHooksAllowExit(Again([](FrmMdi* self) { self->close(); }))) {
     event->ignore();
     return;
   }

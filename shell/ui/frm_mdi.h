@@ -169,6 +169,9 @@ class FrmMdi : public QMainWindow {
   QPointer<FrmNotePad> menuOwner_;
   std::function<void(std::string_view)> onStep_;
   bool starting_ = false;
+  // This way out again, for an exit hook that stops it only until its own work
+  // has unwound.
+  std::function<void()> Again(std::function<void(FrmMdi*)> way);
   bool geometryAsked_ = false;
   bool ending_ = false;
   QString lastFolder_;  // of the NC program opened or saved last; empty at start

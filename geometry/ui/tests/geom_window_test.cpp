@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "core/command_registry.h"
@@ -211,6 +212,42 @@ TEST_F(GeomWindowTest, ClosingDuringAWaitEndsItFirst) {
   EXPECT_FALSE(result);
   QTest::qWait(50);
   EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(GeomWindowTest, AnExitChosenDuringAWaitGoesOnOnceTheCommandHasUnwound) {
+  // The program's window and its hook, as the main program has them.
+  RegisterGeometryOpeners();
+  GeomWindow* shown = GeomWindow::ShowInstance();
+  int exitsRun = 0;
+  bool firstAllowed = true;
+  bool againAllowed = false;
+  const std::function<void()> exitAgain = [&] {
+    ++exitsRun;
+    againAllowed = shell::ExitHooksAllowExit();
+  };
+  bool result = true;
+  bool waitCancelled = false;
+  QTimer::singleShot(50, [&] {
+    waitCancelled = shown->Waiting();
+    firstAllowed = shell::ExitHooksAllowExit(exitAgain);
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] { shown->CancelWait(); });
+  watchdog.start(5000);
+  EXPECT_TRUE(shown->RunCommand([&] { result = IndicatePoint(TheDrawing(), *shown, ""); }));
+  watchdog.stop();
+  EXPECT_TRUE(waitCancelled);
+  EXPECT_FALSE(firstAllowed) << "the exit went on under a command still on the stack";
+  EXPECT_FALSE(result);
+  EXPECT_EQ(exitsRun, 0);
+  for (int i = 0; i < 100 && exitsRun == 0; ++i) QTest::qWait(20);
+  EXPECT_EQ(exitsRun, 1) << "the exit stopped for the command did not go on";
+  EXPECT_TRUE(againAllowed);
+  QTest::qWait(50);
+  EXPECT_EQ(exitsRun, 1) << "the exit is carried on once only";
+  delete shown;
+  shell::ClearExitHooks();
 }
 
 TEST_F(GeomWindowTest, TheRubberLineIsAnOverlayGoneAfterEsc) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -829,6 +830,27 @@ TEST_F(FrameTest, FrameExitEndsAtOnceAfterTheGeometryWindow) {
   EXPECT_EQ(ended_, 1);
   EXPECT_FALSE(Frame().isVisible());
   EXPECT_FALSE(std::filesystem::exists(Ini()));  // the settings file is not written
+}
+
+TEST_F(FrameTest, AnExitStoppedByTheGeometryWindowCanBeCarriedOnLater) {
+  StartFrame();
+  Frame().Document(1)->SubWindow()->close();
+  QApplication::processEvents();
+  std::filesystem::remove(Ini());
+  bool allow = false;
+  std::function<void()> stopped;
+  SetGeometryExitHook([&] {
+    if (!allow) stopped = StoppedExit();
+    return allow;
+  });
+  Frame().FrameMenus().Action("mnuFExit")->trigger();
+  EXPECT_EQ(ended_, 0);
+  ASSERT_TRUE(stopped);
+  EXPECT_FALSE(StoppedExit()) << "known only while the hooks are asked";
+  allow = true;
+  stopped();  // the same way out again: the frame's exit, settings not written
+  EXPECT_EQ(ended_, 1);
+  EXPECT_FALSE(std::filesystem::exists(Ini()));
 }
 
 }  // namespace
