@@ -26,6 +26,7 @@
 #include "toolpath/toolpath_file.h"
 #include "ui/prompter.h"
 #include "ui/wait_box.h"
+#include "generator_window_fixture.h"
 #include "window_test_support.h"
 
 namespace qbx::generators {
@@ -36,24 +37,10 @@ using shell::testing::Child;
 
 // A fresh current folder holding an old NCCODE.DAT, scripted message boxes, a
 // counting post window and a drilling dialog that answers OK or Cancel.
-class GeneratorWindows : public ::testing::Test {
+class GeneratorWindows : public testing::GeneratorWindowFixture {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-gen-windows-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-    std::ofstream(kFile, std::ios::binary) << "old\r\n";
-    shell::SetPrompter(&prompter_);
-    shell::SetHelpService(&help_);
-    shell::ResetProgramState();
-    shell::RegisterOpener(shell::kPostWindowOpener, [this] {
-      ++posts_;
-      // Shown only after a complete write, with the wait box hidden.
-      postSawCompleteFile_ = Text().ends_with("-999.0\r\n");
-      postSawWaitHidden_ = shell::WaitBox::Existing() == nullptr ||
-                           !shell::WaitBox::Existing()->isVisible();
-    });
+    GeneratorWindowFixture::SetUp();
     shell::SetDrillingDialogHook([this] {
       ++drillingAsked_;
       Drillinfo& info = Drillinfo::Instance();
@@ -67,44 +54,16 @@ class GeneratorWindows : public ::testing::Test {
     });
   }
   void TearDown() override {
-    shell::SetPrompter(nullptr);
-    shell::SetHelpService(nullptr);
-    shell::ClearOpeners();
     shell::SetDrillingDialogHook(nullptr);
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
+    GeneratorWindowFixture::TearDown();
   }
-  static std::string Text() { return toolpath::ReadWholeFile(kFile).value_or("<none>"); }
-  std::vector<QString> Messages() const {
-    std::vector<QString> out;
-    for (const auto& call : prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message)) out.push_back(call.text);
-    return out;
-  }
-  static void TypeInto(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-  }
-  static void Leave(QLineEdit* box, const QString& text) {
-    TypeInto(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    QApplication::processEvents();
-  }
-  template <typename T>
-  static std::unique_ptr<T> Shown() {
-    auto dialog = std::make_unique<T>();
-    dialog->show();
-    dialog->activateWindow();
-    QApplication::setActiveWindow(dialog.get());
-    QApplication::processEvents();
-    return dialog;
+  void PostShown() override {
+    // Shown only after a complete write, with the wait box hidden.
+    postSawCompleteFile_ = Text().ends_with("-999.0\r\n");
+    postSawWaitHidden_ = shell::WaitBox::Existing() == nullptr ||
+                         !shell::WaitBox::Existing()->isVisible();
   }
 
-  static constexpr const char* kFile = "NCCODE.DAT";
-  fs::path folder_, previous_;
-  shell::ScriptedPrompter prompter_;
-  shell::RecordingHelpService help_;
-  int posts_ = 0;
   int drillingAsked_ = 0;
   bool answerOk_ = true;
   bool postSawCompleteFile_ = false;

@@ -32,6 +32,7 @@
 #include "toolpath/toolpath_file.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
+#include "generator_window_fixture.h"
 #include "window_test_support.h"
 
 namespace qbx::generators {
@@ -41,55 +42,7 @@ namespace fs = std::filesystem;
 using shell::testing::Child;
 using shell::testing::WhenModal;
 
-class MotionWindows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-motion-windows-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-    std::ofstream(kFile, std::ios::binary) << "old\r\n";
-    shell::SetPrompter(&prompter_);
-    shell::SetHelpService(&help_);
-    shell::ResetProgramState();
-    shell::RegisterOpener(shell::kPostWindowOpener, [this] { ++posts_; });
-  }
-  void TearDown() override {
-    shell::SetPrompter(nullptr);
-    shell::SetHelpService(nullptr);
-    shell::ClearOpeners();
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-  static std::string Text() { return toolpath::ReadWholeFile(kFile).value_or("<none>"); }
-  std::vector<QString> Messages() const {
-    std::vector<QString> out;
-    for (const auto& call : prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message)) out.push_back(call.text);
-    return out;
-  }
-  static void Leave(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    QApplication::processEvents();
-  }
-  template <typename T>
-  static std::unique_ptr<T> Shown() {
-    auto dialog = std::make_unique<T>();
-    dialog->show();
-    dialog->activateWindow();
-    QApplication::setActiveWindow(dialog.get());
-    QApplication::processEvents();
-    return dialog;
-  }
-
-  static constexpr const char* kFile = "NCCODE.DAT";
-  fs::path folder_, previous_;
-  shell::ScriptedPrompter prompter_;
-  shell::RecordingHelpService help_;
-  int posts_ = 0;
-};
+class MotionWindows : public testing::GeneratorWindowFixture {};
 
 TEST_F(MotionWindows, EachRunWritesThenPostsAndRefusesBadValuesWithTheDialogOpen) {
   struct Case {
