@@ -30,11 +30,7 @@ QGroupBox* PlainBox(QWidget* parent, const QString& caption, const QString& name
 }  // namespace
 
 GearForm::GearForm(QWidget* parent) : LibraryReportDialog(parent) {
-  setObjectName(QStringLiteral("GearForm"));
-  setWindowTitle(QStringLiteral("Gear Calculations"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  SetHelpContext(kHelpContext);
+  SetUpWindow(QStringLiteral("GearForm"), QStringLiteral("Gear Calculations"), kHelpContext);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
 

@@ -1,11 +1,31 @@
 #include "calculators/ui/library_report_dialog.h"
 
+#include <QLayout>
+#include <QRadioButton>
+
 #include "core/library_binding.h"
 #include "core/program_state.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
 
 namespace qbx::calculators {
+
+void LibraryReportDialog::SetUpWindow(const QString& name, const QString& title,
+                                      int helpContext) {
+  setObjectName(name);
+  setWindowTitle(title);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  SetHelpContext(helpContext);
+}
+
+QRadioButton* LibraryReportDialog::AddOption(QWidget* parent, const QString& caption,
+                                             const QString& name) {
+  auto* option = new QRadioButton(caption, parent);
+  option->setObjectName(name);
+  parent->layout()->addWidget(option);
+  return option;
+}
 
 void ShowLibraryOutcome(const LibraryReportDialog& dialog) {
   LibraryOutcome outcome;

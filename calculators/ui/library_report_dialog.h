@@ -15,6 +15,8 @@
 
 #include "calculators/ui/calculator_dialog.h"
 
+class QRadioButton;
+
 namespace qbx::calculators {
 
 struct LibraryOutcome {
@@ -29,6 +31,12 @@ class LibraryReportDialog : public CalculatorDialog {
   // Reads the fields and calls the library; throws shell::LibraryError when
   // the library or its entry point cannot be found.
   virtual LibraryOutcome MakeReport() const = 0;
+
+ protected:
+  // The fixed-size dialog window with its name, caption and help topic.
+  void SetUpWindow(const QString& name, const QString& title, int helpContext);
+  // An option button appended to parent's layout.
+  static QRadioButton* AddOption(QWidget* parent, const QString& caption, const QString& name);
 };
 
 // Shows the outcome: the warning as a message box, or the report in a fresh

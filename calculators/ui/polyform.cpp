@@ -51,21 +51,11 @@ class PolygonPicture : public QWidget {
   }
 };
 
-QRadioButton* Option(QWidget* parent, const QString& caption, const QString& name) {
-  auto* option = new QRadioButton(caption, parent);
-  option->setObjectName(name);
-  parent->layout()->addWidget(option);
-  return option;
-}
 
 }  // namespace
 
 Polyform::Polyform(QWidget* parent) : LibraryReportDialog(parent) {
-  setObjectName(QStringLiteral("Polyform"));
-  setWindowTitle(QStringLiteral("Polygons"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  SetHelpContext(kHelpContext);
+  SetUpWindow(QStringLiteral("Polyform"), QStringLiteral("Polygons"), kHelpContext);
   auto* outer = new QHBoxLayout(this);
   auto* layout = new QVBoxLayout;
   outer->addLayout(layout);
@@ -74,18 +64,18 @@ Polyform::Polyform(QWidget* parent) : LibraryReportDialog(parent) {
   auto* shape = new QGroupBox(QStringLiteral("Shape"), this);
   shape->setObjectName(QStringLiteral("ShapeFrame"));
   new QVBoxLayout(shape);
-  hex_ = Option(shape, QStringLiteral("Hexagon"), QStringLiteral("Bhex"));
-  octagon_ = Option(shape, QStringLiteral("Octagon"), QStringLiteral("Boctagon"));
-  square_ = Option(shape, QStringLiteral("Square"), QStringLiteral("Bsquare"));
-  nSided_ = Option(shape, QStringLiteral("N-Sided"), QStringLiteral("BN_sided"));
+  hex_ = AddOption(shape, QStringLiteral("Hexagon"), QStringLiteral("Bhex"));
+  octagon_ = AddOption(shape, QStringLiteral("Octagon"), QStringLiteral("Boctagon"));
+  square_ = AddOption(shape, QStringLiteral("Square"), QStringLiteral("Bsquare"));
+  nSided_ = AddOption(shape, QStringLiteral("N-Sided"), QStringLiteral("BN_sided"));
   hex_->setChecked(true);
   layout->addWidget(shape);
 
   auto* known = new QGroupBox(QStringLiteral("Known"), this);
   known->setObjectName(QStringLiteral("KnownFrame"));
   new QVBoxLayout(known);
-  stock_ = Option(known, QStringLiteral("Stock Diameter"), QStringLiteral("Bstock"));
-  flats_ = Option(known, QStringLiteral("Dist Across Flats"), QStringLiteral("Bflats"));
+  stock_ = AddOption(known, QStringLiteral("Stock Diameter"), QStringLiteral("Bstock"));
+  flats_ = AddOption(known, QStringLiteral("Dist Across Flats"), QStringLiteral("Bflats"));
   stock_->setChecked(true);
   layout->addWidget(known);
 

@@ -34,21 +34,11 @@ QGroupBox* Frame(QWidget* parent, const QString& caption, const QString& name) {
   return group;
 }
 
-QRadioButton* Option(QGroupBox* frame, const QString& caption, const QString& name) {
-  auto* option = new QRadioButton(caption, frame);
-  option->setObjectName(name);
-  frame->layout()->addWidget(option);
-  return option;
-}
 
 }  // namespace
 
 ThreadForm::ThreadForm(QWidget* parent) : LibraryReportDialog(parent) {
-  setObjectName(QStringLiteral("ThreadForm"));
-  setWindowTitle(QStringLiteral("Thread Data"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  SetHelpContext(kHelpContext);
+  SetUpWindow(QStringLiteral("ThreadForm"), QStringLiteral("Thread Data"), kHelpContext);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
@@ -83,12 +73,12 @@ ThreadForm::ThreadForm(QWidget* parent) : LibraryReportDialog(parent) {
 
   auto* side = Frame(this, QStringLiteral("External / Internal Thread"),
                      QStringLiteral("SideFrame"));
-  external_ = Option(side, QStringLiteral("External"), QStringLiteral("Bexternal"));
-  internal_ = Option(side, QStringLiteral("internal"), QStringLiteral("Binternal"));
+  external_ = AddOption(side, QStringLiteral("External"), QStringLiteral("Bexternal"));
+  internal_ = AddOption(side, QStringLiteral("internal"), QStringLiteral("Binternal"));
   external_->setChecked(true);
   auto* form = Frame(this, QStringLiteral("American Thread Form"), QStringLiteral("FormFrame"));
-  unified_ = Option(form, QStringLiteral("Unified"), QStringLiteral("Bunified"));
-  national_ = Option(form, QStringLiteral("National"), QStringLiteral("Bnational"));
+  unified_ = AddOption(form, QStringLiteral("Unified"), QStringLiteral("Bunified"));
+  national_ = AddOption(form, QStringLiteral("National"), QStringLiteral("Bnational"));
   unified_->setChecked(true);
   tpercent_ = FramedBox(this, QStringLiteral("Thread Percentage"), QStringLiteral("Tpercent"),
                         QStringLiteral("75"));
