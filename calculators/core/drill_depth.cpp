@@ -117,7 +117,7 @@ std::string CenterDrillReport(const CenterDrillFields& f) {
   std::string r = "******** Center Drill Depth Calculator *********";
   r += kLineBreak;
   r.append("Hole Diameter        : ").append(ResultText(Number(f.hole))).append(kLineBreak);
-  r.append("Drill Specifications : ").append(f.drill).append(kLineBreak);
+  r.append(kCenterDrillLineLabel).append(f.drill).append(kLineBreak);
   r.append("Calculated ").append(f.result).append(kLineBreak);
   return r;
 }

@@ -47,6 +47,9 @@ std::vector<std::string> CenterDrillEntries(const DrillRange& range, bool metric
 // nullopt when the size cannot cut the hole.
 std::optional<std::string> CenterDrillDepthText(int number, float hole, bool metric);
 
+// The report's label of the chosen center drill line, as the report prints it.
+inline constexpr const char* kCenterDrillLineLabel = "Drill Spec" "ifications : ";
+
 struct CenterDrillFields {
   std::string hole, drill, result;  // DrillDia, CBcdrill's text, Label2
 };

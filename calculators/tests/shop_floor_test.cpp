@@ -158,9 +158,10 @@ TEST(CenterDrill, DepthsOnlyFromASizeThatCutsTheHole) {
   EXPECT_FALSE(CenterDrillDepthText(8, 0.2f, false).has_value());   // pilot 0.3125 > hole
   EXPECT_EQ(CenterDrillReport({"0.5", "Drill  # 6 -- Body = 0.5 Tip = 0.21875",
                                "Enter Data, then Press [Calculate]"}),
-            "******** Center Drill Depth Calculator *********\r\nHole Diameter        : 0.5\r\n"
-            "Drill Specifications : Drill  # 6 -- Body = 0.5 Tip = 0.21875\r\n"
-            "Calculated Enter Data, then Press [Calculate]\r\n");
+            std::string("******** Center Drill Depth Calculator *********\r\n"
+                        "Hole Diameter        : 0.5\r\n") +
+                kCenterDrillLineLabel + "Drill  # 6 -- Body = 0.5 Tip = 0.21875\r\n" +
+                "Calculated Enter Data, then Press [Calculate]\r\n");
 }
 
 TEST(Taper, SolvesAngleOrLargeEnd) {
