@@ -1,5 +1,7 @@
 #include "geometry/core/window_seam.h"
 
+#include "shell/core/field_evaluation.h"
+
 namespace qbx::geometry {
 
 std::vector<ScriptedWindow::Call> ScriptedWindow::CallsOf(Kind kind) const {
@@ -136,6 +138,45 @@ bool ScriptedWindow::AwaitClick(WindowState& state) {
     }
   }
   return state.PickLeftButton != 0;
+}
+
+DialogResult ScriptedWindow::ShowDialog(DialogModel& model) {
+  Call c;
+  c.kind = Kind::Dialog;
+  c.text = model.name;
+  calls_.push_back(std::move(c));
+  dialogsShown_.push_back(model);
+  if (dialogs_.empty()) return {model.cancelButton};
+  DialogAnswer answer = std::move(dialogs_.front());
+  dialogs_.pop_front();
+  for (const DialogSetting& setting : answer.settings) {
+    DialogControl* control = model.Find(setting.control);
+    if (control == nullptr) {
+      Message(model.name + " has no control " + setting.control, Buttons::Ok, Icon::None,
+              std::nullopt);
+      return {model.cancelButton};
+    }
+    if (setting.text) {
+      if (control->expression) {
+        const shell::FieldEvaluation e = shell::EvaluateFieldText(*setting.text);
+        if (e.result != -1) {
+          if (!e.message.empty()) Message(e.message, Buttons::Ok, Icon::None, std::nullopt);
+          control->text = *setting.text;
+          return {model.cancelButton};
+        }
+        control->text = e.text;
+      } else {
+        control->text = *setting.text;
+      }
+    } else if (control->kind == DialogControl::Kind::Button) {
+      return {control->name};
+    } else if (control->kind == DialogControl::Kind::Check) {
+      control->checked = !control->checked;
+    } else {
+      model.Choose(control->name);
+    }
+  }
+  return {answer.ok ? model.okButton : model.cancelButton};
 }
 
 }  // namespace qbx::geometry

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/core/dialog_model.h"
 #include "geometry/core/records.h"
 #include "geometry/core/window_state.h"
 
@@ -56,6 +57,11 @@ class WindowSeam {
     state.PickLeftButton = 0;
     return false;
   }
+  // Shows a dialog modally over the window, bound to model: the user's edits
+  // go back into model. Returns the button that closed it; the close box and
+  // Esc answer the cancel button. A window that has no dialog of that name
+  // says so and answers the cancel button.
+  virtual DialogResult ShowDialog(DialogModel& model) = 0;
 };
 
 // The prompt line back to its idle text.
@@ -66,7 +72,7 @@ inline void ResetPrompt(WindowSeam& window) { window.SetPrompt(kIdlePrompt); }
 // a file dialog is cancelled.
 class ScriptedWindow : public WindowSeam {
  public:
-  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait };
+  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait, Dialog };
 
   // What answers the next waits, in order: a release of a button at a world
   // point, Esc, or a key typed while waiting (a filter letter).
@@ -92,6 +98,25 @@ class ScriptedWindow : public WindowSeam {
   };
 
   void QueueAnswer(Answer answer) { answers_.push_back(answer); }
+
+  // The answer to the next dialog: each setting either types text into a
+  // control (a field; an expression field is evaluated as leaving it would)
+  // or, without text, chooses that option, ticks that box or presses that
+  // button (a pressed button closes the dialog). Then OK or Cancel, unless a
+  // button closed it. A refused expression shows its message and the dialog
+  // answers Cancel, as giving up on the dialog would. Without a queued
+  // answer a dialog answers Cancel.
+  struct DialogSetting {
+    std::string control;
+    std::optional<std::string> text;
+  };
+  struct DialogAnswer {
+    bool ok = true;
+    std::vector<DialogSetting> settings;
+  };
+  void QueueDialog(DialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
+  // A copy of each model as it was shown (before the answer was applied).
+  const std::vector<DialogModel>& DialogsShown() const { return dialogsShown_; }
   // The next file dialog of either kind answers path (nullopt: cancelled).
   void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
   // The very next file dialog answers path, before any queued answer.
@@ -118,6 +143,7 @@ class ScriptedWindow : public WindowSeam {
   void DrawEntity(const Entity& entity) override;
   void DrawMotion(const ToolMotion& motion) override;
   void PumpEvents() override;
+  DialogResult ShowDialog(DialogModel& model) override;
 
   std::string PromptText() const { return prompt_; }
   std::string CurrentPrompt() const override { return prompt_; }
@@ -130,6 +156,8 @@ class ScriptedWindow : public WindowSeam {
   std::deque<Answer> answers_;
   std::deque<Input> inputs_;
   std::deque<std::optional<std::string>> files_;
+  std::deque<DialogAnswer> dialogs_;
+  std::vector<DialogModel> dialogsShown_;
   std::function<void(const std::string&)> messageSink_;
   std::string prompt_;
   bool recordDraws_ = true;

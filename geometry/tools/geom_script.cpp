@@ -25,8 +25,14 @@
 //   key C                         a key typed during the next wait
 //   move X Y                      a mouse move: prints the readout
 //   scroll h|v V                  a scroll bar's value
-//   run NAME                      a window command: mnuzoom, mnuprevious,
-//                                 mnuextents, mnuredraw
+//   run NAME                      a window command by its control name:
+//                                 mnuzoom, mnuprevious, mnuextents,
+//                                 mnuredraw and every command of the
+//                                 window's command table
+//   dialog ok|cancel [Control=text ...] [Control ...]
+//                                 the answer to the next dialog: types text
+//                                 into fields, chooses options or presses a
+//                                 button, then OK or Cancel
 //   pickentity                    one PickEntity on the queued input: the
 //                                 slot or "none"
 //   view                          ViewWindow, PreviousWindow, VisibleWindow
@@ -40,6 +46,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "geometry/core/command_table.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/helpers.h"
@@ -345,9 +352,23 @@ int main(int argc, char** argv) {
           redraw();
         } else if (w[1] == "mnuredraw") {
           redraw();
+        } else if (const GeomCommand* command = GeometryCommands().Find(w[1])) {
+          (*command)(drawing, window);
         } else {
           return bad("no window command \"" + w[1] + "\"");
         }
+      } else if (cmd == "dialog") {
+        if (w.size() < 2 || (w[1] != "ok" && w[1] != "cancel")) {
+          return bad("usage: dialog ok|cancel [Control=text ...] [Control ...]");
+        }
+        ScriptedWindow::DialogAnswer answer;
+        answer.ok = w[1] == "ok";
+        for (std::size_t i = 2; i < w.size(); ++i) {
+          const std::size_t eq = w[i].find('=');
+          if (eq == std::string::npos) answer.settings.push_back({w[i], std::nullopt});
+          else answer.settings.push_back({w[i].substr(0, eq), w[i].substr(eq + 1)});
+        }
+        window.QueueDialog(std::move(answer));
       } else if (cmd == "pickentity") {
         if (w.size() != 1) return bad("pickentity takes no argument");
         int slot = 0;

@@ -27,10 +27,12 @@
 #include "core/palette.h"
 #include "core/program_state.h"
 #include "geometry/core/drawing.h"
+#include "geometry/core/command_table.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/helpers.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/view.h"
+#include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/painter_target.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
@@ -295,7 +297,8 @@ void GeomWindow::BuildMenus() {
           else if (name == "mnuzoom") ViewZoom();
           else if (name == "mnumchelp") shell::Help().DisplayTopic(kGeometryHelpContext);
           else if (name == "mnututorials") shell::Help().DisplayTopic(kTutorialsHelpContext);
-          else if (name == "mnudxf") RunCommand([this] { ExportDxfCommand(drawing_, *this); });
+          else if (const GeomCommand* command = GeometryCommands().Find(name.toStdString()))
+            RunCommand([this, command] { (*command)(drawing_, *this); });
           else NotAvailable(caption);
         });
       }
@@ -727,7 +730,18 @@ bool GeomWindow::AwaitClick(WindowState& state) {
 
 // --- Registration ---------------------------------------------------------
 
+DialogResult GeomWindow::ShowDialog(DialogModel& model) {
+  const DialogPresenter* presenter = FindDialogPresenter(model.name);
+  if (presenter == nullptr) {
+    Message(shell::NotAvailableMessage(model.caption.empty() ? model.name : model.caption),
+            Buttons::Ok, Icon::Information, std::nullopt);
+    return {model.cancelButton};
+  }
+  return (*presenter)(model, this);
+}
+
 void RegisterGeometryOpeners() {
+  RegisterGeometryDialogs();
   shell::RegisterOpener("mnumillgeometry_Click", [] { GeomWindow::ShowInstance(); });
   shell::RegisterOpener("mnulathegeometry_Click", [] { GeomWindow::ShowInstance(); });
   shell::SetGeometryExitHook([] {

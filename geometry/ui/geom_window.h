@@ -90,6 +90,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void DrawMotion(const ToolMotion& motion) override;
   void PumpEvents() override;
   bool AwaitClick(WindowState& state) override;
+  DialogResult ShowDialog(DialogModel& model) override;
 
   // The window of the program's only instance (null before the first show).
   static GeomWindow* Instance();

@@ -1,0 +1,17 @@
+#include "geometry/core/command_groups.h"
+
+#include "geometry/core/command_table.h"
+#include "geometry/core/dxf_export.h"
+
+namespace qbx::geometry {
+
+void RegisterFileCommands(CommandTable& table) {
+  table.Add("mnudxf", [](Drawing& drawing, WindowSeam& window) { ExportDxfCommand(drawing, window); });
+}
+
+void RegisterCommandGroups(CommandTable& table) {
+  // One line per group; keep them in menu order.
+  RegisterFileCommands(table);
+}
+
+}  // namespace qbx::geometry
