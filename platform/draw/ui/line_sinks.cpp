@@ -28,21 +28,16 @@ void PainterLineSink::MakePens(const QColor& color) {
 }
 
 void PainterLineSink::SetColor(const QColor& color) {
-  if (color == solid_.color()) return;
-  MakePens(color);
-  penSet_ = false;
+  if (color != solid_.color()) MakePens(color);
 }
 
+// The pen is set for every batch: whoever shares the painter (a text, a
+// label) may have changed it in between.
 void PainterLineSink::Paint(LineStyle style, const QLine* lines, int count) {
-  if (style == LineStyle::kMark) style = LineStyle::kSolid;
-  if (!penSet_ || style != penStyle_) {
-    if (!penSet_) painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setPen(style == LineStyle::kDashed       ? dashed_
-                    : style == LineStyle::kDashDotDot ? dashDotDot_
-                                                      : solid_);
-    penStyle_ = style;
-    penSet_ = true;
-  }
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setPen(style == LineStyle::kDashed       ? dashed_
+                  : style == LineStyle::kDashDotDot ? dashDotDot_
+                                                    : solid_);
   painter_.drawLines(lines, count);
 }
 
@@ -54,30 +49,55 @@ void PainterLineSink::Lines(LineStyle style, const DeviceLine* lines, std::size_
   Paint(style, buffer_.data(), static_cast<int>(count));
 }
 
-ImageLineSink::ImageLineSink(QImage& image, QPainter& painter, const QColor& color)
+ImageLineSink::ImageLineSink(QImage& image, QPainter& painter, const QColor& color,
+                             Direct direct)
     : PainterLineSink(painter, color, 1),
       bits_(image.bits()),
       bytesPerLine_(image.bytesPerLine()),
       width_(image.width()),
       height_(image.height()),
-      rgb_(color.rgb() | 0xFF000000u) {}
+      rgb_(color.rgb() | 0xFF000000u),
+      direct_(direct) {}
 
 void ImageLineSink::SetColor(const QColor& color) {
   PainterLineSink::SetColor(color);
   rgb_ = color.rgb() | 0xFF000000u;
 }
 
+void ImageLineSink::SetLine(const DeviceLine& line) {
+  // Bresenham; both ends lie in the image, so every pixel between does.
+  int32_t x = line.x1, y = line.y1;
+  const int32_t x2 = line.x2, y2 = line.y2;
+  const int32_t dx = std::abs(x2 - x), sx = x < x2 ? 1 : -1;
+  const int32_t dy = -std::abs(y2 - y), sy = y < y2 ? 1 : -1;
+  int32_t err = dx + dy;
+  for (;;) {
+    SetPixel(x, y);
+    if (x == x2 && y == y2) break;
+    const int32_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
 void ImageLineSink::Lines(LineStyle style, const DeviceLine* lines, std::size_t count) {
   rest_.clear();
-  const auto inside = [this](int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < width_ && y < height_;
-  };
+  const bool allDirect = direct_ == Direct::kAllSolid && style == LineStyle::kSolid;
   for (std::size_t i = 0; i < count; ++i) {
     const DeviceLine& l = lines[i];
-    if (style != LineStyle::kMark && std::abs(l.x2 - l.x1) <= 1 && std::abs(l.y2 - l.y1) <= 1 &&
-        inside(l.x1, l.y1) && inside(l.x2, l.y2)) {
-      reinterpret_cast<QRgb*>(bits_ + l.y1 * bytesPerLine_)[l.x1] = rgb_;
-      reinterpret_cast<QRgb*>(bits_ + l.y2 * bytesPerLine_)[l.x2] = rgb_;
+    const bool inside = Inside(l.x1, l.y1) && Inside(l.x2, l.y2);
+    if (inside && style != LineStyle::kMark && std::abs(l.x2 - l.x1) <= 1 &&
+        std::abs(l.y2 - l.y1) <= 1) {
+      SetPixel(l.x1, l.y1);
+      SetPixel(l.x2, l.y2);
+    } else if (inside && allDirect) {
+      SetLine(l);
     } else {
       rest_.emplace_back(l.x1, l.y1, l.x2, l.y2);
     }

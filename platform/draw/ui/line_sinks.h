@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPen>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/draw/core/line_sink.h"
@@ -16,8 +17,9 @@ namespace qbx::draw {
 
 // Lines to a painter in color, width pixels wide (a cosmetic pen); dashed
 // lines dash pixels long with gaps half as long (0: the painter's own dash
-// pattern), dash-dot-dot lines in the painter's own pattern. The painter
-// must be active when the first lines arrive.
+// pattern), dash-dot-dot lines in the painter's own pattern, marks solid.
+// The painter must be active when the first lines arrive; it may be used
+// for other things between two batches.
 class PainterLineSink : public LineSink {
  public:
   PainterLineSink(QPainter& painter, const QColor& color, int width, int dash = 0);
@@ -35,26 +37,43 @@ class PainterLineSink : public LineSink {
   int width_;
   int dash_;
   QPen solid_, dashed_, dashDotDot_;
-  LineStyle penStyle_ = LineStyle::kSolid;
-  bool penSet_ = false;
   std::vector<QLine> buffer_;
 };
 
 // Lines to an image of format RGB32 (or ARGB32) with a pen one pixel wide.
-// A line between two neighbouring pixels (or one pixel) is set straight into
-// the image, the same two pixels the painter would set; every other line
-// goes to the painter.
+// Some lines are set straight into the image, the others go to the painter:
+// - kNeighbours: a line between two neighbouring pixels (or one pixel), the
+//   same two pixels the painter would set;
+// - kAllSolid: besides those, every solid line that lies in the image, from
+//   end to end with both ends set (where a line passes midway between two
+//   pixels the choice may differ from the painter's); far faster for many
+//   long lines.
+// Marks always go to the painter.
 class ImageLineSink : public PainterLineSink {
  public:
-  ImageLineSink(QImage& image, QPainter& painter, const QColor& color);
+  enum class Direct { kNeighbours, kAllSolid };
+
+  ImageLineSink(QImage& image, QPainter& painter, const QColor& color,
+                Direct direct = Direct::kNeighbours);
   void Lines(LineStyle style, const DeviceLine* lines, std::size_t count) override;
   void SetColor(const QColor& color) override;
 
  private:
+  void SetPixel(int32_t x, int32_t y) {
+    reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_)[x] = rgb_;
+  }
+  bool Inside(int32_t x, int32_t y) const {
+    return static_cast<uint32_t>(x) < static_cast<uint32_t>(width_) &&
+           static_cast<uint32_t>(y) < static_cast<uint32_t>(height_);
+  }
+  // A solid line pixel by pixel; both ends lie in the image.
+  void SetLine(const DeviceLine& line);
+
   uchar* bits_;
   qsizetype bytesPerLine_;
   int width_, height_;
   QRgb rgb_;
+  Direct direct_;
   std::vector<QLine> rest_;
 };
 
