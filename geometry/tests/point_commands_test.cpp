@@ -166,7 +166,7 @@ TEST_F(PointCommandsTest, IntersectionsOfLinesAndCircles) {
        {MakeEntity(3, 8, 0, 5, 0, 0, 0, kFullCircle), MakeEntity(3, 0, 0, 5, 0, 0, 0, kFullCircle)},
        13, 0, 3.9f, 3.1f, true, 4, 3},
       {"circle first, line second near a crossing",
-       {MakeEntity(3, 0, 0, 5, 0, 0, 0, kFullCircle), MakeEntity(2, -10, 3, 0, 10, 3)}, 0, -5, -4,
+       {MakeEntity(3, 0, 0, 5, 0, 0, 0, kFullCircle), MakeEntity(2, -10, 3, 0, 10, 3)}, 0, -5, -6,
        3, true, -4, 3},
       {"line missing the circle",
        {MakeEntity(2, -10, 6, 0, 10, 6), MakeEntity(3, 0, 0, 5, 0, 0, 0, kFullCircle)}, 0, 6, 0, -5,
