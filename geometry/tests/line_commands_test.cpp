@@ -125,6 +125,12 @@ TEST_F(LineCommandsTest, TangentToOneThroughAPointOrOnThePickedSideOfACircle) {
   EXPECT_EQ(D().State.LastAngle, 30.0f);
   ClearAll(D());
   Circle(0, 0, 1);
+  // Picked on the line through the centre at that angle: it stays there.
+  Click(-1, 0);
+  Ok({{"Text1", "0"}});
+  added = Run("mnultanto1");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_LINE(added[0], -5, 0, 5, 0);
   for (float side : {1.0f, -1.0f}) {
     Click(0, side * 1.05f);
     Ok({{"Text1", "0"}});
@@ -191,6 +197,13 @@ TEST_F(LineCommandsTest, TangentToTwoWithAPointOrWithoutASolution) {
   // The same point twice.
   Click(0, 5);
   Click(0, 5);
+  EXPECT_TRUE(Run("Mnultanto2").empty());
+  EXPECT_EQ(Messages().back(), "Error, Start & End points are the same");
+  // A point on the circle touches it in itself: a line of no length.
+  Point(3, 0);
+  window_.QueueInput({ScriptedWindow::Input::Key, 0, 0, 0, 'P'});  // the point, not the circle
+  Click(3, 0);
+  Click(0, -3);
   EXPECT_TRUE(Run("Mnultanto2").empty());
   EXPECT_EQ(Messages().back(), "Error, Start & End points are the same");
 

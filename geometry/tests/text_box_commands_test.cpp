@@ -62,6 +62,9 @@ TEST_F(TextBoxCommandsTest, DrawBoxSidesRunAroundTheOutline) {
        {{-3, 3, -3, 1}, {1, 3, -3, 3}, {1, 1, 1, 3}, {-3, 1, 1, 1}}},
       {"base angle 90", "4", "2", "0", "90",
        {{-1, 1, 1, 1}, {-1, 5, -1, 1}, {1, 5, -1, 5}, {1, 1, 1, 5}}},
+      // A negative radius adds no arcs and lengthens each side at both ends.
+      {"negative radius", "4", "2", "-0.5", "0",
+       {{1, 3.5f, 1, 0.5f}, {5.5f, 3, 0.5f, 3}, {5, 0.5f, 5, 3.5f}, {0.5f, 1, 5.5f, 1}}},
   };
   for (const BoxCase& c : cases) {
     ClearAll(D());
@@ -82,7 +85,7 @@ TEST_F(TextBoxCommandsTest, DrawBoxSidesRunAroundTheOutline) {
   Click(1, 1);
   Cancel();
   Run("mnudbox");
-  EXPECT_EQ(window_.DialogsShown().back().At("Bangle").text, "90.0");
+  EXPECT_EQ(window_.DialogsShown().back().At("Bradius").text, "-0.5");
 }
 
 TEST_F(TextBoxCommandsTest, DrawBoxCornerArcsAndRefusals) {
