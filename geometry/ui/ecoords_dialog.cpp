@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +41,14 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : DialogBase(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
   SetHelpContext(kEcoordsHelpContext);
   shell::ApplyToolDialogLook(this);
+  {
+    // Disabled captions in dark grey, readable on the grey panel.
+    QPalette p = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+      p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    }
+    setPalette(p);
+  }
 
   auto* panel = Named(new QFrame(this), "Panel3D1");
   panel->setFrameShape(QFrame::Panel);
