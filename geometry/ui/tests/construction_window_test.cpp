@@ -155,5 +155,55 @@ TEST_F(ConstructionWindowTest, ADrawingFromCirclesTangentsAndIntersections) {
   if (const char* path = std::getenv("QBX_SCREENSHOT")) window_->grab().save(path);
 }
 
+TEST_F(ConstructionWindowTest, EveryOtherPointLineAndCircleCommandInTheWindow) {
+  // A circle, a line and two points to work on.
+  Run("mnuccoords", {Dialog({{"Text1", "0"}, {"Text2", "0"}, {"Text3", "2"}})});
+  Run("mnulcoords", {Dialog({{"Text1", "-4"}, {"Text2", "-3"}, {"Text3", "4"}, {"Text4", "-3"}})});
+  Run("mnupcoords", {Dialog({{"Text1", "3"}, {"Text2", "3"}})});
+  struct Expect {
+    int16_t kind;
+    float x1, y1;
+  };
+  const auto expect = [&](const char* name, const Expect& e) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Last().Kind, e.kind);
+    EXPECT_NEAR(Last().X1, e.x1, 0.02);
+    EXPECT_NEAR(Last().Y1, e.y1, 0.02);
+  };
+  expect("point by coordinates", {1, 3, 3});
+  Run("mnuPcursor", {Click(-3, 3)});
+  expect("point by cursor", {1, -3, 3});
+  Run("mnupendof", {Click(3.8, -3)});
+  expect("end of", {1, 4, -3});
+  Run("mnuponarc", {Click(2, 0), Dialog({{"Text1", "90"}})});
+  expect("on a circle", {1, 0, 2});
+  Run("mnupcenter", {Click(0, -2)});
+  expect("centre", {1, 0, 0});
+  Run("mnuppolar", {Dialog({{"Text1", "0"}, {"Text2", "1"}, {"Text3", "1"}, {"Text4", "1"}})});
+  expect("polar", {1, 2, 1});
+  Run("mnupmidpt", {Click(3, 3), Click(-3, 3)});
+  expect("mid point", {1, 0, 3});
+  Run("mnulpar", {Click(0, -3), Click(0, -4), Dialog({{"Text1", "0.5"}})});
+  expect("parallel", {2, -4, -3.5f});
+  Run("mnultanto1", {Click(0, 2), Dialog({{"Text1", "0"}})});
+  expect("tangent to one", {2, -5, 2});
+  Run("mnulvert", {Dialog({{"Text1", "4.5"}})});
+  expect("vertical", {2, 4.5f, 5});
+  Run("Extendoneend", {Click(3.5, -3), Dialog({{"Text1", "0.5"}})});
+  EXPECT_EQ(drawing_->Entities[2].X2, 4.5f);
+  Run("mnuccnttan", {Click(3, 3), Click(-3, 3)});
+  expect("centre and tangent", {3, 3, 3});
+  EXPECT_NEAR(Last().R, 6, 0.02);
+  Run("mnucir3", {Click(3, 3), Click(-3, 3), Click(0, 0)});
+  expect("three points", {3, 0, 3});
+  Run("mnucoffset", {Click(-2, 0), Dialog({{"Text3", "2.5"}})});
+  expect("offset circle", {3, 0, 0});
+  EXPECT_EQ(Last().R, 2.5f);
+  Run("mnucptrad", {Click(-3, 3), Dialog({{"Text3", "0.25"}})});
+  expect("centre point and radius", {3, -3, 3});
+  EXPECT_TRUE(prompter_.Calls().empty());
+  EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
+}
+
 }  // namespace
 }  // namespace qbx::geometry
