@@ -1,6 +1,7 @@
 #include "geometry/core/command_groups.h"
 
 #include "geometry/core/command_table.h"
+#include "geometry/core/construction_commands.h"
 #include "geometry/core/dxf_export.h"
 
 namespace qbx::geometry {
@@ -12,6 +13,7 @@ void RegisterFileCommands(CommandTable& table) {
 void RegisterCommandGroups(CommandTable& table) {
   // One line per group; keep them in menu order.
   RegisterFileCommands(table);
+  RegisterConstructionCommands(table);
 }
 
 }  // namespace qbx::geometry

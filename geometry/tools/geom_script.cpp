@@ -3,7 +3,8 @@
 //
 //   geom-script [SCRIPT]      (standard input without SCRIPT)
 //
-// One command a line; "#" starts a comment. Each message box is written as a
+// One command a line; "#" starts a comment. Words are split on blanks; a
+// double-quoted stretch keeps its blanks and "#" (Text="a b", "" for a quote). Each message box is written as a
 // line "MESSAGE: text" on standard output. A bad command goes to standard
 // error and ends the run with status 1.
 //
@@ -33,6 +34,8 @@
 //                                 the answer to the next dialog: types text
 //                                 into fields, chooses options or presses a
 //                                 button, then OK or Cancel
+//   entity KIND X1 Y1 R X2 Y2 A1 A2  adds a point, line or arc (AddEntity)
+//   clear                         frees every entity slot
 //   pickentity                    one PickEntity on the queued input: the
 //                                 slot or "none"
 //   view                          ViewWindow, PreviousWindow, VisibleWindow
@@ -149,11 +152,49 @@ void PrintView(const WindowState& s) {
               Shortest(r.Bottom).c_str(), Shortest(r.Top).c_str());
 }
 
+// Where the comment of a line starts: its first "#" outside double quotes.
+std::size_t CommentStart(const std::string& line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    else if (line[i] == '#' && !quoted) return i;
+  }
+  return std::string::npos;
+}
+
+// Words split on blanks; a double-quoted stretch keeps its blanks and loses
+// its quotes (Text="two words" is one word, Text=""); "" inside quotes is one
+// quote character.
 std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> words;
   std::string w;
-  while (in >> w) words.push_back(w);
+  bool inWord = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c != '"') {
+        w += c;
+      } else if (i + 1 < line.size() && line[i + 1] == '"') {
+        w += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+      inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+      if (inWord) words.push_back(std::move(w));
+      w.clear();
+      inWord = false;
+    } else {
+      w += c;
+      inWord = true;
+    }
+  }
+  if (quoted) throw std::runtime_error("unmatched double quote");
+  if (inWord) words.push_back(std::move(w));
   return words;
 }
 
@@ -219,7 +260,7 @@ int main(int argc, char** argv) {
     fit();
     while (std::getline(in, line)) {
       ++number;
-      const std::size_t hash = line.find('#');
+      const std::size_t hash = CommentStart(line);
       const std::string code = hash == std::string::npos ? line : line.substr(0, hash);
       const std::vector<std::string> w = Words(code);
       if (w.empty()) continue;
@@ -327,6 +368,21 @@ int main(int argc, char** argv) {
         const EventOutcome out = MouseRelease(drawing.State, MouseButton::Left, v[2], v[3]);
         if (out.restorePen) ResetPrompt(window);
         if (out.zoomed) fit();
+      } else if (cmd == "entity") {
+        float v[7];
+        bool good = w.size() == 9 && (w[1] == "1" || w[1] == "2" || w[1] == "3");
+        for (int k = 0; good && k < 7; ++k) good = ParseFloat(w[k + 2], v[k]);
+        if (!good) return bad("usage: entity 1|2|3 X1 Y1 R X2 Y2 A1 A2");
+        Entity e;
+        e.Kind = static_cast<int16_t>(w[1][0] - '0');
+        e.Color = qbx::shell::Program().EntityColor;
+        e.X1 = v[0], e.Y1 = v[1], e.R = v[2], e.X2 = v[3], e.Y2 = v[4], e.A1 = v[5], e.A2 = v[6];
+        AddEntity(drawing, window, e);
+      } else if (cmd == "clear") {
+        if (w.size() != 1) return bad("clear takes no argument");
+        for (int slot = 1; slot <= kTableSlots; ++slot) {
+          if (drawing.Entities[slot].Used()) drawing.Entities[slot] = Entity();
+        }
       } else if (cmd == "esc") {
         window.QueueInput({ScriptedWindow::Input::Esc});
       } else if (cmd == "key") {
