@@ -338,6 +338,10 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
   s.ToolRadius = shell::IsNearZero(s.ToolDiameter) != 0 ? 0.0f
                                                         : s.ToolDiameter / 2 + s.StockAllowance;
   shell::Program().PostToolDia = s.ToolDiameter;
+  // The compensation the file was saved with is the one the next Generate uses.
+  if (!damaged && shell::Program().LatheComp >= 0 && shell::Program().LatheComp <= 4) {
+    s.LatheCompChoice = shell::Program().LatheComp;
+  }
 
   window.SetPointer(Pointer::CrossHair);
   ComputeExtents(drawing, s.ViewWindow.XMax, s.ViewWindow.YMax, s.ViewWindow.XMin,
