@@ -273,6 +273,7 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
   FileRow row;
   bool damaged = false;
   bool atEnd = false;
+  bool savedCompensation = false;
 
   // Entity part.
   int slot = 0;
@@ -290,6 +291,7 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
     if (row.Kind == kEndKind) break;
     if (row.Kind == kSettingsKind) {
       ApplySetting(drawing, row.Mark, row.V[0]);
+      if (row.Mark == 4) savedCompensation = true;
       continue;
     }
     if (slot < kTableSlots) {
@@ -339,7 +341,8 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
                                                         : s.ToolDiameter / 2 + s.StockAllowance;
   shell::Program().PostToolDia = s.ToolDiameter;
   // The compensation the file was saved with is the one the next Generate uses.
-  if (!damaged && shell::Program().LatheComp >= 0 && shell::Program().LatheComp <= 4) {
+  if (!damaged && savedCompensation && shell::Program().LatheComp >= 0 &&
+      shell::Program().LatheComp <= 4) {
     s.LatheCompChoice = shell::Program().LatheComp;
   }
 

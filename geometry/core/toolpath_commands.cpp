@@ -508,10 +508,12 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
   if (result.button == kCloseBox) {
     UnloadDrillSelectedDialog();
     P().DialogOK = 0;
+    ResetPrompt(window);
     return;
   }
   if (!result.IsOk(state.model)) {
     P().DialogOK = 0;
+    ResetPrompt(window);
     return;
   }
   // The run: the dialog hides, the drilling parameters, the file, the post window.
@@ -521,7 +523,10 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
   if (!chosen.empty()) state.method = static_cast<int16_t>(chosen.back() - '0');
   const int method = state.method;
   const float radius = state.radius;
-  if (shell::ShowDrillingDialog() != -1) return;
+  if (shell::ShowDrillingDialog() != -1) {
+    ResetPrompt(window);
+    return;
+  }
   window.SetPointer(Pointer::Busy);
   window.PumpEvents();
   const shell::ToolpathOutcome outcome =
@@ -531,9 +536,11 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
   if (outcome != shell::ToolpathOutcome::kWritten) {
     window.Message(shell::ToolpathOutcomeMessage(outcome), Buttons::Ok,
                    outcome == shell::ToolpathOutcome::kCannotCreate ? Icon::None : Icon::Exclamation);
+    ResetPrompt(window);
     return;
   }
   shell::ShowPostWindow();
+  ResetPrompt(window);
 }
 
 // ---------------------------------------------------------------- Registration

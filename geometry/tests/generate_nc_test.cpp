@@ -146,6 +146,14 @@ TEST_F(GenerateTest, AWholeFileReadBringsItsCompensationAndToolRadius) {
   EXPECT_EQ(D().State.LatheCompChoice, 2);
   EXPECT_EQ(D().State.ToolRadius, 0.5f);
   EXPECT_EQ(Generate(), " 0  0.50000000 1.50000000 0.00000000 0.00000000\r\n-999.0\r\n");
+
+  // A file that does not hold the setting leaves the choice as it was.
+  D().State.LatheCompChoice = 3;
+  ClearAll(D());
+  std::string without = file;
+  without.erase(without.find(" 100  0  0  4"), file.find("-999") - file.find(" 100  0  0  4"));
+  ASSERT_EQ(ReadGeometryText(D(), window_, without, "T.QBG"), ReadStatus::kRead);
+  EXPECT_EQ(D().State.LatheCompChoice, 3);
 }
 
 class DrillSelectedTest : public ToolPathTest {
