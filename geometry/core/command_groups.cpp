@@ -3,6 +3,7 @@
 #include "geometry/core/command_table.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/dxf_export.h"
+#include "geometry/core/toolpath_commands.h"
 
 namespace qbx::geometry {
 
@@ -14,6 +15,7 @@ void RegisterCommandGroups(CommandTable& table) {
   // One line per group; keep them in menu order.
   RegisterFileCommands(table);
   RegisterConstructionCommands(table);
+  RegisterToolPathCommands(table);
 }
 
 }  // namespace qbx::geometry

@@ -273,6 +273,7 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
   FileRow row;
   bool damaged = false;
   bool atEnd = false;
+  bool savedCompensation = false;
 
   // Entity part.
   int slot = 0;
@@ -290,6 +291,7 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
     if (row.Kind == kEndKind) break;
     if (row.Kind == kSettingsKind) {
       ApplySetting(drawing, row.Mark, row.V[0]);
+      if (row.Mark == 4) savedCompensation = true;
       continue;
     }
     if (slot < kTableSlots) {
@@ -338,6 +340,11 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
   s.ToolRadius = shell::IsNearZero(s.ToolDiameter) != 0 ? 0.0f
                                                         : s.ToolDiameter / 2 + s.StockAllowance;
   shell::Program().PostToolDia = s.ToolDiameter;
+  // The compensation the file was saved with is the one the next Generate uses.
+  if (!damaged && savedCompensation && shell::Program().LatheComp >= 0 &&
+      shell::Program().LatheComp <= 4) {
+    s.LatheCompChoice = shell::Program().LatheComp;
+  }
 
   window.SetPointer(Pointer::CrossHair);
   ComputeExtents(drawing, s.ViewWindow.XMax, s.ViewWindow.YMax, s.ViewWindow.XMin,

@@ -62,6 +62,8 @@ class WindowSeam {
   // Esc answer the cancel button. A window that has no dialog of that name
   // says so and answers the cancel button.
   virtual DialogResult ShowDialog(DialogModel& model) = 0;
+  // Draws the whole picture anew (View > Redraw). Without a picture: nothing.
+  virtual void Redraw() {}
 };
 
 // The prompt line back to its idle text.
@@ -144,6 +146,8 @@ class ScriptedWindow : public WindowSeam {
   void DrawMotion(const ToolMotion& motion) override;
   void PumpEvents() override;
   DialogResult ShowDialog(DialogModel& model) override;
+  void Redraw() override { ++redraws_; }
+  long RedrawCount() const { return redraws_; }
 
   std::string PromptText() const { return prompt_; }
   std::string CurrentPrompt() const override { return prompt_; }
@@ -162,6 +166,7 @@ class ScriptedWindow : public WindowSeam {
   std::string prompt_;
   bool recordDraws_ = true;
   long draws_ = 0;
+  long redraws_ = 0;
 };
 
 }  // namespace qbx::geometry

@@ -66,6 +66,11 @@ struct WindowState {
   float StockAllowance = 0;
   float FeedRate = 0;
   int16_t MachiningMode = 1;  // MoveKind: 0 rapid, 1 linear
+  // The lathe compensation chosen in the tool path settings (0 none, 1 OD,
+  // 2 ID, 3 OD back turn, 4 ID back turn). Not reset by ClearAll: it keeps
+  // its last state, except that reading a whole geometry file takes the
+  // file's value.
+  int16_t LatheCompChoice = 0;
 
   int16_t EntityLayer = 0;  // NewEntityLayer
   int16_t MotionLayer = 0;  // 1 once the window has loaded

@@ -5,7 +5,8 @@
 //
 // One command a line; "#" starts a comment. Words are split on blanks; a
 // double-quoted stretch keeps its blanks and "#" (Text="a b", "" for a quote). Each message box is written as a
-// line "MESSAGE: text" on standard output. A bad command goes to standard
+// line "MESSAGE: text" on standard output, the opening of the post window as
+// "POST WINDOW". A bad command goes to standard
 // error and ends the run with status 1.
 //
 //   mode mill|lathe inch|metric   the window's load resets for that machine
@@ -39,9 +40,11 @@
 //   pickentity                    one PickEntity on the queued input: the
 //                                 slot or "none"
 //   view                          ViewWindow, PreviousWindow, VisibleWindow
+//   folder PATH                   the current folder (where NCCODE.DAT goes)
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -56,6 +59,8 @@
 #include "geometry/core/drawing.h"
 #include "geometry/core/picture_events.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/toolpath_commands.h"
+#include "core/command_registry.h"
 #include "geometry/core/view.h"
 #include "geometry/core/waits.h"
 
@@ -229,6 +234,14 @@ int main(int argc, char** argv) {
   window.SetRecordDraws(false);
   window.OnMessage([](const std::string& text) {
     std::printf("MESSAGE: %s\n", text.c_str());
+    std::fflush(stdout);
+  });
+
+  // The drilling parameters dialog answers from the queued dialog answers.
+  qbx::shell::SetDrillingDialogHook([&window] { return AskDrillingParameters(window); });
+  // The post window, when a command opens it, is a line of output.
+  qbx::shell::RegisterOpener(qbx::shell::kPostWindowOpener, [] {
+    std::printf("POST WINDOW\n");
     std::fflush(stdout);
   });
 
@@ -430,6 +443,9 @@ int main(int argc, char** argv) {
         int slot = 0;
         if (PickEntity(drawing, window, slot)) std::printf("pick %d\n", slot);
         else std::printf("pick none\n");
+      } else if (cmd == "folder") {
+        if (arg.empty()) return bad("usage: folder PATH");
+        std::filesystem::current_path(arg);
       } else if (cmd == "view") {
         if (w.size() != 1) return bad("view takes no argument");
         PrintView(drawing.State);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "geometry/ui/ecoords_dialog.h"
+#include "geometry/ui/toolpath_dialogs.h"
 
 namespace qbx::geometry {
 
@@ -28,6 +29,7 @@ void RegisterGeometryDialogs() {
   done = true;
   // One line per dialog group.
   RegisterEcoordsDialog();
+  RegisterToolPathDialogs();
 }
 
 }  // namespace qbx::geometry

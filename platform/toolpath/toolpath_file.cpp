@@ -26,9 +26,9 @@ constexpr std::string_view kValuePattern = "0.00000000";
 // float times 10^8 is exact in a double (24 + 27 bits), so the rounding is
 // done on the integer count of 10^-8 units; values too large for that take the
 // general pattern formatter.
-void AppendValue(std::string& out, float value) {
+void AppendValue(std::string& out, double value) {
   out += ' ';
-  const double units = std::round(static_cast<double>(value) * 1e8);
+  const double units = std::round(value * 1e8);
   if (!(std::fabs(units) < 9e18)) {
     out += format::FormatNumber(value, kValuePattern);
     return;
@@ -171,6 +171,27 @@ void AppendMotionLine(std::string& out, int16_t code, float x, float y, float z,
   out += kLineEnd;
 }
 
+void AppendPathMotionLine(std::string& out, int16_t code, double x, double y, double z,
+                          double feed) {
+  out += ' ';
+  AppendCode(out, code);
+  out += "  ";
+  // AppendValue puts a blank before each number; the first one is already there.
+  std::string values;
+  for (double v : {x, y, z, feed}) AppendValue(values, v);
+  out.append(values, 1);
+  out += kLineEnd;
+}
+
+void AppendPathArcLine(std::string& out, int16_t code, double x, double y, double z, double feed,
+                       double centerX, double centerY) {
+  AppendPathMotionLine(out, code, x, y, z, feed);
+  out.resize(out.size() - kLineEnd.size());
+  AppendValue(out, centerX);
+  AppendValue(out, centerY);
+  out += kLineEnd;
+}
+
 ToolpathFileWriter::~ToolpathFileWriter() = default;
 
 bool ToolpathFileWriter::Open(const std::filesystem::path& path) {
@@ -206,6 +227,26 @@ bool ToolpathFileWriter::RefuseUnlessFinite(std::initializer_list<float> values)
     }
   }
   return true;
+}
+
+bool ToolpathFileWriter::RefuseUnlessFinite(std::initializer_list<double> values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) return RefuseUnlessFinite({std::numeric_limits<float>::quiet_NaN()});
+  }
+  return true;
+}
+
+bool ToolpathFileWriter::WritePathMotion(int16_t code, double x, double y, double z, double feed) {
+  if (!ok_ || !RefuseUnlessFinite({x, y, z, feed})) return false;
+  AppendPathMotionLine(buffer_, code, x, y, z, feed);
+  return Appended();
+}
+
+bool ToolpathFileWriter::WritePathArc(int16_t code, double x, double y, double z, double feed,
+                                      double centerX, double centerY) {
+  if (!ok_ || !RefuseUnlessFinite({x, y, z, feed, centerX, centerY})) return false;
+  AppendPathArcLine(buffer_, code, x, y, z, feed, centerX, centerY);
+  return Appended();
 }
 
 bool ToolpathFileWriter::Write(const ToolpathRecord& record) {

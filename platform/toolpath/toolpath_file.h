@@ -46,6 +46,14 @@ void AppendDrillLine(std::string& out, int16_t cycle, float x, float y, float de
                      float clearance, float peck);
 void AppendCancelLine(std::string& out, float x, float y, float depth, float feed);
 void AppendMotionLine(std::string& out, int16_t code, float x, float y, float z, float feed);
+// The geometry window's motion line: " 1  X Y Z F" (a blank, the code, two
+// blanks), arcs (codes 2 and 3) adding " XC YC", every number with exactly 8
+// decimals ("###0.00000000", rounded half away from zero), single blanks
+// between the numbers and none at the end; CR LF.
+void AppendPathMotionLine(std::string& out, int16_t code, double x, double y, double z,
+                          double feed);
+void AppendPathArcLine(std::string& out, int16_t code, double x, double y, double z, double feed,
+                       double centerX, double centerY);
 
 // The most records one generator run may write into a tool-path file; a path
 // that would pass it is refused rather than written.
@@ -71,6 +79,9 @@ class ToolpathFileWriter {
                   float peck);
   bool WriteCancel(float x, float y, float depth, float feed);
   bool WriteMotion(int16_t code, float x, float y, float z, float feed);
+  bool WritePathMotion(int16_t code, double x, double y, double z, double feed);
+  bool WritePathArc(int16_t code, double x, double y, double z, double feed, double centerX,
+                    double centerY);
   bool Finish();
 
   enum class WriteFault {
@@ -86,6 +97,7 @@ class ToolpathFileWriter {
   bool Flush();
   bool Appended();
   bool RefuseUnlessFinite(std::initializer_list<float> values);
+  bool RefuseUnlessFinite(std::initializer_list<double> values);
   WriteFault fault_ = WriteFault::kNone;
   float drillTailKey_[4] = {};
   std::string drillTail_;

@@ -1,0 +1,559 @@
+#include "geometry/core/toolpath_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/command_registry.h"
+#include "core/help_service.h"
+#include "core/numeric_helpers.h"
+#include "format/picture_format.h"
+#include "geometry/core/command_table.h"
+#include "geometry/core/helpers.h"
+#include "geometry/core/tables.h"
+#include "geometry/core/toolpath_dialogs.h"
+#include "geometry/core/toolpath_moves.h"
+#include "geometry/core/waits.h"
+#include "toolpath/toolpath_file.h"
+#include "toolpath/toolpath_record.h"
+
+namespace qbx::geometry {
+
+namespace {
+
+constexpr double kFullTurn = 6.283185307179586;
+constexpr const char* kFieldPicture = "0.0####";
+
+shell::ProgramState& P() { return shell::Program(); }
+
+float Number(const DialogModel& m, const char* control) {
+  return static_cast<float>(shell::LeadingNumber(m.At(control).text));
+}
+
+// Shows model until a button other than Help closes it; Help opens the
+// dialog's topic and the dialog comes back.
+DialogResult ShowWithHelp(WindowSeam& window, DialogModel& model) {
+  for (;;) {
+    DialogResult result = window.ShowDialog(model);
+    if (result.button != "SSCommand1") return result;
+    shell::Help().DisplayTopic(model.helpContext);
+  }
+}
+
+// ---------------------------------------------------------------- Cut All
+
+// The ends of every uncut line and arc, by cells of the zero length, so that
+// the chain finds the entity touching the current point without a pass over
+// the table. The result is the one the passes over the slots give: the
+// lowest matching slot from the pass's position on, else (a new pass) the
+// lowest matching slot of the table.
+class EndIndex {
+ public:
+  explicit EndIndex(const Drawing& drawing) : cell_(P().MetricUnits != 0 ? 0.0254 : 0.001) {
+    for (int slot = 1; slot <= kTableSlots; ++slot) {
+      const Entity& e = drawing.Entities[slot];
+      if ((e.Kind != entity_kind::kLine && e.Kind != entity_kind::kArc) || e.Mark >= 100) continue;
+      float sx, sy, ex, ey;
+      Ends(e, sx, sy, ex, ey);
+      Add(sx, sy, slot);
+      Add(ex, ey, slot);
+    }
+  }
+
+  static void Ends(const Entity& e, float& sx, float& sy, float& ex, float& ey) {
+    if (e.Kind == entity_kind::kArc) {
+      sx = static_cast<float>(e.X1 + e.R * std::cos(static_cast<double>(e.A1)));
+      sy = static_cast<float>(e.Y1 + e.R * std::sin(static_cast<double>(e.A1)));
+      ex = static_cast<float>(e.X1 + e.R * std::cos(static_cast<double>(e.A2)));
+      ey = static_cast<float>(e.Y1 + e.R * std::sin(static_cast<double>(e.A2)));
+    } else {
+      sx = e.X1;
+      sy = e.Y1;
+      ex = e.X2;
+      ey = e.Y2;
+    }
+  }
+
+  // The lowest uncut slot at or after from with an end matching (x, y); 0 when none.
+  int Next(const Drawing& drawing, float x, float y, int from) const {
+    int best = 0;
+    const int64_t cx = CellOf(x), cy = CellOf(y);
+    for (int64_t i = cx - 1; i <= cx + 1; ++i) {
+      for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+        const auto it = cells_.find(Key(i, j));
+        if (it == cells_.end()) continue;
+        for (int slot : it->second) {
+          if (slot < from || (best != 0 && slot >= best)) continue;
+          const Entity& e = drawing.Entities[slot];
+          if (e.Mark >= 100) continue;
+          float sx, sy, ex, ey;
+          Ends(e, sx, sy, ex, ey);
+          if ((IsZeroLength(x - sx) && IsZeroLength(y - sy)) ||
+              (IsZeroLength(x - ex) && IsZeroLength(y - ey))) {
+            best = slot;
+          }
+        }
+      }
+    }
+    return best;
+  }
+
+ private:
+  int64_t CellOf(float v) const {
+    const double c = std::floor(static_cast<double>(v) / cell_);
+    return static_cast<int64_t>(std::clamp(c, -1e15, 1e15));
+  }
+  static uint64_t Key(int64_t i, int64_t j) {
+    return static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(j);
+  }
+  void Add(float x, float y, int slot) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    std::vector<int>& list = cells_[Key(CellOf(x), CellOf(y))];
+    if (list.empty() || list.back() != slot) list.push_back(slot);
+  }
+  double cell_;
+  std::unordered_map<uint64_t, std::vector<int>> cells_;
+};
+
+}  // namespace
+
+void CutAllCommand(Drawing& drawing, WindowSeam& window) {
+  WindowState& s = drawing.State;
+  const bool lift = window.Message(kLiftQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes;
+  if (!IndicatePoint(drawing, window, kStartOfCutting)) {
+    ResetPrompt(window);
+    return;
+  }
+  float cx = s.PickX, cy = s.PickY;
+  bool first = true;
+  window.SetPointer(Pointer::Busy);
+  const float feed = s.FeedRate;
+  const EndIndex index(drawing);
+  for (;;) {
+    const int found = NearestEndpointEntity(drawing, cx, cy);
+    if (found == -1) break;
+    s.PickX = cx;
+    s.PickY = cy;
+    if (lift) {
+      if (first && s.ToolZ < P().ZClear) {
+        // Never a rapid across the drawing below the clearance plane: the tool
+        // rises where it stands first.
+        AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, P().ZClear, 0);
+      } else if (!first) {
+        AddStraightMove(drawing, window, motion_kind::kRapid, cx, cy, P().ZClear, 0);
+      }
+    }
+    first = false;
+    Entity& e = drawing.Entities[found];
+    float sx, sy, ex, ey;
+    EndIndex::Ends(e, sx, sy, ex, ey);
+    bool reversed = false;
+    if (shell::PointDistance(cx, cy, sx, sy) < shell::PointDistance(cx, cy, ex, ey)) {
+      std::swap(sx, ex);
+      std::swap(sy, ey);
+      reversed = true;
+    }
+    cx = sx;
+    cy = sy;
+    if (lift) AddStraightMove(drawing, window, motion_kind::kRapid, ex, ey, P().ZClear, 0);
+    AddStraightMove(drawing, window, motion_kind::kLinear, ex, ey, P().ZDepth, feed);
+    if (e.Kind == entity_kind::kLine) {
+      AddStraightMove(drawing, window, motion_kind::kLinear, sx, sy, P().ZDepth, feed);
+    } else if (reversed) {
+      AddArcMove(drawing, window, motion_kind::kCounterClockwise, e.X1, e.Y1, e.R, e.A1, e.A2,
+                 P().ZDepth, feed);
+    } else {
+      AddArcMove(drawing, window, motion_kind::kClockwise, e.X1, e.Y1, e.R, e.A2, e.A1, P().ZDepth,
+                 feed);
+    }
+    e.Mark += 100;
+
+    // The chain: whatever touches the current point, pass after pass.
+    int from = 1;
+    for (;;) {
+      int slot = index.Next(drawing, cx, cy, from);
+      if (slot == 0 && from > 1) slot = index.Next(drawing, cx, cy, 1);
+      if (slot == 0) break;
+      Entity& n = drawing.Entities[slot];
+      float nsx, nsy, nex, ney;
+      EndIndex::Ends(n, nsx, nsy, nex, ney);
+      const bool atStart = IsZeroLength(cx - nsx) && IsZeroLength(cy - nsy);
+      if (n.Kind == entity_kind::kArc) {
+        if (atStart) {
+          AddArcMove(drawing, window, motion_kind::kCounterClockwise, n.X1, n.Y1, n.R, n.A1, n.A2,
+                     P().ZDepth, feed);
+          cx = nex;
+          cy = ney;
+        } else {
+          AddArcMove(drawing, window, motion_kind::kClockwise, n.X1, n.Y1, n.R, n.A2, n.A1,
+                     P().ZDepth, feed);
+          cx = nsx;
+          cy = nsy;
+        }
+      } else if (atStart) {
+        AddStraightMove(drawing, window, motion_kind::kLinear, nex, ney, P().ZDepth, feed);
+        cx = nex;
+        cy = ney;
+      } else {
+        AddStraightMove(drawing, window, motion_kind::kLinear, nsx, nsy, P().ZDepth, feed);
+        cx = nsx;
+        cy = nsy;
+      }
+      n.Mark += 100;
+      from = slot + 1;
+    }
+  }
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    if (std::as_const(drawing.Entities)[slot].Mark >= 100) drawing.Entities[slot].Mark -= 100;
+  }
+  window.SetPointer(Pointer::Restore);
+  ResetPrompt(window);
+}
+
+// ---------------------------------------------------------------- Deleting
+
+void DeleteAllMotionCommand(Drawing& drawing, WindowSeam& window) {
+  if (window.Message(kDeleteAllMotion, Buttons::YesNo, Icon::Critical, Answer::No) == Answer::Yes) {
+    for (int slot = 1; slot <= kTableSlots; ++slot) {
+      if (std::as_const(drawing.ToolMotions)[slot].Used()) {
+        drawing.ToolMotions[slot].Kind = motion_kind::kFree;
+      }
+    }
+    WindowState& s = drawing.State;
+    s.ToolX = 0;
+    s.ToolY = 0;
+    s.ToolZ = P().ZClear;
+    window.Redraw();
+    s.Modified = -1;
+  }
+  ResetPrompt(window);
+}
+
+void DeleteLastMotionCommand(Drawing& drawing, WindowSeam& window) {
+  for (int slot = kTableSlots; slot >= 1; --slot) {
+    const ToolMotion& m = std::as_const(drawing.ToolMotions)[slot];
+    if (!m.Used()) continue;
+    WindowState& s = drawing.State;
+    s.Modified = -1;
+    if (m.Kind == motion_kind::kClockwise || m.Kind == motion_kind::kCounterClockwise) {
+      s.ToolX = static_cast<float>(m.P1 + m.P3 * std::cos(static_cast<double>(m.P4)));
+      s.ToolY = static_cast<float>(m.P2 + m.P3 * std::sin(static_cast<double>(m.P4)));
+      s.ToolZ = m.P6;
+    } else {
+      s.ToolX = m.P4;
+      s.ToolY = m.P5;
+      s.ToolZ = m.P6;
+    }
+    drawing.ToolMotions[slot].Kind = motion_kind::kFree;
+    window.Redraw();
+    break;
+  }
+  ResetPrompt(window);
+}
+
+// ---------------------------------------------------------------- Settings
+
+void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
+  WindowState& s = drawing.State;
+  const bool lathe = P().LatheMode != 0;
+  const int16_t showToolBefore = P().ShowTool;
+  const float diameterBefore = s.ToolDiameter;
+
+  DialogModel& m = ToolPathSettingsDialog();
+  m.At("TTD").text = format::FormatNumber(lathe ? s.ToolDiameter / 2 : s.ToolDiameter, kFieldPicture);
+  m.At("TStock").text = format::FormatNumber(s.StockAllowance, kFieldPicture);
+  m.At("Tfeed").text = format::FormatNumber(s.FeedRate, kFieldPicture);
+  m.At("tzdepth").text = format::FormatNumber(P().ZDepth, kFieldPicture);
+  m.At("Tzclear").text = format::FormatNumber(P().ZClear, kFieldPicture);
+  m.Choose(P().ShowTool != 0 ? "Bton" : "BToff");
+  m.Choose(s.MachiningMode == 1 ? "Blinear" : "Brapid");
+  m.Choose(CompensationOption(s.LatheCompChoice));
+
+  P().DialogOK = 0;
+  for (;;) {
+    const DialogResult result = ShowWithHelp(window, m);
+    if (!result.IsOk(m)) break;
+    const float entered = Number(m, "TTD");
+    const float stock = Number(m, "TStock");
+    const float diameter = lathe ? entered * 2 : entered;
+    const float radius = shell::IsNearZero(diameter) != 0 ? 0.0f : diameter / 2 + stock;
+    if (diameter < 0) {
+      window.Message(kNegativeDiameter, Buttons::Ok, Icon::Exclamation);
+      continue;
+    }
+    if (radius < 0) {
+      window.Message(kNegativeRadius, Buttons::Ok, Icon::Exclamation);
+      continue;
+    }
+    s.LatheCompChoice = CompensationChoice(m);
+    P().LatheComp = s.LatheCompChoice;
+    P().DialogOK = -1;
+    s.ToolDiameter = diameter;
+    s.StockAllowance = stock;
+    s.FeedRate = Number(m, "Tfeed");
+    P().ZDepth = Number(m, "tzdepth");
+    P().ZClear = Number(m, "Tzclear");
+    s.MachiningMode = m.ChosenOption(kMachiningGroup) == "Blinear" ? 1 : 0;
+    P().ShowTool = m.At("Bton").checked ? -1 : 0;
+    s.ToolRadius = radius;
+    break;
+  }
+  // Cancel leaves the options as the user left them, as hiding the dialog does;
+  // the compensation choice changes only on OK.
+  if (P().DialogOK == 0) m.Choose(CompensationOption(s.LatheCompChoice));
+  if (P().ShowTool != showToolBefore || s.ToolDiameter != diameterBefore) window.Redraw();
+  P().PostToolDia = s.ToolDiameter;
+  ResetPrompt(window);
+}
+
+// ---------------------------------------------------------------- Z axis
+
+void ZAxisCommand(Drawing& drawing, WindowSeam& window) {
+  if (P().LatheMode != 0) return;
+  DialogModel& m = ZAxisDialog();
+  P().DialogOK = 0;
+  for (;;) {
+    const DialogResult result = ShowWithHelp(window, m);
+    if (result.button == "Bspindleup" || result.button == "BspindleDown") {
+      P().SpindleUp = result.button == "Bspindleup" ? -1 : 0;
+      RefreshSpindleLabel(m);
+      continue;
+    }
+    if (result.IsOk(m)) P().DialogOK = -1;
+    break;
+  }
+  if (P().DialogOK == -1) {
+    const WindowState& s = drawing.State;
+    if (P().SpindleUp != 0) {
+      AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, P().ZClear, s.FeedRate);
+    } else {
+      AddStraightMove(drawing, window, motion_kind::kLinear, s.ToolX, s.ToolY, P().ZDepth,
+                      s.FeedRate);
+    }
+  }
+  ResetPrompt(window);
+}
+
+// ---------------------------------------------------------------- Generate
+
+std::string CheckToolPath(const Drawing& drawing) {
+  const double tolerance = P().MetricUnits != 0 ? 0.0127 : 0.0005;
+  bool havePoint = false;
+  double px = 0, py = 0;
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    const ToolMotion& m = drawing.ToolMotions[slot];
+    if (m.Kind < 0 || m.Kind > 3) continue;
+    if (m.Kind <= 1) {
+      px = m.P1;
+      py = m.P2;
+      havePoint = true;
+      continue;
+    }
+    const double r = m.P3;
+    const double ex = m.P1 + r * std::cos(static_cast<double>(m.P5));
+    const double ey = m.P2 + r * std::sin(static_cast<double>(m.P5));
+    const std::string where = "Error, the arc of tool motion " + std::to_string(slot);
+    if (!havePoint || std::fabs(std::hypot(px - m.P1, py - m.P2) - r) > tolerance) {
+      return where + " does not start on its circle." + shell::LineBreak + "Nothing was written.";
+    }
+    const double sweep = std::fabs(static_cast<double>(m.P5) - m.P4);
+    if (std::hypot(ex - px, ey - py) <= tolerance && std::fabs(sweep - kFullTurn) > 0.001) {
+      return where + " ends where it starts." + shell::LineBreak + "Nothing was written.";
+    }
+    px = ex;
+    py = ey;
+  }
+  return {};
+}
+
+void GenerateNcCode(Drawing& drawing, WindowSeam& window, const std::filesystem::path& path) {
+  window.SetPrompt(kGeneratePrompt);
+  window.SetPointer(Pointer::Busy);
+  const std::string refusal = CheckToolPath(drawing);
+  if (!refusal.empty()) {
+    window.SetPointer(Pointer::Restore);
+    window.Message(refusal, Buttons::Ok, Icon::Exclamation);
+    ResetPrompt(window);
+    return;
+  }
+  const bool lathe = P().LatheMode != 0;
+  const int16_t comp = lathe ? drawing.State.LatheCompChoice : 0;
+  const double r = static_cast<double>(drawing.State.ToolDiameter) / 2;
+  // The tool-nose shift of each quadrant (drawing X is the lathe Z).
+  static constexpr int kShiftX[] = {0, -1, -1, 1, 1};
+  static constexpr int kShiftY[] = {0, -1, 1, -1, 1};
+  const double dx = lathe ? kShiftX[comp] * r : 0;
+  const double dy = lathe ? kShiftY[comp] * r : 0;
+
+  toolpath::ToolpathFileWriter writer;
+  bool ok = writer.Open(path);
+  for (int slot = 1; ok && slot <= kTableSlots; ++slot) {
+    const ToolMotion& m = std::as_const(drawing.ToolMotions)[slot];
+    if (m.Kind == motion_kind::kRapid || m.Kind == motion_kind::kLinear) {
+      ok = writer.WritePathMotion(m.Kind, m.P1 + dx, m.P2 + dy, m.P3, m.Feed);
+    } else if (m.Kind == motion_kind::kClockwise || m.Kind == motion_kind::kCounterClockwise) {
+      const double ex = m.P1 + static_cast<double>(m.P3) * std::cos(static_cast<double>(m.P5));
+      const double ey = m.P2 + static_cast<double>(m.P3) * std::sin(static_cast<double>(m.P5));
+      ok = writer.WritePathArc(m.Kind, ex + dx, ey + dy, m.P6, m.Feed, m.P1 + dx, m.P2 + dy);
+    }
+  }
+  if (ok) ok = writer.Finish();
+  else writer.Finish();
+  window.SetPointer(Pointer::Restore);
+  if (!ok) {
+    const shell::ToolpathOutcome outcome =
+        writer.Fault() == toolpath::ToolpathFileWriter::WriteFault::kNotFinite
+            ? shell::ToolpathOutcome::kNotFinite
+            : shell::ToolpathOutcome::kCannotCreate;
+    window.Message(shell::ToolpathOutcomeMessage(outcome), Buttons::Ok,
+                   outcome == shell::ToolpathOutcome::kCannotCreate ? Icon::None : Icon::Exclamation);
+    ResetPrompt(window);
+    return;
+  }
+  P().LatheComp = comp;
+  shell::ShowPostWindow();
+  ResetPrompt(window);
+}
+
+void GenerateNcCodeCommand(Drawing& drawing, WindowSeam& window) {
+  GenerateNcCode(drawing, window, toolpath::kToolpathFileName);
+}
+
+// ---------------------------------------------------------------- Drilling
+
+shell::ToolpathOutcome WriteSelectedHoles(const Drawing& drawing, const std::filesystem::path& path,
+                                          int method, float radius,
+                                          const shell::DrillCycleParams& params) {
+  toolpath::ToolpathFileWriter writer;
+  bool ok = writer.Open(path);
+  float lastX = 0, lastY = 0;
+  for (int slot = 1; ok && slot <= kTableSlots; ++slot) {
+    const Entity& e = drawing.Entities[slot];
+    bool drill = false;
+    if (e.Kind == entity_kind::kPoint) drill = method == 1 || method == 3;
+    if (e.Kind == entity_kind::kArc) {
+      drill = method == 2 || method == 3 || (method == 4 && shell::IsNearZero(e.R - radius) != 0);
+    }
+    if (!drill) continue;
+    ok = writer.WriteDrill(params.Cycle, e.X1, e.Y1, params.Depth, params.Feed, params.Clearance,
+                           params.Peck);
+    lastX = e.X1;
+    lastY = e.Y1;
+  }
+  if (ok) ok = writer.WriteCancel(lastX, lastY, params.Depth, params.Feed);
+  if (ok) ok = writer.Finish();
+  else writer.Finish();
+  if (ok) return shell::ToolpathOutcome::kWritten;
+  return writer.Fault() == toolpath::ToolpathFileWriter::WriteFault::kNotFinite
+             ? shell::ToolpathOutcome::kNotFinite
+             : shell::ToolpathOutcome::kCannotCreate;
+}
+
+int16_t AskDrillingParameters(WindowSeam& window) {
+  static DialogModel model = [] {
+    DialogModel m;
+    m.name = "Drillinfo";
+    m.caption = "Drilling Parameters";
+    m.helpContext = 67;
+    auto field = [](const char* name, const char* text) {
+      DialogControl c;
+      c.name = name;
+      c.text = text;
+      c.expression = true;
+      return c;
+    };
+    auto option = [](const char* name, const char* caption, bool checked) {
+      DialogControl c;
+      c.name = name;
+      c.kind = DialogControl::Kind::Option;
+      c.caption = caption;
+      c.group = 1;
+      c.checked = checked;
+      return c;
+    };
+    m.controls = {field("Zdepth", "-0.5"), field("Zclear", "0.1"), field("Zpeck", "0.25"),
+                  field("Feed", "5.0"), option("Bstd", "G81 - Standard Drilling", true),
+                  option("Bpeck", "G83 - Deep Drilling", false)};
+    for (const char* b : {"Bok", "Bcancel", "SSCommand1"}) {
+      DialogControl c;
+      c.name = b;
+      c.kind = DialogControl::Kind::Button;
+      m.controls.push_back(c);
+    }
+    return m;
+  }();
+  model.At("Zpeck").enabled = !model.At("Bstd").checked;
+  const DialogResult result = ShowWithHelp(window, model);
+  model.At("Zpeck").enabled = !model.At("Bstd").checked;
+  if (!result.IsOk(model)) {
+    P().DialogOK = 0;
+    return 0;
+  }
+  shell::DrillCycleParams& d = P().DrillParams;
+  d.Depth = Number(model, "Zdepth");
+  d.Clearance = Number(model, "Zclear");
+  d.Peck = Number(model, "Zpeck");
+  d.Feed = Number(model, "Feed");
+  d.Cycle = model.At("Bstd").checked ? 81 : 83;
+  P().DialogOK = -1;
+  return -1;
+}
+
+void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
+  DrillSelectedDialogState& state = DrillSelectedDialog();
+  const DialogResult result = ShowWithHelp(window, state.model);
+  if (result.button == kCloseBox) {
+    UnloadDrillSelectedDialog();
+    P().DialogOK = 0;
+    ResetPrompt(window);
+    return;
+  }
+  if (!result.IsOk(state.model)) {
+    P().DialogOK = 0;
+    ResetPrompt(window);
+    return;
+  }
+  // The run: the dialog hides, the drilling parameters, the file, the post window.
+  P().DialogOK = -1;
+  state.radius = Number(state.model, "Arad");
+  const std::string chosen = state.model.ChosenOption(kSelectionGroup);
+  if (!chosen.empty()) state.method = static_cast<int16_t>(chosen.back() - '0');
+  const int method = state.method;
+  const float radius = state.radius;
+  if (shell::ShowDrillingDialog() != -1) {
+    ResetPrompt(window);
+    return;
+  }
+  window.SetPointer(Pointer::Busy);
+  window.PumpEvents();
+  const shell::ToolpathOutcome outcome =
+      WriteSelectedHoles(drawing, toolpath::kToolpathFileName, method, radius, P().DrillParams);
+  window.SetPointer(Pointer::Restore);
+  window.PumpEvents();
+  if (outcome != shell::ToolpathOutcome::kWritten) {
+    window.Message(shell::ToolpathOutcomeMessage(outcome), Buttons::Ok,
+                   outcome == shell::ToolpathOutcome::kCannotCreate ? Icon::None : Icon::Exclamation);
+    ResetPrompt(window);
+    return;
+  }
+  shell::ShowPostWindow();
+  ResetPrompt(window);
+}
+
+// ---------------------------------------------------------------- Registration
+
+void RegisterToolPathCommands(CommandTable& table) {
+  table.Add("mnutpost", GenerateNcCodeCommand);
+  table.Add("mnutsettings", ToolPathSettingsCommand);
+  table.Add("mnualltm", DeleteAllMotionCommand);
+  table.Add("mnudltoolm", DeleteLastMotionCommand);
+  table.Add("drillselected", DrillSelectedCommand);
+  table.Add("cutall", CutAllCommand);
+  table.Add("mnuzaxis", ZAxisCommand);
+  RegisterManualMoveCommands(table);
+}
+
+}  // namespace qbx::geometry

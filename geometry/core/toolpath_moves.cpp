@@ -1,0 +1,153 @@
+#include "geometry/core/toolpath_moves.h"
+
+#include "core/program_state.h"
+#include "geometry/core/command_table.h"
+#include "geometry/core/ecoords.h"
+#include "geometry/core/tables.h"
+#include "geometry/core/waits.h"
+
+namespace qbx::geometry {
+
+int AddStraightMove(Drawing& drawing, WindowSeam& window, int16_t kind, float x, float y, float z,
+                    float feed) {
+  const WindowState& s = drawing.State;
+  ToolMotion m;
+  m.Kind = kind;
+  m.Color = shell::Program().MotionColor;
+  m.Layer = s.MotionLayer;
+  m.P1 = x;
+  m.P2 = y;
+  m.P3 = z;
+  m.P4 = s.ToolX;
+  m.P5 = s.ToolY;
+  m.P6 = s.ToolZ;
+  m.Feed = feed;
+  return AddMotion(drawing, window, m);
+}
+
+int AddArcMove(Drawing& drawing, WindowSeam& window, int16_t kind, float cx, float cy, float r,
+               float a1, float a2, float z, float feed) {
+  ToolMotion m;
+  m.Kind = kind;
+  m.Color = shell::Program().MotionColor;
+  m.Layer = drawing.State.MotionLayer;
+  m.P1 = cx;
+  m.P2 = cy;
+  m.P3 = r;
+  m.P4 = a1;
+  m.P5 = a2;
+  m.P6 = z;
+  m.Feed = feed;
+  return AddMotion(drawing, window, m);
+}
+
+void CursorMovesCommand(Drawing& drawing, WindowSeam& window) {
+  WindowState& s = drawing.State;
+  for (;;) {
+    s.RubberAnchorX = s.ToolX;
+    s.RubberAnchorY = s.ToolY;
+    s.RubberEndX = s.ToolX + 0.01f;
+    s.RubberEndY = s.ToolY + 0.01f;
+    s.RubberLine = -1;
+    s.RubberCircle = -1;
+    s.ButtonHeld = -1;
+    s.RubberRadius = s.ToolRadius;
+    const bool left =
+        IndicatePoint(drawing, window, std::string(kCursorPrompt) + shell::LineBreak);
+    // The release or Esc that ended the wait took the rubber band off; a wait
+    // ended any other way must not leave it on the picture.
+    s.RubberLine = 0;
+    s.RubberCircle = 0;
+    s.ButtonHeld = 0;
+    if (!left) break;
+    AddStraightMove(drawing, window, s.MachiningMode, s.PickX, s.PickY, s.ToolZ, s.FeedRate);
+  }
+  ResetPrompt(window);
+}
+
+bool GetToolPosition(Drawing& drawing, WindowSeam& window, float& x, float& y, float& z,
+                     int16_t& absolute, int16_t& rapid) {
+  const WindowState& s = drawing.State;
+  const bool lathe = shell::Program().LatheMode != 0;
+  // In lathe mode the fields read back as (X: drawing Y, Z: drawing X), so
+  // they are preset the same way round.
+  const EcoordsTexts texts = {EcoordsText(lathe ? s.ToolY : s.ToolX),
+                              EcoordsText(s.ToolY),
+                              EcoordsText(lathe ? s.ToolX : s.ToolZ),
+                              std::nullopt, std::nullopt, std::nullopt};
+  const bool ok = ShowEcoords(window, ecoords_rows::kToolPosition, texts,
+                              {absolute != 0, rapid != 0});
+  if (ok) {
+    x = EcoordsValue(1);
+    y = EcoordsValue(2);
+    z = EcoordsValue(3);
+    absolute = EcoordsAbsolute() ? -1 : 0;
+    rapid = EcoordsRapid() ? -1 : 0;
+  }
+  ResetPrompt(window);
+  return ok;
+}
+
+namespace {
+
+// Lathe entries: X is the diameter axis (drawing Y, and the block's third
+// coordinate), Z the drawing's X.
+void MapLatheEntry(float& x, float& y, float& z) {
+  if (shell::Program().LatheMode == 0) return;
+  const float enteredX = x, enteredZ = z;
+  x = enteredZ;
+  y = enteredX;
+  z = enteredX;
+}
+
+}  // namespace
+
+void StartPositionCommand(Drawing& drawing, WindowSeam& window) {
+  WindowState& s = drawing.State;
+  window.SetPrompt(kStartPrompt);
+  if (shell::Program().LatheMode == 0) s.ToolZ = shell::Program().ZClear;
+  float x = 0, y = 0, z = 0;
+  int16_t absolute = 0, rapid = 0;
+  if (GetToolPosition(drawing, window, x, y, z, absolute, rapid)) {
+    MapLatheEntry(x, y, z);
+    drawing.ToolMotions[1].Kind = motion_kind::kFree;
+    ToolMotion m;
+    m.Kind = motion_kind::kRapid;
+    m.Color = shell::Program().MotionColor;
+    m.Layer = s.MotionLayer;
+    m.P1 = x;
+    m.P2 = y;
+    m.P3 = z;
+    AddMotion(drawing, window, m);
+  }
+  ResetPrompt(window);
+}
+
+void CoordinateMoveCommand(Drawing& drawing, WindowSeam& window) {
+  WindowState& s = drawing.State;
+  window.SetPrompt(kNextPrompt);
+  float x = 0, y = 0, z = 0;
+  int16_t absolute = -1, rapid = -1;
+  if (GetToolPosition(drawing, window, x, y, z, absolute, rapid)) {
+    MapLatheEntry(x, y, z);
+    if (absolute == 0) {
+      x += s.ToolX;
+      y += s.ToolY;
+      z += s.ToolZ;
+    }
+    const int16_t kind = rapid != 0 ? motion_kind::kRapid : motion_kind::kLinear;
+    s.MachiningMode = kind;
+    AddStraightMove(drawing, window, kind, x, y, z, s.FeedRate);
+  }
+  ResetPrompt(window);
+}
+
+void RegisterManualMoveCommands(CommandTable& table) {
+  table.Add("mnutstart", StartPositionCommand);
+  table.Add("mnutcoords", CoordinateMoveCommand);
+  table.Add("mnutcursor", CursorMovesCommand);
+  table.Add("mnutanto1", TangentToOneCommand);
+  table.Add("mnutanto2", TangentToTwoCommand);
+}
+
+}  // namespace qbx::geometry

@@ -1,0 +1,76 @@
+#pragma once
+// The Tool Path dialogs on screen, each bound to its core model: the frames
+// of the model become group boxes holding the controls that follow them, the
+// buttons stand in a row below. OK, Cancel and Help act as in every dialog of
+// the program; any other button (the spindle buttons, the cutting modes)
+// closes the dialog with its own name, and the command decides what follows.
+#include <QPointer>
+
+#include <string>
+
+#include "geometry/core/dialog_model.h"
+#include "shell/ui/dialog_base.h"
+
+namespace qbx::geometry {
+
+class ToolPathDialog : public shell::DialogBase {
+  Q_OBJECT
+
+ public:
+  // Lays out the controls of model (its first state).
+  ToolPathDialog(const DialogModel& model, QWidget* parent = nullptr);
+
+  // Shows the dialog for model and writes the user's texts and choices back;
+  // the button that closed it.
+  DialogResult Present(DialogModel& model);
+
+ protected:
+  void CloseBoxPressed() override;
+  // Modal by default; a modeless dialog leaves the other windows usable
+  // while its command waits for it.
+  virtual bool Modeless() const { return false; }
+
+ private:
+  void Press(const std::string& button);
+  std::string pressed_;
+  std::string okButton_, cancelButton_;
+};
+
+// "Tool Path Settings".
+class TpathsetDialog : public ToolPathDialog {
+  Q_OBJECT
+ public:
+  using ToolPathDialog::ToolPathDialog;
+};
+// "-Z- Axis Control".
+class ZaxiscontrolDialog : public ToolPathDialog {
+  Q_OBJECT
+ public:
+  using ToolPathDialog::ToolPathDialog;
+};
+// "Tool Motion - Tangent to 1".
+class Tanto1Dialog : public ToolPathDialog {
+  Q_OBJECT
+ public:
+  using ToolPathDialog::ToolPathDialog;
+};
+// "Select the Cutting Mode": four buttons and no close box.
+class GetCmodeDialog : public ToolPathDialog {
+  Q_OBJECT
+ public:
+  explicit GetCmodeDialog(const DialogModel& model, QWidget* parent = nullptr);
+};
+// "Drill Selected Points/Arcs", modeless; its close box unloads it.
+class DrillSelDialog : public ToolPathDialog {
+  Q_OBJECT
+ public:
+  using ToolPathDialog::ToolPathDialog;
+
+ protected:
+  bool Modeless() const override { return true; }
+};
+
+// Registers the presenters of the five dialogs.
+void RegisterToolPathDialogs();
+
+}  // namespace qbx::geometry
