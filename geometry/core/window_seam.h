@@ -62,6 +62,14 @@ class WindowSeam {
   // Esc answer the cancel button. A window that has no dialog of that name
   // says so and answers the cancel button.
   virtual DialogResult ShowDialog(DialogModel& model) = 0;
+  // The window's title bar.
+  virtual void SetCaption(const std::string& text) { (void)text; }
+  // The picture fitted to ViewWindow and drawn anew; drawn anew as it stands.
+  virtual void FitAndRedraw() {}
+  virtual void Redraw() {}
+  // Hides and closes the window once the running command has ended; the
+  // caller has already dealt with unsaved changes.
+  virtual void CloseWindow() {}
 };
 
 // The prompt line back to its idle text.
@@ -72,7 +80,8 @@ inline void ResetPrompt(WindowSeam& window) { window.SetPrompt(kIdlePrompt); }
 // a file dialog is cancelled.
 class ScriptedWindow : public WindowSeam {
  public:
-  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait, Dialog };
+  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait, Dialog,
+                    Caption, Fit, Redraw, Close };
 
   // What answers the next waits, in order: a release of a button at a world
   // point, Esc, or a key typed while waiting (a filter letter).
@@ -105,7 +114,9 @@ class ScriptedWindow : public WindowSeam {
   // button (a pressed button closes the dialog). Then OK or Cancel, unless a
   // button closed it. A refused expression shows its message and the dialog
   // answers Cancel, as giving up on the dialog would. Without a queued
-  // answer a dialog answers Cancel.
+  // answer a dialog answers Cancel. An OK that the model's acceptOk check
+  // refuses leaves the dialog open for the next queued answer (Cancel when
+  // there is none).
   struct DialogSetting {
     std::string control;
     std::optional<std::string> text;
@@ -144,12 +155,21 @@ class ScriptedWindow : public WindowSeam {
   void DrawMotion(const ToolMotion& motion) override;
   void PumpEvents() override;
   DialogResult ShowDialog(DialogModel& model) override;
+  void SetCaption(const std::string& text) override;
+  void FitAndRedraw() override;
+  void Redraw() override;
+  void CloseWindow() override;
+  // Fits and redraws go to this callback too (fit true for a fit).
+  void OnRedraw(std::function<void(bool fit)> sink) { redrawSink_ = std::move(sink); }
+  std::string Caption() const { return caption_; }
+  bool Closed() const { return closed_; }
 
   std::string PromptText() const { return prompt_; }
   std::string CurrentPrompt() const override { return prompt_; }
   long DrawCount() const { return draws_; }
 
  private:
+  DialogResult AnswerDialog(DialogModel& model);
   std::optional<std::string> NextFile(Kind kind, const std::string& title,
                                       const std::string& filter, const std::string& startPath);
   std::vector<Call> calls_;
@@ -159,7 +179,10 @@ class ScriptedWindow : public WindowSeam {
   std::deque<DialogAnswer> dialogs_;
   std::vector<DialogModel> dialogsShown_;
   std::function<void(const std::string&)> messageSink_;
+  std::function<void(bool)> redrawSink_;
   std::string prompt_;
+  std::string caption_;
+  bool closed_ = false;
   bool recordDraws_ = true;
   long draws_ = 0;
 };

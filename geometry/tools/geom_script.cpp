@@ -36,6 +36,7 @@
 //   pickentity                    one PickEntity on the queued input: the
 //                                 slot or "none"
 //   view                          ViewWindow, PreviousWindow, VisibleWindow
+//   caption                       the window's title as the commands set it
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -211,6 +212,10 @@ int main(int argc, char** argv) {
     FitViewOrFallBack(drawing.State, scale, pictureWidth, pictureHeight, window);
     redraw();
   };
+  window.OnRedraw([&](bool fitFirst) {
+    if (fitFirst) fit();
+    else redraw();
+  });
 
   std::string line;
   long number = 0;
@@ -374,6 +379,9 @@ int main(int argc, char** argv) {
         int slot = 0;
         if (PickEntity(drawing, window, slot)) std::printf("pick %d\n", slot);
         else std::printf("pick none\n");
+      } else if (cmd == "caption") {
+        if (w.size() != 1) return bad("caption takes no argument");
+        std::printf("caption %s\n", window.Caption().c_str());
       } else if (cmd == "view") {
         if (w.size() != 1) return bad("view takes no argument");
         PrintView(drawing.State);
