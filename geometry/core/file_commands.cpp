@@ -18,6 +18,8 @@ void RegisterFileCommands(CommandTable& table) {
   table.Add("mnuexit", ExitCommand);
   table.Add("inpdxf", ImportDxfCommand);
   table.Add("mnueng", TextEngravingCommand);
+  table.Add("mnuprint", [](Drawing& drawing, WindowSeam& window) { window.Print(drawing, false); });
+  table.Add("mnuprintgdp", [](Drawing& drawing, WindowSeam& window) { window.Print(drawing, true); });
   table.Add("mnudxf", [](Drawing& drawing, WindowSeam& window) { ExportDxfCommand(drawing, window); });
   // The recent entries 1..4 open the path their entry shows.
   for (int i = 1; i <= shell::kRecentFileCount; ++i) {

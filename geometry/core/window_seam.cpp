@@ -169,6 +169,14 @@ void ScriptedWindow::CloseWindow() {
   calls_.push_back(std::move(c));
 }
 
+void ScriptedWindow::Print(const Drawing& drawing, bool gdp) {
+  Call c;
+  c.kind = Kind::Print;
+  c.text = gdp ? "gdp" : "plain";
+  calls_.push_back(std::move(c));
+  if (printSink_) printSink_(drawing, gdp);
+}
+
 DialogResult ScriptedWindow::ShowDialog(DialogModel& model) {
   Call c;
   c.kind = Kind::Dialog;

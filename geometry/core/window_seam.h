@@ -70,6 +70,8 @@ class WindowSeam {
   // Hides and closes the window once the running command has ended; the
   // caller has already dealt with unsaved changes.
   virtual void CloseWindow() {}
+  // File > Print (gdp false) and Print GDP: the printer dialog, then the job.
+  virtual void Print(const Drawing& drawing, bool gdp) { (void)drawing, (void)gdp; }
 };
 
 // The prompt line back to its idle text.
@@ -81,7 +83,7 @@ inline void ResetPrompt(WindowSeam& window) { window.SetPrompt(kIdlePrompt); }
 class ScriptedWindow : public WindowSeam {
  public:
   enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait, Dialog,
-                    Caption, Fit, Redraw, Close };
+                    Caption, Fit, Redraw, Close, Print };
 
   // What answers the next waits, in order: a release of a button at a world
   // point, Esc, or a key typed while waiting (a filter letter).
@@ -159,6 +161,9 @@ class ScriptedWindow : public WindowSeam {
   void FitAndRedraw() override;
   void Redraw() override;
   void CloseWindow() override;
+  void Print(const Drawing& drawing, bool gdp) override;
+  // Print requests go to this callback (none: they are only recorded).
+  void OnPrint(std::function<void(const Drawing&, bool gdp)> sink) { printSink_ = std::move(sink); }
   // Fits and redraws go to this callback too (fit true for a fit).
   void OnRedraw(std::function<void(bool fit)> sink) { redrawSink_ = std::move(sink); }
   std::string Caption() const { return caption_; }
@@ -180,6 +185,7 @@ class ScriptedWindow : public WindowSeam {
   std::vector<DialogModel> dialogsShown_;
   std::function<void(const std::string&)> messageSink_;
   std::function<void(bool)> redrawSink_;
+  std::function<void(const Drawing&, bool)> printSink_;
   std::string prompt_;
   std::string caption_;
   bool closed_ = false;

@@ -35,6 +35,8 @@
 #include "geometry/core/view.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/painter_target.h"
+#include "geometry/ui/print_command.h"
+#include "ui/printing_box.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 
@@ -499,6 +501,36 @@ void GeomWindow::SetCaption(const std::string& text) {
 }
 
 void GeomWindow::CloseWindow() { closeAfterCommand_ = true; }
+
+void GeomWindow::Print(const Drawing& drawing, bool gdp) {
+  const std::optional<shell::PrintRequest> request = shell::Prompt().PrintDialog(false);
+  if (!request) return;
+  // The window's commands stay disabled (the job runs as a command); events,
+  // user input included, go through so that the box's Cancel is heard.
+  shell::Printing::Begin();
+  SetPointer(Pointer::Busy);
+  QElapsedTimer sincePump;
+  sincePump.start();
+  const auto poll = [&sincePump] {
+    if (sincePump.elapsed() >= 50) {
+      QCoreApplication::processEvents();
+      sincePump.restart();
+    }
+    return shell::Program().PrintCancel == 0;
+  };
+  try {
+    RunPrintJob(drawing, *request, gdp, *this, poll);
+  } catch (...) {
+    shell::Printing::End();
+    SetPointer(Pointer::Restore);
+    UpdateClipBounds(drawing_.State, picture_->Scale());
+    throw;
+  }
+  shell::Printing::End();
+  SetPointer(Pointer::Restore);
+  // The screen gets its own clip rectangle back.
+  UpdateClipBounds(drawing_.State, picture_->Scale());
+}
 
 void GeomWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

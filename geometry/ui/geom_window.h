@@ -93,6 +93,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   DialogResult ShowDialog(DialogModel& model) override;
   void SetCaption(const std::string& text) override;
   void CloseWindow() override;
+  void Print(const Drawing& drawing, bool gdp) override;
   // The File menu's recent entries as the drawing's recent list stands.
   void ShowRecentEntries();
   // The offer to save a changed drawing before it is given up; false when
