@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/geom_window.h"
+#include "ui/printer_service.h"
+#include "ui/printing_box.h"
 #include "ui/prompter.h"
 
 namespace qbx::geometry {
@@ -135,6 +139,42 @@ TEST_F(DocumentWindowTest, RecentEntriesShowPathsAndOpenThemIntact) {
   entry->trigger();
   EXPECT_EQ(drawing_->State.CurrentFileName, path);
   EXPECT_TRUE(prompter_.CallsOf(PKind::Message).empty());
+}
+
+TEST_F(DocumentWindowTest, PrintingDisablesTheCommandsAndCancelLeavesNoFile) {
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    Entity e;
+    e.Kind = 2;
+    e.X1 = static_cast<float>(slot % 100) / 25;
+    e.X2 = e.X1 + 1;
+    e.Y2 = 2;
+    drawing_->Entities[slot] = e;
+  }
+  const VisibleRect screen = drawing_->State.VisibleWindow;
+  const QString pdf = QString::fromStdString((folder_ / "job.pdf").string());
+  shell::PdfPrinterService service(pdf);
+  shell::PrinterServiceOverride use(service);
+  shell::PrintRequest request;
+  request.outputFile = pdf;
+  prompter_.QueuePrintDialog(request);
+  bool openEnabled = true, boxShown = false;
+  QTimer::singleShot(0, [&] {
+    openEnabled = window_->Action("mnuopen")->isEnabled();
+    boxShown = shell::Printing::Instance().isVisible();
+    shell::Printing::Instance().CancelPressed();
+  });
+  window_->Trigger("mnuprintgdp");
+  EXPECT_FALSE(openEnabled);
+  EXPECT_TRUE(boxShown);
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_TRUE(window_->Action("mnuopen")->isEnabled());
+  EXPECT_EQ(drawing_->State.VisibleWindow.Left, screen.Left);
+  EXPECT_EQ(drawing_->State.VisibleWindow.Top, screen.Top);
+
+  prompter_.QueuePrintDialog(request);
+  window_->Trigger("mnuprint");
+  EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_FALSE(shell::Printing::Instance().isVisible());
 }
 
 }  // namespace
