@@ -133,6 +133,71 @@ TEST_F(DxfImportTest, CancelInTheFileDialogOrTheSettingsChangesNothing) {
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
 
+std::string BlocksDxf(int blocks) {
+  std::string s = "0\nSECTION\n2\nBLOCKS\n";
+  for (int b = 0; b < blocks; ++b) {
+    s += "0\nBLOCK\n2\nB" + std::to_string(b) + "\n10\n0\n20\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n";
+  }
+  s += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int b = 0; b < blocks; ++b) {
+    s += "0\nINSERT\n8\n0\n2\nB" + std::to_string(b) + "\n10\n" + std::to_string(b) + "\n20\n0\n";
+  }
+  return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Blocks nested three deep: 200 x 200 x 100 lines.
+std::string ExpandingDxf() {
+  std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n10\n0\n20\n0\n";
+  for (int i = 0; i < 200; ++i) s += "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+  s += "0\nENDBLK\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n";
+  for (int i = 0; i < 200; ++i) s += "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n";
+  s += "0\nENDBLK\n0\nBLOCK\n2\nC\n10\n0\n20\n0\n";
+  for (int i = 0; i < 100; ++i) s += "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n";
+  s += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nC\n10\n0\n20\n0\n";
+  return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The library's statuses: the work file not written and a drawing that
+// expands too far leave the drawing untouched; too many blocks loads what
+// was converted and says so.
+TEST_F(DxfImportTest, LibraryStatusesAreReported) {
+  struct Case {
+    const char* what;
+    std::string dxf;
+    bool blockWorkFile;
+    std::string message;
+    bool loads;
+  };
+  const std::vector<Case> cases = {
+      {"work file not written", LinesDxf(2), true, "Can't create " + (program_ / "DXFTMP.QBG").string(), false},
+      {"expands too far", ExpandingDxf(), false, kDxfTooLarge, false},
+      {"more than 50 blocks", BlocksDxf(53), false, kTooManyBlocks, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearAll(D());
+    Edit();
+    D().State.Modified = 0;
+    window_.ClearCalls();
+    std::filesystem::remove_all(program_ / "DXFTMP.QBG");
+    if (c.blockWorkFile) {
+      // A folder in the work file's place, which cannot be removed or written.
+      std::filesystem::create_directories(program_ / "DXFTMP.QBG" / "inside");
+    }
+    WriteBytes(dxf_, c.dxf);
+    Import(dxf_);
+    EXPECT_EQ(window_.Messages(), std::vector<std::string>{c.message});
+    if (c.loads) {
+      EXPECT_EQ(UsedEntities(), 50);
+      EXPECT_EQ(D().State.Modified, -1);
+    } else {
+      EXPECT_EQ(UsedEntities(), 1);
+      EXPECT_EQ(D().State.Modified, 0);
+    }
+  }
+  std::filesystem::remove_all(program_ / "DXFTMP.QBG");
+}
+
 TEST_F(DxfImportTest, MoreThanTheTableHoldsLoadsTheFirstTenThousandWithOneMessage) {
   WriteBytes(dxf_, LinesDxf(kTableSlots + 5));
   Import(dxf_);
