@@ -2,12 +2,15 @@
 
 #include "geometry/core/command_table.h"
 #include "geometry/core/file_commands.h"
+#include "geometry/core/construction_commands.h"
+#include "geometry/core/dxf_export.h"
 
 namespace qbx::geometry {
 
 void RegisterCommandGroups(CommandTable& table) {
   // One line per group; keep them in menu order.
   RegisterFileCommands(table);
+  RegisterConstructionCommands(table);
 }
 
 }  // namespace qbx::geometry

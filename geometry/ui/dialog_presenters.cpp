@@ -3,6 +3,7 @@
 #include <map>
 
 #include "geometry/ui/document_dialogs.h"
+#include "geometry/ui/ecoords_dialog.h"
 
 namespace qbx::geometry {
 
@@ -28,6 +29,7 @@ void RegisterGeometryDialogs() {
   done = true;
   // One line per dialog group.
   RegisterDocumentDialogs();
+  RegisterEcoordsDialog();
 }
 
 }  // namespace qbx::geometry

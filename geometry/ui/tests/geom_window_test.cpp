@@ -124,9 +124,9 @@ TEST_F(GeomWindowTest, ControlsMenusAndToolbar) {
   EXPECT_EQ(bar->actions().size(), 10);
   EXPECT_EQ(bar->actions().at(9)->toolTip(), "Exit Vivo-ZAR");
   // An entry without its command yet says so.
-  window_->Trigger("mnulcoords");
+  window_->Trigger("mnutrim");
   ASSERT_FALSE(prompter_.Calls().empty());
-  EXPECT_EQ(prompter_.Calls().back().text, "Coordinates is not available yet");
+  EXPECT_EQ(prompter_.Calls().back().text, "Trim Entities is not available yet");
   // Help.
   shell::RecordingHelpService help;
   shell::SetHelpService(&help);
