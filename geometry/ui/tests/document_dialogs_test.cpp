@@ -223,6 +223,36 @@ TEST_F(DocumentDialogsTest, TextDialogFontAndWording) {
   EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8("\xE2\x82\xAC")));
 }
 
+// A small clicked position reaches the text dialog as plain digits and
+// comes back as the same number: an exponent form would read back as 1.
+TEST_F(DocumentDialogsTest, DrawTextWritesSmallNumbersWithoutAnExponent) {
+  drawing_->State.ViewWindow = {0.00004f, 0, 0.00003f, 0, 0, 0};
+  window_->FitAndRedraw();
+  const QPointF at = window_->Picture()->DeviceAt(0.00001, 0.00002);
+  QString xText;
+  OnDialogs({[&](QDialog* d) {
+    xText = d->findChild<QLineEdit*>("Xpos")->text();
+    Type(d, "edittext", "NOTE");
+    Click(d, "Command1");
+  }});
+  QTimer::singleShot(50, [&] {
+    QTest::mouseClick(window_->Picture(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+  });
+  window_->Trigger("menuDrawtext");
+  EXPECT_FALSE(xText.contains('E') || xText.contains('e')) << xText.toStdString();
+  const double pixel = window_->Picture()->Scale().width / window_->Picture()->width();
+  int found = 0;
+  for (int s = 1; s <= kTableSlots; ++s) {
+    const Entity& e = std::as_const(drawing_->Entities)[s];
+    if (e.Kind != entity_kind::kText) continue;
+    ++found;
+    EXPECT_NEAR(e.X1, 0.00001, 2 * pixel);
+    EXPECT_NEAR(e.Y1, 0.00002, 2 * pixel);
+    EXPECT_EQ(e.Text, "NOTE");
+  }
+  EXPECT_EQ(found, 1);
+}
+
 TEST_F(DocumentDialogsTest, BoxDialogShowsDefaultsThenTheLastAcceptedValues) {
   DialogModel& model = BoxDialogModel();
   QStringList first, second, third;
