@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/library_binding.h"
 #include "core/program_state.h"
 #include "format/picture_format.h"
+#include "platform/draw/core/view_fit.h"
 #include "geometry/core/drawing.h"
 #include "geometry/core/gdp_listing.h"
 #include "geometry/core/helpers.h"
@@ -77,15 +79,19 @@ bool PrintListing(PrintDevice& device, const std::vector<std::string>& lines) {
 }  // namespace
 
 PageWindow FitPageWindow(const WorldWindow& view, long pageWidthTwips, long pageHeightTwips) {
-  const double aspect = static_cast<double>(pageWidthTwips) / static_cast<double>(pageHeightTwips);
-  const double w = static_cast<double>(view.XMax) - view.XMin;
-  const double h = (static_cast<double>(view.YMax) - view.YMin) * aspect;
-  const double big = std::max(w, h);
   PageWindow page;
-  page.left = view.XMin;
-  page.top = view.YMin + big / aspect;
-  page.width = big;
-  page.height = -big / aspect;
+  if (pageWidthTwips <= 0 || pageHeightTwips <= 0) return page;
+  // The screen's fit rule, on a device as many units wide as the page has
+  // twips.
+  const std::optional<draw::Viewport> fitted = draw::FitView(
+      {view.XMin, view.XMax, view.YMin, view.YMax},
+      static_cast<double>(pageWidthTwips) / static_cast<double>(pageHeightTwips),
+      static_cast<int>(pageWidthTwips), static_cast<int>(pageHeightTwips));
+  if (!fitted) return page;
+  page.left = fitted->left;
+  page.top = fitted->top;
+  page.width = fitted->width;
+  page.height = -fitted->height;
   return page;
 }
 

@@ -35,7 +35,8 @@ class PrintDevice : public DrawingTarget {
 
 // The world rectangle of the page: the view window at equal scale for the
 // page's proportions (width / height as whole twips), its lower-left corner
-// kept, the surplus to the right or the top.
+// kept, the surplus to the right or the top. No width when the window cannot
+// be shown.
 struct PageWindow {
   double left = 0, top = 0, width = 0, height = 0;  // height negative
 };

@@ -2,78 +2,85 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <utility>
 
 #include "shell/core/library_binding.h"
 
 namespace qbx::geometry {
 
+namespace {
+
+draw::ViewWindow SharedWindow(const WorldWindow& window) {
+  return draw::ViewWindow{window.XMin, window.XMax, window.YMin, window.YMax};
+}
+
+// The fit of window onto the device, when it can be shown.
+std::optional<draw::Viewport> DrawableFit(const WorldWindow& window, int deviceWidth,
+                                          int deviceHeight) {
+  if (deviceWidth <= 0 || deviceHeight <= 0) return std::nullopt;
+  const draw::ViewWindow shared = SharedWindow(window);
+  std::optional<draw::Viewport> vp = draw::FitView(
+      shared, static_cast<double>(deviceWidth) / deviceHeight, deviceWidth, deviceHeight);
+  if (vp && !draw::PixelAboveFloatStep(shared, *vp)) vp.reset();
+  return vp;
+}
+
+}  // namespace
+
 bool ViewIsDrawable(const WorldWindow& window, int deviceWidth, int deviceHeight) {
-  if (deviceWidth <= 0 || deviceHeight <= 0) return false;
-  const double x0 = window.XMin, x1 = window.XMax, y0 = window.YMin, y1 = window.YMax;
-  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
-    return false;
-  }
-  if (x1 < x0 || y1 < y0) return false;
-  const double aspect = static_cast<double>(deviceWidth) / deviceHeight;
-  const double w = std::max(x1 - x0, (y1 - y0) * aspect);
-  if (!(w > 0) || !std::isfinite(w)) return false;
-  // One pixel must be more than a single-precision step at these coordinates.
-  const double magnitude = std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1),
-                                     w});
-  const double step = magnitude * std::numeric_limits<float>::epsilon();
-  const double pixel = w / std::max(deviceWidth, deviceHeight);
-  if (!(pixel > step)) return false;
-  return std::isfinite(static_cast<float>(x0 + w)) && std::isfinite(static_cast<float>(y0 + w / aspect));
+  return DrawableFit(window, deviceWidth, deviceHeight).has_value();
 }
 
 void UpdateClipBounds(WindowState& state, const PictureScale& scale) {
   VisibleRect& v = state.VisibleWindow;
-  v.Left = static_cast<float>(scale.left);
-  v.Right = static_cast<float>(scale.left + scale.width);
-  v.Top = static_cast<float>(scale.top);
-  v.Bottom = static_cast<float>(scale.top - scale.height);
+  v.Left = scale.clipLeft;
+  v.Right = scale.clipRight;
+  v.Top = scale.clipTop;
+  v.Bottom = scale.clipBottom;
   shell::lib::SetClipBounds(v.Top, v.Bottom, v.Right, v.Left);
 }
 
 bool FitView(WindowState& state, PictureScale& scale, int deviceWidth, int deviceHeight) {
   if (deviceWidth < 1) deviceWidth = 1;
   if (deviceHeight < 1) deviceHeight = 1;
-  const WorldWindow& win = state.ViewWindow;
-  bool fitted = false;
-  if (ViewIsDrawable(win, deviceWidth, deviceHeight)) {
-    const double aspect = static_cast<double>(deviceWidth) / deviceHeight;
-    const double w = std::max(static_cast<double>(win.XMax) - win.XMin,
-                              (static_cast<double>(win.YMax) - win.YMin) * aspect);
-    scale.left = win.XMin;
-    scale.width = w;
-    scale.height = w / aspect;
-    scale.top = win.YMin + scale.height;
-    fitted = true;
+  const std::optional<draw::Viewport> fitted =
+      DrawableFit(state.ViewWindow, deviceWidth, deviceHeight);
+  if (fitted) {
+    scale = *fitted;
   } else {
-    // Keep the world scale; only the picture's size follows the device.
-    const double perPixel = scale.width / std::max(scale.deviceWidth, 1);
+    // Keep the world scale; only the picture's size follows the device. A
+    // scale never fitted shows 10 units across from (-5, 5).
+    if (!(scale.width > 0) || scale.deviceWidth < 1) {
+      scale.left = -5;
+      scale.top = 5;
+      scale.width = 10;
+      scale.deviceWidth = deviceWidth;
+    }
+    const double perPixel = scale.width / scale.deviceWidth;
     scale.width = perPixel * deviceWidth;
     scale.height = perPixel * deviceHeight;
+    scale.deviceWidth = deviceWidth;
+    scale.deviceHeight = deviceHeight;
+    scale.UpdateClip();
   }
-  scale.deviceWidth = deviceWidth;
-  scale.deviceHeight = deviceHeight;
   state.ScrollOriginX = static_cast<float>(scale.left);
   state.ScrollOriginY = static_cast<float>(scale.top);
   UpdateClipBounds(state, scale);
-  return fitted;
+  return fitted.has_value();
 }
 
 void PanHorizontal(WindowState& state, PictureScale& scale, int value) {
   if (state.ScrollUpdating != 0) return;
   scale.left = state.ScrollOriginX + value / 100.0 * scale.width;
+  scale.UpdateClip();
   UpdateClipBounds(state, scale);
 }
 
 void PanVertical(WindowState& state, PictureScale& scale, int value) {
   if (state.ScrollUpdating != 0) return;
   scale.top = state.ScrollOriginY - value / 100.0 * scale.height;
+  scale.UpdateClip();
   UpdateClipBounds(state, scale);
 }
 

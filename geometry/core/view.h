@@ -4,32 +4,24 @@
 // and panning by the two scroll bars. The clip rectangle is handed to the
 // library each time it changes.
 #include "geometry/core/window_state.h"
+#include "platform/draw/core/view_fit.h"
 
 namespace qbx::geometry {
 
-// What the picture shows now, in double precision: world X at its left edge,
-// world Y at its top edge, visible width and (positive) height.
-struct PictureScale {
-  double left = -5, top = 5, width = 10, height = 10;
-  int deviceWidth = 1, deviceHeight = 1;
-
-  double PixelsPerUnit() const { return deviceWidth / width; }
-  double DeviceX(double x) const { return (x - left) * deviceWidth / width; }
-  double DeviceY(double y) const { return (top - y) * deviceHeight / height; }
-  double WorldX(double px) const { return left + px * width / deviceWidth; }
-  double WorldY(double py) const { return top - py * height / deviceHeight; }
-};
+// What the picture shows now: the shared viewport (world X at its left
+// edge, world Y at its top edge, visible width and height, the device size,
+// mapped in double precision; its clip rectangle is the visible window).
+using PictureScale = draw::Viewport;
 
 // True when the window can be shown: finite, ordered edges with room for at
 // least one single-precision step per pixel of the picture.
 bool ViewIsDrawable(const WorldWindow& window, int deviceWidth, int deviceHeight);
 
-// Fits state.ViewWindow into a picture of deviceWidth x deviceHeight pixels:
-// width w = max(XMax - XMin, (YMax - YMin) x aspect), lower-left corner at
-// (XMin, YMin), the surplus to the right or above. Sets the scroll origins
-// and the visible window (and the library's clip rectangle). A window that
-// cannot be shown (no width and no height, not finite) keeps the scale as
-// it was and returns false.
+// Fits state.ViewWindow into a picture of deviceWidth x deviceHeight pixels
+// by the shared fit (aspect = deviceWidth / deviceHeight). Sets the scroll
+// origins and the visible window (and the library's clip rectangle). A
+// window that cannot be shown (see ViewIsDrawable) keeps the world scale as
+// it was, only the picture's size following the device, and returns false.
 bool FitView(WindowState& state, PictureScale& scale, int deviceWidth, int deviceHeight);
 
 // Stores the scale's edges into VisibleWindow and passes them to the

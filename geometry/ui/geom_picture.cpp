@@ -63,7 +63,7 @@ void GeomPicture::paintEvent(QPaintEvent*) {
   if (zoom) p.drawRect(QRectF(a, e).normalized());
   if (state_.RubberLine != 0) p.drawLine(a, e);
   if (state_.RubberCircle != 0) {
-    const double r = state_.RubberRadius * scale_.PixelsPerUnit();
+    const double r = state_.RubberRadius * scale_.ScaleX();
     p.drawEllipse(e, r, r);
   }
 }

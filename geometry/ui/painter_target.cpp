@@ -4,14 +4,19 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "shell/core/palette.h"
 
 namespace qbx::geometry {
 
-QPen PalettePen(int color, LineStyle style) {
+QColor PaletteQColor(int color) {
   const shell::Rgb rgb = shell::PaletteColor(color);
-  QPen pen(QColor(rgb.red, rgb.green, rgb.blue));
+  return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+QPen PalettePen(int color, LineStyle style) {
+  QPen pen(PaletteQColor(color));
   pen.setWidth(0);  // cosmetic: one pixel at any scale
   switch (style) {
     case LineStyle::Solid: pen.setStyle(Qt::SolidLine); break;
@@ -21,57 +26,42 @@ QPen PalettePen(int color, LineStyle style) {
   return pen;
 }
 
-PainterTarget::PainterTarget(QImage& image, const PictureScale& scale)
-    : painter_(&image), scale_(scale) {
-  painter_.setRenderHint(QPainter::Antialiasing, false);
-  batch_.reserve(4096);
-  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-    bits_ = image.bits();
-    bytesPerLine_ = image.bytesPerLine();
-    width_ = image.width();
-    height_ = image.height();
+namespace {
+
+// Lines gathered before they are painted.
+constexpr std::size_t kBatchLines = 4096;
+
+draw::LineStyle SinkStyle(LineStyle style) {
+  switch (style) {
+    case LineStyle::Dashed: return draw::LineStyle::kDashed;
+    case LineStyle::DashDotDot: return draw::LineStyle::kDashDotDot;
+    case LineStyle::Solid: break;
   }
+  return draw::LineStyle::kSolid;
 }
 
-// A solid one-pixel line set straight into the image (Bresenham), the
-// pixels outside the image skipped.
-void PainterTarget::SetPixels(const QLine& line, QRgb rgb) {
-  int x0 = line.x1(), y0 = line.y1();
-  const int x1 = line.x2(), y1 = line.y2();
-  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    if (static_cast<unsigned>(x0) < static_cast<unsigned>(width_) &&
-        static_cast<unsigned>(y0) < static_cast<unsigned>(height_)) {
-      reinterpret_cast<QRgb*>(bits_ + y0 * bytesPerLine_)[x0] = rgb;
-    }
-    if (x0 == x1 && y0 == y1) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
+}  // namespace
+
+PainterTarget::PainterTarget(QImage& image, const PictureScale& scale) : scale_(scale) {
+  // The sink takes the image's bits before the painter starts on it.
+  const QColor first = PaletteQColor(color_);
+  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+    sink_ = std::make_unique<draw::ImageLineSink>(image, painter_, first,
+                                                  draw::ImageLineSink::Direct::kAllSolid);
+  } else {
+    sink_ = std::make_unique<draw::PainterLineSink>(painter_, first, 1);
   }
+  painter_.begin(&image);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  batch_.reserve(4096);
 }
 
 PainterTarget::~PainterTarget() { Flush(); }
 
 void PainterTarget::Flush() {
   if (batch_.empty()) return;
-  if (style_ == LineStyle::Solid && bits_ != nullptr) {
-    const shell::Rgb c = shell::PaletteColor(color_);
-    const QRgb rgb = qRgb(c.red, c.green, c.blue);
-    for (const QLine& l : batch_) SetPixels(l, rgb);
-    batch_.clear();
-    return;
-  }
-  painter_.setPen(PalettePen(color_, style_));
-  painter_.drawLines(batch_.data(), static_cast<int>(batch_.size()));
+  sink_->SetColor(PaletteQColor(color_));
+  sink_->Lines(SinkStyle(style_), batch_.data(), batch_.size());
   batch_.clear();
 }
 
@@ -88,30 +78,31 @@ void PainterTarget::SetLineStyle(LineStyle style) {
 }
 
 void PainterTarget::Line(float x1, float y1, float x2, float y2) {
-  const QPoint a(static_cast<int>(std::lround(scale_.DeviceX(x1))),
-                 static_cast<int>(std::lround(scale_.DeviceY(y1))));
-  const QPoint b(static_cast<int>(std::lround(scale_.DeviceX(x2))),
-                 static_cast<int>(std::lround(scale_.DeviceY(y2))));
+  const draw::DeviceLine line{static_cast<int32_t>(std::lround(scale_.DeviceX(x1))),
+                              static_cast<int32_t>(std::lround(scale_.DeviceY(y1))),
+                              static_cast<int32_t>(std::lround(scale_.DeviceX(x2))),
+                              static_cast<int32_t>(std::lround(scale_.DeviceY(y2)))};
   // A stroke that goes on from the last one and stays within a pixel of
   // where that one started only moves its end: chords far below a pixel
   // cost nothing to paint and look the same.
-  if (!batch_.empty() && batch_.back().p2() == a) {
-    QLine& last = batch_.back();
-    if (b == a) return;
-    const QPoint d = b - last.p1();
-    if (std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1) {
-      last.setP2(b);
+  if (!batch_.empty() && batch_.back().x2 == line.x1 && batch_.back().y2 == line.y1) {
+    draw::DeviceLine& last = batch_.back();
+    if (line.x2 == line.x1 && line.y2 == line.y1) return;
+    if (std::abs(line.x2 - last.x1) <= 1 && std::abs(line.y2 - last.y1) <= 1) {
+      last.x2 = line.x2;
+      last.y2 = line.y2;
       return;
     }
   }
-  batch_.emplace_back(a, b);  // a line of one pixel sets that pixel
+  batch_.push_back(line);  // a line of one pixel sets that pixel
+  if (batch_.size() >= kBatchLines) Flush();
 }
 
 void PainterTarget::MoveTo(float, float) {}
 
 void PainterTarget::Text(float x, float y, float height, const std::string& font,
                          const std::string& text) {
-  const double pixels = height * scale_.PixelsPerUnit();
+  const double pixels = height * scale_.ScaleX();
   // Below a pixel, or larger than the picture many times over: the mark only.
   if (!(pixels >= 1.0) || pixels > 100.0 * std::max(scale_.deviceWidth, scale_.deviceHeight)) {
     return;

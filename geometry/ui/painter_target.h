@@ -1,15 +1,18 @@
 #pragma once
 // A drawing target that paints world strokes into an image through the
-// picture's scale: one-pixel cosmetic pens, lines gathered in batches of one
-// colour and style and painted when either changes or at Flush.
+// picture's scale: one-pixel cosmetic pens, lines gathered in device pixels
+// in batches of one colour and style and handed to the shared image sink
+// when either changes or at Flush.
 #include <QImage>
-#include <QLine>
 #include <QPainter>
 
+#include <memory>
 #include <vector>
 
 #include "geometry/core/drawing_target.h"
 #include "geometry/core/view.h"
+#include "platform/draw/core/line_sink.h"
+#include "platform/draw/ui/line_sinks.h"
 
 namespace qbx::geometry {
 
@@ -31,15 +34,16 @@ class PainterTarget : public DrawingTarget {
 
  private:
   QPainter painter_;
+  // Short lines straight into an RGB32 image, the rest through the painter.
+  std::unique_ptr<draw::PainterLineSink> sink_;
   const PictureScale& scale_;
   int color_ = 0;
   LineStyle style_ = LineStyle::Solid;
-  std::vector<QLine> batch_;
-  void SetPixels(const QLine& line, QRgb rgb);
-  uchar* bits_ = nullptr;
-  qsizetype bytesPerLine_ = 0;
-  int width_ = 0, height_ = 0;
+  std::vector<draw::DeviceLine> batch_;
 };
+
+// The colour of a palette entry.
+QColor PaletteQColor(int color);
 
 // The pen of a palette colour and line style, one pixel wide.
 QPen PalettePen(int color, LineStyle style);

@@ -227,34 +227,6 @@ class Drawer {
 
 }  // namespace
 
-std::optional<Viewport> FitView(const ViewWindow& window, double aspect, int deviceWidth,
-                                int deviceHeight) {
-  if (deviceWidth <= 0 || deviceHeight <= 0 || !(aspect > 0) || !std::isfinite(aspect)) {
-    return std::nullopt;
-  }
-  double w = static_cast<double>(window.xMax) - window.xMin;
-  const double h = (static_cast<double>(window.yMax) - window.yMin) * aspect;
-  if (h > w) w = h;
-  if (!(w > 0) || !std::isfinite(w)) return std::nullopt;
-  Viewport vp;
-  vp.left = window.xMin;
-  vp.width = w;
-  vp.height = w / aspect;
-  vp.top = window.yMin + vp.height;
-  vp.deviceWidth = deviceWidth;
-  vp.deviceHeight = deviceHeight;
-  vp.clipLeft = static_cast<float>(vp.left);
-  vp.clipRight = static_cast<float>(vp.left + vp.width);
-  vp.clipTop = static_cast<float>(vp.top);
-  vp.clipBottom = static_cast<float>(vp.top - vp.height);
-  // A window too small for single precision at its place has no size.
-  if (!(vp.clipRight > vp.clipLeft) || !(vp.clipTop > vp.clipBottom) ||
-      !std::isfinite(vp.clipRight) || !std::isfinite(vp.clipTop)) {
-    return std::nullopt;
-  }
-  return vp;
-}
-
 ToolpathDisplayList ToolpathDisplayList::Read(std::string_view text,
                                               const std::function<void()>& progress) {
   ToolpathDisplayList list;

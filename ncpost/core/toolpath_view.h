@@ -37,66 +37,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw/core/line_sink.h"
+#include "platform/draw/core/view_fit.h"
 #include "toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 
-// A world rectangle.
-struct ViewWindow {
-  float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-  bool operator==(const ViewWindow&) const = default;
-};
-
-// How a view window is fitted onto a device of deviceWidth x deviceHeight
-// pixels whose shape is aspect (width / height): the visible width w is the
-// larger of the window's width and its height times aspect; the visible
-// world runs from (xMin, yMin) at the device's lower-left corner to
-// (xMin + w, yMin + w / aspect): equal scale, Y up, the surplus to the right
-// or above.
-struct Viewport {
-  double left = 0;   // world X at the device's left edge
-  double top = 0;    // world Y at the device's top edge
-  double width = 0;  // visible world width
-  double height = 0; // visible world height (positive)
-  int deviceWidth = 0;
-  int deviceHeight = 0;
-  // The clip rectangle handed to the library, in single precision.
-  float clipTop = 0, clipBottom = 0, clipRight = 0, clipLeft = 0;
-
-  double ScaleX() const { return deviceWidth / width; }
-  double ScaleY() const { return deviceHeight / height; }
-  // Device coordinates of a world point (not rounded).
-  double DeviceX(double x) const { return (x - left) * ScaleX(); }
-  double DeviceY(double y) const { return (top - y) * ScaleY(); }
-  // World point of a device position.
-  double WorldX(double px) const { return left + px / ScaleX(); }
-  double WorldY(double py) const { return top - py / ScaleY(); }
-};
-
-// The fitted viewport, or nothing when the window has no size (or a size
-// single precision cannot hold) or the device is empty.
-std::optional<Viewport> FitView(const ViewWindow& window, double aspect, int deviceWidth,
-                                int deviceHeight);
-
-enum class LineStyle : uint8_t {
-  kSolid,   // feed moves and arcs
-  kDashed,  // rapids and drill moves
-  kMark,    // the two strokes of a drill mark (drawn solid)
-};
-
-// A line in whole device pixels.
-struct DeviceLine {
-  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  bool operator==(const DeviceLine&) const = default;
-};
-
-// Where drawn lines go, in batches of one style. A line whose ends are the
-// same pixel stands for that pixel.
-class LineSink {
- public:
-  virtual ~LineSink() = default;
-  virtual void Lines(LineStyle style, const DeviceLine* lines, std::size_t count) = 0;
-};
+// The view window, its fit onto a device and the line sinks are the shared
+// drawing's; the viewer draws feed moves and arcs solid, rapids and drill
+// moves dashed, and the two strokes of a drill mark as marks.
+using draw::DeviceLine;
+using draw::FitView;
+using draw::LineSink;
+using draw::LineStyle;
+using draw::Viewport;
+using draw::ViewWindow;
 
 // The clipping of the library: the rectangle is set once per drawing, then
 // every segment is clipped in place (0 inside, 1 clipped, 2 invisible).

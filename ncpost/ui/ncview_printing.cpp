@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPageLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -47,14 +46,6 @@ void Abandon(QPrinter& printer, QPainter& painter) {
 }
 
 }  // namespace
-
-std::optional<Viewport> PageViewport(const QPrinter& printer, const ViewWindow& window) {
-  const QRectF inches = printer.pageLayout().paintRect(QPageLayout::Inch);
-  const double widthTwips = std::round(inches.width() * 1440.0);
-  const double heightTwips = std::round(inches.height() * 1440.0);
-  if (!(widthTwips > 0) || !(heightTwips > 0)) return std::nullopt;
-  return FitView(window, widthTwips / heightTwips, printer.width(), printer.height());
-}
 
 ToolpathPrintResult PrintToolpath(QPrinter& printer, const ToolpathDisplayList& list,
                                   const std::optional<ViewWindow>& window, int copies) {

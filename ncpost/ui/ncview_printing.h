@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "ncpost/core/toolpath_view.h"
+#include "platform/draw/ui/page_viewport.h"
 
 namespace qbx::ncpost {
 
@@ -29,8 +30,8 @@ struct ToolpathPrintResult {
   int pages = 0;        // pages begun
 };
 
-// The page's viewport for window on printer.
-std::optional<Viewport> PageViewport(const QPrinter& printer, const ViewWindow& window);
+// The page's viewport for a window is the shared drawing's.
+using draw::PageViewport;
 
 // Prints list copies times (0 or less: once) in window (no window: empty
 // pages). Errors: 482 when the job cannot start, 483 when a page cannot be
