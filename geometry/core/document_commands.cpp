@@ -40,7 +40,9 @@ int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToS
 
 bool MayDiscardDrawing(Drawing& drawing, WindowSeam& window) {
   if (!AnyGeometry(drawing) || drawing.State.Modified == 0) return true;
-  return AskSaveChanges(drawing, window, 0) == -1;
+  if (AskSaveChanges(drawing, window, 0) == -1) return true;
+  ResetPrompt(window);
+  return false;
 }
 
 shell::RecentMenu& GeomRecentMenu() {
@@ -82,6 +84,7 @@ void NewDrawingCommand(Drawing& drawing, WindowSeam& window) {
   drawing.State.FileNameConfirmed = true;
   window.SetCaption(DocumentCaption(kUntitledFileName));
   window.FitAndRedraw();
+  ResetPrompt(window);
 }
 
 void OpenDrawingCommand(Drawing& drawing, WindowSeam& window) {

@@ -163,6 +163,7 @@ TEST_F(DocumentTest, EveryWayOfDiscardingAsksAndCancelKeepsTheDrawing) {
     EXPECT_EQ(D().State.Modified, -1);
     EXPECT_FALSE(window_.Closed());
     EXPECT_TRUE(window_.CallsOf(Kind::OpenFile).empty());
+    EXPECT_EQ(window_.PromptText(), kIdlePrompt);
   }
 }
 

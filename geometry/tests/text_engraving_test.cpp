@@ -124,6 +124,15 @@ TEST_F(EngravingTest, AMissingFontSaysSoAndAppendsNothingStale) {
   EXPECT_FALSE(std::filesystem::exists(WorkFilePath(work_, "INGQBG.TMP")));
 }
 
+TEST_F(EngravingTest, AWorkFileThatCannotBeWrittenAppendsNothing) {
+  // A folder in the work file's place: it can be neither removed nor written.
+  std::filesystem::create_directories(work_ / "INGQBG.TMP" / "inside");
+  Engrave();
+  EXPECT_EQ(window_.Messages(),
+            std::vector<std::string>{"Can't create " + (work_ / "INGQBG.TMP").string()});
+  EXPECT_EQ(UsedEntities(), 0);
+}
+
 TEST_F(EngravingTest, CancelAppendsNothing) {
   Engrave({false, {}});
   EXPECT_EQ(UsedEntities(), 0);
