@@ -37,25 +37,27 @@ class BoxIllustration : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::white);
-    const QRectF area = QRectF(rect()).adjusted(30, 20, -20, -30);
-    // The base line and the angle it makes with the horizontal.
+    // A box twice as wide as high on a base tilted by a small angle, its
+    // lower-left corner low on the left, everything inside the picture.
+    const double bw = width() * 0.6, bh = bw / 2;
+    const QPointF origin(width() * 0.12, height() / 2.0 + bh * 0.75);
     p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-    const QPointF origin = area.bottomLeft();
-    p.drawLine(origin, origin + QPointF(area.width(), 0));
+    p.drawLine(origin, origin + QPointF(bw * 1.2, 0));
     p.save();
     p.translate(origin);
-    p.rotate(-12);
-    const QRectF box(0, -area.height() * 0.7, area.width() * 0.85, area.height() * 0.7);
+    p.rotate(-15);
+    const QRectF box(0, -bh, bw, bh);
     p.setPen(QPen(Qt::blue, 2));
-    p.drawRoundedRect(box, 12, 12);
+    p.drawRoundedRect(box, bh / 5, bh / 5);
     p.setPen(Qt::black);
-    p.drawText(QPointF(box.width() / 2 - 6, 14), QStringLiteral("W"));
-    p.drawText(QPointF(box.width() + 4, -box.height() / 2), QStringLiteral("H"));
-    p.drawText(QPointF(box.width() - 22, -box.height() + 18), QStringLiteral("R"));
+    p.drawText(QPointF(bw / 2 - 4, 16), QStringLiteral("W"));
+    p.drawText(QPointF(bw + 5, -bh / 2 + 4), QStringLiteral("H"));
+    p.drawText(QPointF(bw + 2, -bh - 2), QStringLiteral("R"));
     p.restore();
     p.setPen(Qt::black);
-    p.drawArc(QRectF(origin - QPointF(40, 40), QSizeF(80, 80)), 0, 12 * 16);
-    p.drawText(origin + QPointF(44, -2), QStringLiteral("A"));
+    const double r = bw * 0.3;
+    p.drawArc(QRectF(origin - QPointF(r, r), QSizeF(2 * r, 2 * r)), 0, 15 * 16);
+    p.drawText(origin + QPointF(r + 4, -2), QStringLiteral("A"));
   }
 };
 
