@@ -177,5 +177,21 @@ TEST_F(DocumentWindowTest, PrintingDisablesTheCommandsAndCancelLeavesNoFile) {
   EXPECT_FALSE(shell::Printing::Instance().isVisible());
 }
 
+TEST_F(DocumentWindowTest, APrinterThatCannotStartSaysSoAndPrintsNothing) {
+  const QString pdf = QString::fromStdString((folder_ / "missing" / "job.pdf").string());
+  shell::PdfPrinterService service(pdf);
+  shell::PrinterServiceOverride use(service);
+  shell::PrintRequest request;
+  request.outputFile = pdf;
+  prompter_.QueuePrintDialog(request);
+  window_->Trigger("mnuprint");
+  const auto messages = prompter_.CallsOf(PKind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.startsWith("Printer Error 482 occurred.")) << messages[0].text.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_FALSE(shell::Printing::Instance().isVisible());
+  EXPECT_TRUE(window_->Action("mnuprint")->isEnabled());
+}
+
 }  // namespace
 }  // namespace qbx::geometry
