@@ -42,6 +42,26 @@ TEST_F(PointCommandsTest, WrongKindRepeatsThePromptAndTheFilterIsClearedEachPick
   EXPECT_EQ(D().State.PickFilter, 0);
 }
 
+TEST_F(PointCommandsTest, FilterKeyLimitsOnePickOnly) {
+  Point(2, 0);
+  Line(0, 0, 4, 0);
+  // "L" during the wait: the point on the line is passed over for the line.
+  window_.QueueInput({Input::Key, 0, 0, 0, 'L'});
+  Click(2, 0);
+  auto added = Run("mnupmidpt");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_POINT(added[0], 2, 0);
+  EXPECT_EQ(added[0].Kind, 1);
+  // The next pick starts unfiltered: the point is found, then a second point.
+  Click(2, 0);
+  Click(2, 0);
+  added = Run("mnupmidpt");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(D().State.PickFilter, 0);
+  const auto prompts = Prompts();
+  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Select the Second Point"), 1);
+}
+
 TEST_F(PointCommandsTest, EndOfTakesTheNearerEndAndTheStartOnATie) {
   struct Case {
     Entity e;
@@ -195,6 +215,12 @@ TEST_F(PointCommandsTest, IntersectionsOfLinesAndCircles) {
 }
 
 TEST_F(PointCommandsTest, ResultsOutOfRangeAddNothing) {
+  // Typed, the field check refuses it and the dialog is given up.
+  Ok({{"Text1", "1e999"}, {"Text2", "0"}});
+  EXPECT_TRUE(Run("mnupcoords").empty());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind("Error in expression", 0), 0u) << Messages()[0];
+  window_ = ScriptedWindow();
   // A typed value beyond the 32-bit range, as it would stand in a field.
   EcoordsModel().At("Text1").text = "1e999";
   EcoordsModel().At("Text2").text = "1";
