@@ -4,9 +4,6 @@ namespace qbx::geometry {
 
 class CommandTable;
 
-// File commands that need no dialog of their own (File > Export DXF).
-void RegisterFileCommands(CommandTable& table);
-
 // All groups, in menu order.
 void RegisterCommandGroups(CommandTable& table);
 

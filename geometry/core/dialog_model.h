@@ -4,6 +4,7 @@
 // choices. Commands configure a model, hand it to the window seam to show,
 // and read the user's answers back from it; the window binds a real dialog to
 // the model, the scripted window types queued answers into it.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ struct DialogModel {
   std::string okButton = "Bok";
   std::string cancelButton = "Bcancel";
   std::vector<DialogControl> controls;
+  // Run when OK is pressed, after the fields were checked: false keeps the
+  // dialog open (the check has told the user why).
+  std::function<bool(DialogModel& model)> acceptOk;
 
   DialogControl* Find(std::string_view control);
   const DialogControl* Find(std::string_view control) const;

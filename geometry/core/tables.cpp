@@ -87,6 +87,7 @@ void ResetForWindowLoad(Drawing& drawing) {
   s.MotionLayer = 0;
   ClearAll(drawing);
   s.CurrentFileName = kUntitledFileName;
+  s.FileNameConfirmed = true;
   s.EntityLayer = 0;
   s.MotionLayer = 1;
   shell::lib::SetChecktan(TangencyToleranceForUnits());

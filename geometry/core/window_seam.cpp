@@ -140,12 +140,57 @@ bool ScriptedWindow::AwaitClick(WindowState& state) {
   return state.PickLeftButton != 0;
 }
 
+void ScriptedWindow::SetCaption(const std::string& text) {
+  caption_ = text;
+  Call c;
+  c.kind = Kind::Caption;
+  c.text = text;
+  calls_.push_back(std::move(c));
+}
+
+void ScriptedWindow::FitAndRedraw() {
+  Call c;
+  c.kind = Kind::Fit;
+  calls_.push_back(std::move(c));
+  if (redrawSink_) redrawSink_(true);
+}
+
+void ScriptedWindow::Redraw() {
+  ++redraws_;
+  Call c;
+  c.kind = Kind::Redraw;
+  calls_.push_back(std::move(c));
+  if (redrawSink_) redrawSink_(false);
+}
+
+void ScriptedWindow::CloseWindow() {
+  closed_ = true;
+  Call c;
+  c.kind = Kind::Close;
+  calls_.push_back(std::move(c));
+}
+
+void ScriptedWindow::Print(const Drawing& drawing, bool gdp) {
+  Call c;
+  c.kind = Kind::Print;
+  c.text = gdp ? "gdp" : "plain";
+  calls_.push_back(std::move(c));
+  if (printSink_) printSink_(drawing, gdp);
+}
+
 DialogResult ScriptedWindow::ShowDialog(DialogModel& model) {
   Call c;
   c.kind = Kind::Dialog;
   c.text = model.name;
   calls_.push_back(std::move(c));
   dialogsShown_.push_back(model);
+  for (;;) {
+    const DialogResult result = AnswerDialog(model);
+    if (result.button != model.okButton || !model.acceptOk || model.acceptOk(model)) return result;
+  }
+}
+
+DialogResult ScriptedWindow::AnswerDialog(DialogModel& model) {
   if (dialogs_.empty()) return {model.cancelButton};
   DialogAnswer answer = std::move(dialogs_.front());
   dialogs_.pop_front();

@@ -62,8 +62,16 @@ class WindowSeam {
   // Esc answer the cancel button. A window that has no dialog of that name
   // says so and answers the cancel button.
   virtual DialogResult ShowDialog(DialogModel& model) = 0;
-  // Draws the whole picture anew (View > Redraw). Without a picture: nothing.
+  // The window's title bar.
+  virtual void SetCaption(const std::string& text) { (void)text; }
+  // The picture fitted to ViewWindow and drawn anew; drawn anew as it stands.
+  virtual void FitAndRedraw() {}
   virtual void Redraw() {}
+  // Hides and closes the window once the running command has ended; the
+  // caller has already dealt with unsaved changes.
+  virtual void CloseWindow() {}
+  // File > Print (gdp false) and Print GDP: the printer dialog, then the job.
+  virtual void Print(const Drawing& drawing, bool gdp) { (void)drawing, (void)gdp; }
 };
 
 // The prompt line back to its idle text.
@@ -74,7 +82,8 @@ inline void ResetPrompt(WindowSeam& window) { window.SetPrompt(kIdlePrompt); }
 // a file dialog is cancelled.
 class ScriptedWindow : public WindowSeam {
  public:
-  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait, Dialog };
+  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait, Dialog,
+                    Caption, Fit, Redraw, Close, Print };
 
   // What answers the next waits, in order: a release of a button at a world
   // point, Esc, or a key typed while waiting (a filter letter).
@@ -107,7 +116,9 @@ class ScriptedWindow : public WindowSeam {
   // button (a pressed button closes the dialog). Then OK or Cancel, unless a
   // button closed it. A refused expression shows its message and the dialog
   // answers Cancel, as giving up on the dialog would. Without a queued
-  // answer a dialog answers Cancel.
+  // answer a dialog answers Cancel. An OK that the model's acceptOk check
+  // refuses leaves the dialog open for the next queued answer (Cancel when
+  // there is none).
   struct DialogSetting {
     std::string control;
     std::optional<std::string> text;
@@ -146,14 +157,25 @@ class ScriptedWindow : public WindowSeam {
   void DrawMotion(const ToolMotion& motion) override;
   void PumpEvents() override;
   DialogResult ShowDialog(DialogModel& model) override;
-  void Redraw() override { ++redraws_; }
+  void SetCaption(const std::string& text) override;
+  void FitAndRedraw() override;
+  void Redraw() override;
+  void CloseWindow() override;
+  void Print(const Drawing& drawing, bool gdp) override;
+  // Print requests go to this callback (none: they are only recorded).
+  void OnPrint(std::function<void(const Drawing&, bool gdp)> sink) { printSink_ = std::move(sink); }
+  // Fits and redraws go to this callback too (fit true for a fit).
+  void OnRedraw(std::function<void(bool fit)> sink) { redrawSink_ = std::move(sink); }
   long RedrawCount() const { return redraws_; }
+  std::string Caption() const { return caption_; }
+  bool Closed() const { return closed_; }
 
   std::string PromptText() const { return prompt_; }
   std::string CurrentPrompt() const override { return prompt_; }
   long DrawCount() const { return draws_; }
 
  private:
+  DialogResult AnswerDialog(DialogModel& model);
   std::optional<std::string> NextFile(Kind kind, const std::string& title,
                                       const std::string& filter, const std::string& startPath);
   std::vector<Call> calls_;
@@ -163,7 +185,11 @@ class ScriptedWindow : public WindowSeam {
   std::deque<DialogAnswer> dialogs_;
   std::vector<DialogModel> dialogsShown_;
   std::function<void(const std::string&)> messageSink_;
+  std::function<void(bool)> redrawSink_;
+  std::function<void(const Drawing&, bool)> printSink_;
   std::string prompt_;
+  std::string caption_;
+  bool closed_ = false;
   bool recordDraws_ = true;
   long draws_ = 0;
   long redraws_ = 0;

@@ -48,6 +48,9 @@ struct WindowState {
 
   std::string CurrentFileName = kUntitledFileName;  // GeomFileName
   int16_t Modified = 0;                             // GeomModified
+  // False while CurrentFileName is only a suggestion (after an import, or a
+  // read that stopped at damage): Save then asks for the name first.
+  bool FileNameConfirmed = true;
   int16_t LastEntitySlot = -1;
 
   int16_t PickPending = 0;

@@ -41,7 +41,13 @@
 //                                 slot or "none"
 //   view                          ViewWindow, PreviousWindow, VisibleWindow
 //   folder PATH                   the current folder (where NCCODE.DAT goes)
+//   caption                       the window's title as the commands set it
+//   printer PDF [copies N] [portrait|landscape]
+//                                 the answer to the next print dialog: the
+//                                 job is written to the PDF file PDF
 #include <charconv>
+#include <optional>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -63,6 +69,7 @@
 #include "core/command_registry.h"
 #include "geometry/core/view.h"
 #include "geometry/core/waits.h"
+#include "geometry/ui/print_command.h"
 
 namespace {
 
@@ -265,6 +272,17 @@ int main(int argc, char** argv) {
     FitViewOrFallBack(drawing.State, scale, pictureWidth, pictureHeight, window);
     redraw();
   };
+  std::optional<ScriptPrintAnswer> printAnswer;
+  window.OnPrint([&](const Drawing& d, bool gdp) {
+    if (!printAnswer) return;  // no answer: the printer dialog is cancelled
+    const ScriptPrintAnswer answer = *std::exchange(printAnswer, std::nullopt);
+    PrintForScript(d, answer, gdp, window);
+    UpdateClipBounds(drawing.State, scale);
+  });
+  window.OnRedraw([&](bool fitFirst) {
+    if (fitFirst) fit();
+    else redraw();
+  });
 
   std::string line;
   long number = 0;
@@ -446,6 +464,20 @@ int main(int argc, char** argv) {
       } else if (cmd == "folder") {
         if (arg.empty()) return bad("usage: folder PATH");
         std::filesystem::current_path(arg);
+      } else if (cmd == "printer") {
+        ScriptPrintAnswer answer;
+        bool ok = w.size() >= 2;
+        if (ok) answer.pdfPath = w[1];
+        for (std::size_t i = 2; ok && i < w.size(); ++i) {
+          if (w[i] == "copies" && i + 1 < w.size()) answer.copies = std::atoi(w[++i].c_str());
+          else if (w[i] == "landscape") answer.landscape = true;
+          else if (w[i] != "portrait") ok = false;
+        }
+        if (!ok) return bad("usage: printer PDF [copies N] [portrait|landscape]");
+        printAnswer = answer;
+      } else if (cmd == "caption") {
+        if (w.size() != 1) return bad("caption takes no argument");
+        std::printf("caption %s\n", window.Caption().c_str());
       } else if (cmd == "view") {
         if (w.size() != 1) return bad("view takes no argument");
         PrintView(drawing.State);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "geometry/ui/document_dialogs.h"
 #include "geometry/ui/ecoords_dialog.h"
 #include "geometry/ui/toolpath_dialogs.h"
 
@@ -28,6 +29,7 @@ void RegisterGeometryDialogs() {
   if (done) return;
   done = true;
   // One line per dialog group.
+  RegisterDocumentDialogs();
   RegisterEcoordsDialog();
   RegisterToolPathDialogs();
 }

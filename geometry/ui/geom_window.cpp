@@ -28,12 +28,15 @@
 #include "core/program_state.h"
 #include "geometry/core/drawing.h"
 #include "geometry/core/command_table.h"
+#include "geometry/core/document_commands.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/helpers.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/view.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/painter_target.h"
+#include "geometry/ui/print_command.h"
+#include "ui/printing_box.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 
@@ -219,6 +222,7 @@ GeomWindow::GeomWindow(Drawing& drawing, QWidget* parent)
   dro_->setStyleSheet(QStringLiteral("background-color: #FFFFE0;"));
 
   BuildMenus();
+  AddRecentEntries();
   BuildToolbar();
 
   connect(picture_, &GeomPicture::pressed, this, &GeomWindow::OnPress);
@@ -307,6 +311,44 @@ void GeomWindow::BuildMenus() {
   }
 }
 
+void GeomWindow::AddRecentEntries() {
+  QMenu* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnufile"));
+  if (file == nullptr) return;
+  for (int i = 0; i <= shell::kRecentFileCount; ++i) {
+    const QString name = QStringLiteral("mnurecentfile%1").arg(i);
+    QAction* a = i == 0 ? file->addSeparator() : file->addAction(QString());
+    a->setObjectName(name);
+    a->setVisible(false);
+    actions_[name] = a;
+    if (i == 0) continue;
+    guarded_.push_back(a);
+    connect(a, &QAction::triggered, this, [this, a] {
+      const std::string path = a->data().toString().toStdString();
+      RunCommand([this, path] { OpenRecentDrawingCommand(drawing_, *this, path); });
+    });
+  }
+}
+
+void GeomWindow::ShowRecentEntries() {
+  const shell::RecentMenu& recent = GeomRecentMenu();
+  if (recent.separatorVisible) Action(QStringLiteral("mnurecentfile0"))->setVisible(true);
+  for (int i = 1; i <= shell::kRecentFileCount; ++i) {
+    const auto& caption = recent.captions[static_cast<std::size_t>(i - 1)];
+    if (!caption) continue;
+    QAction* a = Action(QStringLiteral("mnurecentfile%1").arg(i));
+    const QString path = QString::fromStdString(*caption);
+    a->setData(path);
+    a->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+    a->setVisible(true);
+  }
+}
+
+bool GeomWindow::MayDiscard() {
+  bool mayGo = false;
+  RunCommand([this, &mayGo] { mayGo = MayDiscardDrawing(drawing_, *this); });
+  return mayGo;
+}
+
 void GeomWindow::BuildToolbar() {
   toolbar_ = addToolBar(QStringLiteral("Tools"));
   toolbar_->setObjectName(QStringLiteral("mcToolBar"));
@@ -378,6 +420,7 @@ bool GeomWindow::RunCommand(const std::function<void()>& command) {
 
 void GeomWindow::AfterCommand() {
   SetCommandsEnabled(true);
+  ShowRecentEntries();
   if (closeAfterCommand_) {
     closeAfterCommand_ = false;
     QTimer::singleShot(0, this, [this] { close(); });
@@ -409,6 +452,8 @@ void GeomWindow::Load() {
   loadedLathe_ = shell::Program().LatheMode != 0 ? 1 : 0;
   FitAndRedraw();
   SetCaption();
+  LoadRecentGeomFiles();
+  ShowRecentEntries();
   ResetPrompt(*this);
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) {
@@ -449,9 +494,42 @@ void GeomWindow::SetModeCaptions() {
   }
 }
 
-void GeomWindow::SetCaption() {
-  setWindowTitle(QStringLiteral("QUILLBEX 2018 - MINI CAM [") +
-                 QString::fromStdString(drawing_.State.CurrentFileName) + QStringLiteral("]"));
+void GeomWindow::SetCaption() { SetCaption(DocumentCaption(drawing_.State.CurrentFileName)); }
+
+void GeomWindow::SetCaption(const std::string& text) {
+  setWindowTitle(QString::fromStdString(text));
+}
+
+void GeomWindow::CloseWindow() { closeAfterCommand_ = true; }
+
+void GeomWindow::Print(const Drawing& drawing, bool gdp) {
+  const std::optional<shell::PrintRequest> request = shell::Prompt().PrintDialog(false);
+  if (!request) return;
+  // The window's commands stay disabled (the job runs as a command); events,
+  // user input included, go through so that the box's Cancel is heard.
+  shell::Printing::Begin();
+  SetPointer(Pointer::Busy);
+  QElapsedTimer sincePump;
+  sincePump.start();
+  const auto poll = [&sincePump] {
+    if (sincePump.elapsed() >= 50) {
+      QCoreApplication::processEvents();
+      sincePump.restart();
+    }
+    return shell::Program().PrintCancel == 0;
+  };
+  try {
+    RunPrintJob(drawing, *request, gdp, *this, poll);
+  } catch (...) {
+    shell::Printing::End();
+    SetPointer(Pointer::Restore);
+    UpdateClipBounds(drawing_.State, picture_->Scale());
+    throw;
+  }
+  shell::Printing::End();
+  SetPointer(Pointer::Restore);
+  // The screen gets its own clip rectangle back.
+  UpdateClipBounds(drawing_.State, picture_->Scale());
 }
 
 void GeomWindow::resizeEvent(QResizeEvent* event) {
@@ -630,6 +708,10 @@ void GeomWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (!MayDiscard()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
 }
 
@@ -751,7 +833,9 @@ void RegisterGeometryOpeners() {
       w->ExitAfterCommand(shell::StoppedExit());
       return false;
     }
-    return true;
+    // A changed drawing is offered for saving; Cancel, or a save that did
+    // not happen, stops the exit.
+    return w == nullptr || w->MayDiscard();
   });
 }
 

@@ -65,7 +65,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void ExitAfterCommand(std::function<void()> exit);
 
   // View commands.
-  void FitAndRedraw();
+  void FitAndRedraw() override;
   void Redraw() override;
   void ViewExtents();
   void ViewPrevious();
@@ -91,6 +91,14 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void PumpEvents() override;
   bool AwaitClick(WindowState& state) override;
   DialogResult ShowDialog(DialogModel& model) override;
+  void SetCaption(const std::string& text) override;
+  void CloseWindow() override;
+  void Print(const Drawing& drawing, bool gdp) override;
+  // The File menu's recent entries as the drawing's recent list stands.
+  void ShowRecentEntries();
+  // The offer to save a changed drawing before it is given up; false when
+  // the user kept it.
+  bool MayDiscard();
 
   // The window of the program's only instance (null before the first show).
   static GeomWindow* Instance();
@@ -110,6 +118,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void OnScroll(bool horizontal, int value);
   void SetModeCaptions();
   void SetCaption();
+  void AddRecentEntries();
   void ToolbarKey(const QString& key);
   void SetCommandsEnabled(bool enabled);
   void NotAvailable(const QString& caption);

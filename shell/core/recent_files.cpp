@@ -13,8 +13,8 @@ constexpr std::size_t kValueLength = 254;
 
 std::string Key(int i) { return "RecentFile" + std::to_string(i); }
 
-std::string ReadSlot(int i) {
-  return profile::GetString(kRecentFilesSection, Key(i), kNotUsed, kSettingsFile, kValueLength);
+std::string ReadSlot(std::string_view section, int i) {
+  return profile::GetString(section, Key(i), kNotUsed, kSettingsFile, kValueLength);
 }
 
 }  // namespace
@@ -23,23 +23,23 @@ bool IsEmptyRecentValue(std::string_view value) {
   return value.empty() || value.starts_with(kNotUsed);
 }
 
-std::array<std::optional<std::string>, kRecentFileCount> ReadRecentFiles() {
+std::array<std::optional<std::string>, kRecentFileCount> ReadRecentFiles(std::string_view section) {
   std::array<std::optional<std::string>, kRecentFileCount> out;
   for (int i = 1; i <= kRecentFileCount; ++i) {
-    std::string value = ReadSlot(i);
+    std::string value = ReadSlot(section, i);
     if (!IsEmptyRecentValue(value)) out[static_cast<std::size_t>(i - 1)] = std::move(value);
   }
   return out;
 }
 
-void PushRecentFile(std::string_view path) {
+void PushRecentFile(std::string_view path, std::string_view section) {
   for (int i = kRecentFileCount - 1; i >= 1; --i) {
-    const std::string value = ReadSlot(i);
+    const std::string value = ReadSlot(section, i);
     if (!IsEmptyRecentValue(value)) {
-      profile::WriteString(kRecentFilesSection, Key(i + 1), value, kSettingsFile);
+      profile::WriteString(section, Key(i + 1), value, kSettingsFile);
     }
   }
-  profile::WriteString(kRecentFilesSection, Key(1), path, kSettingsFile);
+  profile::WriteString(section, Key(1), path, kSettingsFile);
 }
 
 void RecentMenu::Load(const std::array<std::optional<std::string>, kRecentFileCount>& values) {

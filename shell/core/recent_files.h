@@ -1,6 +1,7 @@
 #pragma once
-// The four most recent NC program files: section "Recent Files" of the
-// settings file, keys RecentFile1 (newest) to RecentFile4, each a full path.
+// The four most recent files of one kind: a section of the settings file
+// ("Recent Files" for NC programs, "Recent Geom Files" for drawings), keys
+// RecentFile1 (newest) to RecentFile4, each a full path.
 // A key that is missing, empty or begins with "Not Used" is an empty slot;
 // the program never writes "Not Used" itself.
 //
@@ -16,19 +17,21 @@
 namespace qbx::shell {
 
 inline constexpr const char* kRecentFilesSection = "Recent Files";
+inline constexpr const char* kRecentGeomFilesSection = "Recent Geom Files";
 inline constexpr int kRecentFileCount = 4;
 
 // The value stands for an empty slot.
 bool IsEmptyRecentValue(std::string_view value);
 
 // The four slots as stored (index 0 = RecentFile1); nullopt for an empty slot.
-std::array<std::optional<std::string>, kRecentFileCount> ReadRecentFiles();
+std::array<std::optional<std::string>, kRecentFileCount> ReadRecentFiles(
+    std::string_view section = kRecentFilesSection);
 
 // Shifts the list down by one and stores path as RecentFile1: for i = 3, 2, 1
 // a non-empty RecentFile i is copied to RecentFile i+1 (an empty one is not
 // copied, so the slot below it keeps its old value); the old RecentFile4 is
 // lost.
-void PushRecentFile(std::string_view path);
+void PushRecentFile(std::string_view path, std::string_view section = kRecentFilesSection);
 
 // The recent-file entries of one menu: the separator and entries 1 to 4.
 struct RecentMenu {

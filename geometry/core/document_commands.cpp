@@ -1,0 +1,135 @@
+#include "geometry/core/document_commands.h"
+
+#include "geometry/core/geometry_file.h"
+#include "geometry/core/tables.h"
+
+namespace qbx::geometry {
+
+std::string DocumentCaption(const std::string& fileName) {
+  return "QUILLBEX 2018 - MINI CAM [" + fileName + "]";
+}
+
+int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToSaveAs) {
+  window.SetPrompt(kSaveGeometryPrompt);
+  if (straightToSaveAs != -1) {
+    const Answer answer =
+        window.Message(kSaveChangesQuestion, Buttons::YesNoCancel, Icon::Question, Answer::No);
+    if (answer == Answer::No) {
+      drawing.State.Modified = 0;
+      return -1;
+    }
+    if (answer != Answer::Yes) return 0;
+  }
+  const std::optional<std::string> chosen =
+      window.SaveFile(kSaveGeometryPrompt, kGeometryFilter, drawing.State.CurrentFileName);
+  if (!chosen) {
+    ResetPrompt(window);
+    return 0;
+  }
+  std::string path = *chosen;
+  // A failed write has shown its message; it is not a save.
+  if (!WriteGeometryFile(drawing, window, path)) {
+    ResetPrompt(window);
+    return 0;
+  }
+  drawing.State.CurrentFileName = path;
+  drawing.State.FileNameConfirmed = true;
+  window.SetCaption(DocumentCaption(path));
+  return -1;
+}
+
+bool MayDiscardDrawing(Drawing& drawing, WindowSeam& window) {
+  if (!AnyGeometry(drawing) || drawing.State.Modified == 0) return true;
+  if (AskSaveChanges(drawing, window, 0) == -1) return true;
+  ResetPrompt(window);
+  return false;
+}
+
+shell::RecentMenu& GeomRecentMenu() {
+  static shell::RecentMenu menu;
+  return menu;
+}
+
+bool IsRecentGeomFile(std::string_view path) { return GeomRecentMenu().IsRecentFile(path); }
+
+void PushRecentGeomFile(std::string_view path) {
+  shell::PushRecentFile(path, shell::kRecentGeomFilesSection);
+}
+
+void LoadRecentGeomFiles() {
+  GeomRecentMenu().Load(shell::ReadRecentFiles(shell::kRecentGeomFilesSection));
+}
+
+void AddRecentGeomFile(std::string_view path) {
+  if (!IsRecentGeomFile(path)) PushRecentGeomFile(path);
+  LoadRecentGeomFiles();
+}
+
+void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& path) {
+  ClearAll(drawing);
+  const ReadStatus status = ReadGeometryFile(drawing, window, path);
+  drawing.State.CurrentFileName = path;
+  drawing.State.FileNameConfirmed = status != ReadStatus::kStopped;
+  window.SetCaption(DocumentCaption(path));
+  window.FitAndRedraw();
+  drawing.State.Modified = 0;
+}
+
+void NewDrawingCommand(Drawing& drawing, WindowSeam& window) {
+  if (!MayDiscardDrawing(drawing, window)) return;
+  drawing.State.Modified = 0;
+  ClearAll(drawing);
+  // A new drawing has no file yet: the next Save asks for one.
+  drawing.State.CurrentFileName = kUntitledFileName;
+  drawing.State.FileNameConfirmed = true;
+  window.SetCaption(DocumentCaption(kUntitledFileName));
+  window.FitAndRedraw();
+  ResetPrompt(window);
+}
+
+void OpenDrawingCommand(Drawing& drawing, WindowSeam& window) {
+  if (!MayDiscardDrawing(drawing, window)) return;
+  window.SetPrompt(kOpenGeometryPrompt);
+  const std::optional<std::string> path =
+      window.OpenFile(kOpenGeometryPrompt, kGeometryFilter, drawing.State.CurrentFileName);
+  if (path) {
+    LoadDrawingFile(drawing, window, *path);
+    AddRecentGeomFile(*path);
+  }
+  ResetPrompt(window);
+}
+
+void OpenRecentDrawingCommand(Drawing& drawing, WindowSeam& window, const std::string& path) {
+  if (path.empty()) return;
+  if (!MayDiscardDrawing(drawing, window)) return;
+  LoadDrawingFile(drawing, window, path);
+  ResetPrompt(window);
+  LoadRecentGeomFiles();
+}
+
+void SaveDrawingCommand(Drawing& drawing, WindowSeam& window) {
+  window.SetPrompt(kSaveGeometryPrompt);
+  WindowState& s = drawing.State;
+  bool written = false;
+  if (s.CurrentFileName != kUntitledFileName && s.FileNameConfirmed) {
+    std::string path = s.CurrentFileName;
+    written = WriteGeometryFile(drawing, window, path);
+    if (written) s.CurrentFileName = path;  // ".QBG" may have been added
+  } else {
+    written = AskSaveChanges(drawing, window, -1) == -1;
+  }
+  ResetPrompt(window);
+  if (written) AddRecentGeomFile(s.CurrentFileName);
+}
+
+void SaveDrawingAsCommand(Drawing& drawing, WindowSeam& window) {
+  if (AskSaveChanges(drawing, window, -1) == -1) AddRecentGeomFile(drawing.State.CurrentFileName);
+  ResetPrompt(window);
+}
+
+void ExitCommand(Drawing& drawing, WindowSeam& window) {
+  if (!MayDiscardDrawing(drawing, window)) return;
+  window.CloseWindow();
+}
+
+}  // namespace qbx::geometry

@@ -1,0 +1,59 @@
+#pragma once
+// The drawing as a document: its file name and caption, File > New, Open,
+// Save, Save As, the recent drawings, Exit, and the one offer to save a
+// changed drawing that every way of discarding it goes through.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/recent_files.h"
+#include "geometry/core/window_seam.h"
+#include "geometry/core/window_state.h"
+
+namespace qbx::geometry {
+
+inline constexpr const char* kOpenGeometryPrompt = "Open a Geometry File ...";
+inline constexpr const char* kSaveGeometryPrompt = "Save a Geometry File ...";
+inline constexpr const char* kGeometryFilter = "Geometry Files (*.QBG *.qbg)";
+inline constexpr const char* kSaveChangesQuestion = "File Has Been Modified\nDo you want to save the Changes";
+
+// "QUILLBEX 2018 - MINI CAM [" name "]".
+std::string DocumentCaption(const std::string& fileName);
+
+// The offer to save: unless straightToSaveAs is -1 it asks first (Yes, No,
+// Cancel; No the default). No clears Modified and returns -1; Cancel returns
+// 0. Then the Save As dialog preset with CurrentFileName: cancelled, or a
+// write that failed, returns 0 and leaves the name, caption and Modified as
+// they were; written, the name and caption follow the path written and -1
+// comes back.
+int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToSaveAs);
+
+// True when the drawing may be discarded: nothing unsaved, or the offer to
+// save returned -1.
+bool MayDiscardDrawing(Drawing& drawing, WindowSeam& window);
+
+// The recent drawings: section "Recent Geom Files" of the settings file and
+// the window's entries 1..4 (the menu keeps what it showed for the run).
+shell::RecentMenu& GeomRecentMenu();
+bool IsRecentGeomFile(std::string_view path);
+void PushRecentGeomFile(std::string_view path);
+void LoadRecentGeomFiles();
+// Pushed unless already listed (a listed path keeps its place); then loaded.
+void AddRecentGeomFile(std::string_view path);
+
+// ClearAll, read path, take it as the drawing's name, fit, redraw, not
+// modified. A read that stopped at damage leaves the name unconfirmed.
+void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& path);
+
+// The commands.
+void NewDrawingCommand(Drawing& drawing, WindowSeam& window);
+void OpenDrawingCommand(Drawing& drawing, WindowSeam& window);
+// A recent entry: opens path without moving it on the list.
+void OpenRecentDrawingCommand(Drawing& drawing, WindowSeam& window, const std::string& path);
+void SaveDrawingCommand(Drawing& drawing, WindowSeam& window);
+void SaveDrawingAsCommand(Drawing& drawing, WindowSeam& window);
+void ExitCommand(Drawing& drawing, WindowSeam& window);
+
+}  // namespace qbx::geometry

@@ -1,0 +1,32 @@
+#pragma once
+// File > Import DXF: the DXF drawing converted by the library into the work
+// file DXFTMP.QBG of the program folder and loaded as a new drawing. The
+// settings dialog DXFinfo keeps its values for the program's run.
+#include "geometry/core/dialog_model.h"
+#include "geometry/core/window_seam.h"
+#include "geometry/core/window_state.h"
+
+namespace qbx::geometry {
+
+inline constexpr const char* kDxfImportPrompt = "Open a DXF File ...";
+inline constexpr const char* kDxfImportFilter = "DXF Files (*.DXF *.dxf)";
+inline constexpr const char* kDxfImportCaptionStart = "QUILLBEX 2018 GEOMETRY [";
+inline constexpr const char* kToleranceNotPositive = "Cutting Tolerance must be greater than 0";
+inline constexpr const char* kTooManyBlocks =
+    "More than 50 blocks in the DXF file: only the first 49 and the last were imported";
+inline constexpr const char* kDxfTooLarge =
+    "The DXF file expands to more than 2000000 rows: nothing was imported";
+
+// The settings dialog's model: "Cutting Tolerance" CTOL_TEXT ("0.005"),
+// "Arc-Fit Splines" Barcfit, Bok, Bcancel; the same model every time.
+DialogModel& DxfInfoModel();
+// A fresh model as the dialog first shows it.
+DialogModel NewDxfInfoModel();
+
+// The name a drawing imported from dxfPath is offered under: the extension
+// replaced by ".QBG" (added when the file name has none).
+std::string ImportedDrawingName(const std::string& dxfPath);
+
+void ImportDxfCommand(Drawing& drawing, WindowSeam& window);
+
+}  // namespace qbx::geometry

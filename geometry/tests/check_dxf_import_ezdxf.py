@@ -1,0 +1,217 @@
+#!/usr/bin/python3
+"""Independent check of File > Import DXF with ezdxf (Debian's python3-ezdxf).
+
+    check_dxf_import_ezdxf.py GEOM_SCRIPT
+
+ezdxf writes small DXF drawings: lines, arcs across 0 degrees, circles,
+points, a closed LWPOLYLINE with bulges, a rotated block insert. geom-script
+imports each one (the settings dialog answered OK) and saves the drawing;
+the saved entities must match ezdxf's own reading of the DXF, the insert
+and the polyline taken apart with virtual_entities and ezdxf.path: points,
+centres and radii within 1e-5, arcs by their end points, the polyline
+within the cutting tolerance.
+"""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+try:
+    import ezdxf
+    from ezdxf import path as ezpath
+except ImportError as error:  # never skip: the check must run
+    sys.exit(f"DXF import check: cannot import ezdxf ({error}); run scripts/setup")
+
+TOL = 1e-5
+CUT_TOL = 0.005
+problems = []
+
+
+def read_saved(path):
+    """Entity rows of a saved geometry file: kind, x1, y1, r, x2, y2, a1, a2 (radians)."""
+    rows = []
+    with open(path) as f:
+        for line in f:
+            v = line.split()
+            if not v:
+                continue
+            kind = int(v[0])
+            if kind == 100:
+                continue
+            if kind == -999:
+                break
+            x1, y1, r, x2, y2, a1, a2 = (float(t) for t in v[4:11])
+            rows.append((kind, x1, y1, r, x2, y2, math.radians(a1), math.radians(a2)))
+    return rows
+
+
+def xy(v):
+    return (float(v[0]), float(v[1]))
+
+
+def close(p, q, tol=TOL):
+    return math.dist(p, q) <= tol * max(1.0, abs(p[0]), abs(p[1]))
+
+
+def arc_ends(row):
+    _, x, y, r, _, _, a1, a2 = row
+    return (x + r * math.cos(a1), y + r * math.sin(a1)), (x + r * math.cos(a2), y + r * math.sin(a2))
+
+
+def is_full(row):
+    s, e = arc_ends(row)
+    return math.dist(s, e) < 0.00005
+
+
+def expected_of(entity):
+    """Plain entities of one DXF entity (blocks and polylines taken apart)."""
+    kind = entity.dxftype()
+    if kind == "INSERT":
+        out = []
+        for e in entity.virtual_entities():
+            out += expected_of(e)
+        return out
+    return [entity]
+
+
+def match(entity, rows, used):
+    kind = entity.dxftype()
+    for i, row in enumerate(rows):
+        if i in used:
+            continue
+        if kind == "POINT" and row[0] == 1 and close(row[1:3], xy(entity.dxf.location)):
+            return i
+        if kind == "LINE" and row[0] == 2:
+            a, b = xy(entity.dxf.start), xy(entity.dxf.end)
+            p, q = row[1:3], row[4:6]
+            if (close(p, a) and close(q, b)) or (close(p, b) and close(q, a)):
+                return i
+        if kind in ("CIRCLE", "ARC") and row[0] == 3:
+            if not close(row[1:3], xy(entity.dxf.center)) or abs(row[3] - entity.dxf.radius) > TOL:
+                continue
+            if kind == "CIRCLE" and is_full(row):
+                return i
+            if kind == "ARC":
+                s, e = arc_ends(row)
+                if close(s, xy(entity.start_point)) and close(e, xy(entity.end_point)):
+                    return i
+    return None
+
+
+def distance_to_rows(point, rows):
+    best = math.inf
+    for row in rows:
+        if row[0] == 2:
+            (x1, y1), (x2, y2) = row[1:3], row[4:6]
+            dx, dy = x2 - x1, y2 - y1
+            t = 0.0 if dx == dy == 0 else max(0.0, min(1.0, ((point[0] - x1) * dx + (point[1] - y1) * dy) / (dx * dx + dy * dy)))
+            best = min(best, math.dist(point, (x1 + t * dx, y1 + t * dy)))
+        elif row[0] == 3:
+            _, cx, cy, r, _, _, a1, a2 = row
+            ang = math.atan2(point[1] - cy, point[0] - cx) % (2 * math.pi)
+            sweep = (a2 - a1) % (2 * math.pi) or 2 * math.pi
+            if is_full(row) or (ang - a1) % (2 * math.pi) <= sweep + 1e-9:
+                best = min(best, abs(math.dist(point, (cx, cy)) - r))
+            s, e = arc_ends(row)
+            best = min(best, math.dist(point, s), math.dist(point, e))
+    return best
+
+
+def fixtures():
+    def doc():
+        d = ezdxf.new("R2000")
+        return d, d.modelspace()
+
+    out = {}
+    d, m = doc()
+    m.add_line((0, 0), (3, 4))
+    m.add_line((-1.25, 2.5), (7.125, -3.0625))
+    m.add_line((10, 10), (10, -10))
+    out["lines"] = d
+    d, m = doc()
+    m.add_arc((1, 2), 3, 300, 30)
+    m.add_arc((-4, 0), 0.5, 350, 10)
+    m.add_arc((5, 5), 2.25, 90, 180)
+    out["arcs"] = d
+    d, m = doc()
+    m.add_circle((0, 0), 1)
+    m.add_circle((12.5, -3.75), 4.125)
+    out["circles"] = d
+    d, m = doc()
+    m.add_point((1, 1))
+    m.add_point((-2.5, 3.75))
+    m.add_point((100, -200))
+    out["points"] = d
+    d, m = doc()
+    m.add_lwpolyline([(0, 0, 0), (4, 0, 0.5), (4, 3, 0), (1, 3, -0.4), (0, 1.5, 0)],
+                     format="xyb", close=True)
+    out["polyline"] = d
+    d, m = doc()
+    block = d.blocks.new(name="PART")
+    block.add_line((0, 0), (2, 0))
+    block.add_circle((1, 1), 0.5)
+    block.add_arc((0, 0), 1.5, 0, 90)
+    m.add_blockref("PART", (10, 5), dxfattribs={"rotation": 30})
+    out["insert"] = d
+    return out
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    geom_script = sys.argv[1]
+    with tempfile.TemporaryDirectory() as folder:
+        program = os.path.join(folder, "program")
+        os.mkdir(program)
+        bin_dir = os.path.dirname(os.path.abspath(geom_script))
+        os.symlink(os.path.join(bin_dir, "libQbxlib32.so"), os.path.join(program, "libQbxlib32.so"))
+        env = dict(os.environ, QBX_PROGRAM_DIR=program, QBX_WINDOWS_DIR=folder)
+        for name, doc in fixtures().items():
+            dxf = os.path.join(folder, name + ".dxf")
+            doc.saveas(dxf)
+            before = open(dxf, "rb").read()
+            saved = os.path.join(folder, name + ".QBG")
+            script = f"file {dxf}\ndialog ok\nrun inpdxf\nsave {saved}\n"
+            run = subprocess.run([geom_script], input=script, capture_output=True, text=True,
+                                 cwd=folder, env=env)
+            if run.returncode != 0 or "MESSAGE:" in run.stdout:
+                problems.append(f"{name}: geom-script failed: {run.stdout}{run.stderr}")
+                continue
+            if open(dxf, "rb").read() != before:
+                problems.append(f"{name}: the DXF file was changed")
+            rows = read_saved(saved)
+            entities = [e for x in ezdxf.readfile(dxf).modelspace() for e in expected_of(x)]
+            if name == "polyline":
+                poly = entities[0]
+                p = ezpath.make_path(poly)
+                points = [xy(v) for v in p.flattening(0.001)]
+                far = max(distance_to_rows(pt, rows) for pt in points)
+                if far > CUT_TOL + TOL:
+                    problems.append(f"polyline: a point of the outline lies {far} from the import")
+                for row in rows:
+                    ends = [row[1:3], row[4:6]] if row[0] == 2 else list(arc_ends(row))
+                    for end in ends:
+                        d = min(math.dist(end, q) for q in points)
+                        if d > CUT_TOL + 0.001:
+                            problems.append(f"polyline: imported end {end} lies {d} off the outline")
+                if not rows:
+                    problems.append("polyline: nothing imported")
+                continue
+            used = set()
+            for e in entities:
+                i = match(e, rows, used)
+                if i is None:
+                    problems.append(f"{name}: no imported entity for {e.dxftype()} {e.dxf.all_existing_dxf_attribs()}")
+                else:
+                    used.add(i)
+            if len(rows) != len(entities):
+                problems.append(f"{name}: {len(rows)} entities imported, {len(entities)} in the DXF")
+    if problems:
+        print("\n".join(problems))
+        sys.exit(1)
+    print("DXF import check passed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,267 @@
+// The drawing as a document: caption, Open, Save, Save As, New, Exit, the
+// recent drawings and the one offer to save.
+#include <gtest/gtest.h>
+
+#include "geometry/core/document_commands.h"
+#include "geometry/core/tables.h"
+#include "geometry/tests/document_test_support.h"
+#include "profile/profile.h"
+
+namespace qbx::geometry::testing {
+namespace {
+
+using Kind = ScriptedWindow::Kind;
+
+TEST_F(DocumentTest, OpenReadsFitsNamesAndListsTheFile) {
+  const std::string path = SavedDrawing("part.QBG");
+  Edit();
+  window_.QueueAnswer(Answer::No);  // the changed drawing is given up
+  window_.QueueFile(path);
+  Run("mnuopen");
+
+  const auto opens = window_.CallsOf(Kind::OpenFile);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].text, kOpenGeometryPrompt);
+  EXPECT_EQ(opens[0].filter, "Geometry Files (*.QBG *.qbg)");
+  EXPECT_EQ(opens[0].startPath, kUntitledFileName);
+  EXPECT_EQ(UsedEntities(), 1);
+  EXPECT_EQ(D().State.CurrentFileName, path);
+  EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 - MINI CAM [" + path + "]");
+  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_EQ(window_.CallsOf(Kind::Fit).size(), 1u);
+  EXPECT_EQ(window_.PromptText(), kIdlePrompt);
+  EXPECT_EQ(GeomRecentMenu().captions[0], path);
+  EXPECT_EQ(profile::GetString("Recent Geom Files", "RecentFile1", "", "QBX2018.INI"), path);
+}
+
+TEST_F(DocumentTest, OpenOfAMissingFileStillTakesItsName) {
+  const std::string path = (Folder() / "gone.QBG").string();
+  Edit();
+  D().State.Modified = 0;
+  window_.QueueFile(path);
+  Run("mnuopen");
+  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't Open File " + path});
+  EXPECT_EQ(UsedEntities(), 0);
+  EXPECT_EQ(D().State.CurrentFileName, path);
+  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_EQ(GeomRecentMenu().captions[0], path);
+}
+
+TEST_F(DocumentTest, TheSaveOfferAsksOnceWithNoAsDefault) {
+  Edit();
+  window_.QueueAnswer(Answer::Cancel);
+  EXPECT_EQ(AskSaveChanges(D(), window_, 0), 0);
+  const auto asked = window_.CallsOf(Kind::Message);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "File Has Been Modified\nDo you want to save the Changes");
+  EXPECT_EQ(asked[0].buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(asked[0].icon, Icon::Question);
+  EXPECT_EQ(D().State.Modified, -1);
+
+  window_.QueueAnswer(Answer::No);
+  EXPECT_EQ(AskSaveChanges(D(), window_, 0), -1);
+  EXPECT_EQ(D().State.Modified, 0);  // "No" gives the changes up
+  EXPECT_TRUE(window_.CallsOf(Kind::SaveFile).empty());
+}
+
+// A save that did not happen never counts as one: the name, the caption and
+// the modified flag stay, and the old file keeps its bytes.
+TEST_F(DocumentTest, AFailedSaveIsNotASave) {
+  const std::string path = SavedDrawing("kept.QBG");
+  const std::string before = ReadBytes(path);
+  window_.QueueFile(path);
+  Run("mnuopen");
+  Edit();
+  window_.SetCaption("unchanged");
+  // A folder where the file should go: the write cannot succeed.
+  const std::string target = (Folder() / "taken.QBG").string();
+  std::filesystem::create_directories(target);
+  window_.QueueAnswer(Answer::Yes);
+  window_.QueueFile(target);
+  EXPECT_EQ(AskSaveChanges(D(), window_, 0), 0);
+  EXPECT_EQ(window_.Messages().back(), "Can't create " + target);
+  EXPECT_EQ(D().State.CurrentFileName, path);
+  EXPECT_EQ(window_.Caption(), "unchanged");
+  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(window_.PromptText(), kIdlePrompt);
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheWindowAndTheDrawing) {
+  Edit();
+  const std::string path = (Folder() / "no-such-folder" / "part.QBG").string();
+  window_.QueueAnswer(Answer::Yes);
+  window_.QueueFile(path);
+  Run("mnuexit");
+  EXPECT_FALSE(window_.Closed());
+  EXPECT_EQ(window_.Messages().back(), "Can't create " + path);
+  EXPECT_EQ(D().State.CurrentFileName, kUntitledFileName);
+  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(GeomRecentMenu().captions[0] == std::nullopt);
+}
+
+TEST_F(DocumentTest, SaveWritesTheNamedFileOrAsksForAName) {
+  struct Case {
+    const char* name;
+    bool asks;
+  };
+  for (const Case c : {Case{"UNTITLED.QBG", true}, Case{"untitled.qbg", false}, Case{"part", false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (Folder() / c.name).string();
+    D().State.CurrentFileName = c.name == std::string("UNTITLED.QBG") ? c.name : path;
+    Edit();
+    window_.ClearCalls();
+    window_.QueueFile(std::nullopt);  // the Save As dialog, if shown, is cancelled
+    Run("mnusave");
+    EXPECT_EQ(window_.CallsOf(Kind::SaveFile).size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(D().State.Modified, c.asks ? -1 : 0);
+    if (!c.asks) {
+      const std::string written = c.name == std::string("part") ? path + ".QBG" : path;
+      EXPECT_TRUE(std::filesystem::exists(written));
+      EXPECT_EQ(D().State.CurrentFileName, written);
+      EXPECT_EQ(GeomRecentMenu().captions[0], written);
+    }
+  }
+}
+
+TEST_F(DocumentTest, SaveAsReplacesAFileAndNamesTheDrawing) {
+  const std::string path = SavedDrawing("other.QBG");
+  Edit();
+  Edit();
+  window_.QueueFile(path);
+  Run("mnusaveas");
+  EXPECT_TRUE(window_.CallsOf(Kind::Message).empty());  // no question before replacing
+  const auto saves = window_.CallsOf(Kind::SaveFile);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].text, kSaveGeometryPrompt);
+  Drawing back;
+  ClearAll(back);
+  ReadGeometryFile(back, window_, path);
+  int lines = 0;
+  for (int slot = 1; slot <= kTableSlots; ++slot) lines += std::as_const(back.Entities)[slot].Used();
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(window_.Caption(), DocumentCaption(path));
+  EXPECT_EQ(D().State.Modified, 0);
+}
+
+// Every command that gives the drawing up offers to save it first; Cancel
+// leaves everything as it was.
+TEST_F(DocumentTest, EveryWayOfDiscardingAsksAndCancelKeepsTheDrawing) {
+  const std::string listed = SavedDrawing("listed.QBG");
+  AddRecentGeomFile(listed);
+  for (const char* command : {"Menunew", "mnuopen", "mnurecentfile1", "inpdxf", "mnuexit"}) {
+    SCOPED_TRACE(command);
+    Edit();
+    const int before = UsedEntities();
+    window_.ClearCalls();
+    window_.QueueAnswer(Answer::Cancel);
+    window_.QueueFile(listed);
+    Run(command);
+    ASSERT_EQ(window_.Messages().size(), 1u);
+    EXPECT_EQ(window_.Messages()[0], kSaveChangesQuestion);
+    EXPECT_EQ(UsedEntities(), before);
+    EXPECT_EQ(D().State.Modified, -1);
+    EXPECT_FALSE(window_.Closed());
+    EXPECT_TRUE(window_.CallsOf(Kind::OpenFile).empty());
+    EXPECT_EQ(window_.PromptText(), kIdlePrompt);
+  }
+}
+
+TEST_F(DocumentTest, AnUnchangedDrawingIsGivenUpWithoutAQuestion) {
+  const std::string path = SavedDrawing("plain.QBG");
+  window_.QueueFile(path);
+  Run("mnuopen");
+  Run("Menunew");
+  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_EQ(UsedEntities(), 0);
+  Run("mnuexit");
+  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(window_.Closed());
+}
+
+// A new drawing never saves over the file opened before it.
+TEST_F(DocumentTest, NewForgetsTheOldFileName) {
+  const std::string path = SavedDrawing("first.QBG");
+  const std::string before = ReadBytes(path);
+  window_.QueueFile(path);
+  Run("mnuopen");
+  Run("Menunew");
+  EXPECT_EQ(D().State.CurrentFileName, kUntitledFileName);
+  EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 - MINI CAM [UNTITLED.QBG]");
+  Edit();
+  window_.ClearCalls();
+  window_.QueueFile(std::nullopt);
+  Run("mnusave");
+  EXPECT_EQ(window_.CallsOf(Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(DocumentTest, ExitWithNoClosesAtOnceAndCancelInTheDialogKeepsTheWindow) {
+  Edit();
+  window_.QueueAnswer(Answer::Yes);
+  window_.QueueFile(std::nullopt);
+  Run("mnuexit");
+  EXPECT_FALSE(window_.Closed());
+  EXPECT_EQ(D().State.Modified, -1);
+
+  window_.ClearCalls();
+  window_.QueueAnswer(Answer::No);
+  Run("mnuexit");
+  EXPECT_TRUE(window_.Closed());
+  EXPECT_EQ(window_.Messages().size(), 1u);
+  EXPECT_EQ(D().State.Modified, 0);  // the close request finds nothing to ask
+}
+
+TEST_F(DocumentTest, RecentListKeepsFourNewestFirstAndListedFilesInPlace) {
+  std::vector<std::string> paths;
+  for (int i = 1; i <= 5; ++i) paths.push_back(SavedDrawing("d" + std::to_string(i) + ".QBG"));
+  for (int i = 0; i < 5; ++i) {
+    window_.QueueFile(paths[static_cast<std::size_t>(i)]);
+    Run("mnuopen");
+  }
+  auto expectList = [&](std::vector<std::string> want) {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(profile::GetString("Recent Geom Files", "RecentFile" + std::to_string(i + 1),
+                                   "Not Used", "QBX2018.INI"),
+                want[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(GeomRecentMenu().captions[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)]);
+    }
+  };
+  expectList({paths[4], paths[3], paths[2], paths[1]});
+  // Opened again through Open or through its entry: the order stays.
+  window_.QueueFile(paths[2]);
+  Run("mnuopen");
+  Run("mnurecentfile4");
+  EXPECT_EQ(D().State.CurrentFileName, paths[1]);
+  expectList({paths[4], paths[3], paths[2], paths[1]});
+}
+
+TEST_F(DocumentTest, ARecentPathWithAnAmpersandOpensIntact) {
+  std::filesystem::create_directories(Folder() / "R&D");
+  const std::string path = SavedDrawing("R&D/part.QBG");
+  AddRecentGeomFile(path);
+  Run("mnurecentfile1");
+  EXPECT_EQ(D().State.CurrentFileName, path);
+  EXPECT_EQ(UsedEntities(), 1);
+}
+
+TEST_F(DocumentTest, AppendsPastTheTablesEndSayOncePerCall) {
+  for (int slot = 1; slot <= kTableSlots; ++slot) D().Entities[slot].Kind = 2;
+  D().State.Modified = 0;
+  EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 0, 0)), 0);
+  EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 0, 0)), 0);
+  EXPECT_EQ(window_.Messages(),
+            (std::vector<std::string>{kTooManyEntities, kTooManyEntities}));
+  EXPECT_EQ(D().State.Modified, 0);
+}
+
+TEST_F(DocumentTest, AnArcMotionLeavesTheToolAtItsEndAngleAndZ) {
+  // Centre (1, 2), radius 2, from 0 to 90 degrees, Z -0.25.
+  AddMotion(D(), window_, MakeMotion(3, 1, 2, 2, 0, 1.57079633f, -0.25f));
+  EXPECT_NEAR(D().State.ToolX, 1, 1e-5);
+  EXPECT_NEAR(D().State.ToolY, 4, 1e-5);
+  EXPECT_FLOAT_EQ(D().State.ToolZ, -0.25f);
+}
+
+}  // namespace
+}  // namespace qbx::geometry::testing

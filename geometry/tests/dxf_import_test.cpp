@@ -1,0 +1,209 @@
+// File > Import DXF: the settings dialog, the library's statuses, the work
+// file, and the name an imported drawing is saved under.
+#include <gtest/gtest.h>
+
+#include "geometry/core/dxf_import.h"
+#include "geometry/core/work_files.h"
+#include "geometry/tests/document_test_support.h"
+
+namespace qbx::geometry::testing {
+namespace {
+
+using Kind = ScriptedWindow::Kind;
+
+std::string LinesDxf(int count) {
+  std::string s = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < count; ++i) {
+    s += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) +
+         "\n21\n4\n";
+  }
+  return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+class DxfImportTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    DxfInfoModel() = NewDxfInfoModel();
+    dxf_ = (Folder() / "plate.dxf").string();
+    WriteBytes(dxf_, LinesDxf(3));
+  }
+  // Import of path with the settings answered by answer.
+  void Import(const std::string& path, ScriptedWindow::DialogAnswer answer = {true, {}}) {
+    window_.QueueFile(path);
+    window_.QueueDialog(std::move(answer));
+    Run("inpdxf");
+  }
+  std::string dxf_;
+};
+
+TEST_F(DxfImportTest, ImportLoadsTheDrawingUnderTheDxfCaptionAndMarksItChanged) {
+  AddMotion(D(), window_, MakeMotion(1, 5, 5, -1));
+  D().State.ToolDiameter = 3;
+  D().State.Modified = 0;
+  Import(dxf_);
+  const auto opens = window_.CallsOf(Kind::OpenFile);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].text, kDxfImportPrompt);
+  EXPECT_EQ(opens[0].filter, "DXF Files (*.DXF *.dxf)");
+  EXPECT_EQ(window_.DialogsShown().at(0).name, "DXFinfo");
+  EXPECT_EQ(UsedEntities(), 3);
+  EXPECT_EQ(std::as_const(D().ToolMotions)[2].Kind, motion_kind::kFree);  // the tool path was reset
+  EXPECT_FLOAT_EQ(D().State.ToolDiameter, 0.5f);
+  EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 GEOMETRY [" + dxf_ + "]");
+  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_EQ(window_.CallsOf(Kind::Fit).size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(program_ / "DXFTMP.QBG"));
+  EXPECT_TRUE(window_.Messages().empty());
+}
+
+// Save after an import asks for the name, preset to the DXF's with ".QBG":
+// the DXF itself is never written over.
+TEST_F(DxfImportTest, SavingAnImportAsksForTheNameAndLeavesTheDxfAlone) {
+  const std::string before = ReadBytes(dxf_);
+  Import(dxf_);
+  for (const char* command : {"mnusave", "Menunew"}) {
+    SCOPED_TRACE(command);
+    window_.ClearCalls();
+    window_.QueueFile(std::nullopt);  // the Save As dialog is cancelled
+    window_.QueueAnswer(Answer::Yes);  // the save offer of New
+    Run(command);
+    const auto saves = window_.CallsOf(Kind::SaveFile);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].startPath, (Folder() / "plate.QBG").string());
+    EXPECT_EQ(D().State.Modified, -1);
+  }
+  window_.QueueFile((Folder() / "plate.QBG").string());
+  Run("mnusave");
+  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_EQ(ReadBytes(dxf_), before);
+  EXPECT_EQ(GeomRecentMenu().captions[0], (Folder() / "plate.QBG").string());
+  // Confirmed now: the next Save writes without asking.
+  window_.ClearCalls();
+  Run("mnusave");
+  EXPECT_TRUE(window_.CallsOf(Kind::SaveFile).empty());
+}
+
+// A failed conversion leaves the drawing as it was and loads nothing stale.
+TEST_F(DxfImportTest, AFailedConversionLeavesTheDrawingUntouched) {
+  Import(dxf_);  // leaves a DXFTMP.QBG of three lines behind
+  D().State.Modified = 0;
+  Edit();
+  D().State.Modified = 0;
+  const int before = UsedEntities();
+  const std::string caption = window_.Caption();
+  window_.ClearCalls();
+  const std::string missing = (Folder() / "missing.dxf").string();
+  Import(missing);
+  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't Open File " + missing});
+  EXPECT_EQ(UsedEntities(), before);
+  EXPECT_FALSE(std::filesystem::exists(program_ / "DXFTMP.QBG"));
+  EXPECT_EQ(window_.Caption(), caption);
+  EXPECT_EQ(D().State.Modified, 0);
+}
+
+TEST_F(DxfImportTest, SettingsKeepTheirValuesAndRefuseANonPositiveTolerance) {
+  // The first OK is refused and the dialog stays open for the second answer.
+  window_.QueueFile(dxf_);
+  window_.QueueDialog({true, {{"CTOL_TEXT", "0"}}});
+  window_.QueueDialog({true, {{"CTOL_TEXT", "0.01"}, {"Barcfit", std::nullopt}}});
+  Run("inpdxf");
+  EXPECT_EQ(window_.Messages(), std::vector<std::string>{kToleranceNotPositive});
+  EXPECT_EQ(UsedEntities(), 3);
+  EXPECT_EQ(window_.DialogsShown().size(), 1u);
+  // Shown again with the last values.
+  D().State.Modified = 0;
+  window_.QueueFile(dxf_);
+  window_.QueueDialog({false, {}});
+  Run("inpdxf");
+  const DialogModel& shown = window_.DialogsShown().back();
+  EXPECT_EQ(shown.At("CTOL_TEXT").text, "0.01");
+  EXPECT_TRUE(shown.At("Barcfit").checked);
+  EXPECT_EQ(window_.DialogsShown().at(0).At("CTOL_TEXT").text, "0.005");
+}
+
+TEST_F(DxfImportTest, CancelInTheFileDialogOrTheSettingsChangesNothing) {
+  Edit();
+  D().State.Modified = 0;
+  window_.QueueFile(std::nullopt);
+  Run("inpdxf");
+  EXPECT_TRUE(window_.DialogsShown().empty());
+  Import(dxf_, {false, {}});
+  EXPECT_EQ(UsedEntities(), 1);
+  EXPECT_EQ(window_.PromptText(), kIdlePrompt);
+}
+
+std::string BlocksDxf(int blocks) {
+  std::string s = "0\nSECTION\n2\nBLOCKS\n";
+  for (int b = 0; b < blocks; ++b) {
+    s += "0\nBLOCK\n2\nB" + std::to_string(b) + "\n10\n0\n20\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n";
+  }
+  s += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int b = 0; b < blocks; ++b) {
+    s += "0\nINSERT\n8\n0\n2\nB" + std::to_string(b) + "\n10\n" + std::to_string(b) + "\n20\n0\n";
+  }
+  return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Blocks nested three deep: 200 x 200 x 100 lines.
+std::string ExpandingDxf() {
+  std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n10\n0\n20\n0\n";
+  for (int i = 0; i < 200; ++i) s += "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+  s += "0\nENDBLK\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n";
+  for (int i = 0; i < 200; ++i) s += "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n";
+  s += "0\nENDBLK\n0\nBLOCK\n2\nC\n10\n0\n20\n0\n";
+  for (int i = 0; i < 100; ++i) s += "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n";
+  s += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nC\n10\n0\n20\n0\n";
+  return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The library's statuses: the work file not written and a drawing that
+// expands too far leave the drawing untouched; too many blocks loads what
+// was converted and says so.
+TEST_F(DxfImportTest, LibraryStatusesAreReported) {
+  struct Case {
+    const char* what;
+    std::string dxf;
+    bool blockWorkFile;
+    std::string message;
+    bool loads;
+  };
+  const std::vector<Case> cases = {
+      {"work file not written", LinesDxf(2), true, "Can't create " + (program_ / "DXFTMP.QBG").string(), false},
+      {"expands too far", ExpandingDxf(), false, kDxfTooLarge, false},
+      {"more than 50 blocks", BlocksDxf(53), false, kTooManyBlocks, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearAll(D());
+    Edit();
+    D().State.Modified = 0;
+    window_.ClearCalls();
+    std::filesystem::remove_all(program_ / "DXFTMP.QBG");
+    if (c.blockWorkFile) {
+      // A folder in the work file's place, which cannot be removed or written.
+      std::filesystem::create_directories(program_ / "DXFTMP.QBG" / "inside");
+    }
+    WriteBytes(dxf_, c.dxf);
+    Import(dxf_);
+    EXPECT_EQ(window_.Messages(), std::vector<std::string>{c.message});
+    if (c.loads) {
+      EXPECT_EQ(UsedEntities(), 50);
+      EXPECT_EQ(D().State.Modified, -1);
+    } else {
+      EXPECT_EQ(UsedEntities(), 1);
+      EXPECT_EQ(D().State.Modified, 0);
+    }
+  }
+  std::filesystem::remove_all(program_ / "DXFTMP.QBG");
+}
+
+TEST_F(DxfImportTest, MoreThanTheTableHoldsLoadsTheFirstTenThousandWithOneMessage) {
+  WriteBytes(dxf_, LinesDxf(kTableSlots + 5));
+  Import(dxf_);
+  EXPECT_EQ(UsedEntities(), kTableSlots);
+  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Too Many Entities, No more may be defined"});
+}
+
+}  // namespace
+}  // namespace qbx::geometry::testing

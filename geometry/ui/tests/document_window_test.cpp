@@ -1,0 +1,197 @@
+// The geometry window as a document window: the close box, the exit hook,
+// the toolbar's file keys and the recent entries of the File menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "core/command_registry.h"
+#include "core/program_state.h"
+#include "geometry/core/document_commands.h"
+#include "geometry/core/geometry_file.h"
+#include "geometry/core/tables.h"
+#include "geometry/ui/geom_window.h"
+#include "ui/printer_service.h"
+#include "ui/printing_box.h"
+#include "ui/prompter.h"
+
+namespace qbx::geometry {
+namespace {
+
+using shell::MessageAnswer;
+using PKind = shell::ScriptedPrompter::Kind;
+
+class DocumentWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("qbx-geomdoc-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(folder_);
+    ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
+    ::setenv("QBX_WINDOWS_DIR", folder_.c_str(), 1);
+    shell::ResetProgramState();
+    GeomRecentMenu() = {};
+    override_ = std::make_unique<shell::PrompterOverride>(prompter_);
+    drawing_ = std::make_unique<Drawing>();
+    window_ = std::make_unique<GeomWindow>(*drawing_);
+    window_->Load();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void TearDown() override {
+    window_.reset();
+    override_.reset();
+    ::unsetenv("QBX_WINDOWS_DIR");
+    std::filesystem::remove_all(folder_);
+  }
+  void Edit() {
+    Entity e;
+    e.Kind = 2;
+    e.X2 = 1;
+    AddEntity(*drawing_, *window_, e);
+  }
+  std::string Saved(const std::string& name) {
+    Drawing d;
+    ResetForWindowLoad(d);
+    ScriptedWindow w;
+    Entity e;
+    e.Kind = 2;
+    e.X2 = 2;
+    AddEntity(d, w, e);
+    std::string path = (folder_ / name).string();
+    EXPECT_TRUE(WriteGeometryFile(d, w, path));
+    return path;
+  }
+
+  std::filesystem::path folder_;
+  shell::ScriptedPrompter prompter_;
+  std::unique_ptr<shell::PrompterOverride> override_;
+  std::unique_ptr<Drawing> drawing_;
+  std::unique_ptr<GeomWindow> window_;
+};
+
+TEST_F(DocumentWindowTest, TheCloseBoxOffersToSaveAndCancelKeepsTheWindow) {
+  Edit();
+  prompter_.QueueMessage(MessageAnswer::Cancel);
+  window_->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(window_->isVisible());
+  ASSERT_EQ(prompter_.CallsOf(PKind::Message).size(), 1u);
+  EXPECT_EQ(prompter_.CallsOf(PKind::Message)[0].defaultAnswer, MessageAnswer::No);
+
+  prompter_.QueueMessage(MessageAnswer::No);
+  window_->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(prompter_.CallsOf(PKind::Message).size(), 2u);
+}
+
+TEST_F(DocumentWindowTest, TheProgramsExitStopsWhenTheSaveDoesNotHappen) {
+  shell::ClearExitHooks();
+  RegisterGeometryOpeners();
+  GeomWindow* shown = GeomWindow::ShowInstance();
+  Entity line;
+  line.Kind = 2;
+  AddEntity(shown->TheDrawing(), *shown, line);
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  prompter_.QueueSaveFile(std::nullopt);
+  EXPECT_FALSE(shell::ExitHooksAllowExit());
+  prompter_.QueueMessage(MessageAnswer::No);
+  EXPECT_TRUE(shell::ExitHooksAllowExit());
+  shell::ClearExitHooks();
+  delete shown;
+}
+
+TEST_F(DocumentWindowTest, ToolbarKeysOpenAndExit) {
+  const std::string path = Saved("keys.QBG");
+  prompter_.QueueOpenFile(QString::fromStdString(path));
+  window_->findChild<QAction*>("tb_fopen")->trigger();
+  EXPECT_EQ(window_->windowTitle().toStdString(), "QUILLBEX 2018 - MINI CAM [" + path + "]");
+  window_->findChild<QAction*>("tb_fnew")->trigger();
+  EXPECT_EQ(window_->windowTitle(), "QUILLBEX 2018 - MINI CAM [UNTITLED.QBG]");
+  window_->findChild<QAction*>("tb_bexit")->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(DocumentWindowTest, RecentEntriesShowPathsAndOpenThemIntact) {
+  EXPECT_FALSE(window_->Action("mnurecentfile0")->isVisible());
+  std::filesystem::create_directories(folder_ / "R&D");
+  const std::string path = Saved("R&D/part.QBG");
+  prompter_.QueueOpenFile(QString::fromStdString(path));
+  window_->Trigger("mnuopen");
+  QAction* entry = window_->Action("mnurecentfile1");
+  EXPECT_TRUE(window_->Action("mnurecentfile0")->isVisible());
+  EXPECT_TRUE(entry->isVisible());
+  EXPECT_EQ(entry->text().toStdString(), (folder_ / "R&&D/part.QBG").string());
+  EXPECT_EQ(entry->data().toString().toStdString(), path);
+  EXPECT_FALSE(window_->Action("mnurecentfile2")->isVisible());
+  window_->Trigger("Menunew");
+  entry->trigger();
+  EXPECT_EQ(drawing_->State.CurrentFileName, path);
+  EXPECT_TRUE(prompter_.CallsOf(PKind::Message).empty());
+}
+
+TEST_F(DocumentWindowTest, PrintingDisablesTheCommandsAndCancelLeavesNoFile) {
+  for (int slot = 1; slot <= kTableSlots; ++slot) {
+    Entity e;
+    e.Kind = 2;
+    e.X1 = static_cast<float>(slot % 100) / 25;
+    e.X2 = e.X1 + 1;
+    e.Y2 = 2;
+    drawing_->Entities[slot] = e;
+  }
+  const VisibleRect screen = drawing_->State.VisibleWindow;
+  const QString pdf = QString::fromStdString((folder_ / "job.pdf").string());
+  shell::PdfPrinterService service(pdf);
+  shell::PrinterServiceOverride use(service);
+  shell::PrintRequest request;
+  request.outputFile = pdf;
+  prompter_.QueuePrintDialog(request);
+  bool openEnabled = true, boxShown = false;
+  QTimer::singleShot(0, [&] {
+    openEnabled = window_->Action("mnuopen")->isEnabled();
+    boxShown = shell::Printing::Instance().isVisible();
+    shell::Printing::Instance().CancelPressed();
+  });
+  window_->Trigger("mnuprintgdp");
+  EXPECT_FALSE(openEnabled);
+  EXPECT_TRUE(boxShown);
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_TRUE(window_->Action("mnuopen")->isEnabled());
+  EXPECT_EQ(drawing_->State.VisibleWindow.Left, screen.Left);
+  EXPECT_EQ(drawing_->State.VisibleWindow.Top, screen.Top);
+
+  prompter_.QueuePrintDialog(request);
+  window_->Trigger("mnuprint");
+  EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_FALSE(shell::Printing::Instance().isVisible());
+}
+
+TEST_F(DocumentWindowTest, APrinterThatCannotStartSaysSoAndPrintsNothing) {
+  const QString pdf = QString::fromStdString((folder_ / "missing" / "job.pdf").string());
+  shell::PdfPrinterService service(pdf);
+  shell::PrinterServiceOverride use(service);
+  shell::PrintRequest request;
+  request.outputFile = pdf;
+  prompter_.QueuePrintDialog(request);
+  window_->Trigger("mnuprint");
+  const auto messages = prompter_.CallsOf(PKind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.startsWith("Printer Error 482 occurred.")) << messages[0].text.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_FALSE(shell::Printing::Instance().isVisible());
+  EXPECT_TRUE(window_->Action("mnuprint")->isEnabled());
+}
+
+}  // namespace
+}  // namespace qbx::geometry
