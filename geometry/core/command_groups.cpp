@@ -2,6 +2,7 @@
 
 #include "geometry/core/command_table.h"
 #include "geometry/core/dxf_export.h"
+#include "geometry/core/modify_inquire_groups.h"
 
 namespace qbx::geometry {
 
@@ -12,6 +13,8 @@ void RegisterFileCommands(CommandTable& table) {
 void RegisterCommandGroups(CommandTable& table) {
   // One line per group; keep them in menu order.
   RegisterFileCommands(table);
+  RegisterModifyCommands(table);
+  RegisterInquireCommands(table);
 }
 
 }  // namespace qbx::geometry

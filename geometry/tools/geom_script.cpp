@@ -36,6 +36,7 @@
 //   pickentity                    one PickEntity on the queued input: the
 //                                 slot or "none"
 //   view                          ViewWindow, PreviousWindow, VisibleWindow
+//   results                       the text last put into the results window
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -374,6 +375,15 @@ int main(int argc, char** argv) {
         int slot = 0;
         if (PickEntity(drawing, window, slot)) std::printf("pick %d\n", slot);
         else std::printf("pick none\n");
+      } else if (cmd == "results") {
+        if (w.size() != 1) return bad("results takes no argument");
+        std::string text;
+        for (const DialogModel& shown : window.DialogsShown()) {
+          if (shown.name == "ResultsForm") text = shown.At("Text1").text;
+        }
+        std::string plain;
+        for (char c : text) if (c != '\r') plain += c;
+        std::fwrite(plain.data(), 1, plain.size(), stdout);
       } else if (cmd == "view") {
         if (w.size() != 1) return bad("view takes no argument");
         PrintView(drawing.State);

@@ -66,7 +66,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
 
   // View commands.
   void FitAndRedraw();
-  void Redraw();
+  void Redraw() override;
   void ViewExtents();
   void ViewPrevious();
   void ViewZoom();
