@@ -3,7 +3,8 @@
 //
 //   geom-script [SCRIPT]      (standard input without SCRIPT)
 //
-// One command a line; "#" starts a comment. Each message box is written as a
+// One command a line; "#" starts a comment. Words are split on blanks; a
+// double-quoted stretch keeps its blanks and "#" (Text="a b", "" for a quote). Each message box is written as a
 // line "MESSAGE: text" on standard output. A bad command goes to standard
 // error and ends the run with status 1.
 //
@@ -150,11 +151,49 @@ void PrintView(const WindowState& s) {
               Shortest(r.Bottom).c_str(), Shortest(r.Top).c_str());
 }
 
+// Where the comment of a line starts: its first "#" outside double quotes.
+std::size_t CommentStart(const std::string& line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    else if (line[i] == '#' && !quoted) return i;
+  }
+  return std::string::npos;
+}
+
+// Words split on blanks; a double-quoted stretch keeps its blanks and loses
+// its quotes (Text="two words" is one word, Text=""); "" inside quotes is one
+// quote character.
 std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> words;
   std::string w;
-  while (in >> w) words.push_back(w);
+  bool inWord = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c != '"') {
+        w += c;
+      } else if (i + 1 < line.size() && line[i + 1] == '"') {
+        w += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+      inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+      if (inWord) words.push_back(std::move(w));
+      w.clear();
+      inWord = false;
+    } else {
+      w += c;
+      inWord = true;
+    }
+  }
+  if (quoted) throw std::runtime_error("unmatched double quote");
+  if (inWord) words.push_back(std::move(w));
   return words;
 }
 
@@ -220,7 +259,7 @@ int main(int argc, char** argv) {
     fit();
     while (std::getline(in, line)) {
       ++number;
-      const std::size_t hash = line.find('#');
+      const std::size_t hash = CommentStart(line);
       const std::string code = hash == std::string::npos ? line : line.substr(0, hash);
       const std::vector<std::string> w = Words(code);
       if (w.empty()) continue;

@@ -1,0 +1,94 @@
+#include "geometry/core/text_box_dialogs.h"
+
+#include <memory>
+
+#include "core/program_state.h"
+
+namespace qbx::geometry {
+
+namespace {
+
+using Kind = DialogControl::Kind;
+
+DialogControl Control(std::string name, Kind kind, std::string caption, std::string text = {},
+                      bool expression = false) {
+  DialogControl c;
+  c.name = std::move(name);
+  c.kind = kind;
+  c.caption = std::move(caption);
+  c.text = std::move(text);
+  c.expression = expression;
+  return c;
+}
+
+std::unique_ptr<DialogModel>& TextInstance() {
+  static std::unique_ptr<DialogModel> instance;
+  return instance;
+}
+
+std::unique_ptr<DialogModel>& BoxInstance() {
+  static std::unique_ptr<DialogModel> instance;
+  return instance;
+}
+
+}  // namespace
+
+DialogModel MakeTextDialogModel() {
+  DialogModel m;
+  m.name = kTextDialogForm;
+  m.caption = "Text Properties";
+  m.helpContext = kTextDialogHelpContext;
+  m.okButton = "Command1";
+  m.cancelButton = "Command2";
+  m.controls.push_back(Control("Xpos", Kind::Field, "-X- Position", "", true));
+  m.controls.push_back(Control("Ypos", Kind::Field, "-Y- Position", "", true));
+  m.controls.push_back(Control("Texthigh", Kind::Field, "Text Height", "0.25", true));
+  // The label beside it reads "Font Name"; its own caption is the font.
+  m.controls.push_back(Control("TFontname", Kind::Label, ""));
+  m.controls.push_back(Control("edittext", Kind::Field, "Text to be Displayed"));
+  m.controls.push_back(Control("Command1", Kind::Button, "&Ok"));
+  m.controls.push_back(Control("Command2", Kind::Button, "C&ancel"));
+  m.controls.push_back(Control("Command3", Kind::Button, "&Help"));
+  m.controls.push_back(Control("Command4", Kind::Button, "Set &Font"));
+  return m;
+}
+
+DialogModel& TextDialogModel() {
+  std::unique_ptr<DialogModel>& instance = TextInstance();
+  if (!instance) {
+    instance = std::make_unique<DialogModel>(MakeTextDialogModel());
+    shell::Program().TextFontName = "Arial";
+    instance->At("TFontname").caption = shell::Program().TextFontName;
+  }
+  return *instance;
+}
+
+DialogModel MakeBoxDialogModel() {
+  DialogModel m;
+  m.name = kBoxDialogForm;
+  m.caption = "Rectangle/Box";
+  m.helpContext = kBoxDialogHelpContext;
+  m.okButton = "Bok";
+  m.cancelButton = "Bcancel";
+  m.controls.push_back(Control("Bwidth", Kind::Field, "Box Width", "4.0", true));
+  m.controls.push_back(Control("Bheight", Kind::Field, "Box Height", "2.0", true));
+  m.controls.push_back(Control("Bradius", Kind::Field, "Corner Radius", "0.0", true));
+  m.controls.push_back(Control("Bangle", Kind::Field, "Base Angle", "0.0", true));
+  m.controls.push_back(Control("Bok", Kind::Button, "&Ok"));
+  m.controls.push_back(Control("Bcancel", Kind::Button, "C&ancel"));
+  m.controls.push_back(Control("SSCommand1", Kind::Button, "&Help"));
+  return m;
+}
+
+DialogModel& BoxDialogModel() {
+  std::unique_ptr<DialogModel>& instance = BoxInstance();
+  if (!instance) instance = std::make_unique<DialogModel>(MakeBoxDialogModel());
+  return *instance;
+}
+
+void ResetTextBoxDialogs() {
+  TextInstance().reset();
+  BoxInstance().reset();
+}
+
+}  // namespace qbx::geometry
