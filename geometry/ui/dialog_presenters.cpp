@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "geometry/ui/modify_inquire_presenters.h"
+
 namespace qbx::geometry {
 
 namespace {
@@ -25,6 +27,7 @@ void RegisterGeometryDialogs() {
   if (done) return;
   done = true;
   // One line per dialog group.
+  RegisterModifyInquireDialogs();
 }
 
 }  // namespace qbx::geometry
