@@ -136,6 +136,7 @@ void ListEntityCommand(Drawing& drawing, WindowSeam& window) {
 
 void ListAllCommand(Drawing& drawing, WindowSeam& window) {
   ShowResults(window, ListAllText(drawing));
+  ResetPrompt(window);
 }
 
 void LengthCommand(Drawing& drawing, WindowSeam& window) {

@@ -153,13 +153,13 @@ void TransformEntities(Drawing& drawing, WindowSeam& window, TransformMode mode,
     s.PickPending = -1;
     int slot = 0;
     while (PickEntity(drawing, window, slot)) {
-      s.Modified = -1;
       const Entity before = std::as_const(drawing.Entities)[slot];
       Entity out;
       if (!TransformRecord(before, mode, values, out)) {
         window.Message(kOutOfRange);
         continue;
       }
+      s.Modified = -1;
       Entity erased = before;
       erased.Color = 15;
       window.DrawEntity(erased);

@@ -220,7 +220,9 @@ TEST_F(TransformTest, AResultOutOfRangeChangesNothing) {
   Click(1e30f, 1e30f);
   Esc();
   ScaleEntitiesCommand(D(), window_);
+  EXPECT_EQ(window_.Messages().back(), kOutOfRange);
   EXPECT_EQ(At(1).X2, line.X2);
+  EXPECT_EQ(D().State.Modified, 0);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
 

@@ -4,6 +4,8 @@ Python computes each answer with exact formulas from the stored (32-bit)
 values of a table of point, line and circle pairs, reads the number back
 from the message that geom-script shows and compares them after the
 pattern's rounding (four decimals for Length and Angle, six for Distance).
+List All, read back through the results window, lists every entity by kind
+with its stored numbers.
 
 usage: check_inquire.py GEOM_SCRIPT WORK_FOLDER
 """
@@ -114,6 +116,30 @@ def check(geom_script, folder, entities, command, clicks, prefix, expected, deci
     return 0
 
 
+def check_list_all(geom_script, folder):
+    """List All through the results window: points, lines, circles, in that
+    order, each number as stored with six decimals."""
+    entities = [c for pair in PAIRS for c in pair]
+    path = os.path.join(folder, "list.QBG")
+    write_qbg(path, [row(e) for e in entities])
+    listed = run(geom_script, ["open " + path, "run mnuilistall", "results"])
+    expected = []
+    for kind, word in (("point", "Point  "), ("line", "Line   "), ("circle", "Circle ")):
+        for e in entities:
+            if e[0] != kind:
+                continue
+            text = word + "X = %.6f Y = %.6f" % (e[1], e[2])
+            if kind == "line":
+                text += " XE= %.6f YE= %.6f" % (e[3], e[4])
+            elif kind == "circle":
+                text += " R = %.6f SA=0.000000 EA=360.000000" % e[3]
+            expected.append(text.replace("-0.000000", "0.000000"))
+    if listed != expected:
+        print("list all:\n%s\nexpected:\n%s" % ("\n".join(listed), "\n".join(expected)))
+        return 1
+    return 0
+
+
 def main():
     geom_script, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
@@ -141,9 +167,10 @@ def main():
         if len(shown) != 1 or not close(shown[0][len("Length = "):], sweep * r, 4):
             print("arc length r %g %g..%g: %r, exact %.6f" % (r, a1, a2, shown, sweep * r))
             failures += 1
+    failures += check_list_all(geom_script, folder)
     if failures:
         sys.exit("%d inquire differences" % failures)
-    print("inquire: %d answers agree" % (len(PAIRS) + 2 * len(LINES) + len(ARCS)))
+    print("inquire: %d answers and the listing agree" % (len(PAIRS) + 2 * len(LINES) + len(ARCS)))
 
 
 if __name__ == "__main__":
