@@ -1,6 +1,7 @@
 #include "geometry/core/command_groups.h"
 
 #include "geometry/core/command_table.h"
+#include "geometry/core/construction_commands.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/modify_inquire_groups.h"
 
@@ -13,6 +14,7 @@ void RegisterFileCommands(CommandTable& table) {
 void RegisterCommandGroups(CommandTable& table) {
   // One line per group; keep them in menu order.
   RegisterFileCommands(table);
+  RegisterConstructionCommands(table);
   RegisterModifyCommands(table);
   RegisterInquireCommands(table);
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307;
 constexpr double kPi = 3.141592654;
-constexpr double kDegreesToRadians = 0.0174532925;
 
 bool Finite(const Entity& e) {
   return std::isfinite(e.X1) && std::isfinite(e.Y1) && std::isfinite(e.R) && std::isfinite(e.X2) &&

@@ -4,13 +4,14 @@
 // ones changed in place and drawn again in the current entity colour.
 #include <cstdint>
 
+#include "geometry/core/construction_flow.h"
 #include "geometry/core/records.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
 
 namespace qbx::geometry {
 
-inline constexpr const char* kOutOfRange = "Error, the result would be out of range";
+inline constexpr const char* kOutOfRange = construction_messages::kOutOfRange;
 
 enum class TransformMode : int16_t { Move = 1, Rotate = 2, Mirror = 3, Scale = 4 };
 

@@ -34,6 +34,8 @@
 //                                 the answer to the next dialog: types text
 //                                 into fields, chooses options or presses a
 //                                 button, then OK or Cancel
+//   entity KIND X1 Y1 R X2 Y2 A1 A2  adds a point, line or arc (AddEntity)
+//   clear                         frees every entity slot
 //   pickentity                    one PickEntity on the queued input: the
 //                                 slot or "none"
 //   view                          ViewWindow, PreviousWindow, VisibleWindow
@@ -367,6 +369,21 @@ int main(int argc, char** argv) {
         const EventOutcome out = MouseRelease(drawing.State, MouseButton::Left, v[2], v[3]);
         if (out.restorePen) ResetPrompt(window);
         if (out.zoomed) fit();
+      } else if (cmd == "entity") {
+        float v[7];
+        bool good = w.size() == 9 && (w[1] == "1" || w[1] == "2" || w[1] == "3");
+        for (int k = 0; good && k < 7; ++k) good = ParseFloat(w[k + 2], v[k]);
+        if (!good) return bad("usage: entity 1|2|3 X1 Y1 R X2 Y2 A1 A2");
+        Entity e;
+        e.Kind = static_cast<int16_t>(w[1][0] - '0');
+        e.Color = qbx::shell::Program().EntityColor;
+        e.X1 = v[0], e.Y1 = v[1], e.R = v[2], e.X2 = v[3], e.Y2 = v[4], e.A1 = v[5], e.A2 = v[6];
+        AddEntity(drawing, window, e);
+      } else if (cmd == "clear") {
+        if (w.size() != 1) return bad("clear takes no argument");
+        for (int slot = 1; slot <= kTableSlots; ++slot) {
+          if (drawing.Entities[slot].Used()) drawing.Entities[slot] = Entity();
+        }
       } else if (cmd == "esc") {
         window.QueueInput({ScriptedWindow::Input::Esc});
       } else if (cmd == "key") {

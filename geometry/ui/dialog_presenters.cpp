@@ -3,6 +3,7 @@
 #include <map>
 
 #include "geometry/ui/modify_inquire_presenters.h"
+#include "geometry/ui/ecoords_dialog.h"
 
 namespace qbx::geometry {
 
@@ -28,6 +29,7 @@ void RegisterGeometryDialogs() {
   done = true;
   // One line per dialog group.
   RegisterModifyInquireDialogs();
+  RegisterEcoordsDialog();
 }
 
 }  // namespace qbx::geometry

@@ -1,0 +1,232 @@
+// The Line menu: lines from typed values and clicks, parallels, extended
+// ends, and lines tangent to one or two circles.
+#include <cmath>
+
+#include "core/library_binding.h"
+#include "core/numeric_helpers.h"
+#include "core/program_state.h"
+#include "geometry/core/construction_commands.h"
+#include "geometry/core/construction_flow.h"
+#include "geometry/core/offsets.h"
+
+namespace qbx::geometry {
+
+namespace msg = construction_messages;
+namespace rows = ecoords_rows;
+using namespace entity_kind;
+
+namespace {
+
+int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+EcoordsTexts FirstText(float value) {
+  EcoordsTexts texts;
+  texts[0] = EcoordsText(value);
+  return texts;
+}
+
+// Adds the line when it has a length, else the "same points" message.
+void AddLineWithLength(ConstructionRun& run, float x1, float y1, float x2, float y2) {
+  if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) &&
+      !(shell::PointDistance(x1, y1, x2, y2) > 0)) {
+    return run.Fail(msg::kSamePoints);
+  }
+  run.Add(LineEntity(x1, y1, x2, y2));
+}
+
+}  // namespace
+
+void LineCoordinates(Drawing& drawing, WindowSeam& window) {
+  ConstructionRun run(drawing, window);
+  run.Prompt("Enter the Coordinates of the Line");
+  if (!run.Value(rows::kLineCoordinates, {})) return;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  TypedPoint(EcoordsValue(1), EcoordsValue(2), x1, y1);
+  TypedPoint(EcoordsValue(3), EcoordsValue(4), x2, y2);
+  AddLineWithLength(run, x1, y1, x2, y2);
+}
+
+void LineCursor(Drawing& drawing, WindowSeam& window) {
+  ConstructionRun run(drawing, window);
+  if (!run.Position("Start point of line, ")) return;
+  WindowState& s = run.state();
+  const float x1 = s.PickX, y1 = s.PickY;
+  // The rubber line follows the mouse from the start until the end's click.
+  s.RubberAnchorX = x1;
+  s.RubberAnchorY = y1;
+  s.RubberEndX = x1 + 0.01f;
+  s.RubberEndY = y1 + 0.01f;
+  s.RubberLine = -1;
+  s.ButtonHeld = -1;
+  run.window().PumpEvents();
+  const bool left = run.Position("End point of line, ");
+  s.RubberLine = 0;
+  s.ButtonHeld = 0;
+  if (!left) return;
+  run.Add(LineEntity(x1, y1, s.PickX, s.PickY));
+}
+
+void LineHorizontal(Drawing& drawing, WindowSeam& window) {
+  ConstructionRun run(drawing, window);
+  if (!run.Value(rows::kLineHorizontal, FirstText(run.state().LastDistance))) return;
+  float v = EcoordsValue(1);
+  if (shell::Program().LatheMode != 0) v = v / 2;
+  const WorldWindow& w = run.state().ViewWindow;
+  run.Add(LineEntity(w.XMax, v, w.XMin, v));
+}
+
+void LineVertical(Drawing& drawing, WindowSeam& window) {
+  ConstructionRun run(drawing, window);
+  if (!run.Value(rows::kLineVertical, FirstText(run.state().LastDistance))) return;
+  const float h = EcoordsValue(1);
+  const WorldWindow& w = run.state().ViewWindow;
+  run.Add(LineEntity(h, w.YMax, h, w.YMin));
+}
+
+void LineParallel(Drawing& drawing, WindowSeam& window) {
+  ConstructionRun run(drawing, window);
+  Picked base = run.Pick("Select the Base Line", {kLine});
+  const bool left = run.Position("Side to offset to, ");
+  if (!base || !left) return;
+  const float sideX = run.state().PickX, sideY = run.state().PickY;
+  if (!run.Value(rows::kLineParallel, FirstText(run.state().LastDistance))) return;
+  const float d = EcoordsValue(1);
+  if (!(d > 0)) return run.Fail(msg::kOffsetNotPositive);
+  if (!std::isfinite(d)) return run.Fail(msg::kOutOfRange);
+  run.state().LastDistance = d;
+  float x1 = base.entity.X1, y1 = base.entity.Y1, x2 = base.entity.X2, y2 = base.entity.Y2;
+  OffsetLine(x1, y1, x2, y2, d, sideX, sideY);
+  run.Add(LineEntity(x1, y1, x2, y2));
+}
+
+void LineExtendOneEnd(Drawing& drawing, WindowSeam& window) {
+  ConstructionRun run(drawing, window);
+  Picked line = run.Pick("Select the Line Near the End to Extend", {kLine});
+  if (!line) return;
+  if (!run.Value(rows::kLineExtend, FirstText(run.state().LastDistance))) return;
+  const float d = EcoordsValue(1);
+  if (!(d > 0)) return run.Fail(msg::kDistanceNotPositive);
+  if (!std::isfinite(d)) return run.Fail(msg::kOutOfRange);
+  run.state().LastDistance = d;
+  Entity e = line.entity;
+  const float toEnd = std::fabs(shell::PointDistance(line.pickX, line.pickY, e.X2, e.Y2));
+  const float toStart = std::fabs(shell::PointDistance(line.pickX, line.pickY, e.X1, e.Y1));
+  if (toEnd <= toStart) {
+    const double a = shell::DirectionAngle(e.X2 - e.X1, e.Y2 - e.Y1);
+    e.X2 = static_cast<float>(e.X2 + d * std::cos(a));
+    e.Y2 = static_cast<float>(e.Y2 + d * std::sin(a));
+  } else {
+    const double a = shell::DirectionAngle(e.X1 - e.X2, e.Y1 - e.Y2);
+    e.X1 = static_cast<float>(e.X1 + d * std::cos(a));
+    e.Y1 = static_cast<float>(e.Y1 + d * std::sin(a));
+  }
+  if (!IsFinite(e)) return run.Fail(msg::kOutOfRange);
+  // Changed in its own slot: the drawing is changed too.
+  drawing.Entities[line.slot] = e;
+  run.state().Modified = -1;
+  window.DrawEntity(e);
+  window.PumpEvents();
+}
+
+void LineTangentToOne(Drawing& drawing, WindowSeam& window) {
+  ConstructionRun run(drawing, window);
+  Picked picked = run.Pick("Select a Point / Circle to be Tangent to", {kPoint, kArc});
+  if (!picked) return;
+  if (!run.Value(rows::kLineTangentToOne, FirstText(run.state().LastAngle))) return;
+  const float t = EcoordsValue(1);
+  run.state().LastAngle = t;
+  const double theta = t * kDegreesToRadians;
+  const double half = (static_cast<double>(run.state().ViewWindow.XMax) -
+                       run.state().ViewWindow.XMin) / 2;
+  const Entity& c = picked.entity;
+  float x1 = static_cast<float>(c.X1 - half * std::cos(theta));
+  float y1 = static_cast<float>(c.Y1 - half * std::sin(theta));
+  float x2 = static_cast<float>(c.X1 + half * std::cos(theta));
+  float y2 = static_cast<float>(c.Y1 + half * std::sin(theta));
+  if (c.Kind == kArc) OffsetLine(x1, y1, x2, y2, c.R, picked.pickX, picked.pickY);
+  run.Add(LineEntity(x1, y1, x2, y2));
+}
+
+void LineTangentToTwo(Drawing& drawing, WindowSeam& window) {
+  ConstructionRun run(drawing, window);
+  Picked first = run.Pick("Select the First Point or Arc", {kPoint, kArc});
+  Picked second = run.Pick("Select the Second Point or Arc", {kPoint, kArc});
+  if (!first || !second) return;
+  WindowState& s = run.state();
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (first.entity.Kind == kPoint && second.entity.Kind == kPoint) {
+    x1 = first.entity.X1;
+    y1 = first.entity.Y1;
+    x2 = second.entity.X1;
+    y2 = second.entity.Y1;
+  } else if (first.entity.Kind == kArc && second.entity.Kind == kArc) {
+    Picked c1 = first, c2 = second;
+    const int s1 = Sign(shell::lib::Dist_Pt_Line(c1.pickX, c1.pickY, c1.entity.X1, c1.entity.Y1,
+                                                 c2.entity.X1, c2.entity.Y1));
+    const int s2 = Sign(shell::lib::Dist_Pt_Line(c2.pickX, c2.pickY, c1.entity.X1, c1.entity.Y1,
+                                                 c2.entity.X1, c2.entity.Y1));
+    const bool crossing = s1 != s2;
+    float mx = 0, my = 0;
+    shell::lib::Mid_Point(c1.entity.X1, c1.entity.Y1, c2.entity.X1, c2.entity.Y1, mx, my);
+    const float h = std::fabs(shell::PointDistance(mx, my, c1.entity.X1, c1.entity.Y1));
+    if (c2.entity.R > c1.entity.R) std::swap(c1, c2);
+    const Entity& e1 = c1.entity;
+    const Entity& e2 = c2.entity;
+    float tx = 0, ty = 0;
+    // The side the last offset moves the line T - C2 to.
+    float sideX = c2.pickX, sideY = c2.pickY;
+    if (shell::IsNearZero(e1.R - e2.R) != 0 && !crossing) {
+      tx = e1.X1;
+      ty = e1.Y1;
+    } else {
+      const float rho = crossing ? e1.R + e2.R : e1.R - e2.R;
+      int16_t status = 0;
+      {
+        shell::lib::ChecktanScope exact(0.0f);
+        status = shell::lib::Intersect_CC(mx, my, h, e1.X1, e1.Y1, rho);
+        if (status == 0) FetchResults(s);
+      }
+      if (status != 0) return run.Fail(msg::kNoTangentLine);
+      ChooseNearer(s, c1.pickX, c1.pickY);
+      tx = s.LastResult.P1X;
+      ty = s.LastResult.P1Y;
+      // T - C1 is the normal of the line T - C2: an outer tangent moves away
+      // from C1's centre, a crossing one towards it.
+      const double nx = static_cast<double>(tx) - e1.X1;
+      const double ny = static_cast<double>(ty) - e1.Y1;
+      const double n = std::hypot(nx, ny);
+      if (n > 0) {
+        const double reach = (crossing ? -1.0 : 1.0) * std::max(1.0, static_cast<double>(e2.R)) / n;
+        sideX = static_cast<float>(tx + nx * reach);
+        sideY = static_cast<float>(ty + ny * reach);
+      }
+    }
+    x1 = tx;
+    y1 = ty;
+    x2 = e2.X1;
+    y2 = e2.Y1;
+    OffsetLine(x1, y1, x2, y2, e2.R, sideX, sideY);
+    s.LastResult.P1X = x1;
+    s.LastResult.P1Y = y1;
+    s.LastResult.P2X = x2;
+    s.LastResult.P2Y = y2;
+  } else {
+    const Picked& point = first.entity.Kind == kPoint ? first : second;
+    const Picked& circle = first.entity.Kind == kPoint ? second : first;
+    const Entity& c = circle.entity;
+    float mx = 0, my = 0;
+    shell::lib::Mid_Point(point.entity.X1, point.entity.Y1, c.X1, c.Y1, mx, my);
+    const float h = std::fabs(shell::PointDistance(mx, my, c.X1, c.Y1));
+    const int16_t status = shell::lib::Intersect_CC(mx, my, h, c.X1, c.Y1, c.R);
+    if (status != 0) return run.Fail(msg::kNoTangentLine);
+    FetchResults(s);
+    ChooseNearer(s, circle.pickX, circle.pickY);
+    x1 = point.entity.X1;
+    y1 = point.entity.Y1;
+    x2 = s.LastResult.P1X;
+    y2 = s.LastResult.P1Y;
+  }
+  AddLineWithLength(run, x1, y1, x2, y2);
+}
+
+}  // namespace qbx::geometry
