@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -152,6 +153,32 @@ TEST_F(ModifyWindowTest, ColorTakesThePickersChoice) {
   watchdog.start(5000);
   window_->Trigger("mnumodcolor");
   EXPECT_EQ(std::as_const(drawing_->Entities)[1].Color, 5);
+  EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
+}
+
+TEST_F(ModifyWindowTest, MoveAllThroughTheCoordinateDialog) {
+  AddLine(-2, 1, 2, 1);
+  QString frameCaption;
+  OnShown("Ecoords", [&frameCaption](QWidget* dialog) {
+    if (auto* frame = dialog->findChild<QWidget*>("Frame3D5")) frameCaption = frame->property("title").toString();
+    auto* text1 = dialog->findChild<QLineEdit*>("Text1");
+    auto* text2 = dialog->findChild<QLineEdit*>("Text2");
+    auto* all = dialog->findChild<QRadioButton*>("Babs");
+    auto* ok = dialog->findChild<QAbstractButton*>("Bok");
+    if (text1 == nullptr || text2 == nullptr || all == nullptr || ok == nullptr) return;
+    text1->setText("0.5");
+    text2->setText("-1");
+    all->setChecked(true);
+    ok->click();
+  });
+  window_->Trigger("mnumove");
+  EXPECT_EQ(frameCaption, "Entity Selection");
+  const Entity& line = std::as_const(drawing_->Entities)[1];
+  EXPECT_FLOAT_EQ(line.X1, -1.5f);
+  EXPECT_FLOAT_EQ(line.Y1, 0);
+  EXPECT_FLOAT_EQ(line.X2, 2.5f);
+  EXPECT_TRUE(Inked(1, 0));
+  EXPECT_FALSE(Inked(1, 1));
   EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
 }
 
