@@ -1,6 +1,7 @@
 """Independent check of Move, Rotate, Mirror and Scale Entities.
 
-A mixed drawing goes through each transform in geom-script (all entities);
+A mixed drawing goes through each transform in geom-script (all entities),
+in mill inch and in lathe metric mode (the lathe's pairs typed X first);
 the result is compared with shapely.affinity applied to the original
 entities: lines and points by their coordinates, arcs as 200-point
 LineStrings along their counter-clockwise sweep by Hausdorff distance.
@@ -118,14 +119,25 @@ def main():
         ("mirror right to left", "click 2.5 2.75\ndialog ok Text1=3 Text2=-1 Text3=0 Text4=1 Babs",
          "run mnumirror", lambda g: affinity.affine_transform(g, reflection(3, -1, 0, 1))),
     ]
+    # On the lathe the dialog asks each pair vertical (X) first, then
+    # horizontal (Z); the drawing must come out the same.
+    lathe_cases = [
+        ("lathe move", "dialog ok Text1=-0.75 Text2=1.25 Babs", "run mnumove",
+         lambda g: affinity.translate(g, 1.25, -0.75)),
+        ("lathe rotate", "dialog ok Text1=37.5 Text2=-1 Text3=0.5 Babs", "run MnuRotate",
+         lambda g: affinity.rotate(g, rad, origin=(0.5, -1), use_radians=True)),
+        ("lathe mirror", "click 2.5 2.75\ndialog ok Text1=0.5 Text2=-1 Text3=2 Text4=2 Babs",
+         "run mnumirror", lambda g: affinity.affine_transform(g, reflection(-1, 0.5, 2, 2))),
+    ]
     failures = 0
-    for name, answers, command, transform in cases:
-        lines = ["open " + path] + answers.split("\n") + [command, "dump"]
-        result = table(run(geom_script, lines))
-        failures += compare(name, original, result, transform)
+    for mode, group in (("mill inch", cases), ("lathe metric", lathe_cases)):
+        for name, answers, command, transform in group:
+            lines = ["mode " + mode, "open " + path] + answers.split("\n") + [command, "dump"]
+            result = table(run(geom_script, lines))
+            failures += compare(name, original, result, transform)
     if failures:
         sys.exit("%d transform differences" % failures)
-    print("transforms: %d cases agree with shapely.affinity" % len(cases))
+    print("transforms: %d cases agree with shapely.affinity" % (len(cases) + len(lathe_cases)))
 
 
 if __name__ == "__main__":
