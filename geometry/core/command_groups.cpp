@@ -5,6 +5,7 @@
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/toolpath_commands.h"
+#include "geometry/core/modify_inquire_groups.h"
 
 namespace qbx::geometry {
 
@@ -13,6 +14,8 @@ void RegisterCommandGroups(CommandTable& table) {
   RegisterFileCommands(table);
   RegisterConstructionCommands(table);
   RegisterToolPathCommands(table);
+  RegisterModifyCommands(table);
+  RegisterInquireCommands(table);
 }
 
 }  // namespace qbx::geometry

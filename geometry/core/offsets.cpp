@@ -15,6 +15,8 @@ void OffsetCircle(float& cx, float& cy, float& r, float distance, float px, floa
 
 void OffsetLine(float& x1, float& y1, float& x2, float& y2, float distance, float px, float py) {
   constexpr float kPi = 3.1415927f;
+  // Strictly above the 32-bit pi: a line pointing exactly at pi keeps its
+  // ends, as the tangent constructions expect.
   if (shell::DirectionAngle(x2 - x1, y2 - y1) > kPi) {
     shell::SwapValues(x1, x2);
     shell::SwapValues(y1, y2);

@@ -45,6 +45,7 @@
 //   printer PDF [copies N] [portrait|landscape]
 //                                 the answer to the next print dialog: the
 //                                 job is written to the PDF file PDF
+//   results                       the text last put into the results window
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -478,6 +479,15 @@ int main(int argc, char** argv) {
       } else if (cmd == "caption") {
         if (w.size() != 1) return bad("caption takes no argument");
         std::printf("caption %s\n", window.Caption().c_str());
+      } else if (cmd == "results") {
+        if (w.size() != 1) return bad("results takes no argument");
+        std::string text;
+        for (const DialogModel& shown : window.DialogsShown()) {
+          if (shown.name == "ResultsForm") text = shown.At("Text1").text;
+        }
+        std::string plain;
+        for (char c : text) if (c != '\r') plain += c;
+        std::fwrite(plain.data(), 1, plain.size(), stdout);
       } else if (cmd == "view") {
         if (w.size() != 1) return bad("view takes no argument");
         PrintView(drawing.State);

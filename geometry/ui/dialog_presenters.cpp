@@ -3,6 +3,7 @@
 #include <map>
 
 #include "geometry/ui/document_dialogs.h"
+#include "geometry/ui/modify_inquire_presenters.h"
 #include "geometry/ui/ecoords_dialog.h"
 #include "geometry/ui/toolpath_dialogs.h"
 
@@ -30,6 +31,7 @@ void RegisterGeometryDialogs() {
   done = true;
   // One line per dialog group.
   RegisterDocumentDialogs();
+  RegisterModifyInquireDialogs();
   RegisterEcoordsDialog();
   RegisterToolPathDialogs();
 }

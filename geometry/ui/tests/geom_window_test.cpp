@@ -20,6 +20,7 @@
 #include "core/command_registry.h"
 #include "core/help_service.h"
 #include "core/program_state.h"
+#include "geometry/core/command_table.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/waits.h"
 #include "geometry/ui/geom_window.h"
@@ -124,9 +125,22 @@ TEST_F(GeomWindowTest, ControlsMenusAndToolbar) {
   EXPECT_EQ(bar->actions().size(), 10);
   EXPECT_EQ(bar->actions().at(9)->toolTip(), "Exit Vivo-ZAR");
   // An entry without its command yet says so.
-  window_->Trigger("mnutrim");
-  ASSERT_FALSE(prompter_.Calls().empty());
-  EXPECT_EQ(prompter_.Calls().back().text, "Trim Entities is not available yet");
+  QString missing;
+  for (QAction* a : window_->findChildren<QAction*>()) {
+    const QString name = a->objectName();
+    if (name.startsWith("mnu") && a->menu() == nullptr && window_->Action(name) == a &&
+        GeometryCommands().Find(name.toStdString()) == nullptr && name != "mnuextents" &&
+        name != "mnuprevious" && name != "mnuredraw" && name != "mnuzoom" &&
+        name != "mnumchelp" && name != "mnututorials") {
+      missing = name;
+      break;
+    }
+  }
+  if (!missing.isEmpty()) {
+    window_->Trigger(missing);
+    ASSERT_FALSE(prompter_.Calls().empty());
+    EXPECT_TRUE(prompter_.Calls().back().text.endsWith(" is not available yet")) << missing.toStdString();
+  }
   // Help.
   shell::RecordingHelpService help;
   shell::SetHelpService(&help);
