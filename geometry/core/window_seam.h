@@ -48,8 +48,6 @@ class WindowSeam {
   virtual void DrawMotion(const ToolMotion& motion) = 0;
   // Lets pending window events through once.
   virtual void PumpEvents() = 0;
-  // Draws the whole picture again from the tables.
-  virtual void Redraw() {}
   // Waits for one click on the picture with state.PickPending set; the
   // release or Esc (through the picture's events) clears it and fills
   // PickLeftButton, PickX, PickY. Returns false when the wait ended any
@@ -175,8 +173,6 @@ class ScriptedWindow : public WindowSeam {
   std::string PromptText() const { return prompt_; }
   std::string CurrentPrompt() const override { return prompt_; }
   long DrawCount() const { return draws_; }
-  void Redraw() override { ++redraws_; }
-  long RedrawCount() const { return redraws_; }
 
  private:
   DialogResult AnswerDialog(DialogModel& model);

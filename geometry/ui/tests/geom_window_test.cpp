@@ -128,7 +128,7 @@ TEST_F(GeomWindowTest, ControlsMenusAndToolbar) {
   QString missing;
   for (QAction* a : window_->findChildren<QAction*>()) {
     const QString name = a->objectName();
-    if (name.startsWith("mnu") && a->menu() == nullptr && window_->Action(name) == a &&
+    if (name.startsWith("mnu") && a->menu() == nullptr && !a->isSeparator() && window_->Action(name) == a &&
         GeometryCommands().Find(name.toStdString()) == nullptr && name != "mnuextents" &&
         name != "mnuprevious" && name != "mnuredraw" && name != "mnuzoom" &&
         name != "mnumchelp" && name != "mnututorials") {
