@@ -29,6 +29,12 @@
 namespace qbx::geometry {
 namespace {
 
+// The view and help entries, which the window runs itself.
+bool IsViewOrHelpEntry(const QString& name) {
+  return name == "mnuextents" || name == "mnuprevious" || name == "mnuredraw" ||
+         name == "mnuzoom" || name == "mnumchelp" || name == "mnututorials";
+}
+
 constexpr double kPi = 3.14159265358979;
 
 Entity Make(int16_t kind, float x1, float y1, float r = 0, float x2 = 0, float y2 = 0,
@@ -124,23 +130,18 @@ TEST_F(GeomWindowTest, ControlsMenusAndToolbar) {
   auto* bar = window_->findChild<QToolBar*>("mcToolBar");
   EXPECT_EQ(bar->actions().size(), 10);
   EXPECT_EQ(bar->actions().at(9)->toolTip(), "Exit Vivo-ZAR");
-  // An entry without its command yet says so.
-  QString missing;
+  // Every entry runs a command of the window's table (a name that differs
+  // from the table's would leave its command unreachable from the menu).
+  QStringList missing;
   for (QAction* a : window_->findChildren<QAction*>()) {
     const QString name = a->objectName();
-    if (name.startsWith("mnu") && a->menu() == nullptr && !a->isSeparator() && window_->Action(name) == a &&
-        GeometryCommands().Find(name.toStdString()) == nullptr && name != "mnuextents" &&
-        name != "mnuprevious" && name != "mnuredraw" && name != "mnuzoom" &&
-        name != "mnumchelp" && name != "mnututorials") {
-      missing = name;
-      break;
+    if (name.startsWith("mnu", Qt::CaseInsensitive) && a->menu() == nullptr && !a->isSeparator() &&
+        window_->Action(name) == a && GeometryCommands().Find(name.toStdString()) == nullptr &&
+        !IsViewOrHelpEntry(name)) {
+      missing << name;
     }
   }
-  if (!missing.isEmpty()) {
-    window_->Trigger(missing);
-    ASSERT_FALSE(prompter_.Calls().empty());
-    EXPECT_TRUE(prompter_.Calls().back().text.endsWith(" is not available yet")) << missing.toStdString();
-  }
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
   // Help.
   shell::RecordingHelpService help;
   shell::SetHelpService(&help);
