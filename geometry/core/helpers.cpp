@@ -134,6 +134,11 @@ void MirrorPoint(float& x, float& y, float lineX, float lineY, float lineAngle) 
 
 bool IsFullCircle(const Entity& e) {
   if (e.Kind != entity_kind::kArc) return false;
+  // Angles a whole turn apart (as stored in single precision) are a circle
+  // whatever the radius: on a large radius the end points of 0 and the float
+  // nearest 2 pi lie further apart than the zero tolerance.
+  const double turns = std::fabs(static_cast<double>(e.A2) - e.A1) / (2 * 3.14159265358979323846);
+  if (turns > 0.5 && std::fabs(turns - std::round(turns)) < 1e-6) return true;
   const double r = e.R;
   const float dx = static_cast<float>(r * std::cos(static_cast<double>(e.A2)) -
                                       r * std::cos(static_cast<double>(e.A1)));

@@ -128,6 +128,11 @@ TEST_F(HelpersTest, FullCircleMeansStartAndEndCoincide) {
   EXPECT_TRUE(IsFullCircle(MakeEntity(entity_kind::kArc, 1, 1, 2, 0, 0, 0, 6.2831855f)));
   EXPECT_TRUE(IsFullCircle(MakeEntity(entity_kind::kArc, 1, 1, 2, 0, 0, 1, 1)));
   EXPECT_FALSE(IsFullCircle(MakeEntity(entity_kind::kArc, 1, 1, 2, 0, 0, 0, 1.5707964f)));
+  // Angles a whole turn apart are a circle on any radius (the float nearest
+  // 2 pi puts the end points 0.0002 apart at R 1000).
+  EXPECT_TRUE(IsFullCircle(MakeEntity(entity_kind::kArc, 0, 0, 1000, 0, 0, 0, 6.2831855f)));
+  EXPECT_TRUE(IsFullCircle(MakeEntity(entity_kind::kArc, 0, 0, 1000, 0, 0, 0.5f, 6.7831855f)));
+  EXPECT_FALSE(IsFullCircle(MakeEntity(entity_kind::kArc, 0, 0, 1000, 0, 0, 0, 3.1415927f)));
   // A short arc on a large radius is no circle.
   EXPECT_FALSE(IsFullCircle(MakeEntity(entity_kind::kArc, 0, 0, 1e5f, 0, 0, 0, 1e-6f)));
   EXPECT_FALSE(IsFullCircle(MakeEntity(entity_kind::kLine, 0, 0, 0, 0, 0)));

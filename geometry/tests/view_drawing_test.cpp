@@ -306,6 +306,8 @@ class PickTest : public GeometryTest {
     D().Entities[8] = MakeEntity(entity_kind::kArc, 40, 0, 1, 0, 0,
                                  static_cast<float>(-4 * kPi), static_cast<float>(-3.5 * kPi));
     D().Entities[9] = MakeEntity(7, 50, 0);  // an unknown kind
+    // A full circle of radius 400 stored 0 to the float nearest 2 pi.
+    D().Entities[10] = MakeEntity(entity_kind::kArc, 0, 1000, 400, 0, 0, 0, static_cast<float>(2 * kPi));
   }
   int Pick(float x, float y, int filter = 0) {
     return NearestEntity(D(), x, y, filter, shell::Program().PickAperture);
@@ -327,6 +329,8 @@ TEST_F(PickTest, NearestWithinTheApertureByKind) {
       {30, 0, 0, 6},             // ties: lowest slot
       {40.71f, 0.71f, 0, 8},     // arc with angles beyond two turns
       {50, 0, 0, 0},             // unknown kinds are skipped
+      {0, 1400.05f, 0, 10},      // a large full circle: any direction
+      {-400.05f, 1000, 0, 10},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Pick(c.x, c.y, c.filter), c.slot) << c.x << "," << c.y << " filter " << c.filter;
