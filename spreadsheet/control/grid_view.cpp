@@ -1,6 +1,10 @@
 // The painted grid: geometry, painting, mouse and keys.
 #include "grid_view.h"
 
+#include <bit>
+#include <climits>
+#include <cmath>
+
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -137,7 +141,8 @@ void GridView::paintEvent(QPaintEvent*) {
   const Book& b = owner_.book();
   const ViewSettings& v = b.View();
   fontCache_.clear();
-  p.fillRect(rect(), Qt::white);
+  borderCells_.clear();
+  const QColor gridColor(192, 192, 192);
   QFont headFont = font();
   headFont.setPointSizeF(8 * Scale());
   int hw = HeaderWidth(), hh = HeaderHeight();
@@ -145,6 +150,18 @@ void GridView::paintEvent(QPaintEvent*) {
   std::vector<std::pair<int, int>> cols, rows;  // (index, start)
   for (int c = owner_.LeftCol(), x = hw; c <= kMaxCol && x < width(); ++c) { cols.emplace_back(c, x); x += ColPixels(c); }
   for (int r = owner_.TopRow(), y = hh; r <= kMaxRow && y < height(); ++r) { rows.emplace_back(r, y); y += RowPixels(r); }
+  if (v.showGridLines) {
+    // The white ground and the column lines in one fill: a one-pixel high strip
+    // repeated down the view (a patterned cell draws its column line again).
+    QImage strip(std::max(1, width()), 1, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    for (auto [c, x] : cols)
+      if (int lx = x + ColPixels(c) - 1; lx >= 0 && lx < strip.width()) strip.setPixel(lx, 0, gridColor.rgb());
+    p.setBrushOrigin(0, 0);
+    p.fillRect(rect(), QBrush(strip));
+  } else {
+    p.fillRect(rect(), Qt::white);
+  }
   // cells: backgrounds, then text, then borders
   for (auto [r, y] : rows) {
     int rh = RowPixels(r);
@@ -154,18 +171,17 @@ void GridView::paintEvent(QPaintEvent*) {
       if (cw == 0) continue;
       PaintCell(p, r, c, QRect(x, y, cw, rh));
     }
+    FlushGlyphs(p, rowBatches_);
   }
+  FlushGlyphs(p, glyphBatches_);
   if (v.showGridLines) {
-    p.setPen(QColor(192, 192, 192));
-    for (auto [c, x] : cols) p.drawLine(x + ColPixels(c) - 1, hh, x + ColPixels(c) - 1, height());
-    for (auto [r, y] : rows) p.drawLine(hw, y + RowPixels(r) - 1, width(), y + RowPixels(r) - 1);
+    // one-pixel lines as filled rectangles: the painter's cheapest path
+    for (auto [r, y] : rows) p.fillRect(QRect(hw, y + RowPixels(r) - 1, width() - hw, 1), gridColor);
   }
   // borders on top of the gridlines
-  for (auto [r, y] : rows) {
-    for (auto [c, x] : cols) {
-      const CellFormat& f = b.FormatRC(r, c);
-      if (!f.borderStyle[0] && !f.borderStyle[1] && !f.borderStyle[2] && !f.borderStyle[3]) continue;
-      QRect cr(x, y, ColPixels(c), RowPixels(r));
+  for (const auto& [cr, format] : borderCells_) {
+    {
+      const CellFormat& f = *format;
       for (int side = 0; side < 4; ++side) {
         int16_t st = f.borderStyle[side];
         if (!st) continue;
@@ -241,23 +257,19 @@ void GridView::paintEvent(QPaintEvent*) {
     for (auto [c, x] : cols) {
       QRect hr(x, 0, ColPixels(c), hh);
       p.drawText(hr, Qt::AlignCenter, QString::fromStdString(ColumnName(c)));
-      p.setPen(Qt::gray);
-      p.drawLine(hr.right(), 0, hr.right(), hh - 1);
-      p.setPen(Qt::black);
+      p.fillRect(QRect(hr.right(), 0, 1, hh), Qt::gray);
     }
-    p.setPen(Qt::gray);
-    p.drawLine(0, hh - 1, width(), hh - 1);
+    p.fillRect(QRect(0, hh - 1, width(), 1), Qt::gray);
   }
   if (hw > 0) {
     p.fillRect(QRect(0, hh, hw, height()), QColor(224, 224, 224));
+    p.setPen(Qt::black);
     for (auto [r, y] : rows) {
       QRect hr(0, y, hw, RowPixels(r));
-      p.setPen(Qt::black);
       p.drawText(hr, Qt::AlignCenter, QString::number(r));
-      p.setPen(Qt::gray);
-      p.drawLine(0, hr.bottom(), hw - 1, hr.bottom());
+      p.fillRect(QRect(0, hr.bottom(), hw, 1), Qt::gray);
     }
-    p.drawLine(hw - 1, hh, hw - 1, height());
+    p.fillRect(QRect(hw - 1, hh, 1, height() - hh), Qt::gray);
   }
   if (hw > 0 && hh > 0) p.fillRect(QRect(0, 0, hw, hh), QColor(208, 208, 208));
 }
@@ -267,9 +279,11 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   const SheetData& s = b.Data(b.Sheet() - 1);
   const Cell* cell = s.Find(row, col);
   const CellFormat& f = cell && cell->format ? *cell->format : *s.InheritedFormat(row, col);
+  if (f.borderStyle[0] || f.borderStyle[1] || f.borderStyle[2] || f.borderStyle[3]) borderCells_.emplace_back(r, &f);
   if (f.pattern != kPatternNone) {
     if (f.pattern != kPatternSolid) p.fillRect(r, Bgr(f.patternBg));
     p.fillRect(r, QBrush(Bgr(f.patternFg), PatternBrush(f.pattern)));
+    if (b.View().showGridLines) p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(192, 192, 192));
   }
   if (!cell || (cell->value.IsEmpty() && !cell->formula)) return;
   const ViewSettings& v = b.View();
@@ -279,8 +293,8 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   if (showFormula) {
     text = "=" + QString::fromStdString(b.FormulaRC(row, col));
   } else {
-    RenderedText shown = b.ShownRC(row, col);
-    text = QString::fromStdString(shown.text);
+    const ShownText& shown = Shown(*cell, f);
+    text = shown.text;
     if (shown.hasColor) color = Bgr(shown.colorIndex ? b.PaletteEntry(shown.colorIndex) : shown.color);
   }
   // Fonts and their metrics are made once per format during a paint.
@@ -302,7 +316,17 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
       if (glyphs) {
         QList<quint32> g = it->second.raw.glyphIndexesForString(QString(QChar(ch)));
         if (g.size() != 1) glyphs = false;
-        else it->second.glyph[ch - 32] = g[0];
+        else {
+          it->second.glyph[ch - 32] = g[0];
+          QImage alpha = it->second.raw.alphaMapForGlyph(g[0], QRawFont::PixelAntialiasing);
+          bool ink = false;
+          for (int y = 0; y < alpha.height() && !ink; ++y)
+            for (int x = 0; x < alpha.width() && !ink; ++x) ink = qAlpha(alpha.pixel(x, y)) || (alpha.format() == QImage::Format_Indexed8 && alpha.pixelIndex(x, y));
+          it->second.ink[ch - 32] = ink;
+          QRectF box = it->second.raw.boundingRect(g[0]);
+          it->second.inkTop[ch - 32] = static_cast<int>(std::floor(box.top()));
+          it->second.inkBottom[ch - 32] = static_cast<int>(std::ceil(box.bottom()));
+        }
       }
     }
     it->second.useGlyphs = glyphs;
@@ -320,7 +344,7 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   const QFont& font = it->second.font;
   const QFontMetrics& fm = *it->second.metrics;
   if (p.font() != font) p.setFont(font);
-  p.setPen(color);
+  if (p.pen().color() != color) p.setPen(color);
   int h = Qt::AlignLeft;
   bool number = cell->value.IsNumber() || cell->value.IsError() || cell->value.IsLogical();
   switch (f.hAlign) {
@@ -350,14 +374,33 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     int x = h == Qt::AlignRight ? tr.right() - tw : h == Qt::AlignHCenter ? tr.left() + (tr.width() - tw) / 2 : tr.left();
     int y = va == Qt::AlignTop ? tr.top() + fm.ascent() : va == Qt::AlignVCenter ? tr.top() + (tr.height() + fm.ascent() - fm.descent()) / 2
                                                          : tr.bottom() - fm.descent();
-    bool fits = x >= tr.left() && x + tw <= tr.right() + 1 && fm.height() <= tr.height() + 2;
-    if (!fits) { p.save(); p.setClipRect(tr.adjusted(0, 0, 1, 1)); }
+    bool fitsAcross = x >= tr.left() && x + tw <= tr.right() + 1;
+    bool fits = fitsAcross && fm.height() <= tr.height() + 2;
     const CachedFont& cf = it->second;
     bool ascii = cf.useGlyphs;
     for (QChar ch : text) if (ch.unicode() < 32 || ch.unicode() >= 127) { ascii = false; break; }
-    if (ascii) {
-      // Plain ASCII in a plain font: the glyphs are placed from the advance table,
-      // without shaping the text again for every cell.
+    // Text too tall for its row (small zooms) is clipped to the row's band.
+    bool clipped = !fits && !(ascii && fitsAcross);
+    if (clipped) p.setClipRect(tr.adjusted(0, 0, 1, 1));
+    if (ascii && fitsAcross) {
+      // Plain ASCII in a plain font that fits across its cell: the glyphs are
+      // placed from the advance table and drawn later with all others of the
+      // same font and colour (and row, when clipped), without shaping the
+      // text again for every cell.
+      GlyphBatch& batch = fits ? BatchFor(glyphBatches_, cf, color.rgba()) : BatchFor(rowBatches_, cf, color.rgba());
+      if (!fits) { batch.clipTop = tr.top(); batch.clipBottom = tr.bottom() + 2; }
+      int px = x;
+      // in a row band, a glyph whose ink lies wholly above or below it marks nothing
+      int bandTop = fits ? INT_MIN : tr.top(), bandBottom = fits ? INT_MAX : tr.bottom() + 2;
+      for (QChar ch : text) {
+        int i = ch.unicode() - 32;
+        if (cf.ink[i] && y + cf.inkBottom[i] > bandTop && y + cf.inkTop[i] < bandBottom) {
+          batch.indexes.push_back(cf.glyph[i]);
+          batch.positions.push_back(QPointF(px, y));
+        }
+        px += cf.advance[i];
+      }
+    } else if (ascii) {
       QList<quint32> indexes;
       QList<QPointF> positions;
       indexes.reserve(text.size());
@@ -376,7 +419,7 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     } else {
       p.drawText(QPoint(x, y), text);
     }
-    if (!fits) p.restore();
+    if (clipped) p.setClipping(false);
   } else {
   p.save();
   p.setClipRect(tr.adjusted(0, 0, 1, 1));
@@ -399,6 +442,48 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     QColor mark = cell->formula ? QColor(200, 0, 0) : cell->value.IsNumber() ? QColor(0, 0, 200) : QColor(0, 150, 0);
     p.fillRect(QRect(r.left() + 1, r.top() + 1, 3, 3), mark);
   }
+}
+
+const GridView::ShownText& GridView::Shown(const Cell& cell, const CellFormat& f) {
+  if (shownCache_.size() > 300000) shownCache_.clear();  // bounded: far more than a view holds
+  ShownText& e = shownCache_[&cell];
+  // the same value to the bit (0 and -0 may show differently)
+  bool same = e.format == f.parsed && e.value.type == cell.value.type && e.value.error == cell.value.error &&
+              std::bit_cast<uint64_t>(e.value.number) == std::bit_cast<uint64_t>(cell.value.number) && e.value.text == cell.value.text;
+  if (!same) {
+    RenderedText r = f.parsed->Render(cell.value);
+    e.format = f.parsed;
+    e.value = cell.value;
+    e.text = QString::fromStdString(r.text);
+    e.hasColor = r.hasColor;
+    e.color = r.color;
+    e.colorIndex = r.colorIndex;
+  }
+  return e;
+}
+
+GridView::GlyphBatch& GridView::BatchFor(std::vector<GlyphBatch>& batches, const CachedFont& font, QRgb color) {
+  for (GlyphBatch& b : batches)
+    if (b.font == &font && b.color == color) return b;
+  GlyphBatch& b = batches.emplace_back();
+  b.font = &font;
+  b.color = color;
+  return b;
+}
+
+void GridView::FlushGlyphs(QPainter& p, std::vector<GlyphBatch>& batches) {
+  for (GlyphBatch& b : batches) {
+    if (b.indexes.isEmpty()) continue;
+    QGlyphRun run;
+    run.setRawFont(b.font->raw);
+    run.setGlyphIndexes(b.indexes);
+    run.setPositions(b.positions);
+    p.setPen(QColor::fromRgba(b.color));
+    if (b.clipBottom > b.clipTop) p.setClipRect(QRect(0, b.clipTop, p.device()->width(), b.clipBottom - b.clipTop));
+    p.drawGlyphRun(QPointF(0, 0), run);
+    if (b.clipBottom > b.clipTop) p.setClipping(false);
+  }
+  batches.clear();
 }
 
 bool GridView::OnFillHandle(QPoint pt) const {

@@ -9,6 +9,10 @@
 #include <memory>
 
 #include "drawing_object.h"
+#include "book.h"
+#include "cell_format.h"
+#include "number_format.h"
+#include "value.h"
 #include <unordered_map>
 
 class QLineEdit;
@@ -78,9 +82,37 @@ class GridView : public QWidget {
     int advance[95] = {};
     QRawFont raw;
     quint32 glyph[95] = {};
+    bool ink[95] = {};
+    int inkTop[95] = {}, inkBottom[95] = {};  // rows of ink around the baseline, bottom exclusive  // the glyph marks any pixel at this size (a space or a tiny font does not)
     bool useGlyphs = false;
   };
   std::unordered_map<const void*, CachedFont> fontCache_;  // by format, for one paint
+  // Plain one-line texts of a paint, gathered per font and colour and drawn in
+  // one run each once all cell backgrounds are painted.
+  struct GlyphBatch {
+    const CachedFont* font = nullptr;
+    QRgb color = 0;
+    int clipTop = 0, clipBottom = -1;  // a band of view rows it is clipped to, when not empty
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+  };
+  std::vector<std::pair<QRect, const CellFormat*>> borderCells_;  // cells of a paint with borders
+  std::vector<GlyphBatch> glyphBatches_;  // drawn after all cells
+  std::vector<GlyphBatch> rowBatches_;    // clipped to their row, drawn after the row
+  static GlyphBatch& BatchFor(std::vector<GlyphBatch>& batches, const CachedFont& font, QRgb color);
+  static void FlushGlyphs(QPainter& p, std::vector<GlyphBatch>& batches);
+  // A cell's shown text, kept between paints while its value and number
+  // format stay the same (the format is held, so its address is not reused).
+  struct ShownText {
+    std::shared_ptr<const NumberFormat> format;
+    Value value;
+    QString text;
+    bool hasColor = false;
+    uint32_t color = 0;
+    int colorIndex = 0;
+  };
+  std::unordered_map<const void*, ShownText> shownCache_;  // by cell
+  const ShownText& Shown(const sheet::Cell& cell, const CellFormat& f);
   QLineEdit* editor_ = nullptr;
   Drag drag_ = Drag::None;
   int anchorRow_ = 1, anchorCol_ = 1;
