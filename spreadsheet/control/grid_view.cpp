@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -486,6 +487,63 @@ void GridView::FlushGlyphs(QPainter& p, std::vector<GlyphBatch>& batches) {
   batches.clear();
 }
 
+namespace {
+
+// The list of a drop-down object: a popup that Esc closes.
+class DropDownPopup : public QListWidget {
+ public:
+  explicit DropDownPopup(QWidget* parent) : QListWidget(parent) {
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName("dropDownList");
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) { close(); return; }
+    QListWidget::keyPressEvent(e);
+  }
+};
+
+}  // namespace
+
+// A click on a drop-down with a linked cell and an item range opens the list of
+// the items' shown texts; the entry chosen (click, or Enter) puts its number,
+// counted from 1, in the linked cell.
+bool GridView::OpenDropDown(int index) {
+  const DrawingObject& o = owner_.Objects()[index];
+  Range cell, items;
+  if (!ParseRangeText(o.linkedCell, cell) || !ParseRangeText(o.itemRange, items)) return false;
+  Book& b = owner_.book();
+  const SheetData& s = b.Data(b.Sheet() - 1);
+  if (dropList_) dropList_->close();
+  auto* list = new DropDownPopup(this);
+  for (int r = items.r1; r <= items.r2; ++r) {
+    const Cell* c = s.Find(r, items.c1);
+    list->addItem(c ? QString::fromStdString(s.FormatAt(r, items.c1).parsed->Render(c->value).text) : QString());
+  }
+  const Value& now = b.ValueRC(cell.r1, cell.c1);
+  if (now.IsNumber() && now.number >= 1 && now.number <= list->count()) list->setCurrentRow(static_cast<int>(now.number) - 1);
+  auto choose = [this, list, cell](QListWidgetItem* item) {
+    int k = list->row(item) + 1;
+    list->close();
+    Book& bk = owner_.book();
+    int rc = bk.SetNumberRC(cell.r1, cell.c1, k);
+    owner_.AfterChange(rc);
+  };
+  connect(list, &QListWidget::itemClicked, this, choose);
+  connect(list, &QListWidget::itemActivated, this, choose);
+  connect(list, &QObject::destroyed, this, [this, list] { if (dropList_ == list) dropList_ = nullptr; });
+  QRect r = ObjectRect(o).toAlignedRect();
+  int rowH = std::max(1, list->sizeHintForRow(0));
+  list->setGeometry(QRect(mapToGlobal(r.bottomLeft() + QPoint(0, 1)),
+                          QSize(std::max(r.width(), 60), rowH * std::min(8, std::max(1, list->count())) + 2 * list->frameWidth())));
+  dropList_ = list;
+  list->show();
+  list->setFocus();
+  return true;
+}
+
 bool GridView::OnFillHandle(QPoint pt) const {
   const Book& b = owner_.book();
   if (!b.View().allowFillRange || b.Ranges().size() != 1) return false;
@@ -556,6 +614,7 @@ void GridView::mousePressEvent(QMouseEvent* e) {
       }
       return;
     }
+    if (o.type == ObjectType::DropDown && !shiftKey && !(e->modifiers() & Qt::ControlModifier) && OpenDropDown(hit)) return;
     owner_.SelectObject(hit, shiftKey);
     drag_ = Drag::MoveObject;
     return;

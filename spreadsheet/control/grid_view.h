@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 class QLineEdit;
+class QListWidget;
 class QPainter;
 
 namespace sheet::control {
@@ -46,6 +47,9 @@ class GridView : public QWidget {
   QRectF ObjectRect(const DrawingObject& o) const;
   int ObjectAt(QPoint p) const;  // the topmost object under p, -1 none
 
+  // The open list of a drop-down object (a popup), null when none is open.
+  QListWidget* DropDownList() const { return dropList_; }
+
   void StartEditor(const QString& text, bool replace);
   bool Editing() const { return editor_ != nullptr; }
   QString EditorText() const;
@@ -69,6 +73,7 @@ class GridView : public QWidget {
   void PaintCell(QPainter& p, int row, int col, const QRect& r);
   double Scale() const;
   void MoveActive(int dr, int dc, bool extend);
+  bool OpenDropDown(int index);
   bool OnFillHandle(QPoint p) const;
   bool OnSelectionBorder(QPoint p) const;
   int EdgeCol(QPoint p) const;
@@ -114,6 +119,7 @@ class GridView : public QWidget {
   std::unordered_map<const void*, ShownText> shownCache_;  // by cell
   const ShownText& Shown(const sheet::Cell& cell, const CellFormat& f);
   QLineEdit* editor_ = nullptr;
+  QListWidget* dropList_ = nullptr;
   Drag drag_ = Drag::None;
   int anchorRow_ = 1, anchorCol_ = 1;
   int dragIndex_ = 0;

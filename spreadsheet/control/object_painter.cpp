@@ -147,9 +147,12 @@ void PaintObject(QPainter& p, const Book& b, int sheetIndex, const DrawingObject
           int k = static_cast<int>(c->value.number);
           int row = items.r1 + k - 1;
           if (k >= 1 && row <= items.r2) {
-            const Cell* item = b.Data(sheetIndex).Find(row, items.c1);
-            if (item && item->value.IsText())
-              p.drawText(r.adjusted(3, 0, -r.height(), 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(item->value.text));
+            // the item as its cell shows it (a list of sizes holds numbers)
+            const SheetData& s = b.Data(sheetIndex);
+            const Cell* item = s.Find(row, items.c1);
+            if (item && !item->value.IsEmpty())
+              p.drawText(r.adjusted(3, 0, -r.height(), 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         QString::fromStdString(s.FormatAt(row, items.c1).parsed->Render(item->value).text));
           }
         }
       }

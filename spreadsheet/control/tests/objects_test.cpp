@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,64 @@ TEST(DrawingObjects, CheckBoxTurnsItsLinkedCellOver) {
   EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(true));
   QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
   EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(false));
+}
+
+TEST(DrawingObjects, DropDownEntryChosenWithTheMouse) {
+  Shown s;
+  Book& b = s.book.book();
+  b.SetTextRC(1, 4, "Drill");
+  b.SetNumberRC(2, 4, 6.35);
+  b.SetTextRC(3, 4, "Tap");
+  DrawingObject list;
+  list.type = ObjectType::DropDown; list.x = 1500; list.y = 1500; list.width = 1800; list.height = 300;
+  list.linkedCell = "E2"; list.itemRange = "D1:D3";
+  s.book.AddObject(list);
+  s.book.ClearObjectSelection();
+  QPoint in = s.Grid()->ObjectRect(s.book.Objects()[0]).center().toPoint();
+  auto open = [&] {
+    QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
+    QListWidget* shown = s.Grid()->DropDownList();
+    EXPECT_NE(shown, nullptr);
+    return shown;
+  };
+  QListWidget* items = open();
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->count(), 3);
+  EXPECT_EQ(items->item(1)->text(), "6.35");  // a number item is listed as shown
+  // the second entry chosen by a click puts 2 in the linked cell and closes the list
+  QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(1)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(b.ValueRC(2, 5), Value::Num(2));
+  EXPECT_EQ(s.Grid()->DropDownList(), nullptr);
+  EXPECT_TRUE(b.Modified());
+  {  // the box shows the chosen number item
+    QRect text = s.Grid()->ObjectRect(s.book.Objects()[0]).toAlignedRect().adjusted(3, 3, -30, -3);
+    QImage shot = s.Grid()->grab().toImage();
+    int dark = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = text.left(); x <= text.right(); ++x) dark += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 5);
+  }
+  // opened again the chosen entry is current; Esc leaves the cell; Enter chooses
+  items = open();
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->currentRow(), 1);
+  QTest::keyClick(items, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(s.Grid()->DropDownList(), nullptr);
+  EXPECT_EQ(b.ValueRC(2, 5), Value::Num(2));
+  items = open();
+  ASSERT_NE(items, nullptr);
+  items->setCurrentRow(2);
+  QTest::keyClick(items, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(b.ValueRC(2, 5), Value::Num(3));
+  EXPECT_TRUE(s.book.SelectedObjects().empty());  // choosing is not selecting
+  // without a linked cell a click selects the object, as for any other
+  s.book.Objects()[0].linkedCell.clear();
+  QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
+  EXPECT_EQ(s.Grid()->DropDownList(), nullptr);
+  EXPECT_EQ(s.book.ObjGetSelectionCount(), 1);
 }
 
 }  // namespace
