@@ -487,6 +487,84 @@ void GridView::FlushGlyphs(QPainter& p, std::vector<GlyphBatch>& batches) {
   batches.clear();
 }
 
+int GridView::HandleAt(QPoint pt, int& object) const {
+  const auto& objects = owner_.Objects();
+  for (int i : owner_.SelectedObjects()) {
+    QRectF r = ObjectRect(objects[i]);
+    const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
+    for (int c = 0; c < 4; ++c)
+      if (std::abs(pt.x() - corners[c].x()) <= 4 && std::abs(pt.y() - corners[c].y()) <= 4) { object = i; return c; }
+  }
+  return -1;
+}
+
+int GridView::PolyPointAt(QPoint pt, int& object) const {
+  if (!owner_.PolyEditMode()) return -1;
+  const auto& objects = owner_.Objects();
+  double unit = Scale() / 15.0;
+  for (int i : owner_.SelectedObjects()) {
+    const DrawingObject& o = objects[i];
+    if (o.type != ObjectType::Polygon) continue;
+    QRectF r = ObjectRect(o);
+    for (size_t k = 0; k < o.points.size(); ++k) {
+      QPointF at(r.left() + o.points[k].first * unit, r.top() + o.points[k].second * unit);
+      if (std::abs(pt.x() - at.x()) <= 4 && std::abs(pt.y() - at.y()) <= 4) { object = i; return static_cast<int>(k); }
+    }
+  }
+  return -1;
+}
+
+// The dragged corner follows the mouse, the opposite one stays. Dragged past
+// the opposite side the object turns over: a line changes its diagonal and a
+// polygon's points are mirrored; they are scaled with the object's size.
+void GridView::ResizeDragged(QPoint pt) {
+  if (dragObject_ < 0 || dragObject_ >= static_cast<int>(owner_.Objects().size())) return;
+  const DrawingObject& from = dragOriginal_;
+  bool right = dragHandle_ == 1 || dragHandle_ == 3, bottom = dragHandle_ >= 2;
+  int32_t fixedX = right ? from.x : from.x + from.width, fixedY = bottom ? from.y : from.y + from.height;
+  int32_t mx, my;
+  ViewToTwips(pt, mx, my);
+  bool flipX = right ? mx < fixedX : mx > fixedX;
+  bool flipY = bottom ? my < fixedY : my > fixedY;
+  DrawingObject o = from;
+  o.x = std::min(fixedX, mx);
+  o.y = std::min(fixedY, my);
+  o.width = std::abs(mx - fixedX);
+  o.height = std::abs(my - fixedY);
+  if (o.type == ObjectType::Line) o.lineFlipped = from.lineFlipped != (flipX != flipY);
+  if (o.type == ObjectType::Polygon) {
+    double sx = from.width > 0 ? static_cast<double>(o.width) / from.width : 1;
+    double sy = from.height > 0 ? static_cast<double>(o.height) / from.height : 1;
+    for (auto& [px, py] : o.points) {
+      int32_t nx = static_cast<int32_t>(std::lround(px * sx)), ny = static_cast<int32_t>(std::lround(py * sy));
+      px = flipX ? o.width - nx : nx;
+      py = flipY ? o.height - ny : ny;
+    }
+  }
+  owner_.Objects()[dragObject_] = o;
+  update();
+}
+
+// A polygon's point follows the mouse; the polygon's place and size are made
+// again from its points, so it always bounds them.
+void GridView::MovePolyPoint(QPoint pt) {
+  if (dragObject_ < 0 || dragObject_ >= static_cast<int>(owner_.Objects().size())) return;
+  DrawingObject o = dragOriginal_;
+  if (dragHandle_ < 0 || dragHandle_ >= static_cast<int>(o.points.size())) return;
+  std::vector<std::pair<int32_t, int32_t>> abs;
+  for (auto [px, py] : o.points) abs.emplace_back(o.x + px, o.y + py);
+  ViewToTwips(pt, abs[dragHandle_].first, abs[dragHandle_].second);
+  int32_t minX = abs[0].first, minY = abs[0].second, maxX = minX, maxY = minY;
+  for (auto [x, y] : abs) { minX = std::min(minX, x); minY = std::min(minY, y); maxX = std::max(maxX, x); maxY = std::max(maxY, y); }
+  o.x = minX;
+  o.y = minY;
+  o.width = maxX - minX;
+  o.height = maxY - minY;
+  for (size_t k = 0; k < abs.size(); ++k) o.points[k] = {abs[k].first - minX, abs[k].second - minY};
+  owner_.Objects()[dragObject_] = o;
+  update();
+}
+
 namespace {
 
 // The list of a drop-down object: a popup that Esc closes.
@@ -601,6 +679,19 @@ void GridView::mousePressEvent(QMouseEvent* e) {
   }
   if (owner_.Mode() != 0) { drag_ = Drag::Draw; return; }
   bool shiftKey = e->modifiers() & Qt::ShiftModifier;
+  {
+    int object = -1;
+    int handle = PolyPointAt(pt, object);
+    Drag kind = Drag::PolyPoint;
+    if (handle < 0) { handle = HandleAt(pt, object); kind = Drag::ResizeObject; }
+    if (handle >= 0) {
+      drag_ = kind;
+      dragObject_ = object;
+      dragHandle_ = handle;
+      dragOriginal_ = owner_.Objects()[object];
+      return;
+    }
+  }
   if (int hit = ObjectAt(pt); hit >= 0 && pt.x() >= HeaderWidth() && pt.y() >= HeaderHeight()) {
     DrawingObject& o = owner_.Objects()[hit];
     if (o.type == ObjectType::CheckBox && !shiftKey && !(e->modifiers() & Qt::ControlModifier) && !o.linkedCell.empty()) {
@@ -675,6 +766,8 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
   if (drag_ == Drag::None) {
     if (EdgeCol(pt)) setCursor(Qt::SplitHCursor);
     else if (EdgeRow(pt)) setCursor(Qt::SplitVCursor);
+    else if (int o; PolyPointAt(pt, o) >= 0) setCursor(Qt::CrossCursor);
+    else if (int h = HandleAt(pt, o); h >= 0) setCursor(h == 0 || h == 3 ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
     else if (OnFillHandle(pt)) setCursor(Qt::CrossCursor);
     else if (OnSelectionBorder(pt)) setCursor(Qt::SizeAllCursor);
     else setCursor(owner_.MousePointer() == 13 ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -724,6 +817,12 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
       }
       break;
     }
+    case Drag::ResizeObject:
+      ResizeDragged(pt);
+      break;
+    case Drag::PolyPoint:
+      MovePolyPoint(pt);
+      break;
     case Drag::Fill:  // the fill reaches the cell under the mouse
       if (row >= 1 && col >= 1) { dragRow_ = row; dragCol_ = col; update(); }
       break;
@@ -760,6 +859,11 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
   } else if (d == Drag::MoveObject) {
     if (movedObject_) owner_.AfterChange(kOk);
     movedObject_ = false;
+  } else if (d == Drag::ResizeObject || d == Drag::PolyPoint) {
+    if (d == Drag::ResizeObject) ResizeDragged(pt);
+    else MovePolyPoint(pt);
+    if (!(owner_.Objects()[dragObject_] == dragOriginal_)) owner_.AfterChange(kOk);
+    dragObject_ = dragHandle_ = -1;
   } else if (d == Drag::ColEdge) {
     int left = ColX(dragIndex_);
     int px = std::max(0, pt.x() - left);

@@ -69,7 +69,14 @@ class GridView : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }  // Tab moves the active cell
 
  private:
-  enum class Drag { None, Select, ColEdge, RowEdge, Fill, Move, HeadCols, HeadRows, Draw, MoveObject };
+  enum class Drag { None, Select, ColEdge, RowEdge, Fill, Move, HeadCols, HeadRows, Draw, MoveObject, ResizeObject, PolyPoint };
+  // A corner handle of a selected object under p (0 top left, 1 top right,
+  // 2 bottom left, 3 bottom right), or a point of a selected polygon while
+  // points are shown; -1 none.
+  int HandleAt(QPoint p, int& object) const;
+  int PolyPointAt(QPoint p, int& object) const;
+  void ResizeDragged(QPoint p);
+  void MovePolyPoint(QPoint p);
   void PaintCell(QPainter& p, int row, int col, const QRect& r);
   double Scale() const;
   void MoveActive(int dr, int dc, bool extend);
@@ -125,6 +132,8 @@ class GridView : public QWidget {
   int dragIndex_ = 0;
   QPoint dragStart_, dragNow_;
   bool movedObject_ = false;
+  int dragObject_ = -1, dragHandle_ = -1;  // object and corner or point being dragged
+  DrawingObject dragOriginal_;              // the object as it was when the drag began
   int dragRow_ = 0, dragCol_ = 0;
 };
 

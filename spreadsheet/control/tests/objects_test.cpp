@@ -1,6 +1,8 @@
 // Drawing objects made with the mouse, selected, ordered, styled and saved.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -113,6 +115,67 @@ TEST(DrawingObjects, CheckBoxTurnsItsLinkedCellOver) {
   EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(true));
   QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
   EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(false));
+}
+
+// Places in twips at 100 %: one pixel is 15 twips.
+TEST(DrawingObjects, ResizedByTheirCornerHandles) {
+  struct Case {
+    const char* what;
+    ObjectType type;
+    int corner;  // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    QPoint by;   // pixels
+    int32_t x, y, width, height;
+    bool flipped;
+  };
+  // each starts as 1500, 1500, 1500 x 750 twips (100 x 50 pixels)
+  const Case cases[] = {
+      {"wider and taller", ObjectType::Rectangle, 3, {20, 10}, 1500, 1500, 1800, 900, false},
+      {"top left in", ObjectType::Oval, 0, {10, 10}, 1650, 1650, 1350, 600, false},
+      {"top right up", ObjectType::Rectangle, 1, {-40, -20}, 1500, 1200, 900, 1050, false},
+      {"past the left side", ObjectType::Rectangle, 3, {-130, 0}, 1050, 1500, 450, 750, false},
+      {"line over one axis", ObjectType::Line, 3, {0, -80}, 1500, 1050, 1500, 450, true},
+      {"line over both axes", ObjectType::Line, 3, {-130, -80}, 1050, 1050, 450, 450, false},
+  };
+  for (const Case& c : cases) {
+    Shown s;
+    DrawingObject o;
+    o.type = c.type; o.x = 1500; o.y = 1500; o.width = 1500; o.height = 750;
+    s.book.AddObject(o);  // drawn objects are selected
+    QRectF r = s.Grid()->ObjectRect(s.book.Objects()[0]);
+    QPoint corner = (c.corner == 0 ? r.topLeft() : c.corner == 1 ? r.topRight() : c.corner == 2 ? r.bottomLeft() : r.bottomRight()).toPoint();
+    s.book.book().SetModified(false);
+    s.Drag(corner, corner + c.by);
+    const DrawingObject& got = s.book.Objects()[0];
+    EXPECT_EQ((std::array{got.x, got.y, got.width, got.height}), (std::array{c.x, c.y, c.width, c.height})) << c.what;
+    EXPECT_EQ(got.lineFlipped, c.flipped) << c.what;
+    EXPECT_TRUE(s.book.book().Modified()) << c.what;
+  }
+}
+
+TEST(DrawingObjects, PolygonResizedAndItsPointsDragged) {
+  Shown s;
+  DrawingObject tri;
+  tri.type = ObjectType::Polygon; tri.x = 1500; tri.y = 1500; tri.width = 1500; tri.height = 1500;
+  tri.points = {{0, 1500}, {750, 0}, {1500, 1500}};
+  s.book.AddObject(tri);
+  auto& o = s.book.Objects()[0];
+  QRectF r = s.Grid()->ObjectRect(o);
+  // twice as wide by the right corner: the points are spread with it
+  s.Drag(r.bottomRight().toPoint(), r.bottomRight().toPoint() + QPoint(100, 0));
+  EXPECT_EQ(o.width, 3000);
+  EXPECT_EQ(o.points, (std::vector<std::pair<int32_t, int32_t>>{{0, 1500}, {1500, 0}, {3000, 1500}}));
+  // points shown: the apex dragged up and left; the polygon bounds its points again
+  s.book.SetPolyEditMode(1);
+  QPoint apex = (s.Grid()->ObjectRect(o).topLeft() + QPointF(100, 0)).toPoint();
+  s.Drag(apex, apex + QPoint(-110, -20));
+  EXPECT_EQ((std::array{o.x, o.y, o.width, o.height}), (std::array{1350, 1200, 3150, 1800}));
+  EXPECT_EQ(o.points, (std::vector<std::pair<int32_t, int32_t>>{{150, 1800}, {0, 0}, {3150, 1800}}));
+  // points hidden: the same press drags no point
+  s.book.SetPolyEditMode(0);
+  auto before = o.points;
+  QPoint at = (s.Grid()->ObjectRect(o).topLeft() + QPointF(10, 120)).toPoint();
+  s.Drag(at, at + QPoint(0, 5));
+  EXPECT_EQ(o.points, before);
 }
 
 TEST(DrawingObjects, DropDownEntryChosenWithTheMouse) {
