@@ -1,0 +1,37 @@
+#pragma once
+// Formulas kept as text from another program's workbook (their syntax or
+// functions are beyond the parser): their cell references still follow the
+// cells when rows, columns or cells are inserted, deleted, moved or sorted.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ref_adjust.h"
+
+namespace sheet {
+
+// A reference found in a kept formula: a cell, a block of cells, whole
+// columns or whole rows, with the "$" marks as written.
+struct TextRef {
+  AreaKind kind = AreaKind::Cells;
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  bool absR1 = false, absC1 = false, absR2 = false, absC2 = false;
+  bool single = true;  // one cell, written without ":"
+};
+
+// Calls `change` for every reference of `text` (a formula without its "="),
+// with the sheet index it points to (`host` when unqualified, -1 for a sheet
+// not in the workbook, another workbook or several sheets; such references are
+// handed over but not changed). `change` returns false when the reference is
+// gone: it is written as "#REF!". Text in quotes and in brackets is left alone.
+std::string RewriteReferences(std::string_view text, int host, const std::function<int(std::string_view)>& sheetIndexOfName,
+                              const std::function<bool(int sheet, TextRef& ref)>& change);
+
+// The kept formula of a cell of sheet `host` after a structural edit.
+std::string AdjustKeptFormula(std::string_view text, int host, const Transform& t,
+                              const std::function<int(std::string_view)>& sheetIndexOfName);
+
+// The kept formula of a cell moved by (dr, dc) as a copy: relative parts move.
+std::string RelocateKeptFormula(std::string_view text, int dr, int dc);
+
+}  // namespace sheet
