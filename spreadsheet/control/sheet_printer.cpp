@@ -64,9 +64,23 @@ void DrawCell(QPainter& p, const Book& b, int r, int c, const QRectF& rect, doub
           : f.hAlign == kAlignGeneral && number ? Qt::AlignRight : Qt::AlignLeft;
     int v = f.vAlign == kVAlignTop ? Qt::AlignTop : f.vAlign == kVAlignCenter ? Qt::AlignVCenter : Qt::AlignBottom;
     QRectF tr = rect.adjusted(2 * scale, 0, -2 * scale, 0);
+    int flags = h | v | (f.wrap ? Qt::TextWordWrap : 0);
+    QString text = QString::fromStdString(shown.text);
     p.save();
     p.setClipRect(rect);
-    p.drawText(tr, h | v | (f.wrap ? Qt::TextWordWrap : 0), QString::fromStdString(shown.text));
+    if (f.orientation == kOrientCounterClockwise || f.orientation == kOrientClockwise) {
+      // turned a quarter: reads upwards (counterclockwise) or downwards, as on screen
+      QRectF turned = rect.adjusted(0, 2 * scale, 0, -2 * scale);
+      p.translate(turned.center());
+      p.rotate(f.orientation == kOrientCounterClockwise ? -90 : 90);
+      p.drawText(QRectF(-turned.height() / 2, -turned.width() / 2, turned.height(), turned.width()), flags, text);
+    } else if (f.orientation == kOrientTopToBottom) {
+      QString stacked;  // one character under the other
+      for (qsizetype i = 0; i < text.size(); ++i) { if (i) stacked += '\n'; stacked += text[i]; }
+      p.drawText(tr, flags, stacked);
+    } else {
+      p.drawText(tr, flags, text);
+    }
     p.restore();
   }
   for (int side = 0; side < 4; ++side) {

@@ -82,6 +82,37 @@ TEST(SheetPrint, EmptySheetCancelAndCopies) {
   EXPECT_EQ(pagesRe.match(RunTool("pdfinfo", {pdf})).captured(1).toInt(), 2);
 }
 
+// Each orientation printed alone; pdftotext -bbox gives the word's box on the
+// page: turned text stands taller than wide.
+TEST(SheetPrint, TurnedTextIsTurnedOnPaper) {
+  struct Case {
+    int16_t orientation;
+    bool upright;  // taller than wide
+  };
+  for (Case c : {Case{kOrientNone, false}, Case{kOrientCounterClockwise, true}, Case{kOrientClockwise, true}}) {
+    QTemporaryDir dir;
+    QString pdf = dir.filePath("turned.pdf");
+    qbx::shell::PdfPrinterService service(pdf);
+    qbx::shell::PrinterServiceOverride useService(service);
+    qbx::shell::ScriptedPrompter prompter;
+    qbx::shell::PrompterOverride usePrompter(prompter);
+    F1Book f;
+    Book& b = f.book();
+    b.SetTextRC(2, 2, "SPINDLE");
+    b.SetRowHeight(2, 2, 1800);
+    b.SetSelection(2, 2, 2, 2);
+    b.SetAlignment(kAlignCenter, false, kVAlignCenter, c.orientation);
+    prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
+    ASSERT_EQ(f.FilePrint(true), kOk);
+    QString boxes = RunTool("pdftotext", {"-bbox", pdf, "-"});
+    QRegularExpression word(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">SPINDLE<)re");
+    auto m = word.match(boxes);
+    ASSERT_TRUE(m.hasMatch()) << "orientation " << c.orientation << "\n" << boxes.toStdString();
+    double w = m.captured(3).toDouble() - m.captured(1).toDouble(), h = m.captured(4).toDouble() - m.captured(2).toDouble();
+    EXPECT_EQ(h > w, c.upright) << "orientation " << c.orientation << ": " << w << " x " << h;
+  }
+}
+
 TEST(SheetPrint, HeaderAndFooterCodes) {
   QString l, c, r;
   ExpandHeaderFooter("&LLeft &A&CPage &P of &N&RR&&D", 2, 5, "Shop", "/x/y.xlsx", l, c, r);
