@@ -142,6 +142,7 @@ void GridView::paintEvent(QPaintEvent*) {
   const Book& b = owner_.book();
   const ViewSettings& v = b.View();
   fontCache_.clear();
+  if (fonts_.size() > 200) fonts_.clear();  // bounded; no paint holds one now
   borderCells_.clear();
   const QColor gridColor(192, 192, 192);
   QFont headFont = font();
@@ -275,6 +276,39 @@ void GridView::paintEvent(QPaintEvent*) {
   if (hw > 0 && hh > 0) p.fillRect(QRect(0, 0, hw, hh), QColor(208, 208, 208));
 }
 
+void GridView::MakeFont(const Font& font, CachedFont& cf) const {
+  QFont made(QString::fromStdString(font.name));
+  made.setPointSizeF(font.twips / 20.0 * Scale());
+  made.setBold(font.bold);
+  made.setItalic(font.italic);
+  made.setUnderline(font.underline);
+  made.setStrikeOut(font.strikeout);
+  cf.font = made;
+  cf.metrics = std::make_shared<QFontMetrics>(made);
+  cf.hashWidth = cf.metrics->horizontalAdvance('#');
+  cf.raw = QRawFont::fromFont(made);
+  bool glyphs = cf.raw.isValid() && !made.underline() && !made.strikeOut();
+  for (int ch = 32; ch < 127; ++ch) {
+    cf.advance[ch - 32] = cf.metrics->horizontalAdvance(QChar(ch));
+    if (glyphs) {
+      QList<quint32> g = cf.raw.glyphIndexesForString(QString(QChar(ch)));
+      if (g.size() != 1) glyphs = false;
+      else {
+        cf.glyph[ch - 32] = g[0];
+        QImage alpha = cf.raw.alphaMapForGlyph(g[0], QRawFont::PixelAntialiasing);
+        bool ink = false;
+        for (int y = 0; y < alpha.height() && !ink; ++y)
+          for (int x = 0; x < alpha.width() && !ink; ++x) ink = qAlpha(alpha.pixel(x, y)) || (alpha.format() == QImage::Format_Indexed8 && alpha.pixelIndex(x, y));
+        cf.ink[ch - 32] = ink;
+        QRectF box = cf.raw.boundingRect(g[0]);
+        cf.inkTop[ch - 32] = static_cast<int>(std::floor(box.top()));
+        cf.inkBottom[ch - 32] = static_cast<int>(std::ceil(box.bottom()));
+      }
+    }
+  }
+  cf.useGlyphs = glyphs;
+}
+
 void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   const Book& b = owner_.book();
   const SheetData& s = b.Data(b.Sheet() - 1);
@@ -299,51 +333,26 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     if (shown.hasColor) color = Bgr(shown.colorIndex ? b.PaletteEntry(shown.colorIndex) : shown.color);
   }
   // Fonts and their metrics are made once per format during a paint.
-  auto [it, fresh] = fontCache_.try_emplace(&f);
-  if (fresh) {
-    QFont made(QString::fromStdString(f.font.name));
-    made.setPointSizeF(f.font.twips / 20.0 * Scale());
-    made.setBold(f.font.bold);
-    made.setItalic(f.font.italic);
-    made.setUnderline(f.font.underline);
-    made.setStrikeOut(f.font.strikeout);
-    it->second.font = made;
-    it->second.metrics = std::make_shared<QFontMetrics>(made);
-    it->second.hashWidth = it->second.metrics->horizontalAdvance('#');
-    it->second.raw = QRawFont::fromFont(made);
-    bool glyphs = it->second.raw.isValid() && !made.underline() && !made.strikeOut();
-    for (int ch = 32; ch < 127; ++ch) {
-      it->second.advance[ch - 32] = it->second.metrics->horizontalAdvance(QChar(ch));
-      if (glyphs) {
-        QList<quint32> g = it->second.raw.glyphIndexesForString(QString(QChar(ch)));
-        if (g.size() != 1) glyphs = false;
-        else {
-          it->second.glyph[ch - 32] = g[0];
-          QImage alpha = it->second.raw.alphaMapForGlyph(g[0], QRawFont::PixelAntialiasing);
-          bool ink = false;
-          for (int y = 0; y < alpha.height() && !ink; ++y)
-            for (int x = 0; x < alpha.width() && !ink; ++x) ink = qAlpha(alpha.pixel(x, y)) || (alpha.format() == QImage::Format_Indexed8 && alpha.pixelIndex(x, y));
-          it->second.ink[ch - 32] = ink;
-          QRectF box = it->second.raw.boundingRect(g[0]);
-          it->second.inkTop[ch - 32] = static_cast<int>(std::floor(box.top()));
-          it->second.inkBottom[ch - 32] = static_cast<int>(std::ceil(box.bottom()));
-        }
-      }
-    }
-    it->second.useGlyphs = glyphs;
+  auto [byFormat, firstUse] = fontCache_.try_emplace(&f, nullptr);
+  if (firstUse) {
+    FontKey key{f.font.name, f.font.twips, owner_.book().ViewScale(), f.font.bold, f.font.italic, f.font.underline, f.font.strikeout};
+    auto [made, fresh] = fonts_.try_emplace(std::move(key));
+    byFormat->second = &made->second;
+    if (fresh) MakeFont(f.font, made->second);
   }
+  const CachedFont& cached = *byFormat->second;
   // Width of a line: from the table of plain ASCII advances, else measured.
   auto widthOf = [&](const QString& t) {
     int w = 0;
     for (QChar ch : t) {
       ushort u = ch.unicode();
-      if (u < 32 || u >= 127) return it->second.metrics->horizontalAdvance(t);
-      w += it->second.advance[u - 32];
+      if (u < 32 || u >= 127) return cached.metrics->horizontalAdvance(t);
+      w += cached.advance[u - 32];
     }
     return w;
   };
-  const QFont& font = it->second.font;
-  const QFontMetrics& fm = *it->second.metrics;
+  const QFont& font = cached.font;
+  const QFontMetrics& fm = *cached.metrics;
   if (p.font() != font) p.setFont(font);
   if (p.pen().color() != color) p.setPen(color);
   int h = Qt::AlignLeft;
@@ -370,14 +379,14 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   if (f.orientation == kOrientNone && !f.wrap) {
     // The common case: one line drawn at its place, clipped only when it does not fit.
     if (number && !showFormula && widthOf(text) > tr.width())
-      text = QString(std::max(1, tr.width() / std::max(1, it->second.hashWidth)), '#');
+      text = QString(std::max(1, tr.width() / std::max(1, cached.hashWidth)), '#');
     int tw = widthOf(text);
     int x = h == Qt::AlignRight ? tr.right() - tw : h == Qt::AlignHCenter ? tr.left() + (tr.width() - tw) / 2 : tr.left();
     int y = va == Qt::AlignTop ? tr.top() + fm.ascent() : va == Qt::AlignVCenter ? tr.top() + (tr.height() + fm.ascent() - fm.descent()) / 2
                                                          : tr.bottom() - fm.descent();
     bool fitsAcross = x >= tr.left() && x + tw <= tr.right() + 1;
     bool fits = fitsAcross && fm.height() <= tr.height() + 2;
-    const CachedFont& cf = it->second;
+    const CachedFont& cf = cached;
     bool ascii = cf.useGlyphs;
     for (QChar ch : text) if (ch.unicode() < 32 || ch.unicode() >= 127) { ascii = false; break; }
     // Text too tall for its row (small zooms) is clipped to the row's band.

@@ -6,7 +6,9 @@
 #include <QRawFont>
 #include <QWidget>
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "drawing_object.h"
 #include "book.h"
@@ -98,7 +100,12 @@ class GridView : public QWidget {
     int inkTop[95] = {}, inkBottom[95] = {};  // rows of ink around the baseline, bottom exclusive  // the glyph marks any pixel at this size (a space or a tiny font does not)
     bool useGlyphs = false;
   };
-  std::unordered_map<const void*, CachedFont> fontCache_;  // by format, for one paint
+  // Fonts with their metrics and glyphs, kept between paints by what makes
+  // them (name, size, zoom, style); and by format for the paint under way.
+  using FontKey = std::tuple<std::string, int, int, bool, bool, bool, bool>;
+  std::map<FontKey, CachedFont> fonts_;
+  std::unordered_map<const void*, CachedFont*> fontCache_;
+  void MakeFont(const Font& font, CachedFont& made) const;
   // Plain one-line texts of a paint, gathered per font and colour and drawn in
   // one run each once all cell backgrounds are painted.
   struct GlyphBatch {
