@@ -288,89 +288,177 @@ std::string ChartRange(const Book& b, int sheetIndex, const std::string& part, c
 
 }  // namespace
 
+namespace {
+
+// One shape or chart of an anchor, or of a group in it.
+struct Item {
+  std::optional<ShapeRead> shape;
+  std::optional<DrawingObject> chart;
+  Frame frame;  // EMU; in the group's child space until mapped
+};
+
+// A group's frame and the space its children are placed in.
+struct GroupSpace {
+  Frame frame, child;
+};
+
+class DrawingReader {
+ public:
+  DrawingReader(const Book& book, int sheetIndex, const std::string& part, const PartLookup& partAt, const RelsLookup& relsOf)
+      : book_(book), sheet_(sheetIndex), part_(part), partAt_(partAt), relsOf_(relsOf) {}
+
+  // Reads the element under p if it is a shape, connector, chart or group.
+  void ReadItem(Part& p, std::vector<Item>& items, int depth) {
+    auto n = p.Name();
+    if (n == u"sp" || n == u"cxnSp") {
+      Item it;
+      it.shape = ReadShape(p, n == u"cxnSp");
+      it.frame = it.shape->frame;
+      items.push_back(std::move(it));
+    } else if (n == u"graphicFrame") {
+      ReadChartFrame(p, items);
+    } else if (n == u"grpSp" && depth < 16) {
+      // a group: its members are placed in its child space, mapped onto its frame
+      GroupSpace g;
+      std::vector<Item> members;
+      p.Children([&] {
+        if (p.Name() == u"grpSpPr") {
+          p.Children([&] {
+            if (p.Name() != u"xfrm") { p.Skip(); return; }
+            p.Children([&] {
+              auto k = p.Name();
+              if (k == u"off") { g.frame.x = p.Emu("x"); g.frame.y = p.Emu("y"); }
+              else if (k == u"ext") { g.frame.cx = p.Emu("cx"); g.frame.cy = p.Emu("cy"); }
+              else if (k == u"chOff") { g.child.x = p.Emu("x"); g.child.y = p.Emu("y"); }
+              else if (k == u"chExt") { g.child.cx = p.Emu("cx"); g.child.cy = p.Emu("cy"); }
+              p.Skip();
+            });
+          });
+        } else {
+          ReadItem(p, members, depth + 1);
+        }
+      });
+      if (!g.frame.Sized()) g.frame = g.child;  // no frame of its own: members stay where they are
+      for (Item& m : members) {
+        if (!m.frame.Sized()) continue;  // a member without a place of its own
+        double sx = g.child.cx > 0 ? static_cast<double>(g.frame.cx) / g.child.cx : 1;
+        double sy = g.child.cy > 0 ? static_cast<double>(g.frame.cy) / g.child.cy : 1;
+        m.frame.x = g.frame.x + std::llround((m.frame.x - g.child.x) * sx);
+        m.frame.y = g.frame.y + std::llround((m.frame.y - g.child.y) * sy);
+        m.frame.cx = std::llround(m.frame.cx * sx);
+        m.frame.cy = std::llround(m.frame.cy * sy);
+        items.push_back(std::move(m));
+      }
+    } else {
+      p.Skip();  // a picture and anything else no sheet object stands for
+    }
+  }
+
+  // The object of an item at its place (twips); false when it has no outline.
+  bool Make(const Item& item, long long x, long long y, long long cx, long long cy, DrawingObject& o) const {
+    if (x < 0 || y < 0 || cx < 0 || cy < 0 || x + cx > kFarTwips || y + cy > kFarTwips)
+      throw FileError("A drawing object of the workbook lies off the sheet.");
+    if (item.chart) o = *item.chart;
+    else if (item.shape && item.shape->known) {
+      const ShapeRead& shape = *item.shape;
+      o = shape.o;
+      if (o.type == ObjectType::Line) o.lineFlipped = shape.flipH != shape.flipV;
+      if (o.type == ObjectType::Polygon) {
+        if (shape.path.size() < 2) return false;  // no outline to draw
+        double sx = shape.pathW > 0 ? cx / shape.pathW : 1 / static_cast<double>(kEmuPerTwip);
+        double sy = shape.pathH > 0 ? cy / shape.pathH : 1 / static_cast<double>(kEmuPerTwip);
+        for (auto [px, py] : shape.path) {
+          int32_t tx = static_cast<int32_t>(std::llround(px * sx)), ty = static_cast<int32_t>(std::llround(py * sy));
+          if (shape.flipH) tx = static_cast<int32_t>(cx) - tx;
+          if (shape.flipV) ty = static_cast<int32_t>(cy) - ty;
+          o.points.emplace_back(std::clamp<int32_t>(tx, 0, static_cast<int32_t>(cx)), std::clamp<int32_t>(ty, 0, static_cast<int32_t>(cy)));
+        }
+      }
+    } else {
+      return false;
+    }
+    o.x = static_cast<int32_t>(x);
+    o.y = static_cast<int32_t>(y);
+    o.width = static_cast<int32_t>(cx);
+    o.height = static_cast<int32_t>(cy);
+    return true;
+  }
+
+ private:
+  void ReadChartFrame(Part& p, std::vector<Item>& items) {
+    std::string name, rid;
+    Frame frame;
+    auto& r = p.R();
+    int depth = 1;
+    while (depth > 0 && !r.atEnd()) {
+      auto t = r.readNext();
+      if (t == QXmlStreamReader::StartElement) {
+        if (r.name() == u"xfrm") { ReadFrame(p, frame); continue; }
+        ++depth;
+        if (r.name() == u"cNvPr" && name.empty()) name = S(r.attributes().value(QLatin1String("name")));
+        if (r.name() == u"chart") rid = S(r.attributes().value(QLatin1String(kR), QLatin1String("id")));
+      } else if (t == QXmlStreamReader::EndElement) {
+        --depth;
+      }
+    }
+    p.Check();
+    if (rid.empty()) return;  // not a chart
+    if (!relsRead_) { rels_ = relsOf_(part_); relsRead_ = true; }
+    auto it = rels_.find(rid);
+    const std::string* chartBytes = it == rels_.end() ? nullptr : partAt_(it->second);
+    if (!chartBytes) throw FileError("A chart of the workbook is missing.");
+    DrawingObject o;
+    o.type = ObjectType::Chart;
+    o.name = name;
+    o.pattern = 0;
+    o.sourceRange = ChartRange(book_, sheet_, it->second, *chartBytes);
+    Item item;
+    item.chart = o;
+    item.frame = frame;
+    items.push_back(std::move(item));
+  }
+
+  const Book& book_;
+  int sheet_;
+  const std::string& part_;
+  const PartLookup& partAt_;
+  const RelsLookup& relsOf_;
+  std::map<std::string, std::string> rels_;
+  bool relsRead_ = false;
+};
+
+}  // namespace
+
 std::vector<DrawingObject> ReadDrawingPart(const Book& book, int sheetIndex, const std::string& part, const std::string& bytes,
                                            const PartLookup& partAt, const RelsLookup& relsOf) {
   std::vector<DrawingObject> out;
   Part p(part, bytes);
   if (!p.R().readNextStartElement()) { p.Check(); return out; }
-  std::map<std::string, std::string> rels;
-  bool relsRead = false;
+  DrawingReader reader(book, sheetIndex, part, partAt, relsOf);
   p.Children([&] {
     auto kind = p.Name();
     if (kind != u"twoCellAnchor" && kind != u"oneCellAnchor" && kind != u"absoluteAnchor") { p.Skip(); return; }
     Anchor a;
-    std::optional<ShapeRead> shape;
-    std::optional<DrawingObject> chart;
-    Frame chartFrame;
+    std::vector<Item> items;
     p.Children([&] {
       auto n = p.Name();
       if (n == u"from") CellCorner(p, book, sheetIndex, a.x, a.y);
       else if (n == u"to") { CellCorner(p, book, sheetIndex, a.x2, a.y2); a.fromTo = true; }
       else if (n == u"pos") { a.x = Twips(p.Emu("x")); a.y = Twips(p.Emu("y")); p.Skip(); }
       else if (n == u"ext") { a.cx = Twips(p.Emu("cx")); a.cy = Twips(p.Emu("cy")); p.Skip(); }
-      else if (n == u"sp") shape = ReadShape(p, false);
-      else if (n == u"cxnSp") shape = ReadShape(p, true);
-      else if (n == u"graphicFrame") {
-        std::string name, rid;
-        auto& r = p.R();
-        int depth = 1;
-        while (depth > 0 && !r.atEnd()) {
-          auto t = r.readNext();
-          if (t == QXmlStreamReader::StartElement) {
-            if (r.name() == u"xfrm") { ReadFrame(p, chartFrame); continue; }
-            ++depth;
-            if (r.name() == u"cNvPr" && name.empty()) name = S(r.attributes().value(QLatin1String("name")));
-            if (r.name() == u"chart") rid = S(r.attributes().value(QLatin1String(kR), QLatin1String("id")));
-          } else if (t == QXmlStreamReader::EndElement) {
-            --depth;
-          }
-        }
-        p.Check();
-        if (rid.empty()) return;  // not a chart
-        if (!relsRead) { rels = relsOf(part); relsRead = true; }
-        auto it = rels.find(rid);
-        const std::string* chartBytes = it == rels.end() ? nullptr : partAt(it->second);
-        if (!chartBytes) throw FileError("A chart of the workbook is missing.");
-        DrawingObject o;
-        o.type = ObjectType::Chart;
-        o.name = name;
-        o.pattern = 0;
-        o.sourceRange = ChartRange(book, sheetIndex, it->second, *chartBytes);
-        chart = o;
-      } else p.Skip();
+      else reader.ReadItem(p, items, 0);
     });
     if (a.fromTo) { a.cx = a.x2 - a.x; a.cy = a.y2 - a.y; }
-    // A program's own frame is the place in sheet units, whatever its column
-    // widths; the cell anchor is the place when there is no frame.
-    const Frame& own = chart ? chartFrame : shape ? shape->frame : Frame{};
-    if (own.Sized()) { a.x = Twips(own.x); a.y = Twips(own.y); a.cx = Twips(own.cx); a.cy = Twips(own.cy); }
-    if (a.x < 0 || a.y < 0 || a.cx < 0 || a.cy < 0 || a.x + a.cx > kFarTwips || a.y + a.cy > kFarTwips)
-      throw FileError("A drawing object of the workbook lies off the sheet.");
-    DrawingObject o;
-    if (chart) o = *chart;
-    else if (shape && shape->known) {
-      o = shape->o;
-      if (o.type == ObjectType::Line) o.lineFlipped = shape->flipH != shape->flipV;
-      if (o.type == ObjectType::Polygon) {
-        if (shape->path.size() < 2) return;  // no outline to draw
-        double sx = shape->pathW > 0 ? a.cx / shape->pathW : 1 / static_cast<double>(kEmuPerTwip);
-        double sy = shape->pathH > 0 ? a.cy / shape->pathH : 1 / static_cast<double>(kEmuPerTwip);
-        for (auto [px, py] : shape->path) {
-          int32_t tx = static_cast<int32_t>(std::llround(px * sx)), ty = static_cast<int32_t>(std::llround(py * sy));
-          if (shape->flipH) tx = static_cast<int32_t>(a.cx) - tx;
-          if (shape->flipV) ty = static_cast<int32_t>(a.cy) - ty;
-          o.points.emplace_back(std::clamp<int32_t>(tx, 0, static_cast<int32_t>(a.cx)), std::clamp<int32_t>(ty, 0, static_cast<int32_t>(a.cy)));
-        }
-      }
-    } else {
-      return;  // a picture, a group or anything else no sheet object stands for
+    for (const Item& item : items) {
+      // A program's own frame is the place in sheet units, whatever its column
+      // widths; the cell anchor is the place when there is no frame.
+      DrawingObject o;
+      bool made = item.frame.Sized() ? reader.Make(item, Twips(item.frame.x), Twips(item.frame.y), Twips(item.frame.cx), Twips(item.frame.cy), o)
+                                     : reader.Make(item, a.x, a.y, a.cx, a.cy, o);
+      if (!made) continue;
+      if (o.name.empty()) o.name = "Object " + std::to_string(out.size() + 1);
+      out.push_back(std::move(o));
     }
-    o.x = static_cast<int32_t>(a.x);
-    o.y = static_cast<int32_t>(a.y);
-    o.width = static_cast<int32_t>(a.cx);
-    o.height = static_cast<int32_t>(a.cy);
-    if (o.name.empty()) o.name = "Object " + std::to_string(out.size() + 1);
-    out.push_back(std::move(o));
   });
   return out;
 }

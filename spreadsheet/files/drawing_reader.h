@@ -1,8 +1,8 @@
 #pragma once
 // Reading the drawing objects of a sheet from the DrawingML of any program:
 // shapes (rectangles, ovals, arcs, lines and connectors, free-form polygons)
-// and charts (their data range). Objects no sheet object stands for
-// (pictures, groups, text boxes with their text) are passed over.
+// and charts (their data range), also as members of groups. Objects no sheet
+// object stands for (pictures, the text in shapes) are passed over.
 #include <functional>
 #include <string>
 #include <vector>

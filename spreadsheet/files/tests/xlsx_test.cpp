@@ -432,6 +432,12 @@ TEST(Xlsx, ReadsOtherProgramsShapesAndCharts) {
       "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"8\" name=\"Placed\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>"
       "<a:xfrm><a:off x=\"635000\" y=\"317500\"/><a:ext cx=\"1270000\" cy=\"635000\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"
       "</xdr:spPr></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>"
+      // a group at twice its members' scale: an oval in it, and a picture
+      "<xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"0\" cy=\"0\"/><xdr:grpSp><xdr:nvGrpSpPr/><xdr:grpSpPr><a:xfrm>"
+      "<a:off x=\"1270000\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"635000\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"635000\" cy=\"317500\"/>"
+      "</a:xfrm></xdr:grpSpPr><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"9\" name=\"Grouped\"/></xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+      "<a:ext cx=\"317500\" cy=\"317500\"/></a:xfrm><a:prstGeom prst=\"ellipse\"/></xdr:spPr></xdr:sp><xdr:pic/></xdr:grpSp>"
+      "<xdr:clientData/></xdr:absoluteAnchor>"
       // a picture: no sheet object stands for it
       "<xdr:oneCellAnchor>" + From(5, 5) + "<xdr:ext cx=\"635\" cy=\"635\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"6\" name=\"Logo\"/>"
       "</xdr:nvPicPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>"
@@ -449,7 +455,7 @@ TEST(Xlsx, ReadsOtherProgramsShapesAndCharts) {
   Book b;
   ReadXlsx(b, WithDrawing(drawing, chart));
   const auto& got = b.Data(0).objects;
-  ASSERT_EQ(got.size(), 6u);
+  ASSERT_EQ(got.size(), 7u);
   struct Want { ObjectType type; const char* name; int32_t x, y, w, h; };
   const Want want[] = {
       {ObjectType::Rectangle, "Frame", 1200, 510, 2400, 1020},
@@ -457,9 +463,10 @@ TEST(Xlsx, ReadsOtherProgramsShapesAndCharts) {
       {ObjectType::Line, "Arrow", 0, 2550, 2400, 510},
       {ObjectType::Polygon, "Wedge", 0, 0, 1500, 1500},
       {ObjectType::Rectangle, "Placed", 1000, 500, 2000, 1000},
+      {ObjectType::Oval, "Grouped", 2000, 0, 1000, 1000},
       {ObjectType::Chart, "Trend", 4800, 0, 4800, 2550},
   };
-  for (size_t i = 0; i < 6; ++i) {
+  for (size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(want[i].name);
     EXPECT_EQ(got[i].type, want[i].type);
     EXPECT_EQ(got[i].name, want[i].name);
@@ -472,7 +479,7 @@ TEST(Xlsx, ReadsOtherProgramsShapesAndCharts) {
   EXPECT_TRUE(got[2].lineFlipped);
   EXPECT_EQ(got[2].lineStyle, 0);
   EXPECT_EQ(got[3].points, (std::vector<std::pair<int32_t, int32_t>>{{0, 1500}, {750, 0}, {1500, 1500}}));
-  EXPECT_EQ(got[5].sourceRange, "B2:C9");
+  EXPECT_EQ(got[6].sourceRange, "B2:C9");
 
   // refused, with nothing loaded
   struct Bad { const char* what; std::string bytes; };
