@@ -1,5 +1,6 @@
 #include "kept_formula.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace sheet {
@@ -94,7 +95,13 @@ std::string RefText(const TextRef& r) {
 }  // namespace
 
 std::string RewriteReferences(std::string_view text, int host, const std::function<int(std::string_view)>& sheetIndexOfName,
-                              const std::function<bool(int sheet, TextRef& ref)>& change) {
+                              const std::function<bool(int sheet, TextRef& ref)>& change,
+                              const std::function<std::string(std::string_view name)>& qualifier) {
+  // The prefix "name!" as written, or what `qualifier` makes of it.
+  auto prefix = [&](std::string_view name, std::string_view raw, bool oneSheet) {
+    std::string q = qualifier && oneSheet ? qualifier(name) : std::string();
+    return q.empty() ? std::string(raw) + "!" : q;
+  };
   std::string out;
   out.reserve(text.size() + 8);
   size_t i = 0, n = text.size();
@@ -134,13 +141,16 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
         name += text[j++];
       }
       j = std::min(n, j + 1);
-      out.append(text.substr(i, j - i));
+      std::string_view raw = text.substr(i, j - i);
       i = j;
       if (i < n && text[i] == '!') {
-        out += '!';
+        bool oneSheet = !external && name.find(':') == std::string::npos;
+        out += prefix(name, raw, oneSheet);
         ++i;
-        sheet = external || name.find(':') != std::string::npos ? -1 : sheetIndexOfName(name);
+        sheet = oneSheet ? sheetIndexOfName(name) : -1;
         qualified = true;
+      } else {
+        out.append(raw);
       }
       continue;
     }
@@ -149,10 +159,10 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
       while (j < n && (IsNameChar(text[j]) || text[j] == ':')) ++j;
       std::string_view word = text.substr(i, j - i);
       if (j < n && text[j] == '!') {  // Sheet1! or Sheet1:Sheet3!
-        out.append(word);
-        out += '!';
+        bool oneSheet = !external && word.find(':') == std::string_view::npos;
+        out += prefix(word, word, oneSheet);
         i = j + 1;
-        sheet = external || word.find(':') != std::string_view::npos ? -1 : sheetIndexOfName(word);
+        sheet = oneSheet ? sheetIndexOfName(word) : -1;
         qualified = true;
         continue;
       }
@@ -177,6 +187,30 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
     if (ch != ' ') { external = false; qualified = false; sheet = host; }
   }
   return out;
+}
+
+std::string RenameSheetInKeptFormula(std::string_view text, std::string_view from, const std::string& to) {
+  auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+  };
+  auto bare = [](const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char ch : name) if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '.' || static_cast<unsigned char>(ch) >= 0x80)) return false;
+    TextRef probe;
+    return !ParseRef(name, probe);  // a name like "A1" must be quoted
+  };
+  return RewriteReferences(
+      text, -1, [](std::string_view) { return -1; }, [](int, TextRef&) { return true; },
+      [&](std::string_view name) -> std::string {
+        if (!same(name, from)) return {};
+        if (to.empty()) return "#REF!";
+        if (bare(to)) return to + "!";
+        std::string quoted = "'";
+        for (char ch : to) { if (ch == '\'') quoted += '\''; quoted += ch; }
+        return quoted + "'!";
+      });
 }
 
 std::string AdjustKeptFormula(std::string_view text, int host, const Transform& t,

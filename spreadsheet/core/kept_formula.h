@@ -24,8 +24,15 @@ struct TextRef {
 // not in the workbook, another workbook or several sheets; such references are
 // handed over but not changed). `change` returns false when the reference is
 // gone: it is written as "#REF!". Text in quotes and in brackets is left alone.
+// `qualifier`, when given, returns what to write for the prefix "name!" of a
+// reference into one sheet (empty: the prefix as it stands).
 std::string RewriteReferences(std::string_view text, int host, const std::function<int(std::string_view)>& sheetIndexOfName,
-                              const std::function<bool(int sheet, TextRef& ref)>& change);
+                              const std::function<bool(int sheet, TextRef& ref)>& change,
+                              const std::function<std::string(std::string_view name)>& qualifier = nullptr);
+
+// The kept formula after the sheet `from` is renamed `to`, or deleted when
+// `to` is empty (its references become "#REF!" as in "#REF!A1").
+std::string RenameSheetInKeptFormula(std::string_view text, std::string_view from, const std::string& to);
 
 // The kept formula of a cell of sheet `host` after a structural edit.
 std::string AdjustKeptFormula(std::string_view text, int host, const Transform& t,

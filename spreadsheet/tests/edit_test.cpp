@@ -300,6 +300,10 @@ TEST(KeptFormulas, FollowInsertsDeletesMovesAndSorts) {
        "FORECAST.LINEAR(4,A1:A5,$B$1:B4)+Data!$B$2+'Shop Data'!C3+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
       {"the cell moved", [](Book& b) { return b.MoveRange(Range{5, 3, 5, 3}, 9, 6); }, {9, 6}, kept},
       {"rows inserted below", [](Book& b) { b.SetSelection(8, 1, 8, 1); return b.EditInsert(3); }, {5, 3}, kept},
+      {"sheets renamed", [](Book& b) { return b.SetSheetName(1, "Shop 2") | b.SetSheetName(2, "stock"); }, {5, 3},
+       "FORECAST.LINEAR(4,A1:A4,$B$1:B4)+stock!$B$2+'Shop 2'!C3+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
+      {"a sheet deleted", [](Book& b) { b.SetSheet(2); int rc = b.EditDeleteSheets(); b.SetSheet(2); return rc; }, {5, 3},
+       "FORECAST.LINEAR(4,A1:A4,$B$1:B4)+#REF!$B$2+'Shop Data'!C3+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
       {"a row on the shop sheet", [](Book& b) {
          b.SetSheet(1); b.SetSelection(1, 1, 1, 1); int rc = b.EditInsert(3); b.SetSheet(3); return rc; }, {5, 3},
        "FORECAST.LINEAR(4,A1:A4,$B$1:B4)+Data!$B$2+'Shop Data'!C4+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
