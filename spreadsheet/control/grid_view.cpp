@@ -332,7 +332,8 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     text = shown.text;
     if (shown.hasColor) color = Bgr(shown.colorIndex ? b.PaletteEntry(shown.colorIndex) : shown.color);
   }
-  // Fonts and their metrics are made once per format during a paint.
+  // Fonts, their metrics and glyph tables: found once per format in a paint,
+  // made once per name, size, style and zoom.
   auto [byFormat, firstUse] = fontCache_.try_emplace(&f, nullptr);
   if (firstUse) {
     FontKey key{f.font.name, f.font.twips, owner_.book().ViewScale(), f.font.bold, f.font.italic, f.font.underline, f.font.strikeout};
