@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "cell_pattern.h"
 #include "f1book.h"
 #include "object_painter.h"
 #include "sheet_data.h"
@@ -23,24 +24,6 @@ namespace {
 
 QColor Bgr(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 constexpr int kCharPixels = 8;  // a character of the default width at 100 %, with its spacing
-
-Qt::BrushStyle PatternBrush(int16_t p) {
-  switch (p) {
-    case 1: return Qt::SolidPattern;
-    case 2: return Qt::Dense4Pattern;
-    case 3: return Qt::Dense2Pattern;
-    case 4: return Qt::Dense6Pattern;
-    case 5: case 11: return Qt::HorPattern;
-    case 6: case 12: return Qt::VerPattern;
-    case 7: case 13: return Qt::FDiagPattern;
-    case 8: case 14: return Qt::BDiagPattern;
-    case 9: case 15: return Qt::CrossPattern;
-    case 10: case 16: return Qt::DiagCrossPattern;
-    case 17: return Qt::Dense6Pattern;
-    case 18: return Qt::Dense7Pattern;
-    default: return Qt::NoBrush;
-  }
-}
 
 }  // namespace
 
@@ -317,7 +300,7 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   if (f.borderStyle[0] || f.borderStyle[1] || f.borderStyle[2] || f.borderStyle[3]) borderCells_.emplace_back(r, &f);
   if (f.pattern != kPatternNone) {
     if (f.pattern != kPatternSolid) p.fillRect(r, Bgr(f.patternBg));
-    p.fillRect(r, QBrush(Bgr(f.patternFg), PatternBrush(f.pattern)));
+    p.fillRect(r, QBrush(Bgr(f.patternFg), CellPatternStyle(f.pattern)));
     if (b.View().showGridLines) p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(192, 192, 192));
   }
   if (!cell || (cell->value.IsEmpty() && !cell->formula)) return;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "cell_pattern.h"
 #include "object_painter.h"
 #include "sheet_data.h"
 
@@ -40,8 +41,10 @@ void DrawCell(QPainter& p, const Book& b, int r, int c, const QRectF& rect, doub
   const SheetData& s = b.Data(b.Sheet() - 1);
   const Cell* cell = s.Find(r, c);
   const CellFormat& f = cell && cell->format ? *cell->format : *s.InheritedFormat(r, c);
-  if (f.pattern == kPatternSolid) p.fillRect(rect, Bgr(f.patternFg));
-  else if (f.pattern != kPatternNone) p.fillRect(rect, QBrush(Bgr(f.patternFg), Qt::Dense4Pattern));
+  if (f.pattern != kPatternNone) {  // as on screen: the background, then the hatch in the foreground colour
+    if (f.pattern != kPatternSolid) p.fillRect(rect, Bgr(f.patternBg));
+    p.fillRect(rect, QBrush(Bgr(f.patternFg), CellPatternStyle(f.pattern)));
+  }
   if (gridlines) {
     p.setPen(QPen(QColor(160, 160, 160), 0));
     p.drawRect(rect);
