@@ -178,6 +178,30 @@ TEST(DrawingObjects, PolygonResizedAndItsPointsDragged) {
   EXPECT_EQ(o.points, before);
 }
 
+// A hatched shape is drawn as a hatched cell: its background, then the hatch.
+TEST(DrawingObjects, HatchedShapesShowTheirBackground) {
+  for (ObjectType type : {ObjectType::Rectangle, ObjectType::Oval, ObjectType::Arc, ObjectType::Polygon}) {
+    Shown s;
+    DrawingObject o;
+    o.type = type; o.x = 1500; o.y = 1500; o.width = 3000; o.height = 3000;
+    o.points = {{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}};
+    o.pattern = 5; o.patternFg = 0x0000FF; o.patternBg = 0x00FFFF;  // red lines on yellow
+    s.book.AddObject(o);
+    s.book.ClearObjectSelection();
+    QRect inside = s.Grid()->ObjectRect(s.book.Objects()[0]).toAlignedRect().adjusted(10, 10, -10, -10);
+    QImage shot = s.Grid()->grab().toImage();
+    int yellow = 0, red = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x) {
+        QColor c = shot.pixelColor(x, y);
+        yellow += c.red() > 200 && c.green() > 200 && c.blue() < 80;
+        red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+      }
+    EXPECT_GT(yellow, 100) << static_cast<int>(type);
+    EXPECT_GT(red, 20) << static_cast<int>(type);
+  }
+}
+
 TEST(DrawingObjects, DropDownEntryChosenWithTheMouse) {
   Shown s;
   Book& b = s.book.book();
