@@ -439,12 +439,7 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
 }
 
 const GridView::ShownText& GridView::Shown(const Cell& cell, const CellFormat& f) {
-  if (shownCache_.size() > 300000) shownCache_.clear();  // bounded: far more than a view holds
-  ShownText& e = shownCache_[&cell];
-  // the same value to the bit (0 and -0 may show differently)
-  bool same = e.format == f.parsed && e.value.type == cell.value.type && e.value.error == cell.value.error &&
-              std::bit_cast<uint64_t>(e.value.number) == std::bit_cast<uint64_t>(cell.value.number) && e.value.text == cell.value.text;
-  if (!same) {
+  auto render = [&](ShownText& e) {
     RenderedText r = f.parsed->Render(cell.value);
     e.format = f.parsed;
     e.value = cell.value;
@@ -452,7 +447,19 @@ const GridView::ShownText& GridView::Shown(const Cell& cell, const CellFormat& f
     e.hasColor = r.hasColor;
     e.color = r.color;
     e.colorIndex = r.colorIndex;
+  };
+  // Long texts are shown as they come (cheap to show, costly to keep).
+  if (cell.value.IsText() && cell.value.text.size() > 64) {
+    render(uncached_);
+    uncached_.value = Value();
+    return uncached_;
   }
+  if (shownCache_.size() > 131072) shownCache_.clear();  // bounded: several views at the smallest zoom
+  ShownText& e = shownCache_[&cell];
+  // the same value to the bit (0 and -0 may show differently)
+  bool same = e.format == f.parsed && e.value.type == cell.value.type && e.value.error == cell.value.error &&
+              std::bit_cast<uint64_t>(e.value.number) == std::bit_cast<uint64_t>(cell.value.number) && e.value.text == cell.value.text;
+  if (!same) render(e);
   return e;
 }
 
@@ -460,6 +467,8 @@ GridView::GlyphBatch& GridView::BatchFor(std::vector<GlyphBatch>& batches, const
   for (GlyphBatch& b : batches)
     if (b.font == &font && b.color == color) return b;
   GlyphBatch& b = batches.emplace_back();
+  b.indexes.reserve(1024);
+  b.positions.reserve(1024);
   b.font = &font;
   b.color = color;
   return b;

@@ -131,6 +131,7 @@ class GridView : public QWidget {
     int colorIndex = 0;
   };
   std::unordered_map<const void*, ShownText> shownCache_;  // by cell
+  ShownText uncached_;                                     // a long text, shown once
   const ShownText& Shown(const sheet::Cell& cell, const CellFormat& f);
   QLineEdit* editor_ = nullptr;
   QListWidget* dropList_ = nullptr;

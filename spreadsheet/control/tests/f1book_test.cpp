@@ -247,6 +247,8 @@ TEST(F1Book, RepaintAfterChangesMatchesAFreshPaint) {
       {"negative zero", [](Book& b) { b.SetNumberRC(1, 1, -0.0); }},
       {"format", [](Book& b) { b.SetSelection(1, 1, 1, 1); b.SetNumberFormat("0.000"); }},
       {"text", [](Book& b) { b.SetTextRC(1, 1, "Spindle"); }},
+      {"long text", [](Book& b) { b.SetTextRC(1, 1, std::string(70, 'x') + "y"); }},
+      {"long text changed", [](Book& b) { b.SetTextRC(1, 1, std::string(70, 'x') + "z"); }},
       {"palette", [](Book& b) { b.SetSelection(1, 2, 1, 2); b.SetNumberFormat("[Color10]0"); b.SetPaletteEntry(10, 0xFF0000); }},
   };
   auto start = [](Book& b) {
