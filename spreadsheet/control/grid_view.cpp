@@ -125,7 +125,11 @@ void GridView::paintEvent(QPaintEvent*) {
   const Book& b = owner_.book();
   const ViewSettings& v = b.View();
   fontCache_.clear();
-  if (fonts_.size() > 200) fonts_.clear();  // bounded; no paint holds one now
+  if (fonts_.size() > 200) {  // bounded; no paint holds one now
+    fonts_.clear();
+    glyphBatches_.clear();
+    rowBatches_.clear();
+  }
   borderCells_.clear();
   const QColor gridColor(192, 192, 192);
   QFont headFont = font();
@@ -477,16 +481,23 @@ GridView::GlyphBatch& GridView::BatchFor(std::vector<GlyphBatch>& batches, const
 void GridView::FlushGlyphs(QPainter& p, std::vector<GlyphBatch>& batches) {
   for (GlyphBatch& b : batches) {
     if (b.indexes.isEmpty()) continue;
-    QGlyphRun run;
-    run.setRawFont(b.font->raw);
-    run.setGlyphIndexes(b.indexes);
-    run.setPositions(b.positions);
-    p.setPen(QColor::fromRgba(b.color));
-    if (b.clipBottom > b.clipTop) p.setClipRect(QRect(0, b.clipTop, p.device()->width(), b.clipBottom - b.clipTop));
-    p.drawGlyphRun(QPointF(0, 0), run);
-    if (b.clipBottom > b.clipTop) p.setClipping(false);
+    {
+      QGlyphRun run;
+      run.setRawFont(b.font->raw);
+      run.setGlyphIndexes(b.indexes);
+      run.setPositions(b.positions);
+      p.setPen(QColor::fromRgba(b.color));
+      if (b.clipBottom > b.clipTop) p.setClipRect(QRect(0, b.clipTop, p.device()->width(), b.clipBottom - b.clipTop));
+      p.drawGlyphRun(QPointF(0, 0), run);
+      if (b.clipBottom > b.clipTop) p.setClipping(false);
+    }
+    // emptied but kept, with their room, for the next row or paint
+    b.indexes.clear();
+    b.positions.clear();
+    b.clipTop = 0;
+    b.clipBottom = -1;
   }
-  batches.clear();
+  if (batches.size() > 64) batches.clear();  // many fonts and colours: start afresh
 }
 
 int GridView::HandleAt(QPoint pt, int& object) const {
