@@ -1,13 +1,19 @@
 // The painted grid: geometry, painting, mouse and keys.
 #include "grid_view.h"
 
+#include <bit>
+#include <climits>
+#include <cmath>
+
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "cell_pattern.h"
 #include "f1book.h"
 #include "object_painter.h"
 #include "sheet_data.h"
@@ -18,24 +24,6 @@ namespace {
 
 QColor Bgr(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 constexpr int kCharPixels = 8;  // a character of the default width at 100 %, with its spacing
-
-Qt::BrushStyle PatternBrush(int16_t p) {
-  switch (p) {
-    case 1: return Qt::SolidPattern;
-    case 2: return Qt::Dense4Pattern;
-    case 3: return Qt::Dense2Pattern;
-    case 4: return Qt::Dense6Pattern;
-    case 5: case 11: return Qt::HorPattern;
-    case 6: case 12: return Qt::VerPattern;
-    case 7: case 13: return Qt::FDiagPattern;
-    case 8: case 14: return Qt::BDiagPattern;
-    case 9: case 15: return Qt::CrossPattern;
-    case 10: case 16: return Qt::DiagCrossPattern;
-    case 17: return Qt::Dense6Pattern;
-    case 18: return Qt::Dense7Pattern;
-    default: return Qt::NoBrush;
-  }
-}
 
 }  // namespace
 
@@ -137,7 +125,13 @@ void GridView::paintEvent(QPaintEvent*) {
   const Book& b = owner_.book();
   const ViewSettings& v = b.View();
   fontCache_.clear();
-  p.fillRect(rect(), Qt::white);
+  if (fonts_.size() > 200) {  // bounded; no paint holds one now
+    fonts_.clear();
+    glyphBatches_.clear();
+    rowBatches_.clear();
+  }
+  borderCells_.clear();
+  const QColor gridColor(192, 192, 192);
   QFont headFont = font();
   headFont.setPointSizeF(8 * Scale());
   int hw = HeaderWidth(), hh = HeaderHeight();
@@ -145,6 +139,18 @@ void GridView::paintEvent(QPaintEvent*) {
   std::vector<std::pair<int, int>> cols, rows;  // (index, start)
   for (int c = owner_.LeftCol(), x = hw; c <= kMaxCol && x < width(); ++c) { cols.emplace_back(c, x); x += ColPixels(c); }
   for (int r = owner_.TopRow(), y = hh; r <= kMaxRow && y < height(); ++r) { rows.emplace_back(r, y); y += RowPixels(r); }
+  if (v.showGridLines) {
+    // The white ground and the column lines in one fill: a one-pixel high strip
+    // repeated down the view (a patterned cell draws its column line again).
+    QImage strip(std::max(1, width()), 1, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    for (auto [c, x] : cols)
+      if (int lx = x + ColPixels(c) - 1; lx >= 0 && lx < strip.width()) strip.setPixel(lx, 0, gridColor.rgb());
+    p.setBrushOrigin(0, 0);
+    p.fillRect(rect(), QBrush(strip));
+  } else {
+    p.fillRect(rect(), Qt::white);
+  }
   // cells: backgrounds, then text, then borders
   for (auto [r, y] : rows) {
     int rh = RowPixels(r);
@@ -154,18 +160,17 @@ void GridView::paintEvent(QPaintEvent*) {
       if (cw == 0) continue;
       PaintCell(p, r, c, QRect(x, y, cw, rh));
     }
+    FlushGlyphs(p, rowBatches_);
   }
+  FlushGlyphs(p, glyphBatches_);
   if (v.showGridLines) {
-    p.setPen(QColor(192, 192, 192));
-    for (auto [c, x] : cols) p.drawLine(x + ColPixels(c) - 1, hh, x + ColPixels(c) - 1, height());
-    for (auto [r, y] : rows) p.drawLine(hw, y + RowPixels(r) - 1, width(), y + RowPixels(r) - 1);
+    // one-pixel lines as filled rectangles: the painter's cheapest path
+    for (auto [r, y] : rows) p.fillRect(QRect(hw, y + RowPixels(r) - 1, width() - hw, 1), gridColor);
   }
   // borders on top of the gridlines
-  for (auto [r, y] : rows) {
-    for (auto [c, x] : cols) {
-      const CellFormat& f = b.FormatRC(r, c);
-      if (!f.borderStyle[0] && !f.borderStyle[1] && !f.borderStyle[2] && !f.borderStyle[3]) continue;
-      QRect cr(x, y, ColPixels(c), RowPixels(r));
+  for (const auto& [cr, format] : borderCells_) {
+    {
+      const CellFormat& f = *format;
       for (int side = 0; side < 4; ++side) {
         int16_t st = f.borderStyle[side];
         if (!st) continue;
@@ -241,25 +246,54 @@ void GridView::paintEvent(QPaintEvent*) {
     for (auto [c, x] : cols) {
       QRect hr(x, 0, ColPixels(c), hh);
       p.drawText(hr, Qt::AlignCenter, QString::fromStdString(ColumnName(c)));
-      p.setPen(Qt::gray);
-      p.drawLine(hr.right(), 0, hr.right(), hh - 1);
-      p.setPen(Qt::black);
+      p.fillRect(QRect(hr.right(), 0, 1, hh), Qt::gray);
     }
-    p.setPen(Qt::gray);
-    p.drawLine(0, hh - 1, width(), hh - 1);
+    p.fillRect(QRect(0, hh - 1, width(), 1), Qt::gray);
   }
   if (hw > 0) {
     p.fillRect(QRect(0, hh, hw, height()), QColor(224, 224, 224));
+    p.setPen(Qt::black);
     for (auto [r, y] : rows) {
       QRect hr(0, y, hw, RowPixels(r));
-      p.setPen(Qt::black);
       p.drawText(hr, Qt::AlignCenter, QString::number(r));
-      p.setPen(Qt::gray);
-      p.drawLine(0, hr.bottom(), hw - 1, hr.bottom());
+      p.fillRect(QRect(0, hr.bottom(), hw, 1), Qt::gray);
     }
-    p.drawLine(hw - 1, hh, hw - 1, height());
+    p.fillRect(QRect(hw - 1, hh, 1, height() - hh), Qt::gray);
   }
   if (hw > 0 && hh > 0) p.fillRect(QRect(0, 0, hw, hh), QColor(208, 208, 208));
+}
+
+void GridView::MakeFont(const Font& font, CachedFont& cf) const {
+  QFont made(QString::fromStdString(font.name));
+  made.setPointSizeF(font.twips / 20.0 * Scale());
+  made.setBold(font.bold);
+  made.setItalic(font.italic);
+  made.setUnderline(font.underline);
+  made.setStrikeOut(font.strikeout);
+  cf.font = made;
+  cf.metrics = std::make_shared<QFontMetrics>(made);
+  cf.hashWidth = cf.metrics->horizontalAdvance('#');
+  cf.raw = QRawFont::fromFont(made);
+  bool glyphs = cf.raw.isValid() && !made.underline() && !made.strikeOut();
+  for (int ch = 32; ch < 127; ++ch) {
+    cf.advance[ch - 32] = cf.metrics->horizontalAdvance(QChar(ch));
+    if (glyphs) {
+      QList<quint32> g = cf.raw.glyphIndexesForString(QString(QChar(ch)));
+      if (g.size() != 1) glyphs = false;
+      else {
+        cf.glyph[ch - 32] = g[0];
+        QImage alpha = cf.raw.alphaMapForGlyph(g[0], QRawFont::PixelAntialiasing);
+        bool ink = false;
+        for (int y = 0; y < alpha.height() && !ink; ++y)
+          for (int x = 0; x < alpha.width() && !ink; ++x) ink = qAlpha(alpha.pixel(x, y)) || (alpha.format() == QImage::Format_Indexed8 && alpha.pixelIndex(x, y));
+        cf.ink[ch - 32] = ink;
+        QRectF box = cf.raw.boundingRect(g[0]);
+        cf.inkTop[ch - 32] = static_cast<int>(std::floor(box.top()));
+        cf.inkBottom[ch - 32] = static_cast<int>(std::ceil(box.bottom()));
+      }
+    }
+  }
+  cf.useGlyphs = glyphs;
 }
 
 void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
@@ -267,9 +301,11 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   const SheetData& s = b.Data(b.Sheet() - 1);
   const Cell* cell = s.Find(row, col);
   const CellFormat& f = cell && cell->format ? *cell->format : *s.InheritedFormat(row, col);
+  if (f.borderStyle[0] || f.borderStyle[1] || f.borderStyle[2] || f.borderStyle[3]) borderCells_.emplace_back(r, &f);
   if (f.pattern != kPatternNone) {
     if (f.pattern != kPatternSolid) p.fillRect(r, Bgr(f.patternBg));
-    p.fillRect(r, QBrush(Bgr(f.patternFg), PatternBrush(f.pattern)));
+    p.fillRect(r, QBrush(Bgr(f.patternFg), CellPatternStyle(f.pattern)));
+    if (b.View().showGridLines) p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(192, 192, 192));
   }
   if (!cell || (cell->value.IsEmpty() && !cell->formula)) return;
   const ViewSettings& v = b.View();
@@ -279,48 +315,34 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   if (showFormula) {
     text = "=" + QString::fromStdString(b.FormulaRC(row, col));
   } else {
-    RenderedText shown = b.ShownRC(row, col);
-    text = QString::fromStdString(shown.text);
+    const ShownText& shown = Shown(*cell, f);
+    text = shown.text;
     if (shown.hasColor) color = Bgr(shown.colorIndex ? b.PaletteEntry(shown.colorIndex) : shown.color);
   }
-  // Fonts and their metrics are made once per format during a paint.
-  auto [it, fresh] = fontCache_.try_emplace(&f);
-  if (fresh) {
-    QFont made(QString::fromStdString(f.font.name));
-    made.setPointSizeF(f.font.twips / 20.0 * Scale());
-    made.setBold(f.font.bold);
-    made.setItalic(f.font.italic);
-    made.setUnderline(f.font.underline);
-    made.setStrikeOut(f.font.strikeout);
-    it->second.font = made;
-    it->second.metrics = std::make_shared<QFontMetrics>(made);
-    it->second.hashWidth = it->second.metrics->horizontalAdvance('#');
-    it->second.raw = QRawFont::fromFont(made);
-    bool glyphs = it->second.raw.isValid() && !made.underline() && !made.strikeOut();
-    for (int ch = 32; ch < 127; ++ch) {
-      it->second.advance[ch - 32] = it->second.metrics->horizontalAdvance(QChar(ch));
-      if (glyphs) {
-        QList<quint32> g = it->second.raw.glyphIndexesForString(QString(QChar(ch)));
-        if (g.size() != 1) glyphs = false;
-        else it->second.glyph[ch - 32] = g[0];
-      }
-    }
-    it->second.useGlyphs = glyphs;
+  // Fonts, their metrics and glyph tables: found once per format in a paint,
+  // made once per name, size, style and zoom.
+  auto [byFormat, firstUse] = fontCache_.try_emplace(&f, nullptr);
+  if (firstUse) {
+    FontKey key{f.font.name, f.font.twips, owner_.book().ViewScale(), f.font.bold, f.font.italic, f.font.underline, f.font.strikeout};
+    auto [made, fresh] = fonts_.try_emplace(std::move(key));
+    byFormat->second = &made->second;
+    if (fresh) MakeFont(f.font, made->second);
   }
+  const CachedFont& cached = *byFormat->second;
   // Width of a line: from the table of plain ASCII advances, else measured.
   auto widthOf = [&](const QString& t) {
     int w = 0;
     for (QChar ch : t) {
       ushort u = ch.unicode();
-      if (u < 32 || u >= 127) return it->second.metrics->horizontalAdvance(t);
-      w += it->second.advance[u - 32];
+      if (u < 32 || u >= 127) return cached.metrics->horizontalAdvance(t);
+      w += cached.advance[u - 32];
     }
     return w;
   };
-  const QFont& font = it->second.font;
-  const QFontMetrics& fm = *it->second.metrics;
+  const QFont& font = cached.font;
+  const QFontMetrics& fm = *cached.metrics;
   if (p.font() != font) p.setFont(font);
-  p.setPen(color);
+  if (p.pen().color() != color) p.setPen(color);
   int h = Qt::AlignLeft;
   bool number = cell->value.IsNumber() || cell->value.IsError() || cell->value.IsLogical();
   switch (f.hAlign) {
@@ -345,19 +367,38 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
   if (f.orientation == kOrientNone && !f.wrap) {
     // The common case: one line drawn at its place, clipped only when it does not fit.
     if (number && !showFormula && widthOf(text) > tr.width())
-      text = QString(std::max(1, tr.width() / std::max(1, it->second.hashWidth)), '#');
+      text = QString(std::max(1, tr.width() / std::max(1, cached.hashWidth)), '#');
     int tw = widthOf(text);
     int x = h == Qt::AlignRight ? tr.right() - tw : h == Qt::AlignHCenter ? tr.left() + (tr.width() - tw) / 2 : tr.left();
     int y = va == Qt::AlignTop ? tr.top() + fm.ascent() : va == Qt::AlignVCenter ? tr.top() + (tr.height() + fm.ascent() - fm.descent()) / 2
                                                          : tr.bottom() - fm.descent();
-    bool fits = x >= tr.left() && x + tw <= tr.right() + 1 && fm.height() <= tr.height() + 2;
-    if (!fits) { p.save(); p.setClipRect(tr.adjusted(0, 0, 1, 1)); }
-    const CachedFont& cf = it->second;
+    bool fitsAcross = x >= tr.left() && x + tw <= tr.right() + 1;
+    bool fits = fitsAcross && fm.height() <= tr.height() + 2;
+    const CachedFont& cf = cached;
     bool ascii = cf.useGlyphs;
     for (QChar ch : text) if (ch.unicode() < 32 || ch.unicode() >= 127) { ascii = false; break; }
-    if (ascii) {
-      // Plain ASCII in a plain font: the glyphs are placed from the advance table,
-      // without shaping the text again for every cell.
+    // Text too tall for its row (small zooms) is clipped to the row's band.
+    bool clipped = !fits && !(ascii && fitsAcross);
+    if (clipped) p.setClipRect(tr.adjusted(0, 0, 1, 1));
+    if (ascii && fitsAcross) {
+      // Plain ASCII in a plain font that fits across its cell: the glyphs are
+      // placed from the advance table and drawn later with all others of the
+      // same font and colour (and row, when clipped), without shaping the
+      // text again for every cell.
+      GlyphBatch& batch = fits ? BatchFor(glyphBatches_, cf, color.rgba()) : BatchFor(rowBatches_, cf, color.rgba());
+      if (!fits) { batch.clipTop = tr.top(); batch.clipBottom = tr.bottom() + 2; }
+      int px = x;
+      // in a row band, a glyph whose ink lies wholly above or below it marks nothing
+      int bandTop = fits ? INT_MIN : tr.top(), bandBottom = fits ? INT_MAX : tr.bottom() + 2;
+      for (QChar ch : text) {
+        int i = ch.unicode() - 32;
+        if (cf.ink[i] && y + cf.inkBottom[i] > bandTop && y + cf.inkTop[i] < bandBottom) {
+          batch.indexes.push_back(cf.glyph[i]);
+          batch.positions.push_back(QPointF(px, y));
+        }
+        px += cf.advance[i];
+      }
+    } else if (ascii) {
       QList<quint32> indexes;
       QList<QPointF> positions;
       indexes.reserve(text.size());
@@ -376,7 +417,7 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     } else {
       p.drawText(QPoint(x, y), text);
     }
-    if (!fits) p.restore();
+    if (clipped) p.setClipping(false);
   } else {
   p.save();
   p.setClipRect(tr.adjusted(0, 0, 1, 1));
@@ -399,6 +440,199 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     QColor mark = cell->formula ? QColor(200, 0, 0) : cell->value.IsNumber() ? QColor(0, 0, 200) : QColor(0, 150, 0);
     p.fillRect(QRect(r.left() + 1, r.top() + 1, 3, 3), mark);
   }
+}
+
+const GridView::ShownText& GridView::Shown(const Cell& cell, const CellFormat& f) {
+  auto render = [&](ShownText& e) {
+    RenderedText r = f.parsed->Render(cell.value);
+    e.format = f.parsed;
+    e.value = cell.value;
+    e.text = QString::fromStdString(r.text);
+    e.hasColor = r.hasColor;
+    e.color = r.color;
+    e.colorIndex = r.colorIndex;
+  };
+  // Long texts are shown as they come (cheap to show, costly to keep).
+  if (cell.value.IsText() && cell.value.text.size() > 64) {
+    render(uncached_);
+    uncached_.value = Value();
+    return uncached_;
+  }
+  if (shownCache_.size() > 131072) shownCache_.clear();  // bounded: several views at the smallest zoom
+  ShownText& e = shownCache_[&cell];
+  // the same value to the bit (0 and -0 may show differently)
+  bool same = e.format == f.parsed && e.value.type == cell.value.type && e.value.error == cell.value.error &&
+              std::bit_cast<uint64_t>(e.value.number) == std::bit_cast<uint64_t>(cell.value.number) && e.value.text == cell.value.text;
+  if (!same) render(e);
+  return e;
+}
+
+GridView::GlyphBatch& GridView::BatchFor(std::vector<GlyphBatch>& batches, const CachedFont& font, QRgb color) {
+  for (GlyphBatch& b : batches)
+    if (b.font == &font && b.color == color) return b;
+  GlyphBatch& b = batches.emplace_back();
+  b.indexes.reserve(1024);
+  b.positions.reserve(1024);
+  b.font = &font;
+  b.color = color;
+  return b;
+}
+
+void GridView::FlushGlyphs(QPainter& p, std::vector<GlyphBatch>& batches) {
+  for (GlyphBatch& b : batches) {
+    if (b.indexes.isEmpty()) continue;
+    {
+      QGlyphRun run;
+      run.setRawFont(b.font->raw);
+      run.setGlyphIndexes(b.indexes);
+      run.setPositions(b.positions);
+      p.setPen(QColor::fromRgba(b.color));
+      if (b.clipBottom > b.clipTop) p.setClipRect(QRect(0, b.clipTop, p.device()->width(), b.clipBottom - b.clipTop));
+      p.drawGlyphRun(QPointF(0, 0), run);
+      if (b.clipBottom > b.clipTop) p.setClipping(false);
+    }
+    // emptied but kept, with their room, for the next row or paint
+    b.indexes.clear();
+    b.positions.clear();
+    b.clipTop = 0;
+    b.clipBottom = -1;
+  }
+  if (batches.size() > 64) batches.clear();  // many fonts and colours: start afresh
+}
+
+int GridView::HandleAt(QPoint pt, int& object) const {
+  const auto& objects = owner_.Objects();
+  for (int i : owner_.SelectedObjects()) {
+    QRectF r = ObjectRect(objects[i]);
+    const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
+    for (int c = 0; c < 4; ++c)
+      if (std::abs(pt.x() - corners[c].x()) <= 4 && std::abs(pt.y() - corners[c].y()) <= 4) { object = i; return c; }
+  }
+  return -1;
+}
+
+int GridView::PolyPointAt(QPoint pt, int& object) const {
+  if (!owner_.PolyEditMode()) return -1;
+  const auto& objects = owner_.Objects();
+  double unit = Scale() / 15.0;
+  for (int i : owner_.SelectedObjects()) {
+    const DrawingObject& o = objects[i];
+    if (o.type != ObjectType::Polygon) continue;
+    QRectF r = ObjectRect(o);
+    for (size_t k = 0; k < o.points.size(); ++k) {
+      QPointF at(r.left() + o.points[k].first * unit, r.top() + o.points[k].second * unit);
+      if (std::abs(pt.x() - at.x()) <= 4 && std::abs(pt.y() - at.y()) <= 4) { object = i; return static_cast<int>(k); }
+    }
+  }
+  return -1;
+}
+
+// The dragged corner follows the mouse, the opposite one stays. Dragged past
+// the opposite side the object turns over: a line changes its diagonal and a
+// polygon's points are mirrored; they are scaled with the object's size.
+void GridView::ResizeDragged(QPoint pt) {
+  if (dragObject_ < 0 || dragObject_ >= static_cast<int>(owner_.Objects().size())) return;
+  const DrawingObject& from = dragOriginal_;
+  bool right = dragHandle_ == 1 || dragHandle_ == 3, bottom = dragHandle_ >= 2;
+  int32_t fixedX = right ? from.x : from.x + from.width, fixedY = bottom ? from.y : from.y + from.height;
+  int32_t mx, my;
+  ViewToTwips(pt, mx, my);
+  bool flipX = right ? mx < fixedX : mx > fixedX;
+  bool flipY = bottom ? my < fixedY : my > fixedY;
+  DrawingObject o = from;
+  o.x = std::min(fixedX, mx);
+  o.y = std::min(fixedY, my);
+  o.width = std::abs(mx - fixedX);
+  o.height = std::abs(my - fixedY);
+  if (o.type == ObjectType::Line) o.lineFlipped = from.lineFlipped != (flipX != flipY);
+  if (o.type == ObjectType::Polygon) {
+    double sx = from.width > 0 ? static_cast<double>(o.width) / from.width : 1;
+    double sy = from.height > 0 ? static_cast<double>(o.height) / from.height : 1;
+    for (auto& [px, py] : o.points) {
+      int32_t nx = static_cast<int32_t>(std::lround(px * sx)), ny = static_cast<int32_t>(std::lround(py * sy));
+      px = flipX ? o.width - nx : nx;
+      py = flipY ? o.height - ny : ny;
+    }
+  }
+  owner_.Objects()[dragObject_] = o;
+  update();
+}
+
+// A polygon's point follows the mouse; the polygon's place and size are made
+// again from its points, so it always bounds them.
+void GridView::MovePolyPoint(QPoint pt) {
+  if (dragObject_ < 0 || dragObject_ >= static_cast<int>(owner_.Objects().size())) return;
+  DrawingObject o = dragOriginal_;
+  if (dragHandle_ < 0 || dragHandle_ >= static_cast<int>(o.points.size())) return;
+  std::vector<std::pair<int32_t, int32_t>> abs;
+  for (auto [px, py] : o.points) abs.emplace_back(o.x + px, o.y + py);
+  ViewToTwips(pt, abs[dragHandle_].first, abs[dragHandle_].second);
+  int32_t minX = abs[0].first, minY = abs[0].second, maxX = minX, maxY = minY;
+  for (auto [x, y] : abs) { minX = std::min(minX, x); minY = std::min(minY, y); maxX = std::max(maxX, x); maxY = std::max(maxY, y); }
+  o.x = minX;
+  o.y = minY;
+  o.width = maxX - minX;
+  o.height = maxY - minY;
+  for (size_t k = 0; k < abs.size(); ++k) o.points[k] = {abs[k].first - minX, abs[k].second - minY};
+  owner_.Objects()[dragObject_] = o;
+  update();
+}
+
+namespace {
+
+// The list of a drop-down object: a popup that Esc closes.
+class DropDownPopup : public QListWidget {
+ public:
+  explicit DropDownPopup(QWidget* parent) : QListWidget(parent) {
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName("dropDownList");
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) { close(); return; }
+    QListWidget::keyPressEvent(e);
+  }
+};
+
+}  // namespace
+
+// A click on a drop-down with a linked cell and an item range opens the list of
+// the items' shown texts; the entry chosen (click, or Enter) puts its number,
+// counted from 1, in the linked cell.
+bool GridView::OpenDropDown(int index) {
+  const DrawingObject& o = owner_.Objects()[index];
+  Range cell, items;
+  if (!ParseRangeText(o.linkedCell, cell) || !ParseRangeText(o.itemRange, items)) return false;
+  Book& b = owner_.book();
+  const SheetData& s = b.Data(b.Sheet() - 1);
+  if (dropList_) dropList_->close();
+  auto* list = new DropDownPopup(this);
+  for (int r = items.r1; r <= items.r2; ++r) {
+    const Cell* c = s.Find(r, items.c1);
+    list->addItem(c ? QString::fromStdString(s.FormatAt(r, items.c1).parsed->Render(c->value).text) : QString());
+  }
+  const Value& now = b.ValueRC(cell.r1, cell.c1);
+  if (now.IsNumber() && now.number >= 1 && now.number <= list->count()) list->setCurrentRow(static_cast<int>(now.number) - 1);
+  auto choose = [this, list, cell](QListWidgetItem* item) {
+    int k = list->row(item) + 1;
+    list->close();
+    Book& bk = owner_.book();
+    int rc = bk.SetNumberRC(cell.r1, cell.c1, k);
+    owner_.AfterChange(rc);
+  };
+  connect(list, &QListWidget::itemClicked, this, choose);
+  connect(list, &QListWidget::itemActivated, this, choose);
+  connect(list, &QObject::destroyed, this, [this, list] { if (dropList_ == list) dropList_ = nullptr; });
+  QRect r = ObjectRect(o).toAlignedRect();
+  int rowH = std::max(1, list->sizeHintForRow(0));
+  list->setGeometry(QRect(mapToGlobal(r.bottomLeft() + QPoint(0, 1)),
+                          QSize(std::max(r.width(), 60), rowH * std::min(8, std::max(1, list->count())) + 2 * list->frameWidth())));
+  dropList_ = list;
+  list->show();
+  list->setFocus();
+  return true;
 }
 
 bool GridView::OnFillHandle(QPoint pt) const {
@@ -458,6 +692,19 @@ void GridView::mousePressEvent(QMouseEvent* e) {
   }
   if (owner_.Mode() != 0) { drag_ = Drag::Draw; return; }
   bool shiftKey = e->modifiers() & Qt::ShiftModifier;
+  {
+    int object = -1;
+    int handle = PolyPointAt(pt, object);
+    Drag kind = Drag::PolyPoint;
+    if (handle < 0) { handle = HandleAt(pt, object); kind = Drag::ResizeObject; }
+    if (handle >= 0) {
+      drag_ = kind;
+      dragObject_ = object;
+      dragHandle_ = handle;
+      dragOriginal_ = owner_.Objects()[object];
+      return;
+    }
+  }
   if (int hit = ObjectAt(pt); hit >= 0 && pt.x() >= HeaderWidth() && pt.y() >= HeaderHeight()) {
     DrawingObject& o = owner_.Objects()[hit];
     if (o.type == ObjectType::CheckBox && !shiftKey && !(e->modifiers() & Qt::ControlModifier) && !o.linkedCell.empty()) {
@@ -471,6 +718,7 @@ void GridView::mousePressEvent(QMouseEvent* e) {
       }
       return;
     }
+    if (o.type == ObjectType::DropDown && !shiftKey && !(e->modifiers() & Qt::ControlModifier) && OpenDropDown(hit)) return;
     owner_.SelectObject(hit, shiftKey);
     drag_ = Drag::MoveObject;
     return;
@@ -531,6 +779,8 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
   if (drag_ == Drag::None) {
     if (EdgeCol(pt)) setCursor(Qt::SplitHCursor);
     else if (EdgeRow(pt)) setCursor(Qt::SplitVCursor);
+    else if (int o; PolyPointAt(pt, o) >= 0) setCursor(Qt::CrossCursor);
+    else if (int h = HandleAt(pt, o); h >= 0) setCursor(h == 0 || h == 3 ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
     else if (OnFillHandle(pt)) setCursor(Qt::CrossCursor);
     else if (OnSelectionBorder(pt)) setCursor(Qt::SizeAllCursor);
     else setCursor(owner_.MousePointer() == 13 ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -580,6 +830,12 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
       }
       break;
     }
+    case Drag::ResizeObject:
+      ResizeDragged(pt);
+      break;
+    case Drag::PolyPoint:
+      MovePolyPoint(pt);
+      break;
     case Drag::Fill:  // the fill reaches the cell under the mouse
       if (row >= 1 && col >= 1) { dragRow_ = row; dragCol_ = col; update(); }
       break;
@@ -616,6 +872,11 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
   } else if (d == Drag::MoveObject) {
     if (movedObject_) owner_.AfterChange(kOk);
     movedObject_ = false;
+  } else if (d == Drag::ResizeObject || d == Drag::PolyPoint) {
+    if (d == Drag::ResizeObject) ResizeDragged(pt);
+    else MovePolyPoint(pt);
+    if (!(owner_.Objects()[dragObject_] == dragOriginal_)) owner_.AfterChange(kOk);
+    dragObject_ = dragHandle_ = -1;
   } else if (d == Drag::ColEdge) {
     int left = ColX(dragIndex_);
     int px = std::max(0, pt.x() - left);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cell_pattern.h"
 #include "sheet_data.h"
 
 namespace sheet::control {
@@ -21,10 +22,12 @@ QPen LinePen(const DrawingObject& o, double unit) {
   return pen;
 }
 
-QBrush Fill(const DrawingObject& o) {
-  if (o.pattern == 0) return Qt::NoBrush;
-  if (o.pattern == 1) return QBrush(Bgr(o.patternFg));
-  return QBrush(Bgr(o.patternFg), Qt::Dense4Pattern);
+// A filled shape: its pattern as a cell's (background, then the hatch in the
+// foreground colour), then its outline.
+void FillAndStroke(QPainter& p, const QPainterPath& path, const DrawingObject& o, double unit) {
+  if (o.pattern > 1) p.fillPath(path, Bgr(o.patternBg));
+  if (o.pattern > 0) p.fillPath(path, QBrush(Bgr(o.patternFg), CellPatternStyle(o.pattern)));
+  if (o.lineStyle != 0) p.strokePath(path, LinePen(o, unit));
 }
 
 void PaintChart(QPainter& p, const Book& b, int sheetIndex, const DrawingObject& o, const QRectF& r) {
@@ -80,30 +83,34 @@ void PaintObject(QPainter& p, const Book& b, int sheetIndex, const DrawingObject
       if (o.lineFlipped) p.drawLine(r.bottomLeft(), r.topRight());
       else p.drawLine(r.topLeft(), r.bottomRight());
       break;
-    case ObjectType::Rectangle:
-      p.setPen(LinePen(o, unit));
-      p.setBrush(Fill(o));
-      p.drawRect(r);
+    case ObjectType::Rectangle: {
+      QPainterPath path;
+      path.addRect(r);
+      FillAndStroke(p, path, o, unit);
       break;
-    case ObjectType::Oval:
-      p.setPen(LinePen(o, unit));
-      p.setBrush(Fill(o));
-      p.drawEllipse(r);
+    }
+    case ObjectType::Oval: {
+      QPainterPath path;
+      path.addEllipse(r);
+      FillAndStroke(p, path, o, unit);
       break;
+    }
     case ObjectType::Arc: {
       // a quarter of an ellipse whose centre is the bottom left corner
       QRectF whole(r.left() - r.width(), r.top(), 2 * r.width(), 2 * r.height());
-      p.setPen(LinePen(o, unit));
-      p.setBrush(Fill(o));
-      p.drawPie(whole, 0, 90 * 16);
+      QPainterPath path(whole.center());
+      path.arcTo(whole, 0, 90);
+      path.closeSubpath();
+      FillAndStroke(p, path, o, unit);
       break;
     }
     case ObjectType::Polygon: {
       QPolygonF poly;
       for (const auto& [px, py] : o.points) poly << QPointF(r.left() + px * unit, r.top() + py * unit);
-      p.setPen(LinePen(o, unit));
-      p.setBrush(Fill(o));
-      p.drawPolygon(poly);
+      QPainterPath path;
+      path.addPolygon(poly);
+      path.closeSubpath();
+      FillAndStroke(p, path, o, unit);
       break;
     }
     case ObjectType::Chart:
@@ -147,9 +154,12 @@ void PaintObject(QPainter& p, const Book& b, int sheetIndex, const DrawingObject
           int k = static_cast<int>(c->value.number);
           int row = items.r1 + k - 1;
           if (k >= 1 && row <= items.r2) {
-            const Cell* item = b.Data(sheetIndex).Find(row, items.c1);
-            if (item && item->value.IsText())
-              p.drawText(r.adjusted(3, 0, -r.height(), 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(item->value.text));
+            // the item as its cell shows it (a list of sizes holds numbers)
+            const SheetData& s = b.Data(sheetIndex);
+            const Cell* item = s.Find(row, items.c1);
+            if (item && !item->value.IsEmpty())
+              p.drawText(r.adjusted(3, 0, -r.height(), 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         QString::fromStdString(s.FormatAt(row, items.c1).parsed->Render(item->value).text));
           }
         }
       }

@@ -40,7 +40,28 @@ void Repaint(benchmark::State& state, int zoom) {
   }
 }
 
+// The first paint of a fresh control: every shown text is made.
+void FirstPaint(benchmark::State& state, int zoom) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    sheet::control::F1Book* book = MakeBook();
+    book->SetViewScale(zoom);
+    auto* grid = book->findChild<sheet::control::GridView*>("grid");
+    QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
+    state.ResumeTiming();
+    grid->render(&image);
+    benchmark::DoNotOptimize(image.bits());
+    state.PauseTiming();
+    delete book;
+    state.ResumeTiming();
+  }
+}
+
 void BM_Repaint100(benchmark::State& s) { Repaint(s, 100); }
+void BM_FirstPaint100(benchmark::State& s) { FirstPaint(s, 100); }
+void BM_FirstPaint25(benchmark::State& s) { FirstPaint(s, 25); }
+BENCHMARK(BM_FirstPaint100)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstPaint25)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_Repaint25(benchmark::State& s) { Repaint(s, 25); }
 BENCHMARK(BM_Repaint100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint25)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "cell_pattern.h"
 #include "object_painter.h"
 #include "sheet_data.h"
 
@@ -40,8 +41,10 @@ void DrawCell(QPainter& p, const Book& b, int r, int c, const QRectF& rect, doub
   const SheetData& s = b.Data(b.Sheet() - 1);
   const Cell* cell = s.Find(r, c);
   const CellFormat& f = cell && cell->format ? *cell->format : *s.InheritedFormat(r, c);
-  if (f.pattern == kPatternSolid) p.fillRect(rect, Bgr(f.patternFg));
-  else if (f.pattern != kPatternNone) p.fillRect(rect, QBrush(Bgr(f.patternFg), Qt::Dense4Pattern));
+  if (f.pattern != kPatternNone) {  // as on screen: the background, then the hatch in the foreground colour
+    if (f.pattern != kPatternSolid) p.fillRect(rect, Bgr(f.patternBg));
+    p.fillRect(rect, QBrush(Bgr(f.patternFg), CellPatternStyle(f.pattern)));
+  }
   if (gridlines) {
     p.setPen(QPen(QColor(160, 160, 160), 0));
     p.drawRect(rect);
@@ -64,9 +67,23 @@ void DrawCell(QPainter& p, const Book& b, int r, int c, const QRectF& rect, doub
           : f.hAlign == kAlignGeneral && number ? Qt::AlignRight : Qt::AlignLeft;
     int v = f.vAlign == kVAlignTop ? Qt::AlignTop : f.vAlign == kVAlignCenter ? Qt::AlignVCenter : Qt::AlignBottom;
     QRectF tr = rect.adjusted(2 * scale, 0, -2 * scale, 0);
+    int flags = h | v | (f.wrap ? Qt::TextWordWrap : 0);
+    QString text = QString::fromStdString(shown.text);
     p.save();
     p.setClipRect(rect);
-    p.drawText(tr, h | v | (f.wrap ? Qt::TextWordWrap : 0), QString::fromStdString(shown.text));
+    if (f.orientation == kOrientCounterClockwise || f.orientation == kOrientClockwise) {
+      // turned a quarter: reads upwards (counterclockwise) or downwards, as on screen
+      QRectF turned = rect.adjusted(0, 2 * scale, 0, -2 * scale);
+      p.translate(turned.center());
+      p.rotate(f.orientation == kOrientCounterClockwise ? -90 : 90);
+      p.drawText(QRectF(-turned.height() / 2, -turned.width() / 2, turned.height(), turned.width()), flags, text);
+    } else if (f.orientation == kOrientTopToBottom) {
+      QString stacked;  // one character under the other
+      for (qsizetype i = 0; i < text.size(); ++i) { if (i) stacked += '\n'; stacked += text[i]; }
+      p.drawText(tr, flags, stacked);
+    } else {
+      p.drawText(tr, flags, text);
+    }
     p.restore();
   }
   for (int side = 0; side < 4; ++side) {

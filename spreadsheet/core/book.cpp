@@ -1,5 +1,6 @@
 // The workbook: sheets, cells, selection, settings and result texts.
 #include "book.h"
+#include "kept_formula.h"
 #include "book_clip.h"
 
 #include <algorithm>
@@ -156,7 +157,10 @@ int Book::SetSheetName(int sheet, const std::string& name) {
   for (int i = 0; i < NumSheets(); ++i) {
     if (i != sheet - 1 && CompareNoCase(sheets_[i]->name, name) == 0) return Fail(kBadArgument, "A sheet named \"" + name + "\" exists.");
   }
+  std::string old = sheets_[sheet - 1]->name;
   sheets_[sheet - 1]->name = name;
+  for (auto& s : sheets_)  // kept formulas of other programs name the sheet in their text
+    for (auto& [at, text] : s->keptFormulas) text = RenameSheetInKeptFormula(text, old, name);
   modified_ = true;
   return kOk;
 }
@@ -180,7 +184,10 @@ int Book::EditInsertSheets() {
 int Book::EditDeleteSheets() {
   if (NumSheets() <= 1) return Fail(kLastSheet);
   uint32_t gone = sheets_[active_]->id;
+  std::string goneName = sheets_[active_]->name;
   sheets_.erase(sheets_.begin() + active_);
+  for (auto& s : sheets_)
+    for (auto& [at, text] : s->keptFormulas) text = RenameSheetInKeptFormula(text, goneName, "");
   if (active_ >= NumSheets()) active_ = NumSheets() - 1;
   // References to the deleted sheet become #REF!.
   auto fix = [gone](std::shared_ptr<const sheet::Formula>& f) {

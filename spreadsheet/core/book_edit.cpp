@@ -3,10 +3,13 @@
 // formula of the workbook, the defined names, validation rules and print
 // ranges, and moves formats, heights and widths with their cells.
 #include <algorithm>
+#include <cctype>
+#include <functional>
 
 #include "book.h"
 #include "book_clip.h"
 #include "evaluator.h"
+#include "kept_formula.h"
 #include "recalculator.h"
 #include "ref_adjust.h"
 #include "sheet_data.h"
@@ -18,6 +21,19 @@ class StructureEditor {
   explicit StructureEditor(Book& b) : b_(b) {}
 
   // Rewrites every reference for the transform, then moves the cells.
+  // The index of a sheet by its name, in any case; -1 when there is none.
+  std::function<int(std::string_view)> SheetIndexOfName() const {
+    return [this](std::string_view name) {
+      for (int i = 0; i < b_.NumSheets(); ++i) {
+        const std::string& n = b_.Data(i).name;
+        if (n.size() == name.size() &&
+            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); }))
+          return i;
+      }
+      return -1;
+    };
+  }
+
   void Apply(const Transform& t) {
     auto indexOf = [this](uint32_t id) { return b_.SheetIndexOfId(id); };
     for (int si = 0; si < b_.NumSheets(); ++si) {
@@ -34,6 +50,15 @@ class StructureEditor {
         int nr = key.first, nc = key.second;
         if (!t.MapPoint(si, nr, nc) || !rule.rule) continue;
         rule.rule = AdjustFormula(rule.rule, si, key.first, key.second, nr, nc, t, indexOf);
+      }
+      if (!s.keptFormulas.empty()) {
+        // kept formulas go with their cells, their references with the cells they name
+        std::map<std::pair<int, int>, std::string> kept;
+        for (auto& [key, text] : s.keptFormulas) {
+          int nr = key.first, nc = key.second;
+          if (t.MapPoint(si, nr, nc)) kept[{nr, nc}] = AdjustKeptFormula(text, si, t, SheetIndexOfName());
+        }
+        s.keptFormulas.swap(kept);
       }
       for (auto* area : {&s.printArea, &s.printTitles}) {
         if (!*area) continue;
@@ -532,6 +557,12 @@ int Book::Sort3(int r1, int c1, int r2, int c2, bool byRows, int key1, int key2,
   // Take the cells out, then put each line at its new place. A formula keeps
   // its relative references, as a copy would.
   std::vector<CellCopy> cells = ReadCells(s, range);
+  std::vector<std::pair<std::pair<int, int>, std::string>> kept;  // kept formulas of the range, by old place
+  for (auto it = s.keptFormulas.begin(); it != s.keptFormulas.end();) {
+    const auto& [r, c] = it->first;
+    if (r >= r1 && r <= r2 && c >= c1 && c <= c2) { kept.emplace_back(it->first, std::move(it->second)); it = s.keptFormulas.erase(it); }
+    else ++it;
+  }
   for (int c = c1; c <= c2; ++c) {
     std::vector<int> rows;
     auto& m = s.cols[c];
@@ -554,6 +585,12 @@ int Book::Sort3(int r1, int c1, int r2, int c2, bool byRows, int key1, int key2,
     s.cols[c][r] = std::move(cell);
     if (s.Find(r, c)->formula) recalc_->FormulaAdded(CellKey(s.id, r, c), *s.Find(r, c)->formula);
     Changed(s, r, c);
+  }
+  for (auto& [at, text] : kept) {
+    int line = byRows ? at.first - r1 : at.second - c1;
+    int shift = newPlace[line] - line;
+    int dr = byRows ? shift : 0, dc = byRows ? 0 : shift;
+    s.keptFormulas[{at.first + dr, at.second + dc}] = RelocateKeptFormula(text, dr, dc);
   }
   recalc_->Invalidate();
   modified_ = true;

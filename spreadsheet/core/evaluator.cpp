@@ -580,7 +580,7 @@ Value Evaluator::CallFunction(const Ctx& c, const Node& n) {
     }
     case Fn::CHOOSE: {
       double d; if (!num(0, d)) return err;
-      int k = static_cast<int>(std::trunc(d));
+      int k = static_cast<int>(std::trunc(std::clamp(d, -1e9, 1e9)));  // any huge index is out of range
       if (k < 1 || k >= n.argc) return Err(ErrorValue::Value);
       return arg(k);
     }
@@ -614,7 +614,7 @@ Value Evaluator::CallFunction(const Ctx& c, const Node& n) {
       } else {
         double k;
         if (!num(2, k)) return err;
-        index = static_cast<int>(std::trunc(k));
+        index = static_cast<int>(std::trunc(std::clamp(k, -1e9, 1e9)));  // any huge index is out of range
         bool approx = true;
         if (has(3) && !ToBool(arg(3), approx, err)) return err;
         mode = approx ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "drawing_reader.h"
 #include "file_type.h"
 #include "functions.h"
 #include "sheet_data.h"
@@ -479,6 +480,7 @@ class Reader {
     Root(x);
     if (x.Name() != u"worksheet") throw FileError("The sheet \"" + s.name + "\" is not a worksheet.");
     std::map<int, std::pair<std::string, std::pair<int, int>>> sharedMasters;  // si -> text at (row, col)
+    std::string drawingId;
     Children(x, [&](Xml& x) {
       auto n = x.Name();
       if (n == u"sheetData") {
@@ -608,8 +610,23 @@ class Reader {
           else x.Skip();
         });
         if (index == 0) { p.header = header; p.footer = footer; }
+      } else if (n == u"drawing") {
+        drawingId = S(x.AttrNs("http://schemas.openxmlformats.org/officeDocument/2006/relationships", "id"));
+        x.Skip();
       } else x.Skip();
     });
+    // Another program's shapes and charts; a workbook of ours holds its objects exactly in its own part.
+    if (!drawingId.empty() && !zip_.count(kOwnPart)) {
+      auto rels = ReadRels(zip_, part);
+      auto it = rels.find(drawingId);
+      if (it == rels.end() || !zip_.count(it->second)) throw FileError("The drawing of sheet \"" + s.name + "\" is missing.");
+      auto partAt = [this](const std::string& path) -> const std::string* {
+        auto found = zip_.find(path);
+        return found == zip_.end() ? nullptr : &found->second;
+      };
+      auto relsOf = [this](const std::string& of) { return ReadRels(zip_, of); };
+      s.objects = ReadDrawingPart(book_, index, it->second, zip_.at(it->second), partAt, relsOf);
+    }
   }
 
   FormatPtr Style(int index) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "book.h"
+#include "kept_formula.h"
+#include "sheet_data.h"
 
 namespace {
 
@@ -61,6 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (b.TypeRC(3, 2) < 0) {
     int back = b.SetFormulaRC(9, 9, after);
     Require(back == kOk || back == kCircularReference, "adjusted formula does not read back", text);
+  }
+  // The same text kept as another program's formula: its references follow
+  // edits and renamed sheets without a fault; a rename back restores it.
+  Book k;
+  k.EditInsertSheets();
+  k.SetSheetName(1, "Shop Data");
+  k.SetSheet(2);
+  SheetData& ks = k.Data(1);
+  ks.keptFormulas[{5, 3}] = text;
+  k.SetSelection(2, 1, 3, kMaxCol);
+  k.EditInsert(3);
+  k.SetSelection(1, 2, 1, 2);
+  k.EditDelete(2);
+  k.Sort3(1, 1, 9, 4, true, 1, 0, 0);
+  for (auto& [at, kept] : ks.keptFormulas) {
+    std::string renamed = RenameSheetInKeptFormula(kept, "Shop Data", "Stock");
+    std::string back = RenameSheetInKeptFormula(renamed, "Stock", "Shop Data");
+    Require(RenameSheetInKeptFormula(back, "Stock", "Shop Data") == back, "renaming an absent sheet changed a kept formula", text);
   }
   return 0;
 }

@@ -1,8 +1,13 @@
-// Fuzz target: the workbook reader must refuse or load any bytes, never crash or hang.
+// Fuzz target: the workbook reader, and its reader of drawing parts, must
+// refuse or load any bytes, never crash or hang.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include <map>
+#include <string>
+
+#include "drawing_reader.h"
 #include "file_type.h"
 #include "xlsx_reader.h"
 
@@ -10,6 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sheet::Book book;
   try {
     sheet::files::ReadXlsx(book, std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const sheet::files::FileError&) {
+  }
+  // The same bytes as a drawing part, and as the chart it refers to.
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  sheet::Book fresh;
+  try {
+    sheet::files::ReadDrawingPart(
+        fresh, 0, "xl/drawings/drawing1.xml", bytes, [&](const std::string&) { return &bytes; },
+        [](const std::string&) { return std::map<std::string, std::string>{{"rId1", "xl/charts/chart1.xml"}}; });
   } catch (const sheet::files::FileError&) {
   }
   return 0;

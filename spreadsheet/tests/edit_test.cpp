@@ -2,7 +2,10 @@
 // follows its cells.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "book.h"
+#include "sheet_data.h"
 #include "test_util.h"
 
 namespace sheet {
@@ -269,6 +272,82 @@ TEST(Sorting, RowsByKeysStableWithTypesOrdered) {
   c.SetTextRC(2, 1, "c"); c.SetTextRC(2, 2, "a"); c.SetTextRC(2, 3, "b");
   ASSERT_EQ(c.Sort3(1, 1, 2, 3, false, 1, 0, 0), kOk);
   EXPECT_EQ(c.TextRC(2, 1) + c.TextRC(2, 2) + c.TextRC(2, 3), "abc");
+}
+
+}  // namespace
+}  // namespace sheet
+
+namespace sheet {
+namespace {
+
+// Formulas read from another program's workbook that the parser cannot read
+// are kept as text; they go with their cells and their references follow the
+// cells they name.
+TEST(KeptFormulas, FollowInsertsDeletesMovesAndSorts) {
+  struct Case {
+    const char* what;
+    std::function<int(Book&)> edit;
+    std::pair<int, int> at;  // the kept formula's new place
+    const char* text;
+  };
+  const char* kept = "FORECAST.LINEAR(4,A1:A4,$B$1:B4)+Data!$B$2+'Shop Data'!C3+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)";
+  const std::vector<Case> cases = {
+      {"rows inserted above", [](Book& b) { b.SetSelection(2, 1, 3, 1); return b.EditInsert(3); }, {7, 3},
+       "FORECAST.LINEAR(4,A1:A6,$B$1:B6)+Data!$B$2+'Shop Data'!C3+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
+      {"column A deleted", [](Book& b) { b.SetSelection(1, 1, 1, 1); return b.EditDelete(4); }, {5, 2},
+       "FORECAST.LINEAR(4,#REF!,$A$1:A4)+Data!$B$2+'Shop Data'!C3+SUM(C:C)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
+      {"cells below row 2 moved down in column A", [](Book& b) { b.SetSelection(2, 1, 2, 1); return b.EditInsert(1); }, {5, 3},
+       "FORECAST.LINEAR(4,A1:A5,$B$1:B4)+Data!$B$2+'Shop Data'!C3+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
+      {"the cell moved", [](Book& b) { return b.MoveRange(Range{5, 3, 5, 3}, 9, 6); }, {9, 6}, kept},
+      {"rows inserted below", [](Book& b) { b.SetSelection(8, 1, 8, 1); return b.EditInsert(3); }, {5, 3}, kept},
+      {"sheets renamed", [](Book& b) { return b.SetSheetName(1, "Shop 2") | b.SetSheetName(2, "stock"); }, {5, 3},
+       "FORECAST.LINEAR(4,A1:A4,$B$1:B4)+stock!$B$2+'Shop 2'!C3+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
+      {"a sheet deleted", [](Book& b) { b.SetSheet(2); int rc = b.EditDeleteSheets(); b.SetSheet(2); return rc; }, {5, 3},
+       "FORECAST.LINEAR(4,A1:A4,$B$1:B4)+#REF!$B$2+'Shop Data'!C3+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
+      {"a row on the shop sheet", [](Book& b) {
+         b.SetSheet(1); b.SetSelection(1, 1, 1, 1); int rc = b.EditInsert(3); b.SetSheet(3); return rc; }, {5, 3},
+       "FORECAST.LINEAR(4,A1:A4,$B$1:B4)+Data!$B$2+'Shop Data'!C4+SUM(D:D)+\"A1\"+T[Qty]+[1]Sheet1!A1+LOG10(2)"},
+  };
+  for (const Case& c : cases) {
+    Book b;
+    b.EditInsertSheets();
+    b.SetSheetName(1, "Data");
+    b.EditInsertSheets();
+    b.SetSheetName(1, "Shop Data");
+    b.SetSheet(3);  // the sheet the kept formula is on
+    b.SetSheetName(3, "Main");
+    // kept formula at C5 with its last value
+    SheetData& s = b.Data(b.Sheet() - 1);
+    b.SetNumberRC(5, 3, 42);
+    s.keptFormulas[{5, 3}] = kept;
+    ASSERT_EQ(c.edit(b), kOk) << c.what;
+    SheetData& after = b.Data(b.SheetIndexOfId(s.id));
+    ASSERT_EQ(after.keptFormulas.size(), 1u) << c.what;
+    EXPECT_EQ(after.keptFormulas.begin()->first, c.at) << c.what;
+    EXPECT_EQ(after.keptFormulas.begin()->second, c.text) << c.what;
+    EXPECT_EQ(b.ValueRC(c.at.first, c.at.second), Value::Num(42)) << c.what;
+  }
+  {  // the kept cell deleted: its formula goes with it
+    Book b;
+    SheetData& s = b.Data(0);
+    b.SetNumberRC(5, 3, 42);
+    s.keptFormulas[{5, 3}] = kept;
+    b.SetSelection(5, 1, 5, 1);
+    ASSERT_EQ(b.EditDelete(3), kOk);
+    EXPECT_TRUE(s.keptFormulas.empty());
+  }
+  {  // sorted: it goes with its line, its relative references as a copy's
+    Book b;
+    SheetData& s = b.Data(0);
+    for (int r = 1; r <= 3; ++r) b.SetNumberRC(r, 1, 4 - r);  // 3, 2, 1
+    b.SetNumberRC(1, 2, 7);
+    s.keptFormulas[{1, 2}] = "SOMEFUNC(A1,$A$1,A$2:C3)";
+    ASSERT_EQ(b.Sort3(1, 1, 3, 2, true, 1, 0, 0), kOk);
+    ASSERT_EQ(s.keptFormulas.size(), 1u);
+    EXPECT_EQ(s.keptFormulas.begin()->first, std::make_pair(3, 2));
+    EXPECT_EQ(s.keptFormulas.begin()->second, "SOMEFUNC(A3,$A$1,A$2:C5)");
+    EXPECT_EQ(b.ValueRC(3, 2), Value::Num(7));
+  }
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ TEST_F(Evaluation, LogicalTextAndLookupFunctions) {
       {"INDEX(D1:D4,3)", "num:30"}, {"INDEX(D1:E4,5,1)", "#REF!"}, {"MATCH(25,D1:D4)", "num:2"}, {"MATCH(5,D1:D4)", "#N/A"},
       {"MATCH(30,D1:D4,0)", "num:3"}, {"MATCH(\"THIRTY\",E1:E4,0)", "num:3"}, {"VLOOKUP(35,D1:E4,2)", "text:thirty"},
       {"VLOOKUP(35,D1:E4,2,FALSE)", "#N/A"}, {"VLOOKUP(10,D1:E4,3)", "#REF!"}, {"VLOOKUP(10,D1:E4,0)", "#VALUE!"},
+      {"VLOOKUP(10,D1:E4,1E+30)", "#REF!"}, {"VLOOKUP(10,D1:E4,-1E+30)", "#VALUE!"}, {"CHOOSE(1E+30,\"a\")", "#VALUE!"},
       {"HLOOKUP(15,D1:E4,1)", "num:10"}, {"HLOOKUP(5,D1:E4,1)", "#N/A"}, {"HLOOKUP(10,D1:D4,4)", "num:40"},
   };
   Check(cases, std::size(cases));

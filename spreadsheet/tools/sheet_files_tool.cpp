@@ -102,7 +102,8 @@ std::string Dump(Book& b) {
     first = true;
     for (const DrawingObject& ob : d.objects) {
       o += std::string(first ? "" : ",") + "{\"type\":" + std::to_string(static_cast<int>(ob.type)) + ",\"name\":" + Json(ob.name) +
-           ",\"source\":" + Json(ob.sourceRange) + "}";
+           ",\"source\":" + Json(ob.sourceRange) + ",\"place\":[" + std::to_string(ob.x) + "," + std::to_string(ob.y) + "," +
+           std::to_string(ob.width) + "," + std::to_string(ob.height) + "]}";
       first = false;
     }
     o += "],\"print_area\":" + Json(b.PrintArea()) + ",\"print_titles\":" + Json(b.PrintTitles()) + "}";

@@ -2,6 +2,8 @@
 // switches, zoom, twips, clipboard and files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -231,6 +233,47 @@ TEST(F1Book, PaintsEverySwitchWithoutFault) {
       if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
     }
   EXPECT_GT(red, 5);
+}
+
+// Shown texts are kept between paints: a repaint after a change of value,
+// number format or palette must look as a fresh control showing the same cells.
+TEST(F1Book, RepaintAfterChangesMatchesAFreshPaint) {
+  struct Step {
+    const char* what;
+    std::function<void(Book&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"value", [](Book& b) { b.SetNumberRC(1, 1, 2.5); }},
+      {"negative zero", [](Book& b) { b.SetNumberRC(1, 1, -0.0); }},
+      {"format", [](Book& b) { b.SetSelection(1, 1, 1, 1); b.SetNumberFormat("0.000"); }},
+      {"text", [](Book& b) { b.SetTextRC(1, 1, "Spindle"); }},
+      {"long text", [](Book& b) { b.SetTextRC(1, 1, std::string(70, 'x') + "y"); }},
+      {"long text changed", [](Book& b) { b.SetTextRC(1, 1, std::string(70, 'x') + "z"); }},
+      {"palette", [](Book& b) { b.SetSelection(1, 2, 1, 2); b.SetNumberFormat("[Color10]0"); b.SetPaletteEntry(10, 0xFF0000); }},
+  };
+  auto start = [](Book& b) {
+    b.SetNumberRC(1, 1, 1.5);
+    b.SetNumberRC(1, 2, 7);
+  };
+  for (int zoom : {25, 100}) {
+    Shown kept;
+    Book& k = kept.book.book();
+    start(k);
+    kept.book.SetViewScale(zoom);
+    kept.Grid()->grab();  // the first paint keeps its texts
+    for (size_t i = 0; i < steps.size(); ++i) {
+      steps[i].change(k);
+      k.SetActiveCell(20, 8);
+      QImage after = kept.Grid()->grab().toImage();
+      Shown fresh;
+      Book& f = fresh.book.book();
+      start(f);
+      for (size_t j = 0; j <= i; ++j) steps[j].change(f);
+      f.SetActiveCell(20, 8);
+      fresh.book.SetViewScale(zoom);
+      EXPECT_EQ(after, fresh.Grid()->grab().toImage()) << steps[i].what << " at " << zoom << " %";
+    }
+  }
 }
 
 }  // namespace

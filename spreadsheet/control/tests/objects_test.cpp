@@ -1,7 +1,10 @@
 // Drawing objects made with the mouse, selected, ordered, styled and saved.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +115,149 @@ TEST(DrawingObjects, CheckBoxTurnsItsLinkedCellOver) {
   EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(true));
   QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
   EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(false));
+}
+
+// Places in twips at 100 %: one pixel is 15 twips.
+TEST(DrawingObjects, ResizedByTheirCornerHandles) {
+  struct Case {
+    const char* what;
+    ObjectType type;
+    int corner;  // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    QPoint by;   // pixels
+    int32_t x, y, width, height;
+    bool flipped;
+  };
+  // each starts as 1500, 1500, 1500 x 750 twips (100 x 50 pixels)
+  const Case cases[] = {
+      {"wider and taller", ObjectType::Rectangle, 3, {20, 10}, 1500, 1500, 1800, 900, false},
+      {"top left in", ObjectType::Oval, 0, {10, 10}, 1650, 1650, 1350, 600, false},
+      {"top right up", ObjectType::Rectangle, 1, {-40, -20}, 1500, 1200, 900, 1050, false},
+      {"past the left side", ObjectType::Rectangle, 3, {-130, 0}, 1050, 1500, 450, 750, false},
+      {"line over one axis", ObjectType::Line, 3, {0, -80}, 1500, 1050, 1500, 450, true},
+      {"line over both axes", ObjectType::Line, 3, {-130, -80}, 1050, 1050, 450, 450, false},
+  };
+  for (const Case& c : cases) {
+    Shown s;
+    DrawingObject o;
+    o.type = c.type; o.x = 1500; o.y = 1500; o.width = 1500; o.height = 750;
+    s.book.AddObject(o);  // drawn objects are selected
+    QRectF r = s.Grid()->ObjectRect(s.book.Objects()[0]);
+    QPoint corner = (c.corner == 0 ? r.topLeft() : c.corner == 1 ? r.topRight() : c.corner == 2 ? r.bottomLeft() : r.bottomRight()).toPoint();
+    s.book.book().SetModified(false);
+    s.Drag(corner, corner + c.by);
+    const DrawingObject& got = s.book.Objects()[0];
+    EXPECT_EQ((std::array{got.x, got.y, got.width, got.height}), (std::array{c.x, c.y, c.width, c.height})) << c.what;
+    EXPECT_EQ(got.lineFlipped, c.flipped) << c.what;
+    EXPECT_TRUE(s.book.book().Modified()) << c.what;
+  }
+}
+
+TEST(DrawingObjects, PolygonResizedAndItsPointsDragged) {
+  Shown s;
+  DrawingObject tri;
+  tri.type = ObjectType::Polygon; tri.x = 1500; tri.y = 1500; tri.width = 1500; tri.height = 1500;
+  tri.points = {{0, 1500}, {750, 0}, {1500, 1500}};
+  s.book.AddObject(tri);
+  auto& o = s.book.Objects()[0];
+  QRectF r = s.Grid()->ObjectRect(o);
+  // twice as wide by the right corner: the points are spread with it
+  s.Drag(r.bottomRight().toPoint(), r.bottomRight().toPoint() + QPoint(100, 0));
+  EXPECT_EQ(o.width, 3000);
+  EXPECT_EQ(o.points, (std::vector<std::pair<int32_t, int32_t>>{{0, 1500}, {1500, 0}, {3000, 1500}}));
+  // points shown: the apex dragged up and left; the polygon bounds its points again
+  s.book.SetPolyEditMode(1);
+  QPoint apex = (s.Grid()->ObjectRect(o).topLeft() + QPointF(100, 0)).toPoint();
+  s.Drag(apex, apex + QPoint(-110, -20));
+  EXPECT_EQ((std::array{o.x, o.y, o.width, o.height}), (std::array{1350, 1200, 3150, 1800}));
+  EXPECT_EQ(o.points, (std::vector<std::pair<int32_t, int32_t>>{{150, 1800}, {0, 0}, {3150, 1800}}));
+  // points hidden: the same press drags no point
+  s.book.SetPolyEditMode(0);
+  auto before = o.points;
+  QPoint at = (s.Grid()->ObjectRect(o).topLeft() + QPointF(10, 120)).toPoint();
+  s.Drag(at, at + QPoint(0, 5));
+  EXPECT_EQ(o.points, before);
+}
+
+// A hatched shape is drawn as a hatched cell: its background, then the hatch.
+TEST(DrawingObjects, HatchedShapesShowTheirBackground) {
+  for (ObjectType type : {ObjectType::Rectangle, ObjectType::Oval, ObjectType::Arc, ObjectType::Polygon}) {
+    Shown s;
+    DrawingObject o;
+    o.type = type; o.x = 1500; o.y = 1500; o.width = 3000; o.height = 3000;
+    o.points = {{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}};
+    o.pattern = 5; o.patternFg = 0x0000FF; o.patternBg = 0x00FFFF;  // red lines on yellow
+    s.book.AddObject(o);
+    s.book.ClearObjectSelection();
+    QRect inside = s.Grid()->ObjectRect(s.book.Objects()[0]).toAlignedRect().adjusted(10, 10, -10, -10);
+    QImage shot = s.Grid()->grab().toImage();
+    int yellow = 0, red = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      for (int x = inside.left(); x <= inside.right(); ++x) {
+        QColor c = shot.pixelColor(x, y);
+        yellow += c.red() > 200 && c.green() > 200 && c.blue() < 80;
+        red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+      }
+    EXPECT_GT(yellow, 100) << static_cast<int>(type);
+    EXPECT_GT(red, 20) << static_cast<int>(type);
+  }
+}
+
+TEST(DrawingObjects, DropDownEntryChosenWithTheMouse) {
+  Shown s;
+  Book& b = s.book.book();
+  b.SetTextRC(1, 4, "Drill");
+  b.SetNumberRC(2, 4, 6.35);
+  b.SetTextRC(3, 4, "Tap");
+  DrawingObject list;
+  list.type = ObjectType::DropDown; list.x = 1500; list.y = 1500; list.width = 1800; list.height = 300;
+  list.linkedCell = "E2"; list.itemRange = "D1:D3";
+  s.book.AddObject(list);
+  s.book.ClearObjectSelection();
+  QPoint in = s.Grid()->ObjectRect(s.book.Objects()[0]).center().toPoint();
+  auto open = [&] {
+    QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
+    QListWidget* shown = s.Grid()->DropDownList();
+    EXPECT_NE(shown, nullptr);
+    return shown;
+  };
+  QListWidget* items = open();
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->count(), 3);
+  EXPECT_EQ(items->item(1)->text(), "6.35");  // a number item is listed as shown
+  // the second entry chosen by a click puts 2 in the linked cell and closes the list
+  QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(1)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(b.ValueRC(2, 5), Value::Num(2));
+  EXPECT_EQ(s.Grid()->DropDownList(), nullptr);
+  EXPECT_TRUE(b.Modified());
+  {  // the box shows the chosen number item
+    QRect text = s.Grid()->ObjectRect(s.book.Objects()[0]).toAlignedRect().adjusted(3, 3, -30, -3);
+    QImage shot = s.Grid()->grab().toImage();
+    int dark = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = text.left(); x <= text.right(); ++x) dark += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 5);
+  }
+  // opened again the chosen entry is current; Esc leaves the cell; Enter chooses
+  items = open();
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->currentRow(), 1);
+  QTest::keyClick(items, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(s.Grid()->DropDownList(), nullptr);
+  EXPECT_EQ(b.ValueRC(2, 5), Value::Num(2));
+  items = open();
+  ASSERT_NE(items, nullptr);
+  items->setCurrentRow(2);
+  QTest::keyClick(items, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(b.ValueRC(2, 5), Value::Num(3));
+  EXPECT_TRUE(s.book.SelectedObjects().empty());  // choosing is not selecting
+  // without a linked cell a click selects the object, as for any other
+  s.book.Objects()[0].linkedCell.clear();
+  QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
+  EXPECT_EQ(s.Grid()->DropDownList(), nullptr);
+  EXPECT_EQ(s.book.ObjGetSelectionCount(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Printing a sheet to PDF, checked with pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -80,6 +81,68 @@ TEST(SheetPrint, EmptySheetCancelAndCopies) {
   ASSERT_EQ(f.FilePrint(true), kOk);
   QRegularExpression pagesRe("Pages:\\s+(\\d+)");
   EXPECT_EQ(pagesRe.match(RunTool("pdfinfo", {pdf})).captured(1).toInt(), 2);
+}
+
+// Each orientation printed alone; pdftotext -bbox gives the word's box on the
+// page: turned text stands taller than wide.
+TEST(SheetPrint, TurnedTextIsTurnedOnPaper) {
+  struct Case {
+    int16_t orientation;
+    bool upright;  // taller than wide
+  };
+  for (Case c : {Case{kOrientNone, false}, Case{kOrientCounterClockwise, true}, Case{kOrientClockwise, true}}) {
+    QTemporaryDir dir;
+    QString pdf = dir.filePath("turned.pdf");
+    qbx::shell::PdfPrinterService service(pdf);
+    qbx::shell::PrinterServiceOverride useService(service);
+    qbx::shell::ScriptedPrompter prompter;
+    qbx::shell::PrompterOverride usePrompter(prompter);
+    F1Book f;
+    Book& b = f.book();
+    b.SetTextRC(2, 2, "SPINDLE");
+    b.SetRowHeight(2, 2, 1800);
+    b.SetSelection(2, 2, 2, 2);
+    b.SetAlignment(kAlignCenter, false, kVAlignCenter, c.orientation);
+    prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
+    ASSERT_EQ(f.FilePrint(true), kOk);
+    QString boxes = RunTool("pdftotext", {"-bbox", pdf, "-"});
+    QRegularExpression word(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">SPINDLE<)re");
+    auto m = word.match(boxes);
+    ASSERT_TRUE(m.hasMatch()) << "orientation " << c.orientation << "\n" << boxes.toStdString();
+    double w = m.captured(3).toDouble() - m.captured(1).toDouble(), h = m.captured(4).toDouble() - m.captured(2).toDouble();
+    EXPECT_EQ(h > w, c.upright) << "orientation " << c.orientation << ": " << w << " x " << h;
+  }
+}
+
+// A hatched cell prints with its background colour and its hatch, as on screen.
+TEST(SheetPrint, HatchedCellsKeepTheirBackground) {
+  QTemporaryDir dir;
+  QString pdf = dir.filePath("hatch.pdf");
+  qbx::shell::PdfPrinterService service(pdf);
+  qbx::shell::PrinterServiceOverride useService(service);
+  qbx::shell::ScriptedPrompter prompter;
+  qbx::shell::PrompterOverride usePrompter(prompter);
+  F1Book f;
+  Book& b = f.book();
+  b.SetTextRC(2, 2, "x");
+  b.SetColWidth(2, 2, 40 * 256);
+  b.SetRowHeight(2, 2, 2000);
+  b.SetSelection(2, 2, 2, 2);
+  b.SetPattern(5, 0x0000FF, 0x00FFFF);  // red lines on yellow
+  prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
+  ASSERT_EQ(f.FilePrint(true), kOk);
+  RunTool("pdftoppm", {"-r", "150", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir.filePath("page")});
+  QImage page(dir.filePath("page.png"));
+  ASSERT_FALSE(page.isNull());
+  int yellow = 0, red = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      QColor c = page.pixelColor(x, y);
+      if (c.red() > 200 && c.green() > 245 && c.blue() < 80) ++yellow;
+      if (c.red() > 200 && c.green() < 240 && c.blue() < 80) ++red;  // the red hatch over yellow, smoothed
+    }
+  EXPECT_GT(yellow, 500);
+  EXPECT_GT(red, 50);
 }
 
 TEST(SheetPrint, HeaderAndFooterCodes) {

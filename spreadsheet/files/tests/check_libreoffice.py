@@ -109,6 +109,19 @@ for s_ours, s_theirs in zip(ours["sheets"], theirs["sheets"]):
                 failures.append(f"{where} alignment {key} differs")
         # Number formats: LibreOffice rewrites the codes ("[RED]", "\\-"); the shown text above compares them.
 
+# LibreOffice's own file has no part of ours: the shapes and the chart are read
+# from its drawing and chart parts, at their places (to a few twips).
+for s_ours, s_theirs in zip(ours["sheets"], theirs["sheets"]):
+    drawn = [o for o in s_ours["objects"] if o["type"] not in (7, 9, 10)]  # buttons and boxes are ours alone
+    if len(drawn) != len(s_theirs["objects"]):
+        failures.append(f"re-saved by LibreOffice, {s_ours['name']}: objects {s_theirs['objects']!r}, ours {drawn!r}")
+        continue
+    for mine, other in zip(drawn, s_theirs["objects"]):
+        if (mine["type"], mine["name"], mine["source"]) != (other["type"], other["name"], other["source"]):
+            failures.append(f"re-saved by LibreOffice, object {other!r}, ours {mine!r}")
+        elif any(abs(a - b) > 20 for a, b in zip(mine["place"], other["place"])):
+            failures.append(f"re-saved by LibreOffice, object {mine['name']} at {other['place']}, ours {mine['place']}")
+
 # --- our shapes and chart survive a conversion to .ods -----------------------
 import zipfile
 lo("ods", work / "ods", sample)

@@ -117,6 +117,27 @@ for dn in wb.defined_names.definedName:
 check("defined names", names, ours["names"])
 check("active sheet", wb.active.title, ours["sheets"][ours["active"] - 1]["name"])
 
+# A chart written by openpyxl (a line chart of two columns, anchored at E2):
+# our reader finds it with its data range at its cell (default columns are
+# 1200 twips wide, rows 255 high).
+from openpyxl.chart import LineChart, Reference
+cw = openpyxl.Workbook()
+cws = cw.active
+cws.title = "Trend"
+for r in range(1, 10):
+    cws.cell(row=r, column=2, value=r * 1.5)
+    cws.cell(row=r, column=3, value=r * r)
+line = LineChart()
+line.add_data(Reference(cws, min_col=2, min_row=2, max_col=3, max_row=9))
+cws.add_chart(line, "E2")
+cw.save(work / "openpyxl_chart.xlsx")
+out = subprocess.run([tool, "dump", str(work / "openpyxl_chart.xlsx")], capture_output=True, text=True)
+if out.returncode:
+    failures.append(f"our reader refused openpyxl's chart: {out.stderr}")
+else:
+    objects = json.loads(out.stdout)["sheets"][0]["objects"]
+    check("openpyxl's chart", [(o["type"], o["source"], o["place"][:2]) for o in objects], [(5, "B2:C9", [4800, 255])])
+
 if failures:
     print("\n".join(failures))
     print(f"files kept in {work}")

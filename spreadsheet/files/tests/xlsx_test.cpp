@@ -2,6 +2,8 @@
 // other programs' files are read; damaged or oversized files are refused.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "file_test_util.h"
 #include "file_type.h"
 #include "sheet_data.h"
@@ -362,6 +364,163 @@ TEST(Xlsx, DrawingObjectsComeBackExactly) {
   std::vector<std::pair<std::string, std::string>> list2(parts.begin(), parts.end());
   Book refused;
   EXPECT_THROW(ReadXlsx(refused, MakeZip(list2)), FileError);
+}
+
+}  // namespace
+}  // namespace sheet::files
+
+namespace sheet::files {
+namespace {
+
+constexpr char kRelsHead[] = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+constexpr char kDrawingHead[] =
+    "<?xml version=\"1.0\"?><xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">";
+
+// A sheet of another program with a drawing part (and a chart part).
+std::string WithDrawing(const std::string& drawing, const std::string& chart = "") {
+  std::vector<std::pair<std::string, std::string>> extra = {
+      {"xl/worksheets/_rels/sheet1.xml.rels",
+       std::string(kRelsHead) + "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing\" "
+                                "Target=\"../drawings/drawing1.xml\"/></Relationships>"},
+      {"xl/drawings/drawing1.xml", std::string(kDrawingHead) + drawing + "</xdr:wsDr>"},
+  };
+  if (!chart.empty()) {
+    extra.emplace_back("xl/drawings/_rels/drawing1.xml.rels",
+                       std::string(kRelsHead) + "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" "
+                                                "Target=\"../charts/chart1.xml\"/></Relationships>");
+    extra.emplace_back("xl/charts/chart1.xml", chart);
+  }
+  return Package("<row r=\"2\"><c r=\"B2\"><v>1</v></c></row></sheetData>"
+                 "<drawing xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:id=\"rId1\"/><sheetData>",
+                 extra);
+}
+
+std::string From(int col, int row, long long colOff = 0, long long rowOff = 0, const char* tag = "from") {
+  return "<xdr:" + std::string(tag) + "><xdr:col>" + std::to_string(col) + "</xdr:col><xdr:colOff>" + std::to_string(colOff) +
+         "</xdr:colOff><xdr:row>" + std::to_string(row) + "</xdr:row><xdr:rowOff>" + std::to_string(rowOff) + "</xdr:rowOff></xdr:" + tag + ">";
+}
+
+// Twips are 635 EMU; a default column is 1200 twips wide, a default row 255 high.
+TEST(Xlsx, ReadsOtherProgramsShapesAndCharts) {
+  std::string drawing =
+      // a rectangle between cells, red, with a green dashed outline of one point
+      "<xdr:twoCellAnchor>" + From(1, 2) + From(3, 6, 0, 0, "to") +
+      "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"Frame\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>"
+      "<a:prstGeom prst=\"roundRect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>"
+      "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill><a:prstDash val=\"dash\"/></a:ln></xdr:spPr>"
+      "<xdr:txBody><a:p><a:r><a:t>ignored text</a:t></a:r></a:p></xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>"
+      // an oval at a cell with its size, no fill
+      "<xdr:oneCellAnchor>" + From(0, 0, 635000) + "<xdr:ext cx=\"635000\" cy=\"317500\"/>"
+      "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"3\" name=\"Mark\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>"
+      "<a:prstGeom prst=\"ellipse\"/><a:noFill/></xdr:spPr></xdr:sp><xdr:clientData/></xdr:oneCellAnchor>"
+      // a connector turned over: a line from bottom left to top right
+      "<xdr:twoCellAnchor>" + From(0, 10) + From(2, 12, 0, 0, "to") +
+      "<xdr:cxnSp><xdr:nvCxnSpPr><xdr:cNvPr id=\"4\" name=\"Arrow\"/><xdr:cNvCxnSpPr/></xdr:nvCxnSpPr><xdr:spPr>"
+      "<a:xfrm flipV=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm><a:prstGeom prst=\"straightConnector1\"/>"
+      "<a:ln><a:noFill/></a:ln></xdr:spPr></xdr:cxnSp><xdr:clientData/></xdr:twoCellAnchor>"
+      // a free-form triangle in its own path units
+      "<xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"952500\" cy=\"952500\"/>"
+      "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"5\" name=\"Wedge\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:custGeom><a:pathLst>"
+      "<a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"0\" y=\"100\"/></a:moveTo><a:lnTo><a:pt x=\"50\" y=\"0\"/></a:lnTo>"
+      "<a:lnTo><a:pt x=\"100\" y=\"100\"/></a:lnTo><a:close/></a:path></a:pathLst></a:custGeom></xdr:spPr></xdr:sp>"
+      "<xdr:clientData/></xdr:absoluteAnchor>"
+      // a shape with its own frame: placed by the frame, not by the cells
+      "<xdr:twoCellAnchor editAs=\"absolute\">" + From(0, 0) + From(1, 1, 0, 0, "to") +
+      "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"8\" name=\"Placed\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>"
+      "<a:xfrm><a:off x=\"635000\" y=\"317500\"/><a:ext cx=\"1270000\" cy=\"635000\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"
+      "</xdr:spPr></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>"
+      // a group at twice its members' scale: an oval in it, and a picture
+      "<xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"0\" cy=\"0\"/><xdr:grpSp><xdr:nvGrpSpPr/><xdr:grpSpPr><a:xfrm>"
+      "<a:off x=\"1270000\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"635000\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"635000\" cy=\"317500\"/>"
+      "</a:xfrm></xdr:grpSpPr><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"9\" name=\"Grouped\"/></xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+      "<a:ext cx=\"317500\" cy=\"317500\"/></a:xfrm><a:prstGeom prst=\"ellipse\"/></xdr:spPr></xdr:sp><xdr:pic/></xdr:grpSp>"
+      "<xdr:clientData/></xdr:absoluteAnchor>"
+      // a picture: no sheet object stands for it
+      "<xdr:oneCellAnchor>" + From(5, 5) + "<xdr:ext cx=\"635\" cy=\"635\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"6\" name=\"Logo\"/>"
+      "</xdr:nvPicPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>"
+      // a chart of two columns
+      "<xdr:twoCellAnchor>" + From(4, 0) + From(8, 10, 0, 0, "to") +
+      "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"7\" name=\"Trend\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>"
+      "<xdr:xfrm/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+      "<c:chart r:id=\"rId1\"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor>";
+  std::string chart =
+      "<?xml version=\"1.0\"?><c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart><c:plotArea>"
+      "<c:lineChart><c:ser><c:idx val=\"0\"/><c:tx><c:strRef><c:f>Data!$B$1</c:f></c:strRef></c:tx>"
+      "<c:val><c:numRef><c:f>'Data'!$B$2:$B$9</c:f></c:numRef></c:val></c:ser>"
+      "<c:ser><c:idx val=\"1\"/><c:val><c:numRef><c:f>Data!$C$2:$C$9</c:f><c:numCache/></c:numRef></c:val></c:ser></c:lineChart>"
+      "</c:plotArea></c:chart></c:chartSpace>";
+  Book b;
+  ReadXlsx(b, WithDrawing(drawing, chart));
+  const auto& got = b.Data(0).objects;
+  ASSERT_EQ(got.size(), 7u);
+  struct Want { ObjectType type; const char* name; int32_t x, y, w, h; };
+  const Want want[] = {
+      {ObjectType::Rectangle, "Frame", 1200, 510, 2400, 1020},
+      {ObjectType::Oval, "Mark", 1000, 0, 1000, 500},
+      {ObjectType::Line, "Arrow", 0, 2550, 2400, 510},
+      {ObjectType::Polygon, "Wedge", 0, 0, 1500, 1500},
+      {ObjectType::Rectangle, "Placed", 1000, 500, 2000, 1000},
+      {ObjectType::Oval, "Grouped", 2000, 0, 1000, 1000},
+      {ObjectType::Chart, "Trend", 4800, 0, 4800, 2550},
+  };
+  for (size_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(want[i].name);
+    EXPECT_EQ(got[i].type, want[i].type);
+    EXPECT_EQ(got[i].name, want[i].name);
+    EXPECT_EQ((std::array{got[i].x, got[i].y, got[i].width, got[i].height}), (std::array{want[i].x, want[i].y, want[i].w, want[i].h}));
+  }
+  EXPECT_EQ(got[0].pattern, 1);
+  EXPECT_EQ(got[0].patternFg, 0x0000FFu);  // red as 0x00BBGGRR
+  EXPECT_EQ((std::array<int, 3>{got[0].lineStyle, static_cast<int>(got[0].lineColor), got[0].lineWeight}), (std::array<int, 3>{2, 0x00FF00, 20}));
+  EXPECT_EQ(got[1].pattern, 0);
+  EXPECT_TRUE(got[2].lineFlipped);
+  EXPECT_EQ(got[2].lineStyle, 0);
+  EXPECT_EQ(got[3].points, (std::vector<std::pair<int32_t, int32_t>>{{0, 1500}, {750, 0}, {1500, 1500}}));
+  EXPECT_EQ(got[6].sourceRange, "B2:C9");
+
+  // refused, with nothing loaded
+  struct Bad { const char* what; std::string bytes; };
+  const Bad bad[] = {
+      {"malformed drawing", WithDrawing("<xdr:twoCellAnchor>" + From(1, 1))},
+      {"missing chart", WithDrawing("<xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"6350\" cy=\"6350\"/><xdr:graphicFrame>"
+                                    "<a:graphic><a:graphicData><c:chart r:id=\"rId1\"/></a:graphicData></a:graphic></xdr:graphicFrame>"
+                                    "</xdr:absoluteAnchor>")},
+      {"anchored beyond column IV", WithDrawing("<xdr:oneCellAnchor>" + From(300, 0) + "<xdr:ext cx=\"635\" cy=\"635\"/><xdr:sp><xdr:spPr>"
+                                                "<a:prstGeom prst=\"rect\"/></xdr:spPr></xdr:sp></xdr:oneCellAnchor>")},
+  };
+  for (const Bad& c : bad) {
+    SCOPED_TRACE(c.what);
+    Book refused;
+    EXPECT_THROW(ReadXlsx(refused, c.bytes), FileError);
+  }
+}
+
+// Our shapes and chart as another program sees them (our own part left out,
+// as a program re-saving the file would): they come back from DrawingML.
+TEST(Xlsx, OurShapesReadFromDrawingMLAlone) {
+  Book b;
+  auto& objects = b.Data(0).objects;
+  DrawingObject line;
+  line.type = ObjectType::Line; line.x = 150; line.y = 300; line.width = 3000; line.height = 1500;
+  line.name = "Line 1"; line.lineStyle = 3; line.lineColor = 0x0000FF; line.lineWeight = 30; line.lineFlipped = true; line.pattern = 0;
+  DrawingObject oval;
+  oval.type = ObjectType::Oval; oval.x = 1200; oval.y = 255; oval.width = 900; oval.height = 600;
+  oval.name = "Mark"; oval.patternFg = oval.patternBg = 0x00FF00;
+  DrawingObject poly;
+  poly.type = ObjectType::Polygon; poly.x = 500; poly.y = 500; poly.width = 1000; poly.height = 800;
+  poly.name = "Poly"; poly.points = {{0, 0}, {1000, 400}, {200, 800}};
+  DrawingObject chart;
+  chart.type = ObjectType::Chart; chart.name = "Chart 4"; chart.pattern = 0;
+  chart.sourceRange = "A1:B10"; chart.x = 6000; chart.width = 4000; chart.height = 3000;
+  objects = {line, oval, poly, chart};
+  auto parts = ReadZip(WriteXlsx(b));
+  ASSERT_EQ(parts.erase("customXml/qbxSettings.xml"), 1u);
+  Book back;
+  ReadXlsx(back, MakeZip(std::vector<std::pair<std::string, std::string>>(parts.begin(), parts.end())));
+  EXPECT_EQ(back.Data(0).objects, objects);
 }
 
 }  // namespace
