@@ -486,7 +486,7 @@ TEST_F(FindReseqTest, NumberFieldsAreCheckedOnLeavingThem) {
         const auto messages = Prompter().CallsOf(Kind::Message);
         ASSERT_EQ(messages.size(), 1u) << c.typed;
         EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
-        if (c.message != nullptr) EXPECT_EQ(messages[0].text, QString::fromLatin1(c.message));
+        if (c.message != nullptr) { EXPECT_EQ(messages[0].text, QString::fromLatin1(c.message)); }
         EXPECT_TRUE(field->hasFocus()) << c.typed;
         field->setText(QStringLiteral("10"));
       }

@@ -125,7 +125,7 @@ TEST(Xlsx, RoundTripKeepsTheModel) {
         EXPECT_EQ(g.orientation, f.orientation);
         for (int i = 0; i < 4; ++i) {
           EXPECT_EQ(g.borderStyle[i], f.borderStyle[i]);
-          if (f.borderStyle[i]) EXPECT_EQ(g.borderColor[i], f.borderColor[i]);
+          if (f.borderStyle[i]) { EXPECT_EQ(g.borderColor[i], f.borderColor[i]); }
         }
         EXPECT_EQ(g.pattern, f.pattern);
         if (f.pattern) { EXPECT_EQ(g.patternFg, f.patternFg); EXPECT_EQ(g.patternBg, f.patternBg); }
