@@ -9,16 +9,16 @@ namespace sheet {
 
 // ---- AutoSum ------------------------------------------------------------------
 
-bool AutoSum(Book& b) {
+int AutoSum(Book& b) {
   const int R = b.Row(), C = b.Col();
   const Range sel{b.SelStartRow(), b.SelStartCol(), b.SelEndRow(), b.SelEndCol()};
-  if (R == 1) return false;
+  if (R == 1) return kNothingToSum;
   int r = R - 1;
   for (;;) {
     const int type = std::abs(b.TypeRC(r, C));
     if (type == 1) break;
-    if (type >= 2) return false;
-    if (--r < 1) return false;
+    if (type >= 2) return kNothingToSum;
+    if (--r < 1) return kNothingToSum;
   }
   while (r > 0 && std::abs(b.TypeRC(r, C)) == 1) --r;
   const std::string formula = "Sum(" + RangeText(Range{r + 1, sel.c1, R - 1, sel.c1}) + ")";
@@ -31,14 +31,14 @@ bool AutoSum(Book& b) {
   }
   b.SetActiveCell(R, C);
   b.SetSelection(sel.r1, sel.c1, sel.r2, sel.c2);
-  return rc == kOk;
+  return rc;
 }
 
 // ---- Decimal places --------------------------------------------------------------
 
 DecimalShift ShiftDecimal(std::string_view f, int direction) {
   DecimalShift out;
-  if (f == "# ?/?" || f == "# ??/??") {
+  if (f == "# ?/?" || f == "# ?\?/?\?") {
     out.format = std::string(f);
     out.beep = true;
     out.apply = false;

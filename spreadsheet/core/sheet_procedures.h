@@ -15,10 +15,11 @@ namespace sheet {
 // Writes "Sum(" and the range of the numbers above the active cell (row R,
 // column C of the scan) into (R, first column of the selection) and copies it
 // right across the selection's columns of row R. The selection and active cell
-// are put back afterwards. Returns false (the caller beeps) when there is
-// nothing to sum: the active cell in row 1, only empty cells above it, or
-// anything but a number directly above the empty run.
-bool AutoSum(Book& book);
+// are put back afterwards. Returns kOk, kNothingToSum (the caller beeps: the
+// active cell in row 1, only empty cells above it, or anything but a number
+// directly above the empty run) or the workbook's code for a refused formula.
+inline constexpr int kNothingToSum = -1;
+int AutoSum(Book& book);
 
 // ---- Decimal places ---------------------------------------------------------
 struct DecimalShift {

@@ -27,7 +27,7 @@ TEST(AutoSum, SingleCellSumsTheNumbersAboveAndTheEmptyRun) {
   Book b;
   Numbers(b, 1, 1, 3);  // A4 stays empty
   b.SetActiveCell(5, 1);
-  ASSERT_TRUE(AutoSum(b));
+  ASSERT_EQ(AutoSum(b), kOk);
   EXPECT_EQ(b.FormulaRC(5, 1), "SUM(A1:A4)");
   EXPECT_EQ(b.NumberRC(5, 1), 6);
   EXPECT_EQ(b.Row(), 5);
@@ -38,7 +38,7 @@ TEST(AutoSum, OneRowSelectionCopiesTheSumRight) {
   Book b;
   for (int c = 2; c <= 4; ++c) Numbers(b, c, 2, 5);
   Select(b, 6, 2, 6, 4, 6, 2);
-  ASSERT_TRUE(AutoSum(b));
+  ASSERT_EQ(AutoSum(b), kOk);
   EXPECT_EQ(b.FormulaRC(6, 2), "SUM(B2:B5)");
   EXPECT_EQ(b.FormulaRC(6, 3), "SUM(C2:C5)");
   EXPECT_EQ(b.FormulaRC(6, 4), "SUM(D2:D5)");
@@ -55,7 +55,7 @@ TEST(AutoSum, NothingToSumChangesNothing) {
       b.SetTextRC(3, 1, "total");
     }
     Select(b, c.activeRow, 1, c.activeRow, 3, c.activeRow, 1);
-    EXPECT_FALSE(AutoSum(b)) << c.what;
+    EXPECT_EQ(AutoSum(b), kNothingToSum) << c.what;
     EXPECT_EQ(b.TypeRC(c.activeRow, 1), 0) << c.what;
   }
 }
@@ -66,7 +66,7 @@ TEST(AutoSum, SeveralRowsSelectedWriteIntoTheActiveRow) {
   Book b;
   Numbers(b, 1, 1, 9);
   Select(b, 1, 1, 10, 1, 10, 1);  // A1:A10 selected upwards: A10 active
-  ASSERT_TRUE(AutoSum(b));
+  ASSERT_EQ(AutoSum(b), kOk);
   EXPECT_EQ(b.FormulaRC(10, 1), "SUM(A1:A9)");
   EXPECT_EQ(b.NumberRC(10, 1), 45);
   EXPECT_EQ(b.TypeRC(1, 1), 1);
@@ -75,7 +75,7 @@ TEST(AutoSum, SeveralRowsSelectedWriteIntoTheActiveRow) {
   Book w;
   for (int c = 2; c <= 4; ++c) Numbers(w, c, 1, 9);
   Select(w, 1, 2, 10, 4, 10, 2);
-  ASSERT_TRUE(AutoSum(w));
+  ASSERT_EQ(AutoSum(w), kOk);
   EXPECT_EQ(w.FormulaRC(10, 2), "SUM(B1:B9)");
   EXPECT_EQ(w.FormulaRC(10, 3), "SUM(C1:C9)");
   EXPECT_EQ(w.FormulaRC(10, 4), "SUM(D1:D9)");

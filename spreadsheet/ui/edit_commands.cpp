@@ -63,9 +63,11 @@ void MainFrame::PasteClipboard() {
   F1Book* book = ActiveBook();
   if (book == nullptr) return;
   const int rc = book->EditPaste();
-  if (rc != 0 && rc != 23) {
+  if (rc == sheet::kBadPasteData) {
     qbx::shell::Prompt().Message(QStringLiteral("Bad or Missing Paste Data in Clipboard"), qbx::shell::MessageButtons::Ok,
                                  qbx::shell::MessageIcon::None, QString::fromLatin1(kSheetProgramTitle));
+  } else {
+    ReportControlError(static_cast<int16_t>(rc));
   }
 }
 
@@ -73,12 +75,14 @@ void MainFrame::AutoSum() {
   if (!HasSheets()) return;
   F1Book* book = ActiveBook();
   if (book == nullptr) return;
-  if (!sheet::AutoSum(book->book())) {
+  const int rc = sheet::AutoSum(book->book());
+  if (rc == sheet::kNothingToSum) {
     Beep();
     return;
   }
-  book->BookChanged(0);
+  book->BookChanged(rc);
   book->SelectionMoved();
+  ReportControlError(static_cast<int16_t>(rc));
 }
 
 void MainFrame::ShiftDecimal(int direction) {

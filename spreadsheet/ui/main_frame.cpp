@@ -72,6 +72,7 @@ MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {
 
 MainFrame::~MainFrame() {
   closing_ = true;
+  disconnect(area_, nullptr, this, nullptr);
   if (findDlg_) delete findDlg_;
   if (allowDlg_) delete allowDlg_;
   if (showDlg_) delete showDlg_;

@@ -89,11 +89,12 @@ void AllowOptions::ShowModeless() {
 }
 
 void AllowOptions::Ok() {
-  if (sheet::control::F1Book* book = frame_.ActiveBook()) {
-    for (int i = 0; i < 6; ++i) *AllowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
-    book->ViewChanged();
-    book->BookChanged(0);
-  }
+  // Without a sheet there is nothing to write to: the dialog stays as it is.
+  sheet::control::F1Book* book = frame_.ActiveBook();
+  if (book == nullptr) return;
+  for (int i = 0; i < 6; ++i) *AllowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
+  book->ViewChanged();
+  book->BookChanged(0);
   hide();
 }
 
@@ -161,12 +162,12 @@ void ShowOptions::ShowModeless() {
 }
 
 void ShowOptions::Ok() {
-  if (sheet::control::F1Book* book = frame_.ActiveBook()) {
-    for (int i = 0; i < 6; ++i) *ShowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
-    for (int i = 0; i < 3; ++i) *ShowList(book->book().View(), i) = lists_[i]->currentIndex();
-    book->ViewChanged();
-    book->BookChanged(0);
-  }
+  sheet::control::F1Book* book = frame_.ActiveBook();
+  if (book == nullptr) return;
+  for (int i = 0; i < 6; ++i) *ShowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
+  for (int i = 0; i < 3; ++i) *ShowList(book->book().View(), i) = lists_[i]->currentIndex();
+  book->ViewChanged();
+  book->BookChanged(0);
   hide();
 }
 

@@ -100,6 +100,12 @@ TEST_F(FrameTest, OptionDialogsFillOnceAndWriteToTheSheetActiveAtOk) {
   EXPECT_FALSE(second->SS().book().View().allowFormulas);
   EXPECT_TRUE(Frame().Sheets().first()->SS().book().View().allowFormulas);
   EXPECT_FALSE(allow->isVisible());
+  // OK with no sheet open does nothing.
+  Frame().Click("ViewAllow");
+  DropAllSheets();
+  allow->Ok();
+  EXPECT_TRUE(allow->isVisible());
+  allow->Cancel();
 }
 
 TEST_F(FrameTest, ColourPickerShowsThePaletteAndAppliesAPick) {
