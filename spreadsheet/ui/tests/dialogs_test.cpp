@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "find_dlg.h"
+#include "grid_view.h"
 #include "frame_fixture.h"
 #include "help/help_viewer.h"
 #include "help/html_help.h"
@@ -197,6 +198,35 @@ TEST_F(FrameTest, CellInformationHasSevenLines) {
   SS().SetActiveCell(1, 1);
   const QString a1 = Sheet()->CellInformation(-1, -1);
   EXPECT_TRUE(a1.contains("Value:  12.5\n")) << a1.toStdString() << "|";
+}
+
+// The centre of cell (row, col) in the pixels of the control's grid.
+QPoint CellPoint(sheet::control::F1Book& ss, int row, int col) {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  ss.RangeToTwips(row, col, row, col, x, y, w, h);
+  auto* grid = ss.findChild<sheet::control::GridView*>();
+  return grid->mapFrom(&ss, QPoint((x + w / 2) / 15, (y + h / 2) / 15));
+}
+
+TEST_F(FrameTest, MouseOnTheGridShowsCellInformationAndFinishesThePainter) {
+  auto* grid = SS().findChild<sheet::control::GridView*>();
+  ASSERT_NE(grid, nullptr);
+  Book().SetNumberRC(2, 2, -4.25);
+  QTest::mouseClick(grid, Qt::RightButton, {}, CellPoint(SS(), 2, 2));
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_TRUE(said[0].startsWith("Cell: B2\nValue: -4.25\n")) << said[0].toStdString();
+
+  // The painter: the button takes A1, a click on C3 arms and paints it.
+  SS().SetActiveCell(1, 1);
+  Book().SetNumberFormat("0.0000");
+  SS().SetActiveCell(1, 1);
+  Frame().Button("btnFmtPainter")->click();
+  ASSERT_EQ(Program().painterState, 1);
+  QTest::mouseClick(grid, Qt::LeftButton, {}, CellPoint(SS(), 3, 3));
+  EXPECT_EQ(Program().painterState, 0);
+  EXPECT_EQ(Book().FormatRC(3, 3).numberFormat, "0.0000");
+  EXPECT_EQ(Book().FormatRC(2, 2).numberFormat, "General");
 }
 
 TEST_F(FrameTest, AboutBoxShowsTheSpreadsheetsTitleAndVersion) {

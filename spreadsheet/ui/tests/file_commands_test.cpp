@@ -135,7 +135,15 @@ TEST_F(FileCommandsTest, AFailedSaveOnCloseKeepsTheWindowAndStopsExit) {
   Messages();
   Frame().Click("FileExit");
   EXPECT_TRUE(Frame().Sheets().contains(window));
+  EXPECT_FALSE(Frame().close());  // the frame's close box
+  EXPECT_TRUE(Frame().Sheets().contains(window));
   EXPECT_EQ(Book().NumberRC(2, 2), 99);
+  for (const auto& call : prompter_.CallsOf(Kind::Message)) {
+    EXPECT_EQ(call.caption, "QUILLBEX 2009 Spread Sheet");
+    EXPECT_EQ(call.buttons, qbx::shell::MessageButtons::Ok);
+    EXPECT_EQ(call.icon, qbx::shell::MessageIcon::None);
+  }
+  Messages();
   // Saved elsewhere, it closes.
   const QString elsewhere = Path("rescued.xlsx");
   prompter_.QueueSaveFile(elsewhere);
