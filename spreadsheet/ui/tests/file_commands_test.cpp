@@ -43,6 +43,12 @@ TEST_F(FileCommandsTest, OpenIntoAnEmptyProgramLeavesTheEmptySheetToo) {
   QStringList titles;
   for (SheetWindow* w : Frame().Sheets()) titles << w->windowTitle();
   EXPECT_TRUE(titles.contains("Sheet2"));
+  // Activated again, the file's window keeps its path.
+  SheetWindow* fileWindow = Sheet();
+  for (SheetWindow* w : Frame().Sheets()) Frame().ActivateSheet(w);
+  Frame().ActivateSheet(fileWindow);
+  EXPECT_EQ(fileWindow->windowTitle(), path);
+  EXPECT_EQ(Program().sheetCounter, 2);
   // The same file again: a second, independent window.
   Frame().OpenSheet(path);
   EXPECT_EQ(Frame().Sheets().size(), 3);
