@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -252,6 +255,24 @@ TEST_F(SpcWindowTest, PaintsTheChartOnlyWhileThereIsOneAndNotMinimised) {
   shot = w->Canvas()->grab().toImage();
   EXPECT_EQ(Count(shot, kBlue), 0);
   EXPECT_EQ(Count(shot, Qt::black), 0);
+}
+
+TEST_F(SpcWindowTest, RedrawIsWellUnderAFrame) {
+  SpcChartWindow* w = OpenWindow();
+  sheet_ = FakeReader(spc::testing::NumberedBlock(25, 5));
+  Trigger("mnulabpts");
+  Trigger("mnuchartupdate");
+  std::vector<qint64> times;
+  QImage image(w->Canvas()->size(), QImage::Format_RGB32);
+  for (int i = 0; i < 21; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    w->Canvas()->render(&image);
+    times.push_back(timer.nsecsElapsed());
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("median redraw of 25 x 5 with labels: %.3f ms\n", times[10] / 1e6);
+  EXPECT_LT(times[10], 16'000'000);
 }
 
 TEST_F(SpcWindowTest, CopyPutsTheChartOnWhiteOnTheClipboard) {
