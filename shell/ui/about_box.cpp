@@ -32,7 +32,6 @@ QPointer<AboutBox> g_box;
 
 constexpr int kPictureTwips = 1920;
 constexpr int kShadowTwips = 30;
-constexpr const char* kTitle = "QUILLBEX 2018";
 
 QFont TitleFont() {
   QFont font(QStringLiteral("Serif"), 48);
@@ -46,7 +45,7 @@ QFont TitleFont() {
 // lower, and the blue copy over it.
 class TitleBanner : public QWidget {
  public:
-  explicit TitleBanner(QWidget* parent) : QWidget(parent) {
+  TitleBanner(QWidget* parent, const QString& text) : QWidget(parent), text_(text) {
     setObjectName(QStringLiteral("Lbl_Title"));
     setAttribute(Qt::WA_TranslucentBackground);
     const QFontMetrics metrics(TitleFont());
@@ -54,7 +53,7 @@ class TitleBanner : public QWidget {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   }
 
-  QString Text() const { return QString::fromLatin1(kTitle); }
+  QString Text() const { return text_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -74,6 +73,9 @@ class TitleBanner : public QWidget {
     painter.setPen(QColor(0, 0, 255));
     painter.drawText(area, Qt::AlignCenter, Text());
   }
+
+ private:
+  QString text_;
 };
 
 // A gear: teeth around a rim, a hub hole.
@@ -149,15 +151,21 @@ QPixmap ApplicationPicture(int size) {
   return pixmap;
 }
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent, const AboutBoxSetup& setup) : QDialog(parent), setup_(setup) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QStringLiteral("About ... QUILLBEX"));
   // A fixed dialog border: no resizing, no minimise or maximise.
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  if (setup_.trimSystemMenu) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  } else {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+  }
   setAttribute(Qt::WA_QuitOnClose, false);
 
-  auto* title = new TitleBanner(this);
+  auto* title = new TitleBanner(this, setup_.title);
 
   picture_ = new QLabel(this);
   picture_->setObjectName(QStringLiteral("Pic_ApplicationIcon"));
@@ -176,8 +184,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     font.setBold(true);
     version_->setFont(font);
   }
-  version_->setText(QStringLiteral("Version ") +
-                    QString::fromStdString(format::FormatNumber(kVersion, "0.0#")));
+  version_->setText(VersionText());
 
   auto* maker = new QLabel(QStringLiteral("QUILLBEX - the machinist's workbench\n"
                                           "NC editing, geometry, posting and shop calculations"),
@@ -287,6 +294,11 @@ void AboutBox::RunSplash(int milliseconds) {
   setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
 
+QString AboutBox::VersionText() const {
+  if (!setup_.versionText.isEmpty()) return setup_.versionText;
+  return QStringLiteral("Version ") + QString::fromStdString(format::FormatNumber(kVersion, "0.0#"));
+}
+
 void AboutBox::RunModal() {
   QPointer<AboutBox> self(this);
   ok_->show();
@@ -370,6 +382,12 @@ AboutBox& LoadedBox() {
 }  // namespace
 
 void ShowAboutModal() { LoadedBox().RunModal(); }
+
+void ShowAboutModal(const AboutBoxSetup& setup) {
+  if (!g_box.isNull()) g_box->Unload();
+  g_box = new AboutBox(nullptr, setup);
+  g_box->RunModal();
+}
 
 void ShowSplash(int milliseconds) { LoadedBox().RunSplash(milliseconds); }
 

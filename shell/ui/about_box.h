@@ -18,6 +18,13 @@ class QTimer;
 
 namespace qbx::shell {
 
+// What differs between the programs' about boxes.
+struct AboutBoxSetup {
+  QString title = QStringLiteral("QUILLBEX 2018");  // the large title
+  QString versionText;         // empty: "Version " and the box's own version
+  bool trimSystemMenu = true;  // false keeps the whole system menu
+};
+
 class AboutBox : public QDialog {
   Q_OBJECT
 
@@ -29,7 +36,11 @@ class AboutBox : public QDialog {
   // The maker's home page, opened by the web address label.
   static const char* const kHomePage;
 
-  explicit AboutBox(QWidget* parent = nullptr);
+  explicit AboutBox(QWidget* parent = nullptr, const AboutBoxSetup& setup = AboutBoxSetup());
+
+  const QString& Title() const { return setup_.title; }
+  QString VersionText() const;
+  bool SystemMenuTrimmed() const { return setup_.trimSystemMenu; }
 
   // The box of the run, or null while none is loaded.
   static AboutBox* Existing();
@@ -64,6 +75,7 @@ class AboutBox : public QDialog {
   void ShowCredit();
   void EndSplash();
 
+  AboutBoxSetup setup_;
   QLabel* picture_ = nullptr;
   QLabel* version_ = nullptr;
   QLabel* webAddress_ = nullptr;
@@ -81,6 +93,8 @@ QPixmap ApplicationPicture(int size);
 
 // Help > About: the box with its Ok button, modal; Ok unloads it.
 void ShowAboutModal();
+// The same for another program's box.
+void ShowAboutModal(const AboutBoxSetup& setup);
 
 // The start-up splash: the box without its Ok button, not modal, while events
 // are let through, until its timer fires after milliseconds (the close box

@@ -158,6 +158,12 @@ class F1Book : public QWidget {
   const std::vector<DrawingObject>& Objects() const;
   const std::vector<int>& SelectedObjects() const { return selectedObjects_; }
 
+  // After the program changed the workbook through book(): records the code,
+  // marks the workbook modified on success and repaints. SelectionMoved
+  // repaints after the program moved the selection through book().
+  void BookChanged(int code);
+  void SelectionMoved();
+
   int LastErrorCode() const { return lastCode_; }
   QString LastErrorText() const;
   // The text shown for a refused entry or edit.

@@ -177,6 +177,9 @@ class Book {
   int FormatFixed();
   int FormatFraction();
   const CellFormat& FormatRC(int row, int col) const;  // the effective format
+  // Changes the formats of the selected ranges with modify: cells with their
+  // own formats one by one, whole rows, columns or the sheet at their level.
+  int ChangeSelectionFormats(const std::function<void(CellFormat&)>& modify);
 
   // Palette: 56 entries (1..56), colours 0x00BBGGRR.
   uint32_t PaletteEntry(int index) const;

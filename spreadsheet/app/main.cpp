@@ -1,0 +1,16 @@
+// qbxss: the spreadsheet program. Its command line is empty or the path of
+// one workbook: the arguments are joined with blanks into that path.
+#include <QApplication>
+
+#include "ui/main_frame.h"
+#include "ui/program_state.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(spreadsheet::ui::kSheetProgramTitle));
+  const QString commandLine = spreadsheet::ui::MainFrame::CommandLineText(QApplication::arguments());
+  spreadsheet::ui::MainFrame frame;
+  frame.show();
+  frame.Startup(commandLine);
+  return QApplication::exec();
+}

@@ -1,0 +1,17 @@
+// Members through which the program tells the control about changes it made
+// to the workbook directly.
+#include "f1book.h"
+
+namespace sheet::control {
+
+void F1Book::BookChanged(int code) {
+  AfterChange(code);
+  UpdateScrollBars();
+}
+
+void F1Book::SelectionMoved() {
+  EnsureVisible(book_->Row(), book_->Col());
+  SelectionChanged();
+}
+
+}  // namespace sheet::control

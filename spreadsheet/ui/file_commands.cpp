@@ -1,0 +1,151 @@
+// The file commands: a new sheet, opening a workbook into a new window,
+// saving, saving under a new name, printing.
+#include <QMdiArea>
+
+#include <charconv>
+
+#include "f1book.h"
+#include "file_type.h"
+#include "main_frame.h"
+#include "program_state.h"
+#include "sheet_window.h"
+#include "ui/prompter.h"
+
+namespace spreadsheet::ui {
+
+using sheet::control::F1Book;
+
+namespace {
+
+void Say(const QString& text) {
+  qbx::shell::Prompt().Message(text, qbx::shell::MessageButtons::Ok, qbx::shell::MessageIcon::None,
+                               QString::fromLatin1(kSheetProgramTitle));
+}
+
+int16_t TypeOfTag(const std::string& tag) {
+  int value = 0;
+  std::from_chars(tag.data(), tag.data() + tag.size(), value);
+  return static_cast<int16_t>(value);
+}
+
+}  // namespace
+
+SheetWindow* MainFrame::NewSheet() {
+  SheetWindow* window = nullptr;
+  try {
+    window = new SheetWindow(*this);
+    area_->addSubWindow(window);
+    window->show();
+    ActivateSheet(window);
+    window->SS().SetModified(false);
+  } catch (const std::exception&) {
+    delete window;
+    Say(QStringLiteral("Unable to create new worksheet."));
+    return nullptr;
+  }
+  return window;
+}
+
+void MainFrame::OpenSheet(QString path) {
+  QString working;
+  if (!HasSheets()) {
+    NewSheet();
+    if (SheetWindow* sheet = ActiveSheet()) sheet->SS().setFocus();
+  }
+  if (!path.isEmpty()) {
+    working = path;
+  } else {
+    F1Book* book = ActiveBook();
+    if (book == nullptr) return;
+    try {
+      const int rc = book->OpenFileDlg(Program().appTitle, working);
+      if (rc != 0) {
+        ReportControlError(static_cast<int16_t>(rc));
+        return;
+      }
+    } catch (const std::exception&) {
+      return;
+    }
+  }
+  SheetWindow* window = new SheetWindow(*this);
+  try {
+    int16_t type = 0;
+    window->SS().Read(working, type);
+    window->SS().book().SetTableName(working.toStdString());
+    window->setWindowTitle(working);
+    area_->addSubWindow(window);
+    window->show();
+    ActivateSheet(window);
+    window->SS().book().SetTag(std::to_string(type));
+    window->SS().SetModified(false);
+    RepaintToolbars();
+  } catch (const std::exception&) {
+    delete window;
+    Say(QStringLiteral("Unable to load ") + working);
+  }
+}
+
+SaveOutcome MainFrame::SaveSheet() {
+  if (!HasSheets()) return SaveOutcome::NoSheet;
+  return SaveWindow(ActiveSheet());
+}
+
+SaveOutcome MainFrame::SaveSheetAs() {
+  if (!HasSheets()) return SaveOutcome::NoSheet;
+  return SaveWindowAs(ActiveSheet());
+}
+
+SaveOutcome MainFrame::SaveWindow(SheetWindow* window) {
+  if (window == nullptr) return SaveOutcome::NoSheet;
+  F1Book& book = window->SS();
+  const std::string name = book.book().TableName();
+  // A name that starts with "Sheet" has never been saved.
+  if (name.compare(0, 5, "Sheet") == 0) return SaveWindowAs(window);
+  try {
+    book.Write(QString::fromStdString(name), TypeOfTag(book.book().Tag()));
+    book.SetModified(false);
+    return SaveOutcome::Saved;
+  } catch (const std::exception&) {
+    Say(QStringLiteral("Unable to save ") + QString::fromStdString(name));
+    return SaveOutcome::Failed;
+  }
+}
+
+SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
+  if (window == nullptr) return SaveOutcome::NoSheet;
+  F1Book& book = window->SS();
+  QString working;
+  int16_t type = TypeOfTag(book.book().Tag());
+  try {
+    const int rc = book.SaveFileDlg(Program().appTitle, working, type);
+    if (rc != 0) {
+      ReportControlError(static_cast<int16_t>(rc));
+      return SaveOutcome::Cancelled;
+    }
+  } catch (const std::exception&) {
+    return SaveOutcome::Cancelled;
+  }
+  try {
+    book.Write(working, type);
+  } catch (const std::exception&) {
+    Say(QStringLiteral("Unable to write ") + working);
+    return SaveOutcome::Failed;
+  }
+  book.book().SetTableName(working.toStdString());
+  window->setWindowTitle(working);
+  book.book().SetTag(std::to_string(type));
+  book.SetModified(false);
+  return SaveOutcome::Saved;
+}
+
+void MainFrame::PrintSheet() {
+  if (!HasSheets()) return;
+  F1Book* book = ActiveBook();
+  if (book == nullptr) return;
+  try {
+    ReportControlError(static_cast<int16_t>(book->FilePrint(true)));
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace spreadsheet::ui

@@ -1,0 +1,32 @@
+#include "program_state.h"
+
+#include "help/html_help.h"
+
+namespace spreadsheet::ui {
+
+ProgramState::ProgramState() = default;
+ProgramState::~ProgramState() = default;
+
+namespace {
+ProgramState& State() {
+  static ProgramState state;
+  return state;
+}
+}  // namespace
+
+ProgramState& Program() { return State(); }
+
+void ResetProgram() {
+  ProgramState& s = State();
+  s.sheetCounter = 0;
+  s.appTitle.clear();
+  s.colorTargetIsText = 0;
+  s.fillColorIndex = 0;
+  s.textColorIndex = 0;
+  s.painterState = 0;
+  s.painterSource = {};
+  s.appVersion = 0.0f;
+  s.sheetHelp.reset();
+}
+
+}  // namespace spreadsheet::ui

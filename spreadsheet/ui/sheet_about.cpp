@@ -1,0 +1,19 @@
+#include "sheet_about.h"
+
+#include "format/picture_format.h"
+#include "program_state.h"
+
+namespace spreadsheet::ui {
+
+qbx::shell::AboutBoxSetup SheetAboutSetup() {
+  qbx::shell::AboutBoxSetup setup;
+  setup.title = QStringLiteral("QUILLBEX 2009");
+  setup.versionText = QStringLiteral("Version ") +
+                      QString::fromStdString(qbx::format::FormatNumber(Program().appVersion, "0.0#"));
+  setup.trimSystemMenu = false;
+  return setup;
+}
+
+void ShowSheetAbout() { qbx::shell::ShowAboutModal(SheetAboutSetup()); }
+
+}  // namespace spreadsheet::ui

@@ -1,0 +1,215 @@
+#include "sheet_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+
+#include "f1book.h"
+#include "sheet_procedures.h"
+#include "format/general_number.h"
+#include "image_button.h"
+#include "main_frame.h"
+#include "program_state.h"
+#include "ui/prompter.h"
+#include "ui/twips.h"
+
+namespace spreadsheet::ui {
+
+using sheet::control::F1Book;
+
+namespace {
+
+// A number as a signed-number conversion writes it: a blank before zero and
+// positive numbers, else the minus sign.
+QString SignedNumber(double value) {
+  const std::string digits = qbx::format::FormatGeneral(value, 15);
+  if (!digits.empty() && digits[0] == '-') return QString::fromStdString(digits);
+  return QLatin1Char(' ') + QString::fromStdString(digits);
+}
+
+}  // namespace
+
+SheetWindow::SheetWindow(MainFrame& frame) : QMdiSubWindow(nullptr), frame_(frame) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("VCIChildForm"));
+  setWindowTitle(QStringLiteral("Sheet"));
+  ss_ = new F1Book(this);
+  ss_->setObjectName(QStringLiteral("SS"));
+  setWidget(ss_);
+  resize(qbx::shell::TwipsToPixels(kWidthTwips, kHeightTwips, &frame));
+  connect(ss_, &F1Book::GotFocus, this, &SheetWindow::GotFocus);
+  connect(ss_, &F1Book::SelChange, this, &SheetWindow::SelChange);
+  connect(ss_, &F1Book::MouseUp, this, &SheetWindow::MouseUp);
+  connect(ss_, &F1Book::EntryRefused, this, [](int, const QString& message) { MainFrame::ShowControlError(message); });
+  // Load: the control's initialisation, then the frame's controls.
+  ss_->InitializeControl();
+  SyncFontCombos();
+  SyncZoomCombo();
+  SyncProtectionMenu();
+}
+
+SheetWindow::~SheetWindow() = default;
+
+void SheetWindow::NameAtFirstActivation() {
+  if (windowTitle().compare(QLatin1String("Sheet"), Qt::CaseInsensitive) != 0) return;
+  ProgramState& s = Program();
+  ++s.sheetCounter;
+  setWindowTitle(windowTitle() + QString::number(s.sheetCounter));
+  ss_->book().SetTableName(windowTitle().toStdString());
+  ss_->SetShowTabs(true);
+  ss_->SetDialogTitle(s.appTitle);
+  ss_->SetModified(false);
+}
+
+void SheetWindow::closeEvent(QCloseEvent* event) {
+  if (ss_->Modified()) {
+    // A workbook that could not be written stays open, so that it can be
+    // saved elsewhere; a cancelled save-as discards it.
+    if (frame_.SaveWindow(this) == SaveOutcome::Failed) {
+      event->ignore();
+      return;
+    }
+  }
+  QMdiSubWindow::closeEvent(event);
+}
+
+// ---- Synchronisation -----------------------------------------------------------
+
+void SheetWindow::SyncProtectionMenu() {
+  if (QAction* item = frame_.Item(QStringLiteral("FormatEnableProtection")))
+    item->setChecked(ss_->book().EnableProtection());
+}
+
+void SheetWindow::SyncZoomCombo() {
+  QComboBox* zoom = frame_.ZoomCombo();
+  const QString text = QString::number(static_cast<int16_t>(ss_->ViewScale())) + QLatin1Char('%');
+  for (int i = 0; i < zoom->count(); ++i) {
+    if (zoom->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+      zoom->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+void SheetWindow::SyncAlignButtons() {
+  ImageButton* images[4];
+  for (int i = 0; i < 4; ++i) {
+    images[i] = frame_.Image(QStringLiteral("imgAlign%1").arg(i));
+    images[i]->SetUpperShown(true);
+  }
+  int16_t h = 0, v = 0, o = 0;
+  bool wrap = false;
+  ss_->book().GetAlignment(h, wrap, v, o);
+  switch (h) {
+    case 2: images[0]->SetUpperShown(false); break;
+    case 3: images[1]->SetUpperShown(false); break;
+    case 4: images[2]->SetUpperShown(false); break;
+    case 7: images[3]->SetUpperShown(false); break;
+    default: break;
+  }
+}
+
+void SheetWindow::SyncFontCombos() {
+  std::string name;
+  int16_t size = 0;
+  bool bold, italic, underline, strike, outline, shadow;
+  uint32_t color;
+  ss_->book().GetFont(name, size, bold, italic, underline, strike, color, outline, shadow);
+  QComboBox* fonts = frame_.FontCombo();
+  QComboBox* sizes = frame_.SizeCombo();
+  const QString wanted = QString::fromStdString(name);
+  for (int i = 0; i < fonts->count(); ++i) {
+    if (fonts->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+      fonts->setCurrentIndex(i);
+      sizes->setEditText(SignedNumber(size / 20.0));
+      // Selecting the entry runs the combo's own click handler.
+      frame_.FontComboClicked();
+      return;
+    }
+  }
+  fonts->setCurrentIndex(-1);
+  sizes->setEditText(QString());
+}
+
+void SheetWindow::SyncFaceButtons() {
+  std::string name;
+  int16_t size = 0;
+  bool bold, italic, underline, strike, outline, shadow;
+  uint32_t color;
+  ss_->book().GetFont(name, size, bold, italic, underline, strike, color, outline, shadow);
+  const bool on[3] = {bold, italic, underline};
+  for (int i = 0; i < 3; ++i) frame_.Image(QStringLiteral("imgFace%1").arg(i))->SetUpperShown(!on[i]);
+}
+
+// ---- Events of the control --------------------------------------------------------
+
+void SheetWindow::GotFocus() {
+  SyncFontCombos();
+  SyncFaceButtons();
+  SyncAlignButtons();
+  SyncZoomCombo();
+  SyncProtectionMenu();
+  if (ImageButton* poly = frame_.Image(QStringLiteral("imgEditPoly"))) poly->SetUpperShown(ss_->PolyEditMode() != 1);
+}
+
+void SheetWindow::SelChange() {
+  SyncFontCombos();
+  SyncFaceButtons();
+  SyncAlignButtons();
+  ProgramState& s = Program();
+  if (s.painterState == 1) {
+    s.painterState = 2;
+    if (F1Book* active = frame_.ActiveBook()) active->setFocus();
+  }
+}
+
+void SheetWindow::MouseUp(int button, int32_t x, int32_t y) {
+  if (button != 1) {
+    const QString text = CellInformation(x, y);
+    qbx::shell::Prompt().Message(text, qbx::shell::MessageButtons::Ok, qbx::shell::MessageIcon::None,
+                                 QString::fromLatin1(kSheetProgramTitle));
+    ss_->setFocus();
+  } else if (Program().painterState == 2) {
+    PastePainterFormats();
+  }
+}
+
+QString SheetWindow::CellInformation(int32_t xTwips, int32_t yTwips) {
+  int32_t row = 0, col = 0;
+  ss_->TwipsToRC(xTwips, yTwips, row, col);
+  if (row >= 1 && col >= 1) ss_->SetActiveCell(row, col);
+  const sheet::Book& b = ss_->book();
+  std::string rule, message;
+  b.GetValidationRule(rule, message);
+  bool locked = false, hidden = false;
+  b.GetProtection(locked, hidden);
+  QString text;
+  text += QStringLiteral("Cell: ") + QString::fromStdString(b.Selection()) + QLatin1Char('\n');
+  text += QStringLiteral("Value: ") + SignedNumber(b.Number()) + QLatin1Char('\n');
+  text += QStringLiteral("Format: ") + QString::fromStdString(b.NumberFormat()) + QLatin1Char('\n');
+  text += QStringLiteral("Formula: ") + QString::fromStdString(b.Formula()) + QLatin1Char('\n');
+  text += QStringLiteral("Validation Rule: ") + QString::fromStdString(rule) + QLatin1Char('\n');
+  text += QStringLiteral("Validation Msg: ") + QString::fromStdString(message) + QLatin1Char('\n');
+  text += QStringLiteral("Protection: ") + (locked ? QStringLiteral("Locked") : QStringLiteral("Unlocked")) +
+          QLatin1Char('\n');
+  return text;
+}
+
+void SheetWindow::PastePainterFormats() {
+  ProgramState& s = Program();
+  ss_->SetDoSelChange(false);
+  ss_->SetMousePointer(0);
+  sheet::Book& b = ss_->book();
+  const sheet::Range target{b.SelStartRow(), b.SelStartCol(), b.SelEndRow(), b.SelEndCol()};
+  const sheet::Range source{s.painterSource.startRow, s.painterSource.startCol, s.painterSource.endRow,
+                            s.painterSource.endCol};
+  const int rc = sheet::PaintFormats(b, source, target);
+  ss_->BookChanged(rc);
+  s.painterState = 0;
+  ss_->SetDoSelChange(true);
+  ss_->SelectionMoved();
+  if (rc != 0) MainFrame::ShowControlError(ss_->ErrorText(rc));
+}
+
+}  // namespace spreadsheet::ui

@@ -1,0 +1,62 @@
+#pragma once
+// SheetWindow: a document window of the frame holding one sheet control `SS`
+// that fills it. A new window is named "Sheet" and the next number at its
+// first activation; a window opened from a file keeps the file's path. The
+// window keeps the frame's format controls in step with its active cell,
+// shows a cell's information on a right click, finishes the format painter
+// and saves a modified workbook when it closes.
+#include <QMdiSubWindow>
+
+#include <cstdint>
+
+namespace sheet::control {
+class F1Book;
+}
+
+namespace spreadsheet::ui {
+
+class MainFrame;
+
+class SheetWindow : public QMdiSubWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidthTwips = 7335;
+  static constexpr int kHeightTwips = 2280;
+
+  explicit SheetWindow(MainFrame& frame);
+  ~SheetWindow() override;
+
+  sheet::control::F1Book& SS() const { return *ss_; }
+  MainFrame& Frame() const { return frame_; }
+
+  // The cell information of the right mouse button for the cell at x, y
+  // (twips of the control): the text of its message box.
+  QString CellInformation(int32_t xTwips, int32_t yTwips);
+  // The second half of the format painter, onto the selected range.
+  void PastePainterFormats();
+
+  // The synchronisation steps: the frame's controls from this control.
+  void SyncProtectionMenu();
+  void SyncZoomCombo();
+  void SyncAlignButtons();
+  void SyncFontCombos();
+  void SyncFaceButtons();
+
+  // The first activation's naming (also run by the frame when it activates
+  // the window itself).
+  void NameAtFirstActivation();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void GotFocus();
+  void SelChange();
+  void MouseUp(int button, int32_t x, int32_t y);
+
+  MainFrame& frame_;
+  sheet::control::F1Book* ss_ = nullptr;
+};
+
+}  // namespace spreadsheet::ui
