@@ -202,9 +202,9 @@ void MainFrame::BuildMenus() {
 
   // View.
   QMenu* view = menu(QStringLiteral("View"), QStringLiteral("&View "));
-  QAction* fot = AddItem(view, QStringLiteral("ViewFOT"), QStringLiteral("File Toolbar"), {}, [this] { ToggleToolbar(FilePanel); });
-  QAction* fmt = AddItem(view, QStringLiteral("ViewFMT"), QStringLiteral("Format Toolbar"), {}, [this] { ToggleToolbar(FormatPanel); });
-  QAction* obt = AddItem(view, QStringLiteral("ViewOBT"), QStringLiteral("Drawing Toolbar"), {}, [this] { ToggleToolbar(DrawingPanel); });
+  QAction* fot = AddItem(view, QStringLiteral("ViewFOT"), QStringLiteral("File Toolbar"), {}, [this] { ToggleToolbar(FilePanel, true); });
+  QAction* fmt = AddItem(view, QStringLiteral("ViewFMT"), QStringLiteral("Format Toolbar"), {}, [this] { ToggleToolbar(FormatPanel, true); });
+  QAction* obt = AddItem(view, QStringLiteral("ViewOBT"), QStringLiteral("Drawing Toolbar"), {}, [this] { ToggleToolbar(DrawingPanel, true); });
   for (QAction* a : {fot, fmt, obt}) {
     a->setCheckable(true);
     a->setChecked(true);

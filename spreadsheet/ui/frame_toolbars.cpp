@@ -448,10 +448,11 @@ void MainFrame::FormatPainterClicked() {
   b.setFocus();
 }
 
-void MainFrame::ToggleToolbar(Panel p) {
+void MainFrame::ToggleToolbar(Panel p, bool fromItem) {
   static const char* const kItems[3] = {"ViewFOT", "ViewOBT", "ViewFMT"};
   QAction* item = Item(QString::fromLatin1(kItems[p]));
-  item->setChecked(!item->isChecked());
+  // A checkable menu item has inverted its check mark itself.
+  if (!fromItem) item->setChecked(!item->isChecked());
   panels_[p]->setHidden(!panels_[p]->isHidden());
   LayoutToolbars();
 }

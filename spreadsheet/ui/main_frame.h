@@ -140,7 +140,8 @@ class MainFrame : public QMainWindow {
   void SizeComboEnter();
   void ZoomComboClicked();
   void FormatPainterClicked();
-  void ToggleToolbar(Panel p);
+  // A View item (its check mark already changed) or btnObjTB (fromItem false).
+  void ToggleToolbar(Panel p, bool fromItem = false);
   void FaceClicked(int index, bool down);
   void AlignClicked(int index, bool down);
   void DrawingMode(int mode);

@@ -22,11 +22,7 @@ namespace {
 
 // A number as a signed-number conversion writes it: a blank before zero and
 // positive numbers, else the minus sign.
-QString SignedNumber(double value) {
-  const std::string digits = qbx::format::FormatGeneral(value, 15);
-  if (!digits.empty() && digits[0] == '-') return QString::fromStdString(digits);
-  return QLatin1Char(' ') + QString::fromStdString(digits);
-}
+QString SignedNumber(double value) { return QString::fromStdString(qbx::format::FormatGeneral(value, 15)); }
 
 }  // namespace
 

@@ -1,0 +1,187 @@
+// The file commands and closing: nothing a user typed is lost.
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "frame_fixture.h"
+
+namespace spreadsheet::ui::test {
+namespace {
+
+class FileCommandsTest : public FrameTest {
+ protected:
+  // A workbook file written by the control with one number in A1.
+  QString MakeBook(const QString& name, double value) {
+    sheet::control::F1Book book;
+    book.book().SetNumberRC(1, 1, value);
+    const QString path = Path(name);
+    const int16_t type = name.endsWith(".csv") ? 2 : 1;
+    book.Write(path, type);
+    return path;
+  }
+  double ReadA1(const QString& path) {
+    sheet::control::F1Book book;
+    int16_t type = 0;
+    book.Read(path, type);
+    return book.book().NumberRC(1, 1);
+  }
+};
+
+TEST_F(FileCommandsTest, OpenIntoAnEmptyProgramLeavesTheEmptySheetToo) {
+  const QString path = MakeBook("parts.xlsx", 7);
+  DropAllSheets();
+  prompter_.QueueOpenFile(path);
+  Frame().Click("FileOpen");
+  ASSERT_EQ(Frame().Sheets().size(), 2);
+  EXPECT_EQ(Sheet()->windowTitle(), path);
+  EXPECT_EQ(Book().TableName(), path.toStdString());
+  EXPECT_EQ(Book().Tag(), "1");
+  EXPECT_EQ(Book().NumberRC(1, 1), 7);
+  const auto opens = prompter_.CallsOf(Kind::OpenFile);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].text, "Quillbex 2009 Spread Sheet");
+  QStringList titles;
+  for (SheetWindow* w : Frame().Sheets()) titles << w->windowTitle();
+  EXPECT_TRUE(titles.contains("Sheet2"));
+  // The same file again: a second, independent window.
+  Frame().OpenSheet(path);
+  EXPECT_EQ(Frame().Sheets().size(), 3);
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeReadIsReportedAndItsWindowDropped) {
+  const QString path = Path("broken.xlsx");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("PK\x03\x04 not really a zip");
+  f.close();
+  Frame().OpenSheet(path);
+  EXPECT_EQ(Messages(), QStringList{"Unable to load " + path});
+  EXPECT_EQ(Frame().Sheets().size(), 1);
+  // A cancelled open dialog says nothing and opens nothing.
+  prompter_.QueueOpenFile(std::nullopt);
+  Frame().Click("FileOpen");
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(Frame().Sheets().size(), 1);
+}
+
+TEST_F(FileCommandsTest, SaveWritesBackToTheFileInItsOwnType) {
+  const QString path = MakeBook("list.csv", 3);
+  Frame().OpenSheet(path);
+  ASSERT_EQ(Book().Tag(), "2");
+  Book().SetNumberRC(1, 1, 4);
+  Frame().Click("FileSave");
+  EXPECT_TRUE(prompter_.CallsOf(Kind::SaveFile).empty());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().trimmed(), "4");  // still CSV
+}
+
+TEST_F(FileCommandsTest, NeverSavedSheetsGoToSaveAsAndTakeTheNewName) {
+  Book().SetNumberRC(1, 1, 5);
+  const QString path = Path("first.xlsx");
+  prompter_.QueueSaveFile(path);
+  Frame().Click("FileSave");
+  ASSERT_EQ(prompter_.CallsOf(Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(Sheet()->windowTitle(), path);
+  EXPECT_EQ(Book().TableName(), path.toStdString());
+  EXPECT_EQ(Book().Tag(), "1");
+  EXPECT_EQ(ReadA1(path), 5);
+  // The next Save writes there without asking.
+  Book().SetNumberRC(1, 1, 6);
+  Frame().Click("FileSave");
+  EXPECT_EQ(prompter_.CallsOf(Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(ReadA1(path), 6);
+}
+
+TEST_F(FileCommandsTest, APathStartingWithSheetCountsAsNeverSaved) {
+  const QString path = MakeBook("x.xlsx", 1);
+  Frame().OpenSheet(path);
+  Book().SetTableName("Sheets/plan.xlsx");
+  prompter_.QueueSaveFile(std::nullopt);
+  Frame().Click("FileSave");
+  EXPECT_EQ(prompter_.CallsOf(Kind::SaveFile).size(), 1u);
+  // Letter case counts.
+  Book().SetTableName(Path("sheet.xlsx").toStdString());
+  Frame().Click("FileSave");
+  EXPECT_EQ(prompter_.CallsOf(Kind::SaveFile).size(), 1u);
+}
+
+TEST_F(FileCommandsTest, AFailedSaveAsKeepsNameTypeAndCaption) {
+  const QString path = MakeBook("kept.csv", 1);
+  Frame().OpenSheet(path);
+  const QString bad = Path("missing folder/new.xlsx");
+  prompter_.QueueSaveFile(bad);
+  Frame().Click("FileSaveAs");
+  EXPECT_EQ(Messages(), QStringList{"Unable to write " + bad});
+  EXPECT_EQ(Sheet()->windowTitle(), path);
+  EXPECT_EQ(Book().TableName(), path.toStdString());
+  EXPECT_EQ(Book().Tag(), "2");
+}
+
+// Mended: a modified workbook that cannot be written keeps its window open and
+// stops Exit, so that it can still be saved elsewhere.
+TEST_F(FileCommandsTest, AFailedSaveOnCloseKeepsTheWindowAndStopsExit) {
+  const QString path = MakeBook("gone.xlsx", 1);
+  Frame().OpenSheet(path);
+  SheetWindow* window = Sheet();
+  Book().SetNumberRC(2, 2, 99);
+  Book().SetTableName(Path("vanished/gone.xlsx").toStdString());
+  const int before = static_cast<int>(Frame().Sheets().size());
+  Frame().Click("FileClose");
+  EXPECT_EQ(Messages(), QStringList{"Unable to save " + Path("vanished/gone.xlsx")});
+  EXPECT_EQ(Frame().Sheets().size(), before);
+  EXPECT_TRUE(Frame().Sheets().contains(window));
+  EXPECT_FALSE(Frame().CloseAllSheets());
+  Messages();
+  Frame().Click("FileExit");
+  EXPECT_TRUE(Frame().Sheets().contains(window));
+  EXPECT_EQ(Book().NumberRC(2, 2), 99);
+  // Saved elsewhere, it closes.
+  const QString elsewhere = Path("rescued.xlsx");
+  prompter_.QueueSaveFile(elsewhere);
+  Frame().Click("FileSaveAs");
+  Frame().Click("FileClose");
+  EXPECT_FALSE(Frame().Sheets().contains(window));
+  EXPECT_TRUE(QFileInfo::exists(elsewhere));
+}
+
+TEST_F(FileCommandsTest, CancelledSaveAsOnCloseDiscardsTheChanges) {
+  Book().SetNumberRC(1, 1, 1);
+  prompter_.QueueSaveFile(std::nullopt);
+  Frame().Click("FileClose");
+  EXPECT_EQ(prompter_.CallsOf(Kind::SaveFile).size(), 1u);
+  EXPECT_FALSE(Frame().HasSheets());
+}
+
+TEST_F(FileCommandsTest, ExitSavesEveryModifiedSheetWithoutQuestionsOfItsOwn) {
+  const QString a = MakeBook("a.xlsx", 1), b = MakeBook("b.xlsx", 2);
+  Frame().OpenSheet(a);
+  Book().SetNumberRC(1, 1, 10);
+  Frame().OpenSheet(b);
+  Book().SetNumberRC(1, 1, 20);
+  Frame().Click("FileExit");
+  EXPECT_FALSE(Frame().HasSheets());
+  EXPECT_TRUE(prompter_.CallsOf(Kind::Message).empty());
+  EXPECT_EQ(ReadA1(a), 10);
+  EXPECT_EQ(ReadA1(b), 20);
+}
+
+TEST_F(FileCommandsTest, AnUnmodifiedSheetClosesWithoutSaving) {
+  Frame().Click("FileClose");
+  EXPECT_TRUE(prompter_.Calls().empty());
+  EXPECT_FALSE(Frame().HasSheets());
+}
+
+TEST_F(FileCommandsTest, PrintGoesThroughTheControlAndReportsItsCode) {
+  // An empty sheet prints nothing: the control's code is shown.
+  prompter_.QueuePrintDialog(qbx::shell::PrintRequest{});
+  Frame().Click("FilePrint");
+  EXPECT_EQ(Messages(), QStringList{SS().ErrorText(SS().LastErrorCode())});
+  // A cancelled print dialog is quiet.
+  prompter_.QueuePrintDialog(std::nullopt);
+  Frame().Click("FilePrint");
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+}  // namespace
+}  // namespace spreadsheet::ui::test

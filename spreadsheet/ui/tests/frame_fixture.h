@@ -1,0 +1,71 @@
+#pragma once
+// A fresh frame after start-up with an empty command line, the scripted
+// prompter and a private folder for files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "f1book.h"
+#include "main_frame.h"
+#include "program_state.h"
+#include "sheet_window.h"
+#include "ui/printer_service.h"
+#include "ui/prompter.h"
+
+namespace spreadsheet::ui::test {
+
+using Kind = qbx::shell::ScriptedPrompter::Kind;
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgram();
+    frame_ = std::make_unique<MainFrame>();
+    frame_->Startup(QString());
+    frame_->show();
+    QApplication::processEvents();
+    prompter_.ClearCalls();
+  }
+  void TearDown() override {
+    // Nothing is asked or saved on the way out.
+    for (SheetWindow* w : frame_->Sheets()) w->SS().SetModified(false);
+    frame_.reset();
+    QApplication::processEvents();
+  }
+
+  MainFrame& Frame() { return *frame_; }
+  SheetWindow* Sheet() { return frame_->ActiveSheet(); }
+  sheet::control::F1Book& SS() { return frame_->ActiveSheet()->SS(); }
+  sheet::Book& Book() { return SS().book(); }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  // The texts of the message boxes shown since the last call.
+  QStringList Messages() {
+    QStringList texts;
+    for (const auto& call : prompter_.CallsOf(Kind::Message)) texts << call.text;
+    prompter_.ClearCalls();
+    return texts;
+  }
+  // Closes every sheet without saving.
+  void DropAllSheets() {
+    for (SheetWindow* w : frame_->Sheets()) {
+      w->SS().SetModified(false);
+      w->close();
+      delete w;
+    }
+    QApplication::processEvents();
+  }
+
+  qbx::shell::ScriptedPrompter prompter_;
+  qbx::shell::PrompterOverride override_{prompter_};
+  QTemporaryDir dir_;
+  qbx::shell::PdfPrinterService printer_{dir_.filePath("print.pdf")};
+  qbx::shell::PrinterServiceOverride printerOverride_{printer_};
+  std::unique_ptr<MainFrame> frame_;
+};
+
+}  // namespace spreadsheet::ui::test
