@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "painter_chart_surface.h"
+#include "program_state.h"
 #include "spc_chart_printing.h"
 #include "ui/printer_service.h"
 #include "ui/prompter.h"
@@ -190,7 +191,7 @@ QImage SpcChartWindow::ChartImage() const {
 void SpcChartWindow::CopyChart() {
   if (chart_.Numbers().noChart) {
     shell::Prompt().Message(QString::fromLatin1(kNoChartMessage), shell::MessageButtons::Ok,
-                            shell::MessageIcon::None, QString::fromLatin1(kSpreadsheetTitle));
+                            shell::MessageIcon::None, QString::fromLatin1(kSheetProgramTitle));
     return;
   }
   WaitPointer wait;
@@ -216,7 +217,7 @@ void SpcChartWindow::PrintChart() {
     const QString message = shell::PrinterErrorMessage(result.errorNumber, *printer);
     printer.reset();
     shell::Prompt().Message(message, shell::MessageButtons::Ok, shell::MessageIcon::None,
-                            QString::fromLatin1(kSpreadsheetTitle));
+                            QString::fromLatin1(kSheetProgramTitle));
   }
 }
 

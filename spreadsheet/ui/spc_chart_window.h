@@ -21,8 +21,6 @@ inline constexpr const char* kSpcChartCaption = "QUILLBEX  -- SPC  -  XBAR - R C
 inline constexpr const char* kNoChartMessage = "No Chart Currently Displayed";
 inline constexpr const char* kTitlePrompt = "Enter Chart Title";
 inline constexpr const char* kPrinterSetupTitle = "Printer Setup";
-// The caption of the spreadsheet program's message boxes that name none.
-inline constexpr const char* kSpreadsheetTitle = "QUILLBEX 2009 Spread Sheet";
 inline constexpr int kSpcChartWidthTwips = 8040;
 inline constexpr int kSpcChartHeightTwips = 5490;
 
