@@ -10,6 +10,9 @@
 
 #include "find_dlg.h"
 #include "frame_fixture.h"
+#include "help/help_viewer.h"
+#include "help/html_help.h"
+#include "help/viewer_host.h"
 #include "option_dialogs.h"
 #include "pickers.h"
 #include "sheet_about.h"
@@ -209,6 +212,17 @@ TEST_F(FrameTest, AboutBoxShowsTheSpreadsheetsTitleAndVersion) {
   EXPECT_TRUE(shown);
   QApplication::processEvents();
   EXPECT_EQ(qbx::shell::AboutBox::Existing(), nullptr);
+}
+
+TEST_F(FrameTest, SpreadsheetHelpShowsTopic58OfItsOwnFile) {
+  const std::string file = Program().sheetHelp->CHMFile();
+  Frame().Click("mnutopicsearch");
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(Program().sheetHelp->HHTopicID(), 58);
+  qbx::help::HelpViewer* viewer = qbx::help::ViewerHost::Instance().ViewerFor(file);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_NE(viewer->CurrentTopic().find("spreadsheet.htm"), std::string::npos) << viewer->CurrentTopic();
+  qbx::help::ViewerHost::Instance().CloseAll();
 }
 
 }  // namespace

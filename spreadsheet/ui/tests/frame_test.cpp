@@ -72,6 +72,30 @@ TEST_F(FrameTest, AMissingCommandLineFileLeavesOneEmptySheet) {
   EXPECT_EQ(Sheet()->windowTitle(), "Sheet1");
 }
 
+TEST_F(FrameTest, ACommandLinePathWithBlanksOpensThatFile) {
+  const QString path = Path("shop list.xlsx");
+  {
+    sheet::control::F1Book book;
+    book.book().SetNumberRC(1, 1, 42);
+    book.Write(path, 1);
+  }
+  frame_.reset();
+  ResetProgram();
+  frame_ = std::make_unique<MainFrame>();
+  frame_->Startup(MainFrame::CommandLineText({"qbxss", path.section(' ', 0, 0), path.section(' ', 1)}));
+  EXPECT_TRUE(Messages().isEmpty());
+  // The empty sheet made first stays beside the file's window.
+  ASSERT_EQ(Frame().Sheets().size(), 2);
+  EXPECT_EQ(Sheet()->windowTitle(), path);
+  EXPECT_EQ(Book().NumberRC(1, 1), 42);
+  // In quotes, the quotes are part of the path.
+  frame_.reset();
+  ResetProgram();
+  frame_ = std::make_unique<MainFrame>();
+  frame_->Startup("\"" + path + "\"");
+  EXPECT_EQ(Messages(), QStringList{"Unable to load \"" + path + "\""});
+}
+
 TEST_F(FrameTest, TheMenuTreeIsAsDesigned) {
   QStringList menus;
   for (QAction* a : Frame().menuBar()->actions()) menus << a->text();
