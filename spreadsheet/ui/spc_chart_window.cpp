@@ -203,12 +203,18 @@ void SpcChartWindow::CopyChart() {
 }
 
 void SpcChartWindow::PrintChart() {
+  if (printing_) return;
   const std::optional<shell::PrintRequest> request =
       shell::Prompt().PrintDialog(false, QString::fromLatin1(kPrinterSetupTitle));
   if (!request) return;
   const int copies = std::max(1, request->copies);
 
   WaitPointer wait;
+  printing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{printing_};
   std::unique_ptr<QPrinter> printer = shell::Printer().MakePrinter(*request);
   // The numbers as they stand now; a page's events may change them.
   const spc::ChartNumbers numbers = chart_.Numbers();

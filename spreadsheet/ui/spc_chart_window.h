@@ -60,7 +60,7 @@ class SpcChartWindow : public QMainWindow {
 
   // Chart > Update: reads the selection and draws.
   void UpdateChart();
-  // Chart > Print.
+  // Chart > Print. Ignored while a print job of the window is running.
   void PrintChart();
   // Chart > Exit: hides the window.
   void ExitChart();
@@ -88,6 +88,7 @@ class SpcChartWindow : public QMainWindow {
   QWidget* canvas_ = nullptr;
   QAction* labelPoints_ = nullptr;
   QAction* pointMarkers_ = nullptr;
+  bool printing_ = false;  // a print job is running (its pages let events through)
 };
 
 }  // namespace spreadsheet::ui

@@ -408,6 +408,24 @@ TEST_F(SpcPrintTest, CopiesOnOnePageWhenThePrinterMakesThem) {
   }
 }
 
+TEST_F(SpcPrintTest, PrintDuringItsOwnPagesIsIgnored) {
+  shell::PdfPrinterService pdf(Pdf());
+  shell::PrinterServiceOverride use(pdf);
+  OpenWindow();
+  Trigger("mnuchartupdate");
+  // A second Print waiting in the events that a page lets through.
+  SetSpcPageHook([this](int) {
+    QMetaObject::invokeMethod(qApp, [this] { Trigger("mnuchartprint"); }, Qt::QueuedConnection);
+  });
+  QueuePrint(2);
+  QueuePrint(1);
+  Trigger("mnuchartprint");
+  SetSpcPageHook({});
+  EXPECT_EQ(prompter_.CallsOf(Kind::PrintDialog).size(), 1u);
+  EXPECT_EQ(pdf.Jobs(), 1);
+  EXPECT_EQ(shell::testing::PdfPages(Pdf()), 2);
+}
+
 TEST_F(SpcPrintTest, BeforeAnyUpdateThePageShowsZeros) {
   shell::PdfPrinterService pdf(Pdf());
   shell::PrinterServiceOverride use(pdf);
