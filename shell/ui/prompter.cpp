@@ -160,7 +160,7 @@ std::optional<QString> QtPrompter::SaveFile(const QString& title, const QStringL
   return path;
 }
 
-std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable) {
+std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable, const QString& title) {
   QPrinter printer(QPrinter::HighResolution);
   // Printing to a PDF file is always offered; it is the choice made last, or
   // the only one when no printer is installed.
@@ -178,6 +178,7 @@ std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable) {
     printer.setPrintRange(QPrinter::Selection);
   }
   dialog.setOptions(options);
+  if (!title.isEmpty()) dialog.setWindowTitle(title);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   PrintRequest request;
   request.selectionOnly = selectionAvailable && printer.printRange() == QPrinter::Selection;
@@ -302,9 +303,11 @@ std::optional<QString> ScriptedPrompter::SaveFile(const QString& title, const QS
   return Take(saveFiles_, [] { return std::optional<QString>(); });
 }
 
-std::optional<PrintRequest> ScriptedPrompter::PrintDialog(bool selectionAvailable) {
+std::optional<PrintRequest> ScriptedPrompter::PrintDialog(bool selectionAvailable,
+                                                         const QString& title) {
   Call call;
   call.kind = Kind::PrintDialog;
+  call.text = title;
   call.selectionAvailable = selectionAvailable;
   calls_.push_back(call);
   return Take(prints_, [] { return std::optional<PrintRequest>(); });

@@ -64,8 +64,9 @@ class Prompter {
 
   // The printer dialog (no page range; printing to a PDF file offered): nullopt when
   // cancelled. With selectionAvailable the dialog offers its selection choice,
-  // taken at the start.
-  virtual std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) = 0;
+  // taken at the start. A title replaces the dialog's own.
+  virtual std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
+                                                  const QString& title = QString()) = 0;
 
   // The font dialog, starting at initial: nullopt when cancelled.
   virtual std::optional<QFont> FontDialog(const QFont& initial) = 0;
@@ -110,7 +111,8 @@ class QtPrompter : public Prompter {
                                   const QString& startPath) override;
   std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
                                   const QString& startPath) override;
-  std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) override;
+  std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
+                                          const QString& title = QString()) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
   std::optional<QColor> ColorDialog(const QColor& initial) override;
   std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) override;
@@ -133,7 +135,7 @@ class ScriptedPrompter : public Prompter {
 
   struct Call {
     Kind kind = Kind::Message;
-    QString text;     // message text, input prompt, or file dialog title
+    QString text;     // message text, input prompt, file or printer dialog title
     QString caption;  // as shown: the program's title when none was given
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
@@ -171,7 +173,8 @@ class ScriptedPrompter : public Prompter {
                                   const QString& startPath) override;
   std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
                                   const QString& startPath) override;
-  std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false) override;
+  std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
+                                          const QString& title = QString()) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
   std::optional<QColor> ColorDialog(const QColor& initial) override;
   std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) override;

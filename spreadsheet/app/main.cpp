@@ -2,6 +2,8 @@
 // one workbook: the arguments are joined with blanks into that path.
 #include <QApplication>
 
+#include "f1book.h"
+#include "spc_chart_command.h"
 #include "ui/main_frame.h"
 #include "ui/program_state.h"
 
@@ -10,6 +12,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromLatin1(spreadsheet::ui::kSheetProgramTitle));
   const QString commandLine = spreadsheet::ui::MainFrame::CommandLineText(QApplication::arguments());
   spreadsheet::ui::MainFrame frame;
+  // View > Spc Chart: the chart reads the frame's last active sheet.
+  spreadsheet::ui::SpcChartCommand spcChart([&frame]() -> const sheet::Book* {
+    const sheet::control::F1Book* book = frame.ActiveBook();
+    return book ? &book->book() : nullptr;
+  });
   frame.show();
   frame.Startup(commandLine);
   return QApplication::exec();

@@ -1,0 +1,29 @@
+#pragma once
+// The X-bar/R chart of the spreadsheet program's run, opened by the View
+// menu's "Spc Chart" over the frame's active sheet.
+#include <functional>
+
+#include "book.h"
+#include "spc_chart_window.h"
+
+namespace spreadsheet::ui {
+
+// The chart's reader over the book that activeBook gives (null: no sheet).
+SheetReaderSource BookSheetSource(std::function<const sheet::Book*()> activeBook);
+
+// Makes the chart and installs it as the View menu's command for as long as
+// it lives; then the command is removed and the chart window closed.
+class SpcChartCommand {
+ public:
+  explicit SpcChartCommand(std::function<const sheet::Book*()> activeBook);
+  ~SpcChartCommand();
+  SpcChartCommand(const SpcChartCommand&) = delete;
+  SpcChartCommand& operator=(const SpcChartCommand&) = delete;
+
+  SpcChart& Chart() { return chart_; }
+
+ private:
+  SpcChart chart_;
+};
+
+}  // namespace spreadsheet::ui
