@@ -210,7 +210,7 @@ FormatNumberDlg::FormatNumberDlg(Book& b, const QString& title, QWidget* parent)
   std::set<std::string> seen;
   auto add = [&](const std::string& c) { if (seen.insert(c).second) codes_->addItem(Q(c)); };
   for (const char* c : {"General", "0", "0.00", "#,##0", "#,##0.00", "#,##0.00_);[Red](#,##0.00)", "0%", "0.00%", "0.00E+00",
-                        "# ?/?", "# ??/??", "m/d/yy", "d-mmm-yy", "h:mm AM/PM", "h:mm:ss", "@"})
+                        "# ?/?", "# ?\?/??", "m/d/yy", "d-mmm-yy", "h:mm AM/PM", "h:mm:ss", "@"})
     add(c);
   // the codes in use in the workbook
   for (int s = 0; s < b.NumSheets(); ++s) {

@@ -201,7 +201,7 @@ TEST(ScriptedPrompterTest, AnswersFromItsQueuesThenAsEnterWould) {
   ScriptedPrompter p;
   p.QueueMessage(MessageAnswer::No);
   p.QueueInput(std::nullopt);
-  p.QueuePrintDialog(PrintRequest{3, QPageLayout::Landscape, QString(), QPageSize()});
+  p.QueuePrintDialog(PrintRequest{3, QPageLayout::Landscape, QString(), QPageSize(), false, QString()});
 
   EXPECT_EQ(p.Message("a", MessageButtons::YesNo, MessageIcon::Question, "Own"), MessageAnswer::No);
   EXPECT_EQ(p.Message("b", MessageButtons::YesNo, MessageIcon::None, QString()), MessageAnswer::Yes);

@@ -53,8 +53,8 @@ TEST(TextFiles, ReadsFieldsAsTyped) {
     ASSERT_NO_THROW(ReadDelimited(b, c.bytes, c.sep));
     const Value& v = b.ValueRC(c.row, c.col);
     EXPECT_EQ(v.type, c.type);
-    if (c.type == ValueType::Text) EXPECT_EQ(v.text, c.text);
-    if (c.type == ValueType::Number) EXPECT_EQ(v.number, c.number);
+    if (c.type == ValueType::Text) { EXPECT_EQ(v.text, c.text); }
+    if (c.type == ValueType::Number) { EXPECT_EQ(v.number, c.number); }
   }
 }
 

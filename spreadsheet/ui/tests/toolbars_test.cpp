@@ -109,7 +109,7 @@ TEST_F(FrameTest, SizeComboTakesTheLeadingNumberOnEnter) {
   // The sheet shows its size with a leading blank.
   SS().SetActiveCell(1, 1);
   Sheet()->SyncFontCombos();
-  if (Frame().FontCombo()->currentIndex() >= 0) EXPECT_EQ(Frame().SizeCombo()->currentText(), " 10.5");
+  if (Frame().FontCombo()->currentIndex() >= 0) { EXPECT_EQ(Frame().SizeCombo()->currentText(), " 10.5"); }
   // Without a sheet Enter only moves the focus to the toolbar area.
   DropAllSheets();
   Frame().activateWindow();
