@@ -6,6 +6,7 @@
 
 #include "core/numeric_helpers.h"
 #include "core/program_state.h"
+#include "format/general_number.h"
 #include "format/picture_format.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/inquire_commands.h"
@@ -28,9 +29,11 @@ bool AllFinite(std::initializer_list<float> values) {
 // A text through the text properties dialog. False when the user cancelled.
 void EditText(Drawing& drawing, WindowSeam& window, int slot, const Entity& old) {
   DialogModel& dialog = TextDialogModel();
-  dialog.At("Xpos").text = format::FormatNumber(old.X1, "");
-  dialog.At("Ypos").text = format::FormatNumber(old.Y1, "");
-  dialog.At("Texthigh").text = format::FormatNumber(old.R, "");
+  // The general form at seven digits, as Draw Text fills the dialog: never
+  // an exponent, which the leading-number read would cut short.
+  dialog.At("Xpos").text = format::FormatGeneral(old.X1, 7);
+  dialog.At("Ypos").text = format::FormatGeneral(old.Y1, 7);
+  dialog.At("Texthigh").text = format::FormatGeneral(old.R, 7);
   dialog.At("TFontname").caption = old.FontName;
   dialog.At("edittext").text = old.Text;
   if (!window.ShowDialog(dialog).IsOk(dialog)) return;

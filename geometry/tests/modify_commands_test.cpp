@@ -196,13 +196,30 @@ TEST_F(ModifyCommandsTest, EditTextGoesThroughTheTextRequestAndCancelGoesOn) {
   EditEntityCommand(D(), window_);
   ASSERT_EQ(window_.DialogsShown().size(), 2u);
   EXPECT_EQ(window_.DialogsShown()[0].name, "gettextdata");
-  EXPECT_EQ(window_.DialogsShown()[0].At("Xpos").text, "1");
-  EXPECT_EQ(window_.DialogsShown()[0].At("Texthigh").text, "0.25");
+  EXPECT_EQ(window_.DialogsShown()[0].At("Xpos").text, " 1");
+  EXPECT_EQ(window_.DialogsShown()[0].At("Texthigh").text, " 0.25");
   EXPECT_EQ(window_.DialogsShown()[0].At("TFontname").caption, "Courier");
   EXPECT_EQ(At(1).Text, "B");
   EXPECT_EQ(At(1).R, 0.5f);
   EXPECT_EQ(At(1).FontName, "Courier");
   EXPECT_EQ(At(1).Color, 9);
+}
+
+TEST_F(ModifyCommandsTest, EditTextKeepsSmallPlacesWithoutAnExponent) {
+  Entity text = MakeEntity(kText, 0.00001f, -0.0000123f, 0.25f);
+  text.Text = "A";
+  Put(1, text);
+  Click(0.00001f, -0.0000123f);
+  Dialog(true);  // OK without edits
+  Esc();
+  EditEntityCommand(D(), window_);
+  ASSERT_EQ(window_.DialogsShown().size(), 1u);
+  for (const char* field : {"Xpos", "Ypos"}) {
+    const std::string shown = window_.DialogsShown()[0].At(field).text;
+    EXPECT_EQ(shown.find_first_of("Ee"), std::string::npos) << shown;
+  }
+  EXPECT_FLOAT_EQ(At(1).X1, 0.00001f);
+  EXPECT_FLOAT_EQ(At(1).Y1, -0.0000123f);
 }
 
 TEST_F(ModifyCommandsTest, ColorRecoloursPickedEntitiesAfterOk) {
