@@ -13,7 +13,9 @@
 
 #include "core/library_binding.h"
 #include "core/program_state.h"
+#include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
 
@@ -93,6 +95,22 @@ class GeometryTest : public ::testing::Test {
 
  private:
   std::filesystem::path folder_;
+};
+
+// A geometry test whose shared dialog models (the coordinate dialog, the text
+// and box dialogs) start from their first state and are put back after it.
+class DialogModelsTest : public GeometryTest {
+ protected:
+  void SetUp() override {
+    GeometryTest::SetUp();
+    ResetEcoordsModel();
+    ResetTextBoxDialogs();
+  }
+  void TearDown() override {
+    ResetEcoordsModel();
+    ResetTextBoxDialogs();
+    GeometryTest::TearDown();
+  }
 };
 
 }  // namespace qbx::geometry::testing
