@@ -28,6 +28,7 @@
 #include "geometry/core/text_engraving.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
 
 namespace qbx::geometry {
@@ -59,9 +60,7 @@ class DocumentDialogsTest : public ::testing::Test {
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
     drawing_ = std::make_unique<Drawing>();
     window_ = std::make_unique<GeomWindow>(*drawing_);
-    window_->Load();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(ShowLoadedWindow(*window_));
   }
   void TearDown() override {
     window_.reset();

@@ -19,6 +19,7 @@
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/geom_window.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "ui/printer_service.h"
 #include "ui/printing_box.h"
 #include "ui/prompter.h"
@@ -43,9 +44,7 @@ class DocumentWindowTest : public ::testing::Test {
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
     drawing_ = std::make_unique<Drawing>();
     window_ = std::make_unique<GeomWindow>(*drawing_);
-    window_->Load();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(ShowLoadedWindow(*window_));
   }
   void TearDown() override {
     window_.reset();

@@ -20,19 +20,11 @@
 #include "geometry/core/toolpath_commands.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/ui/dialog_presenters.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {
-
-class DialogWindow : public ScriptedWindow {
- public:
-  DialogResult ShowDialog(DialogModel& model) override {
-    const DialogPresenter* presenter = FindDialogPresenter(model.name);
-    if (presenter == nullptr) return {model.cancelButton};
-    return (*presenter)(model, nullptr);
-  }
-};
 
 QWidget* Shown(const char* form) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
