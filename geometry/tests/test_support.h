@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "core/library_binding.h"
@@ -18,6 +17,7 @@
 #include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
+#include "temp_folder.h"
 
 namespace qbx::geometry::testing {
 
@@ -39,10 +39,7 @@ class GeometryTest : public ::testing::Test {
   // A fresh folder of this test's own.
   std::filesystem::path Folder() {
     if (folder_.empty()) {
-      std::random_device rd;
-      folder_ = std::filesystem::temp_directory_path() /
-                ("qbx-geometry-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-      std::filesystem::create_directories(folder_);
+      folder_ = MakeTempFolder("qbx-geometry");
     }
     return folder_;
   }
