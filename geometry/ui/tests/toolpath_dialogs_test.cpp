@@ -102,6 +102,34 @@ TEST_F(ToolPathDialogsTest, LatheSettingsOnScreen) {
   EXPECT_EQ(help_.topics, std::vector<int>{69});
 }
 
+TEST_F(ToolPathDialogsTest, OkRunsTheModelsCheckWhichMayKeepTheDialogOpen) {
+  DialogModel m = ToolPathSettingsDialog();
+  const std::string before = m.At("TTD").text;
+  std::vector<std::string> seen;
+  m.acceptOk = [&](DialogModel& entries) {
+    seen.push_back(entries.At("TTD").text);
+    return seen.size() > 1;
+  };
+  DialogResult result;
+  WithDialog("Tpathset", [&] { result = window_.ShowDialog(m); }, [&](QWidget* d) {
+    QLineEdit* ttd = Child<QLineEdit>(d, "TTD");
+    ttd->setFocus();
+    ttd->selectAll();
+    QTest::keyClicks(ttd, "0.75");
+    QTest::keyClick(ttd, Qt::Key_Tab);
+    QPushButton* ok = Child<QPushButton>(d, m.okButton.c_str());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());             // refused: still open
+    EXPECT_EQ(m.At("TTD").text, before);     // and the model as it was
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  EXPECT_EQ(result.button, m.okButton);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0], before);
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(m.At("TTD").text, seen[0]);
+}
+
 TEST_F(ToolPathDialogsTest, ButtonsCloseWithTheirNames) {
   struct Case {
     const char* form;
