@@ -17,8 +17,6 @@ using namespace entity_kind;
 
 namespace {
 
-int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
 // Reads centre and radius from the three-value dialog and adds the circle;
 // true when one was added.
 bool AddTypedCircle(ConstructionRun& run, bool storeRadius) {

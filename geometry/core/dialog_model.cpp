@@ -1,8 +1,23 @@
 #include "geometry/core/dialog_model.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace qbx::geometry {
+
+DialogControl MakeControl(std::string name, DialogControl::Kind kind, std::string caption,
+                          std::string text, bool expression, bool enabled, bool checked, int group) {
+  DialogControl c;
+  c.name = std::move(name);
+  c.kind = kind;
+  c.caption = std::move(caption);
+  c.text = std::move(text);
+  c.expression = expression;
+  c.enabled = enabled;
+  c.checked = checked;
+  c.group = group;
+  return c;
+}
 
 DialogControl* DialogModel::Find(std::string_view control) {
   for (DialogControl& c : controls) {

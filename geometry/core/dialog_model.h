@@ -46,6 +46,11 @@ struct DialogModel {
   std::string ChosenOption(int group) const;
 };
 
+// A control as a model lists it; the flags not given keep their defaults.
+DialogControl MakeControl(std::string name, DialogControl::Kind kind, std::string caption,
+                          std::string text = {}, bool expression = false, bool enabled = true,
+                          bool checked = false, int group = 0);
+
 // What closed a dialog: the name of the button pressed. The close box and
 // Esc answer the model's cancel button.
 struct DialogResult {

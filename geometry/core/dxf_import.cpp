@@ -13,23 +13,6 @@
 
 namespace qbx::geometry {
 
-namespace {
-DialogControl Control(const char* name, DialogControl::Kind kind, const char* caption,
-                      const char* text, bool expression, bool enabled = true, bool checked = false,
-                      int group = 0) {
-  DialogControl c;
-  c.name = name;
-  c.kind = kind;
-  c.caption = caption;
-  c.text = text;
-  c.expression = expression;
-  c.enabled = enabled;
-  c.checked = checked;
-  c.group = group;
-  return c;
-}
-}  // namespace
-
 DialogModel NewDxfInfoModel() {
   DialogModel m;
   m.name = "DXFinfo";
@@ -37,10 +20,10 @@ DialogModel NewDxfInfoModel() {
   m.helpContext = 0;
   using K = DialogControl::Kind;
   m.controls = {
-      Control("CTOL_TEXT", K::Field, "Cutting Tolerance", "0.005", true, true, false, 0),
-      Control("Barcfit", K::Check, "Arc-Fit Splines", "", false, true, false, 0),
-      Control("Bok", K::Button, "&Ok", "", false, true, false, 0),
-      Control("Bcancel", K::Button, "C&ancel", "", false, true, false, 0),
+      MakeControl("CTOL_TEXT", K::Field, "Cutting Tolerance", "0.005", true, true, false, 0),
+      MakeControl("Barcfit", K::Check, "Arc-Fit Splines", "", false, true, false, 0),
+      MakeControl("Bok", K::Button, "&Ok", "", false, true, false, 0),
+      MakeControl("Bcancel", K::Button, "C&ancel", "", false, true, false, 0),
   };
   return m;
 }

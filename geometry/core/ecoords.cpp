@@ -14,16 +14,11 @@ namespace {
 
 using Kind = DialogControl::Kind;
 
+// Every field of the dialog takes an expression.
 DialogControl Control(std::string name, Kind kind, std::string caption, std::string text = {},
                       int group = 0) {
-  DialogControl c;
-  c.name = std::move(name);
-  c.kind = kind;
-  c.caption = std::move(caption);
-  c.text = std::move(text);
-  c.group = group;
-  c.expression = kind == Kind::Field;
-  return c;
+  return MakeControl(std::move(name), kind, std::move(caption), std::move(text),
+                     kind == Kind::Field, true, false, group);
 }
 
 std::unique_ptr<DialogModel>& Instance() {

@@ -17,8 +17,6 @@ using namespace entity_kind;
 
 namespace {
 
-int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
 EcoordsTexts FirstText(float value) {
   EcoordsTexts texts;
   texts[0] = EcoordsText(value);

@@ -9,6 +9,7 @@
 #include "core/library_binding.h"
 #include "core/numeric_helpers.h"
 #include "core/program_state.h"
+#include "geometry/core/construction_flow.h"
 #include "geometry/core/offsets.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_dialogs.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr const char* kRightToEnd = "Press the Right mouse button When Done";
 constexpr const char* kToolLocation = "Tool Location, ";
 constexpr float kQuarterTurn = 1.570796327f;
-constexpr float kFullTurn = 6.283185307f;
 // Metric circle intersections take a looser tangency tolerance.
 constexpr float kMetricCircleTangency = 0.004f;
 // An arc block whose end is the tool position within this, in X and Y, would
@@ -73,26 +73,11 @@ int AddConstruction(Drawing& drawing, WindowSeam& window, Entity e) {
   return AddEntity(drawing, window, e);
 }
 void AddCircle(Drawing& drawing, WindowSeam& window, float cx, float cy, float r) {
-  Entity e;
-  e.Kind = entity_kind::kArc;
-  e.X1 = cx;
-  e.Y1 = cy;
-  e.R = r;
-  e.A1 = 0;
-  e.A2 = kFullTurn;
-  AddConstruction(drawing, window, e);
+  AddConstruction(drawing, window, CircleEntity(cx, cy, r));
 }
 void AddLine(Drawing& drawing, WindowSeam& window, float x1, float y1, float x2, float y2) {
-  Entity e;
-  e.Kind = entity_kind::kLine;
-  e.X1 = x1;
-  e.Y1 = y1;
-  e.X2 = x2;
-  e.Y2 = y2;
-  AddConstruction(drawing, window, e);
+  AddConstruction(drawing, window, LineEntity(x1, y1, x2, y2));
 }
-
-int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 }  // namespace
 

@@ -10,17 +10,6 @@ namespace {
 
 using Kind = DialogControl::Kind;
 
-DialogControl Control(std::string name, Kind kind, std::string caption, std::string text = {},
-                      bool expression = false) {
-  DialogControl c;
-  c.name = std::move(name);
-  c.kind = kind;
-  c.caption = std::move(caption);
-  c.text = std::move(text);
-  c.expression = expression;
-  return c;
-}
-
 std::unique_ptr<DialogModel>& TextInstance() {
   static std::unique_ptr<DialogModel> instance;
   return instance;
@@ -40,16 +29,16 @@ DialogModel MakeTextDialogModel() {
   m.helpContext = kTextDialogHelpContext;
   m.okButton = "Command1";
   m.cancelButton = "Command2";
-  m.controls.push_back(Control("Xpos", Kind::Field, "-X- Position", "", true));
-  m.controls.push_back(Control("Ypos", Kind::Field, "-Y- Position", "", true));
-  m.controls.push_back(Control("Texthigh", Kind::Field, "Text Height", "0.25", true));
+  m.controls.push_back(MakeControl("Xpos", Kind::Field, "-X- Position", "", true));
+  m.controls.push_back(MakeControl("Ypos", Kind::Field, "-Y- Position", "", true));
+  m.controls.push_back(MakeControl("Texthigh", Kind::Field, "Text Height", "0.25", true));
   // The label beside it reads "Font Name"; its own caption is the font.
-  m.controls.push_back(Control("TFontname", Kind::Label, ""));
-  m.controls.push_back(Control("edittext", Kind::Field, "Text to be Displayed"));
-  m.controls.push_back(Control("Command1", Kind::Button, "&Ok"));
-  m.controls.push_back(Control("Command2", Kind::Button, "C&ancel"));
-  m.controls.push_back(Control("Command3", Kind::Button, "&Help"));
-  m.controls.push_back(Control("Command4", Kind::Button, "Set &Font"));
+  m.controls.push_back(MakeControl("TFontname", Kind::Label, ""));
+  m.controls.push_back(MakeControl("edittext", Kind::Field, "Text to be Displayed"));
+  m.controls.push_back(MakeControl("Command1", Kind::Button, "&Ok"));
+  m.controls.push_back(MakeControl("Command2", Kind::Button, "C&ancel"));
+  m.controls.push_back(MakeControl("Command3", Kind::Button, "&Help"));
+  m.controls.push_back(MakeControl("Command4", Kind::Button, "Set &Font"));
   return m;
 }
 
@@ -70,13 +59,13 @@ DialogModel MakeBoxDialogModel() {
   m.helpContext = kBoxDialogHelpContext;
   m.okButton = "Bok";
   m.cancelButton = "Bcancel";
-  m.controls.push_back(Control("Bwidth", Kind::Field, "Box Width", "4.0", true));
-  m.controls.push_back(Control("Bheight", Kind::Field, "Box Height", "2.0", true));
-  m.controls.push_back(Control("Bradius", Kind::Field, "Corner Radius", "0.0", true));
-  m.controls.push_back(Control("Bangle", Kind::Field, "Base Angle", "0.0", true));
-  m.controls.push_back(Control("Bok", Kind::Button, "&Ok"));
-  m.controls.push_back(Control("Bcancel", Kind::Button, "C&ancel"));
-  m.controls.push_back(Control("SSCommand1", Kind::Button, "&Help"));
+  m.controls.push_back(MakeControl("Bwidth", Kind::Field, "Box Width", "4.0", true));
+  m.controls.push_back(MakeControl("Bheight", Kind::Field, "Box Height", "2.0", true));
+  m.controls.push_back(MakeControl("Bradius", Kind::Field, "Corner Radius", "0.0", true));
+  m.controls.push_back(MakeControl("Bangle", Kind::Field, "Base Angle", "0.0", true));
+  m.controls.push_back(MakeControl("Bok", Kind::Button, "&Ok"));
+  m.controls.push_back(MakeControl("Bcancel", Kind::Button, "C&ancel"));
+  m.controls.push_back(MakeControl("SSCommand1", Kind::Button, "&Help"));
   return m;
 }
 

@@ -14,20 +14,6 @@ namespace qbx::geometry {
 namespace {
 constexpr float kNearZero = 0.00005f;
 constexpr int kTextTypeGroup = 1;
-DialogControl Control(const char* name, DialogControl::Kind kind, const char* caption,
-                      const char* text, bool expression, bool enabled = true, bool checked = false,
-                      int group = 0) {
-  DialogControl c;
-  c.name = name;
-  c.kind = kind;
-  c.caption = caption;
-  c.text = text;
-  c.expression = expression;
-  c.enabled = enabled;
-  c.checked = checked;
-  c.group = group;
-  return c;
-}
 }  // namespace
 
 DialogModel NewIngformModel() {
@@ -37,22 +23,22 @@ DialogModel NewIngformModel() {
   m.helpContext = kEngravingHelpContext;
   using K = DialogControl::Kind;
   m.controls = {
-      Control("ingText", K::Field, "Text to Engrave", "QUILLBEX 2018", false, true, false, 0),
-      Control("Texthigh", K::Field, "Text Height", "1.0", true, true, false, 0),
-      Control("widthfact", K::Field, "Width (% of Height)", "0.75", true, true, false, 0),
-      Control("xspace", K::Field, "% Space Between", "100.0", true, true, false, 0),
-      Control("xbox", K::Field, "Start -X-", "0.0", true, true, false, 0),
-      Control("ybox", K::Field, "Start -Y-", "0.0", true, true, false, 0),
-      Control("Ang", K::Field, "Text Base Angle", "0.0", true, true, false, 0),
-      Control("Arad", K::Field, "Arc Raduis", "1.0", true, false, false, 0),
-      Control("TextType", K::Frame, "Text Type", "", false, true, false, 0),
-      Control("BLinear", K::Option, "Linear", "", false, true, true, kTextTypeGroup),
-      Control("Bcw", K::Option, "CW On Arc", "", false, true, false, kTextTypeGroup),
-      Control("Bccw", K::Option, "CCW on Arc", "", false, true, false, kTextTypeGroup),
-      Control("BMirror", K::Check, "Mirrored", "", false, true, false, 0),
-      Control("Bok", K::Button, "&Ok", "", false, true, false, 0),
-      Control("Bcancel", K::Button, "C&ancel", "", false, true, false, 0),
-      Control("SSCommand1", K::Button, "&Help", "", false, true, false, 0),
+      MakeControl("ingText", K::Field, "Text to Engrave", "QUILLBEX 2018", false, true, false, 0),
+      MakeControl("Texthigh", K::Field, "Text Height", "1.0", true, true, false, 0),
+      MakeControl("widthfact", K::Field, "Width (% of Height)", "0.75", true, true, false, 0),
+      MakeControl("xspace", K::Field, "% Space Between", "100.0", true, true, false, 0),
+      MakeControl("xbox", K::Field, "Start -X-", "0.0", true, true, false, 0),
+      MakeControl("ybox", K::Field, "Start -Y-", "0.0", true, true, false, 0),
+      MakeControl("Ang", K::Field, "Text Base Angle", "0.0", true, true, false, 0),
+      MakeControl("Arad", K::Field, "Arc Raduis", "1.0", true, false, false, 0),
+      MakeControl("TextType", K::Frame, "Text Type", "", false, true, false, 0),
+      MakeControl("BLinear", K::Option, "Linear", "", false, true, true, kTextTypeGroup),
+      MakeControl("Bcw", K::Option, "CW On Arc", "", false, true, false, kTextTypeGroup),
+      MakeControl("Bccw", K::Option, "CCW on Arc", "", false, true, false, kTextTypeGroup),
+      MakeControl("BMirror", K::Check, "Mirrored", "", false, true, false, 0),
+      MakeControl("Bok", K::Button, "&Ok", "", false, true, false, 0),
+      MakeControl("Bcancel", K::Button, "C&ancel", "", false, true, false, 0),
+      MakeControl("SSCommand1", K::Button, "&Help", "", false, true, false, 0),
   };
   return m;
 }

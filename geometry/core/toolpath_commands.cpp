@@ -12,6 +12,7 @@
 #include "core/numeric_helpers.h"
 #include "format/picture_format.h"
 #include "geometry/core/command_table.h"
+#include "geometry/core/construction_flow.h"
 #include "geometry/core/helpers.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_dialogs.h"
@@ -57,23 +58,9 @@ class EndIndex {
       const Entity& e = drawing.Entities[slot];
       if ((e.Kind != entity_kind::kLine && e.Kind != entity_kind::kArc) || e.Mark >= 100) continue;
       float sx, sy, ex, ey;
-      Ends(e, sx, sy, ex, ey);
+      EntityEnds(e, sx, sy, ex, ey);
       Add(sx, sy, slot);
       Add(ex, ey, slot);
-    }
-  }
-
-  static void Ends(const Entity& e, float& sx, float& sy, float& ex, float& ey) {
-    if (e.Kind == entity_kind::kArc) {
-      sx = static_cast<float>(e.X1 + e.R * std::cos(static_cast<double>(e.A1)));
-      sy = static_cast<float>(e.Y1 + e.R * std::sin(static_cast<double>(e.A1)));
-      ex = static_cast<float>(e.X1 + e.R * std::cos(static_cast<double>(e.A2)));
-      ey = static_cast<float>(e.Y1 + e.R * std::sin(static_cast<double>(e.A2)));
-    } else {
-      sx = e.X1;
-      sy = e.Y1;
-      ex = e.X2;
-      ey = e.Y2;
     }
   }
 
@@ -90,7 +77,7 @@ class EndIndex {
           const Entity& e = drawing.Entities[slot];
           if (e.Mark >= 100) continue;
           float sx, sy, ex, ey;
-          Ends(e, sx, sy, ex, ey);
+          EntityEnds(e, sx, sy, ex, ey);
           if ((IsZeroLength(x - sx) && IsZeroLength(y - sy)) ||
               (IsZeroLength(x - ex) && IsZeroLength(y - ey))) {
             best = slot;
@@ -149,7 +136,7 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
     first = false;
     Entity& e = drawing.Entities[found];
     float sx, sy, ex, ey;
-    EndIndex::Ends(e, sx, sy, ex, ey);
+    EntityEnds(e, sx, sy, ex, ey);
     bool reversed = false;
     if (shell::PointDistance(cx, cy, sx, sy) < shell::PointDistance(cx, cy, ex, ey)) {
       std::swap(sx, ex);
@@ -179,7 +166,7 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
       if (slot == 0) break;
       Entity& n = drawing.Entities[slot];
       float nsx, nsy, nex, ney;
-      EndIndex::Ends(n, nsx, nsy, nex, ney);
+      EntityEnds(n, nsx, nsy, nex, ney);
       const bool atStart = IsZeroLength(cx - nsx) && IsZeroLength(cy - nsy);
       if (n.Kind == entity_kind::kArc) {
         if (atStart) {

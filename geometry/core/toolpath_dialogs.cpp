@@ -11,30 +11,22 @@ namespace {
 
 using Kind = DialogControl::Kind;
 
-DialogControl Control(const char* name, Kind kind, const char* caption, const char* text = "") {
-  DialogControl c;
-  c.name = name;
-  c.kind = kind;
-  c.caption = caption;
-  c.text = text;
-  return c;
-}
 DialogControl Field(const char* name, const char* text) {
-  DialogControl c = Control(name, Kind::Field, "", text);
+  DialogControl c = MakeControl(name, Kind::Field, "", text);
   c.expression = true;
   return c;
 }
 DialogControl Option(const char* name, const char* caption, int group, bool checked = false) {
-  DialogControl c = Control(name, Kind::Option, caption);
+  DialogControl c = MakeControl(name, Kind::Option, caption);
   c.group = group;
   c.checked = checked;
   return c;
 }
 DialogControl Frame(const char* name, const char* caption) {
-  return Control(name, Kind::Frame, caption);
+  return MakeControl(name, Kind::Frame, caption);
 }
 DialogControl Button(const char* name, const char* caption) {
-  return Control(name, Kind::Button, caption);
+  return MakeControl(name, Kind::Button, caption);
 }
 
 bool Lathe() { return shell::Program().LatheMode != 0; }
@@ -79,7 +71,7 @@ DialogModel BuildZAxis() {
   m.cancelButton = "Bcancel";
   m.controls = {
       Frame("Frame3D1", "Current -Z- Position"),
-      Control("Label1", Kind::Label, ""),
+      MakeControl("Label1", Kind::Label, ""),
       Button("Bspindleup", "Spindle - UP"),
       Button("BspindleDown", "Spindle - DOWN"),
       Button("Bok", "&OK"),

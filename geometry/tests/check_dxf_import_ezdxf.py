@@ -17,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 
+from program_folder import make_program_folder
+
 try:
     import ezdxf
     from ezdxf import path as ezpath
@@ -162,10 +164,7 @@ def main():
         sys.exit(__doc__)
     geom_script = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
-        program = os.path.join(folder, "program")
-        os.mkdir(program)
-        bin_dir = os.path.dirname(os.path.abspath(geom_script))
-        os.symlink(os.path.join(bin_dir, "libQbxlib32.so"), os.path.join(program, "libQbxlib32.so"))
+        program = make_program_folder(folder, geom_script)
         env = dict(os.environ, QBX_PROGRAM_DIR=program, QBX_WINDOWS_DIR=folder)
         for name, doc in fixtures().items():
             dxf = os.path.join(folder, name + ".dxf")

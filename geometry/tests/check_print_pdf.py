@@ -18,6 +18,8 @@ import sys
 import tempfile
 from decimal import ROUND_HALF_UP, Decimal
 
+from program_folder import make_program_folder
+
 DPI = 150
 PAGE_W_PT, PAGE_H_PT, MARGIN_PT = 612.0, 792.0, 36.0
 
@@ -212,10 +214,7 @@ def main():
         sys.exit(__doc__)
     geom_script = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
-        program = os.path.join(folder, "program")
-        os.mkdir(program)
-        bin_dir = os.path.dirname(os.path.abspath(geom_script))
-        os.symlink(os.path.join(bin_dir, "libQbxlib32.so"), os.path.join(program, "libQbxlib32.so"))
+        program = make_program_folder(folder, geom_script)
         env = dict(os.environ, QBX_PROGRAM_DIR=program, QBX_WINDOWS_DIR=folder,
                    QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=folder)
         drawing = os.path.join(folder, "small.QBG")

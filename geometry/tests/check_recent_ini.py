@@ -13,14 +13,13 @@ import subprocess
 import sys
 import tempfile
 
+from program_folder import make_program_folder
+
 
 def main():
     geom_script = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
-        program = os.path.join(folder, "program")
-        os.mkdir(program)
-        bin_dir = os.path.dirname(os.path.abspath(geom_script))
-        os.symlink(os.path.join(bin_dir, "libQbxlib32.so"), os.path.join(program, "libQbxlib32.so"))
+        program = make_program_folder(folder, geom_script)
         env = dict(os.environ, QBX_PROGRAM_DIR=program, QBX_WINDOWS_DIR=folder)
         paths = [os.path.join(folder, f"part {i}.QBG") for i in range(1, 7)]
         script = ""

@@ -8,24 +8,13 @@
 #include "geometry/core/command_table.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/ecoords.h"
-#include "geometry/core/text_box_dialogs.h"
 #include "test_support.h"
 
 namespace qbx::geometry::testing {
 
-class ConstructionTest : public GeometryTest {
+class ConstructionTest : public DialogModelsTest {
  protected:
   using Input = ScriptedWindow::Input;
-  void SetUp() override {
-    GeometryTest::SetUp();
-    ResetEcoordsModel();
-    ResetTextBoxDialogs();
-  }
-  void TearDown() override {
-    ResetEcoordsModel();
-    ResetTextBoxDialogs();
-    GeometryTest::TearDown();
-  }
   // Switches units or machine as the window's load does.
   void Machine(bool metric, bool lathe) {
     UseMachine(metric, lathe);

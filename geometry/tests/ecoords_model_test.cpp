@@ -2,7 +2,6 @@
 // rows and what each puts back, options carried from use to use.
 #include "geometry/core/ecoords.h"
 
-#include "geometry/core/text_box_dialogs.h"
 #include "test_support.h"
 
 namespace qbx::geometry::testing {
@@ -10,18 +9,8 @@ namespace {
 
 namespace rows = ecoords_rows;
 
-class EcoordsModelTest : public GeometryTest {
+class EcoordsModelTest : public DialogModelsTest {
  protected:
-  void SetUp() override {
-    GeometryTest::SetUp();
-    ResetEcoordsModel();
-    ResetTextBoxDialogs();
-  }
-  void TearDown() override {
-    ResetEcoordsModel();
-    ResetTextBoxDialogs();
-    GeometryTest::TearDown();
-  }
   static ScriptedWindow::DialogAnswer Answer(bool ok, std::vector<ScriptedWindow::DialogSetting> s = {}) {
     return {ok, std::move(s)};
   }

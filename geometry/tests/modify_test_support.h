@@ -6,23 +6,12 @@
 #include <vector>
 
 #include "geometry/core/ecoords.h"
-#include "geometry/core/text_box_dialogs.h"
 #include "test_support.h"
 
 namespace qbx::geometry::testing {
 
-class ModifyTest : public GeometryTest {
+class ModifyTest : public DialogModelsTest {
  protected:
-  void SetUp() override {
-    GeometryTest::SetUp();
-    ResetEcoordsModel();
-    ResetTextBoxDialogs();
-  }
-  void TearDown() override {
-    ResetEcoordsModel();
-    ResetTextBoxDialogs();
-    GeometryTest::TearDown();
-  }
   int Put(int slot, const Entity& e) {
     D().Entities[slot] = e;
     return slot;

@@ -8,14 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "core/library_binding.h"
 #include "core/program_state.h"
+#include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
+#include "temp_folder.h"
 
 namespace qbx::geometry::testing {
 
@@ -37,10 +39,7 @@ class GeometryTest : public ::testing::Test {
   // A fresh folder of this test's own.
   std::filesystem::path Folder() {
     if (folder_.empty()) {
-      std::random_device rd;
-      folder_ = std::filesystem::temp_directory_path() /
-                ("qbx-geometry-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-      std::filesystem::create_directories(folder_);
+      folder_ = MakeTempFolder("qbx-geometry");
     }
     return folder_;
   }
@@ -93,6 +92,22 @@ class GeometryTest : public ::testing::Test {
 
  private:
   std::filesystem::path folder_;
+};
+
+// A geometry test whose shared dialog models (the coordinate dialog, the text
+// and box dialogs) start from their first state and are put back after it.
+class DialogModelsTest : public GeometryTest {
+ protected:
+  void SetUp() override {
+    GeometryTest::SetUp();
+    ResetEcoordsModel();
+    ResetTextBoxDialogs();
+  }
+  void TearDown() override {
+    ResetEcoordsModel();
+    ResetTextBoxDialogs();
+    GeometryTest::TearDown();
+  }
 };
 
 }  // namespace qbx::geometry::testing

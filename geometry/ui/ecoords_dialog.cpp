@@ -12,7 +12,6 @@
 #include "core/program_state.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/ui/dialog_presenters.h"
-#include "geometry/ui/model_binding.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/twips.h"
 
@@ -33,13 +32,16 @@ Widget* Named(Widget* w, const char* name) {
 
 }  // namespace
 
-EcoordsDialog::EcoordsDialog(QWidget* parent) : DialogBase(parent) {
+EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   setObjectName(QStringLiteral("Ecoords"));
   setWindowTitle(QStringLiteral("Enter Coordinates"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_QuitOnClose, false);
   SetHelpContext(kEcoordsHelpContext);
+  SetCentered(true);
+  // A cancelled showing keeps what was typed for the next one.
+  SetKeepsCancelledEntries(true);
   shell::ApplyToolDialogLook(this);
   {
     // Disabled captions in dark grey, readable on the grey panel.
@@ -96,7 +98,7 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : DialogBase(parent) {
   for (QLineEdit* field : fields_) Fields().Attach(field);
   shell::SetFixedSizeTwips(this, 6540, 4215);
   // The captions and texts of the first state.
-  ApplyModelToWidgets(MakeEcoordsModel(), this);
+  Load(MakeEcoordsModel());
 }
 
 EcoordsDialog* EcoordsDialog::Instance() {
@@ -108,17 +110,6 @@ EcoordsDialog* EcoordsDialog::Instance() {
 void EcoordsDialog::showEvent(QShowEvent* event) {
   DialogBase::showEvent(event);
   if (fields_[0]->isEnabled()) fields_[0]->setFocus(Qt::OtherFocusReason);
-}
-
-DialogResult EcoordsDialog::Present(DialogModel& model) {
-  ApplyModelToWidgets(model, this);
-  shell::CenterOnScreen(this);
-  // The close box and Esc answer Cancel (DialogBase), so DialogOK always
-  // says how this showing ended.
-  shell::Program().DialogOK = 0;
-  exec();
-  ReadWidgetsIntoModel(this, model);
-  return {shell::Program().DialogOK == -1 ? model.okButton : model.cancelButton};
 }
 
 void RegisterEcoordsDialog() {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "geometry/core/dialog_model.h"
-#include "shell/ui/dialog_base.h"
+#include "geometry/ui/model_dialog.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -13,7 +13,7 @@ class QRadioButton;
 
 namespace qbx::geometry {
 
-class EcoordsDialog : public shell::DialogBase {
+class EcoordsDialog : public ModelDialog {
   Q_OBJECT
 
  public:
@@ -22,10 +22,8 @@ class EcoordsDialog : public shell::DialogBase {
   // The program's instance, made at the first call.
   static EcoordsDialog* Instance();
 
-  // Shows the dialog modally for model and writes the user's texts and
-  // choices back into it; the button that closed it (the close box and Esc
-  // count as Cancel).
-  DialogResult Present(DialogModel& model);
+  // Present (ModelDialog) writes the user's texts and choices back after OK
+  // and after Cancel, Esc or the close box alike.
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,7 +1,9 @@
 #include "geometry/ui/model_dialog.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include "core/program_state.h"
 #include "ui/field_binder.h"
+#include "ui/twips.h"
 
 namespace qbx::geometry {
 
@@ -69,8 +72,17 @@ QString ModelDialog::FieldQText(const DialogControl& control) const {
 }
 
 void ModelDialog::Load(const DialogModel& model) {
-  setWindowTitle(QString::fromStdString(model.caption));
-  SetHelpContext(model.helpContext);
+  if (!model.caption.empty()) setWindowTitle(QString::fromStdString(model.caption));
+  if (model.helpContext != 0) SetHelpContext(model.helpContext);
+  // An option group may show no choice at all: an exclusive radio button
+  // cannot be unchecked as it stands.
+  for (const DialogControl& c : model.controls) {
+    auto* option = findChild<QRadioButton*>(QString::fromStdString(c.name));
+    if (option == nullptr || c.checked || !option->isChecked()) continue;
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+  }
   for (const DialogControl& c : model.controls) {
     const QString name = QString::fromStdString(c.name);
     const QString caption = QString::fromStdString(c.caption);
@@ -84,20 +96,15 @@ void ModelDialog::Load(const DialogModel& model) {
         frame->setEnabled(c.enabled);
         frame->setVisible(c.visible);
       }
-    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-      check->setText(caption);
-      check->setChecked(c.checked);
-    } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
-      option->setText(caption);
-      option->setChecked(c.checked);
-    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-      button->setText(caption);
-    } else if (auto* label = qobject_cast<QLabel*>(w)) {
-      label->setText(caption);
     } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
       frame->setTitle(caption);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      button->setText(caption);
+      if (button->isCheckable()) button->setChecked(c.checked);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+      label->setText(caption);
     }
-    if (qobject_cast<QLineEdit*>(w) == nullptr) w->setVisible(c.visible);
+    w->setVisible(c.visible);
   }
 }
 
@@ -107,10 +114,8 @@ void ModelDialog::Store(DialogModel& model) {
     if (w == nullptr) continue;
     if (auto* field = qobject_cast<QLineEdit*>(w)) {
       c.text = FieldText(field);
-    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-      c.checked = check->isChecked();
-    } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
-      c.checked = option->isChecked();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable()) {
+      c.checked = button->isChecked();
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
       c.caption = label->text().toStdString();
     }
@@ -128,13 +133,40 @@ bool ModelDialog::AcceptDialog() {
   return true;
 }
 
+void ModelDialog::CloseWith(const std::string& button) {
+  pressed_ = button;
+  if (model_ != nullptr) Store(*model_);
+  shell::Program().DialogOK = -1;
+  done(QDialog::Accepted);
+}
+
+void ModelDialog::CancelWith(const std::string& button) {
+  pressed_ = button;
+  Cancel();
+}
+
 DialogResult ModelDialog::Present(DialogModel& model) {
   model_ = &model;
-  shell::Program().DialogOK = 0;
+  pressed_.clear();
   Load(model);
-  exec();
+  if (centered_) shell::CenterOnScreen(this);
+  shell::Program().DialogOK = 0;
+  if (modeless_) {
+    setModal(false);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    while (isVisible()) loop.exec();
+  } else {
+    exec();
+  }
   model_ = nullptr;
-  return {shell::Program().DialogOK == -1 ? model.okButton : model.cancelButton};
+  const bool ok = shell::Program().DialogOK == -1;
+  if (!ok && keepsCancelledEntries_) Store(model);
+  if (!pressed_.empty()) return {pressed_};
+  return {ok ? model.okButton : model.cancelButton};
 }
 
 }  // namespace qbx::geometry

@@ -1,7 +1,6 @@
 #include "geometry/ui/toolpath_dialogs.h"
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,15 +15,17 @@
 #include "core/program_state.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/ui/dialog_presenters.h"
-#include "geometry/ui/model_binding.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/twips.h"
 
 namespace qbx::geometry {
 
 ToolPathDialog::ToolPathDialog(const DialogModel& model, QWidget* parent)
-    : DialogBase(parent), okButton_(model.okButton), cancelButton_(model.cancelButton) {
+    : ModelDialog(parent) {
   setObjectName(QString::fromStdString(model.name));
+  SetCentered(true);
+  SetKeepsCancelledEntries(true);
+  cancelButton_ = model.cancelButton;
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -73,18 +74,15 @@ ToolPathDialog::ToolPathDialog(const DialogModel& model, QWidget* parent)
         button->setObjectName(name);
         button->setAutoDefault(false);
         const std::string id = c.name;
-        if (id == okButton_) {
+        if (id == model.okButton) {
           button->setDefault(true);
           connect(button, &QPushButton::clicked, this, &DialogBase::Ok);
-        } else if (id == cancelButton_ || id == "Bcancel") {
-          connect(button, &QPushButton::clicked, this, [this, id] {
-            pressed_ = id;
-            Cancel();
-          });
+        } else if (id == model.cancelButton || id == "Bcancel") {
+          connect(button, &QPushButton::clicked, this, [this, id] { CancelWith(id); });
         } else if (id == "SSCommand1") {
           connect(button, &QPushButton::clicked, this, &DialogBase::HelpRequested);
         } else {
-          connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
+          connect(button, &QPushButton::clicked, this, [this, id] { CloseWith(id); });
         }
         buttons->addWidget(button);
         continue;
@@ -94,53 +92,19 @@ ToolPathDialog::ToolPathDialog(const DialogModel& model, QWidget* parent)
     into->addWidget(w);
   }
   outer->addLayout(buttons);
-  ApplyModelToWidgets(model, this);
+  Load(model);
 }
 
-void ToolPathDialog::Press(const std::string& button) {
-  pressed_ = button;
-  shell::Program().DialogOK = -1;
-  done(QDialog::Accepted);
-}
-
-void ToolPathDialog::CloseBoxPressed() {
-  pressed_ = cancelButton_;
-  Cancel();
-}
-
-DialogResult ToolPathDialog::Present(DialogModel& model) {
-  // An option group may show no choice at all (the drilling dialog's first
-  // state): an exclusive radio button cannot be unchecked as it stands.
-  for (const DialogControl& c : model.controls) {
-    auto* radio = findChild<QRadioButton*>(QString::fromStdString(c.name));
-    if (radio == nullptr || c.checked || !radio->isChecked()) continue;
-    radio->setAutoExclusive(false);
-    radio->setChecked(false);
-    radio->setAutoExclusive(true);
-  }
-  ApplyModelToWidgets(model, this);
-  shell::CenterOnScreen(this);
-  shell::Program().DialogOK = 0;
-  pressed_.clear();
-  if (Modeless()) {
-    setModal(false);
-    QEventLoop loop;
-    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
-    while (isVisible()) loop.exec();
-  } else {
-    exec();
-  }
-  ReadWidgetsIntoModel(this, model);
-  if (!pressed_.empty()) return {pressed_};
-  return {shell::Program().DialogOK == -1 ? model.okButton : model.cancelButton};
-}
+void ToolPathDialog::CloseBoxPressed() { CancelWith(cancelButton_); }
 
 GetCmodeDialog::GetCmodeDialog(const DialogModel& model, QWidget* parent)
     : ToolPathDialog(model, parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+DrillSelDialog::DrillSelDialog(const DialogModel& model, QWidget* parent)
+    : ToolPathDialog(model, parent) {
+  SetModeless(true);
 }
 
 namespace {

@@ -9,31 +9,25 @@
 #include <string>
 
 #include "geometry/core/dialog_model.h"
-#include "shell/ui/dialog_base.h"
+#include "geometry/ui/model_dialog.h"
 
 namespace qbx::geometry {
 
-class ToolPathDialog : public shell::DialogBase {
+class ToolPathDialog : public ModelDialog {
   Q_OBJECT
 
  public:
   // Lays out the controls of model (its first state).
   ToolPathDialog(const DialogModel& model, QWidget* parent = nullptr);
 
-  // Shows the dialog for model and writes the user's texts and choices back;
-  // the button that closed it.
-  DialogResult Present(DialogModel& model);
+  // Present (ModelDialog) writes the user's texts and choices back after
+  // any button, Cancel and the close box too.
 
  protected:
   void CloseBoxPressed() override;
-  // Modal by default; a modeless dialog leaves the other windows usable
-  // while its command waits for it.
-  virtual bool Modeless() const { return false; }
 
  private:
-  void Press(const std::string& button);
-  std::string pressed_;
-  std::string okButton_, cancelButton_;
+  std::string cancelButton_;
 };
 
 // "Tool Path Settings".
@@ -64,10 +58,7 @@ class GetCmodeDialog : public ToolPathDialog {
 class DrillSelDialog : public ToolPathDialog {
   Q_OBJECT
  public:
-  using ToolPathDialog::ToolPathDialog;
-
- protected:
-  bool Modeless() const override { return true; }
+  explicit DrillSelDialog(const DialogModel& model, QWidget* parent = nullptr);
 };
 
 // Registers the presenters of the five dialogs.

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 
 #include "core/program_state.h"
 #include "geometry/core/document_commands.h"
@@ -28,6 +27,8 @@
 #include "geometry/core/text_engraving.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
+#include "geometry/tests/temp_folder.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
 
 namespace qbx::geometry {
@@ -39,9 +40,7 @@ using PKind = shell::ScriptedPrompter::Kind;
 class DocumentDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("qbx-geomdlg-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    folder_ = testing::MakeTempFolder("qbx-geomdlg");
     std::filesystem::create_directories(folder_ / "program");
     for (const char* name : {"libQbxlib32.so", "SIMP.CHR"}) {
       std::filesystem::create_symlink(std::filesystem::path(QBX_TEST_PROGRAM_DIR) / name,
@@ -59,9 +58,7 @@ class DocumentDialogsTest : public ::testing::Test {
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
     drawing_ = std::make_unique<Drawing>();
     window_ = std::make_unique<GeomWindow>(*drawing_);
-    window_->Load();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(ShowLoadedWindow(*window_));
   }
   void TearDown() override {
     window_.reset();

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include "core/command_registry.h"
 #include "core/program_state.h"
@@ -19,6 +18,8 @@
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/geom_window.h"
+#include "geometry/tests/temp_folder.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "ui/printer_service.h"
 #include "ui/printing_box.h"
 #include "ui/prompter.h"
@@ -32,10 +33,7 @@ using PKind = shell::ScriptedPrompter::Kind;
 class DocumentWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("qbx-geomdoc-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(folder_);
+    folder_ = testing::MakeTempFolder("qbx-geomdoc");
     ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
     ::setenv("QBX_WINDOWS_DIR", folder_.c_str(), 1);
     shell::ResetProgramState();
@@ -43,9 +41,7 @@ class DocumentWindowTest : public ::testing::Test {
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
     drawing_ = std::make_unique<Drawing>();
     window_ = std::make_unique<GeomWindow>(*drawing_);
-    window_->Load();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(ShowLoadedWindow(*window_));
   }
   void TearDown() override {
     window_.reset();

@@ -19,21 +19,12 @@
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/dialog_presenters.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "geometry/ui/ecoords_dialog.h"
 #include "ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {
-
-// The scripted window with the real dialogs.
-class DialogWindow : public ScriptedWindow {
- public:
-  DialogResult ShowDialog(DialogModel& model) override {
-    const DialogPresenter* presenter = FindDialogPresenter(model.name);
-    if (presenter == nullptr) return {model.cancelButton};
-    return (*presenter)(model, nullptr);
-  }
-};
 
 class EcoordsDialogTest : public ::testing::Test {
  protected:

@@ -24,6 +24,7 @@
 #include "geometry/core/tables.h"
 #include "geometry/core/waits.h"
 #include "geometry/ui/geom_window.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
 
 namespace qbx::geometry {
@@ -60,10 +61,7 @@ class GeomWindowTest : public ::testing::Test {
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
     drawing_ = std::make_unique<Drawing>();
     window_ = std::make_unique<GeomWindow>(*drawing_);
-    window_->Load();
-    window_->resize(800, 600);
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(ShowLoadedWindow(*window_, QSize(800, 600)));
     QApplication::processEvents();
   }
   void TearDown() override {

@@ -23,6 +23,7 @@
 #include "geometry/core/tables.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
 
 namespace qbx::geometry {
@@ -37,10 +38,7 @@ class ModifyWindowTest : public ::testing::Test {
     RegisterGeometryDialogs();
     drawing_ = std::make_unique<Drawing>();
     window_ = std::make_unique<GeomWindow>(*drawing_);
-    window_->Load();
-    window_->resize(800, 600);
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(ShowLoadedWindow(*window_, QSize(800, 600)));
   }
   void TearDown() override {
     window_.reset();

@@ -20,19 +20,11 @@
 #include "geometry/core/toolpath_commands.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/ui/dialog_presenters.h"
+#include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {
-
-class DialogWindow : public ScriptedWindow {
- public:
-  DialogResult ShowDialog(DialogModel& model) override {
-    const DialogPresenter* presenter = FindDialogPresenter(model.name);
-    if (presenter == nullptr) return {model.cancelButton};
-    return (*presenter)(model, nullptr);
-  }
-};
 
 QWidget* Shown(const char* form) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -108,6 +100,34 @@ TEST_F(ToolPathDialogsTest, LatheSettingsOnScreen) {
   EXPECT_EQ(drawing_->State.ToolDiameter, 0.1f);
   EXPECT_EQ(shell::Program().LatheComp, 1);
   EXPECT_EQ(help_.topics, std::vector<int>{69});
+}
+
+TEST_F(ToolPathDialogsTest, OkRunsTheModelsCheckWhichMayKeepTheDialogOpen) {
+  DialogModel m = ToolPathSettingsDialog();
+  const std::string before = m.At("TTD").text;
+  std::vector<std::string> seen;
+  m.acceptOk = [&](DialogModel& entries) {
+    seen.push_back(entries.At("TTD").text);
+    return seen.size() > 1;
+  };
+  DialogResult result;
+  WithDialog("Tpathset", [&] { result = window_.ShowDialog(m); }, [&](QWidget* d) {
+    QLineEdit* ttd = Child<QLineEdit>(d, "TTD");
+    ttd->setFocus();
+    ttd->selectAll();
+    QTest::keyClicks(ttd, "0.75");
+    QTest::keyClick(ttd, Qt::Key_Tab);
+    QPushButton* ok = Child<QPushButton>(d, m.okButton.c_str());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());             // refused: still open
+    EXPECT_EQ(m.At("TTD").text, before);     // and the model as it was
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  EXPECT_EQ(result.button, m.okButton);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0], before);
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(m.At("TTD").text, seen[0]);
 }
 
 TEST_F(ToolPathDialogsTest, ButtonsCloseWithTheirNames) {
