@@ -87,9 +87,35 @@ void MainFrame::BuildToolbars() {
 ImageButton* MainFrame::Image(const QString& name) const { return images_.value(name, nullptr); }
 QPushButton* MainFrame::Button(const QString& name) const { return buttons_.value(name, nullptr); }
 
+ImageButton* MainFrame::AddImage(QWidget* panel, const ImageDef& def) {
+  const QString name = QString::fromLatin1(def.name);
+  auto* img = new ImageButton(name, QString::fromLatin1(def.glyph), QString::fromLatin1(def.tip), panel);
+  PlaceTwips(img, def.x, kButtonTop, ImageButton::kWidthTwips, ImageButton::kHeightTwips);
+  images_.insert(name, img);
+  return img;
+}
+
+void MainFrame::AddCommandImage(QWidget* panel, const ImageDef& def) {
+  ImageButton* img = AddImage(panel, def);
+  const QString name = img->objectName();
+  connect(img, &ImageButton::MouseDown, this, [this, name] { ImageCommand(name, true); });
+  connect(img, &ImageButton::MouseUp, this, [this, name] { ImageCommand(name, false); });
+}
+
+QPushButton* MainFrame::AddButton(QWidget* panel, const char* name, int x, int width, const QString& text,
+                                  const char* tip, std::function<void()> handler) {
+  auto* b = new QPushButton(text, panel);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setToolTip(QString::fromLatin1(tip));
+  b->setFocusPolicy(Qt::NoFocus);
+  PlaceTwips(b, x, kButtonTop, width, 324);
+  connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
+  buttons_.insert(b->objectName(), b);
+  return b;
+}
+
 void MainFrame::BuildFilePanel(QWidget* panel) {
-  struct Img { const char* name; int x; const char* glyph; const char* tip; };
-  static const Img kImages[] = {
+  static const ImageDef kImages[] = {
       {"imgNew", 120, "new", "New File"},           {"imgOpen", 450, "open", "Open File"},
       {"imgSave", 795, "save", "Save File"},        {"imgPrint", 1245, "print", "Print Worksheet"},
       {"imgCut", 2040, "cut", "Cut"},               {"imgCopy", 2385, "copy", "Copy"},
@@ -98,28 +124,10 @@ void MainFrame::BuildFilePanel(QWidget* panel) {
       {"imgSortAscending", 4260, "sortup", "Sort Ascending"},
       {"imgAutoSum", 4620, "sum", "Auto Sum"},
   };
-  for (const Img& i : kImages) {
-    const QString name = QString::fromLatin1(i.name);
-    auto* img = new ImageButton(name, QString::fromLatin1(i.glyph), QString::fromLatin1(i.tip), panel);
-    PlaceTwips(img, i.x, kButtonTop, ImageButton::kWidthTwips, ImageButton::kHeightTwips);
-    images_.insert(name, img);
-    connect(img, &ImageButton::MouseDown, this, [this, name] { ImageCommand(name, true); });
-    connect(img, &ImageButton::MouseUp, this, [this, name] { ImageCommand(name, false); });
-  }
-  auto button = [&](const char* name, int x, int width, const QString& text, const char* tip,
-                    std::function<void()> handler) {
-    auto* b = new QPushButton(text, panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tip));
-    b->setFocusPolicy(Qt::NoFocus);
-    PlaceTwips(b, x, kButtonTop, width, 324);
-    connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
-    buttons_.insert(b->objectName(), b);
-    return b;
-  };
-  button("btnFmtPainter", 3420, 360, QStringLiteral("\u270E"), "Format Painter", [this] { FormatPainterClicked(); });
-  button("btnChart", 5100, 360, QStringLiteral("\u2587"), "Insert Chart", [this] { DrawingMode(5); });
-  button("btnObjTB", 5520, 360, QStringLiteral("\u25AD"), "Toggle Drawing Tool Bar", [this] { ToggleToolbar(DrawingPanel); });
+  for (const ImageDef& i : kImages) AddCommandImage(panel, i);
+  AddButton(panel, "btnFmtPainter", 3420, 360, QStringLiteral("\u270E"), "Format Painter", [this] { FormatPainterClicked(); });
+  AddButton(panel, "btnChart", 5100, 360, QStringLiteral("\u2587"), "Insert Chart", [this] { DrawingMode(5); });
+  AddButton(panel, "btnObjTB", 5520, 360, QStringLiteral("\u25AD"), "Toggle Drawing Tool Bar", [this] { ToggleToolbar(DrawingPanel); });
   cboZoom_ = new QComboBox(panel);
   cboZoom_->setObjectName(QStringLiteral("cboZoom"));
   cboZoom_->setToolTip(QStringLiteral("Worksheet Display Scale"));
@@ -198,58 +206,33 @@ void MainFrame::BuildFormatPanel(QWidget* panel) {
   connect(cboSize_, &QComboBox::activated, this, [this] { SizeComboClicked(); });
   cboSize_->lineEdit()->installEventFilter(this);
 
-  struct State { const char* name; int x; const char* glyph; const char* tip; };
-  static const State kFaces[] = {{"imgFace0", 2805, "bold", "Bold Text"},
+  static const ImageDef kFaces[] = {{"imgFace0", 2805, "bold", "Bold Text"},
                                  {"imgFace1", 3150, "italic", "Italic Text"},
                                  {"imgFace2", 3480, "underline", "Underline text"}};
   for (int i = 0; i < 3; ++i) {
-    auto* img = new ImageButton(QString::fromLatin1(kFaces[i].name), QString::fromLatin1(kFaces[i].glyph),
-                                QString::fromLatin1(kFaces[i].tip), panel);
-    PlaceTwips(img, kFaces[i].x, kButtonTop, ImageButton::kWidthTwips, ImageButton::kHeightTwips);
-    images_.insert(img->objectName(), img);
-    connect(img, &ImageButton::Clicked, this, [this, i](bool upper) { FaceClicked(i, !upper); });
+    connect(AddImage(panel, kFaces[i]), &ImageButton::Clicked, this,
+            [this, i](bool upper) { FaceClicked(i, !upper); });
   }
-  static const State kAligns[] = {{"imgAlign0", 3945, "left", "Left Justify"},
+  static const ImageDef kAligns[] = {{"imgAlign0", 3945, "left", "Left Justify"},
                                   {"imgAlign1", 4290, "center", "Center Justify"},
                                   {"imgAlign2", 4620, "right", "Right Justify"},
                                   {"imgAlign3", 4965, "across", "Align"}};
   for (int i = 0; i < 4; ++i) {
-    auto* img = new ImageButton(QString::fromLatin1(kAligns[i].name), QString::fromLatin1(kAligns[i].glyph),
-                                QString::fromLatin1(kAligns[i].tip), panel);
-    PlaceTwips(img, kAligns[i].x, kButtonTop, ImageButton::kWidthTwips, ImageButton::kHeightTwips);
-    images_.insert(img->objectName(), img);
-    connect(img, &ImageButton::Clicked, this, [this, i](bool upper) { AlignClicked(i, !upper); });
+    connect(AddImage(panel, kAligns[i]), &ImageButton::Clicked, this,
+            [this, i](bool upper) { AlignClicked(i, !upper); });
   }
-  static const State kFormats[] = {{"imgFormatCurrency", 5415, "currency", "Currency Format"},
+  static const ImageDef kFormats[] = {{"imgFormatCurrency", 5415, "currency", "Currency Format"},
                                    {"imgFormatPercent", 5760, "percent", "Percent Format"},
                                    {"imgFormatComma", 6105, "comma", "Coma Format"},
                                    {"imgFormatFraction", 6450, "fraction", "Fractional Format"}};
-  for (const State& s : kFormats) {
-    const QString name = QString::fromLatin1(s.name);
-    auto* img = new ImageButton(name, QString::fromLatin1(s.glyph), QString::fromLatin1(s.tip), panel);
-    PlaceTwips(img, s.x, kButtonTop, ImageButton::kWidthTwips, ImageButton::kHeightTwips);
-    images_.insert(name, img);
-    connect(img, &ImageButton::MouseDown, this, [this, name] { ImageCommand(name, true); });
-    connect(img, &ImageButton::MouseUp, this, [this, name] { ImageCommand(name, false); });
-  }
-  auto button = [&](const char* name, int x, int width, const QString& text, const char* tip,
-                    std::function<void()> handler) {
-    auto* b = new QPushButton(text, panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tip));
-    b->setFocusPolicy(Qt::NoFocus);
-    PlaceTwips(b, x, kButtonTop, width, 324);
-    connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
-    buttons_.insert(b->objectName(), b);
-    return b;
-  };
-  button("SSCommand1", 6780, 372, QStringLiteral(".0\u2190"), "Shift Decimal Point Left", [this] {
+  for (const ImageDef& i : kFormats) AddCommandImage(panel, i);
+  AddButton(panel, "SSCommand1", 6780, 372, QStringLiteral(".0\u2190"), "Shift Decimal Point Left", [this] {
     if (ActiveSheet()) ShiftDecimal(-1);
   });
-  button("SSCommand2", 7188, 372, QStringLiteral(".0\u2192"), "Shift Decimal Point Right", [this] {
+  AddButton(panel, "SSCommand2", 7188, 372, QStringLiteral(".0\u2192"), "Shift Decimal Point Right", [this] {
     if (ActiveSheet()) ShiftDecimal(0);
   });
-  button("btnBorder", 7620, 360, QStringLiteral("\u25A6"), "Borders Dialog ...", [this] { BorderButtonClicked(); });
+  AddButton(panel, "btnBorder", 7620, 360, QStringLiteral("\u25A6"), "Borders Dialog ...", [this] { BorderButtonClicked(); });
   auto label = [&](const char* name, int x) {
     auto* l = new QLabel(panel);
     l->setObjectName(QString::fromLatin1(name));
@@ -260,9 +243,9 @@ void MainFrame::BuildFormatPanel(QWidget* panel) {
     return l;
   };
   lblFillColor_ = label("lblFillColor", 8100);
-  button("btnFillColor", 8340, 252, QStringLiteral("\u25BE"), "Fill Color", [this] { FillColorButtonClicked(); });
+  AddButton(panel, "btnFillColor", 8340, 252, QStringLiteral("\u25BE"), "Fill Color", [this] { FillColorButtonClicked(); });
   lblTextColor_ = label("lblTextColor", 8640);
-  button("btnTextColor", 8880, 252, QStringLiteral("\u25BE"), "Text Color", [this] { TextColorButtonClicked(); });
+  AddButton(panel, "btnTextColor", 8880, 252, QStringLiteral("\u25BE"), "Text Color", [this] { TextColorButtonClicked(); });
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -181,6 +181,18 @@ class MainFrame : public QMainWindow {
                    const QKeySequence& shortcut, std::function<void()> handler);
   void AddSeparator(QMenu* menu, const QString& name);
   void SubWindowActivated(QMdiSubWindow* window);
+  // A toolbar image at its twip place; a command image runs ImageCommand on
+  // press and release.
+  struct ImageDef {
+    const char* name;
+    int x;
+    const char* glyph;
+    const char* tip;
+  };
+  ImageButton* AddImage(QWidget* panel, const ImageDef& def);
+  void AddCommandImage(QWidget* panel, const ImageDef& def);
+  QPushButton* AddButton(QWidget* panel, const char* name, int x, int width, const QString& text,
+                         const char* tip, std::function<void()> handler);
   void ImageCommand(const QString& name, bool down);
   void RunImageCommand(const QString& name);
   // Control items: call member on the open sheet's control and report its code.
