@@ -22,13 +22,22 @@ QString RunTool(const QString& program, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-TEST(SheetPrint, TitlesOnEveryPageOnlyThePrintAreaAndFormattedText) {
+// Prints go to a PDF file in a fresh folder; the prompter answers the print
+// dialogs from its queue.
+struct PdfPrint {
+  explicit PdfPrint(const QString& name) : pdf(dir.filePath(name)), service(pdf), useService(service), usePrompter(prompter) {}
   QTemporaryDir dir;
-  QString pdf = dir.filePath("sheet.pdf");
-  qbx::shell::PdfPrinterService service(pdf);
-  qbx::shell::PrinterServiceOverride useService(service);
+  QString pdf;
+  qbx::shell::PdfPrinterService service;
+  qbx::shell::PrinterServiceOverride useService;
   qbx::shell::ScriptedPrompter prompter;
-  qbx::shell::PrompterOverride usePrompter(prompter);
+  qbx::shell::PrompterOverride usePrompter;
+};
+
+TEST(SheetPrint, TitlesOnEveryPageOnlyThePrintAreaAndFormattedText) {
+  PdfPrint print("sheet.pdf");
+  const QString& pdf = print.pdf;
+  qbx::shell::ScriptedPrompter& prompter = print.prompter;
   F1Book f;
   Book& b = f.book();
   for (int c = 1; c <= 30; ++c) b.SetTextRC(1, c, "Head" + std::to_string(c));
@@ -61,12 +70,9 @@ TEST(SheetPrint, TitlesOnEveryPageOnlyThePrintAreaAndFormattedText) {
 }
 
 TEST(SheetPrint, EmptySheetCancelAndCopies) {
-  QTemporaryDir dir;
-  QString pdf = dir.filePath("sheet.pdf");
-  qbx::shell::PdfPrinterService service(pdf);
-  qbx::shell::PrinterServiceOverride useService(service);
-  qbx::shell::ScriptedPrompter prompter;
-  qbx::shell::PrompterOverride usePrompter(prompter);
+  PdfPrint print("sheet.pdf");
+  const QString& pdf = print.pdf;
+  qbx::shell::ScriptedPrompter& prompter = print.prompter;
   F1Book f;
   prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
   int rc = f.FilePrint(true);
@@ -91,12 +97,9 @@ TEST(SheetPrint, TurnedTextIsTurnedOnPaper) {
     bool upright;  // taller than wide
   };
   for (Case c : {Case{kOrientNone, false}, Case{kOrientCounterClockwise, true}, Case{kOrientClockwise, true}}) {
-    QTemporaryDir dir;
-    QString pdf = dir.filePath("turned.pdf");
-    qbx::shell::PdfPrinterService service(pdf);
-    qbx::shell::PrinterServiceOverride useService(service);
-    qbx::shell::ScriptedPrompter prompter;
-    qbx::shell::PrompterOverride usePrompter(prompter);
+    PdfPrint print("turned.pdf");
+    const QString& pdf = print.pdf;
+    qbx::shell::ScriptedPrompter& prompter = print.prompter;
     F1Book f;
     Book& b = f.book();
     b.SetTextRC(2, 2, "SPINDLE");
@@ -116,12 +119,9 @@ TEST(SheetPrint, TurnedTextIsTurnedOnPaper) {
 
 // A hatched cell prints with its background colour and its hatch, as on screen.
 TEST(SheetPrint, HatchedCellsKeepTheirBackground) {
-  QTemporaryDir dir;
-  QString pdf = dir.filePath("hatch.pdf");
-  qbx::shell::PdfPrinterService service(pdf);
-  qbx::shell::PrinterServiceOverride useService(service);
-  qbx::shell::ScriptedPrompter prompter;
-  qbx::shell::PrompterOverride usePrompter(prompter);
+  PdfPrint print("hatch.pdf");
+  const QString& pdf = print.pdf;
+  qbx::shell::ScriptedPrompter& prompter = print.prompter;
   F1Book f;
   Book& b = f.book();
   b.SetTextRC(2, 2, "x");
@@ -131,8 +131,8 @@ TEST(SheetPrint, HatchedCellsKeepTheirBackground) {
   b.SetPattern(5, 0x0000FF, 0x00FFFF);  // red lines on yellow
   prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
   ASSERT_EQ(f.FilePrint(true), kOk);
-  RunTool("pdftoppm", {"-r", "150", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir.filePath("page")});
-  QImage page(dir.filePath("page.png"));
+  RunTool("pdftoppm", {"-r", "150", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, print.dir.filePath("page")});
+  QImage page(print.dir.filePath("page.png"));
   ASSERT_FALSE(page.isNull());
   int yellow = 0, red = 0;
   for (int y = 0; y < page.height(); ++y)
