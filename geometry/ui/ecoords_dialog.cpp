@@ -43,14 +43,6 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   // A cancelled showing keeps what was typed for the next one.
   SetKeepsCancelledEntries(true);
   shell::ApplyToolDialogLook(this);
-  {
-    // Disabled captions in dark grey, readable on the grey panel.
-    QPalette p = palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-      p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    }
-    setPalette(p);
-  }
 
   auto* panel = Named(new QFrame(this), "Panel3D1");
   panel->setFrameShape(QFrame::Panel);

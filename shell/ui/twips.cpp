@@ -49,6 +49,11 @@ void CenterOnScreen(QWidget* window) {
 void ApplyToolDialogLook(QWidget* dialog) {
   QPalette palette = dialog->palette();
   palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  // Disabled captions in dark grey: the style's light grey vanishes on the
+  // grey panel.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+  }
   dialog->setPalette(palette);
   dialog->setAutoFillBackground(true);
   QFont font = dialog->font();

@@ -6,11 +6,13 @@
 
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 
 #include "core/help_service.h"
 #include "core/program_state.h"
 #include "test_dialog.h"
+#include "ui/twips.h"
 #include "window_test_support.h"
 
 namespace qbx::shell {
@@ -82,6 +84,17 @@ TEST(DialogBaseTest, HelpButtonAndF1OpenTheDialogsContextNumber) {
   SetHelpService(nullptr);
   EXPECT_EQ(help.topics, (std::vector<int>{123, 123}));
   EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(DialogBaseTest, ToolDialogLookKeepsDisabledCaptionsReadable) {
+  QWidget dialog;
+  ApplyToolDialogLook(&dialog);
+  const QPalette p = dialog.palette();
+  const QColor panel = p.color(QPalette::Window);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    const QColor text = p.color(QPalette::Disabled, role);
+    EXPECT_GE(std::abs(panel.lightness() - text.lightness()), 48) << role;
+  }
 }
 
 }  // namespace
