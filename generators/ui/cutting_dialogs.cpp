@@ -1,4 +1,5 @@
 #include "generators/ui/cutting_dialogs.h"
+#include "generators/ui/dialog_rows.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -323,23 +324,15 @@ Millfacing::Millfacing(QWidget* parent)
   feed_ = LabelledField(grid, 9, QStringLiteral("Feed:"), QStringLiteral("Feed"), QStringLiteral("10.0"));
   lfeed_ = LabelledField(grid, 10, QStringLiteral("Loop Feed:"), QStringLiteral("Lfeed"), QStringLiteral("50.0"));
 
-  auto* ok = new QPushButton(QStringLiteral("O&k"), this);
-  ok->setObjectName(QStringLiteral("BOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
-  help->setObjectName(QStringLiteral("Command1"));
-  help->setAutoDefault(false);
+  const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("O&k"), QStringLiteral("BOK"),
+                                                QStringLiteral("Command2"), QStringLiteral("Command1"));
+  QPushButton* ok = okRow.ok;
+  QPushButton* cancel = okRow.cancel;
+  QPushButton* help = okRow.help;
   connect(ok, &QPushButton::clicked, this, &Millfacing::OkPressed);
   connect(cancel, &QPushButton::clicked, this, &Millfacing::Cancel);
   connect(help, &QPushButton::clicked, this, &Millfacing::HelpRequested);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
+  QHBoxLayout* buttons = okRow.row;
 
   auto* columns = new QHBoxLayout;
   columns->addLayout(grid);
@@ -351,13 +344,7 @@ Millfacing::Millfacing(QWidget* parent)
 
 QLineEdit* Millfacing::LabelledField(QGridLayout* grid, int row, const QString& label,
                                      const QString& name, const QString& start) {
-  auto* caption = new QLabel(label, this);
-  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* box = new QLineEdit(start, this);
-  box->setObjectName(name);
-  caption->setBuddy(box);
-  grid->addWidget(caption, row, 0);
-  grid->addWidget(box, row, 1);
+  QLineEdit* box = AddCaptionedBox(this, grid, row, 0, label, name, start);
   Fields().Attach(box);
   return box;
 }

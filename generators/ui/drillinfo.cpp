@@ -1,4 +1,5 @@
 #include "generators/ui/drillinfo.h"
+#include "generators/ui/dialog_rows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -68,15 +69,11 @@ Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
   connect(bpeck_, &QRadioButton::clicked, this, &Drillinfo::UpdatePeck);
   zpeck_->setEnabled(false);
 
-  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-  ok->setObjectName(QStringLiteral("Bok"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  cancel->setObjectName(QStringLiteral("Bcancel"));
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
-  help->setObjectName(QStringLiteral("SSCommand1"));
-  help->setAutoDefault(false);
+  const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("&Ok"), QStringLiteral("Bok"),
+                                                QStringLiteral("Bcancel"), QStringLiteral("SSCommand1"));
+  QPushButton* ok = okRow.ok;
+  QPushButton* cancel = okRow.cancel;
+  QPushButton* help = okRow.help;
   connect(ok, &QPushButton::clicked, this, &Drillinfo::Ok);
   connect(cancel, &QPushButton::clicked, this, &Drillinfo::Cancel);
   connect(help, &QPushButton::clicked, this, &Drillinfo::HelpRequested);
@@ -87,11 +84,7 @@ Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
   grid->addWidget(zpeck_->parentWidget(), 2, 0);
   grid->addWidget(cycles, 0, 1, 2, 1);
   grid->addWidget(feed_->parentWidget(), 2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
+  QHBoxLayout* buttons = okRow.row;
   grid->addLayout(buttons, 3, 0, 1, 2);
 }
 

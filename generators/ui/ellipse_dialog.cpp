@@ -1,4 +1,5 @@
 #include "generators/ui/ellipse_dialog.h"
+#include "generators/ui/dialog_rows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,13 +41,7 @@ QRadioButton* Radio(const QString& caption, const QString& name) {
 
 QLineEdit* EllipseForm::Labelled(QGridLayout* grid, int row, const QString& label,
                                  const QString& name, const QString& start) {
-  auto* caption = new QLabel(label, this);
-  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* box = new QLineEdit(start, this);
-  box->setObjectName(name);
-  caption->setBuddy(box);
-  grid->addWidget(caption, row, 0);
-  grid->addWidget(box, row, 1);
+  QLineEdit* box = AddCaptionedBox(this, grid, row, 0, label, name, start);
   Fields().Attach(box);
   return box;
 }
@@ -89,20 +84,12 @@ EllipseForm::EllipseForm(QWidget* parent)
   side->addWidget(direction);
   side->addStretch(1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* ok = new QPushButton(QStringLiteral("O&k"), this);
-  ok->setObjectName(QStringLiteral("BOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
-  help->setObjectName(QStringLiteral("Command1"));
-  help->setAutoDefault(false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
+  const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("O&k"), QStringLiteral("BOK"),
+                                                QStringLiteral("Command2"), QStringLiteral("Command1"));
+  QHBoxLayout* buttons = okRow.row;
+  QPushButton* ok = okRow.ok;
+  QPushButton* cancel = okRow.cancel;
+  QPushButton* help = okRow.help;
   connect(ok, &QPushButton::clicked, this, &GeneratorDialog::OkPressed);
   connect(cancel, &QPushButton::clicked, this, &GeneratorDialog::Cancel);
   connect(help, &QPushButton::clicked, this, &GeneratorDialog::HelpRequested);

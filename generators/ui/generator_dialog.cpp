@@ -1,5 +1,7 @@
 #include "generators/ui/generator_dialog.h"
 
+#include "generators/ui/dialog_rows.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -50,21 +52,13 @@ QRadioButton* GeneratorDialog::Option(const QString& caption, const QString& nam
 
 QWidget* GeneratorDialog::Buttons() {
   auto* row = new QWidget(this);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addStretch(1);
-  ok_ = new QPushButton(QStringLiteral("&Ok"), row);
-  ok_->setObjectName(QStringLiteral("Bok"));
-  ok_->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), row);
-  cancel->setObjectName(QStringLiteral("Bcancel"));
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(QStringLiteral("&Help"), row);
-  help->setObjectName(QStringLiteral("SSCommand1"));
-  help->setAutoDefault(false);
-  layout->addWidget(ok_);
-  layout->addWidget(cancel);
-  layout->addWidget(help);
+  const DialogButtons b = MakeDialogButtons(row, QStringLiteral("&Ok"), QStringLiteral("Bok"),
+                                            QStringLiteral("Bcancel"), QStringLiteral("SSCommand1"));
+  b.row->setContentsMargins(0, 0, 0, 0);
+  row->setLayout(b.row);
+  ok_ = b.ok;
+  QPushButton* cancel = b.cancel;
+  QPushButton* help = b.help;
   connect(ok_, &QPushButton::clicked, this, &GeneratorDialog::OkPressed);
   connect(cancel, &QPushButton::clicked, this, &GeneratorDialog::Cancel);
   connect(help, &QPushButton::clicked, this, &GeneratorDialog::HelpRequested);

@@ -1,4 +1,5 @@
 #include "generators/ui/thread_cycle_dialog.h"
+#include "generators/ui/dialog_rows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -40,14 +41,7 @@ QLineEdit* G76Form::Numeric(QGridLayout* grid, int row, int column, const QStrin
 
 QLineEdit* G76Form::Text(QGridLayout* grid, int row, int column, const QString& label,
                          const QString& name, const QString& start) {
-  auto* caption = new QLabel(label, this);
-  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  auto* box = new QLineEdit(start, this);
-  box->setObjectName(name);
-  caption->setBuddy(box);
-  grid->addWidget(caption, row, column);
-  grid->addWidget(box, row, column + 1);
-  return box;
+  return AddCaptionedBox(this, grid, row, column, label, name, start);
 }
 
 G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
@@ -124,20 +118,12 @@ G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
   side->addWidget(command4);
   side->addWidget(new MotionPicture(MotionPicture::Kind::kThreadCycle, this), 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* ok = new QPushButton(QStringLiteral("O&k"), this);
-  ok->setObjectName(QStringLiteral("BOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
-  help->setObjectName(QStringLiteral("Command1"));
-  help->setAutoDefault(false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
+  const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("O&k"), QStringLiteral("BOK"),
+                                                QStringLiteral("Command2"), QStringLiteral("Command1"));
+  QHBoxLayout* buttons = okRow.row;
+  QPushButton* ok = okRow.ok;
+  QPushButton* cancel = okRow.cancel;
+  QPushButton* help = okRow.help;
 
   auto* grid = new QGridLayout(this);
   grid->addLayout(fields, 0, 0);
