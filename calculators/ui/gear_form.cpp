@@ -80,16 +80,7 @@ GearForm::GearForm(QWidget* parent) : LibraryReportDialog(parent) {
     if (CouplesFrom(v)) SetBytes(cpitch_, OtherGearPitchText(v));
   });
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
-  auto* cancel = Button(this, QStringLiteral("C&ancel"), QStringLiteral("Command3D2"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
-  ok->setDefault(true);
-  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &GearForm::Ok);
-  connect(cancel, &QPushButton::clicked, this, &GearForm::Cancel);
-  connect(help, &QPushButton::clicked, this, &GearForm::HelpRequested);
+  layout->addLayout(OkCancelHelpRow(QStringLiteral("C&ancel")));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

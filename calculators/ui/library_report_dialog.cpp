@@ -1,5 +1,9 @@
 #include "calculators/ui/library_report_dialog.h"
 
+#include <QPushButton>
+
+#include <QHBoxLayout>
+
 #include <QLayout>
 #include <QRadioButton>
 
@@ -58,6 +62,19 @@ void RunLibraryReport(QPointer<LibraryReportDialog>& slot, LibraryReportDialog* 
     slot = nullptr;
     delete dialog;
   }
+}
+
+QHBoxLayout* LibraryReportDialog::OkCancelHelpRow(const QString& cancelCaption) {
+  auto* buttons = new QHBoxLayout;
+  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
+  auto* cancel = Button(this, cancelCaption, QStringLiteral("Command3D2"));
+  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
+  ok->setDefault(true);
+  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
+  connect(ok, &QPushButton::clicked, this, &LibraryReportDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &LibraryReportDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &LibraryReportDialog::HelpRequested);
+  return buttons;
 }
 
 }  // namespace qbx::calculators

@@ -15,6 +15,7 @@
 
 #include "calculators/ui/calculator_dialog.h"
 
+class QHBoxLayout;
 class QRadioButton;
 
 namespace qbx::calculators {
@@ -37,6 +38,8 @@ class LibraryReportDialog : public CalculatorDialog {
   void SetUpWindow(const QString& name, const QString& title, int helpContext);
   // An option button appended to parent's layout.
   static QRadioButton* AddOption(QWidget* parent, const QString& caption, const QString& name);
+  // The row of Ok (the default), Cancel and Help, wired to the dialog's slots.
+  QHBoxLayout* OkCancelHelpRow(const QString& cancelCaption);
 };
 
 // Shows the outcome: the warning as a message box, or the report in a fresh

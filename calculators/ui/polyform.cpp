@@ -96,16 +96,7 @@ Polyform::Polyform(QWidget* parent) : LibraryReportDialog(parent) {
   connect(stock_, &QRadioButton::clicked, this, &Polyform::EnableKnownField);
   connect(flats_, &QRadioButton::clicked, this, &Polyform::EnableKnownField);
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
-  auto* cancel = Button(this, QStringLiteral("C&ancel"), QStringLiteral("Command3D2"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
-  ok->setDefault(true);
-  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &Polyform::Ok);
-  connect(cancel, &QPushButton::clicked, this, &Polyform::Cancel);
-  connect(help, &QPushButton::clicked, this, &Polyform::HelpRequested);
+  layout->addLayout(OkCancelHelpRow(QStringLiteral("C&ancel")));
   outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 

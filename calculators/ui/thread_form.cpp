@@ -111,16 +111,7 @@ ThreadForm::ThreadForm(QWidget* parent) : LibraryReportDialog(parent) {
     if (LeaveFocusedField()) CalcWireSize();
   });
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
-  auto* cancel = Button(this, QStringLiteral("C&ancel"), QStringLiteral("Command3D2"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
-  ok->setDefault(true);
-  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &ThreadForm::Ok);
-  connect(cancel, &QPushButton::clicked, this, &ThreadForm::Cancel);
-  connect(help, &QPushButton::clicked, this, &ThreadForm::HelpRequested);
+  layout->addLayout(OkCancelHelpRow(QStringLiteral("C&ancel")));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

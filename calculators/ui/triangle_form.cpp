@@ -85,16 +85,7 @@ TriangleForm::TriangleForm(QWidget* parent) : LibraryReportDialog(parent) {
   for (auto* box : {angleA_, angleB_, angleC_}) grid->addWidget(box->parentWidget(), 1, column++);
   layout->addLayout(grid);
   for (auto* box : {sideA_, sideB_, sideC_, angleA_, angleB_, angleC_}) BindField(box, nullptr);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
-  auto* cancel = Button(this, QStringLiteral("&Cancel"), QStringLiteral("Command3D2"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
-  ok->setDefault(true);
-  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &TriangleForm::Ok);
-  connect(cancel, &QPushButton::clicked, this, &TriangleForm::Cancel);
-  connect(help, &QPushButton::clicked, this, &TriangleForm::HelpRequested);
+  layout->addLayout(OkCancelHelpRow(QStringLiteral("&Cancel")));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
