@@ -1,6 +1,7 @@
 #include "core/find_text.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 
@@ -40,10 +41,56 @@ It Search(It first, It last, It nFirst, It nLast, CaseRule rule) {
   return searcher(first, last).first;
 }
 
-}  // namespace
+// The first occurrence of [nFirst, nLast) in [first, last), or last, for
+// 8-bit (Latin-1) text: Horspool's shifts from a table of the 256 byte values.
+template <typename It>
+It SearchBytes(It first, It last, It nFirst, It nLast, CaseRule rule) {
+  const auto m = nLast - nFirst;
+  if (last - first < m) return last;
+  const auto unit = [rule](char c) { return rule(static_cast<unsigned char>(c)); };
+  if (m == 1) {
+    const char16_t want = unit(*nFirst);
+    return std::find_if(first, last, [&](char c) { return unit(c) == want; });
+  }
+  // The last place (before the needle's last) of each folded character.
+  std::array<std::ptrdiff_t, 0x180> lastAt;
+  lastAt.fill(-1);
+  for (std::ptrdiff_t j = 0; j + 1 < m; ++j) lastAt[unit(nFirst[j])] = j;
+  std::array<std::ptrdiff_t, 256> shift;
+  for (int b = 0; b < 256; ++b) {
+    shift[static_cast<std::size_t>(b)] = m - 1 - lastAt[unit(static_cast<char>(b))];
+  }
+  const char16_t tail = unit(nFirst[m - 1]);
+  for (It at = first; last - at >= m;) {
+    const char c = at[m - 1];
+    if (unit(c) == tail) {
+      std::ptrdiff_t j = m - 2;
+      while (j >= 0 && unit(at[j]) == unit(nFirst[j])) --j;
+      if (j < 0) return at;
+    }
+    at += shift[static_cast<unsigned char>(c)];
+  }
+  return last;
+}
 
-std::optional<std::size_t> FindMatch(std::u16string_view text, std::u16string_view needle,
-                                     std::int64_t first, bool down, bool matchCase) {
+struct SearchUnits {
+  template <typename It>
+  It operator()(It first, It last, It nFirst, It nLast, CaseRule rule) const {
+    return Search(first, last, nFirst, nLast, rule);
+  }
+};
+
+struct SearchLatin1 {
+  template <typename It>
+  It operator()(It first, It last, It nFirst, It nLast, CaseRule rule) const {
+    return SearchBytes(first, last, nFirst, nLast, rule);
+  }
+};
+
+template <typename Char, typename Searcher>
+std::optional<std::size_t> FindIn(std::basic_string_view<Char> text,
+                                  std::basic_string_view<Char> needle, std::int64_t first,
+                                  bool down, bool matchCase, Searcher search) {
   const auto n = static_cast<std::int64_t>(text.size());
   const auto m = static_cast<std::int64_t>(needle.size());
   if (m == 0 || m > n) return std::nullopt;
@@ -52,7 +99,7 @@ std::optional<std::size_t> FindMatch(std::u16string_view text, std::u16string_vi
     first = std::max<std::int64_t>(first, 0);
     if (first > n - m) return std::nullopt;
     const auto from = text.begin() + first;
-    const auto at = Search(from, text.end(), needle.begin(), needle.end(), rule);
+    const auto at = search(from, text.end(), needle.begin(), needle.end(), rule);
     if (at == text.end()) return std::nullopt;
     return static_cast<std::size_t>(at - text.begin());
   }
@@ -62,9 +109,40 @@ std::optional<std::size_t> FindMatch(std::u16string_view text, std::u16string_vi
   // first place of the reversed search.
   const std::int64_t lastStart = std::min(first, n - m);
   const auto from = text.rbegin() + (n - lastStart - m);
-  const auto at = Search(from, text.rend(), needle.rbegin(), needle.rend(), rule);
+  const auto at = search(from, text.rend(), needle.rbegin(), needle.rend(), rule);
   if (at == text.rend()) return std::nullopt;
   return static_cast<std::size_t>(n - (at - text.rbegin()) - m);
+}
+
+template <typename Char, typename Searcher>
+FindOutcome FindNext(std::basic_string_view<Char> text, std::basic_string_view<Char> needle,
+                     std::int64_t selectionStart, ProgramState& state, Searcher search) {
+  const std::int64_t first = SearchStart(selectionStart, state);
+  const auto at = needle.empty() ? std::nullopt
+                                 : FindIn(text, needle, first, state.FindDirection == 1,
+                                          state.FindMatchCase != 0, search);
+  FindOutcome out;
+  std::int64_t caret = selectionStart;
+  if (at) {
+    out = FindOutcome{true, *at, needle.size()};
+    caret = static_cast<std::int64_t>(*at);
+  }
+  state.FindLastPos =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(caret, INT32_MIN, INT32_MAX));
+  state.FindFirstTime = 0;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindMatch(std::u16string_view text, std::u16string_view needle,
+                                     std::int64_t first, bool down, bool matchCase) {
+  return FindIn(text, needle, first, down, matchCase, SearchUnits{});
+}
+
+std::optional<std::size_t> FindMatch(std::string_view text, std::string_view needle,
+                                     std::int64_t first, bool down, bool matchCase) {
+  return FindIn(text, needle, first, down, matchCase, SearchLatin1{});
 }
 
 std::int64_t SearchStart(std::int64_t selectionStart, const ProgramState& state) {
@@ -76,19 +154,23 @@ std::int64_t SearchStart(std::int64_t selectionStart, const ProgramState& state)
 FindOutcome FindNextMatch(std::u16string_view text, std::int64_t selectionStart,
                           ProgramState& state) {
   const std::u16string needle = Utf8ToUtf16(state.FindText);
-  const std::int64_t first = SearchStart(selectionStart, state);
-  const auto at = FindMatch(text, needle, first, state.FindDirection == 1,
-                            state.FindMatchCase != 0);
-  FindOutcome out;
-  std::int64_t caret = selectionStart;
-  if (at) {
-    out = FindOutcome{true, *at, needle.size()};
-    caret = static_cast<std::int64_t>(*at);
+  return FindNext(text, std::u16string_view(needle), selectionStart, state, SearchUnits{});
+}
+
+FindOutcome FindNextMatch(std::string_view text, std::int64_t selectionStart,
+                          ProgramState& state) {
+  // A character beyond Latin-1 cannot stand in an 8-bit text: nothing matches.
+  const std::u16string wide = Utf8ToUtf16(state.FindText);
+  std::string needle;
+  needle.reserve(wide.size());
+  for (const char16_t c : wide) {
+    if (c > 0xFF) {
+      needle.clear();
+      break;
+    }
+    needle.push_back(static_cast<char>(c));
   }
-  state.FindLastPos =
-      static_cast<std::int32_t>(std::clamp<std::int64_t>(caret, INT32_MIN, INT32_MAX));
-  state.FindFirstTime = 0;
-  return out;
+  return FindNext(text, std::string_view(needle), selectionStart, state, SearchLatin1{});
 }
 
 std::string CannotFindMessage(std::string_view findText) {

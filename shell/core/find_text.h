@@ -1,8 +1,8 @@
 #pragma once
 // Find in the editor's text: one search routine for the Find dialog and Find
-// Next (F3). It works on the text as the editor holds it, one UTF-16 unit a
-// character, line breaks included, so positions are the editor's selection
-// positions. The memory of the last search lives in the program's find state
+// Next (F3). It works on the text as the editor holds it, one 8-bit (Latin-1)
+// character or one UTF-16 unit a character, line breaks included, so positions
+// are the editor's selection positions. The memory of the last search lives in the program's find state
 // (FindText, FindMatchCase, FindDirection, FindLastPos, FindFirstTime).
 //
 // Positions are 64-bit here and the last position is kept in 32 bits: a search
@@ -32,6 +32,8 @@ char16_t UpperCaseUnit(char16_t c);
 // through UpperCaseUnit before an exact comparison.
 std::optional<std::size_t> FindMatch(std::u16string_view text, std::u16string_view needle,
                                      std::int64_t first, bool down, bool matchCase);
+std::optional<std::size_t> FindMatch(std::string_view text, std::string_view needle,
+                                     std::int64_t first, bool down, bool matchCase);
 
 // Where a search begins, for a selection starting at selectionStart.
 //
@@ -59,6 +61,10 @@ struct FindOutcome {
 // selectionStart when nothing was found) and FindFirstTime false. The caller
 // sets the selection to the match, or shows CannotFindMessage.
 FindOutcome FindNextMatch(std::u16string_view text, std::int64_t selectionStart,
+                          ProgramState& state);
+// The same on an 8-bit (Latin-1) text; a find text with a character beyond
+// Latin-1 finds nothing.
+FindOutcome FindNextMatch(std::string_view text, std::int64_t selectionStart,
                           ProgramState& state);
 
 // "Cannot find " and the find text between double quotes, as typed.

@@ -11,21 +11,32 @@ namespace qbx::shell {
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-bool IsLineBreak(char16_t c) {
-  return c == u'\n' || c == u'\r' || c == u'\u2029' || c == u'\u2028';
+template <typename Char>
+bool IsDigit(Char c) {
+  return c >= '0' && c <= '9';
 }
 
-bool InSkipSet(char16_t c, std::u16string_view skip) {
-  return skip.find(c) != std::u16string_view::npos;
+// The character a unit stands for: an 8-bit text is Latin-1.
+char16_t Unit(char c) { return static_cast<unsigned char>(c); }
+char16_t Unit(char16_t c) { return c; }
+
+template <typename Char>
+bool IsLineBreak(Char c) {
+  const char16_t u = Unit(c);
+  return u == u'\n' || u == u'\r' || u == u'\u2029' || u == u'\u2028';
+}
+
+template <typename Char>
+bool InSkipSet(Char c, std::u16string_view skip) {
+  return skip.find(Unit(c)) != std::u16string_view::npos;
 }
 
 // The line without the N words at its start.
-std::u16string_view WithoutNumberWords(std::u16string_view line) {
-  while (!line.empty() && line.front() == u'N') {
+template <typename Char>
+std::basic_string_view<Char> WithoutNumberWords(std::basic_string_view<Char> line) {
+  while (!line.empty() && line.front() == 'N') {
     std::size_t i = 1;
-    if (i + 1 < line.size() && line[i] == u'-' && IsDigit(line[i + 1])) ++i;
+    if (i + 1 < line.size() && line[i] == '-' && IsDigit(line[i + 1])) ++i;
     while (i < line.size() && IsDigit(line[i])) ++i;
     line.remove_prefix(i);
   }
@@ -43,68 +54,56 @@ std::size_t NumberWidth(std::int64_t lo, std::int64_t hi, std::int32_t digits) {
   return std::max(width, static_cast<std::size_t>(std::clamp(digits, 0, kMaxDigits)) + 1);
 }
 
-void AppendNumber(std::u16string& out, std::int64_t number, const ReseqSettings& settings) {
+template <typename Char>
+void AppendNumber(std::basic_string<Char>& out, std::int64_t number, const ReseqSettings& settings) {
   char buffer[24];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, number);
   const char* digits = buffer;
   if (*digits == '-') {
-    out.push_back(u'-');
+    out.push_back('-');
     ++digits;
   }
   const auto count = static_cast<std::int32_t>(r.ptr - digits);
   if (settings.leadingZeros) {
     const std::int32_t width = std::min(settings.digits, kMaxDigits);
-    for (std::int32_t k = count; k < width; ++k) out.push_back(u'0');
+    for (std::int32_t k = count; k < width; ++k) out.push_back('0');
   }
-  for (const char* p = digits; p != r.ptr; ++p) out.push_back(static_cast<char16_t>(*p));
+  for (const char* p = digits; p != r.ptr; ++p) out.push_back(static_cast<Char>(*p));
 }
 
-}  // namespace
-
-bool AppendRenumberedBlock(std::u16string& out, std::u16string_view line, std::int64_t number,
-                           const ReseqSettings& settings) {
+template <typename Char>
+bool AppendBlock(std::basic_string<Char>& out, std::basic_string_view<Char> line,
+                 std::int64_t number, const ReseqSettings& settings) {
   const std::u16string_view skip = settings.skip;
   if (!line.empty() && InSkipSet(line.front(), skip)) {
     out.append(line);
     return true;
   }
-  const std::u16string_view rest = WithoutNumberWords(line);
+  const std::basic_string_view<Char> rest = WithoutNumberWords(line);
   if (!skip.empty() && (rest.empty() || InSkipSet(rest.front(), skip))) {
     out.append(rest);
     return true;
   }
   if (!settings.removeAll) {
-    out.push_back(u'N');
+    out.push_back('N');
     AppendNumber(out, number, settings);
-    if (!rest.empty() && IsDigit(rest.front())) out.push_back(u' ');
+    if (!rest.empty() && IsDigit(rest.front())) out.push_back(' ');
   }
   out.append(rest);
   return false;
 }
 
-bool RenumberBlock(std::u16string& line, std::int64_t number, const ReseqSettings& settings) {
-  std::u16string out;
-  out.reserve(line.size() + 24);
-  const bool skipped = AppendRenumberedBlock(out, line, number, settings);
-  line = std::move(out);
-  return skipped;
-}
-
-std::u16string BlockNumberText(std::int64_t number, const ReseqSettings& settings) {
-  std::u16string out;
-  AppendNumber(out, number, settings);
-  return out;
-}
-
-std::u16string Resequence(std::u16string_view text, const ReseqSettings& settings) {
+template <typename Char>
+std::basic_string<Char> ResequenceText(std::basic_string_view<Char> text,
+                                       const ReseqSettings& settings) {
   // Room for every line to gain an N word of the widest number it can get.
   std::size_t lines = 0;
-  for (char16_t c : text) lines += IsLineBreak(c) ? 1 : 0;
+  for (Char c : text) lines += IsLineBreak(c) ? 1 : 0;
   const std::int64_t last =
       settings.start + static_cast<std::int64_t>(settings.increment) * static_cast<std::int64_t>(lines);
   const std::size_t perLine = NumberWidth(settings.start, last, settings.digits) + 2;
 
-  std::u16string out;
+  std::basic_string<Char> out;
   out.reserve(text.size() + (settings.removeAll ? 0 : lines * perLine));
   std::int64_t number = settings.start;
   std::size_t pos = 0;
@@ -116,15 +115,63 @@ std::u16string Resequence(std::u16string_view text, const ReseqSettings& setting
       out.append(text.substr(pos));  // the last line, without a break after it
       break;
     }
-    if (!AppendRenumberedBlock(out, text.substr(pos, end - pos), number, settings)) {
+    if (!AppendBlock(out, text.substr(pos, end - pos), number, settings)) {
       number += settings.increment;
     }
     std::size_t next = end + 1;
-    if (text[end] == u'\r' && next < n && text[next] == u'\n') ++next;
+    if (text[end] == '\r' && next < n && text[next] == '\n') ++next;
     out.append(text.substr(end, next - end));
     pos = next;
   }
   return out;
+}
+
+// The common prefix and suffix of two texts; split is told whether a cut
+// between units i - 1 and i would split a character.
+template <typename Char, typename Split>
+TextChange Differing(std::basic_string_view<Char> before, std::basic_string_view<Char> after,
+                     Split splits) {
+  const std::size_t shorter = std::min(before.size(), after.size());
+  std::size_t prefix = 0;
+  while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+  if (prefix == before.size() && prefix == after.size()) return {};
+  if (prefix > 0 && splits(before, prefix)) --prefix;
+  std::size_t suffix = 0;
+  const std::size_t room = shorter - prefix;
+  while (suffix < room && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  if (suffix > 0 && splits(before, before.size() - suffix)) --suffix;
+  return {prefix, before.size() - prefix - suffix, after.size() - prefix - suffix};
+}
+
+}  // namespace
+
+bool AppendRenumberedBlock(std::u16string& out, std::u16string_view line, std::int64_t number,
+                           const ReseqSettings& settings) {
+  return AppendBlock(out, line, number, settings);
+}
+
+bool RenumberBlock(std::u16string& line, std::int64_t number, const ReseqSettings& settings) {
+  std::u16string out;
+  out.reserve(line.size() + 24);
+  const bool skipped = AppendBlock(out, std::u16string_view(line), number, settings);
+  line = std::move(out);
+  return skipped;
+}
+
+std::u16string BlockNumberText(std::int64_t number, const ReseqSettings& settings) {
+  std::u16string out;
+  AppendNumber(out, number, settings);
+  return out;
+}
+
+std::u16string Resequence(std::u16string_view text, const ReseqSettings& settings) {
+  return ResequenceText(text, settings);
+}
+
+std::string Resequence(std::string_view text, const ReseqSettings& settings) {
+  return ResequenceText(text, settings);
 }
 
 std::string WholeNumberText(double value) {
@@ -146,20 +193,15 @@ std::int32_t FieldSetting(std::string_view text) {
 }
 
 TextChange ChangedRange(std::u16string_view before, std::u16string_view after) {
-  const std::size_t shorter = std::min(before.size(), after.size());
-  std::size_t prefix = 0;
-  while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
-  if (prefix == before.size() && prefix == after.size()) return {};
-  const auto isHigh = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
-  const auto isLow = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
-  if (prefix > 0 && isHigh(before[prefix - 1])) --prefix;
-  std::size_t suffix = 0;
-  const std::size_t room = shorter - prefix;
-  while (suffix < room && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
-    ++suffix;
-  }
-  if (suffix > 0 && isLow(before[before.size() - suffix])) --suffix;
-  return {prefix, before.size() - prefix - suffix, after.size() - prefix - suffix};
+  // A cut between the two halves of a surrogate pair moves one unit out.
+  return Differing(before, after, [](std::u16string_view text, std::size_t i) {
+    return text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF && i < text.size() &&
+           text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+  });
+}
+
+TextChange ChangedRange(std::string_view before, std::string_view after) {
+  return Differing(before, after, [](std::string_view, std::size_t) { return false; });
 }
 
 }  // namespace qbx::shell

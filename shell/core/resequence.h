@@ -4,9 +4,9 @@
 // or loses its N word in remove mode. Lines that start with a skip character
 // (comments, "%" lines, O-words, ...) are left alone and take no number.
 //
-// The text is the editor's: UTF-16 units, lines ended by LF, CR LF, a lone CR,
-// or the editor's paragraph and line separators (U+2029, U+2028); the breaks
-// are kept as they are. A last line without a break after it stays as it is.
+// The text is the editor's: 8-bit (Latin-1) characters or UTF-16 units, lines
+// ended by LF, CR LF, a lone CR, or the paragraph and line separators (U+2029,
+// U+2028, UTF-16 only); the breaks are kept as they are. A last line without a break after it stays as it is.
 // The whole text is rewritten in one pass into one buffer reserved up front,
 // so the time grows linearly with the text.
 //
@@ -69,6 +69,7 @@ std::u16string BlockNumberText(std::int64_t number, const ReseqSettings& setting
 
 // The whole text renumbered.
 std::u16string Resequence(std::u16string_view text, const ReseqSettings& settings);
+std::string Resequence(std::string_view text, const ReseqSettings& settings);
 
 // ---- The numeric fields of the renumbering dialog.
 
@@ -93,5 +94,6 @@ struct TextChange {
   bool operator==(const TextChange&) const = default;
 };
 TextChange ChangedRange(std::u16string_view before, std::u16string_view after);
+TextChange ChangedRange(std::string_view before, std::string_view after);
 
 }  // namespace qbx::shell

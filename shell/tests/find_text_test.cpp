@@ -15,6 +15,16 @@ namespace {
 
 constexpr std::optional<std::size_t> kNone = std::nullopt;
 
+// The 8-bit form of a text whose characters all lie in Latin-1.
+std::optional<std::string> Latin1(std::u16string_view text) {
+  std::string out;
+  for (const char16_t c : text) {
+    if (c > 0xFF) return std::nullopt;
+    out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
 TEST(FindText, UpperCaseRuleKeepsEveryCharacterInItsPlace) {
   struct Case {
     char16_t in, out;
@@ -59,6 +69,9 @@ TEST(FindText, MatchInBothDirectionsWithAndWithoutCase) {
       {u"abc", u"c", 9, true, true, kNone},  // past the end
       {u"M\u00E4\u00DF", u"\u00C4\u00DF", 0, true, false, 1},
       {u"y\u00FF", u"\u0178", 0, true, false, 1},
+      {u"y\u00FF", u"\u00FF", 0, true, false, 1},
+      {u"G01 X1 G01 X10", u"X10", 0, true, true, 11},  // a shift past a near miss
+      {u"ab\u00E4cAB\u00C4C", u"B\u00C4c", 2, true, false, 5},
       // Up: the last start at or before first; it may reach past first.
       {u"abcabc", u"abc", 5, false, true, 3},
       {u"abcabc", u"abc", 2, false, true, 0},
@@ -70,13 +83,43 @@ TEST(FindText, MatchInBothDirectionsWithAndWithoutCase) {
       {u"abcABC", u"abc", 5, false, false, 3},
       {u"aaaa", u"aa", 9, false, true, 2},  // no room for the needle after 2
       {u"ab", u"abc", 0, false, true, kNone},
+      {u"abcdxabcdy", u"abcd", 9, false, true, 5},
+      {u"abcdxabcdy", u"ABCD", 4, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " / first " +
                  std::to_string(c.first) + (c.down ? " down" : " up") +
                  (c.matchCase ? " case" : " nocase"));
     EXPECT_EQ(FindMatch(c.text, c.needle, c.first, c.down, c.matchCase), c.expected);
+    // The NC editor's 8-bit text gives the same answer wherever it is Latin-1.
+    const auto text = Latin1(c.text);
+    const auto needle = Latin1(c.needle);
+    if (text && needle) {
+      EXPECT_EQ(FindMatch(std::string_view(*text), std::string_view(*needle), c.first, c.down,
+                          c.matchCase),
+                c.expected)
+          << "8-bit";
+    }
   }
+}
+
+TEST(FindText, AFindTextBeyondLatin1FindsNothingInAnEightBitText) {
+  ProgramState state;
+  state.FindText = "\u20AC";  // euro sign, UTF-8
+  state.FindDirection = 1;
+  state.FindFirstTime = -1;
+  const std::string text = "G1 X\x80 \xA4";  // no byte stands for the euro sign
+  const FindOutcome out = FindNextMatch(std::string_view(text), 2, state);
+  EXPECT_FALSE(out.found);
+  EXPECT_EQ(state.FindLastPos, 2);
+  EXPECT_EQ(state.FindFirstTime, 0);
+
+  state.FindText = "\u00E4";  // a diaeresis: byte E4 in the text
+  state.FindMatchCase = 0;
+  const FindOutcome found = FindNextMatch(std::string_view("G1 \xC4 \xE4"), 0, state);
+  ASSERT_TRUE(found.found);
+  EXPECT_EQ(found.start, 3u);
+  EXPECT_EQ(found.length, 1u);
 }
 
 TEST(FindText, SearchStartFollowsTheOffsetRule) {

@@ -3,6 +3,8 @@
 // dialog, and the one range an edit replaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,11 +192,20 @@ TEST(Resequence, WholeTexts) {
        }(), u"N10G1\nN0G2\nN-10G3\n"},
       {"remove all, skipped line between", u"N1G1\n(X)\nN2G2\n", RemoveAll(), u"G1\n(X)\nG2\n"},
       {"empty skip set numbers empty lines", u"\n%\n", NoSkip(), u"N10\nN20%\n"},
+      {"Latin-1 and NUL characters kept", std::u16string_view(u"G1 (\u00C4\u00FF)\nN5\0G2\n", 14), Defaults(),
+       std::u16string_view(u"N10G1 (\u00C4\u00FF)\nN20\0G2\n", 18)},
       {"characters beyond Latin-1 kept", u"G1 (\u00C4\U0001F600)\n", Defaults(),
        u"N10G1 (\u00C4\U0001F600)\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Narrow(Resequence(c.text, c.settings)), Narrow(c.expected)) << c.what;
+    // The NC editor's 8-bit text (Latin-1) is renumbered the same way.
+    const bool latin1 = std::all_of(c.text.begin(), c.text.end(), [](char16_t u) { return u < 0x100; });
+    if (latin1) {
+      const std::string bytes(c.text.begin(), c.text.end());
+      EXPECT_EQ(Narrow(Widen(Resequence(std::string_view(bytes), c.settings))), Narrow(c.expected))
+          << c.what << " (8-bit)";
+    }
   }
 }
 
@@ -328,6 +339,11 @@ TEST(Resequence, OneChangedRange) {
     applied.replace(got.start, got.removed, c.after.substr(got.start, got.inserted));
     EXPECT_EQ(applied, c.after);
   }
+  // 8-bit texts have no pairs to keep together.
+  EXPECT_EQ(ChangedRange(std::string_view("%\nN5G1\n%\n"), std::string_view("%\nN10G1\n%\n")),
+            (TextChange{3, 1, 2}));
+  EXPECT_EQ(ChangedRange(std::string_view("\xD8\xDD"), std::string_view("\xD8\xDE")),
+            (TextChange{1, 1, 1}));
 }
 
 }  // namespace
