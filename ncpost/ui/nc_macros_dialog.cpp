@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextCursor>
 
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "core/macro_expansion.h"
 #include "core/program_state.h"
 #include "ncpost/core/machine_library.h"
+#include "ui/editor_text.h"
 #include "ui/frm_mdi.h"
 #include "ui/frm_notepad.h"
 #include "ui/line_breaks.h"
@@ -281,10 +281,7 @@ void MacroInsert::InsertMacro() {
   }
   Ok();
   if (target.isNull()) return;
-  QPlainTextEdit* editor = target->Text1();
-  QTextCursor cursor = editor->textCursor();
-  cursor.insertText(WithLfLineBreaks(text));
-  editor->setTextCursor(cursor);
+  ReplaceSelection(target->Editor(), text);
 }
 
 void MacroInsert::FollowMachine() {

@@ -9,24 +9,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <string_view>
 
 #include "core/command_registry.h"
 #include "core/find_text.h"
 #include "core/program_state.h"
+#include "ui/editor_text.h"
 #include "ui/frm_mdi.h"
 #include "ui/frm_notepad.h"
 #include "ui/prompter.h"
 #include "ui/reseq_dialog.h"
 #include "ui/twips.h"
+#include "ui/wait_box.h"
 
 namespace qbx::shell {
 
@@ -42,9 +43,9 @@ void SetFindTextOfProgram(const QString& text) {
   Program().FindTextSet = true;
 }
 
-std::u16string_view Units(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
+// A search runs through about a gigabyte a second: only a text this long may
+// keep it busy for long enough to need the wait box.
+constexpr std::size_t kLongSearchBytes = 16 * kLongTextBytes;
 
 FrmNotePad* TargetWindow(FrmNotePad* window) {
   if (window != nullptr) return window;
@@ -182,16 +183,17 @@ void FindInActiveEditor() {
   FrmMdi* frame = FrmMdi::Current();
   FrmNotePad* window = frame != nullptr ? frame->ActiveDocument() : nullptr;
   if (window == nullptr) return;
-  QPlainTextEdit* box = window->Text1();
-  // Line breaks read as LF, one character each, as the selection counts them.
-  const QString text = RawPlainText(*box->document());
-  QTextCursor cursor = box->textCursor();
-  const FindOutcome out = FindNextMatch(Units(text), cursor.selectionStart(), Program());
+  EditorText& box = window->Editor();
+  const std::string_view text = box.Text();
+  FindOutcome out;
+  {
+    std::optional<Wait> wait;
+    if (text.size() >= kLongSearchBytes) wait.emplace();
+    out = FindNextMatch(text, box.SelectionStart(), Program());
+  }
   if (out.found) {
-    cursor.setPosition(static_cast<int>(out.start));
-    cursor.setPosition(static_cast<int>(out.start + out.length), QTextCursor::KeepAnchor);
-    box->setTextCursor(cursor);
-    box->ensureCursorVisible();
+    const auto start = static_cast<std::int64_t>(out.start);
+    box.Select(start, start + static_cast<std::int64_t>(out.length));
     return;
   }
   Prompt().Message(QString::fromUtf8(CannotFindMessage(Program().FindText)), MessageButtons::Ok,

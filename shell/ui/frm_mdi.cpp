@@ -13,19 +13,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/command_registry.h"
@@ -40,8 +37,9 @@
 #include "paths/program_folder.h"
 #include "ui/about_box.h"
 #include "ui/editor_font_hook.h"
+#include "ui/editor_text.h"
 #include "ui/frm_notepad.h"
-#include "ui/line_breaks.h"
+#include "ui/nc_text_box.h"
 #include "ui/prefs_form.h"
 #include "ui/printer_service.h"
 #include "ui/program_font.h"
@@ -49,6 +47,7 @@
 #include "ui/text_printing.h"
 #include "ui/toolbar_icons.h"
 #include "ui/twips.h"
+#include "ui/wait_box.h"
 
 namespace qbx::shell {
 
@@ -370,22 +369,30 @@ void FrmMdi::ShowOpenDialog() {
 
 FrmNotePad* FrmMdi::OpenDocumentFile(const QString& path) {
   std::optional<std::string> bytes;
+  FrmNotePad* doc = nullptr;
   {
-    WaitCursor wait;
+    // A long program says that it is on its way before the file is read.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(LocalPath(path), ec);
+    std::optional<Wait> wait;
+    if (!ec && size >= kLongTextBytes) wait.emplace();
+    WaitCursor pointer;
     bytes = ReadNcProgram(LocalPath(path));
+    if (bytes) {
+      const int slot = DocStates().AllocateDocumentSlot();
+      doc = CreateDocument(slot);
+      doc->SetFilePath(path);
+      doc->LoadBytes(*bytes);
+      bytes.reset();  // the window holds the text now
+      doc->Text1()->setFont(EditorFont());
+      DocStates().State(slot).Modified = 0;
+    }
   }
-  if (!bytes) {
+  if (doc == nullptr) {
     Prompt().Message(QStringLiteral("Can't Open File ") + path, MessageButtons::Ok,
                      MessageIcon::Exclamation);
     return nullptr;
   }
-  WaitCursor wait;
-  const int slot = DocStates().AllocateDocumentSlot();
-  FrmNotePad* doc = CreateDocument(slot);
-  doc->SetFilePath(path);
-  doc->SetPlainText(QString::fromLatin1(bytes->data(), static_cast<qsizetype>(bytes->size())));
-  doc->Text1()->setFont(EditorFont());
-  DocStates().State(slot).Modified = 0;
   doc->SubWindow()->show();
   KeepInView(doc->SubWindow());
   doc->Text1()->setFocus();
@@ -420,11 +427,11 @@ FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
   }
   std::optional<std::string> error;
   {
-    WaitCursor wait;
-    const QByteArray latin1 = window->PlainText().toLatin1();
-    error = WriteFileAtomically(
-        target, NcProgramBytes(std::string_view(latin1.constData(),
-                                                static_cast<std::size_t>(latin1.size()))));
+    const std::string_view text = window->Editor().Text();
+    std::optional<Wait> wait;
+    if (text.size() >= kLongTextBytes) wait.emplace();
+    WaitCursor pointer;
+    error = WriteFileAtomically(target, NcProgramBytes(text));
   }
   if (error) {
     // The file, that the save failed, and the system's reason.
@@ -690,58 +697,50 @@ void FrmMdi::PrintActiveDocument() {
   }
 }
 
-QPlainTextEdit* FrmMdi::ActiveTextBox() const {
+EditorText* FrmMdi::ActiveTextBox() const {
   FrmNotePad* doc = ActiveDocument();
-  return doc != nullptr ? doc->Text1() : nullptr;
+  return doc != nullptr ? &doc->Editor() : nullptr;
 }
 
 void FrmMdi::ClipboardCopy() {
-  QPlainTextEdit* box = ActiveTextBox();
+  EditorText* box = ActiveTextBox();
   if (box == nullptr) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  clipboard->setText(ActiveDocument()->SelectedText());
+  clipboard->setText(SelectedText(*box));
 }
 
 void FrmMdi::ClipboardCut() {
-  QPlainTextEdit* box = ActiveTextBox();
+  EditorText* box = ActiveTextBox();
   if (box == nullptr) return;
   ClipboardCopy();
-  QTextCursor cursor = box->textCursor();
-  cursor.removeSelectedText();
-  box->setTextCursor(cursor);
+  box->Replace(box->SelectionStart(), box->SelectionEnd(), {});
 }
 
 void FrmMdi::ClipboardPaste() {
-  QPlainTextEdit* box = ActiveTextBox();
+  EditorText* box = ActiveTextBox();
   if (box == nullptr) return;
   const QString text = QGuiApplication::clipboard()->text();
   if (text.isEmpty()) return;
-  QTextCursor cursor = box->textCursor();
-  cursor.insertText(WithLfLineBreaks(text));
-  box->setTextCursor(cursor);
+  ReplaceSelection(*box, text);
 }
 
 void FrmMdi::DeleteSelection() {
-  QPlainTextEdit* box = ActiveTextBox();
+  EditorText* box = ActiveTextBox();
   if (box == nullptr) return;
-  const QTextDocument* doc = box->document();
-  QTextCursor cursor = box->textCursor();
-  const std::size_t length = static_cast<std::size_t>(std::max(0, doc->characterCount() - 1));
-  const std::size_t start = static_cast<std::size_t>(cursor.selectionStart());
-  const std::size_t selected = static_cast<std::size_t>(cursor.selectionEnd()) - start;
-  const auto range = DeleteRange(length, start, selected, [doc](std::size_t i) {
-    return doc->characterAt(static_cast<int>(i)).unicode();
+  const std::string_view text = box->Text();
+  const std::size_t start = static_cast<std::size_t>(box->SelectionStart());
+  const std::size_t selected = static_cast<std::size_t>(box->SelectionEnd()) - start;
+  const auto range = DeleteRange(text.size(), start, selected, [text](std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
   });
   if (!range) return;
-  cursor.setPosition(static_cast<int>(range->start));
-  cursor.setPosition(static_cast<int>(range->start + range->length), QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
-  box->setTextCursor(cursor);
+  const auto from = static_cast<std::int64_t>(range->start);
+  box->Replace(from, from + static_cast<std::int64_t>(range->length), {});
 }
 
 void FrmMdi::SelectAll() {
-  if (QPlainTextEdit* box = ActiveTextBox()) box->selectAll();
+  if (EditorText* box = ActiveTextBox()) box->Select(0, box->Length());
 }
 
 void FrmMdi::InsertTimeDate(FrmNotePad* window) {
@@ -750,9 +749,7 @@ void FrmMdi::InsertTimeDate(FrmNotePad* window) {
   const QDateTime now = QDateTime::currentDateTime();
   const format::DateTime when{now.date().year(), now.date().month(), now.date().day(),
                               now.time().hour(), now.time().minute(), now.time().second()};
-  QTextCursor cursor = window->Text1()->textCursor();
-  cursor.insertText(QString::fromStdString(DateTimeText(when)));
-  window->Text1()->setTextCursor(cursor);
+  ReplaceSelection(window->Editor(), QString::fromStdString(DateTimeText(when)));
 }
 
 void FrmMdi::Arrange(int code) {

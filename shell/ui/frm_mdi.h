@@ -27,11 +27,11 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QPlainTextEdit;
 class QToolBar;
 
 namespace qbx::shell {
 
+class EditorText;
 class FrmNotePad;
 struct CompanionProgram;
 
@@ -144,7 +144,8 @@ class FrmMdi : public QMainWindow {
   void FileSave(FrmNotePad* window);
   void FileSaveAs();
   void OpenRecent(const QString& path);
-  QPlainTextEdit* ActiveTextBox() const;
+  // The text of the active editor window, or null.
+  EditorText* ActiveTextBox() const;
   void ClipboardCopy();
   void ClipboardCut();
   void ClipboardPaste();

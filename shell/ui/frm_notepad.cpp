@@ -6,15 +6,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/document_table.h"
 #include "ui/frm_mdi.h"
-#include "ui/line_breaks.h"
+#include "ui/nc_text_box.h"
 #include "ui/program_font.h"
 
 namespace qbx::shell {
@@ -28,24 +25,13 @@ std::function<void()>& TextFocusHook() {
 
 void FrmNotePad::SetTextFocusHook(std::function<void()> hook) { TextFocusHook() = std::move(hook); }
 
-QString RawPlainText(const QTextDocument& document) {
-  // toPlainText() would turn no-break spaces into blanks; the raw text keeps
-  // every character and separates paragraphs with U+2029.
-  QString text = document.toRawText();
-  for (QChar& c : text) {
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
-  }
-  return text;
-}
-
 FrmNotePad::FrmNotePad(FrmMdi* frame, int slot) : frame_(frame), slot_(slot) {
   setObjectName(QStringLiteral("frmNotePad"));
   setWindowTitle(QStringLiteral("Untitled"));
   setAttribute(Qt::WA_DeleteOnClose, false);
 
-  text1_ = new QPlainTextEdit(this);
+  text1_ = new NcTextBox(this);
   text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The text box's own font: the system's fixed-pitch font. Windows opened
   // from a file, and window 1, take the editor font of the settings instead.
   text1_->setFont(ProgramFont("SYSTEM", 10));
@@ -55,11 +41,11 @@ FrmNotePad::FrmNotePad(FrmMdi* frame, int slot) : frame_(frame), slot_(slot) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text1_);
 
-  connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
+  connect(text1_, &NcTextBox::textChanged, this, [this] {
     DocumentTable& table = DocStates();
     if (slot_ >= 1 && slot_ <= table.Count()) table.State(slot_).Modified = -1;
   });
-  connect(text1_, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint& pos) {
+  connect(text1_, &NcTextBox::customContextMenuRequested, this, [this](const QPoint& pos) {
     EditMenu()->popup(text1_->viewport()->mapToGlobal(pos));
   });
 
@@ -89,18 +75,16 @@ void FrmNotePad::SetFilePath(const QString& path) {
   setWindowTitle(path.toUpper());
 }
 
-QString FrmNotePad::PlainText() const { return RawPlainText(*text1_->document()); }
+EditorText& FrmNotePad::Editor() const { return *text1_; }
 
-QString FrmNotePad::SelectedText() const {
-  QString text = text1_->textCursor().selectedText();
-  for (QChar& c : text) {
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
-  }
-  return text;
-}
+QString FrmNotePad::PlainText() const { return FromEditorBytes(text1_->Text()); }
 
-void FrmNotePad::SetPlainText(const QString& text) {
-  text1_->setPlainText(WithLfLineBreaks(text));
+QString FrmNotePad::SelectedText() const { return shell::SelectedText(*text1_); }
+
+void FrmNotePad::SetPlainText(const QString& text) { LoadBytes(EditorBytes(text)); }
+
+void FrmNotePad::LoadBytes(std::string_view bytes) {
+  text1_->Load(bytes);
   lastWasUndo_ = false;
 }
 
@@ -120,12 +104,11 @@ void FrmNotePad::ShowRecentEntries() {
 }
 
 void FrmNotePad::UndoRedo() {
-  QTextDocument* doc = text1_->document();
-  if (lastWasUndo_ && doc->isRedoAvailable()) {
-    text1_->redo();
+  if (lastWasUndo_ && text1_->CanRedo()) {
+    text1_->Redo();
     lastWasUndo_ = false;
   } else {
-    text1_->undo();
+    text1_->Undo();
     lastWasUndo_ = true;
   }
 }

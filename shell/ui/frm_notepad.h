@@ -1,6 +1,7 @@
 #pragma once
 // An NC editor window: a child window of the frame holding one NC program as
-// plain text in Text1. Its slot number (in the frame's table of editor
+// 8-bit text in Text1 (ui/nc_text_box.h); commands reach the text through
+// Editor() (ui/editor_text.h). Its slot number (in the frame's table of editor
 // windows) is its tag; its caption is "Untitled", "Untitled:" and the slot
 // number, or the file's path in upper case. The path the window saves to is
 // kept apart from the caption, since on Linux the upper-case form names
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "core/recent_files.h"
 #include "ui/command_menus.h"
@@ -23,12 +25,12 @@
 class QAction;
 class QMdiSubWindow;
 class QMenu;
-class QPlainTextEdit;
-class QTextDocument;
 
 namespace qbx::shell {
 
+class EditorText;
 class FrmMdi;
+class NcTextBox;
 
 class FrmNotePad : public QWidget {
   Q_OBJECT
@@ -41,7 +43,9 @@ class FrmNotePad : public QWidget {
   ~FrmNotePad() override;
 
   int Slot() const { return slot_; }
-  QPlainTextEdit* Text1() const { return text1_; }
+  NcTextBox* Text1() const { return text1_; }
+  // The text, as every command reads and changes it.
+  EditorText& Editor() const;
   // The child window that holds this window in the frame.
   QMdiSubWindow* SubWindow() const;
 
@@ -51,13 +55,15 @@ class FrmNotePad : public QWidget {
   void SetFilePath(const QString& path);
   QString Caption() const { return windowTitle(); }
 
-  // The text with LF line breaks, every character as held (a no-break space
-  // stays one), ready to be written as 8-bit bytes.
+  // The text with LF line breaks, each byte as its Latin-1 character.
   QString PlainText() const;
   // The selected text in the same form (empty when nothing is selected).
   QString SelectedText() const;
   // Replaces the whole text (line breaks CR LF, LF or CR).
   void SetPlainText(const QString& text);
+  // Replaces the whole text by the bytes of an NC program (lines separated by
+  // LF), each byte kept; nothing to undo afterwards.
+  void LoadBytes(std::string_view bytes);
 
   // The window's menus.
   const CommandMenus& Menus() const { return *menus_; }
@@ -88,15 +94,12 @@ class FrmNotePad : public QWidget {
   FrmMdi* frame_;
   int slot_;
   QString filePath_;
-  QPlainTextEdit* text1_ = nullptr;
+  NcTextBox* text1_ = nullptr;
   std::unique_ptr<CommandMenus> menus_;
   RecentMenu recent_;
   QList<QAction*> windowList_;
   bool unloading_ = false;
   bool lastWasUndo_ = false;
 };
-
-// The text of a QTextDocument with LF line breaks, no-break spaces kept.
-QString RawPlainText(const QTextDocument& document);
 
 }  // namespace qbx::shell

@@ -3,9 +3,14 @@
 // labels want LF alone.
 #include <QString>
 
+class QTextDocument;
+
 namespace qbx::shell {
 
 // The text with every CR LF, and every lone CR, turned into LF.
 QString WithLfLineBreaks(const QString& text);
+
+// The text of a QTextDocument with LF line breaks, no-break spaces kept.
+QString RawPlainText(const QTextDocument& document);
 
 }  // namespace qbx::shell

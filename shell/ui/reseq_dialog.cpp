@@ -6,22 +6,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/program_state.h"
+#include "ui/editor_text.h"
 #include "ui/field_binder.h"
 #include "ui/frm_mdi.h"
 #include "ui/frm_notepad.h"
 #include "ui/twips.h"
+#include "ui/wait_box.h"
 
 namespace qbx::shell {
 
@@ -164,36 +163,32 @@ void RunResequence(FrmNotePad* window) {
   Program().DialogOK = 0;
   dialog->exec();
   if (Program().DialogOK != -1 || dialog.isNull() || target.isNull()) return;
-  ApplyResequence(target->Text1(), dialog->Settings());
+  ApplyResequence(target->Editor(), dialog->Settings());
 }
 
-void ApplyResequence(QPlainTextEdit* box, const ReseqSettings& settings) {
-  QTextDocument* document = box->document();
-  const QString before = document->toRawText();
-  const std::u16string after = Resequence(Units(before), settings);
-  const TextChange change = ChangedRange(Units(before), after);
-  if (change.removed == 0 && change.inserted == 0) return;
-
-  const QTextCursor caret = box->textCursor();
-  const int line = caret.blockNumber();
-  const int column = caret.positionInBlock();
-
-  // No repainting while the text is replaced; a long program takes a while
-  // (the text box takes some microseconds a line).
+void ApplyResequence(EditorText& box, const ReseqSettings& settings) {
+  const std::string_view before = box.Text();
+  std::optional<Wait> wait;
+  if (before.size() >= kLongTextBytes) wait.emplace();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  box->setUpdatesEnabled(false);
-  QTextCursor edit(document);
-  edit.beginEditBlock();
-  edit.setPosition(static_cast<int>(change.start));
-  edit.setPosition(static_cast<int>(change.start + change.removed), QTextCursor::KeepAnchor);
-  edit.insertText(QString::fromUtf16(after.data() + change.start,
-                                     static_cast<qsizetype>(change.inserted)));
-  edit.endEditBlock();
+  std::string after = Resequence(before, settings);
+  const TextChange change = ChangedRange(before, after);
+  if (change.removed != 0 || change.inserted != 0) {
+    const std::int64_t caret = box.SelectionEnd();
+    const std::int64_t line = box.LineOf(caret);
+    const std::int64_t column = caret - box.LineStart(line);
+    const auto start = static_cast<std::int64_t>(change.start);
+    box.BeginUndoStep();
+    box.Replace(start, start + static_cast<std::int64_t>(change.removed),
+                std::string_view(after).substr(change.start, change.inserted));
+    box.EndUndoStep();
+    after = std::string();  // no second copy of the program while the caret moves
 
-  QTextCursor moved(document->findBlockByNumber(std::min(line, document->blockCount() - 1)));
-  moved.setPosition(moved.block().position() + std::min(column, moved.block().length() - 1));
-  box->setTextCursor(moved);
-  box->setUpdatesEnabled(true);
+    const std::int64_t lineStart = box.LineStart(std::min(line, box.LineCount() - 1));
+    const std::int64_t nextLine = line + 1 < box.LineCount() ? box.LineStart(line + 1) - 1
+                                                              : box.Length();
+    box.GoTo(std::min(lineStart + column, nextLine));
+  }
   QApplication::restoreOverrideCursor();
 }
 

@@ -7,8 +7,8 @@
 // settings next time. Its close box counts as Cancel and throws it away, so
 // the next showing starts from the defaults. Renumbering runs only after OK.
 //
-// The new text goes into the window as one edit of the range that changed, so
-// one Undo gives the old text back.
+// The new text goes into the window as one replace of the range that changed,
+// inside one undo step, so one Undo gives the old text back.
 #include <QString>
 
 #include "core/resequence.h"
@@ -16,10 +16,10 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace qbx::shell {
 
+class EditorText;
 class FrmNotePad;
 
 class Reseq : public DialogBase {
@@ -58,9 +58,9 @@ class Reseq : public DialogBase {
 // shows Reseq modally and, after OK, renumbers the window's text.
 void RunResequence(FrmNotePad* window);
 
-// Renumbers the text of box with settings as one edit (no edit when nothing
-// changes). The caret keeps its line, and its column as far as the line
-// allows.
-void ApplyResequence(QPlainTextEdit* box, const ReseqSettings& settings);
+// Renumbers the text of box with settings as one replace in one undo step (no
+// edit when nothing changes). The caret keeps its line, and its column as far
+// as the line allows.
+void ApplyResequence(EditorText& box, const ReseqSettings& settings);
 
 }  // namespace qbx::shell

@@ -2,12 +2,15 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStyle>
+#include <QThread>
+#include <QWindow>
 
 #include "ui/twips.h"
 
@@ -19,6 +22,22 @@ QPointer<WaitBox> g_box;
 
 void LetEventsThrough() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The window system maps a new window after some round trips: until it is
+// exposed, a paint reaches nobody and the box would stand as an empty frame
+// while the job runs. Waits at most a second.
+void LetBoxAppear(WaitBox& box) {
+  QElapsedTimer waited;
+  waited.start();
+  LetEventsThrough();
+  while (box.windowHandle() != nullptr && !box.windowHandle()->isExposed() &&
+         waited.elapsed() < 1000) {
+    QThread::msleep(5);
+    LetEventsThrough();
+  }
+  box.repaint();
+  LetEventsThrough();
 }
 
 }  // namespace
@@ -69,8 +88,7 @@ Wait::Wait() {
   CenterOnScreen(&box);
   box.show();
   box.raise();
-  LetEventsThrough();
-  box.repaint();
+  LetBoxAppear(box);
 }
 
 Wait::~Wait() {

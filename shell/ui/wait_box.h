@@ -4,14 +4,22 @@
 // Used as a scope object around the job:
 //     { Wait wait; LongJob(); }
 // Making a Wait shows the box (centred, not modal, with the wait pointer) and
-// lets pending window events other than user input through so that it paints;
+// lets pending window events other than user input through until the box is
+// on the screen and painted, picture and text, before the job starts;
 // its end hides the box and lets them through again. Nested Waits share the
 // one box, which hides when the outermost ends.
 #include <QDialog>
 
+#include <cstddef>
+
 class QLabel;
 
 namespace qbx::shell {
+
+// Texts at least this long (about 200,000 lines of G-code) may keep a command
+// busy for half a second (reading, saving, renumbering, showing them): the
+// commands show the wait box while they work on one.
+inline constexpr std::size_t kLongTextBytes = std::size_t{8} << 20;
 
 // The box itself: loaded at its first use, hidden (not deleted) after each job.
 class WaitBox : public QDialog {

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <cstdlib>
@@ -680,9 +679,7 @@ TEST_F(MacroTest, OkAsksForEachPlaceholderAndInsertsAtTheCaret) {
   FrmNotePad* window = Frame().ActiveDocument();
   ASSERT_NE(window, nullptr);
   window->SetPlainText("N10 G90\nN30 M30\n");
-  QTextCursor caret = window->Text1()->textCursor();
-  caret.setPosition(8);  // start of the second line
-  window->Text1()->setTextCursor(caret);
+  window->Editor().GoTo(8);  // start of the second line
 
   OpenDialog();
   ClickEntry(1);
@@ -700,11 +697,11 @@ TEST_F(MacroTest, OkAsksForEachPlaceholderAndInsertsAtTheCaret) {
   EXPECT_EQ(Program().DialogOK, -1);
   EXPECT_FALSE(Dialog().isVisible());
   EXPECT_EQ(window->PlainText(), "N10 G90\nG00 X1.5 Y2\nN30 M30\n");
-  EXPECT_EQ(window->Text1()->textCursor().position(), 8 + 12);
+  EXPECT_EQ(window->Editor().SelectionEnd(), 8 + 12);
   EXPECT_TRUE(Modified(window));
   EXPECT_EQ(LibraryBytes(), kLibrary) << "edits are inserted, not stored";
   // One edit: one undo takes it back.
-  window->Text1()->undo();
+  window->Editor().Undo();
   EXPECT_EQ(window->PlainText(), "N10 G90\nN30 M30\n");
 }
 
@@ -716,10 +713,7 @@ TEST_F(MacroTest, OkReplacesTheSelectionOfTheActiveEditorWindow) {
   ASSERT_NE(one, two);
   one->SetPlainText("N10 T1 M06\n");
   two->SetPlainText("N10 T2 M06\n");
-  QTextCursor select = one->Text1()->textCursor();
-  select.setPosition(4);
-  select.setPosition(6, QTextCursor::KeepAnchor);  // "T1"
-  one->Text1()->setTextCursor(select);
+  one->Editor().Select(4, 6);  // "T1"
   Frame().MdiArea()->setActiveSubWindow(one->SubWindow());
   ASSERT_EQ(Frame().ActiveDocument(), one);
 

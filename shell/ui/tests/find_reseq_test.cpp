@@ -11,11 +11,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextCursor>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,22 +63,13 @@ class FindReseqTest : public testing::FrameTest {
     doc_->SetPlainText(text);
     Caret(caret);
   }
-  void Caret(int position) {
-    QTextCursor c = doc_->Text1()->textCursor();
-    c.setPosition(position);
-    doc_->Text1()->setTextCursor(c);
-  }
-  void Select(int start, int end) {
-    QTextCursor c = doc_->Text1()->textCursor();
-    c.setPosition(start);
-    c.setPosition(end, QTextCursor::KeepAnchor);
-    doc_->Text1()->setTextCursor(c);
-  }
+  void Caret(int position) { doc_->Editor().GoTo(position); }
+  void Select(int start, int end) { doc_->Editor().Select(start, end); }
   // The selection as "start+length".
   std::string Selection() const {
-    const QTextCursor c = doc_->Text1()->textCursor();
-    return std::to_string(c.selectionStart()) + "+" +
-           std::to_string(c.selectionEnd() - c.selectionStart());
+    const EditorText& e = doc_->Editor();
+    return std::to_string(e.SelectionStart()) + "+" +
+           std::to_string(e.SelectionEnd() - e.SelectionStart());
   }
 
   // Search > Find, then the dialog's text box set to text (empty: leave it).
@@ -188,8 +177,10 @@ TEST_F(FindReseqTest, MessageQuotesTheTextAsTyped) {
   FrmFind* find = OpenFind(QStringLiteral("x\u00C4\u20AC"));
   QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
   EXPECT_EQ(Messages(), QStringList{QStringLiteral("Cannot find \"x\u00C4\u20AC\"")});
-  // The same text, found ignoring case; Enter in the box presses Find.
-  SetText(QStringLiteral("G1 X\u00E4\u20AC"), 0);
+  // An NC program is 8-bit text: a Latin-1 text like it is found ignoring
+  // case; Enter in the box presses Find.
+  find->Text1()->setText(QStringLiteral("x\u00C4\u00B0"));
+  SetText(QStringLiteral("G1 X\u00E4\u00B0"), 0);
   QTest::keyClick(find->Text1(), Qt::Key_Return);
   EXPECT_EQ(Selection(), "3+3");
 }
@@ -271,7 +262,7 @@ TEST_F(FindReseqTest, SearchesTheActiveWindowAndLeavesStateAloneWithoutOne) {
   FrmFind* find = OpenFind(QStringLiteral("G1"));
   Frame().MdiArea()->setActiveSubWindow(second->SubWindow());
   QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
-  EXPECT_EQ(second->Text1()->textCursor().selectionStart(), 2);
+  EXPECT_EQ(second->Editor().SelectionStart(), 2);
   EXPECT_EQ(Selection(), "0+0");
 
   // No editor window at all: nothing changes, nothing is said.
@@ -559,7 +550,7 @@ TEST_F(FindReseqTest, LargeProgramRenumbersAsOneEdit) {
   QElapsedTimer timer;
   timer.start();
   ReseqSettings settings;
-  ApplyResequence(doc_->Text1(), settings);
+  ApplyResequence(doc_->Editor(), settings);
   const qint64 apply = timer.restart();
   const QString after = doc_->PlainText();
   EXPECT_TRUE(after.endsWith(QStringLiteral("N%1G1 X10.5\n").arg(qint64(lines) * 3 / 4 * 10)));
@@ -572,8 +563,8 @@ TEST_F(FindReseqTest, LargeProgramRenumbersAsOneEdit) {
   timer.restart();
   FindInActiveEditor();
   const qint64 find = timer.restart();
-  EXPECT_EQ(doc_->Text1()->textCursor().selectedText(), QString::fromStdString(Program().FindText));
-  doc_->Text1()->undo();
+  EXPECT_EQ(doc_->SelectedText(), QString::fromStdString(Program().FindText));
+  doc_->Editor().Undo();
   const qint64 undo = timer.elapsed();
   EXPECT_EQ(doc_->PlainText(), text);
   std::printf("[ editor  ] %d lines: renumber %lld ms, find at the end %lld ms, undo %lld ms\n",

@@ -9,7 +9,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QTextCursor>
 #include <QTest>
 
 #include <cstdlib>
@@ -35,18 +34,11 @@ using Kind = ScriptedPrompter::Kind;
 FrmNotePad* WithText(FrmMdi& frame, const QString& text, int caret) {
   FrmNotePad* doc = frame.Document(1);
   doc->SetPlainText(text);
-  QTextCursor c = doc->Text1()->textCursor();
-  c.setPosition(caret);
-  doc->Text1()->setTextCursor(c);
+  doc->Editor().GoTo(caret);
   return doc;
 }
 
-void Select(FrmNotePad* doc, int start, int end) {
-  QTextCursor c = doc->Text1()->textCursor();
-  c.setPosition(start);
-  c.setPosition(end, QTextCursor::KeepAnchor);
-  doc->Text1()->setTextCursor(c);
-}
+void Select(FrmNotePad* doc, int start, int end) { doc->Editor().Select(start, end); }
 
 TEST_F(FrameTest, DeleteTakesTheLineBreakAsOneAndNothingAtTheEnd) {
   StartFrame();

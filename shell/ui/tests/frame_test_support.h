@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QString>
 #include <QTest>
 
@@ -25,6 +24,7 @@
 #include "core/program_state.h"
 #include "ui/frm_mdi.h"
 #include "ui/frm_notepad.h"
+#include "ui/nc_text_box.h"
 #include "ui/prompter.h"
 
 namespace qbx::shell::testing {
@@ -88,8 +88,8 @@ class FrameTest : public ::testing::Test {
 
   // Types text at the end of window's text box (marks it changed).
   static void Type(FrmNotePad* window, const QString& text) {
-    window->Text1()->moveCursor(QTextCursor::End);
-    window->Text1()->insertPlainText(text);
+    EditorText& editor = window->Editor();
+    editor.Replace(editor.Length(), editor.Length(), EditorBytes(text));
   }
   static bool Modified(FrmNotePad* window) {
     return DocStates().State(window->Slot()).Modified == -1;

@@ -1,0 +1,49 @@
+#pragma once
+// The text box of an NC editor window: a plain 8-bit text box (every byte of
+// a file kept as read, shown as Latin-1) that offers the editor interface the
+// program's commands use.
+//
+// A replace of a long range (a renumbering of a whole program) would make the
+// undo history hold the old and the new text: a history that already holds
+// such a long edit is dropped first, so the history never holds more than one
+// of them and memory stays bounded, whatever the number of renumberings.
+#include "ui/editor_text.h"
+#include "ui/plain_text_box.h"
+
+namespace qbx::shell {
+
+class NcTextBox : public PlainTextBox, public EditorText {
+  Q_OBJECT
+
+ public:
+  // Replaced ranges at least this long (in bytes) count as long edits.
+  static constexpr std::int64_t kLongEdit = std::int64_t{1} << 20;
+
+  explicit NcTextBox(QWidget* parent = nullptr);
+
+  std::string_view Text() const override { return Bytes(); }
+  std::int64_t Length() const override;
+  std::int64_t LineCount() const override;
+  std::int64_t LineOf(std::int64_t pos) const override;
+  std::int64_t LineStart(std::int64_t line) const override;
+  std::int64_t SelectionStart() const override { return SelectionStartPos(); }
+  std::int64_t SelectionEnd() const override { return SelectionEndPos(); }
+  void Select(std::int64_t start, std::int64_t end) override;
+  void Replace(std::int64_t start, std::int64_t end, std::string_view bytes) override;
+  void BeginUndoStep() override;
+  void EndUndoStep() override;
+  void Undo() override;
+  void Redo() override;
+  bool CanRedo() const override;
+  QRect PositionRect(std::int64_t pos) const override;
+  QWidget* Widget() override { return this; }
+
+  // Replaces the whole text (see PlainTextBox::SetBytes).
+  void Load(std::string_view bytes);
+
+ private:
+  // The undo history holds a long edit (made since the last load).
+  bool historyHoldsLongEdit_ = false;
+};
+
+}  // namespace qbx::shell

@@ -1,0 +1,104 @@
+#include "ui/plain_text_box.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QPalette>
+
+namespace qbx::shell {
+
+namespace {
+
+// Takes the keys off the component's commands that a plain text box does not
+// have (line and case commands, zoom, overtype, rectangular selections), so
+// that they neither change the text nor hide the program's own shortcuts
+// (Ctrl+L is Lathe Geometry). Alt+Backspace is the program's Undo/Redo.
+void KeepPlainKeys(QsciCommandSet& commands) {
+  using C = QsciCommand::Command;
+  const C removed[] = {
+      C::LineDownRectExtend, C::LineUpRectExtend, C::CharLeftRectExtend, C::CharRightRectExtend,
+      C::HomeRectExtend, C::VCHomeRectExtend, C::LineEndRectExtend, C::PageUpRectExtend,
+      C::PageDownRectExtend, C::VerticalCentreCaret, C::DeleteLineLeft, C::DeleteLineRight,
+      C::LineDelete, C::LineCut, C::LineCopy, C::LineTranspose, C::LineDuplicate,
+      C::MoveSelectedLinesUp, C::MoveSelectedLinesDown, C::SelectionDuplicate,
+      C::SelectionLowerCase, C::SelectionUpperCase, C::EditToggleOvertype, C::Formfeed, C::ZoomIn,
+      C::ZoomOut, C::ReverseLines,
+  };
+  for (const C command : removed) {
+    if (QsciCommand* c = commands.find(command)) {
+      c->setKey(0);
+      c->setAlternateKey(0);
+    }
+  }
+  if (QsciCommand* undo = commands.find(C::Undo)) undo->setAlternateKey(0);
+}
+
+}  // namespace
+
+PlainTextBox::PlainTextBox(Encoding encoding, QWidget* parent) : QsciScintilla(parent) {
+  setUtf8(encoding == Encoding::Utf8);
+  setEolMode(EolUnix);
+  setWrapMode(WrapNone);
+  setFolding(NoFoldStyle);
+  // No lexer: the text is never styled, so the component keeps no per
+  // character work to do on a long text.
+  SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
+  for (int margin = 0; margin < 5; ++margin) setMarginWidth(margin, 0);
+  setMarginsBackgroundColor(palette().color(QPalette::Base));
+  // The horizontal scroll bar reaches as far as the longest line shown.
+  setScrollWidth(1);
+  setScrollWidthTracking(true);
+  SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
+  KeepPlainKeys(*standardCommands());
+  setFont(font());
+}
+
+void PlainTextBox::setFont(const QFont& font) {
+  QsciScintilla::setFont(font);
+  QWidget::setFont(font);
+  SendScintilla(SCI_STYLECLEARALL);
+  ApplyColours();
+}
+
+void PlainTextBox::ApplyColours() {
+  const QPalette p = palette();
+  SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT),
+                p.color(QPalette::Base));
+  SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT),
+                p.color(QPalette::Text));
+  SendScintilla(SCI_STYLESETBACK, 0UL, p.color(QPalette::Base));
+  SendScintilla(SCI_STYLESETFORE, 0UL, p.color(QPalette::Text));
+  setCaretForegroundColor(p.color(QPalette::Text));
+  setSelectionBackgroundColor(p.color(QPalette::Highlight));
+  setSelectionForegroundColor(p.color(QPalette::HighlightedText));
+}
+
+std::string_view PlainTextBox::Bytes() const {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  if (length <= 0) return {};
+  const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+  return {bytes, static_cast<std::size_t>(length)};
+}
+
+void PlainTextBox::SetBytes(std::string_view bytes) {
+  // Loading is no edit the user could undo: the history would hold the whole
+  // text a second time.
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
+  if (!bytes.empty()) {
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+  }
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETSAVEPOINT);
+  SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+long PlainTextBox::SelectionStartPos() const { return SendScintilla(SCI_GETSELECTIONSTART); }
+
+long PlainTextBox::SelectionEndPos() const { return SendScintilla(SCI_GETSELECTIONEND); }
+
+}  // namespace qbx::shell

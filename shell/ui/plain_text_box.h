@@ -1,0 +1,45 @@
+#pragma once
+// A plain text box on the Scintilla editing component, as the NC editor and
+// the results window use it: one font and colour for the whole text, no
+// lexer, no margins, no folding, no word wrap; the window's colours, the
+// system's selection colours. The component keeps its text in one gap buffer
+// with a line index, so a text of millions of lines opens, scrolls and
+// changes as quickly as a small one.
+//
+// Encoding::Latin1 keeps every byte as it was given (NUL bytes included) and
+// shows it as its Latin-1 character; Encoding::Utf8 holds any Unicode text.
+// Lines are separated by LF; Enter inserts LF and pasted text has its line
+// breaks made LF.
+#include <Qsci/qsciscintilla.h>
+
+#include <string_view>
+
+namespace qbx::shell {
+
+class PlainTextBox : public QsciScintilla {
+  Q_OBJECT
+
+ public:
+  enum class Encoding { Latin1, Utf8 };
+
+  PlainTextBox(Encoding encoding, QWidget* parent = nullptr);
+
+  // The whole text, font and colours set with one call of the component.
+  void setFont(const QFont& font);
+
+  // The text's bytes (Latin-1 or UTF-8, as the box's encoding), valid until
+  // the text next changes.
+  std::string_view Bytes() const;
+  // Replaces the whole text by bytes of the box's encoding, NUL bytes kept;
+  // the caret goes to the start and the undo history is emptied.
+  void SetBytes(std::string_view bytes);
+
+  // The selection as byte positions.
+  long SelectionStartPos() const;
+  long SelectionEndPos() const;
+
+ private:
+  void ApplyColours();
+};
+
+}  // namespace qbx::shell
