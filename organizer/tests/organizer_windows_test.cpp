@@ -38,6 +38,7 @@
 #include "ui/data_messages_route.h"
 #include "ui/printer_service.h"
 #include "ui/prompter.h"
+#include "ui/results_form.h"
 
 namespace qbx::organizer {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(OrganizerWindows, CardShowsTheBoxesWithoutCountries) {
   QTest::keyClicks(Child<QLineEdit>(&form, "tPhone_1"), "555");
   QString shown;
   WhenModal([&](QWidget* w) {
-    shown = w->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+    shown = qobject_cast<shell::ResultsForm*>(w)->Text();
     w->close();
   });
   form.PrintCard();

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "ui/text_printing.h"
 #include "ui/twips.h"
 #include "ui/line_breaks.h"
+#include "ui/plain_text_box.h"
 #include "ui/wait_box.h"
 
 namespace qbx::shell {
@@ -44,9 +44,8 @@ ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
   frame_ = new QGroupBox(
       QStringLiteral("Select The Text to Copy and Press Copy,  or Press Copy All"), this);
   frame_->setObjectName(QStringLiteral("Frame1"));
-  text1_ = new QPlainTextEdit(frame_);
+  text1_ = new PlainTextBox(PlainTextBox::Encoding::Utf8, frame_);
   text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   text1_->setFont(EditorFont());
   auto* frameLayout = new QVBoxLayout(frame_);
   frameLayout->addWidget(text1_);
@@ -73,19 +72,13 @@ ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
   text1_->setFocus();
 }
 
-namespace {
-// Texts longer than this (about 30,000 lines of G-code) show the wait box
-// while the text box takes them in.
-constexpr qsizetype kWaitTextLength = 1000000;
-}  // namespace
-
 void ResultsForm::Show(const QString& text, QWidget* parent) {
   QPointer<ResultsForm> form = new ResultsForm(parent);
   {
-    // A long text (a posted program of many thousand blocks) takes the text
-    // box seconds to take in: the wait box says so meanwhile.
+    // A long text (a posted program of hundreds of thousands of blocks)
+    // takes a moment to go in: the wait box says so meanwhile.
     std::optional<Wait> wait;
-    if (text.size() > kWaitTextLength) wait.emplace();
+    if (static_cast<std::size_t>(text.size()) >= kLongTextBytes) wait.emplace();
     form->SetText(text);
   }
   CenterOnScreen(form);
@@ -103,24 +96,30 @@ void ResultsForm::Show(const char* text, QWidget* parent) {
 
 void ResultsForm::SetText(const QString& text) {
   const qsizetype nul = text.indexOf(QChar(u'\0'));
-  text1_->setPlainText(WithLfLineBreaks(nul < 0 ? text : text.left(nul)));
+  const QByteArray utf8 = WithLfLineBreaks(nul < 0 ? text : text.left(nul)).toUtf8();
+  text1_->SetBytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-QString ResultsForm::Text() const { return text1_->toPlainText(); }
+QString ResultsForm::Text() const {
+  const std::string_view bytes = text1_->Bytes();
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 void ResultsForm::Copy() {
-  QString selected = text1_->textCursor().selectedText();
-  selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  const std::string_view bytes = text1_->Bytes();
+  const long start = text1_->SelectionStartPos();
+  const std::string_view selected =
+      bytes.substr(static_cast<std::size_t>(start),
+                   static_cast<std::size_t>(text1_->SelectionEndPos() - start));
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  clipboard->setText(selected);
+  clipboard->setText(QString::fromUtf8(selected.data(), static_cast<qsizetype>(selected.size())));
 }
 
 void ResultsForm::CopyAll() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  clipboard->setText(text1_->toPlainText());
+  clipboard->setText(Text());
 }
 
 void ResultsForm::Print() {
@@ -129,7 +128,7 @@ void ResultsForm::Print() {
   std::unique_ptr<QPrinter> printer = Printer().MakePrinter(*request);
   const int copies = request->copies > 0 ? request->copies : 1;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const TextPrintResult result = PrintText(*printer, text1_->toPlainText(), EditorFont(), copies);
+  const TextPrintResult result = PrintText(*printer, Text(), EditorFont(), copies);
   QGuiApplication::restoreOverrideCursor();
   if (result.status == TextPrintResult::Status::Failed) {
     Prompt().Message(PrinterErrorMessage(result.errorNumber, *printer));

@@ -13,10 +13,11 @@
 #include <string>
 
 class QGroupBox;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace qbx::shell {
+
+class PlainTextBox;
 
 class ResultsForm : public QDialog {
   Q_OBJECT
@@ -52,7 +53,7 @@ class ResultsForm : public QDialog {
 
  private:
   QGroupBox* frame_ = nullptr;
-  QPlainTextEdit* text1_ = nullptr;
+  PlainTextBox* text1_ = nullptr;
 };
 
 }  // namespace qbx::shell

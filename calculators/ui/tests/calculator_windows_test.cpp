@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,6 +34,7 @@
 #include "ui/prompter.h"
 #include "calculator_test_support.h"
 #include "window_test_support.h"
+#include "ui/results_form.h"
 
 namespace qbx::calculators {
 namespace {
@@ -97,9 +97,9 @@ TEST_F(CalculatorWindows, SineBarReturnInTheAngleComputesOnceAndReports) {
     QTest::keyClicks(angle, QStringLiteral("45"));
     WhenModal([&report](QWidget* results) {
       // The results window comes after OK.
-      auto* text = results->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
-      ASSERT_NE(text, nullptr);
-      report = text->toPlainText();
+      auto* form = qobject_cast<shell::ResultsForm*>(results);
+      ASSERT_NE(form, nullptr);
+      report = form->Text();
       results->close();
     });
     QTest::keyClick(angle, Qt::Key_Return);

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -32,6 +31,7 @@
 #include "ui/dialog_driver.h"
 #include "ui/prompter.h"
 #include "window_test_support.h"
+#include "ui/results_form.h"
 
 namespace qbx::calculators {
 namespace {
@@ -231,9 +231,7 @@ QString RunCommand(const char* handler, std::function<void(QWidget*)> inModal) {
   auto report = std::make_shared<QString>();
   WhenModal([inModal, report](QWidget* w) {
     WhenModal([report](QWidget* results) {
-      if (auto* text = results->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))) {
-        *report = text->toPlainText();
-      }
+      if (auto* form = qobject_cast<shell::ResultsForm*>(results)) *report = form->Text();
       results->close();
     });
     inModal(w);

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -29,6 +28,7 @@
 #include "ui/prompter.h"
 #include "calculator_test_support.h"
 #include "window_test_support.h"
+#include "ui/results_form.h"
 
 namespace qbx::calculators {
 namespace {
@@ -234,7 +234,7 @@ TEST_F(ShopFloorWindows, TaperIsModelessAndASecondCommandBringsItBack) {
   EXPECT_EQ(shown, 1);
   QString report;
   WhenModal([&report](QWidget* results) {
-    report = Child<QPlainTextEdit>(results, "Text1")->toPlainText();
+    report = qobject_cast<shell::ResultsForm*>(results)->Text();
     results->close();
   });
   QTest::mouseClick(Child<QPushButton>(taper, "BOK"), Qt::LeftButton);

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +24,7 @@
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
+#include "ui/results_form.h"
 
 namespace qbx::geometry {
 namespace {
@@ -121,7 +121,7 @@ TEST_F(ModifyWindowTest, ListAllShowsTheResultsWindow) {
   AddLine(0, 0, 1, 1);
   QString shown;
   OnShown("ResultsForm", [&](QWidget* modal) {
-    if (auto* text = modal->findChild<QPlainTextEdit*>("Text1")) shown = text->toPlainText();
+    if (auto* form = qobject_cast<shell::ResultsForm*>(modal)) shown = form->Text();
     modal->hide();
   });
   window_->Trigger("mnuilistall");

@@ -10,13 +10,13 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/help_service.h"
 #include "core/program_state.h"
+#include "ui/plain_text_box.h"
 #include "ui/printer_service.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
@@ -30,7 +30,7 @@ using testing::PdfPages;
 using testing::PdfText;
 using testing::WhenModal;
 
-QPlainTextEdit* Text1(QWidget* form) { return form->findChild<QPlainTextEdit*>("Text1"); }
+PlainTextBox* Text1(QWidget* form) { return form->findChild<PlainTextBox*>("Text1"); }
 QPushButton* Button(QWidget* form, const char* name) {
   return form->findChild<QPushButton*>(name);
 }
@@ -90,13 +90,16 @@ TEST_F(ResultsFormTest, ShowPutsTheTextUpToTheFirstNulAndReturnsWhenHidden) {
       {[] { ResultsForm::Show(std::string("X = 1\xB0\r\nY\0Z", 11)); },
        QString::fromUtf8("X = 1\xC2\xB0\nY")},
       {[] { ResultsForm::Show("plain"); }, "plain"},
+      // The organizer's lists carry dashes and prices.
+      {[] { ResultsForm::Show(QStringLiteral("9:00 \u2013 9:30\r\n12.50 \u20AC")); },
+       QStringLiteral("9:00 \u2013 9:30\n12.50 \u20AC")},
   };
   for (const Case& c : cases) {
     QString shown;
     QString title;
     WhenModal([&](QWidget* w) {
       title = w->windowTitle();
-      shown = Text1(w)->toPlainText();
+      shown = qobject_cast<ResultsForm*>(w)->Text();
       QTest::mouseClick(Button(w, "Command3D3"), Qt::LeftButton);
     });
     c.show();
@@ -109,12 +112,11 @@ TEST_F(ResultsFormTest, ShowPutsTheTextUpToTheFirstNulAndReturnsWhenHidden) {
   }
 }
 
-// A posted program of many thousand blocks takes the text box seconds to take
-// in: the wait box is up meanwhile, and gone when the window shows.
+// A posted program of some hundred thousand blocks takes a moment to go in:
+// the wait box is up meanwhile, and gone when the window shows.
 TEST_F(ResultsFormTest, AVeryLongTextShowsTheWaitBoxWhileItLoads) {
   if (WaitBox::Existing() != nullptr) GTEST_SKIP() << "the wait box was made by an earlier test";
-  QString text;
-  for (int i = 0; i < 40000; ++i) text += QStringLiteral("N%1 G01 X1.0000 Y-1.2500\r\n").arg(i);
+  const QString text = QStringLiteral("N1 G01 X1.0000 Y-1.2500\r\n").repeated(400000);
   bool waitHiddenWhenShown = false;
   WhenModal([&](QWidget* w) {
     waitHiddenWhenShown = WaitBox::Existing() != nullptr && !WaitBox::Existing()->isVisible();
@@ -134,10 +136,7 @@ TEST_F(ResultsFormTest, CopyTakesTheSelectionAndCopyAllTheWholeText) {
   QTest::mouseClick(Button(&form, "Command3D1"), Qt::LeftButton);
   EXPECT_EQ(clipboard->text(), QString()) << "nothing selected";
 
-  QTextCursor cursor = Text1(&form)->textCursor();
-  cursor.setPosition(3);
-  cursor.setPosition(9, QTextCursor::KeepAnchor);
-  Text1(&form)->setTextCursor(cursor);
+  Text1(&form)->SendScintilla(QsciScintillaBase::SCI_SETSEL, 3UL, 9L);
   QTest::mouseClick(Button(&form, "Command3D1"), Qt::LeftButton);
   EXPECT_EQ(clipboard->text(), QStringLiteral("X1\nG1 "));
 
@@ -209,7 +208,7 @@ TEST_F(ResultsPrintTest, ALongTextIsShownAndPrintedWhole) {
   clock.start();
   ResultsForm form;
   form.SetText(text);
-  EXPECT_EQ(Text1(&form)->blockCount(), 5001);  // the last line break starts an empty line
+  EXPECT_EQ(Text1(&form)->lines(), 5001);  // the last line break starts an empty line
   EXPECT_LT(clock.elapsed(), 2000) << "showing the text";
 
   QueueCopies(1);
