@@ -21,21 +21,28 @@ std::optional<std::string> ReadNcProgram(const std::filesystem::path& path) {
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) return std::nullopt;
-  return WithLfBreaks(bytes);
+  // In place: the text only gets shorter, and a long program is not held twice.
+  bytes.resize(MakeLfBreaks(bytes.data(), bytes.size()));
+  return bytes;
+}
+
+std::size_t MakeLfBreaks(char* text, std::size_t size) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      text[out++] = '\n';
+      if (i + 1 < size && text[i + 1] == '\n') ++i;
+    } else {
+      text[out++] = c;
+    }
+  }
+  return out;
 }
 
 std::string WithLfBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      out.push_back('\n');
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(c);
-    }
-  }
+  std::string out(text);
+  out.resize(MakeLfBreaks(out.data(), out.size()));
   return out;
 }
 

@@ -22,6 +22,8 @@ std::optional<std::string> ReadNcProgram(const std::filesystem::path& path);
 
 // Line breaks of text (CR LF, LF, lone CR) made LF.
 std::string WithLfBreaks(std::string_view text);
+// The same in place on size bytes at text; returns the new size.
+std::size_t MakeLfBreaks(char* text, std::size_t size);
 
 // The bytes a text (lines separated by LF) is saved as: every LF becomes CR LF,
 // and one CR LF ends the file unless the text already ends with a line break

@@ -5,10 +5,23 @@
 namespace qbx::shell {
 
 QString WithLfLineBreaks(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return t;
+  if (!text.contains(QLatin1Char('\r'))) return text;
+  // One pass: QString::replace moves the rest of the text for every batch of
+  // matches, which takes seconds on a text of a million lines.
+  QString out(text.size(), Qt::Uninitialized);
+  QChar* to = out.data();
+  const QChar* from = text.constData();
+  const QChar* const end = from + text.size();
+  while (from != end) {
+    if (*from == QLatin1Char('\r')) {
+      *to++ = QLatin1Char('\n');
+      if (++from != end && *from == QLatin1Char('\n')) ++from;
+    } else {
+      *to++ = *from++;
+    }
+  }
+  out.truncate(to - out.constData());
+  return out;
 }
 
 QString RawPlainText(const QTextDocument& document) {

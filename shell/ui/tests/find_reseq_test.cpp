@@ -564,12 +564,44 @@ TEST_F(FindReseqTest, LargeProgramRenumbersAsOneEdit) {
   FindInActiveEditor();
   const qint64 find = timer.restart();
   EXPECT_EQ(doc_->SelectedText(), QString::fromStdString(Program().FindText));
-  doc_->Editor().Undo();
+  // Alt+Backspace takes the whole renumbering back; again, it redoes it.
+  QApplication::setActiveWindow(&Frame());
+  doc_->Text1()->setFocus();
+  QTest::keyClick(doc_->Text1(), Qt::Key_Backspace, Qt::AltModifier);
   const qint64 undo = timer.elapsed();
   EXPECT_EQ(doc_->PlainText(), text);
+  QTest::keyClick(doc_->Text1(), Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(doc_->PlainText(), after);
   std::printf("[ editor  ] %d lines: renumber %lld ms, find at the end %lld ms, undo %lld ms\n",
               lines, static_cast<long long>(apply), static_cast<long long>(find),
               static_cast<long long>(undo));
+}
+
+// The undo history holds at most one renumbering of a long program (the old
+// and the new text): renumbering again drops what came before it, so memory
+// stays bounded however often the user renumbers.
+TEST_F(FindReseqTest, LongRenumberingsKeepOneStepOfUndo) {
+  const QString text = QStringLiteral("G1 X10.5\n").repeated(150000);  // over a megabyte
+  SetText(text, 0);
+  ReseqSettings tens;
+  ApplyResequence(doc_->Editor(), tens);
+  const QString once = doc_->PlainText();
+  ReseqSettings fives;
+  fives.increment = 5;
+  ApplyResequence(doc_->Editor(), fives);
+  ASSERT_NE(doc_->PlainText(), once);
+  doc_->Editor().Undo();
+  EXPECT_EQ(doc_->PlainText(), once);
+  doc_->Editor().Undo();
+  EXPECT_EQ(doc_->PlainText(), once) << "the first renumbering is no longer held";
+
+  // A short program keeps its whole history.
+  SetText(QStringLiteral("G1\nG2\n"), 0);
+  ApplyResequence(doc_->Editor(), tens);
+  ApplyResequence(doc_->Editor(), fives);
+  doc_->Editor().Undo();
+  doc_->Editor().Undo();
+  EXPECT_EQ(doc_->PlainText(), "G1\nG2\n");
 }
 
 }  // namespace

@@ -607,6 +607,35 @@ TEST_F(FrameTest, EightBitFileRoundTripsByteForByte) {
   EXPECT_EQ(ReadBytes(Dir() / "copy2.tap"), expected);
 }
 
+TEST_F(FrameTest, NulBytesAndEveryKindOfLineBreakSurviveOpenAndSave) {
+  using namespace std::string_literals;
+  StartFrame();
+  struct Case {
+    const char* what;
+    std::string file, saved;
+  };
+  const Case cases[] = {
+      {"NUL bytes", "G1\0X1\r\nN2\0\0\r\n"s, "G1\0X1\r\nN2\0\0\r\n"s},
+      {"no final line break", "G1 X1\r\nM30", "G1 X1\r\nM30\r\n"},
+      {"LF breaks", "A\nB\n", "A\r\nB\r\n"},
+      {"lone CR breaks", "A\rB\r\rC", "A\r\nB\r\n\r\nC\r\n"},
+      {"Latin-1 bytes", "(\xB0\xFF\xE4\xA0\x80)\r\n", "(\xB0\xFF\xE4\xA0\x80)\r\n"},
+      {"empty file", "", "\r\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string in = "in" + std::to_string(++n) + ".tap";
+    const std::string out = "out" + std::to_string(n) + ".tap";
+    WriteBytes(Dir() / in, c.file);
+    FrmNotePad* doc = Frame().OpenDocumentFile(Path(in.c_str()));
+    ASSERT_NE(doc, nullptr) << c.what;
+    EXPECT_FALSE(Modified(doc)) << c.what;
+    Prompter().QueueSaveFile(Path(out.c_str()));
+    Frame().RunEditorHandler("mnuFSaveAs_Click", doc);
+    EXPECT_EQ(ReadBytes(Dir() / out), c.saved) << c.what;
+  }
+}
+
 TEST_F(FrameTest, UnreadableFileSaysSoAndMakesNoWindow) {
   StartFrame();
   Prompter().QueueOpenFile(Path("missing.tap"));

@@ -1,0 +1,275 @@
+// Speed and memory of the NC editor window and the results window on a long
+// NC program, driven through the real windows offscreen: open to the first
+// painted screen, renumbering the whole program and its undo, Find of a word
+// on the last line and F3, Save As, five renumberings in a row, and the
+// results window taking in a post of as many lines.
+//
+// The program is generated: 1,000,000 lines (about 45 MB) unless
+// QBX_BENCH_LINES asks for another size. Each case runs five times; read the
+// medians. The counters give the resident memory (rss_MB) and its ratio to
+// the file's size (rss_per_file).
+//
+//     build/bin/editor_window_bench --benchmark_filter=Open
+//     QBX_BENCH_LINES=10000000 build/bin/editor_window_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/document_table.h"
+#include "core/program_state.h"
+#include "ui/editor_text.h"
+#include "ui/find_dialog.h"
+#include "ui/frm_mdi.h"
+#include "ui/frm_notepad.h"
+#include "ui/nc_text_box.h"
+#include "ui/prompter.h"
+#include "ui/reseq_dialog.h"
+#include "ui/results_form.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qbx::shell;
+
+std::int64_t Lines() {
+  const char* env = std::getenv("QBX_BENCH_LINES");
+  return env != nullptr ? std::max<std::int64_t>(10, std::atoll(env)) : 1000000;
+}
+
+// A mill program of CAM blocks with N words, comments and a word found only
+// on its last line; lines end with CR LF.
+std::string GenerateProgram(std::int64_t lines) {
+  static const char* const kBlocks[] = {
+      "N10 G01 X125.4375 Y-32.2500 Z-1.5000 F200.0 (FINISH PASS 3)",
+      "G02 X20.0000 Y0.0000 I5.0000 J0.0000 F150.0",
+      "(ROUGH PASS - TOOL 2 - 12MM END MILL)",
+      "N123456 G00 Z5.0000 M08 (RAPID TO CLEARANCE)",
+      "X40.0000 Y25.0000 Z-2.2500 A12.500 B0.000 (CLEAR)",
+      "N0007 G01 Z-2.0000 F150.0 S2400 M03",
+  };
+  std::string text;
+  text.reserve(static_cast<std::size_t>(lines) * 46);
+  text += "%\r\nO1000 (BENCH)\r\n";
+  for (std::int64_t i = 2; i < lines - 1; ++i) {
+    text += kBlocks[i % 6];
+    text += "\r\n";
+  }
+  text += "M30 (END OF PROGRAM QZX)\r\n";
+  return text;
+}
+
+double ResidentMegabytes() {
+  long pages = 0;
+  long resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f != nullptr) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The program's file, the frame of a running program and a prompter that
+// answers every question, made once for all cases.
+class Workbench {
+ public:
+  static Workbench& Get() {
+    static Workbench bench;
+    return bench;
+  }
+
+  const fs::path& File() const { return file_; }
+  double FileMegabytes() const { return static_cast<double>(fileSize_) / 1e6; }
+  const fs::path& Dir() const { return dir_; }
+  FrmMdi& Frame() { return *frame_; }
+
+  FrmNotePad* Open() {
+    FrmNotePad* doc = frame_->OpenDocumentFile(QString::fromStdString(file_.string()));
+    // The first painted screen.
+    doc->SubWindow()->repaint();
+    QCoreApplication::processEvents();
+    return doc;
+  }
+
+  void Close(FrmNotePad* doc) {
+    doc->SetUnloading(true);
+    doc->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+
+ private:
+  Workbench() {
+    dir_ = fs::temp_directory_path() / ("qbx-editor-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "windows");
+    ::setenv("QBX_WINDOWS_DIR", (dir_ / "windows").c_str(), 1);
+    file_ = dir_ / "BIG.TAP";
+    {
+      const std::string program = GenerateProgram(Lines());
+      fileSize_ = program.size();
+      std::ofstream(file_, std::ios::binary).write(program.data(),
+                                                    static_cast<std::streamsize>(program.size()));
+    }
+    SetPrompter(&prompter_);
+    frame_ = std::make_unique<FrmMdi>();
+    frame_->StartUp({});
+    RegisterFindOpeners();
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  std::size_t fileSize_ = 0;
+  ScriptedPrompter prompter_;
+  std::unique_ptr<FrmMdi> frame_;
+};
+
+void Report(benchmark::State& state) {
+  const double rss = ResidentMegabytes();
+  state.counters["rss_MB"] = rss;
+  state.counters["rss_per_file"] = rss / Workbench::Get().FileMegabytes();
+  state.counters["file_MB"] = Workbench::Get().FileMegabytes();
+}
+
+void BM_OpenToFirstPaint(benchmark::State& state) {
+  Workbench& bench = Workbench::Get();
+  for (auto _ : state) {
+    FrmNotePad* doc = bench.Open();
+    state.PauseTiming();
+    Report(state);
+    bench.Close(doc);
+    state.ResumeTiming();
+  }
+}
+
+void BM_RenumberWholeProgram(benchmark::State& state) {
+  Workbench& bench = Workbench::Get();
+  FrmNotePad* doc = bench.Open();
+  const ReseqSettings settings;
+  for (auto _ : state) {
+    ApplyResequence(doc->Editor(), settings);
+    state.PauseTiming();
+    doc->UndoRedo();
+    state.ResumeTiming();
+  }
+  Report(state);
+  bench.Close(doc);
+}
+
+void BM_UndoRenumbering(benchmark::State& state) {
+  Workbench& bench = Workbench::Get();
+  FrmNotePad* doc = bench.Open();
+  ReseqSettings settings;
+  settings.leadingZeros = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ApplyResequence(doc->Editor(), settings);
+    state.ResumeTiming();
+    doc->UndoRedo();
+  }
+  Report(state);
+  bench.Close(doc);
+}
+
+void BM_FiveRenumberingsInARow(benchmark::State& state) {
+  Workbench& bench = Workbench::Get();
+  for (auto _ : state) {
+    state.PauseTiming();
+    FrmNotePad* doc = bench.Open();
+    state.ResumeTiming();
+    ReseqSettings settings;
+    for (int i = 0; i < 5; ++i) {
+      settings.start = 10 + i;
+      ApplyResequence(doc->Editor(), settings);
+    }
+    state.PauseTiming();
+    Report(state);
+    bench.Close(doc);
+    state.ResumeTiming();
+  }
+}
+
+void BM_FindOnLastLineAndF3(benchmark::State& state) {
+  Workbench& bench = Workbench::Get();
+  FrmNotePad* doc = bench.Open();
+  Program().FindText = "qzx";
+  Program().FindDirection = 1;
+  Program().FindMatchCase = 0;
+  for (auto _ : state) {
+    doc->Editor().GoTo(0);
+    Program().FindFirstTime = -1;
+    FindInActiveEditor();  // the Find button
+    doc->Editor().GoTo(0);
+    FindNextCommand(nullptr);  // F3
+  }
+  if (SelectedText(doc->Editor()) != QStringLiteral("QZX")) state.SkipWithError("not found");
+  state.counters["searches"] = 2;
+  bench.Close(doc);
+}
+
+void BM_SaveAs(benchmark::State& state) {
+  Workbench& bench = Workbench::Get();
+  FrmNotePad* doc = bench.Open();
+  const fs::path target = bench.Dir() / "SAVED.TAP";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(target);
+    QString path = QString::fromStdString(target.string());
+    state.ResumeTiming();
+    if (bench.Frame().SaveDocumentAs(doc, path) != FrmMdi::SaveResult::Saved) {
+      state.SkipWithError("not saved");
+    }
+  }
+  if (fs::file_size(target) != fs::file_size(bench.File())) state.SkipWithError("other bytes");
+  bench.Close(doc);
+}
+
+void BM_ResultsWindowShowsAPost(benchmark::State& state) {
+  Workbench& bench = Workbench::Get();
+  const std::string program = GenerateProgram(Lines());
+  const QString post = QString::fromLatin1(program.data(), static_cast<qsizetype>(program.size()));
+  for (auto _ : state) {
+    ResultsForm form;
+    form.SetText(post);
+    form.show();
+    form.repaint();
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    Report(state);
+    state.ResumeTiming();
+  }
+  (void)bench;
+}
+
+#define QBX_WINDOW_BENCH(name) \
+  BENCHMARK(name)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+QBX_WINDOW_BENCH(BM_OpenToFirstPaint);
+QBX_WINDOW_BENCH(BM_RenumberWholeProgram);
+QBX_WINDOW_BENCH(BM_UndoRenumbering);
+QBX_WINDOW_BENCH(BM_FindOnLastLineAndF3);
+QBX_WINDOW_BENCH(BM_SaveAs);
+QBX_WINDOW_BENCH(BM_FiveRenumberingsInARow);
+QBX_WINDOW_BENCH(BM_ResultsWindowShowsAPost);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
