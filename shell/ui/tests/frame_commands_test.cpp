@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMenu>
@@ -144,9 +146,41 @@ TEST_F(FrameTest, ShortcutKeysReachTheirEntriesFromTheTextBox) {
 TEST_F(FrameTest, RightClickOpensTheWindowsEditMenu) {
   StartFrame();
   FrmNotePad* doc = Frame().Document(1);
+  // The mouse's context menu event, as the text box gets it (not the text
+  // component's own menu).
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          doc->Text1()->viewport()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(doc->Text1()->viewport(), &click);
+  EXPECT_TRUE(doc->EditMenu()->isVisible());
+  doc->EditMenu()->hide();
   emit doc->Text1()->customContextMenuRequested(QPoint(5, 5));
   EXPECT_TRUE(doc->EditMenu()->isVisible());
   doc->EditMenu()->hide();
+}
+
+// Dialogs that must keep out of the way of the caret or a match ask the
+// editor where it stands on the screen.
+TEST_F(FrameTest, TheEditorTellsWhereAPositionStandsOnTheScreen) {
+  StartFrame();
+  FrmNotePad* doc = Frame().Document(1);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+  doc->SetPlainText(QStringLiteral("G1 X10\n").repeated(300));
+  EditorText& editor = doc->Editor();
+  const QWidget* view = doc->Text1()->viewport();
+  const QRect box(view->mapToGlobal(QPoint(0, 0)), view->size());
+
+  editor.GoTo(0);
+  const QRect first = editor.CaretRect();
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_TRUE(box.contains(first));
+  const QRect second = editor.PositionRect(editor.LineStart(1) + 3);
+  EXPECT_EQ(second.top(), first.bottom() + 1) << "one line lower";
+  EXPECT_GT(second.left(), first.left()) << "three characters on";
+
+  const std::int64_t last = editor.LineStart(299);
+  EXPECT_TRUE(editor.PositionRect(last).isEmpty()) << "scrolled out of sight";
+  editor.GoTo(last);
+  EXPECT_TRUE(box.contains(editor.CaretRect()));
 }
 
 TEST_F(FrameTest, PreferencesFontReachesEveryOpenWindowWithoutMarkingIt) {
