@@ -152,34 +152,29 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   }
 }
 
-void BM_RenumberWholeProgram(benchmark::State& state) {
+// Renumbers the whole program and takes it back with Undo/Redo, timing the
+// one or the other.
+void RenumberAndUndo(benchmark::State& state, bool timeUndo) {
   Workbench& bench = Workbench::Get();
   FrmNotePad* doc = bench.Open();
   const ReseqSettings settings;
   for (auto _ : state) {
+    if (timeUndo) state.PauseTiming();
     ApplyResequence(doc->Editor(), settings);
-    state.PauseTiming();
+    if (timeUndo) {
+      state.ResumeTiming();
+    } else {
+      state.PauseTiming();
+    }
     doc->UndoRedo();
-    state.ResumeTiming();
+    if (!timeUndo) state.ResumeTiming();
   }
   Report(state);
   bench.Close(doc);
 }
 
-void BM_UndoRenumbering(benchmark::State& state) {
-  Workbench& bench = Workbench::Get();
-  FrmNotePad* doc = bench.Open();
-  ReseqSettings settings;
-  settings.leadingZeros = true;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ApplyResequence(doc->Editor(), settings);
-    state.ResumeTiming();
-    doc->UndoRedo();
-  }
-  Report(state);
-  bench.Close(doc);
-}
+void BM_RenumberWholeProgram(benchmark::State& state) { RenumberAndUndo(state, false); }
+void BM_UndoRenumbering(benchmark::State& state) { RenumberAndUndo(state, true); }
 
 void BM_FiveRenumberingsInARow(benchmark::State& state) {
   Workbench& bench = Workbench::Get();

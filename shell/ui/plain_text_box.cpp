@@ -6,13 +6,15 @@
 #include <Qsci/qscicommandset.h>
 
 #include <QPalette>
+#include <QWheelEvent>
 
 namespace qbx::shell {
 
 namespace {
 
 // Takes the keys off the component's commands that a plain text box does not
-// have (line and case commands, zoom, overtype, rectangular selections), so
+// have (line and case commands, unindenting, zoom, overtype, rectangular
+// selections), so
 // that they neither change the text nor hide the program's own shortcuts
 // (Ctrl+L is Lathe Geometry). Alt+Backspace is the program's Undo/Redo.
 void KeepPlainKeys(QsciCommandSet& commands) {
@@ -23,8 +25,8 @@ void KeepPlainKeys(QsciCommandSet& commands) {
       C::PageDownRectExtend, C::VerticalCentreCaret, C::DeleteLineLeft, C::DeleteLineRight,
       C::LineDelete, C::LineCut, C::LineCopy, C::LineTranspose, C::LineDuplicate,
       C::MoveSelectedLinesUp, C::MoveSelectedLinesDown, C::SelectionDuplicate,
-      C::SelectionLowerCase, C::SelectionUpperCase, C::EditToggleOvertype, C::Formfeed, C::ZoomIn,
-      C::ZoomOut, C::ReverseLines,
+      C::SelectionLowerCase, C::SelectionUpperCase, C::EditToggleOvertype, C::Formfeed,
+      C::Backtab, C::ZoomIn, C::ZoomOut, C::ReverseLines,
   };
   for (const C command : removed) {
     if (QsciCommand* c = commands.find(command)) {
@@ -95,6 +97,14 @@ void PlainTextBox::SetBytes(std::string_view bytes) {
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETSAVEPOINT);
   SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+void PlainTextBox::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    event->ignore();
+    return;
+  }
+  QsciScintilla::wheelEvent(event);
 }
 
 long PlainTextBox::SelectionStartPos() const { return SendScintilla(SCI_GETSELECTIONSTART); }

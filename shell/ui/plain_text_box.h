@@ -38,6 +38,10 @@ class PlainTextBox : public QsciScintilla {
   long SelectionStartPos() const;
   long SelectionEndPos() const;
 
+ protected:
+  // Ctrl and the wheel would zoom the text: the box keeps its font.
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
   void ApplyColours();
 };
