@@ -1,5 +1,7 @@
 #include "ui/editor_text.h"
 
+#include <algorithm>
+
 namespace qbx::shell {
 
 std::string EditorBytes(const QString& text) {
@@ -20,6 +22,14 @@ std::string EditorBytes(const QString& text) {
 
 QString FromEditorBytes(std::string_view bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+void GoToLineColumn(EditorText& editor, std::int64_t line, std::int64_t column) {
+  const std::int64_t lines = editor.LineCount();
+  line = std::clamp<std::int64_t>(line, 0, lines - 1);
+  const std::int64_t start = editor.LineStart(line);
+  const std::int64_t end = line + 1 < lines ? editor.LineStart(line + 1) - 1 : editor.Length();
+  editor.GoTo(std::min(start + std::max<std::int64_t>(column, 0), end));
 }
 
 QString SelectedText(const EditorText& editor) {

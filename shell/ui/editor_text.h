@@ -67,6 +67,10 @@ std::string EditorBytes(const QString& text);
 // The editor's bytes as a Qt text.
 QString FromEditorBytes(std::string_view bytes);
 
+// Puts the caret on line (from 0) at column, or at the line's end when it is
+// shorter, with nothing selected; a line past the last counts as the last.
+void GoToLineColumn(EditorText& editor, std::int64_t line, std::int64_t column);
+
 // The selected text (empty when nothing is selected).
 QString SelectedText(const EditorText& editor);
 

@@ -6,7 +6,12 @@
 
 namespace qbx::shell {
 
-NcTextBox::NcTextBox(QWidget* parent) : PlainTextBox(Encoding::Latin1, parent) {}
+NcTextBox::NcTextBox(QWidget* parent) : PlainTextBox(Encoding::Latin1, parent) {
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int, int, const char*, int length, int, int, int, int, int, int) {
+            if (longestChange_ >= 0) longestChange_ = std::max<std::int64_t>(longestChange_, length);
+          });
+}
 
 std::int64_t NcTextBox::Length() const { return SendScintilla(SCI_GETLENGTH); }
 
@@ -46,9 +51,23 @@ void NcTextBox::BeginUndoStep() { SendScintilla(SCI_BEGINUNDOACTION); }
 
 void NcTextBox::EndUndoStep() { SendScintilla(SCI_ENDUNDOACTION); }
 
-void NcTextBox::Undo() { SendScintilla(SCI_UNDO); }
+void NcTextBox::Undo() { UndoStep(SCI_UNDO); }
 
-void NcTextBox::Redo() { SendScintilla(SCI_REDO); }
+void NcTextBox::Redo() { UndoStep(SCI_REDO); }
+
+void NcTextBox::UndoStep(unsigned int message) {
+  const std::int64_t caret = SelectionEnd();
+  const std::int64_t line = LineOf(caret);
+  const std::int64_t column = caret - LineStart(line);
+  const long firstShown = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+  longestChange_ = 0;
+  SendScintilla(message);
+  const bool wasLong = longestChange_ >= kLongEdit;
+  longestChange_ = -1;
+  if (!wasLong) return;
+  GoToLineColumn(*this, line, column);
+  SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstShown));
+}
 
 bool NcTextBox::CanRedo() const { return SendScintilla(SCI_CANREDO) != 0; }
 

@@ -7,6 +7,8 @@
 // undo history hold the old and the new text: a history that already holds
 // such a long edit is dropped first, so the history never holds more than one
 // of them and memory stays bounded, whatever the number of renumberings.
+// Undoing or redoing such an edit leaves the caret and the view where they
+// were (the component would take them to the far end of the changed range).
 #include "ui/editor_text.h"
 #include "ui/plain_text_box.h"
 
@@ -42,8 +44,14 @@ class NcTextBox : public PlainTextBox, public EditorText {
   void Load(std::string_view bytes);
 
  private:
+  // Runs SCI_UNDO or SCI_REDO, keeping the caret's line and column and the
+  // first line shown when the step changed a long range.
+  void UndoStep(unsigned int message);
+
   // The undo history holds a long edit (made since the last load).
   bool historyHoldsLongEdit_ = false;
+  // The longest change seen while an undo step runs (-1: not watching).
+  std::int64_t longestChange_ = -1;
 };
 
 }  // namespace qbx::shell

@@ -183,11 +183,7 @@ void ApplyResequence(EditorText& box, const ReseqSettings& settings) {
                 std::string_view(after).substr(change.start, change.inserted));
     box.EndUndoStep();
     after = std::string();  // no second copy of the program while the caret moves
-
-    const std::int64_t lineStart = box.LineStart(std::min(line, box.LineCount() - 1));
-    const std::int64_t nextLine = line + 1 < box.LineCount() ? box.LineStart(line + 1) - 1
-                                                              : box.Length();
-    box.GoTo(std::min(lineStart + column, nextLine));
+    GoToLineColumn(box, line, column);
   }
   QApplication::restoreOverrideCursor();
 }

@@ -583,15 +583,19 @@ TEST_F(FindReseqTest, LargeProgramRenumbersAsOneEdit) {
 TEST_F(FindReseqTest, LongRenumberingsKeepOneStepOfUndo) {
   const QString text = QStringLiteral("G1 X10.5\n").repeated(150000);  // over a megabyte
   SetText(text, 0);
+  EditorText& editor = doc_->Editor();
+  editor.GoTo(editor.LineStart(1000) + 3);
   ReseqSettings tens;
-  ApplyResequence(doc_->Editor(), tens);
+  ApplyResequence(editor, tens);
   const QString once = doc_->PlainText();
   ReseqSettings fives;
   fives.increment = 5;
-  ApplyResequence(doc_->Editor(), fives);
+  ApplyResequence(editor, fives);
   ASSERT_NE(doc_->PlainText(), once);
+  EXPECT_EQ(editor.SelectionEnd(), editor.LineStart(1000) + 3) << "the caret keeps its place";
   doc_->Editor().Undo();
   EXPECT_EQ(doc_->PlainText(), once);
+  EXPECT_EQ(editor.SelectionEnd(), editor.LineStart(1000) + 3) << "also through Undo";
   doc_->Editor().Undo();
   EXPECT_EQ(doc_->PlainText(), once) << "the first renumbering is no longer held";
 
