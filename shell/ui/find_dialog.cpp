@@ -184,12 +184,11 @@ void FindInActiveEditor() {
   FrmNotePad* window = frame != nullptr ? frame->ActiveDocument() : nullptr;
   if (window == nullptr) return;
   EditorText& box = window->Editor();
-  const std::string_view text = box.Text();
   FindOutcome out;
   {
     std::optional<Wait> wait;
-    if (text.size() >= kLongSearchBytes) wait.emplace();
-    out = FindNextMatch(text, box.SelectionStart(), Program());
+    if (static_cast<std::size_t>(box.Length()) >= kLongSearchBytes) wait.emplace();
+    out = FindNextMatch(box.Text(), box.SelectionStart(), Program());
   }
   if (out.found) {
     const auto start = static_cast<std::int64_t>(out.start);

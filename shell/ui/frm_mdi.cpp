@@ -427,11 +427,10 @@ FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
   }
   std::optional<std::string> error;
   {
-    const std::string_view text = window->Editor().Text();
     std::optional<Wait> wait;
-    if (text.size() >= kLongTextBytes) wait.emplace();
+    if (static_cast<std::size_t>(window->Editor().Length()) >= kLongTextBytes) wait.emplace();
     WaitCursor pointer;
-    error = WriteFileAtomically(target, NcProgramBytes(text));
+    error = WriteFileAtomically(target, NcProgramBytes(window->Editor().Text()));
   }
   if (error) {
     // The file, that the save failed, and the system's reason.

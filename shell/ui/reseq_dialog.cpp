@@ -167,9 +167,10 @@ void RunResequence(FrmNotePad* window) {
 }
 
 void ApplyResequence(EditorText& box, const ReseqSettings& settings) {
-  const std::string_view before = box.Text();
+  // The box shows (events go through) before the text is looked at.
   std::optional<Wait> wait;
-  if (before.size() >= kLongTextBytes) wait.emplace();
+  if (static_cast<std::size_t>(box.Length()) >= kLongTextBytes) wait.emplace();
+  const std::string_view before = box.Text();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string after = Resequence(before, settings);
   const TextChange change = ChangedRange(before, after);
