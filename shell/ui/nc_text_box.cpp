@@ -1,12 +1,25 @@
 #include "ui/nc_text_box.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintillabase.h>
+
+#include <QKeyEvent>
+#include <QKeySequence>
 
 #include <algorithm>
 
 namespace qbx::shell {
 
 NcTextBox::NcTextBox(QWidget* parent) : PlainTextBox(Encoding::Latin1, parent) {
+  // The keys of Undo and Redo come to keyPressEvent, which runs this box's
+  // own Undo and Redo.
+  for (const auto command : {QsciCommand::Undo, QsciCommand::Redo}) {
+    if (QsciCommand* c = standardCommands()->find(command)) {
+      c->setKey(0);
+      c->setAlternateKey(0);
+    }
+  }
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int, int, const char*, int length, int, int, int, int, int, int) {
             if (longestChange_ >= 0) longestChange_ = std::max<std::int64_t>(longestChange_, length);
@@ -54,6 +67,18 @@ void NcTextBox::EndUndoStep() { SendScintilla(SCI_ENDUNDOACTION); }
 void NcTextBox::Undo() { UndoStep(SCI_UNDO); }
 
 void NcTextBox::Redo() { UndoStep(SCI_REDO); }
+
+void NcTextBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo)) {
+    Undo();
+  } else if (event->matches(QKeySequence::Redo)) {
+    Redo();
+  } else {
+    PlainTextBox::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
 
 void NcTextBox::UndoStep(unsigned int message) {
   const std::int64_t caret = SelectionEnd();

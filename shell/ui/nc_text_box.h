@@ -7,8 +7,9 @@
 // undo history hold the old and the new text: a history that already holds
 // such a long edit is dropped first, so the history never holds more than one
 // of them and memory stays bounded, whatever the number of renumberings.
-// Undoing or redoing such an edit leaves the caret and the view where they
-// were (the component would take them to the far end of the changed range).
+// Undoing or redoing such an edit (by the command or by Ctrl+Z, Ctrl+Y) leaves
+// the caret and the view where they were (the component would take them to
+// the far end of the changed range).
 #include "ui/editor_text.h"
 #include "ui/plain_text_box.h"
 
@@ -42,6 +43,9 @@ class NcTextBox : public PlainTextBox, public EditorText {
 
   // Replaces the whole text (see PlainTextBox::SetBytes).
   void Load(std::string_view bytes);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Runs SCI_UNDO or SCI_REDO, keeping the caret's line and column and the

@@ -593,7 +593,10 @@ TEST_F(FindReseqTest, LongRenumberingsKeepOneStepOfUndo) {
   ApplyResequence(editor, fives);
   ASSERT_NE(doc_->PlainText(), once);
   EXPECT_EQ(editor.SelectionEnd(), editor.LineStart(1000) + 3) << "the caret keeps its place";
-  doc_->Editor().Undo();
+  // Ctrl+Z in the text box is the same Undo.
+  QApplication::setActiveWindow(&Frame());
+  doc_->Text1()->setFocus();
+  QTest::keyClick(doc_->Text1(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(doc_->PlainText(), once);
   EXPECT_EQ(editor.SelectionEnd(), editor.LineStart(1000) + 3) << "also through Undo";
   doc_->Editor().Undo();

@@ -122,6 +122,12 @@ TEST_F(FrameTest, UndoRedoTakesTheUndoBackWhenRunAgain) {
   EXPECT_EQ(doc->PlainText(), "");
   QTest::keyClick(doc->Text1(), Qt::Key_Backspace, Qt::AltModifier);
   EXPECT_EQ(doc->PlainText(), "G0");
+
+  // The text box's own keys undo and redo too.
+  QTest::keyClick(doc->Text1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->PlainText(), "");
+  QTest::keyClick(doc->Text1(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(doc->PlainText(), "G0");
 }
 
 TEST_F(FrameTest, ShortcutKeysReachTheirEntriesFromTheTextBox) {
