@@ -55,11 +55,7 @@ std::string TextOf(const dbf::RecordSet& set, const char* field) {
   return s ? *s : std::string();
 }
 
-std::string CrLf(const QString& text) {
-  QString t = shell::WithLfLineBreaks(text);
-  t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return t.toStdString();
-}
+std::string CrLf(const QString& text) { return shell::WithCrLfLineBreaks(text).toStdString(); }
 
 }  // namespace
 

@@ -29,11 +29,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) 
   return b;
 }
 
-QString ToCrLf(QString text) {
-  text = shell::WithLfLineBreaks(text);
-  return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-
 std::string ToBytes(const QString& text) {
   return dbf::ui::ToTableBytes(text).value_or(std::string());
 }
@@ -140,7 +135,7 @@ bool EdTodoDialog::AcceptDialog() {
     return false;
   }
   for (auto [box, field] : {std::pair<QString, const char*>{desc_->text(), "Desc"},
-                            {ToCrLf(notes_->toPlainText()), "Notes"}}) {
+                            {shell::WithCrLfLineBreaks(notes_->toPlainText()), "Notes"}}) {
     QString refused;
     if (!dbf::ui::ToTableBytes(box, &refused)) {
       shell::Prompt().Message(dbf::ui::RefusedCharacterMessage(refused, QString::fromLatin1(field)));
@@ -148,7 +143,7 @@ bool EdTodoDialog::AcceptDialog() {
     }
   }
   result_ = TodoItem{day, priority, done_->isChecked(), ToBytes(desc_->text()),
-                     ToBytes(ToCrLf(notes_->toPlainText()))};
+                     ToBytes(shell::WithCrLfLineBreaks(notes_->toPlainText()))};
   return true;
 }
 

@@ -9,4 +9,8 @@ QString WithLfLineBreaks(const QString& text) {
   return t;
 }
 
+QString WithCrLfLineBreaks(const QString& text) {
+  return WithLfLineBreaks(text).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 }  // namespace qbx::shell

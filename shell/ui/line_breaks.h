@@ -7,5 +7,7 @@ namespace qbx::shell {
 
 // The text with every CR LF, and every lone CR, turned into LF.
 QString WithLfLineBreaks(const QString& text);
+// The text with every line break (CR LF, LF or a lone CR) as CR LF.
+QString WithCrLfLineBreaks(const QString& text);
 
 }  // namespace qbx::shell
