@@ -14,7 +14,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -28,6 +30,7 @@
 #include "dbf/dbf_table.h"
 #include "dbf/record_set.h"
 #include "dbf/ui/data_control.h"
+#include "files/atomic_file.h"
 #include "format/dates.h"
 #include "organizer/core/organizer_backup.h"
 #include "organizer/core/organizer_tables.h"
@@ -364,6 +367,85 @@ TEST_F(OrganizerWindows, EdtodoKeysPriorityAndBadDate) {
   });
   form.AddTodoItem();
   EXPECT_TRUE(Rows(kTodoTable, {"Desc"}).empty());
+}
+
+// A write that fails (made so for root too) keeps the window with what was
+// typed; once writing works again, the same action writes it.
+TEST_F(OrganizerWindows, AddressBookKeepsTypedChangesWhenTheWriteFails) {
+  AddPeople({{"Baker", "Bo"}});
+  PhoneForm* form = PhoneForm::ShowWindow();
+  auto* last = Child<QLineEdit>(form, "tLName");
+  auto* first = Child<QLineEdit>(form, "tFName");
+  auto* update = Child<QPushButton>(form, "cUpdate");
+  const auto failing = [&](const std::function<void()>& action) {
+    files::ScopedWriteFault fault({0, -1, 0, ENOSPC});
+    prompter_.QueueMessage(MessageAnswer::Yes);  // commit the changes
+    action();
+    EXPECT_GE(files::FailedWrites(), 1);
+  };
+  // The close box, and the end of the program.
+  QTest::keyClicks(first, "b");
+  failing([&] { EXPECT_FALSE(form->close()); });
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(first->text(), QStringLiteral("Bob"));
+  failing([&] { EXPECT_FALSE(shell::ExitHooksAllowExit()); });
+  EXPECT_EQ(first->text(), QStringLiteral("Bob"));
+  // Update of the existing record stays in editing.
+  failing([&] { update->click(); });
+  EXPECT_EQ(first->text(), QStringLiteral("Bob"));
+  EXPECT_TRUE(update->isEnabled());
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bo"}}));
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  update->click();
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bob"}}));
+  // A new record's Update keeps the new record and its boxes.
+  Child<QPushButton>(form, "cNew")->click();
+  QTest::keyClicks(last, "Cole");
+  QTest::keyClicks(first, "Cy");
+  failing([&] { update->click(); });
+  EXPECT_EQ(last->text(), QStringLiteral("Cole"));
+  EXPECT_EQ(form->Data()->EditMode(), 2);
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  update->click();
+  EXPECT_EQ(Rows(kPhoneTable, {"LastName"}),
+            (std::vector<std::vector<std::string>>{{"Baker"}, {"Cole"}}));
+  // The close box tries again and closes once the write works.
+  QTest::keyClicks(first, "!");
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bob"}, {"Cy!"}}));
+}
+
+TEST_F(OrganizerWindows, TodoDialogStaysWithTheItemWhenTheWriteFails) {
+  TodoForm form;
+  for (const bool adding : {true, false}) {
+    bool keptOpen = false;
+    WhenModal([&](QWidget* w) {
+      auto* desc = w->findChild<QLineEdit*>("Desc");
+      desc->setFocus();
+      QTest::keyClick(desc, Qt::Key_End);
+      QTest::keyClicks(desc, adding ? "Spindel pruefen" : " EILT");
+      {
+        files::ScopedWriteFault fault({0, -1, 0, ENOSPC});
+        QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+      }
+      keptOpen = w->isVisible();
+      EXPECT_EQ(desc->text(), adding ? QStringLiteral("Spindel pruefen")
+                                     : QStringLiteral("Spindel pruefen EILT"));
+      QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+    });
+    if (adding) {
+      form.AddTodoItem();
+    } else {
+      form.Grid()->setCurrentCell(0, 3);
+      form.EditTodoItem();
+    }
+    EXPECT_TRUE(keptOpen) << adding;
+    EXPECT_EQ(Rows(kTodoTable, {"Desc"}),
+              (std::vector<std::vector<std::string>>{
+                  {adding ? "Spindel pruefen" : "Spindel pruefen EILT"}}));
+  }
+  EXPECT_EQ(Messages().size(), 2u);  // one failure shown for each
 }
 
 TEST_F(OrganizerWindows, MissingTodoTable) {

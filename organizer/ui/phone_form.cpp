@@ -417,6 +417,8 @@ void PhoneForm::UpdateRecord() {
     return;
   }
   bool written = false;
+  declined_ = false;
+  const bool pending = data_->EditMode() != 0;
   if (data_->EditMode() == 2) {
     auto* set = data_->Recordset();
     const auto idValue = set->Field("ID");
@@ -426,18 +428,21 @@ void PhoneForm::UpdateRecord() {
     if (data_->UpdateRecord()) {
       rememberedId_ = newId;
       written = true;
-    } else {
-      FindId(rememberedId_);  // drops the new record
+    } else if (declined_) {
+      FindId(rememberedId_);  // "No": drops the new record
     }
   } else {
     const int id = CurrentId();
     if (data_->UpdateRecord()) {
       rememberedId_ = id;
       written = true;
-    } else {
-      data_->UpdateControls();
+    } else if (declined_) {
+      data_->UpdateControls();  // "No": drops the typed changes
     }
   }
+  // A write that failed, or a value refused, has been shown: the window
+  // stays in editing with everything typed.
+  if (pending && !written && !declined_) return;
   if (written) {
     data_->Refresh();
     FillAddressOutline();
@@ -501,6 +506,7 @@ void PhoneForm::Validate(int& action, bool& save) {
                                           shell::MessageIcon::Exclamation) != MessageAnswer::Yes) {
         action = dbf::ui::kActionCancel;
         save = false;
+        declined_ = true;
       }
       break;
     case dbf::ui::kActionFind:
@@ -518,7 +524,11 @@ void PhoneForm::Validate(int& action, bool& save) {
 }
 
 void PhoneForm::closeEvent(QCloseEvent* event) {
-  CloseStep();
+  // A change that could not be written keeps the window open with it.
+  if (!CloseStep()) {
+    event->ignore();
+    return;
+  }
   shell::SetExitHook(kExitHook, {});
   event->accept();
 }

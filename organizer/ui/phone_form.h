@@ -83,6 +83,7 @@ class PhoneForm : public QWidget {
   bool available_ = false;
   bool opening_ = false;
   int rememberedId_ = 0;
+  bool declined_ = false;  // the user answered No to "Commit Changes?"
   shell::TablesReplacedSubscription replaced_;
 };
 

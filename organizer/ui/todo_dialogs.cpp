@@ -144,7 +144,7 @@ bool EdTodoDialog::AcceptDialog() {
   }
   result_ = TodoItem{day, priority, done_->isChecked(), ToBytes(desc_->text()),
                      ToBytes(shell::WithCrLfLineBreaks(notes_->toPlainText()))};
-  return true;
+  return !writer_ || writer_(result_);
 }
 
 PrintTodoDialog::PrintTodoDialog(QWidget* parent) : shell::DialogBase(parent) {

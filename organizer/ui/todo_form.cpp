@@ -33,6 +33,8 @@ QPointer<PrintTodoDialog> g_printDialog;
 
 const QString kMissing =
     QStringLiteral("File \"TODO.DBF\" or \"TODO.DBT\" cannot be found, Please re-install QUILLBEX");
+const QString kNoItemToEdit =
+    QStringLiteral("No Current Todo Item to Edit\r\nPress \"ADD\" for a New Item");
 constexpr int kPanelWidths[4] = {612, 852, 1212, 4092};
 const char* const kPanelNames[4] = {"Panel3D2", "Panel3D3", "Panel3D4", "Panel3D5"};
 const char* const kPanelCaptions[4] = {"Done", "Priority", "Due Date", "Description"};
@@ -213,6 +215,10 @@ std::optional<TodoItem> TodoForm::ItemAtRow(int row) {
 
 bool TodoForm::WriteItem(const TodoItem& item, bool adding) {
   auto* set = data_->Recordset();
+  if (!set) {
+    shell::Prompt().Message(kMissing);
+    return false;
+  }
   try {
     dbf::ui::WaitPointer wait;
     if (adding)
@@ -242,9 +248,9 @@ void TodoForm::AddTodoItem() {
   fresh.dueDay = format::DayNumber(format::Today());
   fresh.priority = 1;
   dialog.Load(fresh);
+  // Written while the dialog is up: a failed write keeps it with the item.
+  dialog.SetWriter([this](const TodoItem& item) { return WriteItem(item, true); });
   dialog.exec();
-  if (dialog.result() != QDialog::Accepted) return;
-  WriteItem(dialog.Result(), true);
 }
 
 void TodoForm::EditTodoItem() {
@@ -252,17 +258,20 @@ void TodoForm::EditTodoItem() {
   const int row = grid_->currentRow();
   auto item = ItemAtRow(row);
   if (!item) {
-    shell::Prompt().Message(
-        QStringLiteral("No Current Todo Item to Edit\r\nPress \"ADD\" for a New Item"));
+    shell::Prompt().Message(kNoItemToEdit);
     return;
   }
   EdTodoDialog dialog(this);
   dialog.Load(*item);
+  dialog.SetWriter([this, row](const TodoItem& edited) {
+    // The table may have been read again meanwhile: find the row once more.
+    if (!ItemAtRow(row)) {
+      shell::Prompt().Message(kNoItemToEdit);
+      return false;
+    }
+    return WriteItem(edited, false);
+  });
   dialog.exec();
-  if (dialog.result() != QDialog::Accepted) return;
-  // The table may have been read again meanwhile: find the row once more.
-  if (!ItemAtRow(row)) return;
-  WriteItem(dialog.Result(), false);
 }
 
 void TodoForm::DeleteTodoItem() {

@@ -322,20 +322,38 @@ void RecordSet::Write() {
   try {
     shared_->table->Commit();
   } catch (const DbfError&) {
-    // The table was read again: the rows follow the file.
+    // The table was read again: the rows follow the file, and the cursor
+    // stays on its record (a retry must not write to another one).
+    const long bookmark = Bookmark();
     shared_->Query();
     MoveFirst();
+    const auto& r = rows();
+    for (size_t i = 0; i < r.size(); ++i)
+      if (!r[i].deleted && static_cast<long>(r[i].record) == bookmark) {
+        current_ = i;
+        bof_ = eof_ = false;
+      }
     throw;
   }
 }
 
 void RecordSet::Update() {
   Table& t = *shared_->table;
+  // A write that fails leaves the edit as it was, for another Update.
+  const auto restore = [this, mode = mode_, edits = edits_] {
+    mode_ = mode;
+    edits_ = edits;
+  };
   if (mode_ == EditMode::Adding) {
     const size_t record = t.Append(edits_);  // refuses bad values before staging
     mode_ = EditMode::None;
     edits_.clear();
-    Write();
+    try {
+      Write();
+    } catch (const DbfError&) {
+      restore();
+      throw;
+    }
     shared_->rows.push_back(Row{record});
     shared_->lastModified = static_cast<long>(record);
     if (bof_ && eof_) MoveFirst();
@@ -345,7 +363,12 @@ void RecordSet::Update() {
     t.Set(record, edits_);
     mode_ = EditMode::None;
     edits_.clear();
-    Write();
+    try {
+      Write();
+    } catch (const DbfError&) {
+      restore();
+      throw;
+    }
     shared_->lastModified = static_cast<long>(record);
   } else {
     throw DbfError(ErrorKind::Usage, "Update without Edit or AddNew.");
