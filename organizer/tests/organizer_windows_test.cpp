@@ -630,6 +630,80 @@ TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
 
 // ---- Backup ----
 
+// An empty due date box is an item without a due date; only a partly
+// filled or impossible date is refused.
+TEST_F(OrganizerWindows, TodoItemsWithoutADueDate) {
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    t->Append({{1, 3.0}, {3, std::string("Fraeser bestellen")}});
+    t->Append({{0, dbf::Day{43100}}, {1, 1.0}, {3, std::string("dated")}});
+    t->Commit();
+  }
+  TodoForm form;
+  auto cell = [&](int r, int c) { return form.Grid()->item(r, c)->text(); };
+  EXPECT_EQ(cell(0, 3), QStringLiteral("Fraeser bestellen"));  // no date sorts first
+  EXPECT_TRUE(cell(0, 2).isEmpty());
+  struct Case {
+    const char* keys;   // typed into the emptied box; "." moves one place on
+    const char* shown;  // what the box shows
+    bool refused;
+  } cases[] = {{"", "__-__-__", false},
+               {"03..26", "03-__-26", true},
+               {"023026", "02-30-26", true},
+               {"123126", "12-31-26", false}};
+  for (const auto& c : cases) {
+    prompter_.ClearCalls();
+    form.Grid()->setCurrentCell(0, 3);
+    bool refused = false;
+    WhenModal([&](QWidget* w) {
+      auto* due = w->findChild<QLineEdit*>("Duedate");
+      auto* desc = w->findChild<QLineEdit*>("Desc");
+      desc->setFocus();
+      QTest::keyClick(desc, Qt::Key_End);
+      QTest::keyClicks(desc, " EILT");
+      w->findChild<QCheckBox*>("Bdone")->setChecked(true);
+      due->setFocus();
+      due->selectAll();
+      QTest::keyClick(due, Qt::Key_Delete);
+      QTest::keyClick(due, Qt::Key_Home);
+      for (const char* k = c.keys; *k; ++k) {
+        if (*k == '.')
+          QTest::keyClick(due, Qt::Key_Right);
+        else
+          QTest::keyClick(due, *k);
+      }
+      EXPECT_EQ(due->displayText(), QString::fromLatin1(c.shown));
+      if (!*c.keys) {  // + and - on an empty box only beep
+        QTest::keyClick(due, '+');
+        QTest::keyClick(due, '-');
+        EXPECT_EQ(prompter_.Beeps(), 2);
+        EXPECT_EQ(due->displayText(), QStringLiteral("__-__-__"));
+      }
+      QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+      refused = w->isVisible();
+      if (refused) w->findChild<QPushButton*>("Bcancel")->click();
+    });
+    form.EditTodoItem();
+    EXPECT_EQ(refused, c.refused) << c.shown;
+    EXPECT_EQ(Messages().size(), c.refused ? 1u : 0u) << c.shown;
+    if (c.refused) {
+      EXPECT_EQ(Messages().back(), QStringLiteral("Invalid date"));
+    }
+    if (!*c.keys) {
+      // dbfread reads no due date and a completed item.
+      const QByteArray rows = RunCheck({"grid", QString::fromStdString((folder_ / kTodoTable).string())});
+      EXPECT_EQ(rows.toStdString().substr(0, rows.indexOf('\n')), "X|3||Fraeser bestellen EILT");
+      auto printed = form.BuildPrintText(true);
+      ASSERT_TRUE(printed);
+      EXPECT_NE(printed->find(" X     3                   Fraeser bestellen EILT  \r\n"),
+                std::string::npos)
+          << *printed;
+    }
+  }
+  EXPECT_EQ(Rows(kTodoTable, {"Duedate", "Desc"}).front(),
+            (std::vector<std::string>{"12-31-2026", "Fraeser bestellen EILT EILT"}));
+}
+
 TEST_F(OrganizerWindows, BackupDialogConfirmsCopiesAndReportsFailures) {
   const fs::path here = fs::current_path();
   fs::create_directories(folder_ / "copies");

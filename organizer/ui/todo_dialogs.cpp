@@ -128,8 +128,8 @@ bool EdTodoDialog::AcceptDialog() {
     priority_->setFocus();
     return false;
   }
-  auto day = ReadDueDate(duedate_->text().toStdString(), format::Today().year);
-  if (!day) {
+  const auto [valid, day] = ReadDueDateBox(duedate_->text().toStdString(), format::Today().year);
+  if (!valid) {
     shell::Prompt().Message(QStringLiteral("Invalid date"));
     duedate_->setFocus();
     return false;

@@ -63,7 +63,7 @@ def print_text(path, today):
         p = int(r["priority"] // 1) if r["priority"] is not None else 0
         number = ("%d" % p) if p < 0 else (" %d" % p)
         s += (" X    " if r["complete"] else "      ") + number.ljust(6) + "    "
-        s += date_text(r["duedate"]) + "   " + (r["desc"] or "") + "  " + br
+        s += (date_text(r["duedate"]) or " " * 8) + "   " + (r["desc"] or "") + "  " + br
         s += br + "Notes:" + br + memo(r["notes"]) + br + "-" * 80 + br
     return s
 
