@@ -98,7 +98,7 @@ std::string OurMemoDump(const fs::path& folder, const char* name) {
     out += t->IsDeleted(r) ? "D" : "L";
     for (size_t f = 0; f < t->Fields().size(); ++f)
       if (t->Fields()[f].type == FieldType::Memo)  // XBase names fields in capitals
-        out += "|" + dbf::FoldCaseLatin1(t->Fields()[f].name) + "=" + DumpValue(t->Get(r, f));
+        out += "|" + dbf::FoldCaseWindows1252(t->Fields()[f].name) + "=" + DumpValue(t->Get(r, f));
     out += "\n";
   }
   return out;

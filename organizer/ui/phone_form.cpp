@@ -302,7 +302,7 @@ void PhoneForm::Reposition() {
 void PhoneForm::OutlineClick() {
   const int index = outline_.ListIndex();
   if (index < 0 || outline_.Indent(index) != 2 || !available_) return;
-  std::string text = outline_.List(index).toLatin1().toStdString();
+  std::string text = dbf::ui::ToTableBytes(outline_.List(index)).value_or(std::string());
   std::string last = SplitField(text, ',');
   std::string first = text.empty() ? std::string() : text.substr(1);
   auto value = [](const std::string& s) { return s.empty() ? dbf::Value() : dbf::Value(s); };

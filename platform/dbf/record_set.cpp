@@ -56,7 +56,7 @@ int CompareValues(const Value& a, const Value& b) {
 }
 
 Value SortKey(Value v) {
-  if (auto* s = std::get_if<std::string>(&v)) *s = FoldCaseLatin1(*s);
+  if (auto* s = std::get_if<std::string>(&v)) *s = FoldCaseWindows1252(*s);
   return v;
 }
 
@@ -69,18 +69,22 @@ bool SameValue(const Value& field, const Value& wanted) {
   const auto* a = std::get_if<std::string>(&field);
   const auto* b = std::get_if<std::string>(&wanted);
   if (b && TrimRight(*b).empty()) return IsNull(field);
-  if (a && b) return FoldCaseLatin1(TrimRight(*a)) == FoldCaseLatin1(TrimRight(*b));
+  if (a && b) return FoldCaseWindows1252(TrimRight(*a)) == FoldCaseWindows1252(TrimRight(*b));
   return field == wanted;
 }
 
 }  // namespace
 
-std::string FoldCaseLatin1(std::string_view text) {
+std::string FoldCaseWindows1252(std::string_view text) {
   std::string out(text);
   for (char& ch : out) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
       ch = static_cast<char>(c - 0x20);
+    else if (c == 0x9A || c == 0x9C || c == 0x9E)  // š œ ž: Š Œ Ž
+      ch = static_cast<char>(c - 0x10);
+    else if (c == 0xFF)  // ÿ: Ÿ
+      ch = static_cast<char>(0x9F);
   }
   return out;
 }

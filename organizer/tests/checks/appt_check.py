@@ -6,16 +6,20 @@
 # Prints every disagreement and exits 1 when there is one.
 import datetime
 import json
+import os
 import re
 import struct
 import sys
 
 from dbfread import DBF
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cp1252_keep import KEEP  # noqa: E402
+
 path, expect_path = sys.argv[1], sys.argv[2]
 with open(expect_path, encoding="utf-8") as f:
     expect = json.load(f)
-table = DBF(path, load=True, encoding="latin-1", char_decode_errors="strict")
+table = DBF(path, load=True, encoding="cp1252", char_decode_errors=KEEP)
 live = list(table.records)
 deleted = list(table.deleted)
 faults = []

@@ -6,11 +6,16 @@
 #   organizer_views.py print TODO.DBF "01-Mar-18"
 import sys
 
+import os
+
 from dbfread import DBF
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cp1252_keep import KEEP  # noqa: E402
 
 
 def live(path):
-    return list(DBF(path, load=True, encoding="latin-1", char_decode_errors="strict",
+    return list(DBF(path, load=True, encoding="cp1252", char_decode_errors=KEEP,
                     lowernames=True).records)
 
 
@@ -74,4 +79,4 @@ if mode == "outline":
 elif mode == "grid":
     sys.stdout.write("\n".join(grid(path)) + "\n")
 else:
-    sys.stdout.buffer.write(print_text(path, sys.argv[3]).encode("latin-1"))
+    sys.stdout.buffer.write(print_text(path, sys.argv[3]).encode("cp1252", KEEP))

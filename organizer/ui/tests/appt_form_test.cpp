@@ -79,7 +79,7 @@ TEST_F(ApptFormTest, SaveRefusals) {
   save->click();
   EXPECT_EQ(Messages("Appointment text too long"), 1);
   EXPECT_EQ(Cell(list, 4), "Meeting: budget");
-  text->setPlainText(QString::fromUtf8("cost 5 \u20ac"));
+  text->setPlainText(QString::fromUtf8("cost 5 \u0151"));
   save->click();
   EXPECT_EQ(Cell(list, 4), "Meeting: budget");
   EXPECT_EQ(prompter.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 3u);
