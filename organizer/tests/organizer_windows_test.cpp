@@ -34,7 +34,9 @@
 #include "format/dates.h"
 #include "organizer/core/organizer_backup.h"
 #include "organizer/core/organizer_tables.h"
+#include "organizer/core/organizer_values.h"
 #include "organizer/ui/address_book_openers.h"
+#include "organizer/ui/appt_form.h"
 #include "organizer/ui/backup_form.h"
 #include "organizer/ui/phone_form.h"
 #include "organizer/ui/todo_form.h"
@@ -702,6 +704,92 @@ TEST_F(OrganizerWindows, TodoItemsWithoutADueDate) {
   }
   EXPECT_EQ(Rows(kTodoTable, {"Duedate", "Desc"}).front(),
             (std::vector<std::string>{"12-31-2026", "Fraeser bestellen EILT EILT"}));
+}
+
+// Types text as a keyboard with any layout would: each character one key
+// event carrying it (QTest::keyClicks knows only ASCII).
+void TypeUnicode(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
+}
+
+// The tables' Windows-1252 bytes 0x80-0x9F are read, shown, printed and
+// written as the characters other readers see; an unassigned byte is kept.
+TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
+  const std::string stored = "Phone: 12 \x80 fr\xFCh 06:30 \x96 bleibt\x85 \x81";
+  {
+    auto t = dbf::Table::Open(folder_, kApptTable);
+    t->Append({{0, dbf::Day{43160}}, {1, std::string("09:00:00")}, {2, stored}});
+    t->Commit();
+  }
+  const QString pdf = QString::fromStdString((folder_ / "out.pdf").string());
+  {
+    auto* book = new ui::ApptForm;
+    auto* list = Child<QTableWidget>(book, "ApptList");
+    EXPECT_EQ(list->item(4, 1)->text(),
+              QString::fromUtf8("Phone: 12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026 \u0081"));
+    ui::ApptForm::SetPrintDialogRunner([] {
+      organizer::Organizer().PrintFromDate = format::DateTime{2018, 3, 1};
+      organizer::Organizer().PrintToDate = format::DateTime{2018, 3, 1};
+      shell::Program().DialogOK = -1;
+      return true;
+    });
+    const QString printed = PrintThroughResults(prompter_, pdf, [&] { book->PrintRange(); });
+    ui::ApptForm::SetPrintDialogRunner({});
+    EXPECT_TRUE(printed.contains(QString::fromUtf8("12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026")))
+        << printed.toStdString();
+    // An edit of the row writes every byte back, the unassigned one too.
+    auto* text = Child<QPlainTextEdit>(book, "ApptText");
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    TypeUnicode(text, QString::fromUtf8(" \u201eok\u201c"));
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_TRUE(book->close());
+    delete book;
+  }
+  EXPECT_EQ(Rows(kApptTable, {"Notes"}).front().front(), stored + " \x84ok\x93");
+
+  // "12 €" typed in to-do notes is the byte 0x80, as dbfread and
+  // LibreOffice read it; "ő" has no byte and is refused by name.
+  TodoForm form;
+  WhenModal([&](QWidget* w) {
+    auto* notes = w->findChild<QPlainTextEdit*>("Notes");
+    notes->setFocus();
+    TypeUnicode(notes, QString::fromUtf8("Gr\u0151ber"));
+    auto* desc = w->findChild<QLineEdit*>("Desc");
+    desc->setFocus();
+    TypeUnicode(desc, QString::fromUtf8("Fr\u00e4ser \u2013 neu"));
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_TRUE(Messages().back().contains(QString::fromUtf8("\"\u0151\" (U+0151)")))
+        << Messages().back().toStdString();
+    EXPECT_TRUE(Messages().back().contains(QStringLiteral("Windows-1252")));
+    notes->selectAll();
+    TypeUnicode(notes, QString::fromUtf8("12 \u20ac"));
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+  });
+  form.AddTodoItem();
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    EXPECT_EQ(std::get<std::string>(t->Get(0, *t->FieldIndex("Notes"))), "12 \x80");
+    EXPECT_EQ(std::get<std::string>(t->Get(0, *t->FieldIndex("Desc"))), "Fr\xE4ser \x96 neu");
+  }
+  const QString todo = QString::fromStdString((folder_ / kTodoTable).string());
+  auto printed = form.BuildPrintText(true);
+  ASSERT_TRUE(printed);
+  EXPECT_EQ(RunCheck({"print", todo, "01-Mar-18"}).toStdString(), *printed);  // dbfread, cp1252
+  WhenModal([](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton); });
+  const QString list = PrintThroughResults(prompter_, pdf, [&] { form.PrintTodoList(); });
+  EXPECT_TRUE(list.contains(QString::fromUtf8("Fr\u00e4ser \u2013 neu"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QString::fromUtf8("12 \u20ac"))) << list.toStdString();
+  const std::string csv = LibreOfficeCsv(folder_, {kTodoTable});
+  EXPECT_NE(csv.find("Fr<228>ser <8211> neu"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("12 <8364>"), std::string::npos) << csv;
 }
 
 TEST_F(OrganizerWindows, BackupDialogConfirmsCopiesAndReportsFailures) {
