@@ -30,6 +30,7 @@
 #include "dbf/dbf_table.h"
 #include "dbf/record_set.h"
 #include "dbf/ui/data_control.h"
+#include "dbf/ui/table_text.h"
 #include "files/atomic_file.h"
 #include "format/dates.h"
 #include "organizer/core/organizer_backup.h"
@@ -52,6 +53,9 @@ using shell::MessageAnswer;
 using shell::ScriptedPrompter;
 using shell::testing::Child;
 using shell::testing::WhenModal;
+
+// The views that the independent reader dbfread rebuilds from a table.
+QByteArray RunCheck(const QStringList& args);
 
 class OrganizerWindows : public ::testing::Test {
  protected:
@@ -128,7 +132,7 @@ TEST_F(OrganizerWindows, AddressBookControlsAndEmptyTable) {
     EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
   EXPECT_EQ(Child<QPushButton>(&form, "cNew")->text(), QStringLiteral("&New"));
   EXPECT_EQ(Child<QLabel>(&form, "Label2")->text(), QStringLiteral("Home"));
-  ASSERT_EQ(form.Outline().ListCount(), 26);
+  ASSERT_EQ(form.Outline().ListCount(), 27);  // A to Z and #
   EXPECT_EQ(form.Data()->Caption(), QStringLiteral("No records found!"));
   EXPECT_FALSE(Child<QPushButton>(&form, "cUpdate")->isEnabled());
   Child<QPushButton>(&form, "SSCommand1")->click();
@@ -136,20 +140,45 @@ TEST_F(OrganizerWindows, AddressBookControlsAndEmptyTable) {
 }
 
 TEST_F(OrganizerWindows, OutlineListsEveryNameUnderItsLetter) {
-  AddPeople({{"Baker", "Bo"}, {"1st Choice", "Tools"}, {"adams", "ann"}, {"O'Brien", "Pat"}});
+  AddPeople({{"Baker", "Bo"}, {"1st Choice", "Tools"}, {"adams", "ann"}, {"O'Brien", "Pat"},
+             {"\xD6zt\xFCrk", "Ay"}, {"\xC4rmel", "Jo"}, {"\xDC" "belh\xF6r", "Udo"},
+             {"Uhl", "Ina"}});
   PhoneForm form;
   QStringList texts = OutlineTexts(form);
-  EXPECT_EQ(texts.mid(0, 5), (QStringList{"1A", "2adams, ann", "1B", "2Baker, Bo", "1C"}));
-  EXPECT_TRUE(texts.contains("2O'Brien, Pat"));
-  EXPECT_EQ(texts.size(), 29);
+  EXPECT_EQ(texts.mid(0, 6),
+            (QStringList{"1A", "2adams, ann", QString::fromUtf8("2\u00c4rmel, Jo"), "1B",
+                         "2Baker, Bo", "1C"}));
+  EXPECT_EQ(texts.mid(texts.indexOf("1U"), 3),
+            (QStringList{"1U", QString::fromUtf8("2\u00dcbelh\u00f6r, Udo"), "2Uhl, Ina"}));
+  EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{"1#", "21st Choice, Tools"}));
+  EXPECT_EQ(texts.size(), 27 + 8);
   // Collapsed headings: the current record's heading is selected.
   EXPECT_FALSE(form.Outline().Expand(0));
-  // A click on "O'Brien, Pat" finds that record.
-  int index = static_cast<int>(texts.indexOf("2O'Brien, Pat"));
-  form.Outline().SetListIndex(index);
-  form.OutlineClick();
-  EXPECT_EQ(Child<QLineEdit>(&form, "tLName")->text(), QStringLiteral("O'Brien"));
-  EXPECT_EQ(form.Data()->Caption(), QStringLiteral("O'Brien, Pat"));
+  // A click on any entry finds its record; the reposition selects that entry
+  // or, under a collapsed heading, the heading.
+  for (const char* last : {"O'Brien", "1st Choice", "\xD6zt\xFCrk", "\xDC" "belh\xF6r"}) {
+    const QString name = dbf::ui::FromTableBytes(last);
+    int index = -1;
+    for (int i = 0; i < texts.size(); ++i)
+      if (texts[i].startsWith("2" + name + ",")) index = i;
+    ASSERT_GE(index, 0) << last;
+    form.Outline().SetListIndex(index);
+    form.OutlineClick();
+    EXPECT_EQ(Child<QLineEdit>(&form, "tLName")->text(), name);
+    EXPECT_TRUE(form.Data()->Caption().startsWith(name + ", ")) << last;
+    QString heading;
+    for (int i = index; i >= 0 && heading.isEmpty(); --i)
+      if (texts[i].startsWith("1")) heading = texts[i].mid(1);
+    const QString selected = form.Outline().List(form.Outline().ListIndex());
+    EXPECT_TRUE(selected == texts[index].mid(1) || selected == heading) << selected.toStdString();
+  }
+  // dbfread's rows folded and grouped the same way.
+  const QByteArray expected =
+      RunCheck({"outline", QString::fromStdString((folder_ / kPhoneTable).string())});
+  QStringList lines;
+  for (int i = 0; i < form.Outline().ListCount(); ++i)
+    lines << QString::number(form.Outline().Indent(i)) + "|" + form.Outline().List(i);
+  EXPECT_EQ(QString::fromUtf8(expected).toStdString(), (lines.join("\n") + "\n").toStdString());
 }
 
 TEST_F(OrganizerWindows, NewUpdateYesAndNoAndDelete) {

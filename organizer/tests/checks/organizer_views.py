@@ -7,6 +7,7 @@
 import sys
 
 import os
+import unicodedata
 
 from dbfread import DBF
 
@@ -19,17 +20,35 @@ def live(path):
                     lowernames=True).records)
 
 
+SPECIAL = {"\u00d8": "O", "\u00f8": "O", "\u00c6": "AE", "\u00e6": "AE",
+           "\u0152": "OE", "\u0153": "OE", "\u00df": "SS"}
+
+
+def fold(text):
+    # Accents dropped through Unicode's decomposition, a few letters by hand.
+    out = ""
+    for c in text:
+        if c in SPECIAL:
+            out += SPECIAL[c]
+            continue
+        base = unicodedata.normalize("NFD", c)[0]
+        out += base.upper() if "A" <= base.upper() <= "Z" and base.isalpha() else c
+    return out
+
+
+def heading(last):
+    f = fold(last[:1]) if last and last[0] != "\u00df" else ""
+    return f[0] if f and "A" <= f[0] <= "Z" else "#"
+
+
 def outline(path):
     rows = live(path)
-    key = lambda r: ((r["lastname"] or "").upper(), (r["firstname"] or "").upper())
-    rows = sorted(rows, key=key)  # stable: equal names keep record order
+    key = lambda r: (fold(r["lastname"] or ""), fold(r["firstname"] or ""))
     out = []
-    for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+    for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ#":
         out.append("1|" + letter)
-        for r in rows:
-            last = r["lastname"] or ""
-            if last and last[0].upper() == letter:
-                out.append("2|%s, %s" % (last, r["firstname"] or ""))
+        for r in sorted((r for r in rows if heading(r["lastname"] or "") == letter), key=key):
+            out.append("2|%s, %s" % (r["lastname"] or "", r["firstname"] or ""))
     return out
 
 
@@ -75,7 +94,7 @@ def print_text(path, today):
 
 mode, path = sys.argv[1], sys.argv[2]
 if mode == "outline":
-    sys.stdout.write("\n".join(outline(path)) + "\n")
+    sys.stdout.buffer.write(("\n".join(outline(path)) + "\n").encode("utf-8"))
 elif mode == "grid":
     sys.stdout.write("\n".join(grid(path)) + "\n")
 else:
