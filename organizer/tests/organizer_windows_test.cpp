@@ -14,7 +14,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -38,10 +41,12 @@
 #include "organizer/core/organizer_values.h"
 #include "organizer/ui/address_book_openers.h"
 #include "organizer/ui/appt_form.h"
+#include "organizer/ui/print_appt_dialog.h"
 #include "organizer/ui/backup_form.h"
 #include "organizer/ui/phone_form.h"
 #include "organizer/ui/todo_form.h"
 #include "ui/data_messages_route.h"
+#include "ui/frm_mdi.h"
 #include "ui/printer_service.h"
 #include "ui/prompter.h"
 
@@ -819,6 +824,158 @@ TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
   const std::string csv = LibreOfficeCsv(folder_, {kTodoTable});
   EXPECT_NE(csv.find("Fr<228>ser <8211> neu"), std::string::npos) << csv;
   EXPECT_NE(csv.find("12 <8364>"), std::string::npos) << csv;
+}
+
+// ---- Windows: owner, title-bar buttons, place, size ----
+
+// How far the centres of two windows lie apart, in pixels.
+int CentreDistance(const QWidget* a, const QWidget* b) {
+  return (a->frameGeometry().center() - b->frameGeometry().center()).manhattanLength();
+}
+
+TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
+  AddPeople({{"Baker", "Bo"}});
+  shell::FrmMdi frame;
+  frame.setGeometry(20, 20, 760, 560);  // inside the offscreen screen
+  frame.show();
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> open;
+    bool minimise;
+  } cases[] = {{"book", [] { return static_cast<QWidget*>(ui::ApptForm::Open()); }, false},
+               {"address book", [] { return static_cast<QWidget*>(PhoneForm::ShowWindow()); }, true},
+               {"to-do list", [] { return static_cast<QWidget*>(TodoForm::ShowWindow()); }, false}};
+  for (const auto& c : cases) {
+    QWidget* w = c.open();
+    ASSERT_TRUE(w) << c.name;
+    EXPECT_EQ(w->parentWidget(), &frame) << c.name;
+    EXPECT_TRUE(w->isWindow()) << c.name;
+    EXPECT_LE(CentreDistance(w, &frame), 2) << c.name;
+    const Qt::WindowFlags flags = w->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << c.name;
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << c.name;
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << c.name;
+    EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise) << c.name;
+  }
+  // The address book keeps its size on every tab.
+  PhoneForm* phone = PhoneForm::Existing();
+  const QSize size = phone->size();
+  for (const char* tab : {"Label3", "Label2", "Label1", "Label3"}) {
+    QTest::mouseClick(Child<QLabel>(phone, tab), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(phone->size(), size) << tab;
+  }
+  // Dialogs open centred on the window that opened them, with a close box only.
+  TodoForm* todo = TodoForm::Existing();
+  todo->move(200, 150);
+  bool checked = false;
+  WhenModal([&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Edit Todo Item"));
+    EXPECT_EQ(w->parentWidget(), todo);
+    EXPECT_LE(CentreDistance(w, todo), 2);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                     Qt::WindowContextHelpButtonHint));
+    checked = true;
+    w->close();
+  });
+  todo->AddTodoItem();
+  EXPECT_TRUE(checked);
+  ui::ApptForm* book = ui::ApptForm::Current();
+  ui::PrintApptDialog& print = ui::PrintApptDialog::Instance();
+  checked = false;
+  WhenModal([&](QWidget* w) {
+    EXPECT_EQ(w, &print);
+    EXPECT_EQ(w->parentWidget(), book);
+    EXPECT_LE(CentreDistance(w, book), 2);
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_TRUE(w->windowFlags() & Qt::CustomizeWindowHint);
+    checked = true;
+    w->close();
+  });
+  book->PrintRange();
+  EXPECT_TRUE(checked);
+  // The backup dialog has no title-bar buttons, and room for its caption.
+  checked = false;
+  WhenModal([&](QWidget* w) {
+    EXPECT_EQ(w->parentWidget(), &frame);
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                     Qt::WindowMaximizeButtonHint));
+    QFont bold = w->font();
+    bold.setBold(true);
+    EXPECT_GT(w->width(), QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 40);
+    checked = true;
+    w->findChild<QPushButton*>("Command2")->click();
+  });
+  BackupForm::ShowDialog();
+  EXPECT_TRUE(checked);
+  book->close();
+}
+
+TEST_F(OrganizerWindows, APrintOfALongListRefillsNoGrid) {
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    for (int i = 0; i < 2001; ++i)
+      t->Append({{0, dbf::Day{43100 + i}}, {1, 1.0}, {3, "item " + std::to_string(i)}});
+    t->Commit();
+  }
+  const QString tooMany = QStringLiteral("Too many Todo items defined\r\nMaximum is 2000");
+  TodoForm form;
+  const auto atOpening = Messages();
+  EXPECT_EQ(std::count(atOpening.begin(), atOpening.end(), tooMany), 1);
+  for (int print = 0; print < 2; ++print) {
+    auto text = form.BuildPrintText(true);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("item 2000  "), std::string::npos);
+  }
+  const auto messages = Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), tooMany), 1);
+}
+
+// A damaged memo file is named with its damage; a missing one still asks
+// for the installation.
+TEST_F(OrganizerWindows, ADamagedMemoFileIsNamed) {
+  for (const char* memo : {kTodoMemo, "PHONE.DBT"}) {
+    std::string bytes;
+    {
+      std::ifstream in(folder_ / memo, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GE(bytes.size(), 22u);
+    bytes[20] = bytes[21] = 0;  // block size 0
+    std::ofstream(folder_ / memo, std::ios::binary) << bytes;
+  }
+  {
+    TodoForm todo;
+    PhoneForm phone;
+  }
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[0].contains("\"TODO.DBT\"") && messages[0].contains("block size is 0"))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[1].contains("\"PHONE.DBT\"") && messages[1].contains("block size is 0"))
+      << messages[1].toStdString();
+}
+
+// A restore drops the address book's typed change without writing it into
+// the restored table, and says whose change it was.
+TEST_F(OrganizerWindows, ARestoreDiscardsTheTypedChangeAndSaysSo) {
+  AddPeople({{"Baker", "Bo"}});
+  PhoneForm form;
+  QTest::keyClicks(Child<QLineEdit>(&form, "tFName"), "b");
+  {
+    auto t = dbf::Table::Open(folder_, kPhoneTable);
+    t->Set(0, {{*t->FieldIndex("WorkCity"), std::string("Restored")}});
+    t->Commit();
+  }
+  shell::NotifyTablesReplaced();
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_TRUE(Messages().back().contains(QStringLiteral("\"Baker, Bo\""))) << Messages().back().toStdString();
+  EXPECT_TRUE(Messages().back().contains(QStringLiteral("discarded")));
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName", "WorkCity"}),
+            (std::vector<std::vector<std::string>>{{"Bo", "Restored"}}));
+  EXPECT_EQ(Child<QLineEdit>(&form, "tFName")->text(), QStringLiteral("Bo"));
+  EXPECT_FALSE(Child<QPushButton>(&form, "cUpdate")->isEnabled());
 }
 
 TEST_F(OrganizerWindows, BackupDialogConfirmsCopiesAndReportsFailures) {

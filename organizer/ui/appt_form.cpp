@@ -27,8 +27,10 @@
 #include "paths/program_folder.h"
 #include "ui/prompter.h"
 #include "ui/line_breaks.h"
+#include "ui/frm_mdi.h"
 #include "ui/results_form.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace qbx::organizer::ui {
 
@@ -281,7 +283,6 @@ void ApptForm::BuildWindow() {
   connect(&gridTimer_, &QTimer::timeout, this, &ApptForm::GridTimerFired);
 
   shell::SetFixedSizeTwips(this, 7380, 5145);
-  shell::CenterOnScreen(this);
 }
 
 void ApptForm::SetCaptionForDay() {
@@ -514,7 +515,7 @@ void ApptForm::ChooseDay() {
 }
 
 void ApptForm::PrintRange() {
-  const bool confirmed = g_printRunner ? g_printRunner() : PrintApptDialog::Run();
+  const bool confirmed = g_printRunner ? g_printRunner() : PrintApptDialog::Run(this);
   const auto& values = Organizer();
   if (!confirmed || !values.PrintFromDate || !values.PrintToDate) return;
   if (!LeaveDay()) return;
@@ -757,6 +758,8 @@ ApptForm* ApptForm::Open() {
   }
   auto* form = new ApptForm();
   form->setAttribute(Qt::WA_DeleteOnClose);
+  // Owned by the frame: never behind it, centred on it.
+  shell::PlaceOnOwner(form, shell::FrmMdi::Current());
   g_form = form;
   form->show();
   return form;

@@ -26,7 +26,9 @@
 #include "ui/line_breaks.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
+#include "ui/frm_mdi.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace qbx::organizer {
 
@@ -143,9 +145,12 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   data_->SetCaption(QStringLiteral("Data1"));
   connect(data_, &dbf::ui::DataControl::reposition, this, &PhoneForm::Reposition);
   connect(data_, &dbf::ui::DataControl::validate, this, &PhoneForm::Validate);
-  connect(data_, &dbf::ui::DataControl::error, this, [this](int, const QString&, int& response) {
-    if (opening_) response = dbf::ui::kContinue;
-  });
+  connect(data_, &dbf::ui::DataControl::error, this,
+          [this](int number, const QString& text, int& response) {
+            if (!opening_) return;
+            response = dbf::ui::kContinue;
+            openError_ = {number, text};
+          });
 
   new_ = MakeButton(this, "cNew", "&New");
   update_ = MakeButton(this, "cUpdate", "&Update");
@@ -172,16 +177,30 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   data_->SetDatabaseName(paths::ProgramFolder());
   update_->setEnabled(false);
   if (!OpenPhoneTable()) Unavailable();
 
+  // One size on every tab: the Work tab's, which shows the most.
+  setFixedSize(sizeHint());
+
   replaced_ = shell::OnTablesReplaced([this] {
     if (!available_) {
       if (OpenPhoneTable()) Browsing();
       return;
+    }
+    // The typed change belonged to the table the restore replaced: it is
+    // dropped, not written into the restored one, and the user is told.
+    if (data_->EditMode() != 0) {
+      const QString whose = data_->EditMode() == 2
+                                ? QStringLiteral("the new record")
+                                : QStringLiteral("\"%1\"").arg(data_->Caption());
+      data_->UpdateControls();
+      shell::Prompt().Message(
+          QStringLiteral("The address book was restored from its backup copy. The unsaved "
+                         "change of %1 was discarded.")
+              .arg(whose));
     }
     data_->Refresh();
     FillAddressOutline();
@@ -198,7 +217,11 @@ PhoneForm::~PhoneForm() {
 PhoneForm* PhoneForm::Existing() { return g_form; }
 
 PhoneForm* PhoneForm::ShowWindow() {
-  if (!g_form) g_form = new PhoneForm;
+  if (!g_form) {
+    g_form = new PhoneForm;
+    // Owned by the frame: never behind it, centred on it.
+    shell::PlaceOnOwner(g_form, shell::FrmMdi::Current());
+  }
   g_form->show();
   g_form->raise();
   g_form->activateWindow();
@@ -212,8 +235,11 @@ bool PhoneForm::OpenPhoneTable() {
   const bool opened = data_->Refresh();
   opening_ = false;
   if (!opened) {
+    // A missing file asks for the installation; a damaged one is named.
     shell::Prompt().Message(
-        QStringLiteral("File \"PHONE.DBF\" cannot be found, Please re-install QUILLBEX"));
+        openError_.first == dbf::ui::kErrorTableMissing || openError_.second.isEmpty()
+            ? QStringLiteral("File \"PHONE.DBF\" cannot be found, Please re-install QUILLBEX")
+            : openError_.second);
     return false;
   }
   data_->Bind(last_, QStringLiteral("LastName"));

@@ -22,7 +22,9 @@
 #include "paths/program_folder.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
+#include "ui/frm_mdi.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace qbx::organizer {
 
@@ -103,7 +105,10 @@ TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
   data_->setObjectName(QStringLiteral("Data1"));
   data_->hide();
   connect(data_, &dbf::ui::DataControl::error, this,
-          [](int, const QString&, int& response) { response = dbf::ui::kContinue; });
+          [this](int number, const QString& text, int& response) {
+            response = dbf::ui::kContinue;
+            lastError_ = {number, text};
+          });
   printAll_ = new QRadioButton(this);
   printAll_->setObjectName(QStringLiteral("bprintall"));
   printAll_->hide();
@@ -149,7 +154,11 @@ TodoForm::~TodoForm() = default;
 TodoForm* TodoForm::Existing() { return g_form; }
 
 TodoForm* TodoForm::ShowWindow() {
-  if (!g_form) g_form = new TodoForm;
+  if (!g_form) {
+    g_form = new TodoForm;
+    // Owned by the frame: never behind it, centred on it.
+    shell::PlaceOnOwner(g_form, shell::FrmMdi::Current());
+  }
   g_form->show();
   g_form->raise();
   g_form->activateWindow();
@@ -159,11 +168,16 @@ TodoForm* TodoForm::ShowWindow() {
 bool TodoForm::OpenTodoTable() {
   dbf::ui::WaitPointer wait;
   data_->SetRecordSource({kTodoTable, dbf::RecordFilter::All(), {"Duedate", "Priority"}});
+  lastError_ = {};
   open_ = data_->Refresh();
   if (!open_) {
     for (int r = 0; r < kTodoGridRows; ++r)
       for (int c = 0; c < 4; ++c) grid_->item(r, c)->setText(QString());
-    shell::Prompt().Message(kMissing);
+    // A missing file asks for the installation; a damaged one is named.
+    shell::Prompt().Message(lastError_.first == dbf::ui::kErrorTableMissing ||
+                                    lastError_.second.isEmpty()
+                                ? kMissing
+                                : lastError_.second);
     return false;
   }
   FillTodoGrid();
@@ -244,6 +258,7 @@ bool TodoForm::WriteItem(const TodoItem& item, bool adding) {
 void TodoForm::AddTodoItem() {
   if (TableMissing()) return;
   EdTodoDialog dialog(this);
+  shell::PlaceOnOwner(&dialog, this);
   TodoItem fresh;
   fresh.dueDay = format::DayNumber(format::Today());
   fresh.priority = 1;
@@ -262,6 +277,7 @@ void TodoForm::EditTodoItem() {
     return;
   }
   EdTodoDialog dialog(this);
+  shell::PlaceOnOwner(&dialog, this);
   dialog.Load(*item);
   dialog.SetWriter([this, row](const TodoItem& edited) {
     // The table may have been read again meanwhile: find the row once more.
@@ -297,8 +313,16 @@ void TodoForm::DeleteTodoItem() {
 
 std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
   const int row = grid_->currentRow();
-  OpenTodoTable();
-  if (!open_) return std::nullopt;
+  // The items are read again; the grid stays as it is (refilling it would
+  // repeat its messages).
+  {
+    dbf::ui::WaitPointer wait;
+    open_ = data_->Refresh();
+  }
+  if (!open_) {
+    TableMissing();
+    return std::nullopt;
+  }
   std::string text = TodoPrintHeader(format::FormatDate(format::Today(), "Medium Date"));
   auto* set = data_->Recordset();
   if (allItems) {
@@ -320,6 +344,7 @@ std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
 void TodoForm::PrintTodoList() {
   if (TableMissing()) return;
   if (!g_printDialog) g_printDialog = new PrintTodoDialog;
+  shell::PlaceOnOwner(g_printDialog, this);
   g_printDialog->exec();
   if (g_printDialog->result() != QDialog::Accepted) return;
   printAll_->setChecked(g_printDialog->AllItems());
