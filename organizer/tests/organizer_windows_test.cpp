@@ -850,6 +850,9 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
     ASSERT_TRUE(w) << c.name;
     EXPECT_EQ(w->parentWidget(), &frame) << c.name;
     EXPECT_TRUE(w->isWindow()) << c.name;
+    // A dialog-type window is transient for its owner: the window system
+    // keeps it above the frame.
+    EXPECT_EQ(w->windowType(), Qt::Dialog) << c.name;
     EXPECT_LE(CentreDistance(w, &frame), 2) << c.name;
     const Qt::WindowFlags flags = w->windowFlags();
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << c.name;

@@ -131,7 +131,8 @@ ApptForm::~ApptForm() { shell::SetExitHook(kExitHook, {}); }
 void ApptForm::BuildWindow() {
   setObjectName("ApptForm");
   setWindowTitle("Appointments");
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+  // A dialog-type window, so that the window system keeps it above its owner.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   shell::ApplyToolDialogLook(this);
   setAcceptDrops(false);

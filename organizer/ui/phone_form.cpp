@@ -64,7 +64,8 @@ std::string CrLf(const QString& text) { return shell::WithCrLfLineBreaks(text).t
 PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Phone"));
   setWindowTitle(QStringLiteral("Address Book"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  // A dialog-type window, so that the window system keeps it above its owner.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   dbf::ui::WaitPointer wait;

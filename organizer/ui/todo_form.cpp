@@ -67,7 +67,8 @@ TodoItem ReadTodoItem(const dbf::RecordSet& set) {
 TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Ftodo"));
   setWindowTitle(QStringLiteral("To-Do List"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  // A dialog-type window, so that the window system keeps it above its owner.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
 
