@@ -56,14 +56,23 @@ class ApptFormTest : public ::testing::Test {
     format::SetClockForTests(format::DateTime{2019, 3, 1, 8, 0, 0});
     ResetOrganizerValues();
     ResetPickerState();
-    fs::remove(fs::path(folder) / kApptTable);  // SetUp may run again in a test
+    WriteTable({{kMar1, "09:00:00", "Meeting: budget"},
+                {kMar1, "10:00:00", "Phone: Bob"},
+                {kMar1, "06:30:00", "Travel: early"},
+                {kMar1, "17:30:00", "Lunch: late"},
+                {kMar1 + 1, "08:00:00", "Travel: Detroit"}});
+  }
+  struct Record {
+    int32_t day;
+    const char* time;
+    const char* notes;
+  };
+  // A fresh APPT.DBF holding the records (SetUp may run again in a test).
+  void WriteTable(std::initializer_list<Record> records) {
+    fs::remove(fs::path(folder) / kApptTable);
     dbf::CreateEmptyTable(folder, ApptTableSchema());
     auto t = dbf::Table::Open(folder, kApptTable);
-    Add(*t, kMar1, "09:00:00", "Meeting: budget");
-    Add(*t, kMar1, "10:00:00", "Phone: Bob");
-    Add(*t, kMar1, "06:30:00", "Travel: early");
-    Add(*t, kMar1, "17:30:00", "Lunch: late");
-    Add(*t, kMar1 + 1, "08:00:00", "Travel: Detroit");
+    for (const Record& r : records) Add(*t, r.day, r.time, r.notes);
     t->Commit();
   }
   void TearDown() override {

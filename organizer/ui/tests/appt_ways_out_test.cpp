@@ -200,16 +200,10 @@ TEST_F(ApptWaysOutTest, ClickingAnotherRowCarriesTheEditsOrKeepsTheRow) {
 // Four records of one day, three of them in the 09:00 am row: the book
 // shows all of them and a save keeps every one the user did not change.
 TEST_F(ApptWaysOutTest, RecordsSharingARowAreShownAndKept) {
-  fs::remove(fs::path(folder) / kApptTable);
-  dbf::CreateEmptyTable(folder, ApptTableSchema());
-  {
-    auto t = dbf::Table::Open(folder, kApptTable);
-    Add(*t, kMar1, "09:00:00", "Phone: Kunde A wegen Angebot 4711");
-    Add(*t, kMar1, "09:00:00", "Phone: Lieferant B Rohmaterial");
-    Add(*t, kMar1, "09:10:00", "Meeting: QS-Runde 09:10");
-    Add(*t, kMar1, "11:00:00", "Lunch: Team");
-    t->Commit();
-  }
+  WriteTable({{kMar1, "09:00:00", "Phone: Kunde A wegen Angebot 4711"},
+              {kMar1, "09:00:00", "Phone: Lieferant B Rohmaterial"},
+              {kMar1, "09:10:00", "Meeting: QS-Runde 09:10"},
+              {kMar1, "11:00:00", "Lunch: Team"}});
   auto form = OpenBook();
   for (const char* shown : {"Phone: Kunde A wegen Angebot 4711", "Phone: Lieferant B Rohmaterial",
                             "Meeting: QS-Runde 09:10"})
