@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "appt_form_fixture.h"
 
 namespace qbx::organizer::ui {
@@ -250,17 +252,46 @@ TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
   EXPECT_EQ(organizer::ApptTable(folder).LoadDay(kMar1).RowText(3), "Phone:");
 }
 
+// A restore drops the edits not yet written, says so, and shows the
+// restored day; nothing of the old day is written into the restored table.
 TEST_F(ApptFormTest, TablesReplacedReloadsTheShownDay) {
-  auto form = OpenBook();
-  list->item(4, 1)->setText("Meeting: unsaved");
-  {
-    auto t = dbf::Table::Open(folder, kApptTable);
-    Add(*t, kMar1, "11:00:00", "Phone: restored");
-    t->Commit();
+  struct Case {
+    const char* name;
+    std::function<void(ApptFormTest&)> edit;
+  } cases[] = {
+      {"typed, not saved",
+       [](ApptFormTest& t) {
+         t.ClickRow(4);
+         t.TypeAtEnd(t.text, " unsaved");
+       }},
+      {"saved in the grid, day not written",
+       [](ApptFormTest& t) {
+         t.ClickRow(4);
+         t.TypeAtEnd(t.text, " unsaved");
+         QTest::keyClick(t.text, Qt::Key_Return);
+       }},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    prompter.ClearCalls();
+    auto form = OpenBook();
+    c.edit(*this);
+    {
+      auto t = dbf::Table::Open(folder, kApptTable);
+      Add(*t, kMar1, "11:00:00", "Phone: restored");
+      t->Commit();
+    }
+    shell::NotifyTablesReplaced();
+    EXPECT_EQ(Cell(list, 4), "Meeting: budget") << c.name;
+    EXPECT_EQ(Cell(list, 8), "Phone: restored") << c.name;
+    EXPECT_EQ(text->toPlainText(), "restored") << c.name;  // the current row's boxes
+    ASSERT_EQ(prompter.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 1u) << c.name;
+    EXPECT_TRUE(prompter.CallsOf(shell::ScriptedPrompter::Kind::Message)[0].text.contains(
+        "Friday, March 01, 2019 were discarded"))
+        << c.name;
+    form->close();
+    EXPECT_EQ(Dump().find("unsaved"), std::string::npos) << c.name;
   }
-  shell::NotifyTablesReplaced();
-  EXPECT_EQ(Cell(list, 4), "Meeting: budget");
-  EXPECT_EQ(Cell(list, 8), "Phone: restored");
 }
 
 TEST_F(ApptFormTest, RangePrintSavesFirstAndMatchesDbfreadAndThePdf) {
