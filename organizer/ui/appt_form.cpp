@@ -598,6 +598,11 @@ int ApptForm::HighlightRowAt(int y) {
 
 void ApptForm::GridTimerFired() {
   if (pressedRow_ < 0) return;
+  // Edits that could not be carried keep their row: no other row is dragged.
+  if (pressedRow_ != boxesRow_ && HasPendingEdits()) {
+    pressedRow_ = -1;
+    return;
+  }
   busy_ = true;
   list_->setCurrentCell(pressedRow_, 1);
   busy_ = false;

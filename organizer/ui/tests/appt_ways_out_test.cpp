@@ -189,6 +189,16 @@ TEST_F(ApptWaysOutTest, ClickingAnotherRowCarriesTheEditsOrKeepsTheRow) {
   EXPECT_EQ(Messages("Invalid time"), 1);
   EXPECT_EQ(list->currentRow(), 4);
   EXPECT_EQ(time->text(), "6:00am");
+  // Nor can another row be dragged away (onto the trash, say) meanwhile.
+  int drags = 0;
+  ApptForm::SetDragRunner([&](QDrag*) { ++drags; });
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
+  QTest::qWait(200);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
+  QTest::qWait(1);
+  EXPECT_EQ(drags, 0);
+  EXPECT_EQ(list->currentRow(), 4);
+  EXPECT_EQ(time->text(), "6:00am");
   // A type dropped on another row first carries the boxes' edits.
   TypeOver(time, "9:00");
   TypeAtEnd(text, "!");
