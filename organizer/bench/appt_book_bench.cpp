@@ -64,10 +64,10 @@ void BM_SaveChangedDay(benchmark::State& state) {
   const int32_t day = kFirstDay + 11;
   int n = 0;
   for (auto _ : state) {
-    const organizer::DayGrid loaded = table.LoadDay(day);
-    organizer::DayGrid grid = loaded;
-    grid[3] = "Phone: change " + std::to_string(n++);
-    table.SaveDay(day, grid, loaded);
+    organizer::DayBook book = table.LoadDay(day);
+    book.StartAppointment(3, "Phone");
+    book.SetNotes(3, "Phone: change " + std::to_string(n++));
+    table.SaveDay(day, book);
   }
 }
 BENCHMARK(BM_SaveChangedDay)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -7,10 +7,28 @@ namespace qbx::organizer {
 
 namespace {
 
-char UpperLatin1(char c) {
-  auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-  return c;
+// The base letters of the Windows-1252 letters, upper-cased ("" for a byte
+// that is no letter). Two-letter folds for Æ, Œ and ß.
+const char* BaseLetters(unsigned char c) {
+  static const char* const kHigh[128] = {
+      // 80-9F: Š at 8A, Œ 8C, Ž 8E, š 9A, œ 9C, ž 9E, Ÿ 9F
+      "", "", "", "", "", "", "", "", "", "", "S", "", "OE", "", "Z", "",
+      "", "", "", "", "", "", "", "", "", "", "S", "", "OE", "", "Z", "Y",
+      // A0-BF: signs
+      "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+      "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+      // C0-DF
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "", "N", "O", "O", "O", "O", "O", "", "O", "U", "U", "U", "U", "Y", "", "SS",
+      // E0-FF
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "", "N", "O", "O", "O", "O", "O", "", "O", "U", "U", "U", "U", "Y", "", "Y",
+  };
+  static const char kAscii[] = "A\0B\0C\0D\0E\0F\0G\0H\0I\0J\0K\0L\0M\0N\0O\0P\0Q\0R\0S\0T\0U\0V\0W\0X\0Y\0Z";
+  if (c >= 0x80) return kHigh[c - 0x80];
+  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+  if (c < 'A' || c > 'Z') return "";
+  return kAscii + 2 * (c - 'A');
 }
 
 std::string Trim(const std::string& s) {
@@ -24,20 +42,51 @@ std::string Trim(const std::string& s) {
 
 std::string OutlineEntryText(const PersonName& name) { return name.last + ", " + name.first; }
 
+char OutlineHeading(const std::string& last) {
+  if (last.empty()) return '#';
+  const unsigned char c = static_cast<unsigned char>(last.front());
+  if (c == 0xDF) return '#';  // ß begins no name of its own letter
+  const char* base = BaseLetters(c);
+  return *base ? base[0] : '#';
+}
+
+std::string FoldedName(const std::string& name) {
+  std::string out;
+  out.reserve(name.size());
+  for (const char ch : name) {
+    const char* base = BaseLetters(static_cast<unsigned char>(ch));
+    if (*base)
+      out += base;
+    else
+      out += ch;
+  }
+  return out;
+}
+
 std::vector<OutlineItem> BuildAddressOutline(const std::vector<PersonName>& names) {
-  // One pass buckets the names by letter, keeping their order.
-  std::vector<std::vector<size_t>> byLetter(26);
+  // One pass buckets the names by heading; each bucket then follows the
+  // folded names, equal ones in the order given.
+  constexpr size_t kHash = 26;
+  std::vector<std::vector<size_t>> byHeading(27);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i].last.empty()) continue;
-    char c = UpperLatin1(names[i].last.front());
-    if (c >= 'A' && c <= 'Z') byLetter[static_cast<size_t>(c - 'A')].push_back(i);
+    const char h = OutlineHeading(names[i].last);
+    byHeading[h == '#' ? kHash : static_cast<size_t>(h - 'A')].push_back(i);
   }
   std::vector<OutlineItem> items;
-  items.reserve(26 + names.size());
-  for (int letter = 0; letter < 26; ++letter) {
-    items.push_back({std::string(1, static_cast<char>('A' + letter)), 1});
-    for (size_t i : byLetter[static_cast<size_t>(letter)])
-      items.push_back({OutlineEntryText(names[i]), 2});
+  items.reserve(27 + names.size());
+  for (size_t heading = 0; heading < byHeading.size(); ++heading) {
+    auto& bucket = byHeading[heading];
+    std::vector<std::pair<std::string, std::string>> keys;
+    keys.reserve(bucket.size());
+    for (size_t i : bucket) keys.emplace_back(FoldedName(names[i].last), FoldedName(names[i].first));
+    std::vector<size_t> order(bucket.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    items.push_back({heading == kHash ? std::string("#")
+                                      : std::string(1, static_cast<char>('A' + heading)),
+                     1});
+    for (size_t k : order) items.push_back({OutlineEntryText(names[bucket[k]]), 2});
   }
   return items;
 }

@@ -19,10 +19,18 @@ struct PersonName {
 // The entry text of a person: last name, ", " and first name.
 std::string OutlineEntryText(const PersonName& name);
 
-// 26 headings "A".."Z" at indent 1; under each, in the order given, every
-// name whose last name's first character, upper-cased, is that letter.
-// Names beginning with anything else get no entry.
+// 27 headings "A".."Z" and "#" at indent 1, every name an entry under one of
+// them: the heading is the first character of the last name folded to its
+// base letter in either case (Ä, À, Æ: A; Ç: C; Ñ: N; Ö, Ø, Œ: O; Š: S;
+// Ý, Ÿ: Y; Ž: Z); an empty last name, or one beginning with anything else (a
+// digit, a sign, a blank), stands under "#". Under a heading the entries
+// follow the folded names (accents dropped, ß as "ss", Æ as "AE"), equal ones
+// in the order given. Texts are the table's Windows-1252 bytes.
 std::vector<OutlineItem> BuildAddressOutline(const std::vector<PersonName>& names);
+// The heading of a last name ('A'..'Z', or '#').
+char OutlineHeading(const std::string& last);
+// A name folded for the order under a heading.
+std::string FoldedName(const std::string& name);
 
 // Takes the next field off the front of text (quote-aware), trimming blanks
 // and one enclosing pair of double quotes; text keeps the rest.

@@ -4,6 +4,9 @@
 #include "format/picture_format.h"
 #include "organizer/core/organizer_tables.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace qbx::organizer {
 
 namespace {
@@ -46,44 +49,116 @@ dbf::Table& ApptTable::Table() {
   return *table_;
 }
 
-DayGrid ApptTable::LoadDay(int32_t day) {
+DayBook ApptTable::LoadDay(int32_t day) {
   dbf::Table& t = Table();
   const ApptFields f = FieldsOf(t);
-  DayGrid grid;
+  DayBook book;
   for (size_t r = 0; r < t.RecordCount(); ++r) {
     if (t.IsDeleted(r) || DayOf(t.Get(r, f.date)) != day) continue;
-    const auto time = TimeOf(t.Get(r, f.time));
+    const dbf::Value timeValue = t.Get(r, f.time);
+    const auto time = TimeOf(timeValue);
     if (!time || !TimeHasRow(*time)) continue;
-    grid[*RowOfTime(*time)] = TextOf(t.Get(r, f.notes));
+    book.AddRead(*RowOfTime(*time), {r, TextOf(timeValue), TextOf(t.Get(r, f.notes)), false});
   }
-  return grid;
+  return book;
 }
 
-void ApptTable::StageDay(int32_t day, const DayGrid& grid, bool replace) {
-  dbf::Table& t = *table_;
-  const ApptFields f = FieldsOf(t);
-  if (replace) {
-    for (size_t r = 0; r < t.RecordCount(); ++r) {
-      if (t.IsDeleted(r) || DayOf(t.Get(r, f.date)) != day) continue;
-      const auto time = TimeOf(t.Get(r, f.time));
-      if (time && TimeHasRow(*time)) t.Delete(r);
+namespace {
+
+// Finds the records read for a day in the table as it is now: at their own
+// number when that record still is the one read, else by day, time and
+// notes. A record of the table is found for one record read at most.
+class RecordFinder {
+ public:
+  RecordFinder(const dbf::Table& t, const ApptFields& f, int32_t day) : t_(t), f_(f), day_(day) {}
+
+  std::optional<size_t> Find(const ReadRecord& r) {
+    if (Is(r.record, r) && taken_.insert(r.record).second) return r.record;
+    if (!indexed_) Index();
+    auto it = byKey_.find(Key(r.time, r.notes));
+    if (it == byKey_.end()) return std::nullopt;
+    for (size_t candidate : it->second)
+      if (taken_.insert(candidate).second) return candidate;
+    return std::nullopt;
+  }
+
+ private:
+  static std::string Key(const std::string& time, const std::string& notes) {
+    return time + '\0' + std::string(WithoutTrailingBlanks(notes));
+  }
+  bool Is(size_t record, const ReadRecord& r) const {
+    return record < t_.RecordCount() && !t_.IsDeleted(record) &&
+           DayOf(t_.Get(record, f_.date)) == day_ && TextOf(t_.Get(record, f_.time)) == r.time &&
+           WithoutTrailingBlanks(TextOf(t_.Get(record, f_.notes))) ==
+               WithoutTrailingBlanks(r.notes);
+  }
+  void Index() {
+    indexed_ = true;
+    for (size_t rec = 0; rec < t_.RecordCount(); ++rec) {
+      if (t_.IsDeleted(rec) || DayOf(t_.Get(rec, f_.date)) != day_) continue;
+      byKey_[Key(TextOf(t_.Get(rec, f_.time)), TextOf(t_.Get(rec, f_.notes)))].push_back(rec);
     }
   }
+
+  const dbf::Table& t_;
+  ApptFields f_;
+  int32_t day_;
+  bool indexed_ = false;
+  std::unordered_map<std::string, std::vector<size_t>> byKey_;
+  std::unordered_set<size_t> taken_;
+};
+
+}  // namespace
+
+std::vector<std::optional<size_t>> ApptTable::StageDay(int32_t day, const DayBook& book) {
+  dbf::Table& t = *table_;
+  const ApptFields f = FieldsOf(t);
+  RecordFinder finder(t, f, day);
+  std::unordered_map<size_t, const ReadRecord*> readByNumber;
+  for (const ReadRecord& r : book.Read()) readByNumber[r.record] = &r;
+
+  const auto values = [&](const DayEntry& e) {
+    return dbf::FieldValues{{f.date, dbf::Day{day}},
+                            {f.time, e.time},
+                            {f.notes, std::string(WithoutTrailingBlanks(e.notes))}};
+  };
+  for (const ReadRecord& r : book.Removed())
+    if (const auto found = finder.Find(r)) t.Delete(*found);
+  std::vector<std::optional<size_t>> records;
   for (int i = 0; i < kDayRows; ++i) {
-    if (grid[i].empty()) continue;
-    t.Append({{f.date, dbf::Day{day}},
-              {f.time, TimeFieldText(RowTime(i))},
-              {f.notes, std::string(WithoutTrailingBlanks(grid[i]))}});
+    for (const DayEntry& e : book.Row(i)) {
+      std::optional<size_t> found;
+      if (e.record) {
+        const auto read = readByNumber.find(*e.record);
+        if (read != readByNumber.end()) found = finder.Find(*read->second);
+      }
+      if (found && e.changed)
+        t.Set(*found, values(e));
+      else if (!found && (e.changed || !e.record))
+        found = t.Append(values(e));  // new, or edited and gone from the file meanwhile
+      // An untouched record that is gone from the file stays gone.
+      records.push_back(found);
+    }
   }
+  return records;
 }
 
-bool ApptTable::SaveDay(int32_t day, const DayGrid& grid, const std::optional<DayGrid>& loaded) {
-  if (loaded && SameGrid(grid, *loaded)) return false;
+bool ApptTable::SaveDay(int32_t day, DayBook& book) {
+  if (!book.HasChanges()) return false;
   Table();
   for (int attempt = 0;; ++attempt) {
     try {
-      StageDay(day, grid, loaded.has_value());
+      const auto records = StageDay(day, book);
       table_->Commit();
+      size_t k = 0;
+      for (int i = 0; i < kDayRows; ++i) {
+        for (DayEntry& e : book.Row(i)) {
+          if (records[k]) e.record = records[k];
+          ++k;
+          e.notes = std::string(WithoutTrailingBlanks(e.notes));
+        }
+      }
+      book.MarkWritten();
       return true;
     } catch (const dbf::DbfError& e) {
       if (table_->HasPendingChanges()) table_->Discard();

@@ -2,11 +2,14 @@
 // The appointment table APPT.DBF as the appointment book uses it: one day's
 // records read into a grid, a day's grid written back, a range listed.
 //
-// Writing a day replaces only what the grid showed: the day's records whose
-// time has a row (TimeHasRow). Records at other times, or with a time that
-// cannot be read, stay. The deletes and the adds are one change set; a
+// Writing a day writes only what the user changed (see DayBook): a record
+// left alone keeps its bytes, its time and its place in the file. Records at
+// times without a row, or with a time that cannot be read, are never shown
+// and never touched. The deletes, changes and adds are one change set; a
 // change set refused because the file changed on disk is made once more on
-// the table as read again. Errors are dbf::DbfError.
+// the table as read again, where the records read are found again by day,
+// time and notes (a record that is not there any more is not deleted, and
+// one the user edited is added anew). Errors are dbf::DbfError.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,7 +17,9 @@
 #include <string>
 
 #include "dbf/dbf_table.h"
-#include "organizer/core/day_grid.h"
+#include <vector>
+
+#include "organizer/core/day_book.h"
 
 namespace qbx::organizer {
 
@@ -22,14 +27,13 @@ class ApptTable {
  public:
   explicit ApptTable(std::filesystem::path folder);
 
-  // The grid of a day: each record of the day whose time has a row puts its
-  // Notes there, a later record replacing an earlier one.
-  DayGrid LoadDay(int32_t day);
-  // Writes grid as the day's records. With loaded (the grid as last loaded
-  // for that day) an unchanged grid writes nothing; without it (the day was
-  // never read) the grid's rows are added and nothing is deleted. Returns
-  // whether the table was written.
-  bool SaveDay(int32_t day, const DayGrid& grid, const std::optional<DayGrid>& loaded);
+  // The records of a day whose time has a row, in table order, each in its
+  // row (several may share one).
+  DayBook LoadDay(int32_t day);
+  // Writes the changes of book as the day's records; an unchanged book
+  // writes nothing. On success the book's entries are what was written (new
+  // ones know their records). Returns whether the table was written.
+  bool SaveDay(int32_t day, DayBook& book);
   // The printed list of the days from first to last (both included), lines
   // joined with CR LF, records in table order.
   std::string RangeReport(int32_t first, int32_t last);
@@ -40,7 +44,8 @@ class ApptTable {
   void Close() { table_.reset(); }
 
  private:
-  void StageDay(int32_t day, const DayGrid& grid, bool replace);
+  // Stages the changes; the record of every entry, in the order of the rows.
+  std::vector<std::optional<size_t>> StageDay(int32_t day, const DayBook& book);
 
   std::filesystem::path folder_;
   std::shared_ptr<dbf::Table> table_;

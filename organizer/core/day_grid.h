@@ -1,6 +1,6 @@
 #pragma once
 // The appointment book's day: 21 half-hour rows from 7:00 am, each holding
-// "Type: text" or nothing. Texts are the table's 8-bit (Latin-1) bytes.
+// "Type: text" or nothing. Texts are the table's 8-bit (Windows-1252) bytes.
 #include <array>
 #include <optional>
 #include <string>

@@ -46,8 +46,10 @@ std::string FormatTodoItem(const TodoItem& item) {
   std::string number = shell::SignedNumberText(static_cast<long>(p));
   if (number.size() < 6) number += std::string(6 - number.size(), ' ');
   std::string s;
-  s += (item.complete ? " X    " : "      ") + number + "    " + TodoDateText(item.dueDay) +
-       "   " + item.desc + "  " + kBreak;
+  // An item without a due date keeps the column blank, the description in line.
+  const std::string date = item.dueDay ? TodoDateText(item.dueDay) : std::string(8, ' ');
+  s += (item.complete ? " X    " : "      ") + number + "    " + date + "   " + item.desc + "  " +
+       kBreak;
   s += kBreak;
   s += "Notes:" + kBreak;
   s += item.notes + kBreak;
@@ -59,6 +61,12 @@ std::optional<int32_t> ReadDueDate(std::string_view text, int thisYear) {
   auto date = format::ParseMaskedDate(text, thisYear);
   if (!date) return std::nullopt;
   return format::DayNumber(*date);
+}
+
+DueDateEntry ReadDueDateBox(std::string_view text, int thisYear) {
+  if (text.find_first_of("0123456789") == std::string_view::npos) return {true, std::nullopt};
+  const auto day = ReadDueDate(text, thisYear);
+  return {day.has_value(), day};
 }
 
 std::optional<std::string> StepDueDate(std::string_view text, int delta, int thisYear) {

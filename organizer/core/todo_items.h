@@ -34,6 +34,13 @@ std::string FormatTodoItem(const TodoItem& item);
 std::optional<std::string> StepDueDate(std::string_view text, int delta, int thisYear);
 // The day number of a due date text; nullopt when it is no date.
 std::optional<int32_t> ReadDueDate(std::string_view text, int thisYear);
+// A due date box read at Ok: a box without any digit is an item without a
+// due date (valid, no day); a partly filled or impossible date is invalid.
+struct DueDateEntry {
+  bool valid = false;
+  std::optional<int32_t> day;
+};
+DueDateEntry ReadDueDateBox(std::string_view text, int thisYear);
 // The leading number of text, rounded down ("2.7" 2, "-1.5" -2, "abc" 0).
 double FloorPriority(std::string_view text);
 // The priority as the box shows it (a plain whole number).

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "dbf/dbf_error.h"
@@ -54,89 +57,186 @@ class ApptTableTest : public ::testing::Test {
     return all;
   }
 
+  std::string Bytes() const {
+    std::ifstream in(folder / kApptTable, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // One record's bytes in a table file.
+  static std::string RecordBytes(const std::string& file, size_t record) {
+    const auto u16 = [&](size_t at) {
+      return static_cast<size_t>(static_cast<unsigned char>(file[at])) |
+             static_cast<size_t>(static_cast<unsigned char>(file[at + 1])) << 8;
+    };
+    const size_t header = u16(8), length = u16(10);
+    return file.substr(header + record * length, length);
+  }
+
   fs::path folder;
 };
 
-TEST_F(ApptTableTest, LoadShowsTheLaterOfTwoRecordsAndHidesTimesWithoutARow) {
-  Add(kMar1, "09:00:00", "Phone: first");
-  Add(kMar1, "09:00:00", "Phone: second");
+TEST_F(ApptTableTest, LoadShowsEveryRecordOfARowAndHidesTimesWithoutARow) {
+  Add(kMar1, "09:00:00", "Phone: Kunde A wegen Angebot 4711");
+  Add(kMar1, "09:00:00", "Phone: Lieferant B Rohmaterial");
+  Add(kMar1, "09:10:00", "Meeting: QS-Runde 09:10");
   Add(kMar1, "06:30:00", "Travel: early");
   Add(kMar1, "17:30:00", "Travel: late");
   Add(kMar1 + 1, "10:00:00", "Lunch: other day");
   ApptTable table(folder);
-  const DayGrid g = table.LoadDay(kMar1);
-  EXPECT_EQ(g[4], "Phone: second");
+  const DayBook book = table.LoadDay(kMar1);
+  ASSERT_EQ(book.Row(4).size(), 3u);
+  EXPECT_EQ(book.Row(4)[2].time, "09:10:00");
+  EXPECT_EQ(book.RowText(4),
+            "Phone: Kunde A wegen Angebot 4711 | Phone: Lieferant B Rohmaterial | "
+            "Meeting: QS-Runde 09:10");
   int filled = 0;
-  for (const auto& row : g) filled += !row.empty();
+  for (int i = 0; i < kDayRows; ++i) filled += !book.Empty(i);
   EXPECT_EQ(filled, 1);
+  EXPECT_FALSE(book.HasChanges());
 }
 
-TEST_F(ApptTableTest, SaveReplacesOnlyWhatTheGridShowed) {
-  Add(kMar1, "09:00:00", "Phone: first");
-  Add(kMar1, "09:00:00", "Phone: second");
-  Add(kMar1, "06:30:00", "Travel: early");
-  Add(kMar1, "17:30:00", "Travel: late");
-  Add(kMar1, "xx", "Meeting: unreadable time");
-  Add(kMar1 + 1, "10:00:00", "Lunch: other day");
-  ApptTable table(folder);
-  const DayGrid loaded = table.LoadDay(kMar1);
-  DayGrid grid = loaded;
-  grid[4].clear();
-  grid[14] = "Meeting: moved";
-  ASSERT_TRUE(table.SaveDay(kMar1, grid, loaded));
-  const auto live = Live();
-  std::vector<std::string> notes;
-  for (const auto& r : live) notes.push_back(r.notes);
-  EXPECT_EQ(notes, (std::vector<std::string>{"Travel: early", "Travel: late",
-                                             "Meeting: unreadable time", "Lunch: other day",
-                                             "Meeting: moved"}));
-  EXPECT_EQ(live.back().time, "14:00:00");
-  EXPECT_EQ(live.back().day, kMar1);
-  EXPECT_EQ(Records().size(), 7u);  // deleted records stay, marked
+// Each case changes the loaded day one way and names the records that must
+// be live afterwards, in file order, with their times.
+TEST_F(ApptTableTest, SaveWritesOnlyWhatTheUserChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(DayBook&)> edit;
+    std::vector<std::pair<std::string, std::string>> live;  // time, notes
+    size_t records;               // in the file, deleted ones included
+    std::vector<size_t> untouched;  // records that keep their bytes
+  } cases[] = {
+      {"a new row is added, nothing else touched",
+       [](DayBook& b) {
+         b.StartAppointment(18, "Travel");
+         b.SetNotes(18, "Travel: Abfahrt Werk 2");
+       },
+       {{"09:00:00", "Phone: Kunde A"}, {"09:00:00", "Phone: Lieferant B"},
+        {"09:10:00", "Meeting: QS-Runde 09:10"}, {"11:00:00", "Lunch: Team"},
+        {"16:00:00", "Travel: Abfahrt Werk 2"}},
+       5,
+       {0, 1, 2, 3}},
+      {"a trashed row deletes exactly what it showed",
+       [](DayBook& b) { b.ClearRow(4); },
+       {{"11:00:00", "Lunch: Team"}},
+       4,
+       {3}},
+      {"an edited text keeps its record and its own time",
+       [](DayBook& b) {
+         b.Row(4).erase(b.Row(4).begin(), b.Row(4).begin() + 2);
+         b.SetNotes(4, "Meeting: QS-Runde verschoben");
+       },
+       {{"09:10:00", "Meeting: QS-Runde verschoben"}, {"11:00:00", "Lunch: Team"}},
+       4,
+       {3}},
+      {"a moved record takes its new row's time in its place",
+       [](DayBook& b) { b.MoveRow(8, 9); },
+       {{"09:00:00", "Phone: Kunde A"}, {"09:00:00", "Phone: Lieferant B"},
+        {"09:10:00", "Meeting: QS-Runde 09:10"}, {"11:30:00", "Lunch: Team"}},
+       4,
+       {0, 1, 2}},
+      {"a move onto a busy row deletes what that row showed",
+       [](DayBook& b) { b.MoveRow(8, 4); },
+       {{"09:00:00", "Lunch: Team"}},
+       4,
+       {}},
+      {"a drop on a busy row replaces what it showed",
+       [](DayBook& b) { b.StartAppointment(8, "Phone"); },
+       {{"09:00:00", "Phone: Kunde A"}, {"09:00:00", "Phone: Lieferant B"},
+        {"09:10:00", "Meeting: QS-Runde 09:10"}, {"11:00:00", "Phone:"}},
+       5,
+       {0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    fs::remove(folder / kApptTable);
+    dbf::CreateEmptyTable(folder, ApptTableSchema());
+    Add(kMar1, "09:00:00", "Phone: Kunde A");
+    Add(kMar1, "09:00:00", "Phone: Lieferant B");
+    Add(kMar1, "09:10:00", "Meeting: QS-Runde 09:10");
+    Add(kMar1, "11:00:00", "Lunch: Team");
+    const std::string before = Bytes();
+    ApptTable table(folder);
+    DayBook book = table.LoadDay(kMar1);
+    c.edit(book);
+    ASSERT_TRUE(table.SaveDay(kMar1, book)) << c.name;
+    std::vector<std::pair<std::string, std::string>> live;
+    for (const auto& r : Live()) live.emplace_back(r.time, r.notes);
+    EXPECT_EQ(live, c.live) << c.name;
+    EXPECT_EQ(Records().size(), c.records) << c.name;
+    // Records nobody touched keep their bytes where they were.
+    const std::string after = Bytes();
+    for (size_t r : c.untouched)
+      EXPECT_EQ(RecordBytes(after, r), RecordBytes(before, r)) << c.name << " record " << r;
+    // The book now knows what it wrote: saving again writes nothing.
+    EXPECT_FALSE(table.SaveDay(kMar1, book)) << c.name;
+  }
 }
 
 TEST_F(ApptTableTest, UnchangedDayIsNotRewritten) {
   Add(kMar1, "09:00:00", "Phone: a");
   ApptTable table(folder);
-  const DayGrid loaded = table.LoadDay(kMar1);
-  DayGrid same = loaded;
-  same[4] += "   ";  // trailing blanks are not kept by the table
-  EXPECT_FALSE(table.SaveDay(kMar1, same, loaded));
+  DayBook book = table.LoadDay(kMar1);
+  book.SetNotes(4, "Phone: a");  // the same text is no edit
+  EXPECT_FALSE(table.SaveDay(kMar1, book));
   EXPECT_EQ(Records().size(), 1u);
 }
 
 TEST_F(ApptTableTest, DayNeverReadAddsWithoutDeleting) {
   Add(kMar1, "09:00:00", "Phone: kept");
   ApptTable table(folder);
-  DayGrid grid;
-  grid[0] = "Lunch: typed";
-  ASSERT_TRUE(table.SaveDay(kMar1, grid, std::nullopt));
+  DayBook book;
+  book.StartAppointment(0, "Lunch");
+  ASSERT_TRUE(table.SaveDay(kMar1, book));
   EXPECT_EQ(Live().size(), 2u);
 }
 
 TEST_F(ApptTableTest, SaveAfterTheFileChangedOnDiskIsMadeOnTheFreshTable) {
   ApptTable table(folder);
-  const DayGrid loaded = table.LoadDay(kMar1);
+  DayBook book = table.LoadDay(kMar1);
   table.Table();  // opened and read
   Add(kMar1 + 5, "08:00:00", "Travel: written elsewhere");
-  DayGrid grid = loaded;
-  grid[2] = "Phone: mine";
-  ASSERT_TRUE(table.SaveDay(kMar1, grid, loaded));
+  book.StartAppointment(2, "Phone");
+  ASSERT_TRUE(table.SaveDay(kMar1, book));
   const auto live = Live();
   ASSERT_EQ(live.size(), 2u);
   EXPECT_EQ(live[0].notes, "Travel: written elsewhere");
-  EXPECT_EQ(live[1].notes, "Phone: mine");
+  EXPECT_EQ(live[1].notes, "Phone:");
+}
+
+// Another program rewrote the file with the records in another order (a
+// restore, a pack): the records read are found by day, time and notes, and a
+// record at an old number that the grid never showed is left alone.
+TEST_F(ApptTableTest, RetryFindsTheRecordsReadByTheirValues) {
+  Add(kMar1, "09:00:00", "Phone: shown");
+  Add(kMar1, "10:00:00", "Meeting: shown too");
+  ApptTable table(folder);
+  DayBook book = table.LoadDay(kMar1);
+  table.Table();
+  fs::remove(folder / kApptTable);
+  dbf::CreateEmptyTable(folder, ApptTableSchema());
+  Add(kMar1, "08:00:00", "Lunch: never shown");
+  Add(kMar1, "10:00:00", "Meeting: shown too");
+  Add(kMar1, "09:00:00", "Phone: shown");
+  book.ClearRow(4);
+  book.SetNotes(6, "Meeting: edited");
+  ASSERT_TRUE(table.SaveDay(kMar1, book));
+  const auto all = Records();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_FALSE(all[0].deleted);
+  EXPECT_EQ(all[0].notes, "Lunch: never shown");
+  EXPECT_EQ(all[1].notes, "Meeting: edited");
+  EXPECT_FALSE(all[1].deleted);
+  EXPECT_TRUE(all[2].deleted);
 }
 
 TEST_F(ApptTableTest, TooLongTextIsRefusedAndNothingWritten) {
   Add(kMar1, "09:00:00", "Phone: kept");
   ApptTable table(folder);
-  const DayGrid loaded = table.LoadDay(kMar1);
-  DayGrid grid = loaded;
-  grid[5] = std::string(255, 'x');
-  EXPECT_THROW(table.SaveDay(kMar1, grid, loaded), dbf::DbfError);
+  DayBook book = table.LoadDay(kMar1);
+  book.ClearRow(4);
+  book.StartAppointment(5, "Phone");
+  book.SetNotes(5, std::string(255, 'x'));
+  EXPECT_THROW(table.SaveDay(kMar1, book), dbf::DbfError);
   EXPECT_EQ(Records().size(), 1u);
-  EXPECT_EQ(table.LoadDay(kMar1)[4], "Phone: kept");
+  EXPECT_EQ(table.LoadDay(kMar1).RowText(4), "Phone: kept");
 }
 
 TEST_F(ApptTableTest, MissingTableIsNotFound) {

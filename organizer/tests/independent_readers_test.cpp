@@ -98,7 +98,7 @@ std::string OurMemoDump(const fs::path& folder, const char* name) {
     out += t->IsDeleted(r) ? "D" : "L";
     for (size_t f = 0; f < t->Fields().size(); ++f)
       if (t->Fields()[f].type == FieldType::Memo)  // XBase names fields in capitals
-        out += "|" + dbf::FoldCaseLatin1(t->Fields()[f].name) + "=" + DumpValue(t->Get(r, f));
+        out += "|" + dbf::FoldCaseWindows1252(t->Fields()[f].name) + "=" + DumpValue(t->Get(r, f));
     out += "\n";
   }
   return out;
@@ -181,13 +181,15 @@ TEST(IndependentReaders, AppointmentBookWritesAreReadAlike) {
     t->Commit();
   }
   ApptTable book(dir.path());
-  DayGrid loaded = book.LoadDay(43525), grid = loaded;
-  grid[4].clear();
-  grid[14] = "Meeting: M\xFCller";
-  ASSERT_TRUE(book.SaveDay(43525, grid, loaded));
-  DayGrid next;
-  next[0] = "Lunch: " + std::string(200, 'x');
-  ASSERT_TRUE(book.SaveDay(43526, next, book.LoadDay(43526)));
+  DayBook day = book.LoadDay(43525);
+  day.ClearRow(4);
+  day.StartAppointment(14, "Meeting");
+  day.SetNotes(14, "Meeting: M\xFCller");
+  ASSERT_TRUE(book.SaveDay(43525, day));
+  DayBook next = book.LoadDay(43526);
+  next.StartAppointment(0, "Lunch");
+  next.SetNotes(0, "Lunch: " + std::string(200, 'x'));
+  ASSERT_TRUE(book.SaveDay(43526, next));
 
   int status = 0;
   std::string got = RunCommand("/usr/bin/python3 " QBX_CHECKS "/dbfread_dump.py " +

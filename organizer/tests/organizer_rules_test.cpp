@@ -9,24 +9,60 @@
 namespace qbx::organizer {
 namespace {
 
-TEST(AddressOutline, EveryNameUnderItsLetterWhateverComesFirst) {
-  // Sorted without regard to case: a digit first, then "adams", "Baker".
-  auto items = BuildAddressOutline({{"1st Choice", "Tools"}, {"adams", "ann"}, {"Baker", "Bo"},
-                                    {"bell", "x"}, {"", "NoLast"}, {"\xD6zal", "Ay"}});
-  ASSERT_EQ(items.size(), 26u + 3u);
-  EXPECT_EQ(items[0], (OutlineItem{"A", 1}));
-  EXPECT_EQ(items[1], (OutlineItem{"adams, ann", 2}));
-  EXPECT_EQ(items[2], (OutlineItem{"B", 1}));
-  EXPECT_EQ(items[3], (OutlineItem{"Baker, Bo", 2}));
-  EXPECT_EQ(items[4], (OutlineItem{"bell, x", 2}));
-  EXPECT_EQ(items[5], (OutlineItem{"C", 1}));
-  EXPECT_EQ(items.back(), (OutlineItem{"Z", 1}));
+// Each last name and the heading it stands under (table bytes, Windows-1252).
+TEST(AddressOutline, EveryNameHasAHeading) {
+  struct Case {
+    const char* last;
+    char heading;
+  } cases[] = {{"\xD6zt\xFCrk", 'O'}, {"\xC4rmel", 'A'},  {"\xDC" "belh\xF6r", 'U'},
+               {"Uhl", 'U'},               {"1st Choice", '#'}, {"", '#'},
+               {" Blank", '#'},            {"-dash", '#'},      {"\xE0la", 'A'},
+               {"\xC5se", 'A'},            {"\xC6sop", 'A'},   {"\xE7" "a", 'C'},
+               {"\xC8ve", 'E'},            {"\xEF" "da", 'I'},    {"\xD1u\xF1" "ez", 'N'},
+               {"\xD8stby", 'O'},          {"\x8C" "uvre", 'O'}, {"\x9C" "il", 'O'},
+               {"\xF9mo", 'U'},            {"\xDDves", 'Y'},   {"\x9F" "ann", 'Y'},
+               {"\x8Aimek", 'S'},          {"\x9Eupan", 'Z'},  {"\x8E" "ak", 'Z'},
+               {"\xDF" "x", '#'},          {"\xD0or", '#'},    {"zorn", 'Z'}};
+  std::vector<PersonName> names;
+  for (const auto& c : cases) {
+    EXPECT_EQ(OutlineHeading(c.last), c.heading) << c.last;
+    names.push_back({c.last, "x"});
+  }
+  // Every record gets exactly one entry, under its heading, "#" after "Z".
+  const auto items = BuildAddressOutline(names);
+  ASSERT_EQ(items.size(), 27u + names.size());
+  EXPECT_EQ(items[items.size() - 1 - 6], (OutlineItem{"#", 1}));
+  std::string heading;
+  size_t entries = 0;
+  for (const auto& item : items) {
+    if (item.indent == 1) {
+      heading = item.text;
+      continue;
+    }
+    ++entries;
+    const std::string last = item.text.substr(0, item.text.rfind(", "));
+    EXPECT_EQ(std::string(1, OutlineHeading(last)), heading) << item.text;
+  }
+  EXPECT_EQ(entries, names.size());
+}
+
+TEST(AddressOutline, EntriesFollowTheFoldedNames) {
+  const auto items = BuildAddressOutline(
+      {{"Uhl", "b"}, {"\xDC" "belh\xF6r", "a"}, {"Stra\xDF" "e", "x"}, {"Strasse", "a"},
+       {"Strand", "z"}, {"adams", "Ann"}, {"Adams", "al"}});
+  std::vector<std::string> texts;
+  for (const auto& i : items)
+    if (i.indent == 2 || i.text == "A" || i.text == "S" || i.text == "U") texts.push_back(i.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"A", "Adams, al", "adams, Ann", "S", "Strand, z",
+                                             "Strasse, a", "Stra\xDF" "e, x", "U",
+                                             "\xDC" "belh\xF6r, a", "Uhl, b"}));
 }
 
 TEST(AddressOutline, EmptyTableGivesTheHeadingsAlone) {
   auto items = BuildAddressOutline({});
-  ASSERT_EQ(items.size(), 26u);
+  ASSERT_EQ(items.size(), 27u);
   for (const auto& i : items) EXPECT_EQ(i.indent, 1);
+  EXPECT_EQ(items.back().text, "#");
 }
 
 TEST(SplitField, Cases) {

@@ -14,7 +14,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -28,14 +33,20 @@
 #include "dbf/dbf_table.h"
 #include "dbf/record_set.h"
 #include "dbf/ui/data_control.h"
+#include "dbf/ui/table_text.h"
+#include "files/atomic_file.h"
 #include "format/dates.h"
 #include "organizer/core/organizer_backup.h"
 #include "organizer/core/organizer_tables.h"
+#include "organizer/core/organizer_values.h"
 #include "organizer/ui/address_book_openers.h"
+#include "organizer/ui/appt_form.h"
+#include "organizer/ui/print_appt_dialog.h"
 #include "organizer/ui/backup_form.h"
 #include "organizer/ui/phone_form.h"
 #include "organizer/ui/todo_form.h"
 #include "ui/data_messages_route.h"
+#include "ui/frm_mdi.h"
 #include "ui/printer_service.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
@@ -48,6 +59,9 @@ using shell::MessageAnswer;
 using shell::ScriptedPrompter;
 using shell::testing::Child;
 using shell::testing::WhenModal;
+
+// The views that the independent reader dbfread rebuilds from a table.
+QByteArray RunCheck(const QStringList& args);
 
 class OrganizerWindows : public ::testing::Test {
  protected:
@@ -124,7 +138,7 @@ TEST_F(OrganizerWindows, AddressBookControlsAndEmptyTable) {
     EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
   EXPECT_EQ(Child<QPushButton>(&form, "cNew")->text(), QStringLiteral("&New"));
   EXPECT_EQ(Child<QLabel>(&form, "Label2")->text(), QStringLiteral("Home"));
-  ASSERT_EQ(form.Outline().ListCount(), 26);
+  ASSERT_EQ(form.Outline().ListCount(), 27);  // A to Z and #
   EXPECT_EQ(form.Data()->Caption(), QStringLiteral("No records found!"));
   EXPECT_FALSE(Child<QPushButton>(&form, "cUpdate")->isEnabled());
   Child<QPushButton>(&form, "SSCommand1")->click();
@@ -132,20 +146,45 @@ TEST_F(OrganizerWindows, AddressBookControlsAndEmptyTable) {
 }
 
 TEST_F(OrganizerWindows, OutlineListsEveryNameUnderItsLetter) {
-  AddPeople({{"Baker", "Bo"}, {"1st Choice", "Tools"}, {"adams", "ann"}, {"O'Brien", "Pat"}});
+  AddPeople({{"Baker", "Bo"}, {"1st Choice", "Tools"}, {"adams", "ann"}, {"O'Brien", "Pat"},
+             {"\xD6zt\xFCrk", "Ay"}, {"\xC4rmel", "Jo"}, {"\xDC" "belh\xF6r", "Udo"},
+             {"Uhl", "Ina"}});
   PhoneForm form;
   QStringList texts = OutlineTexts(form);
-  EXPECT_EQ(texts.mid(0, 5), (QStringList{"1A", "2adams, ann", "1B", "2Baker, Bo", "1C"}));
-  EXPECT_TRUE(texts.contains("2O'Brien, Pat"));
-  EXPECT_EQ(texts.size(), 29);
+  EXPECT_EQ(texts.mid(0, 6),
+            (QStringList{"1A", "2adams, ann", QString::fromUtf8("2\u00c4rmel, Jo"), "1B",
+                         "2Baker, Bo", "1C"}));
+  EXPECT_EQ(texts.mid(texts.indexOf("1U"), 3),
+            (QStringList{"1U", QString::fromUtf8("2\u00dcbelh\u00f6r, Udo"), "2Uhl, Ina"}));
+  EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{"1#", "21st Choice, Tools"}));
+  EXPECT_EQ(texts.size(), 27 + 8);
   // Collapsed headings: the current record's heading is selected.
   EXPECT_FALSE(form.Outline().Expand(0));
-  // A click on "O'Brien, Pat" finds that record.
-  int index = static_cast<int>(texts.indexOf("2O'Brien, Pat"));
-  form.Outline().SetListIndex(index);
-  form.OutlineClick();
-  EXPECT_EQ(Child<QLineEdit>(&form, "tLName")->text(), QStringLiteral("O'Brien"));
-  EXPECT_EQ(form.Data()->Caption(), QStringLiteral("O'Brien, Pat"));
+  // A click on any entry finds its record; the reposition selects that entry
+  // or, under a collapsed heading, the heading.
+  for (const char* last : {"O'Brien", "1st Choice", "\xD6zt\xFCrk", "\xDC" "belh\xF6r"}) {
+    const QString name = dbf::ui::FromTableBytes(last);
+    int index = -1;
+    for (int i = 0; i < texts.size(); ++i)
+      if (texts[i].startsWith("2" + name + ",")) index = i;
+    ASSERT_GE(index, 0) << last;
+    form.Outline().SetListIndex(index);
+    form.OutlineClick();
+    EXPECT_EQ(Child<QLineEdit>(&form, "tLName")->text(), name);
+    EXPECT_TRUE(form.Data()->Caption().startsWith(name + ", ")) << last;
+    QString heading;
+    for (int i = index; i >= 0 && heading.isEmpty(); --i)
+      if (texts[i].startsWith("1")) heading = texts[i].mid(1);
+    const QString selected = form.Outline().List(form.Outline().ListIndex());
+    EXPECT_TRUE(selected == texts[index].mid(1) || selected == heading) << selected.toStdString();
+  }
+  // dbfread's rows folded and grouped the same way.
+  const QByteArray expected =
+      RunCheck({"outline", QString::fromStdString((folder_ / kPhoneTable).string())});
+  QStringList lines;
+  for (int i = 0; i < form.Outline().ListCount(); ++i)
+    lines << QString::number(form.Outline().Indent(i)) + "|" + form.Outline().List(i);
+  EXPECT_EQ(QString::fromUtf8(expected).toStdString(), (lines.join("\n") + "\n").toStdString());
 }
 
 TEST_F(OrganizerWindows, NewUpdateYesAndNoAndDelete) {
@@ -367,6 +406,85 @@ TEST_F(OrganizerWindows, EdtodoKeysPriorityAndBadDate) {
   EXPECT_TRUE(Rows(kTodoTable, {"Desc"}).empty());
 }
 
+// A write that fails (made so for root too) keeps the window with what was
+// typed; once writing works again, the same action writes it.
+TEST_F(OrganizerWindows, AddressBookKeepsTypedChangesWhenTheWriteFails) {
+  AddPeople({{"Baker", "Bo"}});
+  PhoneForm* form = PhoneForm::ShowWindow();
+  auto* last = Child<QLineEdit>(form, "tLName");
+  auto* first = Child<QLineEdit>(form, "tFName");
+  auto* update = Child<QPushButton>(form, "cUpdate");
+  const auto failing = [&](const std::function<void()>& action) {
+    files::ScopedWriteFault fault({0, -1, 0, ENOSPC});
+    prompter_.QueueMessage(MessageAnswer::Yes);  // commit the changes
+    action();
+    EXPECT_GE(files::FailedWrites(), 1);
+  };
+  // The close box, and the end of the program.
+  QTest::keyClicks(first, "b");
+  failing([&] { EXPECT_FALSE(form->close()); });
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(first->text(), QStringLiteral("Bob"));
+  failing([&] { EXPECT_FALSE(shell::ExitHooksAllowExit()); });
+  EXPECT_EQ(first->text(), QStringLiteral("Bob"));
+  // Update of the existing record stays in editing.
+  failing([&] { update->click(); });
+  EXPECT_EQ(first->text(), QStringLiteral("Bob"));
+  EXPECT_TRUE(update->isEnabled());
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bo"}}));
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  update->click();
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bob"}}));
+  // A new record's Update keeps the new record and its boxes.
+  Child<QPushButton>(form, "cNew")->click();
+  QTest::keyClicks(last, "Cole");
+  QTest::keyClicks(first, "Cy");
+  failing([&] { update->click(); });
+  EXPECT_EQ(last->text(), QStringLiteral("Cole"));
+  EXPECT_EQ(form->Data()->EditMode(), 2);
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  update->click();
+  EXPECT_EQ(Rows(kPhoneTable, {"LastName"}),
+            (std::vector<std::vector<std::string>>{{"Baker"}, {"Cole"}}));
+  // The close box tries again and closes once the write works.
+  QTest::keyClicks(first, "!");
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bob"}, {"Cy!"}}));
+}
+
+TEST_F(OrganizerWindows, TodoDialogStaysWithTheItemWhenTheWriteFails) {
+  TodoForm form;
+  for (const bool adding : {true, false}) {
+    bool keptOpen = false;
+    WhenModal([&](QWidget* w) {
+      auto* desc = w->findChild<QLineEdit*>("Desc");
+      desc->setFocus();
+      QTest::keyClick(desc, Qt::Key_End);
+      QTest::keyClicks(desc, adding ? "Spindel pruefen" : " EILT");
+      {
+        files::ScopedWriteFault fault({0, -1, 0, ENOSPC});
+        QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+      }
+      keptOpen = w->isVisible();
+      EXPECT_EQ(desc->text(), adding ? QStringLiteral("Spindel pruefen")
+                                     : QStringLiteral("Spindel pruefen EILT"));
+      QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+    });
+    if (adding) {
+      form.AddTodoItem();
+    } else {
+      form.Grid()->setCurrentCell(0, 3);
+      form.EditTodoItem();
+    }
+    EXPECT_TRUE(keptOpen) << adding;
+    EXPECT_EQ(Rows(kTodoTable, {"Desc"}),
+              (std::vector<std::vector<std::string>>{
+                  {adding ? "Spindel pruefen" : "Spindel pruefen EILT"}}));
+  }
+  EXPECT_EQ(Messages().size(), 2u);  // one failure shown for each
+}
+
 TEST_F(OrganizerWindows, MissingTodoTable) {
   fs::remove(folder_ / kTodoMemo);
   TodoForm form;
@@ -548,6 +666,321 @@ TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
 }
 
 // ---- Backup ----
+
+// An empty due date box is an item without a due date; only a partly
+// filled or impossible date is refused.
+TEST_F(OrganizerWindows, TodoItemsWithoutADueDate) {
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    t->Append({{1, 3.0}, {3, std::string("Fraeser bestellen")}});
+    t->Append({{0, dbf::Day{43100}}, {1, 1.0}, {3, std::string("dated")}});
+    t->Commit();
+  }
+  TodoForm form;
+  auto cell = [&](int r, int c) { return form.Grid()->item(r, c)->text(); };
+  EXPECT_EQ(cell(0, 3), QStringLiteral("Fraeser bestellen"));  // no date sorts first
+  EXPECT_TRUE(cell(0, 2).isEmpty());
+  struct Case {
+    const char* keys;   // typed into the emptied box; "." moves one place on
+    const char* shown;  // what the box shows
+    bool refused;
+  } cases[] = {{"", "__-__-__", false},
+               {"03..26", "03-__-26", true},
+               {"023026", "02-30-26", true},
+               {"123126", "12-31-26", false}};
+  for (const auto& c : cases) {
+    prompter_.ClearCalls();
+    form.Grid()->setCurrentCell(0, 3);
+    bool refused = false;
+    WhenModal([&](QWidget* w) {
+      auto* due = w->findChild<QLineEdit*>("Duedate");
+      auto* desc = w->findChild<QLineEdit*>("Desc");
+      desc->setFocus();
+      QTest::keyClick(desc, Qt::Key_End);
+      QTest::keyClicks(desc, " EILT");
+      w->findChild<QCheckBox*>("Bdone")->setChecked(true);
+      due->setFocus();
+      due->selectAll();
+      QTest::keyClick(due, Qt::Key_Delete);
+      QTest::keyClick(due, Qt::Key_Home);
+      for (const char* k = c.keys; *k; ++k) {
+        if (*k == '.')
+          QTest::keyClick(due, Qt::Key_Right);
+        else
+          QTest::keyClick(due, *k);
+      }
+      EXPECT_EQ(due->displayText(), QString::fromLatin1(c.shown));
+      if (!*c.keys) {  // + and - on an empty box only beep
+        QTest::keyClick(due, '+');
+        QTest::keyClick(due, '-');
+        EXPECT_EQ(prompter_.Beeps(), 2);
+        EXPECT_EQ(due->displayText(), QStringLiteral("__-__-__"));
+      }
+      QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+      refused = w->isVisible();
+      if (refused) w->findChild<QPushButton*>("Bcancel")->click();
+    });
+    form.EditTodoItem();
+    EXPECT_EQ(refused, c.refused) << c.shown;
+    EXPECT_EQ(Messages().size(), c.refused ? 1u : 0u) << c.shown;
+    if (c.refused) {
+      EXPECT_EQ(Messages().back(), QStringLiteral("Invalid date"));
+    }
+    if (!*c.keys) {
+      // dbfread reads no due date and a completed item.
+      const QByteArray rows = RunCheck({"grid", QString::fromStdString((folder_ / kTodoTable).string())});
+      EXPECT_EQ(rows.toStdString().substr(0, rows.indexOf('\n')), "X|3||Fraeser bestellen EILT");
+      auto printed = form.BuildPrintText(true);
+      ASSERT_TRUE(printed);
+      EXPECT_NE(printed->find(" X     3                   Fraeser bestellen EILT  \r\n"),
+                std::string::npos)
+          << *printed;
+    }
+  }
+  EXPECT_EQ(Rows(kTodoTable, {"Duedate", "Desc"}).front(),
+            (std::vector<std::string>{"12-31-2026", "Fraeser bestellen EILT EILT"}));
+}
+
+// Types text as a keyboard with any layout would: each character one key
+// event carrying it (QTest::keyClicks knows only ASCII).
+void TypeUnicode(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
+}
+
+// The tables' Windows-1252 bytes 0x80-0x9F are read, shown, printed and
+// written as the characters other readers see; an unassigned byte is kept.
+TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
+  const std::string stored = "Phone: 12 \x80 fr\xFCh 06:30 \x96 bleibt\x85 \x81";
+  {
+    auto t = dbf::Table::Open(folder_, kApptTable);
+    t->Append({{0, dbf::Day{43160}}, {1, std::string("09:00:00")}, {2, stored}});
+    t->Commit();
+  }
+  const QString pdf = QString::fromStdString((folder_ / "out.pdf").string());
+  {
+    auto* book = new ui::ApptForm;
+    auto* list = Child<QTableWidget>(book, "ApptList");
+    EXPECT_EQ(list->item(4, 1)->text(),
+              QString::fromUtf8("Phone: 12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026 \u0081"));
+    ui::ApptForm::SetPrintDialogRunner([] {
+      organizer::Organizer().PrintFromDate = format::DateTime{2018, 3, 1};
+      organizer::Organizer().PrintToDate = format::DateTime{2018, 3, 1};
+      shell::Program().DialogOK = -1;
+      return true;
+    });
+    const QString printed = PrintThroughResults(prompter_, pdf, [&] { book->PrintRange(); });
+    ui::ApptForm::SetPrintDialogRunner({});
+    EXPECT_TRUE(printed.contains(QString::fromUtf8("12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026")))
+        << printed.toStdString();
+    // An edit of the row writes every byte back, the unassigned one too.
+    auto* text = Child<QPlainTextEdit>(book, "ApptText");
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    TypeUnicode(text, QString::fromUtf8(" \u201eok\u201c"));
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_TRUE(book->close());
+    delete book;
+  }
+  EXPECT_EQ(Rows(kApptTable, {"Notes"}).front().front(), stored + " \x84ok\x93");
+
+  // "12 €" typed in to-do notes is the byte 0x80, as dbfread and
+  // LibreOffice read it; "ő" has no byte and is refused by name.
+  TodoForm form;
+  WhenModal([&](QWidget* w) {
+    auto* notes = w->findChild<QPlainTextEdit*>("Notes");
+    notes->setFocus();
+    TypeUnicode(notes, QString::fromUtf8("Gr\u0151ber"));
+    auto* desc = w->findChild<QLineEdit*>("Desc");
+    desc->setFocus();
+    TypeUnicode(desc, QString::fromUtf8("Fr\u00e4ser \u2013 neu"));
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_TRUE(Messages().back().contains(QString::fromUtf8("\"\u0151\" (U+0151)")))
+        << Messages().back().toStdString();
+    EXPECT_TRUE(Messages().back().contains(QStringLiteral("Windows-1252")));
+    notes->selectAll();
+    TypeUnicode(notes, QString::fromUtf8("12 \u20ac"));
+    QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+  });
+  form.AddTodoItem();
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    EXPECT_EQ(std::get<std::string>(t->Get(0, *t->FieldIndex("Notes"))), "12 \x80");
+    EXPECT_EQ(std::get<std::string>(t->Get(0, *t->FieldIndex("Desc"))), "Fr\xE4ser \x96 neu");
+  }
+  const QString todo = QString::fromStdString((folder_ / kTodoTable).string());
+  auto printed = form.BuildPrintText(true);
+  ASSERT_TRUE(printed);
+  EXPECT_EQ(RunCheck({"print", todo, "01-Mar-18"}).toStdString(), *printed);  // dbfread, cp1252
+  WhenModal([](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton); });
+  const QString list = PrintThroughResults(prompter_, pdf, [&] { form.PrintTodoList(); });
+  EXPECT_TRUE(list.contains(QString::fromUtf8("Fr\u00e4ser \u2013 neu"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QString::fromUtf8("12 \u20ac"))) << list.toStdString();
+  const std::string csv = LibreOfficeCsv(folder_, {kTodoTable});
+  EXPECT_NE(csv.find("Fr<228>ser <8211> neu"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("12 <8364>"), std::string::npos) << csv;
+}
+
+// ---- Windows: owner, title-bar buttons, place, size ----
+
+// How far the centres of two windows lie apart, in pixels.
+int CentreDistance(const QWidget* a, const QWidget* b) {
+  return (a->frameGeometry().center() - b->frameGeometry().center()).manhattanLength();
+}
+
+TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
+  AddPeople({{"Baker", "Bo"}});
+  shell::FrmMdi frame;
+  frame.setGeometry(20, 20, 760, 560);  // inside the offscreen screen
+  frame.show();
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> open;
+    bool minimise;
+  } cases[] = {{"book", [] { return static_cast<QWidget*>(ui::ApptForm::Open()); }, false},
+               {"address book", [] { return static_cast<QWidget*>(PhoneForm::ShowWindow()); }, true},
+               {"to-do list", [] { return static_cast<QWidget*>(TodoForm::ShowWindow()); }, false}};
+  for (const auto& c : cases) {
+    QWidget* w = c.open();
+    ASSERT_TRUE(w) << c.name;
+    EXPECT_EQ(w->parentWidget(), &frame) << c.name;
+    EXPECT_TRUE(w->isWindow()) << c.name;
+    // A dialog-type window is transient for its owner: the window system
+    // keeps it above the frame.
+    EXPECT_EQ(w->windowType(), Qt::Dialog) << c.name;
+    EXPECT_LE(CentreDistance(w, &frame), 2) << c.name;
+    const Qt::WindowFlags flags = w->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << c.name;
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << c.name;
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << c.name;
+    EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise) << c.name;
+  }
+  // The address book keeps its size on every tab.
+  PhoneForm* phone = PhoneForm::Existing();
+  const QSize size = phone->size();
+  for (const char* tab : {"Label3", "Label2", "Label1", "Label3"}) {
+    QTest::mouseClick(Child<QLabel>(phone, tab), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(phone->size(), size) << tab;
+  }
+  // Dialogs open centred on the window that opened them, with a close box only.
+  TodoForm* todo = TodoForm::Existing();
+  todo->move(200, 150);
+  bool checked = false;
+  WhenModal([&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Edit Todo Item"));
+    EXPECT_EQ(w->parentWidget(), todo);
+    EXPECT_LE(CentreDistance(w, todo), 2);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                     Qt::WindowContextHelpButtonHint));
+    checked = true;
+    w->close();
+  });
+  todo->AddTodoItem();
+  EXPECT_TRUE(checked);
+  ui::ApptForm* book = ui::ApptForm::Current();
+  ui::PrintApptDialog& print = ui::PrintApptDialog::Instance();
+  checked = false;
+  WhenModal([&](QWidget* w) {
+    EXPECT_EQ(w, &print);
+    EXPECT_EQ(w->parentWidget(), book);
+    EXPECT_LE(CentreDistance(w, book), 2);
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_TRUE(w->windowFlags() & Qt::CustomizeWindowHint);
+    checked = true;
+    w->close();
+  });
+  book->PrintRange();
+  EXPECT_TRUE(checked);
+  // The backup dialog has no title-bar buttons, and room for its caption.
+  checked = false;
+  WhenModal([&](QWidget* w) {
+    EXPECT_EQ(w->parentWidget(), &frame);
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                     Qt::WindowMaximizeButtonHint));
+    QFont bold = w->font();
+    bold.setBold(true);
+    EXPECT_GT(w->width(), QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 40);
+    checked = true;
+    w->findChild<QPushButton*>("Command2")->click();
+  });
+  BackupForm::ShowDialog();
+  EXPECT_TRUE(checked);
+  book->close();
+}
+
+TEST_F(OrganizerWindows, APrintOfALongListRefillsNoGrid) {
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    for (int i = 0; i < 2001; ++i)
+      t->Append({{0, dbf::Day{43100 + i}}, {1, 1.0}, {3, "item " + std::to_string(i)}});
+    t->Commit();
+  }
+  const QString tooMany = QStringLiteral("Too many Todo items defined\r\nMaximum is 2000");
+  TodoForm form;
+  const auto atOpening = Messages();
+  EXPECT_EQ(std::count(atOpening.begin(), atOpening.end(), tooMany), 1);
+  for (int print = 0; print < 2; ++print) {
+    auto text = form.BuildPrintText(true);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("item 2000  "), std::string::npos);
+  }
+  const auto messages = Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), tooMany), 1);
+}
+
+// A damaged memo file is named with its damage; a missing one still asks
+// for the installation.
+TEST_F(OrganizerWindows, ADamagedMemoFileIsNamed) {
+  for (const char* memo : {kTodoMemo, "PHONE.DBT"}) {
+    std::string bytes;
+    {
+      std::ifstream in(folder_ / memo, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GE(bytes.size(), 22u);
+    bytes[20] = bytes[21] = 0;  // block size 0
+    std::ofstream(folder_ / memo, std::ios::binary) << bytes;
+  }
+  {
+    TodoForm todo;
+    PhoneForm phone;
+  }
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[0].contains("\"TODO.DBT\"") && messages[0].contains("block size is 0"))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[1].contains("\"PHONE.DBT\"") && messages[1].contains("block size is 0"))
+      << messages[1].toStdString();
+}
+
+// A restore drops the address book's typed change without writing it into
+// the restored table, and says whose change it was.
+TEST_F(OrganizerWindows, ARestoreDiscardsTheTypedChangeAndSaysSo) {
+  AddPeople({{"Baker", "Bo"}});
+  PhoneForm form;
+  QTest::keyClicks(Child<QLineEdit>(&form, "tFName"), "b");
+  {
+    auto t = dbf::Table::Open(folder_, kPhoneTable);
+    t->Set(0, {{*t->FieldIndex("WorkCity"), std::string("Restored")}});
+    t->Commit();
+  }
+  shell::NotifyTablesReplaced();
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_TRUE(Messages().back().contains(QStringLiteral("\"Baker, Bo\""))) << Messages().back().toStdString();
+  EXPECT_TRUE(Messages().back().contains(QStringLiteral("discarded")));
+  EXPECT_EQ(Rows(kPhoneTable, {"FirstName", "WorkCity"}),
+            (std::vector<std::vector<std::string>>{{"Bo", "Restored"}}));
+  EXPECT_EQ(Child<QLineEdit>(&form, "tFName")->text(), QStringLiteral("Bo"));
+  EXPECT_FALSE(Child<QPushButton>(&form, "cUpdate")->isEnabled());
+}
 
 TEST_F(OrganizerWindows, BackupDialogConfirmsCopiesAndReportsFailures) {
   const fs::path here = fs::current_path();

@@ -26,8 +26,11 @@
 #include "organizer/ui/print_appt_dialog.h"
 #include "paths/program_folder.h"
 #include "ui/prompter.h"
+#include "ui/line_breaks.h"
+#include "ui/frm_mdi.h"
 #include "ui/results_form.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace qbx::organizer::ui {
 
@@ -117,14 +120,10 @@ ApptForm::ApptForm(QWidget* parent) : QWidget(parent, Qt::Window), table_(paths:
   shownDay_ = *values.PickedDate;
   SetCaptionForDay();
   LoadDayAppointments(shownDay_);
-  shell::SetExitHook(kExitHook, [this] {
-    close();
-    return true;
-  });
-  tablesReplaced_ = shell::OnTablesReplaced([this] {
-    ClearAppointmentColumn();
-    LoadDayAppointments(shownDay_);
-  });
+  // The end of the program waits for the book: it stays when it cannot
+  // leave its day (a refused edit, a failed write).
+  shell::SetExitHook(kExitHook, [this] { return close(); });
+  tablesReplaced_ = shell::OnTablesReplaced([this] { TablesReplaced(); });
 }
 
 ApptForm::~ApptForm() { shell::SetExitHook(kExitHook, {}); }
@@ -132,7 +131,8 @@ ApptForm::~ApptForm() { shell::SetExitHook(kExitHook, {}); }
 void ApptForm::BuildWindow() {
   setObjectName("ApptForm");
   setWindowTitle("Appointments");
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+  // A dialog-type window, so that the window system keeps it above its owner.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   shell::ApplyToolDialogLook(this);
   setAcceptDrops(false);
@@ -212,9 +212,11 @@ void ApptForm::BuildWindow() {
   time_->setObjectName("Appttime");
   shell::PlaceTwips(time_, 1500, 840, 1155, 315);
   SetBackground(time_, kGrey);
+  time_->installEventFilter(this);
   text_ = new QPlainTextEdit(panel1);
   text_->setObjectName("ApptText");
   shell::PlaceTwips(text_, 120, 1260, 2535, 1275);
+  text_->installEventFilter(this);
   connect(text_, &QPlainTextEdit::textChanged, this, [this] {
     const QString t = text_->toPlainText();
     if (t.size() <= kTextLimit) return;
@@ -282,7 +284,6 @@ void ApptForm::BuildWindow() {
   connect(&gridTimer_, &QTimer::timeout, this, &ApptForm::GridTimerFired);
 
   shell::SetFixedSizeTwips(this, 7380, 5145);
-  shell::CenterOnScreen(this);
 }
 
 void ApptForm::SetCaptionForDay() {
@@ -292,29 +293,35 @@ void ApptForm::SetCaptionForDay() {
 
 // ---- the day in the grid ------------------------------------------------
 
-DayGrid ApptForm::CurrentGrid() const {
-  DayGrid grid;
-  for (int i = 0; i < kDayRows; ++i) {
-    const QString text = list_->item(i, 1)->text();
-    grid[i] = dbf::ui::ToTableBytes(text).value_or(text.toLatin1().toStdString());
-  }
-  return grid;
+void ApptForm::ShowRow(int row) {
+  // A row shows its records joined; a line break shows as a blank.
+  QString text = dbf::ui::FromTableBytes(book_.RowText(row));
+  text = shell::WithLfLineBreaks(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  QStringList tip;
+  if (book_.Row(row).size() > 1)
+    for (const DayEntry& e : book_.Row(row))
+      tip << shell::WithLfLineBreaks(dbf::ui::FromTableBytes(e.notes));
+  const bool wasBusy = busy_;
+  busy_ = true;
+  list_->item(row, 1)->setText(text);
+  list_->item(row, 1)->setToolTip(tip.join(QLatin1Char('\n')));
+  busy_ = wasBusy;
 }
 
 void ApptForm::ClearAppointmentColumn() {
-  busy_ = true;
-  for (int i = 0; i < kDayRows; ++i) list_->item(i, 1)->setText(QString());
-  busy_ = false;
+  book_ = DayBook();
+  for (int i = 0; i < kDayRows; ++i) ShowRow(i);
 }
 
-void ApptForm::FillAppointmentGrid(const DayGrid& grid) {
+void ApptForm::FillAppointmentGrid() {
   busy_ = true;
   for (int i = 0; i < kDayRows; ++i) {
-    if (grid[i].empty()) continue;
-    list_->item(i, 1)->setText(dbf::ui::FromTableBytes(grid[i]));
-    list_->setCurrentCell(i, 1);
+    ShowRow(i);
+    if (!book_.Empty(i)) list_->setCurrentCell(i, 1);
   }
   busy_ = false;
+  // The boxes belong to the current row from the start.
+  ShowCurrentAppointment();
 }
 
 void ApptForm::ShowTableError(const std::exception& error) {
@@ -326,37 +333,29 @@ void ApptForm::ShowTableError(const std::exception& error) {
 }
 
 void ApptForm::LoadDayAppointments(const format::DateTime& day) {
-  DayGrid grid;
   try {
     dbf::ui::WaitPointer wait;
-    grid = table_.LoadDay(DayNumberOf(day));
+    book_ = table_.LoadDay(DayNumberOf(day));
   } catch (const dbf::DbfError& e) {
     // The pointer is back to normal here; the grid keeps what it holds.
-    loaded_.reset();
     table_.Close();
     ShowTableError(e);
+    ShowCurrentAppointment();
     return;
   }
-  FillAppointmentGrid(grid);
-  loaded_ = CurrentGrid();
+  FillAppointmentGrid();
 }
 
 bool ApptForm::SaveDayAppointments(const format::DateTime& day) {
-  const DayGrid grid = CurrentGrid();
-  if (!loaded_) {
-    bool empty = true;
-    for (const auto& row : grid) empty = empty && row.empty();
-    if (empty) return true;  // nothing was read and nothing typed
-  }
   try {
     dbf::ui::WaitPointer wait;
-    table_.SaveDay(DayNumberOf(day), grid, loaded_);
+    table_.SaveDay(DayNumberOf(day), book_);
   } catch (const dbf::DbfError& e) {
     table_.Close();
     ShowTableError(e);
     return false;
   }
-  loaded_ = grid;
+  for (int i = 0; i < kDayRows; ++i) ShowRow(i);  // as written: no trailing blanks
   return true;
 }
 
@@ -366,22 +365,55 @@ void ApptForm::ShowCurrentAppointment() {
   const bool wasBusy = busy_;
   busy_ = true;
   list_->setCurrentCell(row, 1);
-  const auto appt = SplitRow(list_->item(row, 1)->text().toStdString());
+  const auto& entries = book_.Row(row);
+  const auto appt = entries.empty() ? std::nullopt : SplitRow(entries.front().notes);
   if (!appt) {
     text_->clear();
     time_->setText(TimeText({0, 0, 0}, "Medium Time"));
     type_->clear();
   } else {
-    type_->setText(QString::fromStdString(appt->type));
-    text_->setPlainText(QString::fromStdString(appt->text));
+    type_->setText(dbf::ui::FromTableBytes(appt->type));
+    text_->setPlainText(shell::WithLfLineBreaks(dbf::ui::FromTableBytes(appt->text)));
     list_->setCurrentCell(row, 0);
-    time_->setText(TimeText(RowTime(row), "Medium Time"));
+    // A record shows its own time (09:10 stays 09:10 in its 09:00 row).
+    const auto own = format::ParseTime(entries.front().time);
+    time_->setText(TimeText(own ? *own : RowTime(row), "Medium Time"));
   }
+  boxesRow_ = row;
+  filledType_ = type_->text();
+  filledTime_ = time_->text();
+  filledText_ = text_->toPlainText();
   busy_ = wasBusy;
+}
+
+bool ApptForm::HasPendingEdits() const {
+  return boxesRow_ >= 0 && (type_->text() != filledType_ || time_->text() != filledTime_ ||
+                            text_->toPlainText() != filledText_);
 }
 
 void ApptForm::RowChanged() {
   if (busy_) return;
+  const int clicked = list_->currentRow();
+  if (clicked != boxesRow_ && HasPendingEdits()) {
+    // The boxes' edits go into their own row first.
+    busy_ = true;
+    list_->setCurrentCell(boxesRow_, 1);
+    busy_ = false;
+    if (!CarryBoxes()) {
+      // Refused: the boxes' row stays current (also against the click
+      // that is still selecting the other row).
+      const int keep = boxesRow_;
+      QTimer::singleShot(0, this, [this, keep] {
+        busy_ = true;
+        list_->setCurrentCell(keep, 1);
+        busy_ = false;
+      });
+      return;
+    }
+    busy_ = true;
+    list_->setCurrentCell(clicked, 1);
+    busy_ = false;
+  }
   busy_ = true;
   ShowCurrentAppointment();
   busy_ = false;
@@ -390,56 +422,81 @@ void ApptForm::RowChanged() {
 bool ApptForm::MoveAppointment(const format::TimeOfDay& time) {
   const auto r = RowOfTime(time);
   const int current = list_->currentRow();
-  if (!r || *r == current) return false;
+  if (!r || *r == current || current < 0) return false;
   const bool wasBusy = busy_;
   busy_ = true;
-  list_->setCurrentCell(current, 1);
-  const QString text = list_->item(current, 1)->text();
-  list_->item(current, 1)->setText(QString());
+  book_.MoveRow(current, *r);
+  ShowRow(current);
+  ShowRow(*r);
   list_->setCurrentCell(*r, 1);
-  list_->item(*r, 1)->setText(text);
   ShowCurrentAppointment();
   busy_ = wasBusy;
   return true;
 }
 
-void ApptForm::SaveButtonClick() {
-  const int row = std::max(0, list_->currentRow());
+bool ApptForm::CarryBoxes() {
+  const int row = boxesRow_ >= 0 ? boxesRow_ : std::max(0, list_->currentRow());
   busy_ = true;
   list_->setCurrentCell(row, 1);
   busy_ = false;
-  if (!list_->item(row, 1)->text().contains(':')) {
+  const auto& entries = book_.Row(row);
+  if (entries.empty() || entries.front().notes.find(':') == std::string::npos) {
     shell::Prompt().Message("No appointment at current row");
-    return;
+    text_->setFocus();
+    return false;
   }
   if (type_->text().contains(':')) {
     shell::Prompt().Beep();
     type_->setFocus();
-    return;
+    return false;
   }
-  const QString composed = type_->text() + ": " + text_->toPlainText();
+  // A line break is stored as CR LF, two bytes of the field.
+  const QString composed = type_->text() + ": " + shell::WithCrLfLineBreaks(text_->toPlainText());
   QString refused;
   const auto bytes = dbf::ui::ToTableBytes(composed, &refused);
   if (!bytes) {
     shell::Prompt().Message(dbf::ui::RefusedCharacterMessage(refused, "Notes"));
     text_->setFocus();
-    return;
+    return false;
   }
   if (bytes->size() > static_cast<size_t>(kNotesWidth)) {
     shell::Prompt().Message("Appointment text too long");
     text_->setFocus();
-    return;
+    return false;
   }
-  busy_ = true;
-  list_->item(row, 1)->setText(composed);
-  busy_ = false;
+  book_.SetNotes(row, *bytes);
+  ShowRow(row);
+  filledType_ = type_->text();
+  filledText_ = text_->toPlainText();
   const auto time = format::ParseTime(time_->text().toStdString());
   if (!time || !RowOfTime(*time)) {
+    // The row keeps the type and text; the time stays to be mended.
     shell::Prompt().Message("Invalid time");
     time_->setFocus();
-    return;
+    return false;
   }
+  filledTime_ = time_->text();
   MoveAppointment(*time);
+  return true;
+}
+
+void ApptForm::SaveButtonClick() { CarryBoxes(); }
+
+bool ApptForm::CarryPendingEdits() { return !HasPendingEdits() || CarryBoxes(); }
+
+bool ApptForm::LeaveDay() { return CarryPendingEdits() && SaveDayAppointments(shownDay_); }
+
+void ApptForm::TablesReplaced() {
+  // A restore replaced the table under the book: what was not written is
+  // gone with the old table, and the user is told so.
+  if (HasPendingEdits() || book_.HasChanges())
+    shell::Prompt().Message(
+        "The appointment table was restored from its backup copy. The unsaved changes of " +
+        QString::fromStdString(format::FormatDate(shownDay_, "Long Date")) +
+        " were discarded.");
+  table_.Close();
+  ClearAppointmentColumn();
+  LoadDayAppointments(shownDay_);
 }
 
 // ---- changing day, printing, closing ------------------------------------
@@ -448,7 +505,7 @@ void ApptForm::ChooseDay() {
   const auto oldDay = Organizer().PickedDate;
   const bool chosen = g_pickerRunner ? g_pickerRunner(this) : CalendarPicker::Run(this);
   if (!chosen || !Organizer().PickedDate) return;
-  if (!SaveDayAppointments(shownDay_)) {
+  if (!LeaveDay()) {
     Organizer().PickedDate = oldDay;
     return;
   }
@@ -459,10 +516,10 @@ void ApptForm::ChooseDay() {
 }
 
 void ApptForm::PrintRange() {
-  const bool confirmed = g_printRunner ? g_printRunner() : PrintApptDialog::Run();
+  const bool confirmed = g_printRunner ? g_printRunner() : PrintApptDialog::Run(this);
   const auto& values = Organizer();
   if (!confirmed || !values.PrintFromDate || !values.PrintToDate) return;
-  if (!SaveDayAppointments(shownDay_)) return;
+  if (!LeaveDay()) return;
   std::string report;
   try {
     dbf::ui::WaitPointer wait;
@@ -477,14 +534,18 @@ void ApptForm::PrintRange() {
   if (g_reportViewer)
     g_reportViewer(report);
   else
-    shell::ResultsForm::Show(report, this);
+    shell::ResultsForm::Show(dbf::ui::FromTableBytes(report), this);
 }
 
 void ApptForm::closeEvent(QCloseEvent* event) {
-  if (!closing_) {
-    closing_ = true;
+  if (!closed_) {
     gridTimer_.stop();
-    SaveDayAppointments(shownDay_);  // a failure has been shown; the book closes
+    if (!LeaveDay()) {
+      // The message has been shown; the book stays with everything typed.
+      event->ignore();
+      return;
+    }
+    closed_ = true;
     shell::SetExitHook(kExitHook, {});
   }
   event->accept();
@@ -537,6 +598,11 @@ int ApptForm::HighlightRowAt(int y) {
 
 void ApptForm::GridTimerFired() {
   if (pressedRow_ < 0) return;
+  // Edits that could not be carried keep their row: no other row is dragged.
+  if (pressedRow_ != boxesRow_ && HasPendingEdits()) {
+    pressedRow_ = -1;
+    return;
+  }
   busy_ = true;
   list_->setCurrentCell(pressedRow_, 1);
   busy_ = false;
@@ -554,7 +620,7 @@ bool ApptForm::eventFilter(QObject* watched, QEvent* event) {
       if (w == list_->viewport()) {
         const QPoint p = me->position().toPoint();
         const int row = list_->rowAt(p.y());
-        if (list_->columnAt(p.x()) > 0 && row >= 0 && list_->item(row, 1)->text().contains(':')) {
+        if (list_->columnAt(p.x()) > 0 && row >= 0 && !book_.Empty(row)) {
           pressedRow_ = row;
           gridTimer_.start();
         }
@@ -571,12 +637,23 @@ bool ApptForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (w == list_->viewport()) gridTimer_.stop();
       break;
-    case QEvent::KeyPress:
-      if (w == type_ && static_cast<QKeyEvent*>(event)->text() == ":") {
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+      if (enter && (w == type_ || w == time_ || w == text_)) {
+        // Enter saves; Ctrl+Enter breaks the line of the text.
+        if (w == text_ && (key->modifiers() & Qt::ControlModifier))
+          text_->textCursor().insertText(QStringLiteral("\n"));
+        else
+          SaveButtonClick();
+        return true;
+      }
+      if (w == type_ && key->text() == ":") {
         shell::Prompt().Beep();
         return true;
       }
       break;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::DragLeave:
@@ -646,16 +723,20 @@ void ApptForm::DropOnGrid(DragKind kind, int payload, int y) {
   const int row = list_->rowAt(y);
   targetRow_ = row;
   if (row < 0) return;
+  // Edits in the boxes go into their own row before the drop changes rows.
+  if (!CarryPendingEdits()) return;
   busy_ = true;
   if (kind == kTypeDrag) {
     if (payload < 0 || payload > 3) payload = 0;
     list_->setCurrentCell(row, 1);
-    list_->item(row, 1)->setText(QString(kTypes[payload]) + ": ");
+    book_.StartAppointment(row, kTypes[payload]);
+    ShowRow(row);
     ShowCurrentAppointment();
   } else if (payload >= 0 && payload < kDayRows) {
     const auto time = format::ParseTime(list_->item(row, 0)->text().toStdString());
     list_->setCurrentCell(payload, 1);
     if (time) MoveAppointment(*time);
+    ShowCurrentAppointment();
   }
   busy_ = false;
   text_->setFocus();
@@ -664,7 +745,8 @@ void ApptForm::DropOnGrid(DragKind kind, int payload, int y) {
 void ApptForm::DropOnTrash(int sourceRow) {
   if (sourceRow < 0 || sourceRow >= kDayRows) return;
   busy_ = true;
-  list_->item(sourceRow, 1)->setText(QString());
+  book_.ClearRow(sourceRow);
+  ShowRow(sourceRow);
   list_->setCurrentCell(sourceRow, 1);
   ShowCurrentAppointment();
   list_->setFocus();
@@ -682,6 +764,8 @@ ApptForm* ApptForm::Open() {
   }
   auto* form = new ApptForm();
   form->setAttribute(Qt::WA_DeleteOnClose);
+  // Owned by the frame: never behind it, centred on it.
+  shell::PlaceOnOwner(form, shell::FrmMdi::Current());
   g_form = form;
   form->show();
   return form;

@@ -3,6 +3,12 @@
 // grid is the working copy of the shown day; the day is written when it is
 // left (another day, a range print) and on every way of closing the book
 // (its exit picture, the close box, the end of the program).
+//
+// The edit boxes always belong to one row, the row they were last filled
+// from. Edits typed there and not yet saved are carried into that row, as
+// Save carries them, before the book leaves the row, the day or the screen;
+// when Save would refuse them, the way out is refused with Save's message.
+// A day that cannot be written keeps the book open with everything in it.
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -87,8 +93,11 @@ class ApptForm : public QWidget {
   void SaveButtonClick();
   void ChooseDay();   // Image3
   void PrintRange();  // Image4
-  // The shown day as the grid holds it (Latin-1 bytes).
-  DayGrid CurrentGrid() const;
+  // The shown day as the grid holds it (the table's bytes, a row's records
+  // joined).
+  DayGrid CurrentGrid() const { return book_.Texts(); }
+  // Whether the edit boxes hold edits not yet carried into their row.
+  bool HasPendingEdits() const;
   bool Dragging() const { return dragging_; }
   int TargetRow() const { return targetRow_; }
   RowHighlight* Highlight() const { return highlight_; }
@@ -102,8 +111,17 @@ class ApptForm : public QWidget {
   void BuildWindow();
   void SetCaptionForDay();
   void RowChanged();
-  void FillAppointmentGrid(const DayGrid& grid);
+  void FillAppointmentGrid();
+  void ShowRow(int row);
   void ClearAppointmentColumn();
+  // Save's checks and its carrying of the boxes into their row; false after
+  // the message (the focus on the box at fault) when Save refuses.
+  bool CarryBoxes();
+  // Carries pending edits; true when there were none or they were carried.
+  bool CarryPendingEdits();
+  // Carries pending edits and writes the day: true when the book may leave it.
+  bool LeaveDay();
+  void TablesReplaced();
   void ShowTableError(const std::exception& error);
   void StartDrag(QWidget* source, DragKind kind, const QByteArray& payload);
   void EndDrag();
@@ -116,10 +134,12 @@ class ApptForm : public QWidget {
   QWidget* FrameOf(int icon) const { return kindFrames_[icon]; }
 
   ApptTable table_;
-  std::optional<DayGrid> loaded_;  // the shown day as last read or written
+  DayBook book_;  // the shown day
   format::DateTime shownDay_;
   bool busy_ = false;
-  bool closing_ = false;
+  bool closed_ = false;
+  int boxesRow_ = -1;  // the row the edit boxes were filled from
+  QString filledType_, filledTime_, filledText_;
 
   QTableWidget* list_ = nullptr;
   RowHighlight* highlight_ = nullptr;

@@ -13,7 +13,9 @@
 #include "dbf/ui/data_messages.h"
 #include "organizer/core/organizer_backup.h"
 #include "paths/program_folder.h"
+#include "ui/frm_mdi.h"
 #include "ui/prompter.h"
+#include "ui/window_placement.h"
 #include "ui/twips.h"
 
 namespace qbx::organizer {
@@ -61,6 +63,12 @@ BackupForm::BackupForm(QWidget* parent) : shell::DialogBase(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   layout->addLayout(buttons);
+  // Wide enough for the whole caption in a title bar's bold font, with room
+  // for the window manager's icon.
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  frame->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                         shell::TwipsToPixelsX(1200, this));
   setTabOrder(backup_, restore_);
   setTabOrder(restore_, ok);
   setTabOrder(ok, cancel);
@@ -71,8 +79,10 @@ BackupForm::BackupForm(QWidget* parent) : shell::DialogBase(parent) {
 BackupForm* BackupForm::Existing() { return g_form; }
 
 void BackupForm::ShowDialog() {
-  if (!g_form) g_form = new BackupForm;
-  shell::CenterOnScreen(g_form);
+  if (!g_form) {
+    g_form = new BackupForm;
+    shell::PlaceOnOwner(g_form, shell::FrmMdi::Current());
+  }
   g_form->exec();
 }
 

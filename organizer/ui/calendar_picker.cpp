@@ -14,6 +14,7 @@
 #include "organizer/core/organizer_values.h"
 #include "organizer/core/picker_state.h"
 #include "ui/prompter.h"
+#include "ui/window_placement.h"
 #include "ui/twips.h"
 
 namespace qbx::organizer::ui {
@@ -194,7 +195,6 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
     Redraw();
   });
   shell::SetFixedSizeTwips(this, 4275, 3780);
-  shell::CenterOnScreen(this);
 }
 
 void CalendarPicker::SetBarsFromState() {
@@ -226,6 +226,7 @@ void CalendarPicker::CancelDialog() { Picker().Cancel(); }
 
 bool CalendarPicker::Run(QWidget* parent) {
   CalendarPicker picker(parent);
+  shell::PlaceOnOwner(&picker, parent);
   picker.exec();
   return shell::Program().DialogOK == -1;
 }

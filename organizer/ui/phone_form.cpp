@@ -26,7 +26,9 @@
 #include "ui/line_breaks.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
+#include "ui/frm_mdi.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace qbx::organizer {
 
@@ -55,18 +57,15 @@ std::string TextOf(const dbf::RecordSet& set, const char* field) {
   return s ? *s : std::string();
 }
 
-std::string CrLf(const QString& text) {
-  QString t = shell::WithLfLineBreaks(text);
-  t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return t.toStdString();
-}
+std::string CrLf(const QString& text) { return shell::WithCrLfLineBreaks(text).toStdString(); }
 
 }  // namespace
 
 PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Phone"));
   setWindowTitle(QStringLiteral("Address Book"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  // A dialog-type window, so that the window system keeps it above its owner.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   dbf::ui::WaitPointer wait;
@@ -147,9 +146,12 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   data_->SetCaption(QStringLiteral("Data1"));
   connect(data_, &dbf::ui::DataControl::reposition, this, &PhoneForm::Reposition);
   connect(data_, &dbf::ui::DataControl::validate, this, &PhoneForm::Validate);
-  connect(data_, &dbf::ui::DataControl::error, this, [this](int, const QString&, int& response) {
-    if (opening_) response = dbf::ui::kContinue;
-  });
+  connect(data_, &dbf::ui::DataControl::error, this,
+          [this](int number, const QString& text, int& response) {
+            if (!opening_) return;
+            response = dbf::ui::kContinue;
+            openError_ = {number, text};
+          });
 
   new_ = MakeButton(this, "cNew", "&New");
   update_ = MakeButton(this, "cUpdate", "&Update");
@@ -176,16 +178,30 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   data_->SetDatabaseName(paths::ProgramFolder());
   update_->setEnabled(false);
   if (!OpenPhoneTable()) Unavailable();
 
+  // One size on every tab: the Work tab's, which shows the most.
+  setFixedSize(sizeHint());
+
   replaced_ = shell::OnTablesReplaced([this] {
     if (!available_) {
       if (OpenPhoneTable()) Browsing();
       return;
+    }
+    // The typed change belonged to the table the restore replaced: it is
+    // dropped, not written into the restored one, and the user is told.
+    if (data_->EditMode() != 0) {
+      const QString whose = data_->EditMode() == 2
+                                ? QStringLiteral("the new record")
+                                : QStringLiteral("\"%1\"").arg(data_->Caption());
+      data_->UpdateControls();
+      shell::Prompt().Message(
+          QStringLiteral("The address book was restored from its backup copy. The unsaved "
+                         "change of %1 was discarded.")
+              .arg(whose));
     }
     data_->Refresh();
     FillAddressOutline();
@@ -202,7 +218,11 @@ PhoneForm::~PhoneForm() {
 PhoneForm* PhoneForm::Existing() { return g_form; }
 
 PhoneForm* PhoneForm::ShowWindow() {
-  if (!g_form) g_form = new PhoneForm;
+  if (!g_form) {
+    g_form = new PhoneForm;
+    // Owned by the frame: never behind it, centred on it.
+    shell::PlaceOnOwner(g_form, shell::FrmMdi::Current());
+  }
   g_form->show();
   g_form->raise();
   g_form->activateWindow();
@@ -216,8 +236,11 @@ bool PhoneForm::OpenPhoneTable() {
   const bool opened = data_->Refresh();
   opening_ = false;
   if (!opened) {
+    // A missing file asks for the installation; a damaged one is named.
     shell::Prompt().Message(
-        QStringLiteral("File \"PHONE.DBF\" cannot be found, Please re-install QUILLBEX"));
+        openError_.first == dbf::ui::kErrorTableMissing || openError_.second.isEmpty()
+            ? QStringLiteral("File \"PHONE.DBF\" cannot be found, Please re-install QUILLBEX")
+            : openError_.second);
     return false;
   }
   data_->Bind(last_, QStringLiteral("LastName"));
@@ -306,7 +329,7 @@ void PhoneForm::Reposition() {
 void PhoneForm::OutlineClick() {
   const int index = outline_.ListIndex();
   if (index < 0 || outline_.Indent(index) != 2 || !available_) return;
-  std::string text = outline_.List(index).toLatin1().toStdString();
+  std::string text = dbf::ui::ToTableBytes(outline_.List(index)).value_or(std::string());
   std::string last = SplitField(text, ',');
   std::string first = text.empty() ? std::string() : text.substr(1);
   auto value = [](const std::string& s) { return s.empty() ? dbf::Value() : dbf::Value(s); };
@@ -421,6 +444,8 @@ void PhoneForm::UpdateRecord() {
     return;
   }
   bool written = false;
+  declined_ = false;
+  const bool pending = data_->EditMode() != 0;
   if (data_->EditMode() == 2) {
     auto* set = data_->Recordset();
     const auto idValue = set->Field("ID");
@@ -430,18 +455,21 @@ void PhoneForm::UpdateRecord() {
     if (data_->UpdateRecord()) {
       rememberedId_ = newId;
       written = true;
-    } else {
-      FindId(rememberedId_);  // drops the new record
+    } else if (declined_) {
+      FindId(rememberedId_);  // "No": drops the new record
     }
   } else {
     const int id = CurrentId();
     if (data_->UpdateRecord()) {
       rememberedId_ = id;
       written = true;
-    } else {
-      data_->UpdateControls();
+    } else if (declined_) {
+      data_->UpdateControls();  // "No": drops the typed changes
     }
   }
+  // A write that failed, or a value refused, has been shown: the window
+  // stays in editing with everything typed.
+  if (pending && !written && !declined_) return;
   if (written) {
     data_->Refresh();
     FillAddressOutline();
@@ -505,6 +533,7 @@ void PhoneForm::Validate(int& action, bool& save) {
                                           shell::MessageIcon::Exclamation) != MessageAnswer::Yes) {
         action = dbf::ui::kActionCancel;
         save = false;
+        declined_ = true;
       }
       break;
     case dbf::ui::kActionFind:
@@ -522,7 +551,11 @@ void PhoneForm::Validate(int& action, bool& save) {
 }
 
 void PhoneForm::closeEvent(QCloseEvent* event) {
-  CloseStep();
+  // A change that could not be written keeps the window open with it.
+  if (!CloseStep()) {
+    event->ignore();
+    return;
+  }
   shell::SetExitHook(kExitHook, {});
   event->accept();
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
 #include "core/table_notices.h"
 #include "organizer/ui/outline_adaptor.h"
@@ -83,6 +84,8 @@ class PhoneForm : public QWidget {
   bool available_ = false;
   bool opening_ = false;
   int rememberedId_ = 0;
+  bool declined_ = false;
+  std::pair<int, QString> openError_;  // the error of the last opening  // the user answered No to "Commit Changes?"
   shell::TablesReplacedSubscription replaced_;
 };
 

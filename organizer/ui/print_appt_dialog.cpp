@@ -8,6 +8,7 @@
 #include "organizer/core/organizer_values.h"
 #include "organizer/ui/masked_date_box.h"
 #include "ui/prompter.h"
+#include "ui/window_placement.h"
 #include "ui/twips.h"
 
 namespace qbx::organizer::ui {
@@ -28,7 +29,8 @@ QLabel* CenteredLabel(const QString& text, const char* name, QWidget* parent, in
 PrintApptDialog::PrintApptDialog(QWidget* parent) : shell::DialogBase(parent) {
   setObjectName("Printappt");
   setWindowTitle("Print Appointments");
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   shell::ApplyToolDialogLook(this);
 
   sdate_ = new MaskedDateBox(this);
@@ -59,7 +61,6 @@ PrintApptDialog::PrintApptDialog(QWidget* parent) : shell::DialogBase(parent) {
   sdate_->SetDate(today);
   fdate_->SetDate(today);
   shell::SetFixedSizeTwips(this, 3705, 2025);
-  shell::CenterOnScreen(this);
 }
 
 bool PrintApptDialog::AcceptDialog() {
@@ -83,7 +84,8 @@ PrintApptDialog& PrintApptDialog::Instance() {
   return *dialog;
 }
 
-bool PrintApptDialog::Run() {
+bool PrintApptDialog::Run(QWidget* owner) {
+  shell::PlaceOnOwner(&Instance(), owner);
   Instance().exec();
   return shell::Program().DialogOK == -1;
 }

@@ -17,7 +17,8 @@ class PrintApptDialog : public shell::DialogBase {
   // The one dialog of the run, made at the first call.
   static PrintApptDialog& Instance();
   // Shows it modally; true when the range was confirmed (DialogOK -1).
-  static bool Run();
+  // Shows the dialog modally, centred on owner (the book) the first time.
+  static bool Run(QWidget* owner = nullptr);
 
   MaskedDateBox* Start() const { return sdate_; }
   MaskedDateBox* End() const { return fdate_; }

@@ -29,11 +29,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) 
   return b;
 }
 
-QString ToCrLf(QString text) {
-  text = shell::WithLfLineBreaks(text);
-  return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-
 std::string ToBytes(const QString& text) {
   return dbf::ui::ToTableBytes(text).value_or(std::string());
 }
@@ -133,14 +128,14 @@ bool EdTodoDialog::AcceptDialog() {
     priority_->setFocus();
     return false;
   }
-  auto day = ReadDueDate(duedate_->text().toStdString(), format::Today().year);
-  if (!day) {
+  const auto [valid, day] = ReadDueDateBox(duedate_->text().toStdString(), format::Today().year);
+  if (!valid) {
     shell::Prompt().Message(QStringLiteral("Invalid date"));
     duedate_->setFocus();
     return false;
   }
   for (auto [box, field] : {std::pair<QString, const char*>{desc_->text(), "Desc"},
-                            {ToCrLf(notes_->toPlainText()), "Notes"}}) {
+                            {shell::WithCrLfLineBreaks(notes_->toPlainText()), "Notes"}}) {
     QString refused;
     if (!dbf::ui::ToTableBytes(box, &refused)) {
       shell::Prompt().Message(dbf::ui::RefusedCharacterMessage(refused, QString::fromLatin1(field)));
@@ -148,8 +143,8 @@ bool EdTodoDialog::AcceptDialog() {
     }
   }
   result_ = TodoItem{day, priority, done_->isChecked(), ToBytes(desc_->text()),
-                     ToBytes(ToCrLf(notes_->toPlainText()))};
-  return true;
+                     ToBytes(shell::WithCrLfLineBreaks(notes_->toPlainText()))};
+  return !writer_ || writer_(result_);
 }
 
 PrintTodoDialog::PrintTodoDialog(QWidget* parent) : shell::DialogBase(parent) {

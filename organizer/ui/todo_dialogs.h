@@ -1,5 +1,7 @@
 #pragma once
 // The to-do list's two dialogs: one item's fields, and what to print.
+#include <functional>
+
 #include "organizer/core/todo_items.h"
 #include "ui/dialog_base.h"
 
@@ -10,8 +12,9 @@ class QRadioButton;
 
 namespace qbx::organizer {
 
-// "Edit Todo Item". Ok checks the fields (a priority that fits, a real date,
-// text the table can hold) and keeps the dialog open when one fails.
+// "Edit Todo Item". Ok checks the fields (a priority that fits, a real date
+// or none, text the table can hold) and hands the item to the writer; the
+// dialog stays open with everything typed when a check or the write fails.
 class EdTodoDialog : public shell::DialogBase {
   Q_OBJECT
 
@@ -19,6 +22,8 @@ class EdTodoDialog : public shell::DialogBase {
   explicit EdTodoDialog(QWidget* parent = nullptr);
 
   void Load(const TodoItem& item);
+  // Writes the item Ok accepted; false (after its message) keeps the dialog.
+  void SetWriter(std::function<bool(const TodoItem&)> writer) { writer_ = std::move(writer); }
   // The fields as read by Ok (valid only after DialogOK -1).
   const TodoItem& Result() const { return result_; }
 
@@ -38,6 +43,7 @@ class EdTodoDialog : public shell::DialogBase {
   QPlainTextEdit* notes_ = nullptr;
   QCheckBox* done_ = nullptr;
   TodoItem result_;
+  std::function<bool(const TodoItem&)> writer_;
 };
 
 // "Print Todo List": all items or the current one; keeps its last choice.

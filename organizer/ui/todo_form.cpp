@@ -22,7 +22,9 @@
 #include "paths/program_folder.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
+#include "ui/frm_mdi.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace qbx::organizer {
 
@@ -33,6 +35,8 @@ QPointer<PrintTodoDialog> g_printDialog;
 
 const QString kMissing =
     QStringLiteral("File \"TODO.DBF\" or \"TODO.DBT\" cannot be found, Please re-install QUILLBEX");
+const QString kNoItemToEdit =
+    QStringLiteral("No Current Todo Item to Edit\r\nPress \"ADD\" for a New Item");
 constexpr int kPanelWidths[4] = {612, 852, 1212, 4092};
 const char* const kPanelNames[4] = {"Panel3D2", "Panel3D3", "Panel3D4", "Panel3D5"};
 const char* const kPanelCaptions[4] = {"Done", "Priority", "Due Date", "Description"};
@@ -63,7 +67,8 @@ TodoItem ReadTodoItem(const dbf::RecordSet& set) {
 TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Ftodo"));
   setWindowTitle(QStringLiteral("To-Do List"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  // A dialog-type window, so that the window system keeps it above its owner.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
 
@@ -101,7 +106,10 @@ TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
   data_->setObjectName(QStringLiteral("Data1"));
   data_->hide();
   connect(data_, &dbf::ui::DataControl::error, this,
-          [](int, const QString&, int& response) { response = dbf::ui::kContinue; });
+          [this](int number, const QString& text, int& response) {
+            response = dbf::ui::kContinue;
+            lastError_ = {number, text};
+          });
   printAll_ = new QRadioButton(this);
   printAll_->setObjectName(QStringLiteral("bprintall"));
   printAll_->hide();
@@ -147,7 +155,11 @@ TodoForm::~TodoForm() = default;
 TodoForm* TodoForm::Existing() { return g_form; }
 
 TodoForm* TodoForm::ShowWindow() {
-  if (!g_form) g_form = new TodoForm;
+  if (!g_form) {
+    g_form = new TodoForm;
+    // Owned by the frame: never behind it, centred on it.
+    shell::PlaceOnOwner(g_form, shell::FrmMdi::Current());
+  }
   g_form->show();
   g_form->raise();
   g_form->activateWindow();
@@ -157,11 +169,16 @@ TodoForm* TodoForm::ShowWindow() {
 bool TodoForm::OpenTodoTable() {
   dbf::ui::WaitPointer wait;
   data_->SetRecordSource({kTodoTable, dbf::RecordFilter::All(), {"Duedate", "Priority"}});
+  lastError_ = {};
   open_ = data_->Refresh();
   if (!open_) {
     for (int r = 0; r < kTodoGridRows; ++r)
       for (int c = 0; c < 4; ++c) grid_->item(r, c)->setText(QString());
-    shell::Prompt().Message(kMissing);
+    // A missing file asks for the installation; a damaged one is named.
+    shell::Prompt().Message(lastError_.first == dbf::ui::kErrorTableMissing ||
+                                    lastError_.second.isEmpty()
+                                ? kMissing
+                                : lastError_.second);
     return false;
   }
   FillTodoGrid();
@@ -213,6 +230,10 @@ std::optional<TodoItem> TodoForm::ItemAtRow(int row) {
 
 bool TodoForm::WriteItem(const TodoItem& item, bool adding) {
   auto* set = data_->Recordset();
+  if (!set) {
+    shell::Prompt().Message(kMissing);
+    return false;
+  }
   try {
     dbf::ui::WaitPointer wait;
     if (adding)
@@ -238,13 +259,14 @@ bool TodoForm::WriteItem(const TodoItem& item, bool adding) {
 void TodoForm::AddTodoItem() {
   if (TableMissing()) return;
   EdTodoDialog dialog(this);
+  shell::PlaceOnOwner(&dialog, this);
   TodoItem fresh;
   fresh.dueDay = format::DayNumber(format::Today());
   fresh.priority = 1;
   dialog.Load(fresh);
+  // Written while the dialog is up: a failed write keeps it with the item.
+  dialog.SetWriter([this](const TodoItem& item) { return WriteItem(item, true); });
   dialog.exec();
-  if (dialog.result() != QDialog::Accepted) return;
-  WriteItem(dialog.Result(), true);
 }
 
 void TodoForm::EditTodoItem() {
@@ -252,17 +274,21 @@ void TodoForm::EditTodoItem() {
   const int row = grid_->currentRow();
   auto item = ItemAtRow(row);
   if (!item) {
-    shell::Prompt().Message(
-        QStringLiteral("No Current Todo Item to Edit\r\nPress \"ADD\" for a New Item"));
+    shell::Prompt().Message(kNoItemToEdit);
     return;
   }
   EdTodoDialog dialog(this);
+  shell::PlaceOnOwner(&dialog, this);
   dialog.Load(*item);
+  dialog.SetWriter([this, row](const TodoItem& edited) {
+    // The table may have been read again meanwhile: find the row once more.
+    if (!ItemAtRow(row)) {
+      shell::Prompt().Message(kNoItemToEdit);
+      return false;
+    }
+    return WriteItem(edited, false);
+  });
   dialog.exec();
-  if (dialog.result() != QDialog::Accepted) return;
-  // The table may have been read again meanwhile: find the row once more.
-  if (!ItemAtRow(row)) return;
-  WriteItem(dialog.Result(), false);
 }
 
 void TodoForm::DeleteTodoItem() {
@@ -288,8 +314,16 @@ void TodoForm::DeleteTodoItem() {
 
 std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
   const int row = grid_->currentRow();
-  OpenTodoTable();
-  if (!open_) return std::nullopt;
+  // The items are read again; the grid stays as it is (refilling it would
+  // repeat its messages).
+  {
+    dbf::ui::WaitPointer wait;
+    open_ = data_->Refresh();
+  }
+  if (!open_) {
+    TableMissing();
+    return std::nullopt;
+  }
   std::string text = TodoPrintHeader(format::FormatDate(format::Today(), "Medium Date"));
   auto* set = data_->Recordset();
   if (allItems) {
@@ -311,6 +345,7 @@ std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
 void TodoForm::PrintTodoList() {
   if (TableMissing()) return;
   if (!g_printDialog) g_printDialog = new PrintTodoDialog;
+  shell::PlaceOnOwner(g_printDialog, this);
   g_printDialog->exec();
   if (g_printDialog->result() != QDialog::Accepted) return;
   printAll_->setChecked(g_printDialog->AllItems());

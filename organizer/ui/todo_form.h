@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/table_notices.h"
 #include "organizer/core/todo_items.h"
@@ -59,6 +60,7 @@ class TodoForm : public QWidget {
   QRadioButton* printAll_ = nullptr;
   dbf::ui::DataControl* data_ = nullptr;
   bool open_ = false;
+  std::pair<int, QString> lastError_;  // the table error of the last opening
   shell::TablesReplacedSubscription replaced_;
 };
 

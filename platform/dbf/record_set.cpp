@@ -56,7 +56,7 @@ int CompareValues(const Value& a, const Value& b) {
 }
 
 Value SortKey(Value v) {
-  if (auto* s = std::get_if<std::string>(&v)) *s = FoldCaseLatin1(*s);
+  if (auto* s = std::get_if<std::string>(&v)) *s = FoldCaseWindows1252(*s);
   return v;
 }
 
@@ -69,18 +69,22 @@ bool SameValue(const Value& field, const Value& wanted) {
   const auto* a = std::get_if<std::string>(&field);
   const auto* b = std::get_if<std::string>(&wanted);
   if (b && TrimRight(*b).empty()) return IsNull(field);
-  if (a && b) return FoldCaseLatin1(TrimRight(*a)) == FoldCaseLatin1(TrimRight(*b));
+  if (a && b) return FoldCaseWindows1252(TrimRight(*a)) == FoldCaseWindows1252(TrimRight(*b));
   return field == wanted;
 }
 
 }  // namespace
 
-std::string FoldCaseLatin1(std::string_view text) {
+std::string FoldCaseWindows1252(std::string_view text) {
   std::string out(text);
   for (char& ch : out) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
       ch = static_cast<char>(c - 0x20);
+    else if (c == 0x9A || c == 0x9C || c == 0x9E)  // š œ ž: Š Œ Ž
+      ch = static_cast<char>(c - 0x10);
+    else if (c == 0xFF)  // ÿ: Ÿ
+      ch = static_cast<char>(0x9F);
   }
   return out;
 }
@@ -322,20 +326,38 @@ void RecordSet::Write() {
   try {
     shared_->table->Commit();
   } catch (const DbfError&) {
-    // The table was read again: the rows follow the file.
+    // The table was read again: the rows follow the file, and the cursor
+    // stays on its record (a retry must not write to another one).
+    const long bookmark = Bookmark();
     shared_->Query();
     MoveFirst();
+    const auto& r = rows();
+    for (size_t i = 0; i < r.size(); ++i)
+      if (!r[i].deleted && static_cast<long>(r[i].record) == bookmark) {
+        current_ = i;
+        bof_ = eof_ = false;
+      }
     throw;
   }
 }
 
 void RecordSet::Update() {
   Table& t = *shared_->table;
+  // A write that fails leaves the edit as it was, for another Update.
+  const auto restore = [this, mode = mode_, edits = edits_] {
+    mode_ = mode;
+    edits_ = edits;
+  };
   if (mode_ == EditMode::Adding) {
     const size_t record = t.Append(edits_);  // refuses bad values before staging
     mode_ = EditMode::None;
     edits_.clear();
-    Write();
+    try {
+      Write();
+    } catch (const DbfError&) {
+      restore();
+      throw;
+    }
     shared_->rows.push_back(Row{record});
     shared_->lastModified = static_cast<long>(record);
     if (bof_ && eof_) MoveFirst();
@@ -345,7 +367,12 @@ void RecordSet::Update() {
     t.Set(record, edits_);
     mode_ = EditMode::None;
     edits_.clear();
-    Write();
+    try {
+      Write();
+    } catch (const DbfError&) {
+      restore();
+      throw;
+    }
     shared_->lastModified = static_cast<long>(record);
   } else {
     throw DbfError(ErrorKind::Usage, "Update without Edit or AddNew.");

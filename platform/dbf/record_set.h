@@ -4,7 +4,7 @@
 //
 // A record source names the table, a filter (none; a D field equal to a day
 // number; a D field between two day numbers, both included) and an order by
-// up to two fields. Order: text without regard to case (Latin-1), numbers by
+// up to two fields. Order: text without regard to case (Windows-1252), numbers by
 // value, dates by day, False before True; nulls first; ties by record number.
 // Deleted records are never part of a record set.
 //
@@ -145,7 +145,7 @@ class RecordSet {
 };
 
 // The ordering keys of the set's comparisons, exposed for tests: text keys
-// are upper-cased Latin-1.
-std::string FoldCaseLatin1(std::string_view text);
+// are upper-cased Windows-1252 (š, œ, ž and ÿ included).
+std::string FoldCaseWindows1252(std::string_view text);
 
 }  // namespace qbx::dbf

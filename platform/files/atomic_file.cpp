@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +15,34 @@ namespace qbx::files {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+struct FaultState {
+  bool set = false;
+  WriteFault fault;
+  int opens = 0;
+  int failed = 0;
+};
+FaultState& Faults() {
+  static FaultState state;
+  return state;
+}
+
+// Whether the Open now starting is one the fault fails.
+bool OpenFails() {
+  FaultState& f = Faults();
+  if (!f.set) return false;
+  const int n = f.opens++;
+  if (n < f.fault.skipWrites) return false;
+  return f.fault.failWrites < 0 || n < f.fault.skipWrites + f.fault.failWrites;
+}
+
+}  // namespace
+
+void SetWriteFaultForTests(const WriteFault& fault) { Faults() = {true, fault, 0, 0}; }
+void ClearWriteFaultForTests() { Faults() = {}; }
+int FailedWrites() { return Faults().failed; }
+
 AtomicFile::~AtomicFile() { Discard(); }
 
 void AtomicFile::Fail(int error) {
@@ -23,6 +52,16 @@ void AtomicFile::Fail(int error) {
 bool AtomicFile::Open(const fs::path& path, bool createFolder) {
   Discard();
   error_.clear();
+  faultAt_ = -1;
+  written_ = 0;
+  if (OpenFails()) {
+    ++Faults().failed;
+    if (Faults().fault.atByte <= 0) {
+      Fail(Faults().fault.error);
+      return false;
+    }
+    faultAt_ = Faults().fault.atByte;
+  }
   std::error_code ec;
   target_ = path;
   if (fs::is_symlink(target_, ec)) {
@@ -66,6 +105,13 @@ bool AtomicFile::Open(const fs::path& path, bool createFolder) {
 
 bool AtomicFile::Write(std::string_view bytes) {
   if (fd_ < 0 || !error_.empty()) return false;
+  if (faultAt_ >= 0 && written_ + static_cast<long long>(bytes.size()) > faultAt_) {
+    bytes = bytes.substr(0, static_cast<std::size_t>(std::max(0LL, faultAt_ - written_)));
+    Write(bytes);
+    Fail(Faults().fault.error);
+    return false;
+  }
+  written_ += static_cast<long long>(bytes.size());
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
     if (put < 0) {

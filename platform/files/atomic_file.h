@@ -40,6 +40,8 @@ class AtomicFile {
   void Fail(int error);
 
   int fd_ = -1;
+  long long faultAt_ = -1;  // byte at which a made fault fails the writes
+  long long written_ = 0;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::string error_;
@@ -50,5 +52,34 @@ class AtomicFile {
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes,
                                                bool createFolder = false);
+
+// Made failures, for tests only: a failure of the disk (full, gone, refused)
+// that also happens for root. While a fault is set, the next writes through
+// AtomicFile fail as the system would fail them:
+// - skipWrites: this many Opens pass untouched before the fault applies;
+// - failWrites: that many Opens after them fail (-1: every one until cleared);
+// - atByte: a failing file takes this many bytes and then fails its write
+//   (0: it fails at Open, before a temporary file exists);
+// - error: the errno reported (ENOSPC, EIO, EACCES, ...).
+// The old file is kept in every case, as for a real failure. Counts are
+// process-wide; FailedWrites() says how many writes the fault has failed.
+struct WriteFault {
+  int skipWrites = 0;
+  int failWrites = 1;
+  long long atByte = 0;
+  int error = 28;  // ENOSPC
+};
+void SetWriteFaultForTests(const WriteFault& fault);
+void ClearWriteFaultForTests();
+int FailedWrites();
+
+// Sets a fault for its lifetime.
+class ScopedWriteFault {
+ public:
+  explicit ScopedWriteFault(const WriteFault& fault) { SetWriteFaultForTests(fault); }
+  ~ScopedWriteFault() { ClearWriteFaultForTests(); }
+  ScopedWriteFault(const ScopedWriteFault&) = delete;
+  ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
 
 }  // namespace qbx::files

@@ -34,4 +34,8 @@ QString RawPlainText(const QTextDocument& document) {
   return text;
 }
 
+QString WithCrLfLineBreaks(const QString& text) {
+  return WithLfLineBreaks(text).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 }  // namespace qbx::shell

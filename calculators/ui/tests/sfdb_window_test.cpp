@@ -270,7 +270,7 @@ TEST_F(SfdbWindow, RefusedValuesKeepTheFileAndTheFocus) {
       {4, "fast", "SPEED"},
       {5, "0.0.1", "FEED"},
       {4, "12345678901", "SPEED"},  // more digits than N(10,3)
-      {0, QString::fromUtf8("STEEL \u20ac"), "NAME"},
+      {0, QString::fromUtf8("STEEL \u0151"), "NAME"},  // not in Windows-1252
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);

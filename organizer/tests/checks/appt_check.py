@@ -6,16 +6,20 @@
 # Prints every disagreement and exits 1 when there is one.
 import datetime
 import json
+import os
 import re
 import struct
 import sys
 
 from dbfread import DBF
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cp1252_keep import KEEP  # noqa: E402
+
 path, expect_path = sys.argv[1], sys.argv[2]
 with open(expect_path, encoding="utf-8") as f:
     expect = json.load(f)
-table = DBF(path, load=True, encoding="latin-1", char_decode_errors="strict")
+table = DBF(path, load=True, encoding="cp1252", char_decode_errors=KEEP)
 live = list(table.records)
 deleted = list(table.deleted)
 faults = []
@@ -29,18 +33,24 @@ def seconds(text):
     return int(m[1]) * 3600 + int(m[2]) * 60 + int(m[3]) if m else None
 
 
+def row_of(s):
+    # The book's rounding: to the nearest half hour, a tie to the even row.
+    if s is None or not START <= s <= START + ROWS * 1800:
+        return None
+    row = round((s - START) / 1800)
+    return row if 0 <= row < ROWS else None
+
+
 for day_text, rows in expect["grids"].items():
     day = datetime.date.fromisoformat(day_text)
     shown = {}
-    for r in live:
+    for r in live:  # every record of a row, in table order, joined as shown
         if r["Date"] != day:
             continue
-        s = seconds(r["Time"])
-        if s is None or not START <= s <= START + (ROWS - 1) * 1800 + 1800:
-            continue
-        row = (s - START) / 1800
-        if s % 1800 == 0 and 0 <= row < ROWS:
-            shown[int(row)] = r["Notes"]
+        row = row_of(seconds(r["Time"]))
+        if row is not None:
+            shown.setdefault(row, []).append(r["Notes"] or "")
+    shown = {row: " | ".join(notes) for row, notes in shown.items()}
     want = {i: t.rstrip(" ") for i, t in enumerate(rows) if t}
     if shown != want:
         faults.append("day %s: table %r, grid %r" % (day_text, shown, want))

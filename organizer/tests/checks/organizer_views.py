@@ -6,25 +6,49 @@
 #   organizer_views.py print TODO.DBF "01-Mar-18"
 import sys
 
+import os
+import unicodedata
+
 from dbfread import DBF
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cp1252_keep import KEEP  # noqa: E402
 
 
 def live(path):
-    return list(DBF(path, load=True, encoding="latin-1", char_decode_errors="strict",
+    return list(DBF(path, load=True, encoding="cp1252", char_decode_errors=KEEP,
                     lowernames=True).records)
+
+
+SPECIAL = {"\u00d8": "O", "\u00f8": "O", "\u00c6": "AE", "\u00e6": "AE",
+           "\u0152": "OE", "\u0153": "OE", "\u00df": "SS"}
+
+
+def fold(text):
+    # Accents dropped through Unicode's decomposition, a few letters by hand.
+    out = ""
+    for c in text:
+        if c in SPECIAL:
+            out += SPECIAL[c]
+            continue
+        base = unicodedata.normalize("NFD", c)[0]
+        out += base.upper() if "A" <= base.upper() <= "Z" and base.isalpha() else c
+    return out
+
+
+def heading(last):
+    f = fold(last[:1]) if last and last[0] != "\u00df" else ""
+    return f[0] if f and "A" <= f[0] <= "Z" else "#"
 
 
 def outline(path):
     rows = live(path)
-    key = lambda r: ((r["lastname"] or "").upper(), (r["firstname"] or "").upper())
-    rows = sorted(rows, key=key)  # stable: equal names keep record order
+    key = lambda r: (fold(r["lastname"] or ""), fold(r["firstname"] or ""))
     out = []
-    for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+    for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ#":
         out.append("1|" + letter)
-        for r in rows:
-            last = r["lastname"] or ""
-            if last and last[0].upper() == letter:
-                out.append("2|%s, %s" % (last, r["firstname"] or ""))
+        for r in sorted((r for r in rows if heading(r["lastname"] or "") == letter), key=key):
+            out.append("2|%s, %s" % (r["lastname"] or "", r["firstname"] or ""))
     return out
 
 
@@ -63,15 +87,15 @@ def print_text(path, today):
         p = int(r["priority"] // 1) if r["priority"] is not None else 0
         number = ("%d" % p) if p < 0 else (" %d" % p)
         s += (" X    " if r["complete"] else "      ") + number.ljust(6) + "    "
-        s += date_text(r["duedate"]) + "   " + (r["desc"] or "") + "  " + br
+        s += (date_text(r["duedate"]) or " " * 8) + "   " + (r["desc"] or "") + "  " + br
         s += br + "Notes:" + br + memo(r["notes"]) + br + "-" * 80 + br
     return s
 
 
 mode, path = sys.argv[1], sys.argv[2]
 if mode == "outline":
-    sys.stdout.write("\n".join(outline(path)) + "\n")
+    sys.stdout.buffer.write(("\n".join(outline(path)) + "\n").encode("utf-8"))
 elif mode == "grid":
     sys.stdout.write("\n".join(grid(path)) + "\n")
 else:
-    sys.stdout.buffer.write(print_text(path, sys.argv[3]).encode("latin-1"))
+    sys.stdout.buffer.write(print_text(path, sys.argv[3]).encode("cp1252", KEEP))

@@ -1,147 +1,17 @@
 #include <QDrag>
-#include <QDropEvent>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <functional>
 
-#include "core/command_registry.h"
-#include "core/program_state.h"
-#include "core/table_notices.h"
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
-#include "format/dates.h"
-#include "organizer/core/organizer_tables.h"
-#include "organizer/core/organizer_values.h"
-#include "organizer/core/picker_state.h"
-#include "organizer/ui/appt_form.h"
-#include "organizer/ui/masked_date_box.h"
-#include "organizer/ui/organizer_openers.h"
-#include "organizer/ui/print_appt_dialog.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
-#include "window_test_support.h"
+#include "appt_form_fixture.h"
 
 namespace qbx::organizer::ui {
 namespace {
-
-namespace fs = std::filesystem;
-using shell::testing::Child;
-constexpr int32_t kMar1 = 43525;
-
-QString Cell(QTableWidget* list, int row) { return list->item(row, 1)->text(); }
-
-class ApptFormTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    folder = dir.path().toStdString();
-    setenv("QBX_PROGRAM_DIR", folder.c_str(), 1);
-    setenv("QBX_WINDOWS_DIR", folder.c_str(), 1);
-    format::SetClockForTests(format::DateTime{2019, 3, 1, 8, 0, 0});
-    ResetOrganizerValues();
-    ResetPickerState();
-    dbf::CreateEmptyTable(folder, ApptTableSchema());
-    auto t = dbf::Table::Open(folder, kApptTable);
-    const std::pair<int32_t, const char*> recs[][2] = {};
-    (void)recs;
-    Add(*t, kMar1, "09:00:00", "Meeting: budget");
-    Add(*t, kMar1, "10:00:00", "Phone: Bob");
-    Add(*t, kMar1, "06:30:00", "Travel: early");
-    Add(*t, kMar1, "17:30:00", "Lunch: late");
-    Add(*t, kMar1 + 1, "08:00:00", "Travel: Detroit");
-    t->Commit();
-  }
-  void TearDown() override {
-    ApptForm::SetPickerRunner({});
-    ApptForm::SetPrintDialogRunner({});
-    ApptForm::SetReportViewer({});
-    ApptForm::SetDragRunner({});
-    format::SetClockForTests(std::nullopt);
-    unsetenv("QBX_PROGRAM_DIR");
-    unsetenv("QBX_WINDOWS_DIR");
-  }
-  static void Add(dbf::Table& t, int32_t day, const char* time, const char* notes) {
-    t.Append({{0, dbf::Day{day}}, {1, std::string(time)}, {2, std::string(notes)}});
-  }
-
-  std::unique_ptr<ApptForm> OpenBook() {
-    auto form = std::make_unique<ApptForm>();
-    form->show();
-    list = Child<QTableWidget>(form.get(), "ApptList");
-    type = Child<QLineEdit>(form.get(), "ApptType");
-    time = Child<QLineEdit>(form.get(), "Appttime");
-    text = Child<QPlainTextEdit>(form.get(), "ApptText");
-    return form;
-  }
-  QPoint RowPoint(int row) const {
-    return QPoint(list->columnWidth(0) + 10, list->rowViewportPosition(row) + 2);
-  }
-  static QMimeData* Mime(const char* format, int payload) {
-    auto* mime = new QMimeData;
-    mime->setData(format, QByteArray::number(payload));
-    return mime;
-  }
-  // Sends a drag's enter and move to target at pos; true when accepted.
-  static bool DragOver(QWidget* target, QPoint pos, const QMimeData* mime) {
-    QDragEnterEvent enter(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted()) return false;
-    QDragMoveEvent move(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    return move.isAccepted();
-  }
-  // Drags over target and drops there; true when the drop was accepted.
-  static bool Drop(QWidget* target, QPoint pos, const QMimeData* mime) {
-    DragOver(target, pos, mime);
-    QDropEvent drop(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-  }
-  int Messages(const QString& text) const {
-    int n = 0;
-    for (const auto& c : prompter.CallsOf(shell::ScriptedPrompter::Kind::Message))
-      n += c.text == text;
-    return n;
-  }
-  std::string RunCheck(const QJsonObject& expect, int* status) {
-    const std::string path = folder + "/expect.json";
-    std::ofstream(path) << QJsonDocument(expect).toJson().toStdString();
-    const std::string command = "/usr/bin/python3 " QBX_CHECKS "/appt_check.py '" + folder +
-                                "/APPT.DBF' '" + path + "' 2>&1";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    *status = pclose(p);
-    return out;
-  }
-  QJsonArray GridJson() const {
-    QJsonArray rows;
-    for (int i = 0; i < 21; ++i) rows.append(Cell(list, i));
-    return rows;
-  }
-
-  QTemporaryDir dir;
-  std::string folder;
-  shell::ScriptedPrompter prompter;
-  shell::PrompterOverride override_{prompter};
-  QTableWidget* list = nullptr;
-  QLineEdit* type = nullptr;
-  QLineEdit* time = nullptr;
-  QPlainTextEdit* text = nullptr;
-};
 
 TEST_F(ApptFormTest, OpensAtTodayWithEveryRowVisible) {
   auto form = OpenBook();
@@ -211,7 +81,7 @@ TEST_F(ApptFormTest, SaveRefusals) {
   save->click();
   EXPECT_EQ(Messages("Appointment text too long"), 1);
   EXPECT_EQ(Cell(list, 4), "Meeting: budget");
-  text->setPlainText(QString::fromUtf8("cost 5 \u20ac"));
+  text->setPlainText(QString::fromUtf8("cost 5 \u0151"));
   save->click();
   EXPECT_EQ(Cell(list, 4), "Meeting: budget");
   EXPECT_EQ(prompter.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 3u);
@@ -303,7 +173,7 @@ TEST_F(ApptFormTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) 
   EXPECT_EQ(form->windowTitle(), "Appointments For - Saturday, March 02, 2019");
   EXPECT_EQ(Cell(list, 2), "Travel: Detroit");
   EXPECT_TRUE(Cell(list, 0).isEmpty());
-  EXPECT_EQ(text->toPlainText(), "call supplier");  // the boxes keep the previous row
+  EXPECT_EQ(text->toPlainText(), "Detroit");  // the boxes show the new day's current row
   std::unique_ptr<QMimeData> lunch(Mime(ApptForm::kTypeMime, 3));
   Drop(list->viewport(), RowPoint(10), lunch.get());
   const QJsonArray march2 = GridJson();
@@ -315,8 +185,7 @@ TEST_F(ApptFormTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) 
     march1.append(i == 8 ? "Phone: call supplier" : i == 4 ? "Meeting: budget" : i == 6 ? "Phone: Bob" : "");
   QJsonObject expect{{"grids", QJsonObject{{"2019-03-01", march1}, {"2019-03-02", march2}}},
                      {"kept", QJsonArray{QJsonArray{"2019-03-01", "06:30:00", "Travel: early"},
-                                         QJsonArray{"2019-03-01", "17:30:00", "Lunch: late"}}},
-                     {"some_deleted", true}};
+                                         QJsonArray{"2019-03-01", "17:30:00", "Lunch: late"}}}};
   int status = 0;
   const std::string out = RunCheck(expect, &status);
   EXPECT_EQ(status, 0) << out;
@@ -336,7 +205,7 @@ TEST_F(ApptFormTest, ProgramExitWritesTheShownDay) {
   EXPECT_TRUE(shell::ExitHooksAllowExit());
   EXPECT_FALSE(form->isVisible());
   organizer::ApptTable table(folder);
-  EXPECT_EQ(table.LoadDay(kMar1)[10], "Lunch:");
+  EXPECT_EQ(table.LoadDay(kMar1).RowText(10), "Lunch:");
 }
 
 TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
@@ -369,22 +238,60 @@ TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
   Child<PictureLabel>(form.get(), "Image4")->Clicked();
   EXPECT_FALSE(printed);
   EXPECT_EQ(Messages(missing), 3);
-  form->close();  // closes after the message
+  // The book cannot write its day: it stays open with the edit, also when
+  // the program ends.
+  EXPECT_FALSE(form->close());
   EXPECT_EQ(Messages(missing), 4);
-  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(shell::ExitHooksAllowExit());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Cell(list, 3), "Phone: ");
+  // Once the table is back, the same way out writes the edit.
+  dbf::CreateEmptyTable(folder, ApptTableSchema());
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(organizer::ApptTable(folder).LoadDay(kMar1).RowText(3), "Phone:");
 }
 
+// A restore drops the edits not yet written, says so, and shows the
+// restored day; nothing of the old day is written into the restored table.
 TEST_F(ApptFormTest, TablesReplacedReloadsTheShownDay) {
-  auto form = OpenBook();
-  list->item(4, 1)->setText("Meeting: unsaved");
-  {
-    auto t = dbf::Table::Open(folder, kApptTable);
-    Add(*t, kMar1, "11:00:00", "Phone: restored");
-    t->Commit();
+  struct Case {
+    const char* name;
+    std::function<void(ApptFormTest&)> edit;
+  } cases[] = {
+      {"typed, not saved",
+       [](ApptFormTest& t) {
+         t.ClickRow(4);
+         t.TypeAtEnd(t.text, " unsaved");
+       }},
+      {"saved in the grid, day not written",
+       [](ApptFormTest& t) {
+         t.ClickRow(4);
+         t.TypeAtEnd(t.text, " unsaved");
+         QTest::keyClick(t.text, Qt::Key_Return);
+       }},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    prompter.ClearCalls();
+    auto form = OpenBook();
+    c.edit(*this);
+    {
+      auto t = dbf::Table::Open(folder, kApptTable);
+      Add(*t, kMar1, "11:00:00", "Phone: restored");
+      t->Commit();
+    }
+    shell::NotifyTablesReplaced();
+    EXPECT_EQ(Cell(list, 4), "Meeting: budget") << c.name;
+    EXPECT_EQ(Cell(list, 8), "Phone: restored") << c.name;
+    EXPECT_EQ(text->toPlainText(), "restored") << c.name;  // the current row's boxes
+    ASSERT_EQ(prompter.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 1u) << c.name;
+    EXPECT_TRUE(prompter.CallsOf(shell::ScriptedPrompter::Kind::Message)[0].text.contains(
+        "Friday, March 01, 2019 were discarded"))
+        << c.name;
+    form->close();
+    EXPECT_EQ(Dump().find("unsaved"), std::string::npos) << c.name;
   }
-  shell::NotifyTablesReplaced();
-  EXPECT_EQ(Cell(list, 4), "Meeting: budget");
-  EXPECT_EQ(Cell(list, 8), "Phone: restored");
 }
 
 TEST_F(ApptFormTest, RangePrintSavesFirstAndMatchesDbfreadAndThePdf) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dbf/dbf_schema.h"
+#include "files/atomic_file.h"
 #include "format/dates.h"
 #include "test_folder.h"
 
@@ -152,6 +153,34 @@ TEST(RecordSet, AddEditCancelAndLastModified) {
   EXPECT_EQ(rs.LastModified(), 2);
   RecordSet fresh(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
   EXPECT_EQ(Walk(fresh, "LastName"), (std::vector<std::string>{"b", "d", "e"}));
+}
+
+// A write the disk refuses leaves the edit, and the cursor on its record,
+// so that the same Update can be made again.
+TEST(RecordSet, AFailedWriteKeepsTheEditAndTheCursor) {
+  TestFolder dir;
+  Fill(dir, {{"Adams", "a", 1}, {"Baker", "b", 2}, {"Cole", "c", 3}});
+  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  rs.SetAbsolutePosition(1);
+  rs.Edit();
+  rs.SetField("FirstName", std::string("Bob"));
+  {
+    files::ScopedWriteFault fault({0, -1, 0, 28});
+    EXPECT_THROW(rs.Update(), DbfError);
+  }
+  EXPECT_EQ(rs.GetEditMode(), EditMode::Editing);
+  EXPECT_EQ(DisplayText(rs.Field("LastName")), "Baker");
+  rs.Update();
+  rs.AddNew();
+  rs.SetField("LastName", std::string("Dunn"));
+  {
+    files::ScopedWriteFault fault({0, 1, 0, 28});
+    EXPECT_THROW(rs.Update(), DbfError);
+  }
+  EXPECT_EQ(rs.GetEditMode(), EditMode::Adding);
+  rs.Update();
+  RecordSet fresh(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  EXPECT_EQ(Walk(fresh, "FirstName"), (std::vector<std::string>{"a", "Bob", "c", ""}));
 }
 
 TEST(RecordSet, FindComparesValues) {

@@ -27,7 +27,7 @@
 // break as the two stored bytes CR LF); N fields show the stored number and
 // take a number back (other text is refused through the error signal); M
 // fields have no limit; D and L fields are shown, not written. Text with a
-// character that has no Latin-1 byte is refused with a message naming it.
+// character that Windows-1252 does not have is refused with a message naming it.
 #include <QPointer>
 #include <QString>
 #include <QWidget>

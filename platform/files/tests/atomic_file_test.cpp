@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
@@ -95,6 +98,35 @@ TEST_F(AtomicFileTest, WritesThroughALinkAndCreatesTheFolderWhenAsked) {
   EXPECT_TRUE(WriteFileAtomically(nested, "x").has_value());
   ASSERT_EQ(WriteFileAtomically(nested, "x", /*createFolder=*/true), std::nullopt);
   EXPECT_EQ(Read(nested), "x");
+}
+
+TEST_F(AtomicFileTest, AMadeFaultFailsTheChosenWritesAndKeepsTheOldFile) {
+  const fs::path file = dir_ / "APPT.DBF";
+  Put(file, "old");
+  struct Case {
+    WriteFault fault;
+    std::vector<bool> written;  // four writes in a row
+  } cases[] = {
+      {{0, 1, 0, ENOSPC}, {false, true, true, true}},
+      {{1, 2, 0, EIO}, {true, false, false, true}},
+      {{0, -1, 0, ENOSPC}, {false, false, false, false}},
+      {{0, 1, 5, ENOSPC}, {false, true, true, true}},  // fails after 5 bytes
+  };
+  for (const auto& c : cases) {
+    ScopedWriteFault fault(c.fault);
+    for (size_t i = 0; i < c.written.size(); ++i) {
+      Put(file, "old");
+      const auto error = WriteFileAtomically(file, "new bytes " + std::to_string(i));
+      EXPECT_EQ(!error.has_value(), c.written[i]) << i;
+      EXPECT_EQ(Read(file), c.written[i] ? "new bytes " + std::to_string(i) : "old") << i;
+      if (error) {
+        EXPECT_EQ(*error, std::strerror(c.fault.error));
+      }
+    }
+    EXPECT_EQ(FailedWrites(), static_cast<int>(std::count(c.written.begin(), c.written.end(), false)));
+    EXPECT_EQ(Names(), std::vector<std::string>{"APPT.DBF"});
+  }
+  EXPECT_EQ(WriteFileAtomically(file, "after"), std::nullopt);  // cleared with its scope
 }
 
 }  // namespace

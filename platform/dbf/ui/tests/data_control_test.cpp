@@ -177,12 +177,12 @@ TEST_F(DataControlTest, RefusedTextGoesThroughTheErrorSignal) {
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("\"12x\" is not a number")));
   control_.UpdateControls();
 
-  QKeyEvent euro(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u20AC"));
+  QKeyEvent euro(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u0151"));  // no Windows-1252 byte
   QApplication::sendEvent(&name_, &euro);  // typed, as a keyboard would
   EXPECT_EQ(control_.EditMode(), 1);
   EXPECT_FALSE(control_.UpdateRecord());
   ASSERT_EQ(messages_.size(), 2);
-  EXPECT_TRUE(messages_[1].contains(QStringLiteral("\"\u20AC\" (U+20AC)"))) << messages_[1].toStdString();
+  EXPECT_TRUE(messages_[1].contains(QStringLiteral("\"\u0151\" (U+0151)"))) << messages_[1].toStdString();
   EXPECT_TRUE(messages_[1].contains(QStringLiteral("\"name\"")));
   EXPECT_EQ(StoredName(1), before);
 
