@@ -79,8 +79,9 @@ namespace {
 constexpr qsizetype kWaitTextLength = 1000000;
 }  // namespace
 
-void ResultsForm::Show(const QString& text, QWidget* parent) {
+void ResultsForm::Show(const QString& text, QWidget* parent, int widthPixels) {
   QPointer<ResultsForm> form = new ResultsForm(parent);
+  if (widthPixels > 0) form->setFixedWidth(widthPixels);
   {
     // A long text (a posted program of many thousand blocks) takes the text
     // box seconds to take in: the wait box says so meanwhile.
@@ -93,8 +94,8 @@ void ResultsForm::Show(const QString& text, QWidget* parent) {
   delete form.data();
 }
 
-void ResultsForm::Show(const std::string& text, QWidget* parent) {
-  Show(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), parent);
+void ResultsForm::Show(const std::string& text, QWidget* parent, int widthPixels) {
+  Show(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), parent, widthPixels);
 }
 
 void ResultsForm::Show(const char* text, QWidget* parent) {
