@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,6 +155,9 @@ DialogResult ModelDialog::Present(DialogModel& model) {
   // first time; every later showing comes back where the dialog stood, also
   // where the user dragged it.
   shell::PlaceOnOwner(this, parentWidget() != nullptr ? parentWidget() : GeomWindow::Instance());
+  // Its layout's size and no other: the window system offers no resizing or
+  // maximising.
+  if (QLayout* l = layout()) l->setSizeConstraint(QLayout::SetFixedSize);
   shell::Program().DialogOK = 0;
   if (modeless_) {
     setModal(false);

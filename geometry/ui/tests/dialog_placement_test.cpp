@@ -111,6 +111,8 @@ TEST_F(DialogPlacementTest, CuttingModeComesBackWhereItStood) {
   const Qt::WindowFlags flags = d->windowFlags();
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  // Of fixed size, so that no window system offers to resize or maximise it.
+  EXPECT_EQ(d->minimumSize(), d->maximumSize());
 }
 
 }  // namespace
