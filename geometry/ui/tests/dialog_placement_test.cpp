@@ -21,13 +21,6 @@
 namespace qbx::geometry {
 namespace {
 
-QWidget* Shown(const char* form) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && w->objectName() == form) return w;
-  }
-  return nullptr;
-}
-
 class DialogPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,8 +52,9 @@ class DialogPlacementTest : public ::testing::Test {
   }
   void Arm(const char* form) {
     QTimer::singleShot(0, [this, form] {
-      QWidget* d = Shown(form);
-      ASSERT_NE(d, nullptr) << form;
+      // The dialog belongs to the window it stands in front of.
+      QWidget* d = window_->findChild<QWidget*>(form);
+      ASSERT_TRUE(d != nullptr && d->isVisible()) << form;
       frames_.push_back(d->frameGeometry());
       const std::size_t act = next_++;
       if (next_ < acts_.size()) Arm(form);
@@ -107,7 +101,7 @@ TEST_F(DialogPlacementTest, CuttingModeComesBackWhereItStood) {
   EXPECT_LE((frames_[0].center() - window_->frameGeometry().center()).manhattanLength(), 4);
   EXPECT_EQ(frames_[1], frames_[0]);
   QWidget* d = window_->findChild<QWidget*>("GetCmode");
-  ASSERT_NE(d, nullptr);  // it belongs to the window, in front of it
+  ASSERT_NE(d, nullptr);
   const Qt::WindowFlags flags = d->windowFlags();
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
