@@ -81,7 +81,6 @@ constexpr qsizetype kWaitTextLength = 1000000;
 
 void ResultsForm::Show(const QString& text, QWidget* parent, int widthPixels) {
   QPointer<ResultsForm> form = new ResultsForm(parent);
-  if (widthPixels > 0) form->setFixedWidth(widthPixels);
   {
     // A long text (a posted program of many thousand blocks) takes the text
     // box seconds to take in: the wait box says so meanwhile.
@@ -89,6 +88,7 @@ void ResultsForm::Show(const QString& text, QWidget* parent, int widthPixels) {
     if (text.size() > kWaitTextLength) wait.emplace();
     form->SetText(text);
   }
+  if (widthPixels > 0) form->setFixedWidth(widthPixels);
   CenterOnScreen(form);
   form->exec();
   delete form.data();

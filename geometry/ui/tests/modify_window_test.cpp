@@ -27,6 +27,8 @@
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
+#include "ui/results_form.h"
+#include "ui/twips.h"
 
 namespace qbx::geometry {
 namespace {
@@ -146,17 +148,19 @@ TEST_F(ModifyWindowTest, ListAllShowsWholeLinesWithoutSideScrolling) {
   circle.R = -v;
   circle.A2 = 6.2831853f;
   for (const Entity& e : {point, line, circle}) AddEntity(*drawing_, *window_, e);
-  int scrollRange = -1, width = 0, lines = 0;
+  int scrollRange = -1, width = 0;
   OnShown("ResultsForm", [&](QWidget* modal) {
     if (auto* text = modal->findChild<QAbstractScrollArea*>("Text1")) {
+      // A text box may size its scroll range as it paints the lines.
+      text->viewport()->repaint();
+      QApplication::processEvents();
       scrollRange = text->horizontalScrollBar()->maximum();
-      if (auto* plain = qobject_cast<QPlainTextEdit*>(text)) lines = plain->blockCount();
     }
     width = modal->frameGeometry().width();
     modal->hide();
   });
   window_->Trigger("mnuilistall");
-  EXPECT_GE(lines, 3);
+  EXPECT_GT(width, shell::TwipsToPixelsX(shell::ResultsForm::kWidthTwips, window_.get()));
   EXPECT_EQ(scrollRange, 0);
   EXPECT_LE(width, window_->screen()->availableGeometry().width());
 }
