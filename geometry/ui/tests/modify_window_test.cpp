@@ -11,10 +11,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <cmath>
 #include <cstdlib>
@@ -28,7 +28,6 @@
 #include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
-#include "ui/twips.h"
 
 namespace qbx::geometry {
 namespace {
@@ -160,7 +159,7 @@ TEST_F(ModifyWindowTest, ListAllShowsWholeLinesWithoutSideScrolling) {
     modal->hide();
   });
   window_->Trigger("mnuilistall");
-  EXPECT_GT(width, shell::TwipsToPixelsX(shell::ResultsForm::kWidthTwips, window_.get()));
+  EXPECT_GT(width, shell::ResultsForm().width());  // wider than the usual window
   EXPECT_EQ(scrollRange, 0);
   EXPECT_LE(width, window_->screen()->availableGeometry().width());
 }
