@@ -1,10 +1,13 @@
 #include "geometry/core/dxf_import.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "core/field_evaluation.h"
 #include "core/library_binding.h"
 #include "core/numeric_helpers.h"
+#include "core/program_state.h"
 #include "geometry/core/document_commands.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
@@ -33,6 +36,37 @@ DialogModel& DxfInfoModel() {
   return model;
 }
 
+namespace {
+
+// Whether the converted work file holds an entity row before its end row.
+bool HoldsEntityRows(const std::filesystem::path& work) {
+  std::ifstream in(work, std::ios::binary);
+  std::string first;
+  return std::getline(in, first) && !first.starts_with("-999");
+}
+
+}  // namespace
+
+std::string DxfRefusedMessage(const std::string& dxfPath, int32_t line, const std::string& text) {
+  std::string message = "Can't import " + dxfPath;
+  if (line > 0) message += std::string(shell::LineBreak) + "Line " + std::to_string(line) + ": " + text;
+  return message;
+}
+
+std::string NothingImportedMessage(const std::string& dxfPath) {
+  return "No points, lines, arcs or circles were found in " + dxfPath + ": nothing was imported";
+}
+
+std::string DxfDialogStart(const std::string& currentFileName) {
+  std::filesystem::path folder = std::filesystem::path(currentFileName).parent_path();
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+    folder = std::filesystem::current_path(ec);
+  }
+  // A trailing separator: the dialog opens the folder and leaves the name empty.
+  return (folder / "").string();
+}
+
 std::string ImportedDrawingName(const std::string& dxfPath) {
   std::filesystem::path p(dxfPath);
   p.replace_extension(".QBG");
@@ -43,7 +77,8 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   if (!MayDiscardDrawing(drawing, window)) return;
   window.SetPrompt(kDxfImportPrompt);
   const std::optional<std::string> dxf =
-      window.OpenFile(kDxfImportPrompt, kDxfImportFilter, drawing.State.CurrentFileName);
+      window.OpenFile(kDxfImportPrompt, kDxfImportFilter,
+                      DxfDialogStart(drawing.State.CurrentFileName));
   if (!dxf) {
     ResetPrompt(window);
     return;
@@ -80,8 +115,10 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
 
   window.SetPointer(Pointer::Busy);
   int16_t status = 0;
+  shell::lib::DxfRefusal refusal;
   try {
     status = shell::lib::DXFTOQBG(*dxf, work.string(), "*", tolerance, arcFit);
+    if (status == 5) refusal = shell::lib::DXFREFUSAL();
   } catch (const shell::LibraryError& e) {
     window.SetPointer(Pointer::Restore);
     window.Message(e.what(), Buttons::Ok, Icon::Critical);
@@ -89,10 +126,15 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
     return;
   }
   window.SetPointer(Pointer::Restore);
-  if (status == 1 || status == 2 || status == 4) {
+  // A refused conversion, or one without a single entity, keeps the drawing
+  // as it was: nothing is cleared.
+  const bool converted = status == 0 || status == 3;
+  if (!converted || !HoldsEntityRows(work)) {
     window.Message(status == 1   ? "Can't Open File " + *dxf
                    : status == 2 ? "Can't create " + work.string()
-                                 : std::string(kDxfTooLarge),
+                   : status == 4 ? std::string(kDxfTooLarge)
+                   : converted   ? NothingImportedMessage(*dxf)
+                                 : DxfRefusedMessage(*dxf, refusal.line, refusal.text),
                    Buttons::Ok, Icon::Exclamation);
     ResetPrompt(window);
     return;

@@ -17,6 +17,16 @@ inline constexpr const char* kTooManyBlocks =
 inline constexpr const char* kDxfTooLarge =
     "The DXF file expands to more than 2000000 rows: nothing was imported";
 
+// A file the library refused: "Can't import " + path, a line break and
+// "Line 14: \"4e39\" is not a number a drawing can hold".
+std::string DxfRefusedMessage(const std::string& dxfPath, int32_t line, const std::string& text);
+// A DXF that converts without one point, line or arc.
+std::string NothingImportedMessage(const std::string& dxfPath);
+
+// Where Import DXF's file dialog starts: the folder of the drawing's file
+// (the current folder for a drawing without one), with no name.
+std::string DxfDialogStart(const std::string& currentFileName);
+
 // The settings dialog's model: "Cutting Tolerance" CTOL_TEXT ("0.005"),
 // "Arc-Fit Splines" Barcfit, Bok, Bcancel; the same model every time.
 DialogModel& DxfInfoModel();

@@ -207,3 +207,85 @@ TEST_F(DxfImportTest, MoreThanTheTableHoldsLoadsTheFirstTenThousandWithOneMessag
 
 }  // namespace
 }  // namespace qbx::geometry::testing
+
+namespace qbx::geometry::testing {
+namespace {
+
+// Files the library refuses, and DXFs without one point, line or arc: one
+// message each, and the drawing, its tool path, view, caption and name stay
+// exactly as they were.
+TEST_F(DxfImportTest, RefusedOrEmptyFilesKeepTheDrawing) {
+  const std::string saved = (Folder() / "plate.QBG").string();
+  Edit();
+  AddMotion(D(), window_, MakeMotion(1, 5, 5, -1));
+  D().State.CurrentFileName = saved;
+  D().State.ViewWindow.XMax = 7;
+  D().State.Modified = 0;
+  window_.SetCaption("QUILLBEX 2018 - MINI CAM [" + saved + "]");
+  const auto tables = [this] {
+    std::vector<std::string> rows;
+    for (int slot = 1; slot <= kTableSlots; ++slot) {
+      const auto& e = std::as_const(D().Entities)[slot];
+      const auto& m = std::as_const(D().ToolMotions)[slot];
+      if (e.Used()) rows.push_back("E " + std::to_string(e.Kind) + " " + std::to_string(e.X1));
+      if (m.Used()) rows.push_back("M " + std::to_string(m.Kind) + " " + std::to_string(m.P1));
+    }
+    return rows;
+  };
+  const std::vector<std::string> before = tables();
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  const std::string big39 =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.5\n20\n2.5\n11\n4e39\n21\n2.5\n0\nENDSEC\n0\nEOF\n";
+  const std::string textOnly =
+      "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n1\n20\n1\n40\n0.2\n1\nHOLE\n0\nENDSEC\n0\nEOF\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;  // after the path
+  } cases[] = {
+      {"fake.dxf", png, "\r\nLine 1: \"\\x89PNG\" where a group code was due"},
+      {"big39.dxf", big39, "\r\nLine 14: \"4e39\" is not a number a drawing can hold"},
+      {"text.dxf", textOnly, ": nothing was imported"},
+      {"empty.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", ": nothing was imported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (Folder() / c.name).string();
+    WriteBytes(path, c.bytes);
+    window_.ClearCalls();
+    Import(path);
+    const std::string lead = c.message.starts_with(":")
+                                 ? "No points, lines, arcs or circles were found in "
+                                 : "Can't import ";
+    EXPECT_EQ(window_.Messages(), std::vector<std::string>{lead + path + c.message});
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(D().State.ViewWindow.XMax, 7);
+    EXPECT_EQ(D().State.CurrentFileName, saved);
+    EXPECT_EQ(D().State.Modified, 0);
+    EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 - MINI CAM [" + saved + "]");
+    EXPECT_TRUE(window_.CallsOf(Kind::Fit).empty());
+  }
+}
+
+// The file dialog starts in the drawing's folder with no name: the drawing
+// itself is never offered as the DXF.
+TEST_F(DxfImportTest, TheFileDialogStartsInTheDrawingsFolder) {
+  std::filesystem::create_directories(Folder() / "jobs");
+  D().State.CurrentFileName = (Folder() / "jobs" / "plate.QBG").string();
+  window_.QueueFile(std::nullopt);
+  Run("inpdxf");
+  D().State.CurrentFileName = "UNTITLED.QBG";
+  window_.QueueFile(std::nullopt);
+  Run("inpdxf");
+  const auto opens = window_.CallsOf(Kind::OpenFile);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[0].startPath, (Folder() / "jobs" / "").string());
+  EXPECT_EQ(opens[1].startPath, (std::filesystem::current_path() / "").string());
+  for (const auto& open : opens) {
+    EXPECT_TRUE(std::filesystem::is_directory(open.startPath));
+    EXPECT_EQ(open.filter, "DXF Files (*.DXF *.dxf)");
+  }
+}
+
+}  // namespace
+}  // namespace qbx::geometry::testing

@@ -102,6 +102,43 @@ TEST_F(GeomScriptTest, ViewMouseAndPicks) {
   for (const char* e : expected) EXPECT_NE(out.find(e), std::string::npos) << e << "\n---\n" << out;
 }
 
+// Import DXF of files that cannot be imported, after opening a saved drawing:
+// one message each naming the file (and the line and text where one applies);
+// the drawing, caption and state read as before.
+TEST_F(GeomScriptTest, RefusedImportsKeepTheOpenedDrawing) {
+  WriteBytes(Folder() / "fake.dxf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  WriteBytes(Folder() / "big39.dxf",
+             "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.5\n20\n2.5\n11\n4e39\n21\n2.5\n"
+             "0\nENDSEC\n0\nEOF\n");
+  WriteBytes(Folder() / "text.dxf",
+             "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n1\n20\n1\n1\nHOLE\n0\nENDSEC\n0\nEOF\n");
+  const std::string opened =
+      "mode mill inch\n"
+      "entity 2 1 1 0 2 2 0 0\n"
+      "save one.QBG\n"
+      "file one.QBG\n"
+      "run mnuopen\n";
+  const std::string look = "dump\ncaption\nstate\n";
+  int status = -1;
+  const std::string before = Run(opened + look, status);
+  ASSERT_EQ(status, 0) << Errors();
+  ASSERT_NE(before.find("caption QUILLBEX 2018 - MINI CAM [one.QBG]"), std::string::npos) << before;
+  std::string imports;
+  for (const char* file : {"fake.dxf", "big39.dxf", "text.dxf"}) {
+    imports += std::string("file ") + file + "\ndialog ok\nrun inpdxf\n";
+  }
+  const std::string out = Run(opened + look + imports + look, status);
+  EXPECT_EQ(status, 0) << Errors();
+  EXPECT_EQ(out, before +
+                     "MESSAGE: Can't import fake.dxf\r\n"
+                     "Line 1: \"\\x89PNG\" where a group code was due\n"
+                     "MESSAGE: Can't import big39.dxf\r\n"
+                     "Line 14: \"4e39\" is not a number a drawing can hold\n"
+                     "MESSAGE: No points, lines, arcs or circles were found in text.dxf: "
+                     "nothing was imported\n" +
+                     before);
+}
+
 TEST_F(GeomScriptTest, BadCommandsStopWithStatusOne) {
   for (const char* script : {"frobnicate\n", "mode mill\n", "open\n", "answer maybe\n",
                              "picture 0 5\n", "click 1\n", "scroll x 5\n", "run mnufoo\n",

@@ -39,7 +39,6 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_QuitOnClose, false);
   SetHelpContext(kEcoordsHelpContext);
-  SetCentered(true);
   // A cancelled showing keeps what was typed for the next one.
   SetKeepsCancelledEntries(true);
   shell::ApplyToolDialogLook(this);

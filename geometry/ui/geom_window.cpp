@@ -37,6 +37,7 @@
 #include "geometry/ui/painter_target.h"
 #include "geometry/ui/print_command.h"
 #include "ui/printing_box.h"
+#include "ui/toolbar_icons.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 
@@ -353,8 +354,11 @@ void GeomWindow::BuildToolbar() {
   toolbar_ = addToolBar(QStringLiteral("Tools"));
   toolbar_->setObjectName(QStringLiteral("mcToolBar"));
   toolbar_->setMovable(false);
+  toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (const ToolKey& k : kToolKeys) {
-    QAction* a = toolbar_->addAction(QString::fromUtf8(k.key));
+    // The tooltip also names the button for screen readers; only the picture shows.
+    QAction* a = toolbar_->addAction(shell::ToolbarIcon(QString::fromUtf8(k.key)),
+                                     QString::fromUtf8(k.tooltip));
     a->setObjectName(QStringLiteral("tb_") + QString::fromUtf8(k.key));
     a->setToolTip(QString::fromUtf8(k.tooltip));
     const QString key = QString::fromUtf8(k.key);

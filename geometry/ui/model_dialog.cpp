@@ -6,13 +6,15 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "core/program_state.h"
+#include "geometry/ui/geom_window.h"
 #include "ui/field_binder.h"
-#include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace qbx::geometry {
 
@@ -149,7 +151,13 @@ DialogResult ModelDialog::Present(DialogModel& model) {
   model_ = &model;
   pressed_.clear();
   Load(model);
-  if (centered_) shell::CenterOnScreen(this);
+  // In front of the geometry window and centred on it at its final size the
+  // first time; every later showing comes back where the dialog stood, also
+  // where the user dragged it.
+  shell::PlaceOnOwner(this, parentWidget() != nullptr ? parentWidget() : GeomWindow::Instance());
+  // Its layout's size and no other: the window system offers no resizing or
+  // maximising.
+  if (QLayout* l = layout()) l->setSizeConstraint(QLayout::SetFixedSize);
   shell::Program().DialogOK = 0;
   if (modeless_) {
     setModal(false);

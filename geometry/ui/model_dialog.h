@@ -31,7 +31,9 @@ namespace qbx::geometry {
 class ModelDialog : public shell::DialogBase {
   Q_OBJECT
  public:
-  // Shows the dialog over its parent, bound to model. Returns the name of the
+  // Shows the dialog bound to model, in front of its parent (else of the
+  // geometry window): centred on it at the first showing, where it stood at
+  // every later one. Returns the name of the
   // button bound by CloseWith that closed it, else the model's OK button when
   // DialogOK is -1 afterwards, else its cancel button.
   DialogResult Present(DialogModel& model);
@@ -62,11 +64,9 @@ class ModelDialog : public shell::DialogBase {
   // Cancels with button's name as the answer.
   void CancelWith(const std::string& button);
 
-  // How a dialog is shown: centred on the screen (else over its parent);
-  // modeless, leaving the other windows usable while its command waits; and
-  // whether a cancelled showing still writes the entries back, so the next
-  // showing starts from them.
-  void SetCentered(bool centered) { centered_ = centered; }
+  // How a dialog is shown: modeless, leaving the other windows usable while
+  // its command waits; and whether a cancelled showing still writes the
+  // entries back, so the next showing starts from them.
   void SetModeless(bool modeless) { modeless_ = modeless; }
   void SetKeepsCancelledEntries(bool keeps) { keepsCancelledEntries_ = keeps; }
 
@@ -76,7 +76,6 @@ class ModelDialog : public shell::DialogBase {
  private:
   DialogModel* model_ = nullptr;
   std::string pressed_;
-  bool centered_ = false;
   bool modeless_ = false;
   bool keepsCancelledEntries_ = false;
 };

@@ -10,7 +10,15 @@
 
 namespace qbx::geometry {
 
+namespace {
+// The palette's light grey, which imported entities of layer "0" get, is
+// hardly seen on the white picture: it is drawn in black. The entity keeps
+// its colour number.
+constexpr int kLightGrey = 7;
+}  // namespace
+
 QColor PaletteQColor(int color) {
+  if (color == kLightGrey) return QColor(Qt::black);
   const shell::Rgb rgb = shell::PaletteColor(color);
   return QColor(rgb.red, rgb.green, rgb.blue);
 }

@@ -42,7 +42,8 @@ class PainterTarget : public DrawingTarget {
   std::vector<draw::DeviceLine> batch_;
 };
 
-// The colour of a palette entry.
+// The colour a palette entry is drawn in: its own, except the light grey 7,
+// drawn in black.
 QColor PaletteQColor(int color);
 
 // The pen of a palette colour and line style, one pixel wide.

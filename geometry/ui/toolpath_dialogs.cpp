@@ -23,7 +23,6 @@ namespace qbx::geometry {
 ToolPathDialog::ToolPathDialog(const DialogModel& model, QWidget* parent)
     : ModelDialog(parent) {
   setObjectName(QString::fromStdString(model.name));
-  SetCentered(true);
   SetKeepsCancelledEntries(true);
   cancelButton_ = model.cancelButton;
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |

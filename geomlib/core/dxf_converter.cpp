@@ -25,6 +25,24 @@ bool Is(std::string_view value, std::string_view word) { return value == word; }
 
 double WholePart(double v) { return std::trunc(v); }
 
+// A text that ends without its pair "0 EOF".
+DxfRefusal EndRefusal(const PairReader& reader) {
+  if (reader.LastLine() == 0) return {1, "the file is empty"};
+  return {reader.LastLine(), "the file ends before its EOF"};
+}
+
+// The groups every record read through ReadGroups converts as numbers.
+bool IsNumberGroup(int code) {
+  switch (code) {
+    case 10: case 11: case 12: case 13: case 20: case 21: case 22: case 23:
+    case 30: case 31: case 32: case 33: case 40: case 41: case 42: case 50: case 51:
+    case 70: case 75: case 210: case 220: case 230:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 uint8_t ByteOf(double whole) {
@@ -81,28 +99,25 @@ void Converter::ReadGroups(PairReader& reader, EntityGroups& g, bool applyColour
       case 10: case 20: case 30: case 11: case 21: case 31:
       case 12: case 22: case 32: case 13: case 23: case 33: {
         Vec3& pt = g.points[p.code % 10];
-        const double v = ParseReal(p.value);
+        const double v = NumberValue(p);
         if (p.code < 20) pt.x = v; else if (p.code < 30) pt.y = v; else pt.z = v;
         break;
       }
-      case 40: g.radius = ParseReal(p.value); break;
-      case 41: g.scaleX = ParseReal(p.value); break;
-      case 42: g.scaleY = ParseReal(p.value); break;
-      case 50: g.angle1 = ParseReal(p.value) / kDegrees; break;
-      case 51: g.angle2 = ParseReal(p.value) / kDegrees; break;
-      case 62:
-        g.hasColour = true;
-        g.colourText = p.value;
-        break;
+      case 40: g.radius = NumberValue(p); break;
+      case 41: g.scaleX = NumberValue(p); break;
+      case 42: g.scaleY = NumberValue(p); break;
+      case 50: g.angle1 = NumberValue(p) / kDegrees; break;
+      case 51: g.angle2 = NumberValue(p) / kDegrees; break;
+      case 62: ReadColour(p, g); break;
       case 70:
       case 75: {
-        const uint8_t byte = ByteOf(WholePart(ParseReal(p.value)));
+        const uint8_t byte = ByteOf(WholePart(NumberValue(p)));
         (p.code == 70 ? g.flags : g.curveType) = byte;
         break;
       }
-      case 210: g.extrusion.x = ParseReal(p.value); break;
-      case 220: g.extrusion.y = ParseReal(p.value); break;
-      case 230: g.extrusion.z = ParseReal(p.value); break;
+      case 210: g.extrusion.x = NumberValue(p); break;
+      case 220: g.extrusion.y = NumberValue(p); break;
+      case 230: g.extrusion.z = NumberValue(p); break;
       default: break;
     }
   }
@@ -111,19 +126,24 @@ void Converter::ReadGroups(PairReader& reader, EntityGroups& g, bool applyColour
   if (applyColour) ApplyColour(g);
 }
 
+void Converter::ReadColour(const Pair& p, EntityGroups& g) {
+  g.hasColour = true;
+  char buffer[kLineLimit + 1];
+  g.colourByLayer = !p.cut && WithoutBlanks(p.value, buffer) == "BYLAYER";
+  g.colour = g.colourByLayer ? 0 : NumberValue(p);
+}
+
 void Converter::ApplyColour(const EntityGroups& g) {
   const int layerColour = layerColours_[g.layer & 0xFF];
   if (!g.hasColour) {
     if (levels_.empty()) colour_ = MapDxfColour(layerColour);
     return;
   }
-  char buffer[kLineLimit + 1];
-  const std::string_view text = WithoutBlanks(g.colourText, buffer);
-  if (text == "BYLAYER") {
+  if (g.colourByLayer) {
     colour_ = MapDxfColour(layerColour);
     return;
   }
-  const double whole = WholePart(ParseReal(text));
+  const double whole = WholePart(g.colour);
   if (whole == 256) {
     colour_ = MapDxfColour(layerColour);
   } else if (whole <= 16) {
@@ -154,10 +174,17 @@ void Converter::ReadLayerTable(PairReader& reader) {
       std::string_view name;
       bool hasColour = false;
       double colour = 0;
+      EntityGroups entryGroups;
       while (reader.Peek(p) && p.code != 0) {
         reader.Next(p);
         if (p.code == 2) name = p.value;
-        if (p.code == 62) { hasColour = true; colour = ParseReal(p.value); }
+        if (p.code == 62) {
+          ReadColour(p, entryGroups);
+          hasColour = true;
+          colour = entryGroups.colour;
+        } else if (IsNumberGroup(p.code)) {
+          NumberValue(p);  // read as in any other record, though not used here
+        }
       }
       if (!name.empty()) {
         if (layerCount_ >= 255) break;
@@ -197,6 +224,7 @@ void Converter::CopyBlocks(PairReader& reader) {
     entry.name = name_;
     entry.base = header.points[0];
     entry.begin = reader.Position();
+    entry.beginLine = reader.PositionLine();
     while (reader.Next(p)) {
       if (p.code == 0 && Is(p.value, "ENDBLK")) break;
     }
@@ -257,7 +285,7 @@ void Converter::EnterBlock(const EntityGroups& g, bool dimension) {
     level.base = block->base;
   }
   levels_.push_back(level);
-  PairReader inner(text_, block->begin, block->end);
+  PairReader inner(text_, block->begin, block->end, block->beginLine);
   ReadEntities(inner);
   levels_.pop_back();
 }
@@ -439,11 +467,31 @@ void Converter::ArcRow(int layer, double cx, double cy, double r, double startRa
                static_cast<float>(startRad * kDegrees), static_cast<float>(endRad * kDegrees));
 }
 
+void Converter::CheckFirstSection(PairReader& reader) {
+  Pair p;
+  bool any = false;
+  do {
+    any = reader.Next(p);
+  } while (any && p.code == 999);
+  if (any && p.code == 0 && Is(p.value, "SECTION")) {
+    reader.Rewind();
+    return;
+  }
+  constexpr const char* kDue = " where the first SECTION was due";
+  if (any && p.code == 0) throw Refused{{p.valueLine, Quoted(p.value) + kDue}};
+  if (any) throw Refused{{p.codeLine, "group code " + std::to_string(p.code) + kDue}};
+  if (reader.ReachedEof()) throw Refused{{reader.LastLine(), std::string("\"EOF\"") + kDue}};
+  throw Refused{EndRefusal(reader)};
+}
+
 DxfConversion Converter::Run() {
   State().curveTolerance = options_.tolerance;
+  // A byte-order mark at the very start is not part of the first line.
+  if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
   PairReader reader(text_);
   DxfConversion result;
   try {
+    CheckFirstSection(reader);
     rows_.reserve(text_.size() / 2);
     ReadLayerTable(reader);
     CopyBlocks(reader);
@@ -452,8 +500,15 @@ DxfConversion Converter::Run() {
       if (p.code == 2 && Is(p.value, "ENTITIES")) break;
     }
     ReadEntities(reader);
+    if (!reader.ReachedEof()) {
+      throw Refused{EndRefusal(reader)};
+    }
   } catch (const BudgetExceeded&) {
     result.status = kDxfTooLarge;
+    return result;
+  } catch (const Refused& refused) {
+    result.status = kDxfRefused;
+    result.refusal = refused.refusal;
     return result;
   }
   AppendGeometryEndRow(rows_);

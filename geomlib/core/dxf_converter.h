@@ -29,7 +29,8 @@ struct EntityGroups {
   double scaleX = 0, scaleY = 0;  // 41 (also the bulge), 42
   double angle1 = 0, angle2 = 0;  // radians
   bool hasColour = false;
-  std::string_view colourText;
+  bool colourByLayer = false;  // 62 was "BYLAYER"
+  double colour = 0;
   uint8_t flags = 0;
   uint8_t curveType = 0;
   Vec3 extrusion{0, 0, 1};
@@ -48,6 +49,7 @@ struct BlockEntry {
   std::string_view name;
   Vec3 base;
   std::size_t begin = 0, end = 0;  // the definition's pairs in the text
+  int32_t beginLine = 1;           // the line number at begin
 };
 
 struct BudgetExceeded {};
@@ -59,6 +61,7 @@ class Converter {
 
  private:
   // Reading.
+  void CheckFirstSection(PairReader& reader);
   void ReadLayerTable(PairReader& reader);
   void CopyBlocks(PairReader& reader);
   void ReadEntities(PairReader& reader);
@@ -66,6 +69,8 @@ class Converter {
   // number, the selection result and, for entities, the current colour.
   void ReadGroups(PairReader& reader, EntityGroups& g, bool applyColour);
   int LayerNumber(std::string_view text);
+  // Group 62: "BYLAYER" or a number.
+  static void ReadColour(const Pair& p, EntityGroups& g);
   void ApplyColour(const EntityGroups& g);
   bool LayerPasses(std::string_view layerName) const;
 

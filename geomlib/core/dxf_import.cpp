@@ -14,7 +14,7 @@ DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& opti
 }
 
 int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path& output,
-                  const DxfImportOptions& options) {
+                  const DxfImportOptions& options, DxfRefusal* refusal) {
   std::string text;
   {
     std::error_code ec;
@@ -27,6 +27,10 @@ int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path&
   if (output.empty()) return kDxfNoOutput;
   const DxfConversion result = ConvertDxfText(text, options);
   if (result.status == kDxfTooLarge) return kDxfTooLarge;
+  if (result.status == kDxfRefused) {
+    if (refusal != nullptr) *refusal = result.refusal;
+    return kDxfRefused;
+  }
   if (qbx::files::WriteFileAtomically(output, result.rows)) return kDxfNoOutput;
   return result.status;
 }

@@ -16,6 +16,13 @@ enum DxfImportStatus : int16_t {
   kDxfNoOutput = 2,       // the output cannot be written; the old file stays
   kDxfTooManyBlocks = 3,  // more than 50 block definitions; otherwise complete
   kDxfTooLarge = 4,       // the drawing expands past the row budget; nothing written
+  kDxfRefused = 5,        // not a text DXF, or a value it cannot take; nothing written
+};
+
+// Why a file was refused: the line (counted from 1) and what was found there.
+struct DxfRefusal {
+  int32_t line = 0;
+  std::string text;
 };
 
 inline constexpr int kMostDxfBlocks = 50;
@@ -30,16 +37,21 @@ struct DxfImportOptions {
 };
 
 struct DxfConversion {
-  int16_t status = kDxfConverted;  // 0, 3 or 4
-  std::string rows;                // the entity rows and the end row (empty for 4)
+  int16_t status = kDxfConverted;  // 0, 3, 4 or 5
+  std::string rows;                // the entity rows and the end row (empty for 4 and 5)
+  DxfRefusal refusal;              // with 5
 };
 
-// Converts DXF text in memory. Sets the library's curve tolerance.
+// Converts DXF text in memory. Sets the library's curve tolerance. A text
+// counts as a DXF when its lines pair as group code and value, its first
+// group 0 (after 999 comments) is SECTION and a pair "0 EOF" ends it; nothing
+// after EOF is read. A value read as a number must be one a drawing can hold
+// (finite, at most 3.4e38 in magnitude, on a line of at most 80 characters).
 DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& options);
 
 // Converts the file dxf into the geometry file output (written beside it and
-// renamed into place).
+// renamed into place). With status 5 the reason goes to refusal when given.
 int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path& output,
-                  const DxfImportOptions& options);
+                  const DxfImportOptions& options, DxfRefusal* refusal = nullptr);
 
 }  // namespace qbxlib

@@ -202,18 +202,18 @@ void Converter::ReadLwPolyline(PairReader& reader) {
     reader.Next(p);
     switch (p.code) {
       case 8: g.layerName = p.value; hasLayer = true; break;
-      case 62: g.hasColour = true; g.colourText = p.value; break;
-      case 70:
-        closed = (ByteOf(std::trunc(ParseReal(p.value))) & kClosedFlag) != 0;
+      case 62: ReadColour(p, g); break;
+      case 70: closed = (ByteOf(std::trunc(NumberValue(p))) & kClosedFlag) != 0; break;
+      case 10: pendingX = ExpressionValue(p); break;
+      case 20: vertices.push_back({pendingX, ExpressionValue(p), 0}); break;
+      case 42: {
+        const double bulge = ExpressionValue(p);
+        if (!vertices.empty()) vertices.back().bulge = bulge;
         break;
-      case 10: pendingX = ParseDxfNumber(p.value); break;
-      case 20: vertices.push_back({pendingX, ParseDxfNumber(p.value), 0}); break;
-      case 42:
-        if (!vertices.empty()) vertices.back().bulge = ParseDxfNumber(p.value);
-        break;
-      case 210: g.extrusion.x = ParseReal(p.value); break;
-      case 220: g.extrusion.y = ParseReal(p.value); break;
-      case 230: g.extrusion.z = ParseReal(p.value); break;
+      }
+      case 210: g.extrusion.x = NumberValue(p); break;
+      case 220: g.extrusion.y = NumberValue(p); break;
+      case 230: g.extrusion.z = NumberValue(p); break;
       default: break;
     }
   }

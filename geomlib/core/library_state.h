@@ -1,6 +1,7 @@
 #pragma once
 // The library's process-wide values, kept between calls of the entry points.
 #include <cstdint>
+#include <string>
 
 namespace qbxlib {
 
@@ -38,6 +39,10 @@ struct LibraryState {
   // set by each spline-fit polyline and kept between imports.
   CurveMode curveMode = CurveMode::kCubicSpline;
   EvaluatorConditions conditions;
+  // Why the last drawing import refused its file: the line and what was
+  // found there (line 0 when it refused nothing).
+  int32_t dxfRefusalLine = 0;
+  std::string dxfRefusalText;
 };
 
 // The one state object of the process.

@@ -1,12 +1,18 @@
 // The drawing import entry point.
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <string>
 
 #include "core/dxf_import.h"
+#include "core/library_state.h"
 #include "exports/qbxlib32.h"
 
 extern "C" int16_t DXFTOQBG(const char* dxfPath, const char* qbgPath, const char* layer,
                             float tolerance, int32_t arcFit) {
+  qbxlib::LibraryState& state = qbxlib::State();
+  state.dxfRefusalLine = 0;
+  state.dxfRefusalText.clear();
   if (dxfPath == nullptr) return qbxlib::kDxfNoInput;
   if (qbgPath == nullptr) return qbxlib::kDxfNoOutput;
   try {
@@ -17,9 +23,26 @@ extern "C" int16_t DXFTOQBG(const char* dxfPath, const char* qbgPath, const char
     options.layer = layerCopy;
     options.tolerance = tolerance;
     options.arcFit = (arcFit & 0xFF) != 0;
-    return qbxlib::ImportDxf(dxfCopy, qbgCopy, options);
+    qbxlib::DxfRefusal refusal;
+    const int16_t status = qbxlib::ImportDxf(dxfCopy, qbgCopy, options, &refusal);
+    if (status == qbxlib::kDxfRefused) {
+      state.dxfRefusalLine = refusal.line;
+      state.dxfRefusalText = std::move(refusal.text);
+    }
+    return status;
   } catch (const std::exception&) {
     // Out of memory for an enormous drawing: nothing was written.
     return qbxlib::kDxfNoOutput;
   }
+}
+
+extern "C" int32_t DXFREFUSAL(char* text, int32_t size) {
+  const qbxlib::LibraryState& state = qbxlib::State();
+  if (text != nullptr && size > 0) {
+    const std::size_t n =
+        std::min(state.dxfRefusalText.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(text, state.dxfRefusalText.data(), n);
+    text[n] = '\0';
+  }
+  return state.dxfRefusalLine;
 }

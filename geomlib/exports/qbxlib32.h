@@ -1,7 +1,8 @@
 /* The C surface of the geometry and tool-path library libQbxlib32.so.
  * Coordinates, lengths and angles (radians) cross as float by value; results
  * come back through pointers; integers are 16-bit except the macro number;
- * texts are zero-terminated 8-bit strings. No entry point throws. */
+ * texts are zero-terminated 8-bit strings. No entry point throws. The 31
+ * entry points declared here are the only names the library exports. */
 #ifndef QBXLIB32_H
 #define QBXLIB32_H
 
@@ -108,9 +109,22 @@ QBX_EXPORT int16_t ingraver(int32_t font, float widthFactor, float startX, float
  * curves. Returns 0 converted; 1 the DXF cannot be opened (also NULL);
  * 2 the output cannot be written (also NULL); 3 more than 50 block
  * definitions (otherwise complete); 4 the drawing expands to more than
- * 2,000,000 rows. With 1, 2 and 4 the old output file stays as it was. */
+ * 2,000,000 rows; 5 not a text DXF (its lines do not pair as group code and
+ * value, its first group 0 is not SECTION, or no "0 EOF" ends it), or a value
+ * the reader converts is not a number a drawing can hold (empty, not finite,
+ * above 3.4e38 in magnitude, or on a line longer than 80 characters):
+ * DXFREFUSAL tells the line and the text. With 1, 2, 4 and 5 the old output
+ * file stays as it was. */
 QBX_EXPORT int16_t DXFTOQBG(const char* dxfPath, const char* qbgPath, const char* layer,
                             float tolerance, int32_t arcFit);
+
+/* Why the last DXFTOQBG call returned 5: writes what was found on the refused
+ * line and why (for example "\"4e39\" is not a number a drawing can hold")
+ * into text, at most size - 1 characters and the NUL (nothing with a null
+ * text or a size of 0 or less), and returns the line's number, counted from
+ * 1. Returns 0 and writes an empty text when the last call refused nothing;
+ * each DXFTOQBG call clears it. */
+QBX_EXPORT int32_t DXFREFUSAL(char* text, int32_t size);
 
 /* Tool-path generators. Each writes its whole path into NCCODE.DAT of the
  * current folder and returns a status shared by all of them:

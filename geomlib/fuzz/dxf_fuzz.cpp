@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the drawing import as DXF text: any text must give
-// a status and rows of the geometry file form, never a crash or a hang.
+// a status and rows of the geometry file form, or a refusal that names one of
+// its lines, never a crash or a hang.
 //
 // Input: byte 0 options (bit 0 arc fit, bit 1 select the layer "A"); the rest
 // is the DXF text.
@@ -52,8 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.tolerance = 0.01f;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(text, options);
-  Require(c.status == 0 || c.status == 3 || c.status == 4, "unexpected status");
-  Require((c.status == 4) == c.rows.empty(), "rows and status disagree");
+  Require(c.status == 0 || c.status == 3 || c.status == 4 || c.status == 5, "unexpected status");
+  Require((c.status == 4 || c.status == 5) == c.rows.empty(), "rows and status disagree");
+  // A refusal names a line of the text and says what stands there.
+  Require((c.status == 5) == (c.refusal.line > 0), "refusal without a line");
+  Require((c.status == 5) == !c.refusal.text.empty(), "refusal without a text");
+  std::size_t lines = 1;
+  for (char ch : text) lines += ch == '\n';
+  Require(static_cast<std::size_t>(c.refusal.line) <= lines, "refusal past the last line");
   CheckRows(c.rows);
   return 0;
 }

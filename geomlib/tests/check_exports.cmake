@@ -1,4 +1,5 @@
-# Compares the dynamic symbols that LIB defines with the functions HEADER declares.
+# Compares the dynamic symbols that LIB defines with the functions HEADER declares,
+# and their number with COUNT.
 file(READ "${HEADER}" header)
 # Declarations start a line with QBX_EXPORT; the macro's own #define does not.
 string(REGEX MATCHALL "\nQBX_EXPORT [^;(]*[ *]([A-Za-z_0-9]+)\\(" decls "${header}")
@@ -32,4 +33,9 @@ if(NOT expected STREQUAL actual)
   message(FATAL_ERROR "exported symbols differ from the header\n  header:   ${expected}\n  library:  ${actual}")
 endif()
 list(LENGTH expected n)
+# The surface is counted as well: an entry point added or dropped on purpose
+# changes COUNT and the documents that give the number.
+if(DEFINED COUNT AND NOT n EQUAL COUNT)
+  message(FATAL_ERROR "the header declares ${n} entry points, ${COUNT} expected")
+endif()
 message(STATUS "${n} exported entry points match the header")

@@ -29,7 +29,11 @@ TEST(DxfExportTest, PointersFlagsAndTolerances) {
   ASSERT_NE(convert, nullptr);
   WorkFolder work;
   const std::string splines = std::string(QBX_DXF_FIXTURES) + "/splines_R12.dxf";
-  const std::string line = std::string(QBX_DXF_FIXTURES) + "/hand_long_line.dxf";
+  const std::string line = "line.dxf";
+  {
+    std::ofstream(line) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n2.5\n20\n1\n11\n4\n21\n1\n"
+                           "0\nENDSEC\n0\nEOF\n";
+  }
 
   EXPECT_EQ(convert(nullptr, "OUT.QBG", "*", 0.005f, 0), 1);
   EXPECT_EQ(convert(line.c_str(), nullptr, "*", 0.005f, 0), 2);
@@ -53,6 +57,39 @@ TEST(DxfExportTest, PointersFlagsAndTolerances) {
       EXPECT_GT(Read("T.QBG").size(), 1000u);
     }
   }
+  dlclose(handle);
+}
+
+// Status 5 and its reason: the line and the text, cut to the caller's size;
+// the next call clears it.
+TEST(DxfExportTest, RefusalLineAndText) {
+  void* handle = dlopen(QBXLIB32_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto* convert = reinterpret_cast<decltype(::DXFTOQBG)*>(dlsym(handle, "DXFTOQBG"));
+  auto* refusal = reinterpret_cast<decltype(::DXFREFUSAL)*>(dlsym(handle, "DXFREFUSAL"));
+  ASSERT_NE(convert, nullptr);
+  ASSERT_NE(refusal, nullptr);
+  WorkFolder work;
+  const std::string longLine = std::string(QBX_DXF_FIXTURES) + "/hand_long_line.dxf";
+  {
+    std::ofstream("OUT.QBG") << "old";
+  }
+  EXPECT_EQ(convert(longLine.c_str(), "OUT.QBG", "*", 0.005f, 0), 5);
+  EXPECT_EQ(Read("OUT.QBG"), "old");
+  char text[256];
+  EXPECT_EQ(refusal(text, sizeof text), 10);
+  EXPECT_EQ(std::string(text),
+            "\"2.5                                     ...\" is longer than the 80 characters a "
+            "value may have");
+  char small[5] = {'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(refusal(small, 4), 10);
+  EXPECT_EQ(std::string(small), "\"2.");
+  EXPECT_EQ(small[4], 'x');
+  EXPECT_EQ(refusal(nullptr, 100), 10);
+  // Any next call clears it, whatever its status.
+  EXPECT_EQ(convert("missing.dxf", "OUT.QBG", "*", 0.005f, 0), 1);
+  EXPECT_EQ(refusal(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
   dlclose(handle);
 }
 

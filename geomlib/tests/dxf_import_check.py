@@ -458,14 +458,55 @@ def random_drawing(path, rng, version):
     doc.saveas(path)
 
 
+def refusal(lib):
+    text = ctypes.create_string_buffer(256)
+    line = lib.DXFREFUSAL(text, len(text))
+    return line, text.value.decode("latin-1")
+
+
+def check_refusals(lib, work, problems):
+    """Files that are no DXF, or hold a value that is no number: status 5,
+    the line and text through DXFREFUSAL, the old output byte for byte; a
+    good file clears the refusal."""
+    out = os.path.join(work, "refused.qbg")
+    with open(out, "wb") as f:
+        f.write(b"old")
+    line_dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.5\n20\n2.5\n11\n{}\n21\n2.5\n0\nENDSEC\n0\nEOF\n"
+    cases = [
+        (b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 1, '"\\x89PNG" where a group code was due'),
+        (line_dxf.format("4e39").encode(), 14, '"4e39" is not a number a drawing can hold'),
+        (line_dxf.format("4,5").encode(), 14, '"4,5" is not a number a drawing can hold'),
+        (line_dxf.format("4").encode()[:-8], 18, "the file ends before its EOF"),
+    ]
+    for data, line, text in cases:
+        path = os.path.join(work, "refused.dxf")
+        with open(path, "wb") as f:
+            f.write(data)
+        status = lib.DXFTOQBG(path.encode(), out.encode(), b"*", TOLERANCE, 0)
+        got = refusal(lib)
+        if status != 5 or got != (line, text):
+            problems.append(f"refused {data[:20]!r}: status {status}, refusal {got}, want {(line, text)}")
+        with open(out, "rb") as f:
+            if f.read() != b"old":
+                problems.append(f"refused {data[:20]!r}: the old output changed")
+    path = os.path.join(work, "good.dxf")
+    with open(path, "w") as f:
+        f.write(line_dxf.format("4"))
+    if lib.DXFTOQBG(path.encode(), out.encode(), b"*", TOLERANCE, 0) != 0 or refusal(lib) != (0, ""):
+        problems.append(f"a good file after a refused one: refusal {refusal(lib)}")
+
+
 def main():
     lib = ctypes.CDLL(sys.argv[1])
     lib.DXFTOQBG.restype = ctypes.c_int16
     lib.DXFTOQBG.argtypes = [ctypes.c_char_p] * 3 + [ctypes.c_float, ctypes.c_int32]
+    lib.DXFREFUSAL.restype = ctypes.c_int32
+    lib.DXFREFUSAL.argtypes = [ctypes.c_char_p, ctypes.c_int32]
     fixtures = sys.argv[2]
     problems = []
     with tempfile.TemporaryDirectory() as work:
         os.chdir(work)  # ARCFIT.TMP goes here
+        check_refusals(lib, work, problems)
         names = sorted(f for f in os.listdir(fixtures) if f.endswith(".dxf") and not f.startswith("hand_"))
         for name in names:
             copy = os.path.join(work, name)

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,18 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"polyface_R2000.dxf",
                   {"2 7 0 0 0.000000 0.000000 0.0 1.000000 0.000000 0.0 0.0",
                    "2 7 0 0 1.000000 0.000000 0.0 1.000000 1.000000 0.0 0.0"}},
-        // The 81st character of a line is cut off ("2.5 ... 9" reads 2.5).
-        ExactCase{"hand_long_line.dxf",
-                  {"2 7 0 0 2.500000 1.000000 0.0 4.000000 1.000000 0.0 0.0"}},
-        // Without TABLES and BLOCKS the reader starts again at the top;
-        // 1e39 and "abc" read as 0.
-        ExactCase{"hand_no_sections.dxf",
-                  {"2 7 0 0 1.000000 2.000000 0.0 3.000000 4.000000 0.0 0.0",
-                   "1 7 0 0 0.000000 0.000000 0.0 0.0 0.0 0.0 0.0"}},
-        // The file ends inside an entity: what was read is written, and the end row.
-        ExactCase{"hand_eof_in_entity.dxf",
-                  {"2 7 0 0 1.000000 1.000000 0.0 2.000000 2.000000 0.0 0.0",
-                   "2 7 0 0 5.000000 5.000000 0.0 6.000000 0.000000 0.0 0.0"}},
         // CR LF, "BYLAYER" as text, a layer colour given negative, an empty
         // line where a code is due, blanks and tabs around numbers.
         ExactCase{"hand_bylayer.dxf",
@@ -432,7 +422,17 @@ TEST(DxfImportTest, FilesAndStatuses) {
   }
   EXPECT_EQ(qbxlib::ImportDxf(work.path() / "big.dxf", out, options), qbxlib::kDxfTooLarge);
   EXPECT_EQ(ReadText(out), "old");
-  EXPECT_EQ(qbxlib::ImportDxf(Fixture("hand_long_line.dxf"), out, options), qbxlib::kDxfConverted);
+  // A refused file: the reason comes back, the old output stays.
+  qbxlib::DxfRefusal refusal;
+  EXPECT_EQ(qbxlib::ImportDxf(Fixture("hand_long_line.dxf"), out, options, &refusal),
+            qbxlib::kDxfRefused);
+  EXPECT_EQ(refusal.line, 10);
+  EXPECT_EQ(ReadText(out), "old");
+  {
+    std::ofstream(work.path() / "one.dxf")
+        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n2.5\n20\n1\n11\n4\n21\n1\n0\nENDSEC\n0\nEOF\n";
+  }
+  EXPECT_EQ(qbxlib::ImportDxf(work.path() / "one.dxf", out, options), qbxlib::kDxfConverted);
   EXPECT_EQ(ReadText(out),
             "2 7 0 0 2.500000 1.000000 0.0 4.000000 1.000000 0.0 0.0\r\n"
             "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n");
@@ -446,10 +446,18 @@ TEST(DxfImportTest, ParseDxfNumber) {
   using qbxlib::dxf::ParseDxfNumber;
   struct Case {
     const char* text;
-    float value;
-  } cases[] = {{"1.5", 1.5f}, {" -2 ", -2.0f}, {"+3", 3.0f}, {"1e39", 0.0f},
-               {"2*3", 6.0f},  {"1/3", 0.33333f}, {"abc", 0.0f}, {"", 0.0f}};
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(ParseDxfNumber(c.text), c.value) << c.text;
+    std::optional<float> value;
+  } cases[] = {{"1.5", 1.5f},      {" -2 ", -2.0f},     {"+3", 3.0f},
+               {"2*3", 6.0f},      {"1/3", 0.33333f},   {"1e39", std::nullopt},
+               {"abc", std::nullopt}, {"", std::nullopt}, {"4,5", std::nullopt},
+               {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e38*10", std::nullopt}};
+  for (const Case& c : cases) {
+    const std::optional<float> got = ParseDxfNumber(c.text);
+    ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
+    if (got) {
+      EXPECT_FLOAT_EQ(*got, *c.value) << c.text;
+    }
+  }
 }
 
 }  // namespace
@@ -471,6 +479,153 @@ TEST(DxfImportTest, HugeWholeNumbers) {
   EXPECT_EQ(qbxlib::dxf::ByteOf(-1), 255);
   EXPECT_EQ(qbxlib::dxf::ByteOf(1e20), static_cast<uint8_t>(std::fmod(1e20, 256.0)));
   EXPECT_NE(c.rows.find("-999"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A DXF of one ENTITIES section around entities.
+std::string EntitiesDxf(const std::string& entities) {
+  return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// A LINE from (1.5, 2.5) whose end X (group 11) stands on line 14.
+std::string LineEndingAt(const std::string& x) {
+  return EntitiesDxf("0\nLINE\n8\n0\n10\n1.5\n20\n2.5\n11\n" + x + "\n21\n2.5\n");
+}
+
+std::string RandomBytes() {
+  std::mt19937 random(48);
+  std::string bytes(100000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+struct RefusedCase {
+  const char* what;
+  std::string text;
+  int32_t line;
+  std::string reason;
+};
+
+// Texts that are no DXF, and values the reader cannot take: nothing is
+// converted, and the refusal names the line (counted from 1) and what stands
+// there.
+TEST(DxfRefusalTest, RefusedWithLineAndText) {
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
+  // Cut after the value on line 22.
+  const std::string cut = EntitiesDxf("0\nLINE\n8\n0\n10\n1\n20\n1\n11\n2\n21\n2\n0\nLINE\n8\n0\n10\n5\n");
+  const std::string lw = "0\nLWPOLYLINE\n8\n0\n90\n2\n10\n0\n20\n0\n10\n4,5\n20\n1\n";
+  const std::string inBlock =
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nPOINT\n8\n0\n10\nx\n20\n0\n"
+      "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const std::string layerColour =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n1.#QNAN\n0\nENDTAB\n"
+      "0\nENDSEC\n" + EntitiesDxf("");
+  const std::vector<RefusedCase> cases = {
+      {"PNG bytes", png, 1, "\"\\x89PNG\" where a group code was due"},
+      {"random bytes", RandomBytes(), 1, ""},
+      {"plain text", "Shopping list\neggs\n", 1, "\"Shopping list\" where a group code was due"},
+      {"empty file", "", 1, "the file is empty"},
+      {"EOF alone", "0\nEOF\n", 2, "\"EOF\" where the first SECTION was due"},
+      {"an entity first", "0\nLINE\n10\n1\n", 2, "\"LINE\" where the first SECTION was due"},
+      {"cut inside an entity", cut.substr(0, cut.find("\n0\nENDSEC")), 22,
+       "the file ends before its EOF"},
+      {"code line 1O", LineEndingAt("4").replace(LineEndingAt("4").find("11\n"), 2, "1O"), 13,
+       "\"1O\" where a group code was due"},
+      {"4e39", LineEndingAt("4e39"), 14, "\"4e39\" is not a number a drawing can hold"},
+      {"decimal comma", LineEndingAt("4,5"), 14, "\"4,5\" is not a number a drawing can hold"},
+      {"1e308", LineEndingAt("1e308"), 14, "\"1e308\" is not a number a drawing can hold"},
+      {"-1e308", LineEndingAt("-1e308"), 14, "\"-1e308\" is not a number a drawing can hold"},
+      {"nan", LineEndingAt("nan"), 14, "\"nan\" is not a number a drawing can hold"},
+      {"empty group 10", EntitiesDxf("0\nPOINT\n8\n0\n10\n\n20\n0\n"), 10,
+       "\"\" is not a number a drawing can hold"},
+      {"colour abc", EntitiesDxf("0\nLINE\n8\n0\n62\nabc\n10\n0\n20\n0\n11\n1\n21\n1\n"), 10,
+       "\"abc\" is not a number a drawing can hold"},
+      {"LWPOLYLINE vertex 4,5", EntitiesDxf(lw), 16, "\"4,5\" is not a number a drawing can hold"},
+      {"81-character line", LineEndingAt(std::string(78, ' ') + "2.5"), 14,
+       "\"                                        ...\" is longer than the 80 characters a "
+       "value may have"},
+      {"inside an inserted block", inBlock, 18, "\"x\" is not a number a drawing can hold"},
+      {"layer colour", layerColour, 14, "\"1.#QNAN\" is not a number a drawing can hold"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qbxlib::DxfConversion got = qbxlib::ConvertDxfText(c.text, {});
+    EXPECT_EQ(got.status, qbxlib::kDxfRefused);
+    EXPECT_TRUE(got.rows.empty());
+    EXPECT_EQ(got.refusal.line, c.line);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(got.refusal.text, c.reason);
+    } else {
+      EXPECT_NE(got.refusal.text.find("where a group code was due"), std::string::npos)
+          << got.refusal.text;
+    }
+  }
+}
+
+// The same files, and fixtures that used to read a bad value as 0, through the
+// file import: refused with the reason, the old output left byte for byte.
+TEST(DxfRefusalTest, FixturesThatReadBadValuesAsZeroAreRefused) {
+  WorkFolder work;
+  const fs::path out = work.path() / "DXFTMP.QBG";
+  const std::string old = "1 1 0 0 1.0 1.0 0.0 0.0 0.0 0.0 0.0\r\n";
+  {
+    std::ofstream(out, std::ios::binary) << old;
+  }
+  struct Case {
+    const char* fixture;
+    int32_t line;
+    std::string reason;
+  } cases[] = {
+      {"hand_no_sections.dxf", 22, "\"1e39\" is not a number a drawing can hold"},
+      {"hand_long_line.dxf", 10, "\"2.5                                     ...\" is longer than "
+                                 "the 80 characters a value may have"},
+      {"hand_eof_in_entity.dxf", 27, "the file ends before its EOF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    qbxlib::DxfRefusal refusal;
+    EXPECT_EQ(qbxlib::ImportDxf(Fixture(c.fixture), out, {}, &refusal), qbxlib::kDxfRefused);
+    EXPECT_EQ(refusal.line, c.line);
+    EXPECT_EQ(refusal.text, c.reason);
+    EXPECT_EQ(ReadText(out), old);
+  }
+}
+
+// What a DXF may hold and still convert: a byte-order mark, comments before
+// the first section, anything after EOF (never read), an expression as an
+// LWPOLYLINE coordinate, blanks around codes and values, no TABLES or BLOCKS.
+TEST(DxfRefusalTest, StillConverts) {
+  const std::string line = "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n";
+  const std::string row = "2 7 0 0 1.000000 2.000000 0.0 3.000000 4.000000 0.0 0.0";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" + EntitiesDxf(line), {row}},
+      {"999 comments first", "999\nmade by hand\n999\n\n" + EntitiesDxf(line), {row}},
+      {"bytes after EOF", EntitiesDxf(line) + "\x89PNG\r\n1O\n0\nLINE\n10\nabc\n", {row}},
+      {"2*3 in an LWPOLYLINE",
+       EntitiesDxf("0\nLWPOLYLINE\n8\n0\n10\n2*3\n20\n0\n10\n1/4\n20\n1\n"),
+       {"2 7 0 0 6.000000 0.000000 0.0 0.250000 1.000000 0.0 0.0"}},
+      {"blanks and CR LF", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n\t10 \r\n 1 \r\n"
+                           "20\r\n2\r\n11\r\n3\r\n21\r\n4" + std::string(70, ' ') +
+                           "\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+       {row}},
+      {"a text value is no number", EntitiesDxf("0\nTEXT\n8\n0\n10\nabc\n1\n4,5\n" + line), {row}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qbxlib::DxfConversion got = qbxlib::ConvertDxfText(c.text, {});
+    EXPECT_EQ(got.status, qbxlib::kDxfConverted) << got.refusal.line << " " << got.refusal.text;
+    std::vector<std::string> want = c.rows;
+    want.push_back(kEnd);
+    EXPECT_EQ(SplitRows(got.rows), want);
+  }
 }
 
 }  // namespace

@@ -200,6 +200,15 @@ int16_t DXFTOQBG(const std::string& dxfPath, const std::string& qbgPath,
   return f(dxfPath.c_str(), qbgPath.c_str(), layer.c_str(), tolerance, arcFit ? -1 : 0);
 }
 
+DxfRefusal DXFREFUSAL() {
+  static auto* f = Bound<decltype(::DXFREFUSAL)>("DXFREFUSAL");
+  char text[2048] = {};
+  DxfRefusal refusal;
+  refusal.line = f(text, static_cast<int32_t>(sizeof text));
+  refusal.text = text;
+  return refusal;
+}
+
 }  // namespace lib
 
 }  // namespace qbx::shell

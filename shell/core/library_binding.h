@@ -49,9 +49,18 @@ int16_t ingraver(int32_t font, float widthFactor, float startX, float startY, fl
 // Drawing import: converts the DXF at dxfPath into geometry rows at qbgPath.
 // layer "*" imports every layer. Returns 0 converted, 1 DXF not readable,
 // 2 output not written, 3 more than 50 blocks (otherwise complete), 4 the
-// drawing expands past the row budget (nothing written).
+// drawing expands past the row budget (nothing written), 5 not a text DXF or
+// a value it cannot take (nothing written; DXFREFUSAL tells why).
 int16_t DXFTOQBG(const std::string& dxfPath, const std::string& qbgPath,
                  const std::string& layer, float tolerance, bool arcFit);
+
+// Why the last DXFTOQBG returned 5: the line, counted from 1, and what was
+// found there (line 0 and an empty text when it refused nothing).
+struct DxfRefusal {
+  int32_t line = 0;
+  std::string text;
+};
+DxfRefusal DXFREFUSAL();
 }  // namespace lib
 
 

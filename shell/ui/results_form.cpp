@@ -72,7 +72,7 @@ ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
   text1_->setFocus();
 }
 
-void ResultsForm::Show(const QString& text, QWidget* parent) {
+void ResultsForm::Show(const QString& text, QWidget* parent, int widthPixels) {
   QPointer<ResultsForm> form = new ResultsForm(parent);
   {
     // A long text (a posted program of hundreds of thousands of blocks)
@@ -81,13 +81,14 @@ void ResultsForm::Show(const QString& text, QWidget* parent) {
     if (static_cast<std::size_t>(text.size()) >= kLongTextBytes) wait.emplace();
     form->SetText(text);
   }
+  if (widthPixels > 0) form->setFixedWidth(widthPixels);
   CenterOnScreen(form);
   form->exec();
   delete form.data();
 }
 
-void ResultsForm::Show(const std::string& text, QWidget* parent) {
-  Show(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), parent);
+void ResultsForm::Show(const std::string& text, QWidget* parent, int widthPixels) {
+  Show(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), parent, widthPixels);
 }
 
 void ResultsForm::Show(const char* text, QWidget* parent) {

@@ -30,10 +30,12 @@ class ResultsForm : public QDialog {
   explicit ResultsForm(QWidget* parent = nullptr);
 
   // Shows text (lines joined with CR LF or LF; cut at its first NUL) modally in
-  // a fresh results window, and deletes the window when it is hidden.
-  static void Show(const QString& text, QWidget* parent = nullptr);
+  // a fresh results window, and deletes the window when it is hidden. A
+  // widthPixels above 0 asks for a window of that width instead of the usual
+  // kWidthTwips.
+  static void Show(const QString& text, QWidget* parent = nullptr, int widthPixels = 0);
   // The same for an 8-bit text, read as Latin-1.
-  static void Show(const std::string& text, QWidget* parent = nullptr);
+  static void Show(const std::string& text, QWidget* parent = nullptr, int widthPixels = 0);
   static void Show(const char* text, QWidget* parent = nullptr);
 
   // The text of Text1; a text is cut at its first NUL.

@@ -207,6 +207,88 @@ void PlannerPicture(QPainter& p) {
     for (int c = 0; c < 4; ++c) p.drawRect(QRectF(4 + c * 4.5, 11 + r * 3.6, 2.4, 2.2));
 }
 
+// ---- Pictures of the geometry window's toolbar (New, Open, Save and Print
+// are the frame's).
+
+const QColor kRemove(200, 40, 30);
+const QColor kToolPath(20, 130, 60);
+
+void Cross(QPainter& p, double x, double y, double r) {
+  p.setPen(QPen(kRemove, 2.2, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(x - r, y - r), QPointF(x + r, y + r));
+  p.drawLine(QPointF(x + r, y - r), QPointF(x - r, y + r));
+}
+
+// A few moves of a tool path, the last with its arrow head.
+void ToolPath(QPainter& p, const QColor& colour) {
+  p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  QPolygonF path;
+  path << QPointF(3, 20) << QPointF(3, 11) << QPointF(11, 5) << QPointF(19, 11);
+  p.drawPolyline(path);
+  p.setBrush(colour);
+  QPolygonF head;
+  head << QPointF(21, 13) << QPointF(15.5, 11.5) << QPointF(19.5, 7.5);
+  p.drawPolygon(head);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QPointF(3, 20), 1.8, 1.8);
+}
+
+void DeleteLastGeometryPicture(QPainter& p) {
+  p.setPen(QPen(kInk, 1.4));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(QPointF(2, 19), QPointF(13, 8));
+  p.drawArc(QRectF(6, 2, 16, 16), 200 * 16, 160 * 16);
+  Cross(p, 16.5, 16.5, 4.5);
+}
+
+void StatusPicture(QPainter& p) {
+  p.setPen(QPen(QColor(30, 60, 140), 1));
+  p.setBrush(QColor(70, 110, 200));
+  p.drawEllipse(QPointF(12, 12), 10, 10);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(12, 6.8), 1.8, 1.8);
+  p.drawRoundedRect(QRectF(10.4, 10, 3.2, 8.5), 1, 1);
+}
+
+void NextMotionPicture(QPainter& p) { ToolPath(p, kToolPath); }
+
+void DeleteLastMotionPicture(QPainter& p) {
+  ToolPath(p, kToolPath.lighter(130));
+  Cross(p, 16.5, 16.5, 4.5);
+}
+
+void HelpPicture(QPainter& p) {
+  p.setPen(QPen(QColor(150, 110, 10), 1));
+  p.setBrush(QColor(250, 205, 60));
+  p.drawEllipse(QPointF(12, 12), 10, 10);
+  QFont f = p.font();
+  f.setBold(true);
+  f.setPixelSize(15);
+  p.setFont(f);
+  p.setPen(kInk);
+  p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void ExitPicture(QPainter& p) {
+  // An open door and an arrow leaving through it.
+  p.setPen(QPen(kInk, 1));
+  p.setBrush(QColor(150, 105, 60));
+  p.drawRect(QRectF(3, 2, 11, 20));
+  p.setBrush(QColor(110, 75, 40));
+  QPolygonF leaf;
+  leaf << QPointF(3, 2) << QPointF(9, 5) << QPointF(9, 24) << QPointF(3, 22);
+  p.drawPolygon(leaf);
+  p.setPen(QPen(kRemove, 2.2, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(12, 12), QPointF(21, 12));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kRemove);
+  QPolygonF head;
+  head << QPointF(23, 12) << QPointF(18, 8) << QPointF(18, 16);
+  p.drawPolygon(head);
+}
+
 // ---- Pictures of the left toolbar.
 
 void BoltCircle(QPainter& p) {
@@ -389,6 +471,17 @@ const QHash<QString, Draw>& Pictures() {
       {QStringLiteral("Lathe"), LathePicture},
       {QStringLiteral("Ssheet"), SheetPicture},
       {QStringLiteral("qbxpim"), PlannerPicture},
+      // The geometry window's toolbar.
+      {QStringLiteral("fnew"), NewPicture},
+      {QStringLiteral("fopen"), OpenPicture},
+      {QStringLiteral("fsave"), SavePicture},
+      {QStringLiteral("fprint"), PrintPicture},
+      {QStringLiteral("dellast"), DeleteLastGeometryPicture},
+      {QStringLiteral("cmdstatus"), StatusPicture},
+      {QStringLiteral("nextmotion"), NextMotionPicture},
+      {QStringLiteral("tdellast"), DeleteLastMotionPicture},
+      {QStringLiteral("help"), HelpPicture},
+      {QStringLiteral("bexit"), ExitPicture},
       // Generators.
       {QStringLiteral("drillbc"), Generator(BoltCircle)},
       {QStringLiteral("drilllin"), Generator(LinearHoles)},

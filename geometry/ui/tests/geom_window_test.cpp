@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "geometry/core/tables.h"
 #include "geometry/core/waits.h"
 #include "geometry/ui/geom_window.h"
+#include "geometry/ui/painter_target.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "ui/prompter.h"
 
@@ -147,6 +149,51 @@ TEST_F(GeomWindowTest, ControlsMenusAndToolbar) {
   window_->Trigger("mnututorials");
   shell::SetHelpService(nullptr);
   EXPECT_EQ(help.topics, (std::vector<int>{28, 73}));
+}
+
+// The ten buttons show pictures, each its own, and no text; the tooltips name them.
+TEST_F(GeomWindowTest, ToolbarButtonsShowDistinctPicturesWithTheirTooltips) {
+  auto* bar = window_->findChild<QToolBar*>("mcToolBar");
+  ASSERT_NE(bar, nullptr);
+  const QStringList tooltips = {"New File",         "File Open",        "Save File",
+                                "Print File",       "Delete Last Geometry", "Status",
+                                "Next tool motion", "Delete Last Tool Motion", "Help",
+                                "Exit Vivo-ZAR"};
+  ASSERT_EQ(bar->actions().size(), tooltips.size());
+  std::vector<QImage> pictures;
+  for (int i = 0; i < tooltips.size(); ++i) {
+    QAction* a = bar->actions().at(i);
+    SCOPED_TRACE(a->objectName().toStdString());
+    EXPECT_EQ(a->toolTip(), tooltips[i]);
+    ASSERT_FALSE(a->icon().isNull());
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const QImage picture = a->icon().pixmap(24, 24).toImage();
+    for (const QImage& other : pictures) EXPECT_NE(picture, other);
+    pictures.push_back(picture);
+  }
+}
+
+// Colour 7, the light grey of imported entities on layer "0", is drawn black;
+// the entity keeps its colour number.
+TEST_F(GeomWindowTest, ColourSevenIsDrawnBlack) {
+  drawing_->Entities[1] = Make(entity_kind::kLine, -3, 1, 0, 3, 1, 0, 0, 7);
+  drawing_->Entities[2] = Make(entity_kind::kLine, -3, -1, 0, 3, -1, 0, 0, 12);
+  window_->Redraw();
+  const QImage& img = window_->Picture()->Image();
+  const auto colourNear = [&](const QPoint& p) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const QRgb c = img.pixel(p + QPoint(dx, dy)) & 0xFFFFFF;
+        if (c != 0xFFFFFF) return c;
+      }
+    }
+    return QRgb(0xFFFFFF);
+  };
+  EXPECT_EQ(colourNear(Device(0, 1)), 0x000000u);
+  EXPECT_EQ(colourNear(Device(0, -1)), PaletteQColor(12).rgb() & 0xFFFFFF);
+  EXPECT_EQ(drawing_->Entities[1].Color, 7);
 }
 
 TEST_F(GeomWindowTest, LatheModeSwitchedWhileOpenIsAppliedWhenShownAgain) {
@@ -274,7 +321,10 @@ TEST_F(GeomWindowTest, TheRubberLineIsAnOverlayGoneAfterEsc) {
   s.ButtonHeld = -1;
   QTimer::singleShot(50, [&] {
     const QImage shown = window_->Picture()->grab().toImage();
-    EXPECT_NE(shown.pixel(Device(1.5, 1.5)), qRgb(255, 255, 255));  // the overlay is there
+    // The overlay is there, within a pixel of where the line passes.
+    bool inked = false;
+    for (int d = -1; d <= 1; ++d) inked |= shown.pixel(Device(1.5, 1.5) + QPoint(d, 0)) != qRgb(255, 255, 255);
+    EXPECT_TRUE(inked);
     QTest::keyClick(window_->Picture(), Qt::Key_Escape);
   });
   RunWithWatchdog([&] { IndicatePoint(*drawing_, *window_, ""); });

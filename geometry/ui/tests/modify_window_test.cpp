@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <cmath>
 #include <cstdlib>
@@ -127,6 +130,38 @@ TEST_F(ModifyWindowTest, ListAllShowsTheResultsWindow) {
   window_->Trigger("mnuilistall");
   EXPECT_TRUE(shown.startsWith("Line   X = 0.000000 Y = 0.000000 XE= 1.000000 YE= 1.000000"))
       << shown.toStdString();
+}
+
+// Point, line and circle lines of large numbers read whole: the window is as
+// wide as they need, no wider than the screen, and needs no side scrolling.
+TEST_F(ModifyWindowTest, ListAllShowsWholeLinesWithoutSideScrolling) {
+  const float v = -1234.5678f;
+  Entity point, line, circle;
+  point.Kind = entity_kind::kPoint;
+  point.X1 = point.Y1 = v;
+  line.Kind = entity_kind::kLine;
+  line.X1 = line.Y1 = line.X2 = v;
+  line.Y2 = -v;
+  circle.Kind = entity_kind::kArc;
+  circle.X1 = circle.Y1 = v;
+  circle.R = -v;
+  circle.A2 = 6.2831853f;
+  for (const Entity& e : {point, line, circle}) AddEntity(*drawing_, *window_, e);
+  int scrollRange = -1, width = 0;
+  OnShown("ResultsForm", [&](QWidget* modal) {
+    if (auto* text = modal->findChild<QAbstractScrollArea*>("Text1")) {
+      // A text box may size its scroll range as it paints the lines.
+      text->viewport()->repaint();
+      QApplication::processEvents();
+      scrollRange = text->horizontalScrollBar()->maximum();
+    }
+    width = modal->frameGeometry().width();
+    modal->hide();
+  });
+  window_->Trigger("mnuilistall");
+  EXPECT_GT(width, shell::ResultsForm().width());  // wider than the usual window
+  EXPECT_EQ(scrollRange, 0);
+  EXPECT_LE(width, window_->screen()->availableGeometry().width());
 }
 
 TEST_F(ModifyWindowTest, ColorTakesThePickersChoice) {
