@@ -249,13 +249,13 @@ TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
   // Metric: the Q words in 0.001 mm.
   shell::Program().MetricUnits = -1;
   form->show();
-  Leave(Child<QLineEdit>(form.get(), "edFPD"), "0.3");
+  Leave(Child<QLineEdit>(form.get(), "edFPD"), "0.03");
   WhenModal([&shown](QWidget* w) {
     shown = qobject_cast<shell::ResultsForm*>(w)->Text();
     w->close();
   });
   Child<QPushButton>(form.get(), "BOK")->click();
-  EXPECT_TRUE(shown.contains(" Q300 F")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(" Q30 F")) << shown.toStdString();
 }
 
 }  // namespace

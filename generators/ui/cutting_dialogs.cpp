@@ -50,16 +50,6 @@ void Show(const std::string& message) {
 
 // ----- the shared part -----
 
-bool LibraryPathDialog::Accepted(const std::optional<Refusal>& refusal) {
-  if (!refusal) return true;
-  Show(refusal->message);
-  if (auto* box = findChild<QLineEdit*>(QString::fromStdString(refusal->control))) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-  }
-  return false;
-}
-
 void LibraryPathDialog::CloseAsOk() { Ok(); }
 
 bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
