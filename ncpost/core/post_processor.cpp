@@ -132,6 +132,7 @@ class Poster {
         tolerance_(tolerance),
         coord_(s.FORMAT, s.DIGL, s.DIGR),
         feed_(s.FORMAT, s.DIGL, s.FDIGITS),
+        feedUnitPattern_(UnitPattern(feed_.Decimals())),
         unitPattern_(UnitPattern(coord_.Decimals())),
         unitScale_(PowerOfTen(coord_.Decimals())),
         listUnitPattern_(UnitPattern(kListDecimals)),
@@ -173,6 +174,7 @@ class Poster {
   void ArcWords(const ToolpathRecord& r);
   void CycleRecord(const ToolpathRecord& r);
   void RefuseCycle(const ToolpathRecord& r, float bottom);
+  void RefuseFeed(int code, float feed);
   void EmitMotion(int code, float feed, bool motionWord, std::string_view prefix = {});
   bool FeedChanged(float feed) const { return !feedKnown_ || Changed(feed, lastFeed_); }
   void LinearArc(const ToolpathRecord& r);
@@ -190,6 +192,7 @@ class Poster {
   const float tolerance_;
   NumberWordFormat coord_;
   NumberWordFormat feed_;
+  std::string feedUnitPattern_;
   const std::string unitPattern_;
   const double unitScale_;
   const std::string listUnitPattern_;
@@ -357,6 +360,17 @@ void Poster::RefuseCycle(const ToolpathRecord& r, float bottom) {
   }
 }
 
+// Every control stops on a feed move, arc or drill cycle at F0 or below: a
+// feed that is written as 0 or less (rounded to the feed's digits) stops the
+// post. Feeds of a whole unit or more need no rounding.
+void Poster::RefuseFeed(int code, float feed) {
+  if (feed >= 1.0f || OutputUnits(feed, feedUnitPattern_) > 0) return;
+  std::string written;
+  feed_.Append(written, feed);
+  throw PostStop{"code " + Decimal(code) + " needs a feed F above 0, not " + ShortNumber(feed) +
+                 (written.empty() ? std::string() : " (written F" + written + ")")};
+}
+
 // A drill cycle block. A series of cycle blocks starts after a block of any
 // other code or a G80; its first block, and a block whose cycle code differs
 // from the one before it, carry Z and R (and Q for 83) whatever their values,
@@ -433,6 +447,7 @@ void Poster::CycleRecord(const ToolpathRecord& r) {
 // Writes the block of words_ for code: N, motion word, words, F, "$".
 void Poster::EmitMotion(int code, float feed, bool motionWord, std::string_view prefix) {
   if (code != 0 && FeedChanged(feed)) {
+    RefuseFeed(code, feed);
     words_ += 'F';
     AppendNumber(feed_, feed);
     feedKnown_ = true;

@@ -160,13 +160,13 @@ std::vector<Golden> GoldenCases() {
       {"MillSequenceStartFive", fx::kRapidAndFeed, [](MachineSettings& s) { s.STARTSEQ = 5; },
        {"N5G90", "N10G00X1.0Y2.0Z0.1", "N15G01Z-0.25F5.0", "N20X3.0F10.0", "N25Y2.5",
         "N30G00Z0.1"}},
-      {"MillTrailingZerosWithoutDecimalsWriteZeroDigits", "0 0 0 1 0\r\n1 2 0 1 0\r\n-999.0\r\n",
+      {"MillTrailingZerosWithoutDecimalsWriteZeroDigits", "0 0 0 1 0\r\n1 2 0 1 5\r\n-999.0\r\n",
        [](MachineSettings& s) {
          s.FORMAT = 3;
          s.DIGR = 0;
          s.FDIGITS = 0;
        },
-       {"N10G90", "N20G00X0Y0Z1", "N30G01X2F0"}},
+       {"N10G90", "N20G00X0Y0Z1", "N30G01X2F5"}},
       {"MillOwnCodeWordsAndFeedDigits",
        fx::kRapidAndFeed,
        [](MachineSettings& s) {
