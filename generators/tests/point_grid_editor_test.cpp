@@ -162,6 +162,38 @@ TEST_P(PointGrid, DoubleClickOnTheCountLoadsTheSamples) {
   EXPECT_EQ(editor_->PointText(), GetParam().samples);
 }
 
+// An empty cell would become a point at 0, 0: it is refused by name, the
+// first empty cell selected; a refused entry leaves its cell empty; a typed
+// 0 is a value.
+TEST_P(PointGrid, EmptyCellsAreRefusedByRowAndAxis) {
+  SetCount("3");
+  Enter(1, 1, "1");
+  Enter(1, 2, "2");
+  Enter(2, 1, "0");
+  Enter(2, 2, "a,b");  // refused: the cell stays empty
+  EXPECT_EQ(Cell(2, 2), "");
+  prompter_.ClearCalls();
+  EXPECT_FALSE(editor_->CheckCellsFilled());
+  auto messages = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Point 2 has no -Y- value");
+  EXPECT_EQ(Grid()->currentRow(), 2);
+  EXPECT_EQ(Grid()->currentColumn(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), Grid());
+  Enter(2, 2, "0");
+  Enter(3, 1, "4");
+  prompter_.ClearCalls();
+  EXPECT_FALSE(editor_->CheckCellsFilled());
+  messages = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Point 3 has no -Y- value");
+  Enter(3, 2, "5");
+  prompter_.ClearCalls();
+  EXPECT_TRUE(editor_->CheckCellsFilled());
+  EXPECT_TRUE(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).empty());
+  EXPECT_EQ(editor_->PointText(), "1.0,2.0,0.0,0.0,4.0,5.0,");
+}
+
 INSTANTIATE_TEST_SUITE_P(Members, PointGrid, ::testing::ValuesIn(kMembers));
 
 }  // namespace

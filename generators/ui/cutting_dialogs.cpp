@@ -124,7 +124,9 @@ SplineArgs CutSplinefrm::Args() const {
 
 // A count outside the limits never reaches the library: the count field is
 // left once more, with the member's message when it is refused.
-bool CutSplinefrm::CheckAtOk() { return editor_->CommitCount() && Accepted(CheckSpline(Args())); }
+bool CutSplinefrm::CheckAtOk() {
+  return editor_->CommitCount() && editor_->CheckCellsFilled() && Accepted(CheckSpline(Args()));
+}
 
 void CutSplinefrm::Proceed() {
   const SplineArgs args = Args();
@@ -189,7 +191,9 @@ PocketArgs Pocket::Args() const {
   return a;
 }
 
-bool Pocket::CheckAtOk() { return editor_->CommitCount() && Accepted(CheckPocket(Args())); }
+bool Pocket::CheckAtOk() {
+  return editor_->CommitCount() && editor_->CheckCellsFilled() && Accepted(CheckPocket(Args()));
+}
 
 AfterRun RunPolyPocket(const Pocket& dialog) {
   if (shell::Program().DialogOK != -1) return AfterRun::kUnload;

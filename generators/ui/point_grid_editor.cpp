@@ -220,6 +220,23 @@ bool PointGridEditor::CommitCount() {
   return false;
 }
 
+bool PointGridEditor::CheckCellsFilled() {
+  const int rows = std::min(Count(), points_->rowCount() - 1);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= 2; ++c) {
+      if (!CellText(r, c).trimmed().isEmpty()) continue;
+      shell::Prompt().Message(QStringLiteral("Point %1 has no %2 value")
+                                  .arg(r)
+                                  .arg(c == 1 ? QStringLiteral("-X-") : QStringLiteral("-Y-")),
+                              shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+      points_->setCurrentCell(r, c);
+      points_->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
+  return true;
+}
+
 void PointGridEditor::LoadSamplePoints() {
   points_->setRowCount(1);
   SetRows(4);

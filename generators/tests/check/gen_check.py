@@ -91,7 +91,7 @@ CASES = [
      rect(xe=-3, ye=-2, nx=4, ny=3), 0.1, -0.5),
     ("DrillRect", ["Pang=45", "NholesX=2", "NholesY=5"] + G83, rect(nx=2, ny=5, ang=45), 0.1, -0.5),
     ("Drillran", ["Points=1,2,-3,0.5,1,2"], [(1, 2), (-3, 0.5), (1, 2)], 0.1, -0.5),
-    ("Drillran", ["Npts=2", "Points=0.25,-1,4"] + G83 + DEEP, [(0.25, -1), (4, 0)], 0.2, -1.25),
+    ("Drillran", ["Npts=2", "Points=0.25,-1,4,0"] + G83 + DEEP, [(0.25, -1), (4, 0)], 0.2, -1.25),
 ]
 
 # Refused input: status 1, the dialog's own message, nothing written; bad usage: 2.
@@ -103,6 +103,9 @@ REFUSED = [
     ("Drilllin", ["Bpeck", "Zpeck=0"], 1, "Deep Drill Peck Depth must be greater than 0"),
     ("DrillGrid", ["Zdepth=0.5"], 1, "-Z- Depth to Drill must be below the -R- Clearance Plane"),
     ("Drillran", ["Npts=0"], 1, "Number of Points must be between 1 and 100"),
+    # An empty cell would be a hole at 0, 0.
+    ("Drillran", ["Points=1,2"], 1, "Point 2 has no -X- value"),
+    ("Drillran", ["Npts=2", "Points=0.25,-1,4"], 1, "Point 2 has no -Y- value"),
     ("DrillGrid", ["NoSuchControl=1"], 2, "no control named NoSuchControl"),
     ("NoSuchForm", [], 2, "no form named NoSuchForm"),
 ]
