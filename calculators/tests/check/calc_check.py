@@ -70,6 +70,9 @@ cases = [
     (False, 0.5, 2, 0.002, 350.0, 0.1),
     (True, 10.0, 4, 0.05, 100.0, 2.0),
     (True, 16.0, 3, 0.08, 180.0, 8.0),
+    (False, 0.5, 4, 0.004, 350.0, 0.25),   # at D/2 the chip is not thinned
+    (False, 0.5, 4, 0.004, 350.0, 0.4),
+    (False, 0.5, 4, 0.004, 350.0, 0.0),
 ]
 for metric, d, z, fz, vc, ae in cases:
     args = ["SFCALCFORM"] + (["--metric"] if metric else [])
@@ -83,8 +86,12 @@ for metric, d, z, fz, vc, ae in cases:
         factor = 1.0 / math.sqrt(1.0 - (1.0 - 2.0 * ae / d) ** 2)
         near(f"thinned chip load {args}", got["Adjusted Chip Load"], fz * factor, extra=1e-6)
         near(f"thinned feed {args}", got["Adjusted IPM"], feed * factor, extra=1e-5 * feed)
+    elif ae >= d / 2:
+        near(f"no thinning {args}", got["Adjusted Chip Load"], fz, extra=1e-6)
+        near(f"no thinning feed {args}", got["Adjusted IPM"], feed, extra=1e-5 * feed)
     else:
-        near(f"no thinning {args}", got["Adjusted Chip Load"], 0.0)
+        near(f"no radial depth {args}", got["Adjusted Chip Load"], 0.0)
+        near(f"no radial depth feed {args}", got["Adjusted IPM"], 0.0)
 
 # Unit conversions from their definitions (float arithmetic: 7 significant digits).
 unit_cases = [
@@ -190,6 +197,12 @@ for number, hole in ((6, 0.5), (7, 0.5), (8, 0.5), (5, 0.3), (4, 0.125), (2, 0.1
         failures.append(f"center drill {number} for {hole}: no depth in {text!r}")
     else:
         near(f"center drill {number} for {hole}", shown, want, extra=2e-6)
+
+# A hole below the #00 drill's 0.025 tip is refused by the real range.
+said = subprocess.run([CALC_RUN, "CDrillDepthForm", "DrillDia=0.02", "Command1"],
+                      capture_output=True, timeout=60).stderr.decode("latin-1")
+if "Hole Size Must be from 0.025 (#00) to 0.75" not in said:
+    failures.append(f"center drill for 0.02: said {said!r}, not the range 0.025 (#00) to 0.75")
 
 # Taper per foot 12 (D2 - D1) / L; the 0.600 in/ft and 3/4 in/ft pipe tapers.
 for d1, d2, length in ((0.5, 0.75, 12.0), (1.0, 1.6, 12.0), (1.0, 1.75, 12.0), (1.5, 2.5, 4.0)):
