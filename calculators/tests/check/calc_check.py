@@ -63,6 +63,27 @@ for angle in (30.5, 12.3456, 10.99999, 0.0166667, 179.99987, 45.125):
         failures.append(f"dms of {angle}: {got['Degrees']} {got['Minutes']} {got['Seconds']}, "
                         f"expected {d} {m} {s}")
 
+# Typed numbers come back as typed: 28 TPI is a pitch of 1/28, not the inverse
+# of its rounded text; a typed diametral pitch is the known pitch; the degrees,
+# minutes and seconds written from a decimal angle do not overwrite it.
+def dotted_value(text, label):
+    line = next((l for l in text.split("\r\n") if l.startswith(label)), "")
+    return line.rsplit(" ", 1)[-1] if line else None
+
+
+for args, label, want in (
+        (("ThreadForm", "TPI=28", "majorDia=0.25"), "Threads Per Inch", "28.000000"),
+        (("ThreadForm", "TPI=28", "majorDia=0.25"), "Pitch .", "0.035714"),
+        (("GearForm", "Dpitch=10", "Nteeth=20", "pressang=20"), "Diametral Pitch", "10.000000"),
+        (("GearForm", "Dpitch=10", "Nteeth=20", "pressang=20"), "Pitch Diameter", "2.000000"),
+        (("GearForm", "Dpitch=10", "Nteeth=20", "pressang=20"), "Outside Diameter", "2.200000")):
+    shown = dotted_value(run(*args), label)
+    if shown != want:
+        failures.append(f"{' '.join(args)}: {label} shown {shown}, typed {want}")
+shown = report_values(run("AngleForm", "Angle=12.3456"))["Angle in Decimal"]
+if shown != "12.3456":
+    failures.append(f"AngleForm Angle=12.3456: Angle in Decimal shown {shown}")
+
 # Speed and feed: rpm = 12 SFM / (pi D), metric 1000 Vc / (pi D); feed = rpm z fz;
 # radial chip thinning factor 1 / sqrt(1 - (1 - 2 ae / D)^2).
 cases = [
