@@ -37,9 +37,12 @@ CuttingLibrary* g_library = nullptr;
 
 using Fields = std::initializer_list<std::pair<const char*, float>>;
 
+// Beyond a billion no machine moves, and the post could not write the words.
+constexpr float kLargestValue = 1e9f;
+
 std::optional<Refusal> FirstNotFinite(Fields fields) {
   for (const auto& [control, value] : fields) {
-    if (!std::isfinite(value)) {
+    if (!(std::fabs(value) <= kLargestValue)) {
       return Refusal{control, shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kNotFinite)};
     }
   }

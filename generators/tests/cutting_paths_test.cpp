@@ -106,6 +106,9 @@ TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
        "Zstep", kDepthStepMessage},
       {"bore pilot not finite", [] { auto a = DesignBore(); a.pilot = std::nanf(""); return CheckBore(a); },
        "Pilot", outOfRange.c_str()},
+      // Finite, but beyond what any post can write.
+      {"face base 1e30", [] { auto a = DesignFace(); a.baseX = 1e30f; return CheckFace(a); },
+       "BaseX", outOfRange.c_str()},
       {"bore clearance at depth", [] { auto a = DesignBore(); a.zClear = -0.5f; return CheckBore(a); },
        "Zclear", kClearanceMessage},
       {"face stepover beyond the tool", [] { auto a = DesignFace(); a.stepover = 2; return CheckFace(a); },

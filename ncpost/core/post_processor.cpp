@@ -172,6 +172,7 @@ class Poster {
   void CancelBlock();
   void AxisWord(char letter, AxisState& axis, float value, float factor);
   void ArcWords(const ToolpathRecord& r);
+  float WrittenArcRadius(PlanePoint p0, PlanePoint p1, float radius) const;
   void CycleRecord(const ToolpathRecord& r);
   void RefuseCycle(const ToolpathRecord& r, float bottom);
   void RefuseFeed(int code, float feed);
@@ -313,7 +314,7 @@ void Poster::ArcWords(const ToolpathRecord& r) {
       type = 1;  // a full circle: R cannot describe it
     } else {
       words_ += 'R';
-      AppendNumber(coord_, Checked(SignedArcRadius(p0, p1, c, r.code)));
+      AppendNumber(coord_, Checked(WrittenArcRadius(p0, p1, SignedArcRadius(p0, p1, c, r.code))));
       return;
     }
   }
@@ -339,6 +340,24 @@ void Poster::ArcWords(const ToolpathRecord& r) {
     words_ += 'J';
     AppendNumber(coord_, Checked(ib));
   }
+}
+
+// The R of a half circle is half its chord: with the end points rounded to
+// the output's places they can lie a little further apart than twice the R
+// as written, and the control refuses the arc ("radius too small to reach
+// end point"). Such an R is raised to half the chord as written, rounded up.
+float Poster::WrittenArcRadius(PlanePoint p0, PlanePoint p1, float radius) const {
+  const double unit = 1.0 / unitScale_;
+  const double bFactor = lathe_ ? xFactor_ : 1.0;
+  const auto written = [&](double v) {
+    return static_cast<double>(OutputUnits(v, unitPattern_)) * unit;
+  };
+  const double da = written(p1.a) - written(p0.a);
+  const double db = (written(p1.b * bFactor) - written(p0.b * bFactor)) / bFactor;
+  const double half = std::hypot(da, db) / 2;
+  if (written(std::fabs(radius)) >= half) return radius;
+  const double raised = std::ceil(half * unitScale_ - 1e-9) * unit;
+  return static_cast<float>(std::copysign(raised, static_cast<double>(radius)));
 }
 
 std::string ShortNumber(float value) { return format::FormatNumber(value, "0.0###"); }
