@@ -211,12 +211,16 @@ TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
     const char* peck;
     const char* message;
     const char* focus;
+    const char* feed = "5.0";
   };
   const Case cases[] = {
       {true, "-0.5", "0.1", "0", "Deep Drill Peck Depth must be greater than 0", "Zpeck"},
       {true, "-0.5", "0.1", "-0.2", "Deep Drill Peck Depth must be greater than 0", "Zpeck"},
       {false, "0.5", "0.1", "0.25", "-Z- Depth to Drill must be below the -R- Clearance Plane", "Zdepth"},
       {true, "0.1", "0.1", "0.25", "-Z- Depth to Drill must be below the -R- Clearance Plane", "Zdepth"},
+      // F0 stops every control; a cleared box is refused by the field itself.
+      {false, "-0.5", "0.1", "0.25", "Feedrate must be greater than 0", "Feed", "0"},
+      {true, "-0.5", "0.1", "0.25", "Feedrate must be greater than 0", "Feed", "-5"},
   };
   for (const Case& c : cases) {
     prompter_ = shell::ScriptedPrompter();
@@ -228,6 +232,7 @@ TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
     Child<QLineEdit>(&info, "Zdepth")->setText(c.depth);
     Child<QLineEdit>(&info, "Zclear")->setText(c.clear);
     Child<QLineEdit>(&info, "Zpeck")->setText(c.peck);
+    Child<QLineEdit>(&info, "Feed")->setText(c.feed);
     shell::Program().DialogOK = 0;
     Child<QPushButton>(&info, "Bok")->click();
     ASSERT_EQ(Messages().size(), 1u) << c.message;
