@@ -81,6 +81,11 @@ TEST_P(PointGrid, NewEditorShowsThreeNumberedEmptyRows) {
   EXPECT_EQ(Cell(0, 2), "-Y-");
   EXPECT_EQ(Cell(3, 0), "3");
   EXPECT_EQ(editor_->PointText(), "0.0,0.0,0.0,0.0,0.0,0.0,");
+  // The edit line shows the empty first cell: Enter there puts no 0.0 into it.
+  EXPECT_EQ(Edit()->text(), "");
+  Edit()->setFocus();
+  QTest::keyClick(Edit(), Qt::Key_Return);
+  EXPECT_EQ(Cell(1, 1), "");
   EXPECT_EQ(editor_->findChild<QPushButton*>("edok")->text(), QString(QChar(0x2713)));
   EXPECT_EQ(editor_->findChild<QPushButton*>("edcancel")->text(), "X");
 }

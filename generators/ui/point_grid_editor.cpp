@@ -121,6 +121,9 @@ PointGridEditor::PointGridEditor(const PointGridMember& member, QWidget* parent)
   points_->installEventFilter(this);
   edbox_->installEventFilter(this);
   npts_->installEventFilter(this);
+  // The edit line shows the current cell from the start: an empty cell, not
+  // a 0.0 that Enter would put into it.
+  CellSelected(points_->currentRow(), points_->currentColumn());
 }
 
 int PointGridEditor::Count() const {
