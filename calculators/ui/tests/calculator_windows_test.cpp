@@ -289,6 +289,21 @@ TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
   EXPECT_EQ(report.find("Chip Thining"), std::string::npos);
 }
 
+// 120 m/min typed, then Tab through the RPM written from it: the speed stays
+// 120.0, not the inverse of the RPM read back through a 32-bit float.
+TEST_F(CalculatorWindows, SpeedStaysAsTypedWhenTheDerivedRpmIsTabbedThrough) {
+  shell::Program().MetricUnits = -1;
+  SFCALCFORM form;
+  ShowActive(&form);
+  TypeAndLeave(&form, "ToolDia", QStringLiteral("10"), "fpm");
+  TypeAndLeave(&form, "fpm", QStringLiteral("120"), "rpm");
+  Child<QLineEdit>(&form, "cutlen")->setFocus();  // the RPM box left untouched
+  QApplication::processEvents();
+  shell::Program().MetricUnits = 0;
+  EXPECT_EQ(Text(&form, "fpm"), QStringLiteral("120.0"));
+  EXPECT_NE(form.Report().find("FPM                : 120.0\r\n"), std::string::npos) << form.Report();
+}
+
 TEST_F(CalculatorWindows, FractalResizeBurstLeavesOneJobThatFinishesAtTheLastSize) {
   Fract window;
   window.show();
