@@ -301,6 +301,26 @@ TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_TRUE(form->isVisible());
   Leave(clear, "0.1");
+  // Out of their domains: the field's message, the focus on it.
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* good;
+    const char* message;
+  } domains[] = {
+      {"edpitch", "0", "0.0625", "Thread Pitch must be greater than 0"},
+      {"edFPD", "0.05", "0.012", "First Pass Depth must not be above the Thread Depth"},
+      {"edendz", "0", "-1.25", "End -Z- must not be the same as Start -Z-"},
+  };
+  for (const auto& d : domains) {
+    auto* box = Child<QLineEdit>(form.get(), d.field);
+    Leave(box, d.typed);
+    Child<QPushButton>(form.get(), "BOK")->click();
+    EXPECT_EQ(Messages().back(), d.message);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box) << d.field;
+    Leave(box, d.good);
+  }
   QString shown;
   WhenModal([&shown](QWidget* w) {
     ASSERT_EQ(w->objectName(), "ResultsForm");
