@@ -255,33 +255,32 @@ def text_of(value):
     return value if isinstance(value, str) else "%.9g" % value
 
 
-def form_values(spec, changes=None):
-    from field_domains import FORMS  # noqa: F401 (the table lives beside this file)
-    values = {name: default for name, (default, _) in spec["fields"].items()}
-    values.update(spec.get("fixed", {}))
+def form_values(table, changes=None):
+    values = {name: default for name, (default, _) in table["fields"].items()}
+    values.update(table.get("fixed", {}))
     values.update(changes or {})
     return values
 
 
-def judge(spec, values):
-    clearance = spec.get("clearance", lambda v: v.get("Zclear", 0.1))(values)
-    surface = spec.get("surface", lambda v: 0.0)(values)
-    stock = spec.get("stock", lambda v: None)(values)
+def judge(table, values):
+    clearance = table.get("clearance", lambda v: v.get("Zclear", 0.1))(values)
+    surface = table.get("surface", lambda v: 0.0)(values)
+    stock = table.get("stock", lambda v: None)(values)
     return clearance, surface, stock
 
 
-def setup(spec, values):
+def setup(table, values):
     """The point list of a form that has one: as many points as the count asks for."""
-    if "points" not in spec:
+    if "points" not in table:
         return []
-    count = max(0, min(round(values["Npts"]), len(spec["points"]) // 2))
-    return ["Npts=%d" % count, "Points=" + ",".join("%g" % c for c in spec["points"][:2 * count])]
+    count = max(0, min(round(values["Npts"]), len(table["points"]) // 2))
+    return ["Npts=%d" % count, "Points=" + ",".join("%g" % c for c in table["points"][:2 * count])]
 
 
-def run_form(gen_run, form, spec, actions, values):
+def run_form(gen_run, form, table, actions, values):
     """Runs gen-run in a folder of its own holding an old NCCODE.DAT: the gen-run
     line, status, stderr, whether the file was kept and the path (its moves)."""
-    args = setup(spec, values) + actions
+    args = setup(table, values) + actions
     line = "gen-run %s %s" % (form, " ".join(args))
     with tempfile.TemporaryDirectory(prefix="gen-prop-") as work:
         path = os.path.join(work, "NCCODE.DAT")
@@ -294,8 +293,8 @@ def run_form(gen_run, form, spec, actions, values):
     return line, done.returncode, done.stderr.decode("latin-1").strip(), kept, written
 
 
-def path_problems(ncpost_run, spec, written, values, lower_surface):
-    clearance, surface, stock = judge(spec, values)
+def path_problems(ncpost_run, table, written, values, lower_surface):
+    clearance, surface, stock = judge(table, values)
     if lower_surface:
         surface = min(surface, clearance)
     with tempfile.TemporaryDirectory(prefix="gen-prop-post-") as work:
@@ -303,26 +302,26 @@ def path_problems(ncpost_run, spec, written, values, lower_surface):
         with open(path, "wb") as out:
             out.write(written)
         try:
-            run = rc.post_and_run(ncpost_run, path, spec.get("machine", {}))
+            run = rc.post_and_run(ncpost_run, path, table.get("machine", {}))
         except rc.PostError as error:
             return ["not posted: %s" % error]
     return rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
                                    need_cut=True)
 
 
-def random_values(rng, spec):
+def random_values(rng, table):
     """Values inside every domain, near the defaults; None when none were found."""
-    values = form_values(spec)
-    ranges = spec.get("random", {})
+    values = form_values(table)
+    ranges = table.get("random", {})
 
     def sound(trial):
         # Inside every domain, and the clearance above the top of the stock.
-        clearance, surface, _ = judge(spec, trial)
+        clearance, surface, _ = judge(table, trial)
         return clearance > surface and all(d.holds(trial[n], trial)
-                                           for n, (_, d) in spec["fields"].items())
+                                           for n, (_, d) in table["fields"].items())
 
     for _ in range(3):
-        for name, (default, domain) in spec["fields"].items():
+        for name, (default, domain) in table["fields"].items():
             for _ in range(40):
                 if domain.text.startswith("whole number"):
                     low, high = (float(x) for x in domain.text.split()[2:5:2])
@@ -339,26 +338,26 @@ def random_values(rng, spec):
     return values
 
 
-def random_case(gen_run, ncpost_run, form, spec, values):
-    actions = ["%s=%s" % (n, text_of(values[n])) for n in spec["fields"] if n != "Npts"]
-    line, status, stderr, _, written = run_form(gen_run, form, spec, actions, values)
+def random_case(gen_run, ncpost_run, form, table, values):
+    actions = ["%s=%s" % (n, text_of(values[n])) for n in table["fields"] if n != "Npts"]
+    line, status, stderr, _, written = run_form(gen_run, form, table, actions, values)
     if status != 0:
         return line, ["exit %d for values inside their domains: %s" % (status, stderr)]
-    return line, path_problems(ncpost_run, spec, written, values, False)
+    return line, path_problems(ncpost_run, table, written, values, False)
 
 
-def edge_case(gen_run, ncpost_run, form, spec, name, value):
+def edge_case(gen_run, ncpost_run, form, table, name, value):
     text = text_of(value)
-    domain = spec["fields"][name][1]
+    domain = table["fields"][name][1]
     try:
         number = float(text)
     except ValueError:
         number = None
-    values = form_values(spec, {name: number} if number is not None else None)
+    values = form_values(table, {name: number} if number is not None else None)
     inside = number is not None and domain.holds(number, values)
     # The point list follows the typed count; a count typed badly keeps the default list.
-    listed = values if inside or name != "Npts" else form_values(spec)
-    line, status, stderr, kept, written = run_form(gen_run, form, spec, ["%s=%s" % (name, text)],
+    listed = values if inside or name != "Npts" else form_values(table)
+    line, status, stderr, kept, written = run_form(gen_run, form, table, ["%s=%s" % (name, text)],
                                                    listed)
     if status == 1:
         problems = [] if kept else ["refused, but NCCODE.DAT was changed"]
@@ -370,7 +369,7 @@ def edge_case(gen_run, ncpost_run, form, spec, name, value):
     if not inside:
         return line, ["%s=%s is outside its domain (%s) and was not refused"
                       % (name, text, domain.text)]
-    return line, path_problems(ncpost_run, spec, written, values, True)
+    return line, path_problems(ncpost_run, table, written, values, True)
 
 
 def properties(args):
@@ -386,19 +385,19 @@ def properties(args):
     rng = random.Random(seed)
     print("property check, seed %d" % seed)
     jobs = []
-    for form, spec in FORMS.items():
+    for form, table in FORMS.items():
         for _ in range(4):
-            values = random_values(rng, spec)
-            jobs.append((random_case, (gen_run, ncpost_run, form, spec, values)))
-        defaults = form_values(spec)
-        for name, (default, domain) in spec["fields"].items():
+            values = random_values(rng, table)
+            jobs.append((random_case, (gen_run, ncpost_run, form, table, values)))
+        defaults = form_values(table)
+        for name, (default, domain) in table["fields"].items():
             edges = domain.edges(defaults) + [-default] + EXTREMES
             seen = set()
             for value in edges:
                 key = text_of(value)
                 if key not in seen:
                     seen.add(key)
-                    jobs.append((edge_case, (gen_run, ncpost_run, form, spec, name, value)))
+                    jobs.append((edge_case, (gen_run, ncpost_run, form, table, name, value)))
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         for line, problems in pool.map(lambda job: job[0](*job[1]), jobs):
