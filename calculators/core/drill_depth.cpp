@@ -70,8 +70,11 @@ std::optional<CenterDrillSpec> GetCenterDrillSpec(int number, bool metric) {
 
 float CenterDrillHoleBound(bool metric) { return metric ? 0.75f * 25.4f : 0.75f; }
 
+float CenterDrillSmallestHole(bool metric) { return GetCenterDrillSpec(-1, metric)->drill; }
+
 std::string HoleSizeMessage(bool metric) {
-  return "Hole Size Must be Greater than 0.0 and Maximum " +
+  return "Hole Size Must be from " +
+         format::FormatNumber(CenterDrillSmallestHole(metric), "###0.0###") + " (#00) to " +
          format::FormatNumber(CenterDrillHoleBound(metric), "###0.0###");
 }
 

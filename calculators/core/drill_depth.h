@@ -28,9 +28,10 @@ struct CenterDrillSpec {
 // mode); nullopt outside that range.
 std::optional<CenterDrillSpec> GetCenterDrillSpec(int number, bool metric);
 
-// The largest hole a center drill cuts, in the current unit, and the message
-// for a hole outside 0 < h <= that bound.
+// The largest and the smallest hole a center drill cuts (the #00 drill's tip),
+// in the current unit, and the message for a hole outside that range.
 float CenterDrillHoleBound(bool metric);
+float CenterDrillSmallestHole(bool metric);
 std::string HoleSizeMessage(bool metric);
 
 struct DrillRange {

@@ -1,8 +1,10 @@
 #include "calculators/core/library_calculators.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "format/picture_format.h"
+
 
 namespace qbx::calculators {
 
@@ -106,6 +108,25 @@ std::string PipeTpiText(double threadsPerInch) {
 }
 
 bool CouplesFrom(double v) { return std::fabs(v) >= 0.00005; }
+
+void ReplaceReportNumber(std::string& report, std::string_view label, double value) {
+  std::size_t line = 0;
+  while (line < report.size() && report.compare(line, label.size(), label) != 0) {
+    line = report.find('\n', line);
+    if (line == std::string::npos) return;
+    ++line;
+  }
+  if (line >= report.size()) return;
+  const std::size_t end = std::min(report.find_first_of("\r\n", line), report.size());
+  // The number ends the line, after the dot leader and a blank.
+  std::size_t start = end;
+  while (start > line && report[start - 1] != ' ') --start;
+  const std::string old = report.substr(start, end - start);
+  const std::size_t point = old.find('.');
+  const std::size_t decimals = point == std::string::npos ? 0 : old.size() - point - 1;
+  const std::string picture = decimals > 0 ? "0." + std::string(decimals, '0') : "0";
+  report.replace(start, end - start, format::FormatNumber(value, picture));
+}
 
 std::string PitchFromTpiText(double tpi) { return format::FormatNumber(1 / tpi, "###0.0#######"); }
 

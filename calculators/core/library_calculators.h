@@ -37,6 +37,10 @@ struct PolygonArgs {
 // The warning of a failure status, or null when the status means a report.
 const char* TriangleWarning(int32_t status);
 const char* ThreadWarning(int32_t status);
+// The thread report works from a 32-bit pitch, whose inverse misses a typed
+// threads-per-inch (28 gives 27.999998): the line that begins with label
+// gets value instead, with the decimals and width of the number it had.
+void ReplaceReportNumber(std::string& report, std::string_view label, double value);
 const char* GearWarning(int32_t status);
 const char* PolygonWarning(int32_t status);
 

@@ -86,6 +86,12 @@ void RecalcSpeedFeed(SpeedFeedTexts& t, ChangedField changed, bool metric, bool 
     aipm = rpm * (n * acl);
     t.adjustedChipLoad = Text(acl);
     t.adjustedIpm = Text(aipm);
+  } else if (milling && ae > 0.0) {
+    // At half the diameter or more the chip is as thick as the chip load:
+    // no thinning, the adjusted values are the plain ones.
+    aipm = ipm;
+    t.adjustedChipLoad = Text(cl);
+    t.adjustedIpm = Text(ipm);
   } else {
     t.adjustedChipLoad = "0.0";
     t.adjustedIpm = "0.0";

@@ -195,7 +195,17 @@ TEST(SpeedFeed, WorkedExamplesInInchAndMetric) {
 }
 
 TEST(SpeedFeed, NoThinningOutsideTheBoundsAndNoDivisionByZero) {
-  for (const char* ae : {"0.5", "0", "-0.1"}) {
+  // At half the diameter or more the chip is not thinned: the adjusted values
+  // are the plain ones (a factor of 1), not 0.
+  for (const char* ae : {"0.5", "0.75"}) {
+    SpeedFeedTexts t = DefaultSpeedFeedTexts();
+    t.radialDepth = ae;
+    RecalcSpeedFeed(t, ChangedField::Primary, false, true);
+    EXPECT_EQ(t.adjustedChipLoad, t.chipLoad) << ae;
+    EXPECT_EQ(t.adjustedIpm, t.ipm) << ae;
+    EXPECT_EQ(t.adjustedCutTime, "Adjusted " + t.cutTime) << ae;
+  }
+  for (const char* ae : {"0", "-0.1"}) {
     SpeedFeedTexts t = DefaultSpeedFeedTexts();
     t.radialDepth = ae;
     RecalcSpeedFeed(t, ChangedField::Primary, false, true);

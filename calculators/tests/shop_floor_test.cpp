@@ -134,8 +134,8 @@ TEST(CenterDrill, RangesInBothUnits) {
   }
   EXPECT_FALSE(FindCenterDrillRange(0.02f, false).has_value());
   EXPECT_EQ(CenterDrillHoleBound(true), 19.05f);
-  EXPECT_EQ(HoleSizeMessage(false), "Hole Size Must be Greater than 0.0 and Maximum 0.75");
-  EXPECT_EQ(HoleSizeMessage(true), "Hole Size Must be Greater than 0.0 and Maximum 19.05");
+  EXPECT_EQ(HoleSizeMessage(false), "Hole Size Must be from 0.025 (#00) to 0.75");
+  EXPECT_EQ(HoleSizeMessage(true), "Hole Size Must be from 0.635 (#00) to 19.05");
   const auto entries = CenterDrillEntries({-1, 3}, false);
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0], "Drill #00 -- Body = 0.125 Tip = 0.025");

@@ -57,6 +57,9 @@ AngleForm::AngleForm(QWidget* parent) : CalculatorDialog(parent) {
   for (QLineEdit* box : {degrees_, minutes_, seconds_}) {
     BindField(box, [this, box] { DmsLeft(box); });
   }
+  // Tabbing through the degrees, minutes and seconds written from a typed
+  // decimal angle leaves that angle as typed.
+  SetLeaveUneditedAlone(true);
 }
 
 void AngleForm::AngleLeft() {

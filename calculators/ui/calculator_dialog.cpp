@@ -24,6 +24,7 @@ CalculatorDialog::CalculatorDialog(QWidget* parent)
       if (field == box && handler) handler();
     }
     last_ = {box, box->text(), true};
+    RememberWrittenTexts();
   });
   connect(binder_, &shell::FieldBinder::FieldRefused, this,
           [this](QLineEdit* box) { last_ = {box, box->text(), false}; });
@@ -32,17 +33,36 @@ CalculatorDialog::CalculatorDialog(QWidget* parent)
 void CalculatorDialog::BindField(QLineEdit* box, Handler handler, bool emptyAsZero) {
   binder_->Attach(box);
   handlers_.emplace_back(box, std::move(handler));
-  if (emptyAsZero) {
-    // Installed after the binder's filter, so it runs first.
-    box->installEventFilter(this);
-    emptyAsZero_.emplace_back(box);
+  // Installed after the binder's filter, so it runs first.
+  box->installEventFilter(this);
+  if (emptyAsZero) emptyAsZero_.emplace_back(box);
+}
+
+void CalculatorDialog::RememberWrittenTexts() {
+  written_.clear();
+  for (const auto& [box, handler] : handlers_) {
+    if (box) written_.emplace_back(box, box->text());
   }
+}
+
+bool CalculatorDialog::Unedited(const QLineEdit* box) const {
+  if (!leaveUneditedAlone_) return false;
+  for (const auto& [written, text] : written_) {
+    if (written == box) return text == box->text();
+  }
+  return false;
 }
 
 bool CalculatorDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     for (const auto& box : emptyAsZero_) {
       if (box == watched && box->text().isEmpty()) box->setText(QStringLiteral("0.0"));
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box != nullptr && Unedited(box)) {
+      // The box finishes its focus-out; the binder never sees it.
+      static_cast<QObject*>(box)->event(event);
+      return true;
     }
   }
   return DialogBase::eventFilter(watched, event);
@@ -55,6 +75,7 @@ bool CalculatorDialog::LeaveFocusedField() {
   for (const auto& b : emptyAsZero_) {
     if (b == box && box->text().isEmpty()) box->setText(QStringLiteral("0.0"));
   }
+  if (Unedited(box)) return true;
   // A box just left by the click on this very button (its focus-out ran) and
   // not changed since is not handled a second time.
   if (last_.box == box && last_.text == box->text()) return last_.accepted;

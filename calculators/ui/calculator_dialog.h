@@ -9,6 +9,10 @@
 // - OK, Return in a box, and every button that computes first run the leave
 //   handling of the box that holds the focus, once; when that box is refused,
 //   nothing else happens. No other box is evaluated again.
+// - A dialog may leave its unedited boxes alone: once a box was accepted,
+//   leaving a box whose text is still what the dialog wrote there recomputes
+//   nothing, by Tab, a click elsewhere, OK or Return. Derived values are then
+//   never read back from their rounded text and written over what was typed.
 // - The close box counts as Cancel. A dialog that is discarded by its close box
 //   says so (DiscardOnClose) and its opener makes a fresh one next time.
 #include <QPointer>
@@ -47,6 +51,9 @@ class CalculatorDialog : public shell::DialogBase {
   // there is none or it was accepted.
   bool LeaveFocusedField();
 
+  // Leaving a box not edited since the dialog last wrote it does nothing.
+  void SetLeaveUneditedAlone(bool alone) { leaveUneditedAlone_ = alone; }
+
   // Discarded by the close box: the opener makes a fresh dialog next time.
   void SetDiscardOnClose(bool discard) { discardOnClose_ = discard; }
   bool DiscardOnClose() const { return discardOnClose_; }
@@ -84,12 +91,17 @@ class CalculatorDialog : public shell::DialogBase {
 
  private:
   void EnsureFormLayout();
+  // The texts of the bound boxes as the dialog wrote them.
+  void RememberWrittenTexts();
+  bool Unedited(const QLineEdit* box) const;
   shell::FieldBinder* binder_;
   QGridLayout* rows_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
   std::vector<std::pair<QPointer<QLineEdit>, Handler>> handlers_;
   std::vector<QPointer<QLineEdit>> emptyAsZero_;
   bool discardOnClose_ = false;
+  bool leaveUneditedAlone_ = false;
+  std::vector<std::pair<QPointer<QLineEdit>, QString>> written_;
   // The box handled last, its text afterwards and the outcome.
   struct LastLeave {
     QPointer<QLineEdit> box;

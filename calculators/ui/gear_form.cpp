@@ -70,15 +70,20 @@ GearForm::GearForm(QWidget* parent) : LibraryReportDialog(parent) {
                   1, 1);
   layout->addLayout(grid);
 
-  // Each pitch, once accepted, sets the other.
+  // Each pitch, once typed and accepted, sets the other and becomes the
+  // known pitch: the report works from the typed value, the other pitch is
+  // derived from it at full precision, not read back from its rounded text.
   BindField(cpitch_, [this] {
     const double v = Number(cpitch_);
+    circular_->setChecked(true);
     if (CouplesFrom(v)) SetBytes(dpitch_, OtherGearPitchText(v));
   });
   BindField(dpitch_, [this] {
     const double v = Number(dpitch_);
+    diametral_->setChecked(true);
     if (CouplesFrom(v)) SetBytes(cpitch_, OtherGearPitchText(v));
   });
+  SetLeaveUneditedAlone(true);
 
   layout->addLayout(OkCancelHelpRow(QStringLiteral("C&ancel")));
   layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -100,6 +100,9 @@ SFCALCFORM::SFCALCFORM(QWidget* parent) : CalculatorDialog(parent) {
   BindField(ipm_, [this] { Recalc(ChangedField::Ipm); });
   BindField(ipr_, [this] { Recalc(ChangedField::Ipr); });
   BindField(text1_, [this] { Recalc(ChangedField::RadialDepth); });
+  // Tabbing through a speed or feed written from another leaves it as shown:
+  // 120 m/min stays 120.0, not the inverse of the rounded RPM.
+  SetLeaveUneditedAlone(true);
   ApplyCutMode();
 }
 

@@ -96,15 +96,22 @@ ThreadForm::ThreadForm(QWidget* parent) : LibraryReportDialog(parent) {
   grid->addWidget(tle_->parentWidget(), 3, 2);
 
   // Threads per inch and pitch: an accepted value sets the other.
+  // The pitch derived from a typed TPI is kept at full precision: 28 TPI
+  // reports 28, not the inverse of the pitch's rounded text.
   BindField(tpi_, [this] {
     const double v = Number(tpi_);
-    if (CouplesFrom(v)) SetBytes(pitch_, PitchFromTpiText(v));
+    if (!CouplesFrom(v)) return;
+    SetBytes(pitch_, PitchFromTpiText(v));
+    derivedPitch_ = 1 / v;
+    derivedPitchText_ = pitch_->text();
   });
   BindField(pitch_, [this] {
     const double v = Number(pitch_);
+    derivedPitchText_.clear();
     if (CouplesFrom(v)) SetBytes(tpi_, TpiFromPitchText(v));
   });
   for (auto* box : {majorDia_, tpercent_, wiresize_, tle_}) BindField(box, nullptr);
+  SetLeaveUneditedAlone(true);
   ttype_->installEventFilter(this);
   class_->installEventFilter(this);
   connect(calcWire, &QPushButton::clicked, this, [this] {
@@ -116,6 +123,11 @@ ThreadForm::ThreadForm(QWidget* parent) : LibraryReportDialog(parent) {
 }
 
 int ThreadForm::Type() const { return ttype_->currentIndex() + 1; }
+
+double ThreadForm::Pitch() const {
+  if (!derivedPitchText_.isEmpty() && pitch_->text() == derivedPitchText_) return derivedPitch_;
+  return Number(pitch_);
+}
 
 bool ThreadForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == ttype_ || watched == class_)) {
@@ -165,7 +177,7 @@ void ThreadForm::SetPipeThreadTpi() {
 
 void ThreadForm::CalcWireSize() {
   SetPipeThreadTpi();
-  SetBytes(wiresize_, WireSizeText(Number(pitch_), Type()));
+  SetBytes(wiresize_, WireSizeText(Pitch(), Type()));
 }
 
 ThreadArgs ThreadForm::Arguments() const {
@@ -174,7 +186,7 @@ ThreadArgs ThreadForm::Arguments() const {
   a.threadClass = static_cast<int16_t>(class_->currentIndex() + 1);
   a.external = external_->isChecked();
   a.unified = unified_->isChecked();
-  a.pitch = static_cast<float>(Number(pitch_));
+  a.pitch = static_cast<float>(Pitch());
   a.percent = static_cast<float>(Number(tpercent_));
   a.wireSize = static_cast<float>(Number(wiresize_));
   a.majorDiameter = static_cast<float>(Number(majorDia_));
@@ -187,6 +199,11 @@ LibraryOutcome ThreadForm::MakeReport() const {
   auto r = shell::lib::ThreadCalc(a.type, a.threadClass, a.external, a.unified, a.pitch,
                                   a.percent, a.wireSize, a.majorDiameter, a.engagement);
   if (const char* warning = ThreadWarning(r.status)) return {{}, warning};
+  // A typed threads per inch is reported as typed, not as the inverse of the
+  // 32-bit pitch the report works from.
+  if (!derivedPitchText_.isEmpty() && pitch_->text() == derivedPitchText_) {
+    ReplaceReportNumber(r.text, "Threads Per Inch", 1 / derivedPitch_);
+  }
   return {std::move(r.text), std::nullopt};
 }
 

@@ -33,10 +33,15 @@ class ThreadForm : public LibraryReportDialog {
 
  private:
   int Type() const;  // 1..12
+  // The pitch: the one derived from a typed TPI at full precision while the
+  // box still shows it, else the box's number.
+  double Pitch() const;
   QComboBox *ttype_, *class_;
   QGroupBox* classFrame_;
   QLineEdit *tpi_, *pitch_, *majorDia_, *tpercent_, *wiresize_, *tle_;
   QRadioButton *external_, *internal_, *unified_, *national_;
+  double derivedPitch_ = 0;
+  QString derivedPitchText_;  // empty: the pitch box holds no derived pitch
 };
 
 }  // namespace qbx::calculators

@@ -37,9 +37,12 @@ CuttingLibrary* g_library = nullptr;
 
 using Fields = std::initializer_list<std::pair<const char*, float>>;
 
+// Beyond a billion no machine moves, and the post could not write the words.
+constexpr float kLargestValue = 1e9f;
+
 std::optional<Refusal> FirstNotFinite(Fields fields) {
   for (const auto& [control, value] : fields) {
-    if (!std::isfinite(value)) {
+    if (!(std::fabs(value) <= kLargestValue)) {
       return Refusal{control, shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kNotFinite)};
     }
   }
@@ -47,7 +50,7 @@ std::optional<Refusal> FirstNotFinite(Fields fields) {
 }
 
 std::optional<Refusal> ToolAndStep(const char* toolControl, float tool, float stepover) {
-  if (tool <= 0) return Refusal{toolControl, kToolDiameterMessage};
+  if (auto r = RequirePositive(toolControl, "Tool Diameter", tool)) return r;
   if (stepover <= 0 || stepover > tool) return Refusal{"Stepover", kStepOverMessage};
   return std::nullopt;
 }
@@ -72,7 +75,12 @@ std::optional<Refusal> CheckSpline(const SplineArgs& a) {
     return r;
   }
   if (a.tolerance <= 0) return Refusal{"Cuttol", kToleranceMessage};
-  return ClearanceAbove(a.zClear, a.zDepth);
+  // On the curve itself the tool diameter plays no part.
+  if (a.side != 0) {
+    if (auto r = RequirePositive("TDia", "Tool Diameter", a.toolDiameter)) return r;
+  }
+  if (auto r = ClearanceAbove(a.zClear, a.zDepth)) return r;
+  return RequirePositive("Feed", "Feedrate", a.feed);
 }
 
 std::optional<Refusal> CheckPocket(const PocketArgs& a) {
@@ -83,7 +91,8 @@ std::optional<Refusal> CheckPocket(const PocketArgs& a) {
   }
   if (auto r = ToolAndStep("Tdia", a.toolDiameter, a.stepover)) return r;
   if (a.toolDiameter / 2 + a.stock <= 0) return Refusal{"Stock", kToolRadiusStockMessage};
-  return ClearanceAbove(a.zClear, a.zDepth);
+  if (auto r = ClearanceAbove(a.zClear, a.zDepth)) return r;
+  return RequirePositive("Feed", "Feedrate", a.feed);
 }
 
 std::optional<Refusal> CheckBore(const BoreArgs& a) {
@@ -94,9 +103,13 @@ std::optional<Refusal> CheckBore(const BoreArgs& a) {
                                {"Feed", a.feed}, {"ZTop", a.zTop}, {"Zstep", a.zStep}})) {
     return r;
   }
+  if (auto r = RequirePositive("Radius", "Circle Radius", a.radius)) return r;
+  if (auto r = RequireNotNegative("Pilot", "Existing Pilot Hole Radius", a.pilot)) return r;
   if (auto r = ToolAndStep("Tdia", a.toolDiameter, a.stepover)) return r;
+  if (auto r = RequireNotNegative("Stock", "Stock Allowance", a.stock)) return r;
   if (a.multiPass != 0 && a.zStep == 0) return Refusal{"Zstep", kDepthStepMessage};
-  return ClearanceAbove(a.zClear, a.zDepth);
+  if (auto r = ClearanceAbove(a.zClear, a.zDepth)) return r;
+  return RequirePositive("Feed", "Feedrate", a.feed);
 }
 
 std::optional<Refusal> CheckFace(const FaceArgs& a) {
@@ -107,10 +120,16 @@ std::optional<Refusal> CheckFace(const FaceArgs& a) {
                                {"Lfeed", a.loopFeed}})) {
     return r;
   }
+  if (auto r = RequirePositive("edtd", "Tool Diameter", a.toolDiameter)) return r;
+  if (auto r = RequirePositive("Bwidth", "Width", a.width)) return r;
+  if (auto r = RequirePositive("Bheight", "Height", a.height)) return r;
   if (a.stepover <= 0 || a.stepover > a.toolDiameter) {
     return Refusal{"Stepover", kStepOverMessage};
   }
-  return ClearanceAbove(a.zClear, a.zDepth);
+  if (auto r = RequireNotNegative("Sclear", "Side Clearance", a.sideClear)) return r;
+  if (auto r = ClearanceAbove(a.zClear, a.zDepth)) return r;
+  if (auto r = RequirePositive("Feed", "Feed", a.feed)) return r;
+  return RequirePositive("Lfeed", "Loop Feed", a.loopFeed);
 }
 
 std::string StatusMessage(CuttingPath path, int32_t status) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/toolpath_outcome.h"
+#include "generators/core/field_domain.h"
 
 namespace qbx::generators {
 
@@ -66,13 +67,6 @@ class CuttingLibrary {
 CuttingLibrary& Library();
 // Installs library (not owned); null puts the real one back.
 void SetCuttingLibrary(CuttingLibrary* library);
-
-// A run refused before the library is called: the message, and the control
-// whose value is refused (the dialog puts the focus there).
-struct Refusal {
-  std::string control;
-  std::string message;
-};
 
 // The checks at OK; nullopt when the values may go to the library.
 std::optional<Refusal> CheckSpline(const SplineArgs& a);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "generators/core/counts.h"
+#include "generators/core/field_domain.h"
 #include "toolpath/toolpath_file.h"
 
 namespace qbx::generators {
@@ -100,6 +101,17 @@ std::optional<EllipseRefusal> CheckEllipsePath(const EllipsePath& p) {
   if (!(p.minorAxis > 0.0f)) {
     return EllipseRefusal{EllipseField::kMinorAxis, "The minor axis must be above 0"};
   }
+  // The arc runs from the start angle up to the end angle whichever way it
+  // is cut; an end at or before the start leaves no contour at all.
+  const double span = static_cast<double>(p.endAngle) - p.startAngle;
+  if (!(span > 0.0) || span > 360.0) {
+    return EllipseRefusal{EllipseField::kEndAngle,
+                          "End Angle must be above the Start Angle and not more than 360 degrees "
+                          "above it"};
+  }
+  if (!(p.toolDiameter > 0.0f)) {
+    return EllipseRefusal{EllipseField::kToolDiameter, GreaterThanZeroMessage("Tool Diameter")};
+  }
   const float r = SignedToolRadius(p);
   if (r < 0.0f) {
     // Inside, the offset curve crosses itself once the tool radius reaches
@@ -115,6 +127,7 @@ std::optional<EllipseRefusal> CheckEllipsePath(const EllipsePath& p) {
     return EllipseRefusal{EllipseField::kClearance,
                           "The clearance plane must be above the depth"};
   }
+  if (!(p.feed > 0.0f)) return EllipseRefusal{EllipseField::kFeed, GreaterThanZeroMessage("Feed")};
   if (CountEllipsePath(p) > shell::kRecordBudget) {
     return EllipseRefusal{EllipseField::kNone,
                           shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kOverBudget)};

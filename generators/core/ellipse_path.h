@@ -29,7 +29,9 @@ struct EllipsePath {
   bool ccw = false;
 };
 
-enum class EllipseField { kNone, kMajorAxis, kMinorAxis, kIncrement, kToolDiameter, kClearance };
+enum class EllipseField {
+  kNone, kMajorAxis, kMinorAxis, kEndAngle, kIncrement, kToolDiameter, kClearance, kFeed
+};
 
 struct EllipseRefusal {
   EllipseField field = EllipseField::kNone;  // kNone: the record budget

@@ -13,7 +13,44 @@ int Whole(double value) { return Count16(value).value_or(0); }
 
 float Radians(float degrees) { return static_cast<float>(degrees * kDegreesToRadians); }
 
+std::optional<Refusal> AtLeastOne(const char* control, const char* caption, float count) {
+  if (Whole(count) >= 1) return std::nullopt;
+  return Refusal{control, std::string(caption) + " must be at least 1"};
+}
+
+// A spacing of 0 puts every hole on the first one's spot.
+std::optional<Refusal> NotStacked(const char* control, const char* caption, float spacing,
+                                  float count) {
+  if (spacing != 0.0f || Whole(count) <= 1) return std::nullopt;
+  return Refusal{control, std::string(caption) + " must not be 0 with more than one hole"};
+}
+
 }  // namespace
+
+std::optional<Refusal> CheckGridPattern(const GridPattern& p) {
+  if (auto r = AtLeastOne("NholesX", "Number of Columns", p.columns)) return r;
+  if (auto r = AtLeastOne("NholesY", "Number of Rows", p.rows)) return r;
+  if (auto r = NotStacked("Distbetcol", "Distance Between Columns", p.columnSpacing, p.columns)) {
+    return r;
+  }
+  return NotStacked("Distbetrow", "Distance Between Rows", p.rowSpacing, p.rows);
+}
+
+std::optional<Refusal> CheckBoltCirclePattern(const BoltCirclePattern& p, bool arcOfHoles) {
+  if (auto r = AtLeastOne("Nholes", "Number of Holes", p.holes)) return r;
+  if (auto r = RequirePositive("BC_Dia", "Bolt Circle Diameter", p.diameter)) return r;
+  if (!arcOfHoles) return std::nullopt;
+  return NotStacked("Angbet", "Angle Between Holes", p.stepDegrees, p.holes);
+}
+
+std::optional<Refusal> CheckLinearPattern(const LinearPattern& p, bool byEndPoint) {
+  if (auto r = AtLeastOne("Nholes", "Number of Holes", p.holes)) return r;
+  if (p.spacing != 0.0f || Whole(p.holes) <= 1) return std::nullopt;
+  if (byEndPoint) {
+    return Refusal{"xend", "The End Point must not be the Start Point with more than one hole"};
+  }
+  return NotStacked("Distbet", "Distance Between Holes", p.spacing, p.holes);
+}
 
 HolePoint VisitGrid(const GridPattern& p, const HoleVisitor& visit) {
   const float angle = Radians(p.angleDegrees);

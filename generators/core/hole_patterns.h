@@ -6,7 +6,10 @@
 // count beyond that range gives no hole (the dialogs refuse such counts).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "generators/core/field_domain.h"
 
 namespace qbx::generators {
 
@@ -54,5 +57,13 @@ long long CountGrid(const GridPattern& p);
 long long CountBoltCircle(const BoltCirclePattern& p);
 long long CountLinear(const LinearPattern& p);
 long long CountRectangle(const RectanglePattern& p);
+
+// The checks at OK beyond whole counts and the record budget: at least one
+// hole, a bolt circle of some size, and no two holes stacked on one spot by a
+// spacing of 0 (the random holes keep their repeats). byEndPoint: the linear
+// pattern's spacing comes from its end point.
+std::optional<Refusal> CheckGridPattern(const GridPattern& p);
+std::optional<Refusal> CheckBoltCirclePattern(const BoltCirclePattern& p, bool arcOfHoles);
+std::optional<Refusal> CheckLinearPattern(const LinearPattern& p, bool byEndPoint);
 
 }  // namespace qbx::generators

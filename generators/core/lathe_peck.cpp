@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "generators/core/counts.h"
+#include "generators/core/field_domain.h"
 #include "toolpath/toolpath_file.h"
 
 namespace qbx::generators {
@@ -61,14 +62,31 @@ long long VisitLathePeck(const LathePeck& p, const LatheMoveVisitor& visit, long
 }
 
 std::optional<LathePeckRefusal> CheckLathePeck(const LathePeck& p) {
+  // The diameter and the first peck are taken by magnitude: either sign
+  // goes, 0 does not.
+  if (!(std::fabs(p.diameter) > 0.0f)) {
+    return LathePeckRefusal{LathePeckField::kDiameter, "Drill Diameter must not be 0"};
+  }
   const float angle = std::fabs(p.tipAngle);
   if (!(angle > 0.0f) || angle > 180.0f) {
     return LathePeckRefusal{LathePeckField::kTipAngle,
                             "The drill tip angle must be above 0 and not above 180 degrees"};
   }
+  if (!(std::fabs(p.firstPeck) > 0.0f)) {
+    return LathePeckRefusal{LathePeckField::kFirstPeck, "Depth of First Peck must not be 0"};
+  }
   if (!(p.minimumPeck > 0.0f)) {
     return LathePeckRefusal{LathePeckField::kMinimumPeck,
                             "The minimum depth of peck must be above 0"};
+  }
+  if (!(p.feed > 0.0f)) {
+    return LathePeckRefusal{LathePeckField::kFeed, GreaterThanZeroMessage("Feedrate")};
+  }
+  // The drill goes in toward minus Z: an end at or above the start would
+  // feed away from the work.
+  if (!(p.endZ < p.startZ)) {
+    return LathePeckRefusal{LathePeckField::kEndZ,
+                            "Ending -Z- Position must be below the Starting -Z- Position"};
   }
   if (!(std::fabs(p.clearance) > 0.0f)) {
     return LathePeckRefusal{LathePeckField::kClearance,

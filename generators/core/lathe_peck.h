@@ -29,7 +29,9 @@ struct LathePeck {
 };
 
 // Which value a refusal is about.
-enum class LathePeckField { kNone, kTipAngle, kMinimumPeck, kClearance };
+enum class LathePeckField {
+  kNone, kDiameter, kTipAngle, kFirstPeck, kMinimumPeck, kFeed, kEndZ, kClearance
+};
 
 struct LathePeckRefusal {
   LathePeckField field = LathePeckField::kNone;  // kNone: the record budget

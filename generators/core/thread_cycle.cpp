@@ -53,25 +53,44 @@ ThreadCycleDiameters ThreadCycleGeometry(const ThreadCycle& c) {
   return d;
 }
 
-std::optional<std::string> CheckThreadCycle(const ThreadCycle& c) {
-  const ThreadCycleDiameters d = ThreadCycleGeometry(c);
-  if (!(d.start > 0.0f) || !(d.end > 0.0f)) {
-    return "The thread's diameter at the start and at the end of the cycle must be above 0";
+bool WritesPassDepths(int dialect) { return dialect == 0 || dialect == 3; }
+
+std::optional<Refusal> CheckThreadCycle(const ThreadCycle& c) {
+  if (auto r = RequirePositive("edpitch", "Thread Pitch", c.pitch)) return r;
+  if (auto r = RequirePositive("edtdepth", "Thread Depth", c.depth)) return r;
+  if (auto r = RequirePositive("edFPD", "First Pass Depth", c.firstPass)) return r;
+  if (c.firstPass > c.depth) {
+    return Refusal{"edFPD", "First Pass Depth must not be above the Thread Depth"};
   }
-  if (!(d.clearance >= 0.0f)) return "The clearance diameter must not be below 0";
+  if (WritesPassDepths(c.dialect)) {
+    if (auto r = RequirePositive("edLPD", "Last Pass Depth", c.lastPass)) return r;
+    if (auto r = RequirePositive("edMPD", "Minimum Pass Depth", c.minimumPass)) return r;
+  }
+  if (c.endZ == c.startZ) return Refusal{"edendz", "End -Z- must not be the same as Start -Z-"};
+  const ThreadCycleDiameters d = ThreadCycleGeometry(c);
+  const auto clearance = [](std::string message) {
+    return Refusal{"edxclear", std::move(message)};
+  };
+  if (!(d.start > 0.0f) || !(d.end > 0.0f)) {
+    return clearance(
+        "The thread's diameter at the start and at the end of the cycle must be above 0");
+  }
+  if (!(d.clearance >= 0.0f)) return clearance("The clearance diameter must not be below 0");
   // G76 returns to the clearance diameter between passes: it must stay clear
   // of the crest (root diameter plus or minus twice the depth) all along.
   if (c.external) {
     const double crest = std::max(d.start, d.end) + 2.0 * c.depth;
     if (!(d.clearance > crest + kCrestMargin)) {
-      return "The -X- clearance does not clear the thread's crest: the tool would return "
-             "into the part";
+      return clearance(
+          "The -X- clearance does not clear the thread's crest: the tool would return into the "
+          "part");
     }
   } else {
     const double crest = std::min(d.start, d.end) - 2.0 * c.depth;
     if (!(d.clearance < crest - kCrestMargin)) {
-      return "The -X- clearance does not clear the thread's crest: the tool would return "
-             "into the part";
+      return clearance(
+          "The -X- clearance does not clear the thread's crest: the tool would return into the "
+          "part");
     }
   }
   return std::nullopt;

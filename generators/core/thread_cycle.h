@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "generators/core/field_domain.h"
+
 namespace qbx::generators {
 
 enum class ThreadCycleDialect { kNone = -1, kFanucDouble = 0, kFanucSingle, kHaasSingle, kMach3Single };
@@ -39,9 +41,12 @@ struct ThreadCycleDiameters {
 };
 ThreadCycleDiameters ThreadCycleGeometry(const ThreadCycle& c);
 
-// A message when the values would send the tool into the part or to a
-// diameter below the axis; nothing when the text may be composed.
-std::optional<std::string> CheckThreadCycle(const ThreadCycle& c);
+// Whether the dialect writes the last and minimum pass depths.
+bool WritesPassDepths(int dialect);
+
+// A refusal when a value is out of its domain or would send the tool into the
+// part or to a diameter below the axis; nothing when the text may be composed.
+std::optional<Refusal> CheckThreadCycle(const ThreadCycle& c);
 
 // The text, every line ended by CR LF.
 std::string ComposeThreadCycle(const ThreadCycle& c);

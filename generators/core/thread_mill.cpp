@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "generators/core/counts.h"
+#include "generators/core/field_domain.h"
 #include "toolpath/toolpath_file.h"
 
 namespace qbx::generators {
@@ -47,6 +48,18 @@ long long CountThreadMill(const ThreadMill& p) {
 }
 
 std::optional<ThreadMillRefusal> CheckThreadMill(const ThreadMill& p) {
+  // A tool of no size (or a negative one) would put the helix inside the
+  // thread's diameter, internal or external alike.
+  if (!(p.toolDiameter > 0.0f)) {
+    return ThreadMillRefusal{ThreadMillField::kToolDiameter, GreaterThanZeroMessage("Tool Diameter")};
+  }
+  if (!(p.diameter > 0.0f)) {
+    return ThreadMillRefusal{ThreadMillField::kDiameter,
+                             GreaterThanZeroMessage(p.internal ? "Major Diameter" : "Minor Diameter")};
+  }
+  if (!(p.pitch > 0.0)) {
+    return ThreadMillRefusal{ThreadMillField::kPitch, GreaterThanZeroMessage("Thread Pitch")};
+  }
   if (p.internal && !(p.toolDiameter < p.diameter)) {
     return ThreadMillRefusal{ThreadMillField::kToolDiameter,
                              "The tool diameter must be below the diameter of an internal thread"};
@@ -59,6 +72,9 @@ std::optional<ThreadMillRefusal> CheckThreadMill(const ThreadMill& p) {
     return ThreadMillRefusal{ThreadMillField::kStep,
                              "The angular step is too small: more than 32767 steps per turn"};
   }
+  if (ThreadTurns(p.threads) < 1) {
+    return ThreadMillRefusal{ThreadMillField::kThreads, "Number of Threads must be at least 1"};
+  }
   if (ThreadTurns(p.threads) > kMaxCount) {
     return ThreadMillRefusal{ThreadMillField::kThreads,
                              "The number of threads must not be above 32767"};
@@ -66,6 +82,9 @@ std::optional<ThreadMillRefusal> CheckThreadMill(const ThreadMill& p) {
   if (!(p.clearance > p.firstZ)) {
     return ThreadMillRefusal{ThreadMillField::kClearance,
                              "The clearance plane must be above the -Z- of the first thread"};
+  }
+  if (!(p.feed > 0.0f)) {
+    return ThreadMillRefusal{ThreadMillField::kFeed, GreaterThanZeroMessage("Feed Rate")};
   }
   if (CountThreadMill(p) > shell::kRecordBudget) {
     return ThreadMillRefusal{ThreadMillField::kNone,

@@ -27,7 +27,9 @@ struct ThreadMill {
   bool clockwise = true;   // the "Mill Clockwise" box as it stands
 };
 
-enum class ThreadMillField { kNone, kToolDiameter, kStep, kThreads, kClearance };
+enum class ThreadMillField {
+  kNone, kToolDiameter, kDiameter, kPitch, kStep, kThreads, kClearance, kFeed
+};
 
 struct ThreadMillRefusal {
   ThreadMillField field = ThreadMillField::kNone;  // kNone: the record budget

@@ -23,6 +23,7 @@
 #include "core/program_state.h"
 #include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/generator_openers.h"
+#include "generators/ui/point_grid_editor.h"
 #include "toolpath/toolpath_file.h"
 #include "ui/prompter.h"
 #include "ui/wait_box.h"
@@ -376,6 +377,18 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
       {"Millfacing", "Stepover", "0", kStepOverMessage},
       {"Millfacing", "Stepover", "1.6", kStepOverMessage},
       {"Millfacing", "Zclear", "-0.5", kClearanceMessage},
+      // Slips that would gouge or post a feed every control refuses.
+      {"CutSplinefrm", "TDia", "-0.5", kToolDiameterMessage},  // with Cutter Left
+      {"CutSplinefrm", "Feed", "0", "Feedrate must be greater than 0"},
+      {"Pocket", "Feed", "-5", "Feedrate must be greater than 0"},
+      {"CPocket", "Radius", "0", "Circle Radius must be greater than 0"},
+      {"CPocket", "Pilot", "-0.1", "Existing Pilot Hole Radius must not be below 0"},
+      {"CPocket", "Stock", "-0.1", "Stock Allowance must not be below 0"},
+      {"CPocket", "Feed", "0", "Feedrate must be greater than 0"},
+      {"Millfacing", "edtd", "0", kToolDiameterMessage},
+      {"Millfacing", "Bheight", "-4", "Height must be greater than 0"},
+      {"Millfacing", "Sclear", "-1", "Side Clearance must not be below 0"},
+      {"Millfacing", "Lfeed", "0", "Loop Feed must be greater than 0"},
   };
   for (const Row& row : rows) {
     const std::string form = row.form;
@@ -388,6 +401,11 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
     if (form == "CPocket" && std::string(row.field) == "Zstep") {
       Child<QCheckBox>(dialog.get(), "Bmulti")->click();
     }
+    if (form == "CutSplinefrm" && std::string(row.field) == "TDia") {
+      Child<QRadioButton>(dialog.get(), "BcutLeft")->click();
+    }
+    // Points in every row, so that only the row's field is refused.
+    if (auto* editor = dialog->findChild<PointGridEditor*>()) editor->LoadSamplePoints();
     auto* box = Child<QLineEdit>(dialog.get(), row.field);
     // Typed but not left: the count check of the field itself has not run.
     box->setText(QString::fromLatin1(row.text));

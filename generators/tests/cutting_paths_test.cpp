@@ -106,6 +106,9 @@ TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
        "Zstep", kDepthStepMessage},
       {"bore pilot not finite", [] { auto a = DesignBore(); a.pilot = std::nanf(""); return CheckBore(a); },
        "Pilot", outOfRange.c_str()},
+      // Finite, but beyond what any post can write.
+      {"face base 1e30", [] { auto a = DesignFace(); a.baseX = 1e30f; return CheckFace(a); },
+       "BaseX", outOfRange.c_str()},
       {"bore clearance at depth", [] { auto a = DesignBore(); a.zClear = -0.5f; return CheckBore(a); },
        "Zclear", kClearanceMessage},
       {"face stepover beyond the tool", [] { auto a = DesignFace(); a.stepover = 2; return CheckFace(a); },
@@ -114,6 +117,38 @@ TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
        "Stepover", kStepOverMessage},
       {"face clearance below depth", [] { auto a = DesignFace(); a.zClear = -0.6f; return CheckFace(a); },
        "Zclear", kClearanceMessage},
+      // Typing slips that would gouge or post a feed a control refuses.
+      {"spline cutter left, tool negative",
+       [] { auto a = DesignSpline(); a.side = 1; a.toolDiameter = -0.5f; return CheckSpline(a); },
+       "TDia", kToolDiameterMessage},
+      {"spline cutter right, tool 0",
+       [] { auto a = DesignSpline(); a.side = 2; a.toolDiameter = 0; return CheckSpline(a); },
+       "TDia", kToolDiameterMessage},
+      {"spline feed 0", [] { auto a = DesignSpline(); a.feed = 0; return CheckSpline(a); },
+       "Feed", "Feedrate must be greater than 0"},
+      {"pocket feed negative", [] { auto a = DesignPocket(); a.feed = -5; return CheckPocket(a); },
+       "Feed", "Feedrate must be greater than 0"},
+      {"bore radius 0", [] { auto a = DesignBore(); a.radius = 0; return CheckBore(a); },
+       "Radius", "Circle Radius must be greater than 0"},
+      {"bore pilot negative", [] { auto a = DesignBore(); a.pilot = -0.1f; return CheckBore(a); },
+       "Pilot", "Existing Pilot Hole Radius must not be below 0"},
+      {"bore stock negative", [] { auto a = DesignBore(); a.stock = -0.01f; return CheckBore(a); },
+       "Stock", "Stock Allowance must not be below 0"},
+      {"bore feed 0", [] { auto a = DesignBore(); a.feed = 0; return CheckBore(a); },
+       "Feed", "Feedrate must be greater than 0"},
+      {"face tool 0, not the stepover's message",
+       [] { auto a = DesignFace(); a.toolDiameter = 0; return CheckFace(a); },
+       "edtd", kToolDiameterMessage},
+      {"face width 0", [] { auto a = DesignFace(); a.width = 0; return CheckFace(a); },
+       "Bwidth", "Width must be greater than 0"},
+      {"face height negative", [] { auto a = DesignFace(); a.height = -4; return CheckFace(a); },
+       "Bheight", "Height must be greater than 0"},
+      {"face side clearance negative", [] { auto a = DesignFace(); a.sideClear = -1; return CheckFace(a); },
+       "Sclear", "Side Clearance must not be below 0"},
+      {"face feed 0", [] { auto a = DesignFace(); a.feed = 0; return CheckFace(a); },
+       "Feed", "Feed must be greater than 0"},
+      {"face loop feed negative", [] { auto a = DesignFace(); a.loopFeed = -50; return CheckFace(a); },
+       "Lfeed", "Loop Feed must be greater than 0"},
   };
   for (const Row& row : rows) {
     const auto refusal = row.check();
@@ -121,6 +156,15 @@ TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
     EXPECT_EQ(refusal->control, row.control) << row.what;
     EXPECT_EQ(refusal->message, row.message) << row.what;
   }
+  // On the curve itself the tool diameter is not used; a side clearance of 0
+  // and a pilot of 0 are sound.
+  SplineArgs onCurve = DesignSpline();
+  onCurve.side = 0;
+  onCurve.toolDiameter = -0.5f;
+  EXPECT_FALSE(CheckSpline(onCurve));
+  FaceArgs touching = DesignFace();
+  touching.sideClear = 0;
+  EXPECT_FALSE(CheckFace(touching));
   // A depth step of 0 is no matter while the single depth is cut.
   BoreArgs single = DesignBore();
   single.zStep = 0;

@@ -211,12 +211,16 @@ TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
     const char* peck;
     const char* message;
     const char* focus;
+    const char* feed = "5.0";
   };
   const Case cases[] = {
       {true, "-0.5", "0.1", "0", "Deep Drill Peck Depth must be greater than 0", "Zpeck"},
       {true, "-0.5", "0.1", "-0.2", "Deep Drill Peck Depth must be greater than 0", "Zpeck"},
       {false, "0.5", "0.1", "0.25", "-Z- Depth to Drill must be below the -R- Clearance Plane", "Zdepth"},
       {true, "0.1", "0.1", "0.25", "-Z- Depth to Drill must be below the -R- Clearance Plane", "Zdepth"},
+      // F0 stops every control; a cleared box is refused by the field itself.
+      {false, "-0.5", "0.1", "0.25", "Feedrate must be greater than 0", "Feed", "0"},
+      {true, "-0.5", "0.1", "0.25", "Feedrate must be greater than 0", "Feed", "-5"},
   };
   for (const Case& c : cases) {
     prompter_ = shell::ScriptedPrompter();
@@ -228,6 +232,7 @@ TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
     Child<QLineEdit>(&info, "Zdepth")->setText(c.depth);
     Child<QLineEdit>(&info, "Zclear")->setText(c.clear);
     Child<QLineEdit>(&info, "Zpeck")->setText(c.peck);
+    Child<QLineEdit>(&info, "Feed")->setText(c.feed);
     shell::Program().DialogOK = 0;
     Child<QPushButton>(&info, "Bok")->click();
     ASSERT_EQ(Messages().size(), 1u) << c.message;
@@ -367,11 +372,21 @@ TEST_F(GeneratorWindows, RandomHolesSetDialogOkOnlyAtTheEnd) {
   shell::SetDrillingDialogHook([] { return int16_t{-1}; });
   shell::Program().DrillParams = {-0.5f, 0.1f, 0.25f, 5.0f, 81};
   shell::Program().DialogOK = 0;
+  // Empty cells would drill at 0, 0: refused, nothing written, no post.
+  const std::string before = Text();
+  Child<QPushButton>(ran.get(), "Bok")->click();
+  EXPECT_TRUE(ran->isVisible());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), "Point 1 has no -X- value");
+  EXPECT_EQ(seenByPost, 1);
+  EXPECT_EQ(Text(), before);
+  ran->Editor().LoadSamplePoints();
   Child<QPushButton>(ran.get(), "Bok")->click();
   EXPECT_EQ(seenByPost, 0);
   EXPECT_EQ(shell::Program().DialogOK, -1);
-  EXPECT_EQ(Text(), " 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n"
-                    " 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n80 0.0 0.0 -0.5 5.0\r\n-999.0\r\n");
+  EXPECT_EQ(Text(), " 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n 81 0.0 4.5 -0.5 5.0 0.1 0.25\r\n"
+                    " 81 6.0 5.75 -0.5 5.0 0.1 0.25\r\n 81 4.0 0.0 -0.5 5.0 0.1 0.25\r\n"
+                    "80 4.0 0.0 -0.5 5.0\r\n-999.0\r\n");
   // A count outside the limits left in the field never reaches the writer.
   prompter_ = shell::ScriptedPrompter();
   ran->show();
@@ -380,7 +395,7 @@ TEST_F(GeneratorWindows, RandomHolesSetDialogOkOnlyAtTheEnd) {
   EXPECT_TRUE(ran->isVisible());
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), "Number of Points must be between 1 and 100");
-  EXPECT_EQ(ran->Editor().Grid()->rowCount(), 4);
+  EXPECT_EQ(ran->Editor().Grid()->rowCount(), 5);
 }
 
 }  // namespace

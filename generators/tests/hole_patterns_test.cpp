@@ -1,5 +1,6 @@
 // The hole writers, byte for byte. Expected lines come from the worked
 // examples and from the patterns' geometry worked out by hand (6 decimals).
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -223,6 +224,53 @@ TEST(RectanglePattern, SmallCountsAndAngle) {
         << c.name;
     EXPECT_EQ(f.Text(), Expected(c.holes, c.holes.back())) << c.name;
     EXPECT_EQ(CountRectangle(c.p), static_cast<long long>(c.holes.size())) << c.name;
+  }
+}
+
+TEST(PatternChecks, NoHoleOrHolesStackedOnOneSpotAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<std::optional<Refusal>()> check;
+    const char* control;  // nullptr: accepted
+  };
+  const auto grid = [](float cols, float rows, float dc, float dr) {
+    return [=] { return CheckGridPattern({0, 0, cols, rows, dc, dr, 0}); };
+  };
+  const auto bolt = [](float n, float dia, float step, bool arc) {
+    return [=] { return CheckBoltCirclePattern({n, dia, 0, 0, 0, step, -1}, arc); };
+  };
+  const auto linear = [](float n, float spacing, bool byEnd) {
+    return [=] { return CheckLinearPattern({n, 0, 0, 0, spacing}, byEnd); };
+  };
+  const Case cases[] = {
+      {"grid defaults", grid(8, 8, 0.5f, 1), nullptr},
+      {"grid of 0 columns", grid(0, 8, 0.5f, 1), "NholesX"},
+      {"grid of negative rows", grid(8, -2, 0.5f, 1), "NholesY"},
+      {"grid columns stacked", grid(3, 3, 0, 1), "Distbetcol"},
+      {"grid rows stacked", grid(3, 3, 0.5f, 0), "Distbetrow"},
+      {"grid one column at spacing 0", grid(1, 3, 0, 1), nullptr},
+      {"grid one row at spacing 0", grid(3, 1, 0.5f, 0), nullptr},
+      {"bolt circle defaults", bolt(8, 2, 45, false), nullptr},
+      {"bolt circle of 0 holes", bolt(0, 2, 45, false), "Nholes"},
+      {"bolt circle diameter 0", bolt(8, 0, 45, false), "BC_Dia"},
+      {"bolt circle diameter negative", bolt(8, -2, 45, false), "BC_Dia"},
+      {"arc of holes 0 degrees apart", bolt(3, 2, 0, true), "Angbet"},
+      {"one hole on an arc 0 degrees apart", bolt(1, 2, 0, true), nullptr},
+      {"linear of 0 holes", linear(0, 0.5f, false), "Nholes"},
+      {"linear at distance 0", linear(4, 0, false), "Distbet"},
+      {"linear end on the start", linear(4, 0, true), "xend"},
+      {"linear one hole, end on the start", linear(1, 0, true), nullptr},
+      {"linear negative distance", linear(4, -0.5f, false), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto refusal = c.check();
+    if (c.control == nullptr) {
+      EXPECT_FALSE(refusal.has_value()) << (refusal ? refusal->message : "");
+    } else {
+      ASSERT_TRUE(refusal.has_value());
+      EXPECT_EQ(refusal->control, c.control);
+    }
   }
 }
 

@@ -136,6 +136,13 @@ TEST(LathePeck, RefusesValuesThatNeverEndOrCutTheWrongWay) {
       {"tip 0", [](LathePeck& p) { p.tipAngle = 0; }, LathePeckField::kTipAngle},
       {"tip above 180", [](LathePeck& p) { p.tipAngle = 181; }, LathePeckField::kTipAngle},
       {"clearance 0", [](LathePeck& p) { p.clearance = 0; }, LathePeckField::kClearance},
+      {"diameter 0", [](LathePeck& p) { p.diameter = 0; }, LathePeckField::kDiameter},
+      {"first peck 0", [](LathePeck& p) { p.firstPeck = 0; }, LathePeckField::kFirstPeck},
+      {"feed 0", [](LathePeck& p) { p.feed = 0; }, LathePeckField::kFeed},
+      {"feed negative", [](LathePeck& p) { p.feed = -0.005f; }, LathePeckField::kFeed},
+      // Start 0, end 2: the drill would feed away from the work to +1.7.
+      {"end above the start", [](LathePeck& p) { p.endZ = 2; }, LathePeckField::kEndZ},
+      {"end at the start", [](LathePeck& p) { p.endZ = 0; }, LathePeckField::kEndZ},
       {"over budget", [](LathePeck& p) { p.minimumPeck = 1e-6f; p.endZ = -100; }, LathePeckField::kNone},
       {"peck lost in rounding", [](LathePeck& p) { p.minimumPeck = 1e-9f; p.startZ = 1000; p.endZ = 0; p.firstPeck = 1; p.reduction = 100; }, LathePeckField::kNone},
   };
@@ -150,6 +157,13 @@ TEST(LathePeck, RefusesValuesThatNeverEndOrCutTheWrongWay) {
   LathePeck flat;
   flat.tipAngle = 180;
   EXPECT_FALSE(CheckLathePeck(flat).has_value());
+  // The folded fields take either sign.
+  LathePeck folded;
+  folded.diameter = -1.0f;
+  folded.tipAngle = -118.0f;
+  folded.firstPeck = -0.75f;
+  folded.clearance = -0.1f;
+  EXPECT_FALSE(CheckLathePeck(folded).has_value());
   EXPECT_FALSE(CheckLathePeck(LathePeck{}).has_value());
 }
 
@@ -250,7 +264,16 @@ TEST(Ellipse, Refusals) {
       // min(A,B)^2/max(A,B) = 0.75^2/1.5 = 0.375
       {"inside at the curvature", [](EllipsePath& p) { p.inside = true; p.toolDiameter = 0.75f; }, EllipseField::kToolDiameter},
       {"clearance at depth", [](EllipsePath& p) { p.clearance = -0.5f; }, EllipseField::kClearance},
-      {"over budget", [](EllipsePath& p) { p.increment = 1e-4f; p.endAngle = 1e5f; }, EllipseField::kNone},
+      // A negative tool puts the cutter inside the outline it should clear.
+      {"tool negative", [](EllipsePath& p) { p.toolDiameter = -0.5f; }, EllipseField::kToolDiameter},
+      {"tool 0", [](EllipsePath& p) { p.toolDiameter = 0; }, EllipseField::kToolDiameter},
+      {"tool negative inside", [](EllipsePath& p) { p.inside = true; p.toolDiameter = -0.5f; }, EllipseField::kToolDiameter},
+      {"feed 0", [](EllipsePath& p) { p.feed = 0; }, EllipseField::kFeed},
+      {"end before start", [](EllipsePath& p) { p.startAngle = 270; p.endAngle = 90; }, EllipseField::kEndAngle},
+      {"end before start ccw", [](EllipsePath& p) { p.ccw = true; p.startAngle = 270; p.endAngle = 90; }, EllipseField::kEndAngle},
+      {"end at start", [](EllipsePath& p) { p.startAngle = 90; p.endAngle = 90; }, EllipseField::kEndAngle},
+      {"more than a turn", [](EllipsePath& p) { p.startAngle = -10; p.endAngle = 360.5f; }, EllipseField::kEndAngle},
+      {"over budget", [](EllipsePath& p) { p.increment = 1e-4f; }, EllipseField::kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -357,6 +380,15 @@ TEST(ThreadMill, Refusals) {
       {"threads beyond 32767", [](ThreadMill& p) { p.threads = 40000; }, ThreadMillField::kThreads},
       {"clearance at first Z", [](ThreadMill& p) { p.clearance = 0; }, ThreadMillField::kClearance},
       {"over budget", [](ThreadMill& p) { p.step = 0.02f; p.threads = 200; }, ThreadMillField::kNone},
+      // Helix at radius 0.75 in a 1.0 hole: the cutter would remove the thread.
+      {"tool negative", [](ThreadMill& p) { p.toolDiameter = -0.5f; }, ThreadMillField::kToolDiameter},
+      {"tool negative external", [](ThreadMill& p) { p.internal = false; p.toolDiameter = -0.5f; }, ThreadMillField::kToolDiameter},
+      {"tool 0 external", [](ThreadMill& p) { p.internal = false; p.toolDiameter = 0; }, ThreadMillField::kToolDiameter},
+      {"diameter 0", [](ThreadMill& p) { p.diameter = 0; }, ThreadMillField::kDiameter},
+      {"pitch 0: flat circles", [](ThreadMill& p) { p.pitch = 0; }, ThreadMillField::kPitch},
+      {"pitch negative: climbs", [](ThreadMill& p) { p.pitch = -0.0625; }, ThreadMillField::kPitch},
+      {"no turn", [](ThreadMill& p) { p.threads = 0.9f; }, ThreadMillField::kThreads},
+      {"feed 0", [](ThreadMill& p) { p.feed = 0; }, ThreadMillField::kFeed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -370,6 +402,9 @@ TEST(ThreadMill, Refusals) {
   ext.internal = false;
   ext.toolDiameter = 2.0f;  // outside, a wide tool is fine
   EXPECT_FALSE(CheckThreadMill(ext).has_value());
+  ThreadMill one;
+  one.threads = 1;
+  EXPECT_FALSE(CheckThreadMill(one).has_value());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The lathe peck drilling, ellipse, thread milling and thread cycle dialogs
 // offscreen: the run and its refusals, the close box, the handlers of the
 // thread dialogs' boxes and buttons.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "core/program_state.h"
 #include "generators/ui/ellipse_dialog.h"
 #include "generators/ui/generator_openers.h"
+#include "generators/ui/hole_dialogs.h"
 #include "generators/ui/lathe_drill_dialog.h"
 #include "generators/ui/thread_cycle_dialog.h"
 #include "generators/ui/thread_mill_dialog.h"
@@ -87,6 +89,71 @@ TEST_F(MotionWindows, EachRunWritesThenPostsAndRefusesBadValuesWithTheDialogOpen
     EXPECT_EQ(shell::Program().DialogOK, -1);
     EXPECT_TRUE(Text().starts_with(c.firstLine)) << Text().substr(0, 40);
     EXPECT_TRUE(Text().ends_with("-999.0\r\n"));
+  }
+}
+
+// Each field's domain at Ok, reached by Return in the field itself: the
+// field's message, the focus on it, nothing written and no post window.
+TEST_F(MotionWindows, FieldDomainsAreRefusedOnReturnInTheField) {
+  struct Case {
+    std::function<GeneratorDialog*()> make;
+    const char* before;  // a field left first, "name=text", or empty
+    const char* field;
+    const char* typed;
+    const char* message;
+  };
+  const auto ellipse = [] { return new EllipseForm; };
+  const auto thread = [] { return new TmillForm; };
+  const auto lathe = [] { return new DrillLathe; };
+  const Case cases[] = {
+      {ellipse, "", "TD", "-0.5", "Tool Diameter must be greater than 0"},
+      {ellipse, "", "Feed", "0", "Feed must be greater than 0"},
+      {ellipse, "StartAng=270", "EndAng", "90",
+       "End Angle must be above the Start Angle and not more than 360 degrees above it"},
+      {thread, "", "Tdia", "-0.5", "Tool Diameter must be greater than 0"},
+      {thread, "Cbinternal", "Tdia", "0", "Tool Diameter must be greater than 0"},
+      {thread, "", "Pitch", "0", "Thread Pitch must be greater than 0"},
+      {thread, "", "nthrds", "0", "Number of Threads must be at least 1"},
+      {thread, "", "Feed", "-5", "Feed Rate must be greater than 0"},
+      {lathe, "", "EZ", "2", "Ending -Z- Position must be below the Starting -Z- Position"},
+      {lathe, "", "dfeed", "0", "Feedrate must be greater than 0"},
+      {lathe, "", "Drilld", "0", "Drill Diameter must not be 0"},
+      {[] { return new DrillBC; }, "", "Nholes", "0", "Number of Holes must be at least 1"},
+      {[] { return new DrillBC; }, "", "BC_Dia", "0", "Bolt Circle Diameter must be greater than 0"},
+      {[] { return new DrillGrid; }, "", "Distbetcol", "0",
+       "Distance Between Columns must not be 0 with more than one hole"},
+      {[] { return new Drilllin; }, "", "xend", "0",
+       "The End Point must not be the Start Point with more than one hole"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.typed);
+    std::ofstream(kFile, std::ios::binary) << "old\r\n";
+    prompter_ = shell::ScriptedPrompter();
+    posts_ = 0;
+    std::unique_ptr<GeneratorDialog> dialog(c.make());
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    QApplication::processEvents();
+    const std::string before = c.before;
+    if (before.find('=') != std::string::npos) {
+      const auto eq = before.find('=');
+      Leave(Child<QLineEdit>(dialog.get(), before.substr(0, eq).c_str()),
+            QString::fromStdString(before.substr(eq + 1)));
+    } else if (!before.empty()) {
+      Child<QAbstractButton>(dialog.get(), before.c_str())->click();
+    }
+    auto* box = Child<QLineEdit>(dialog.get(), c.field);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], c.message);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(posts_, 0);
+    EXPECT_EQ(Text(), "old\r\n");
   }
 }
 
@@ -234,6 +301,26 @@ TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_TRUE(form->isVisible());
   Leave(clear, "0.1");
+  // Out of their domains: the field's message, the focus on it.
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* good;
+    const char* message;
+  } domains[] = {
+      {"edpitch", "0", "0.0625", "Thread Pitch must be greater than 0"},
+      {"edFPD", "0.05", "0.012", "First Pass Depth must not be above the Thread Depth"},
+      {"edendz", "0", "-1.25", "End -Z- must not be the same as Start -Z-"},
+  };
+  for (const auto& d : domains) {
+    auto* box = Child<QLineEdit>(form.get(), d.field);
+    Leave(box, d.typed);
+    Child<QPushButton>(form.get(), "BOK")->click();
+    EXPECT_EQ(Messages().back(), d.message);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box) << d.field;
+    Leave(box, d.good);
+  }
   QString shown;
   WhenModal([&shown](QWidget* w) {
     ASSERT_EQ(w->objectName(), "ResultsForm");
@@ -249,13 +336,13 @@ TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
   // Metric: the Q words in 0.001 mm.
   shell::Program().MetricUnits = -1;
   form->show();
-  Leave(Child<QLineEdit>(form.get(), "edFPD"), "0.3");
+  Leave(Child<QLineEdit>(form.get(), "edFPD"), "0.03");
   WhenModal([&shown](QWidget* w) {
     shown = qobject_cast<shell::ResultsForm*>(w)->Text();
     w->close();
   });
   Child<QPushButton>(form.get(), "BOK")->click();
-  EXPECT_TRUE(shown.contains(" Q300 F")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(" Q30 F")) << shown.toStdString();
 }
 
 }  // namespace

@@ -81,6 +81,11 @@ TEST_P(PointGrid, NewEditorShowsThreeNumberedEmptyRows) {
   EXPECT_EQ(Cell(0, 2), "-Y-");
   EXPECT_EQ(Cell(3, 0), "3");
   EXPECT_EQ(editor_->PointText(), "0.0,0.0,0.0,0.0,0.0,0.0,");
+  // The edit line shows the empty first cell: Enter there puts no 0.0 into it.
+  EXPECT_EQ(Edit()->text(), "");
+  Edit()->setFocus();
+  QTest::keyClick(Edit(), Qt::Key_Return);
+  EXPECT_EQ(Cell(1, 1), "");
   EXPECT_EQ(editor_->findChild<QPushButton*>("edok")->text(), QString(QChar(0x2713)));
   EXPECT_EQ(editor_->findChild<QPushButton*>("edcancel")->text(), "X");
 }
@@ -160,6 +165,38 @@ TEST_P(PointGrid, DoubleClickOnTheCountLoadsTheSamples) {
   EXPECT_EQ(editor_->CountField()->text(), "4");
   EXPECT_EQ(Grid()->rowCount(), 5);
   EXPECT_EQ(editor_->PointText(), GetParam().samples);
+}
+
+// An empty cell would become a point at 0, 0: it is refused by name, the
+// first empty cell selected; a refused entry leaves its cell empty; a typed
+// 0 is a value.
+TEST_P(PointGrid, EmptyCellsAreRefusedByRowAndAxis) {
+  SetCount("3");
+  Enter(1, 1, "1");
+  Enter(1, 2, "2");
+  Enter(2, 1, "0");
+  Enter(2, 2, "a,b");  // refused: the cell stays empty
+  EXPECT_EQ(Cell(2, 2), "");
+  prompter_.ClearCalls();
+  EXPECT_FALSE(editor_->CheckCellsFilled());
+  auto messages = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Point 2 has no -Y- value");
+  EXPECT_EQ(Grid()->currentRow(), 2);
+  EXPECT_EQ(Grid()->currentColumn(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), Grid());
+  Enter(2, 2, "0");
+  Enter(3, 1, "4");
+  prompter_.ClearCalls();
+  EXPECT_FALSE(editor_->CheckCellsFilled());
+  messages = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Point 3 has no -Y- value");
+  Enter(3, 2, "5");
+  prompter_.ClearCalls();
+  EXPECT_TRUE(editor_->CheckCellsFilled());
+  EXPECT_TRUE(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).empty());
+  EXPECT_EQ(editor_->PointText(), "1.0,2.0,0.0,0.0,4.0,5.0,");
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, PointGrid, ::testing::ValuesIn(kMembers));

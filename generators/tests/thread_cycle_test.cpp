@@ -138,6 +138,40 @@ TEST(ThreadCycleCheck, RefusesDiametersThatReachTheAxisOrTheCrest) {
   }
 }
 
+TEST(ThreadCycleCheck, DomainsNameTheField) {
+  struct Case {
+    const char* name;
+    void (*change)(ThreadCycle&);
+    const char* control;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"pitch 0", [](ThreadCycle& c) { c.pitch = 0; }, "edpitch"},
+      {"depth negative", [](ThreadCycle& c) { c.depth = -0.0383f; }, "edtdepth"},
+      {"first pass 0", [](ThreadCycle& c) { c.firstPass = 0; }, "edFPD"},
+      {"first pass deeper than the thread", [](ThreadCycle& c) { c.firstPass = 0.04f; }, "edFPD"},
+      {"first pass the whole depth", [](ThreadCycle& c) { c.firstPass = 0.0383f; }, nullptr},
+      {"minimum pass 0, double line", [](ThreadCycle& c) { c.minimumPass = 0; }, "edMPD"},
+      {"last pass 0, double line", [](ThreadCycle& c) { c.lastPass = 0; }, "edLPD"},
+      {"last pass 0, Mach3", [](ThreadCycle& c) { c.dialect = 3; c.lastPass = 0; }, "edLPD"},
+      // The single line cycles write neither pass depth.
+      {"last pass 0, Haas", [](ThreadCycle& c) { c.dialect = 2; c.lastPass = 0; c.minimumPass = 0; }, nullptr},
+      {"end at the start", [](ThreadCycle& c) { c.endZ = 0; }, "edendz"},
+      {"clearance 0", [](ThreadCycle& c) { c.xClearance = 0; }, "edxclear"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreadCycle t;
+    c.change(t);
+    const auto refusal = CheckThreadCycle(t);
+    if (c.control == nullptr) {
+      EXPECT_FALSE(refusal.has_value());
+    } else {
+      ASSERT_TRUE(refusal.has_value());
+      EXPECT_EQ(refusal->control, c.control);
+    }
+  }
+}
+
 TEST(ThreadCycleDepth, HandbookValues) {
   // ASME B1.1: 0.61343 P external, 0.54127 P internal; ISO 68-1: 5/8 H.
   struct Case {

@@ -50,16 +50,6 @@ void Show(const std::string& message) {
 
 // ----- the shared part -----
 
-bool LibraryPathDialog::Accepted(const std::optional<Refusal>& refusal) {
-  if (!refusal) return true;
-  Show(refusal->message);
-  if (auto* box = findChild<QLineEdit*>(QString::fromStdString(refusal->control))) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-  }
-  return false;
-}
-
 void LibraryPathDialog::CloseAsOk() { Ok(); }
 
 bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
@@ -134,7 +124,9 @@ SplineArgs CutSplinefrm::Args() const {
 
 // A count outside the limits never reaches the library: the count field is
 // left once more, with the member's message when it is refused.
-bool CutSplinefrm::CheckAtOk() { return editor_->CommitCount() && Accepted(CheckSpline(Args())); }
+bool CutSplinefrm::CheckAtOk() {
+  return editor_->CommitCount() && editor_->CheckCellsFilled() && Accepted(CheckSpline(Args()));
+}
 
 void CutSplinefrm::Proceed() {
   const SplineArgs args = Args();
@@ -199,7 +191,9 @@ PocketArgs Pocket::Args() const {
   return a;
 }
 
-bool Pocket::CheckAtOk() { return editor_->CommitCount() && Accepted(CheckPocket(Args())); }
+bool Pocket::CheckAtOk() {
+  return editor_->CommitCount() && editor_->CheckCellsFilled() && Accepted(CheckPocket(Args()));
+}
 
 AfterRun RunPolyPocket(const Pocket& dialog) {
   if (shell::Program().DialogOK != -1) return AfterRun::kUnload;

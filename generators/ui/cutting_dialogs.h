@@ -30,8 +30,6 @@ class LibraryPathDialog : public GeneratorDialog {
  protected:
   // Not used: Proceed calls the library.
   shell::GeneratorRun TakeRun() override { return {}; }
-  // True when there is no refusal; else its message, the focus on its field.
-  bool Accepted(const std::optional<Refusal>& refusal);
   // Closes the dialog as OK: DialogOK -1, hidden.
   void CloseAsOk();
 };

@@ -18,8 +18,9 @@ Drillran::Drillran(QWidget* parent)
 }
 
 // A count outside the limits never reaches the writer: the count field is
-// left once more, with the member's message when it is refused.
-bool Drillran::CheckAtOk() { return editor_->CommitCount(); }
+// left once more, with the member's message when it is refused. An empty
+// cell is refused too: it would drill a hole at 0, 0.
+bool Drillran::CheckAtOk() { return editor_->CommitCount() && editor_->CheckCellsFilled(); }
 
 shell::GeneratorRun Drillran::TakeRun() {
   shell::GeneratorRun run;

@@ -134,6 +134,8 @@ bool EllipseForm::CheckAtOk() {
     case EllipseField::kIncrement: box = inc_; break;
     case EllipseField::kToolDiameter: box = td_; break;
     case EllipseField::kClearance: box = zclear_; break;
+    case EllipseField::kEndAngle: box = end_; break;
+    case EllipseField::kFeed: box = feed_; break;
     case EllipseField::kNone: break;
   }
   if (box != nullptr) {

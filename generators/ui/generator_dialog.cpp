@@ -98,6 +98,21 @@ bool GeneratorDialog::CheckBudget(long long records) {
   return false;
 }
 
+bool GeneratorDialog::Accepted(const std::optional<Refusal>& refusal) {
+  if (!refusal) return true;
+  ShowRefusal(this, *refusal);
+  return false;
+}
+
+void ShowRefusal(QWidget* dialog, const Refusal& refusal) {
+  shell::Prompt().Message(QString::fromStdString(refusal.message), shell::MessageButtons::Ok,
+                          shell::MessageIcon::Exclamation);
+  if (auto* box = dialog->findChild<QLineEdit*>(QString::fromStdString(refusal.control))) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+  }
+}
+
 void GeneratorDialog::CloseBoxPressed() {
   Cancel();
   deleteLater();

@@ -12,10 +12,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/toolpath_outcome.h"
+#include "generators/core/field_domain.h"
 #include "ui/dialog_base.h"
 #include "ui/generator_run.h"
 
@@ -67,6 +69,8 @@ class GeneratorDialog : public shell::DialogBase {
   bool CheckWholeCount(QLineEdit* box);
   // Refuses a hole count beyond the record budget.
   bool CheckBudget(long long records);
+  // True when there is no refusal; else its message, the focus on its field.
+  bool Accepted(const std::optional<Refusal>& refusal);
 
   void CloseBoxPressed() override;
 
@@ -74,6 +78,10 @@ class GeneratorDialog : public shell::DialogBase {
   QPushButton* ok_ = nullptr;
   std::vector<std::pair<QPointer<QLineEdit>, QString>> captions_;
 };
+
+// Shows a refusal's message and puts the focus on its field, a child of
+// dialog named by the refusal's control.
+void ShowRefusal(QWidget* dialog, const Refusal& refusal);
 
 // Shows the single modeless instance of T (made at the first call, or again
 // after its close box unloaded it) and brings it to the front.

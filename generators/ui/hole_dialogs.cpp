@@ -81,7 +81,9 @@ bool DrillGrid::CheckAtOk() {
   GridPattern p;
   p.columns = Single(columns_);
   p.rows = Single(rows_);
-  return CheckBudget(CountGrid(p));
+  p.columnSpacing = Single(colSpacing_);
+  p.rowSpacing = Single(rowSpacing_);
+  return Accepted(CheckGridPattern(p)) && CheckBudget(CountGrid(p));
 }
 
 shell::GeneratorRun DrillGrid::TakeRun() {
@@ -156,7 +158,10 @@ bool DrillBC::CheckAtOk() {
   if (!CheckWholeCount(nholes_)) return false;
   BoltCirclePattern p;
   p.holes = Single(nholes_);
-  return CheckBudget(CountBoltCircle(p));
+  p.diameter = Single(diameter_);
+  p.stepDegrees = Single(angbet_);
+  return Accepted(CheckBoltCirclePattern(p, barc_->isChecked())) &&
+         CheckBudget(CountBoltCircle(p));
 }
 
 shell::GeneratorRun DrillBC::TakeRun() {
@@ -247,7 +252,8 @@ bool Drilllin::CheckAtOk() {
   if (!CheckWholeCount(nholes_)) return false;
   LinearPattern p;
   p.holes = Single(nholes_);
-  return CheckBudget(CountLinear(p));
+  p.spacing = Single(spacing_);
+  return Accepted(CheckLinearPattern(p, bendp_->isChecked())) && CheckBudget(CountLinear(p));
 }
 
 shell::GeneratorRun Drilllin::TakeRun() {

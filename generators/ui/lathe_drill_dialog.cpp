@@ -70,6 +70,10 @@ bool DrillLathe::CheckAtOk() {
     case LathePeckField::kTipAngle: box = tpa_; break;
     case LathePeckField::kMinimumPeck: box = mdepth_; break;
     case LathePeckField::kClearance: box = zc_; break;
+    case LathePeckField::kDiameter: box = drilld_; break;
+    case LathePeckField::kFirstPeck: box = peck_; break;
+    case LathePeckField::kFeed: box = dfeed_; break;
+    case LathePeckField::kEndZ: box = ez_; break;
     case LathePeckField::kNone: break;
   }
   if (box != nullptr) {

@@ -121,6 +121,9 @@ PointGridEditor::PointGridEditor(const PointGridMember& member, QWidget* parent)
   points_->installEventFilter(this);
   edbox_->installEventFilter(this);
   npts_->installEventFilter(this);
+  // The edit line shows the current cell from the start: an empty cell, not
+  // a 0.0 that Enter would put into it.
+  CellSelected(points_->currentRow(), points_->currentColumn());
 }
 
 int PointGridEditor::Count() const {
@@ -218,6 +221,23 @@ bool PointGridEditor::CommitCount() {
   if (CountWithinLimits()) return true;
   npts_->setFocus(Qt::OtherFocusReason);
   return false;
+}
+
+bool PointGridEditor::CheckCellsFilled() {
+  const int rows = std::min(Count(), points_->rowCount() - 1);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= 2; ++c) {
+      if (!CellText(r, c).trimmed().isEmpty()) continue;
+      shell::Prompt().Message(QStringLiteral("Point %1 has no %2 value")
+                                  .arg(r)
+                                  .arg(c == 1 ? QStringLiteral("-X-") : QStringLiteral("-Y-")),
+                              shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+      points_->setCurrentCell(r, c);
+      points_->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
+  return true;
 }
 
 void PointGridEditor::LoadSamplePoints() {

@@ -58,6 +58,10 @@ class PointGridEditor : public QGroupBox {
   // lies within the limits.
   bool CommitCount();
   bool CountWithinLimits() const;
+  // Every cell of the rows 1..N holds a value (a typed 0 counts): else the
+  // message names the first empty cell's row and axis, the cell is selected
+  // and the grid has the focus; false then.
+  bool CheckCellsFilled();
   // "x,y,x,y," of the rows 1..N (never beyond the grid), empty cells "0.0".
   std::string PointText() const;
   // The points of the rows 1..N as numbers.

@@ -14,6 +14,7 @@
 #include "core/numeric_helpers.h"
 #include "core/program_state.h"
 #include "format/picture_format.h"
+#include "generators/ui/generator_dialog.h"
 #include "generators/ui/motion_picture.h"
 #include "ui/field_binder.h"
 #include "ui/prompter.h"
@@ -245,9 +246,7 @@ void G76Form::OkPressed() {
   if (!Fields().EvaluateAll()) return;
   const ThreadCycle c = Values();
   if (const auto refusal = CheckThreadCycle(c)) {
-    shell::Prompt().Message(QString::fromStdString(*refusal), shell::MessageButtons::Ok,
-                            shell::MessageIcon::Exclamation);
-    edxclear_->setFocus(Qt::OtherFocusReason);
+    ShowRefusal(this, *refusal);
     return;
   }
   Ok();  // DialogOK -1, hidden

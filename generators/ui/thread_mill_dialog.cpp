@@ -87,6 +87,9 @@ bool TmillForm::CheckAtOk() {
     case ThreadMillField::kStep: box = astep_; break;
     case ThreadMillField::kThreads: box = nthrds_; break;
     case ThreadMillField::kClearance: box = zclear_; break;
+    case ThreadMillField::kDiameter: box = mad_; break;
+    case ThreadMillField::kPitch: box = pitch_; break;
+    case ThreadMillField::kFeed: box = feed_; break;
     case ThreadMillField::kNone: break;
   }
   if (box != nullptr) {

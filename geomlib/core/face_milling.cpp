@@ -28,6 +28,13 @@ bool StepAdvances(double first, double last, double step) {
 
 }  // namespace
 
+double FacingPlungeX(const FaceMillingParams& p) {
+  const double radius = p.toolDiameter / 2.0;
+  const double passStart = static_cast<double>(p.baseX) + p.width + p.sideClear;
+  if (!(p.sideClear < radius)) return passStart;
+  return static_cast<double>(p.baseX) + p.width + radius + p.toolDiameter / 20.0;
+}
+
 int32_t MillFace(const FaceMillingParams& p, ToolpathSink& sink) {
   if (!AllFinite(p) || p.stepover <= 0 || p.toolDiameter < 0) return kPathBadValue;
   const double s = p.stepover;
@@ -39,9 +46,9 @@ int32_t MillFace(const FaceMillingParams& p, ToolpathSink& sink) {
   if (!StepAdvances(y, yLimit, s)) return kPathBadValue;
 
   // Passes: those up to the top edge and the one that may follow it; each
-  // brings a link. Then the rapid, the plunge and the final rapid.
+  // brings a link. Then the rapid, the plunge, the feed in and the final rapid.
   const double passes = std::max(0.0, std::floor((yLimit - y) / s)) + 2;
-  if (2 * passes + 3 > static_cast<double>(qbx::toolpath::kGeneratorRecordBudget)) {
+  if (2 * passes + 4 > static_cast<double>(qbx::toolpath::kGeneratorRecordBudget)) {
     return kPathTooLong;
   }
 
@@ -56,8 +63,10 @@ int32_t MillFace(const FaceMillingParams& p, ToolpathSink& sink) {
                static_cast<float>(x), static_cast<float>(fromY + s / 2));
   };
 
-  sink.Write(tp::kRapid, static_cast<float>(xr), static_cast<float>(y), p.zClear, 0);
-  cut(xr, y);  // plunge
+  const double plungeX = FacingPlungeX(p);
+  sink.Write(tp::kRapid, static_cast<float>(plungeX), static_cast<float>(y), p.zClear, 0);
+  cut(plungeX, y);  // plunge beside the face
+  if (plungeX != xr) cut(xr, y);
   double lastCutY = y;
   bool atRightEnd = false;  // the loop ended on a right link
   for (;;) {

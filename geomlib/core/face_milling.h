@@ -29,6 +29,13 @@ struct FaceMillingParams {
 // then reaches over the face during the link), else at the link feed. When the
 // last pass leaves a strip below the top edge unfaced, one more pass is cut
 // above it. The path ends with a rapid up to the clearance height.
+//
+// The tool comes down beside the face, never over it: when the side clearance
+// is less than the tool radius, the rapid and the plunge stand at X = baseX +
+// width + D/2 + D/20 (the tool's edge a twentieth of its diameter off the
+// face), and a feed takes the tool along Y = first pass to the pass's start.
 int32_t MillFace(const FaceMillingParams& params, ToolpathSink& sink);
 
+// The X of the first rapid and the plunge.
+double FacingPlungeX(const FaceMillingParams& params);
 }  // namespace qbxlib

@@ -301,10 +301,6 @@ int32_t PolygonPocket(const PocketParams& params, int pointCount, const char* po
     vertices.push_back(p);
   }
   const PocketPath path = ComputePocketPath(params, vertices);
-  if (path.status == kPathRefused || path.status == kPathToolTooLarge) {
-    const int32_t written = sink.PutEmptyFile();
-    return written == kPathDone ? path.status : written;
-  }
   if (path.status != kPathDone) return path.status;
 
   const auto& pts = path.points;

@@ -47,9 +47,9 @@ struct PocketPath {
 PocketPath ComputePocketPath(const PocketParams& params, const std::vector<PocketPoint>& vertices);
 
 // Reads pointCount vertices (x then y, each number followed by a comma) from
-// points and writes the path through sink. Returns 0; 1 and 2 as above with
-// an empty file put in place; 5 for more than 50 vertices, no point text or a
-// bad value, 6 and 9 (write failure) with the old file left as it was.
+// points and writes the path through sink. Returns 0; 1 and 2 as above, 5 for
+// more than 50 vertices, no point text or a bad value, 6, and 9 (write
+// failure), each with the old file left as it was.
 int32_t PolygonPocket(const PocketParams& params, int pointCount, const char* points,
                       ToolpathSink& sink);
 

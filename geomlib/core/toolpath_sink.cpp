@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/generator_status.h"
-#include "files/atomic_file.h"
 
 namespace qbxlib {
 
@@ -52,10 +51,6 @@ int32_t ToolpathSink::Finish() {
   const bool ok = writer_->Finish();
   writer_.reset();
   return ok ? kPathDone : kPathWriteFailed;
-}
-
-int32_t ToolpathSink::PutEmptyFile() {
-  return qbx::files::WriteFileAtomically(path_, {}) ? kPathWriteFailed : kPathDone;
 }
 
 }  // namespace qbxlib

@@ -36,8 +36,6 @@ class ToolpathSink {
   // budget was passed (the old file stays), or 9 when writing failed.
   int32_t Finish();
 
-  // Puts an empty file in place of the old one: 0, or 9 when that fails.
-  int32_t PutEmptyFile();
 
  private:
   std::filesystem::path path_;

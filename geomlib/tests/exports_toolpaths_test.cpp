@@ -73,8 +73,8 @@ TEST_F(GeneratorExportsTest, StatusesAndWhatTheyLeave) {
   EXPECT_EQ(ReadText(dir.file()), "old");
   EXPECT_EQ(bore_(0, 0, 0.25f, 1, -0.5f, 0.375f, 0, 0, 0, 0.25f, 10, 0.5f, 0, 0, -1, 2), 1);
   EXPECT_EQ(ReadText(dir.file()), "old");
-  EXPECT_EQ(Pocket("0,0,0,4,2,2,4,4,4,0,", 5), 1);  // not convex: left empty
-  EXPECT_EQ(ReadText(dir.file()), "");
+  EXPECT_EQ(Pocket("0,0,0,4,2,2,4,4,4,0,", 5), 1);  // not convex: the old file stays
+  EXPECT_EQ(ReadText(dir.file()), "old");
 }
 
 TEST_F(GeneratorExportsTest, AFileThatCannotBeWrittenGivesNineAndKeepsTheOldOne) {
@@ -84,7 +84,7 @@ TEST_F(GeneratorExportsTest, AFileThatCannotBeWrittenGivesNineAndKeepsTheOldOne)
     EXPECT_EQ(Face(), 9);
     EXPECT_EQ(Bore(), 9);
     EXPECT_EQ(Pocket("0,0,0,2,2,2,2,0,"), 9);
-    EXPECT_EQ(Pocket("0,0,0,1,", 2), 9);  // the empty file cannot be made either
+    EXPECT_EQ(Pocket("0,0,0,1,", 2), 1);  // refused before any file is made
   }
   TempFolder dir;
   InFolder here(dir.path());

@@ -37,9 +37,12 @@ TEST(FaceMillingTest, RecordSequences) {
     std::vector<Rec> expected;
   };
   const Case cases[] = {
+      // The tool comes down a twentieth of its diameter off the face's edge
+      // (4 + 0.5 + 0.05), then feeds to the pass start.
       {"passes at 0, 0.5, 1.0; side clearance below the tool radius links at the feed",
        Face(1, 0.5f, 0.1f),
-       {{0, 4.1f, 0, zc, 0},
+       {{0, 4.55f, 0, zc, 0},
+        {1, 4.55f, 0, zd, 10},
         {1, 4.1f, 0, zd, 10},
         {1, -0.1f, 0, zd, 10},
         {2, -0.1f, 0.5f, zd, 10, -0.1f, 0.25f},
@@ -47,6 +50,15 @@ TEST(FaceMillingTest, RecordSequences) {
         {3, 4.1f, 1.0f, zd, 10, 4.1f, 0.75f},
         {1, -0.1f, 1.0f, zd, 10},
         {0, -0.1f, 1.0f, zc, 0}}},
+      {"side clearance 0 comes down beside the face too", Face(0.5f, 0.5f, 0),
+       {{0, 4.55f, 0, zc, 0},
+        {1, 4.55f, 0, zd, 10},
+        {1, 4.0f, 0, zd, 10},
+        {1, 0, 0, zd, 10},
+        {2, 0, 0.5f, zd, 10, 0, 0.25f},
+        {1, 4.0f, 0.5f, zd, 10},
+        {3, 4.0f, 1.0f, zd, 10, 4.0f, 0.75f},
+        {0, 4.0f, 1.0f, zc, 0}}},
       {"links clear of the face run at the link feed", Face(1, 0.5f, 0.5f),
        {{0, 4.5f, 0, zc, 0},
         {1, 4.5f, 0, zd, 10},

@@ -54,15 +54,6 @@ TEST(ToolpathSinkTest, OverBudgetOrFailedWritesLeaveTheOldFile) {
   ToolpathSink nowhere(dir.path() / "missing" / "NCCODE.DAT");
   EXPECT_FALSE(nowhere.Open());
   EXPECT_EQ(nowhere.Finish(), kPathWriteFailed);
-  EXPECT_EQ(nowhere.PutEmptyFile(), kPathWriteFailed);
-}
-
-TEST(ToolpathSinkTest, PutsAnEmptyFileInPlace) {
-  TempFolder dir;
-  WriteText(dir.file(), "old");
-  ToolpathSink sink(dir.file());
-  EXPECT_EQ(sink.PutEmptyFile(), kPathDone);
-  EXPECT_EQ(ReadText(dir.file()), "");
 }
 
 TEST(PointTokenizerTest, ReadsCommaEndedNumbers) {

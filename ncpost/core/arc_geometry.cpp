@@ -12,7 +12,6 @@ constexpr double kTwoPi = 6.283185307;
 constexpr float kFullTurn = 6.2831855f;  // the single nearest 2 pi
 constexpr double kMaxStep = 0.174532925;     // 10 degrees
 constexpr double kDefaultStep = 0.0872664625;  // 5 degrees
-constexpr double kMinStep = 0.00005;
 
 float AngleAbout(PlanePoint p, PlanePoint c) { return shell::DirectionAngle(p.a - c.a, p.b - c.b); }
 
@@ -55,7 +54,12 @@ ChordPlan PlanChords(PlanePoint p0, PlanePoint p1, PlanePoint c, int code, float
   // ratios: 1 - cos(step / 2) = 2 sin^2(step / 4).
   const double ratio = static_cast<double>(tolerance) / plan.radius;
   double step = ratio > 0 ? 4.0 * std::asin(std::sqrt(ratio / 2)) : 0.0;
-  if (step > kMaxStep || step < kMinStep) step = kDefaultStep;
+  // A step above 10 degrees is cut to 5, which only makes the chords finer.
+  // However small the step, it is kept: a smaller tolerance never gives a
+  // coarser path (the post refuses a tolerance whose chords pass the record
+  // budget before it starts).
+  if (step > kMaxStep) step = kDefaultStep;
+  if (!(step > 0)) return plan;
   const float sweep = ArcSweep(p0, p1, c, code);
   // The fewest equal steps no longer than step: every chord stays within the
   // tolerance (fewer, longer steps would not). A ratio a rounding above a

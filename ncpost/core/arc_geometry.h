@@ -27,11 +27,12 @@ bool IsFullCircleSweep(float sweep);
 // An arc cut into count chords whose deviation from the arc stays within
 // the tolerance: the step is 2 acos(1 - tolerance / R) with R the radius
 // the tool centre follows (the end point's distance from the centre); a
-// step above 10 degrees or below 0.00005 rad becomes 5 degrees; the sweep
+// step above 10 degrees becomes 5 degrees, a small one is kept; the sweep
 // is then divided into the fewest equal steps no longer than that step, so
 // no chord strays further from the arc than the tolerance. count is 1 when
 // the arc is too small to split (R at most half the tolerance, or the sweep
-// within one step): the arc is then one straight move to its end.
+// within one step): the arc is then one straight move to its end. A
+// tolerance of 0 or less is for the caller to refuse (count 1 here).
 struct ChordPlan {
   int count = 1;
   float radius = 0;

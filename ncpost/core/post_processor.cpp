@@ -132,6 +132,7 @@ class Poster {
         tolerance_(tolerance),
         coord_(s.FORMAT, s.DIGL, s.DIGR),
         feed_(s.FORMAT, s.DIGL, s.FDIGITS),
+        feedUnitPattern_(UnitPattern(feed_.Decimals())),
         unitPattern_(UnitPattern(coord_.Decimals())),
         unitScale_(PowerOfTen(coord_.Decimals())),
         listUnitPattern_(UnitPattern(kListDecimals)),
@@ -171,8 +172,10 @@ class Poster {
   void CancelBlock();
   void AxisWord(char letter, AxisState& axis, float value, float factor);
   void ArcWords(const ToolpathRecord& r);
+  float WrittenArcRadius(PlanePoint p0, PlanePoint p1, float radius) const;
   void CycleRecord(const ToolpathRecord& r);
   void RefuseCycle(const ToolpathRecord& r, float bottom);
+  void RefuseFeed(int code, float feed);
   void EmitMotion(int code, float feed, bool motionWord, std::string_view prefix = {});
   bool FeedChanged(float feed) const { return !feedKnown_ || Changed(feed, lastFeed_); }
   void LinearArc(const ToolpathRecord& r);
@@ -190,6 +193,7 @@ class Poster {
   const float tolerance_;
   NumberWordFormat coord_;
   NumberWordFormat feed_;
+  std::string feedUnitPattern_;
   const std::string unitPattern_;
   const double unitScale_;
   const std::string listUnitPattern_;
@@ -310,7 +314,7 @@ void Poster::ArcWords(const ToolpathRecord& r) {
       type = 1;  // a full circle: R cannot describe it
     } else {
       words_ += 'R';
-      AppendNumber(coord_, Checked(SignedArcRadius(p0, p1, c, r.code)));
+      AppendNumber(coord_, Checked(WrittenArcRadius(p0, p1, SignedArcRadius(p0, p1, c, r.code))));
       return;
     }
   }
@@ -338,6 +342,24 @@ void Poster::ArcWords(const ToolpathRecord& r) {
   }
 }
 
+// The R of a half circle is half its chord: with the end points rounded to
+// the output's places they can lie a little further apart than twice the R
+// as written, and the control refuses the arc ("radius too small to reach
+// end point"). Such an R is raised to half the chord as written, rounded up.
+float Poster::WrittenArcRadius(PlanePoint p0, PlanePoint p1, float radius) const {
+  const double unit = 1.0 / unitScale_;
+  const double bFactor = lathe_ ? xFactor_ : 1.0;
+  const auto written = [&](double v) {
+    return static_cast<double>(OutputUnits(v, unitPattern_)) * unit;
+  };
+  const double da = written(p1.a) - written(p0.a);
+  const double db = (written(p1.b * bFactor) - written(p0.b * bFactor)) / bFactor;
+  const double half = std::hypot(da, db) / 2;
+  if (written(std::fabs(radius)) >= half) return radius;
+  const double raised = std::ceil(half * unitScale_ - 1e-9) * unit;
+  return static_cast<float>(std::copysign(raised, static_cast<double>(radius)));
+}
+
 std::string ShortNumber(float value) { return format::FormatNumber(value, "0.0###"); }
 
 // Holes that every control refuses stop the post: a bottom that is not below
@@ -355,6 +377,17 @@ void Poster::RefuseCycle(const ToolpathRecord& r, float bottom) {
     throw PostStop{"drill cycle: code 83 needs a peck depth Q above 0, not " +
                    ShortNumber(r.peckDepth)};
   }
+}
+
+// Every control stops on a feed move, arc or drill cycle at F0 or below: a
+// feed that is written as 0 or less (rounded to the feed's digits) stops the
+// post. Feeds of a whole unit or more need no rounding.
+void Poster::RefuseFeed(int code, float feed) {
+  if (feed >= 1.0f || OutputUnits(feed, feedUnitPattern_) > 0) return;
+  std::string written;
+  feed_.Append(written, feed);
+  throw PostStop{"code " + Decimal(code) + " needs a feed F above 0, not " + ShortNumber(feed) +
+                 (written.empty() ? std::string() : " (written F" + written + ")")};
 }
 
 // A drill cycle block. A series of cycle blocks starts after a block of any
@@ -433,6 +466,7 @@ void Poster::CycleRecord(const ToolpathRecord& r) {
 // Writes the block of words_ for code: N, motion word, words, F, "$".
 void Poster::EmitMotion(int code, float feed, bool motionWord, std::string_view prefix) {
   if (code != 0 && FeedChanged(feed)) {
+    RefuseFeed(code, feed);
     words_ += 'F';
     AppendNumber(feed_, feed);
     feedKnown_ = true;

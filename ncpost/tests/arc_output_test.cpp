@@ -51,7 +51,8 @@ TEST(ArcGeometry, ChordCountsFollowTheTolerance) {
       {1, 90, 0.0035f, 10},     // tolerance step 9.59 degrees: 10 steps of 9
       {1, 90, 0.001f, 18},      // tolerance step 5.13 degrees
       {0.01, 90, 0.001f, 18},   // a step above 10 degrees becomes 5
-      {1000, 90, 0.0f, 18},     // no tolerance: 5 degrees
+      {1000, 90, 1e-9f, 555360},  // a tiny tolerance keeps its fine step
+      {1000, 90, 0.0f, 1},      // no tolerance: for the caller to refuse
       {1, 360, 0.0035f, 38},    // a full circle
       {1, 3, 0.001f, 1},        // within one step: a straight move
       {0.0004, 90, 0.001f, 1},  // radius within half the tolerance

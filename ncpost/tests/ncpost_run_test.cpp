@@ -60,6 +60,25 @@ TEST_F(NcpostRun, ToleranceReachesTheChords) {
   EXPECT_GT(Get("out.txt").size(), out.size());
 }
 
+TEST_F(NcpostRun, ToleranceOfZeroOrBelowOrBeyondTheBudgetIsRefusedBeforePosting) {
+  Put("NCCODE.DAT", "0 10 0 0 0\r\n3 0 10 0 4 0 0\r\n-999.0\r\n");
+  const struct {
+    const char* tolerance;
+    const char* message;
+  } cases[] = {
+      {"0", "ncpost-run: The arc tolerance must be greater than 0\n"},
+      {"-0.01", "ncpost-run: The arc tolerance must be greater than 0\n"},
+      {"1e-13", "ncpost-run: The arc tolerance is too small: the arcs would need more than "
+                "2000000 records\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tolerance);
+    EXPECT_EQ(Run(std::string("--tolerance ") + c.tolerance + " WPOSTS.INI Chords NCCODE.DAT"), 1);
+    EXPECT_EQ(Get("out.txt"), "");
+    EXPECT_EQ(Get("err.txt"), c.message);
+  }
+}
+
 TEST_F(NcpostRun, StoppedPostKeepsItsTextAndSaysWhere) {
   Put("NCCODE.DAT", "0 1 2 3 0\r\n1 1 2 zero 5\r\n");
   EXPECT_EQ(Run("WPOSTS.INI Mill NCCODE.DAT"), 2);

@@ -152,6 +152,11 @@ std::vector<Golden> GoldenCases() {
       {"MillLeadingAndTrailingZeros", fx::kRapidAndFeed, Format(4),
        {"N10G90", "N20G00X0010000Y0020000Z0001000", "N30G01Z-0002500F00500",
         "N40X0030000F01000", "N50Y0025000", "N60G00Z0001000"}},
+      // A half circle whose end points round apart: R0.3312 would not reach
+      // Y0.6625 from Y0.0, so the R is raised to half the written chord.
+      {"MillHalfCircleRWordReachesTheWrittenEnd",
+       "0 0 0.00004 0 0\r\n2 0 0.66252 0 5 0 0.33128\r\n-999.0\r\n", [](MachineSettings&) {},
+       {"N10G90", "N20G00X0.0Y0.0Z0.0", "N30G02Y0.6625R0.3313F5.0"}},
       {"MillRedundantPositions", fx::kRapidAndFeed, [](MachineSettings& s) { s.REDUN = 1; },
        {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01X1.0Y2.0Z-0.25F5.0", "N40X3.0Y2.0F10.0",
         "N50X3.0Y2.5", "N60G00X3.0Y2.5Z0.1"}},
@@ -160,13 +165,13 @@ std::vector<Golden> GoldenCases() {
       {"MillSequenceStartFive", fx::kRapidAndFeed, [](MachineSettings& s) { s.STARTSEQ = 5; },
        {"N5G90", "N10G00X1.0Y2.0Z0.1", "N15G01Z-0.25F5.0", "N20X3.0F10.0", "N25Y2.5",
         "N30G00Z0.1"}},
-      {"MillTrailingZerosWithoutDecimalsWriteZeroDigits", "0 0 0 1 0\r\n1 2 0 1 0\r\n-999.0\r\n",
+      {"MillTrailingZerosWithoutDecimalsWriteZeroDigits", "0 0 0 1 0\r\n1 2 0 1 5\r\n-999.0\r\n",
        [](MachineSettings& s) {
          s.FORMAT = 3;
          s.DIGR = 0;
          s.FDIGITS = 0;
        },
-       {"N10G90", "N20G00X0Y0Z1", "N30G01X2F0"}},
+       {"N10G90", "N20G00X0Y0Z1", "N30G01X2F5"}},
       {"MillOwnCodeWordsAndFeedDigits",
        fx::kRapidAndFeed,
        [](MachineSettings& s) {

@@ -252,6 +252,18 @@ TEST(PostResult, StoppedPostsSayWhereAndWhy) {
       {"DecisionNegativePeckBendix", With([](MachineSettings& s) { s.MTYPE = kBendixMill; }),
        "0 1 1 1 0\r\n83 2 1 -0.5 5 0.1 -0.25\r\n", {"N10G90$", "N20G00X1.0Y1.0Z1.0$"}, 2,
        "drill cycle: code 83 needs a peck depth Q above 0, not -0.25"},
+      // A feed every control refuses: F0 stops rs274 ("Cannot feed with zero
+      // feed rate"), a negative F too ("Negative f word used").
+      {"DecisionCycleAtFeedZero", MachineSettings{}, "0 1 1 1 0\r\n81 2 1 -0.5 0 0.1 0\r\n",
+       {"N10G90", "N20G00X1.0Y1.0Z1.0"}, 2, "code 81 needs a feed F above 0, not 0.0 (written F0.0)"},
+      {"DecisionNegativeFeed", MachineSettings{}, "0 1 1 1 0\r\n1 2 1 1 -5\r\n",
+       {"N10G90", "N20G00X1.0Y1.0Z1.0"}, 2, "code 1 needs a feed F above 0, not -5.0 (written F-5.0)"},
+      {"DecisionFeedRoundedToZero", With([](MachineSettings& s) { s.MTYPE = kLathe; s.FDIGITS = 1; }),
+       "0 1 0 1 0\r\n1 -0.75 0 1 0.005\r\n", {"N10G90", "N20G00X0.0Z1.0"}, 2,
+       "code 1 needs a feed F above 0, not 0.005 (written F0.0)"},
+      {"DecisionLinearArcAtFeedZero", With([](MachineSettings& s) { s.ARCTYPE = 6; }),
+       "0 1 0 0 0\r\n2 0 1 0 0 0 0\r\n", {"N10G90", "N20G00X1.0Y0.0Z0.0"}, 2,
+       "code 1 needs a feed F above 0, not 0.0 (written F0.0)"},
       {"DecisionLatheCycleInIncrementalMode",
        With([](MachineSettings& s) { s.MTYPE = kLathe; s.Absolute = 0; }),
        std::string(fixtures::kLatheDrilling), {"N10G91", "N20G00X0.0Z0.5"}, 2,

@@ -12,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ncpost/core/arc_tolerance.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
+#include "toolpath/toolpath_file.h"
 
 namespace {
 
@@ -88,6 +90,18 @@ int main(int argc, char** argv) {
   if (!listed) Error("warning: machine \"" + machine + "\" is not in the library; posting with the defaults");
 
   const qbx::ncpost::MachineSettings settings = qbx::ncpost::LoadMachineSettings(machine, libraryFile);
+  {
+    // Refused before anything is posted, as the post window refuses it; the
+    // chords are counted only where the machine cuts arcs into chords.
+    qbx::toolpath::FileText file;
+    const bool counted = qbx::ncpost::CutsArcsIntoChords(settings) && file.Open(args[2]);
+    const auto refusal = qbx::ncpost::CheckArcTolerance(
+        settings, counted ? file.Text() : std::string_view(), tolerance);
+    if (refusal) {
+      Error(*refusal);
+      return 1;
+    }
+  }
   const qbx::ncpost::PostOutput output =
       qbx::ncpost::RunPostFile(settings, args[2], tolerance, toolDia);
   if (!output.text.empty() &&

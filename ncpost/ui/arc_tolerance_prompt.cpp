@@ -20,7 +20,7 @@ QString Latin1(const std::string& text) {
 
 }  // namespace
 
-std::optional<float> AskArcTolerance(float current) {
+std::optional<float> AskArcTolerance(float current, const ArcToleranceCheck& check) {
   QString answerDefault = Latin1(format::FormatNumber(current, kArcTolerancePicture));
   for (;;) {
     const std::optional<QString> answer =
@@ -37,9 +37,11 @@ std::optional<float> AskArcTolerance(float current) {
       std::size_t start = text.find_first_not_of(' ');
       if (start == std::string::npos) start = text.size();
       std::from_chars(text.data() + start, text.data() + text.size(), value);
-      return value;
-    }
-    if (!evaluation.message.empty()) {
+      const std::optional<std::string> refusal = check ? check(value) : std::nullopt;
+      if (!refusal) return value;
+      shell::Prompt().Message(Latin1(*refusal), shell::MessageButtons::Ok,
+                              shell::MessageIcon::Exclamation);
+    } else if (!evaluation.message.empty()) {
       shell::Prompt().Message(Latin1(evaluation.message), shell::MessageButtons::Ok,
                               shell::MessageIcon::Exclamation);
     }

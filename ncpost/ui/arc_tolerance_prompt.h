@@ -1,7 +1,9 @@
 #pragma once
 // The arc tolerance prompt of a post whose machine writes arcs as straight
 // moves (ARCTYPE 6): how far a chord may stray from its arc.
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace qbx::ncpost {
 
@@ -14,8 +16,10 @@ inline constexpr const char* kArcTolerancePicture = "##0.0####";
 // answer is evaluated as a numeric field is: an expression is accepted
 // ("1/1000"); an invalid one shows the evaluator's message and the box comes
 // back; an empty answer brings the box back without a message. The value is
-// that of the answer as the evaluation wrote it back. Nothing when the user
-// cancels the box: the post is not run.
-std::optional<float> AskArcTolerance(float current);
+// that of the answer as the evaluation wrote it back. A value that check
+// refuses (its message) is shown and the box comes back with the typed text.
+// Nothing when the user cancels the box: the post is not run.
+using ArcToleranceCheck = std::function<std::optional<std::string>(float tolerance)>;
+std::optional<float> AskArcTolerance(float current, const ArcToleranceCheck& check);
 
 }  // namespace qbx::ncpost

@@ -25,6 +25,7 @@
 #include "core/program_state.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
+#include "ncpost/core/arc_tolerance.h"
 #include "ncpost/ui/arc_tolerance_prompt.h"
 #include "ncpost/ui/nc_macros_dialog.h"
 #include "ncpost/ui/ncview.h"
@@ -186,7 +187,8 @@ void NcPostForm::Start() {
   }
 
   if (settings.ARCTYPE == 6 && IsGcodeMachine(settings.MTYPE)) {
-    const std::optional<float> tolerance = AskArcTolerance(arcTolerance_);
+    const std::optional<float> tolerance = AskArcTolerance(
+        arcTolerance_, [&](float value) { return CheckArcTolerance(settings, file.Text(), value); });
     if (!tolerance) return;
     arcTolerance_ = *tolerance;
   }

@@ -192,6 +192,19 @@ std::int32_t FieldSetting(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int64_t> PlainWholeNumber(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  text.remove_prefix(first);
+  text.remove_suffix(text.size() - (text.find_last_not_of(' ') + 1));
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = std::min<std::int64_t>(value * 10 + (c - '0'), kMaxBlockSetting + 1);
+  }
+  return value;
+}
+
 TextChange ChangedRange(std::u16string_view before, std::u16string_view after) {
   // A cut between the two halves of a surrogate pair moves one unit out.
   return Differing(before, after, [](std::u16string_view text, std::size_t i) {

@@ -36,6 +36,7 @@
 // numbers first changes nothing in what renumbering gives.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,13 @@ std::string WholeNumberText(double value);
 // does not start with one) rounded to a whole number, an exact half to the
 // even neighbour, kept within 32 bits.
 std::int32_t FieldSetting(std::string_view text);
+
+// The Start Number and Number Increment take whole numbers from 0 to this.
+inline constexpr std::int64_t kMaxBlockSetting = 2147483647;
+// A text of plain decimal digits (blanks around them allowed) read exactly,
+// however many digits (values beyond kMaxBlockSetting read as
+// kMaxBlockSetting + 1); nothing for any other text (an expression).
+std::optional<std::int64_t> PlainWholeNumber(std::string_view text);
 
 // ---- Applying a new text as one edit.
 

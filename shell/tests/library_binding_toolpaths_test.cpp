@@ -40,8 +40,9 @@ TEST(LibraryBindingToolpathsTest, WrappersWriteTheFileAndReturnTheStatus) {
                           false, 1),
             1);
   EXPECT_EQ(lib::Do_Pocket(1, 1, 0.5f, 0.25f, 0, -0.2f, 1, 5, 4, "0,0,0,2,2,2,2,0,"), 0);
+  const std::string pocket = Read(dir / "NCCODE.DAT");
   EXPECT_EQ(lib::Do_Pocket(1, 1, 1.5f, 0.25f, 0, -0.2f, 1, 5, 4, "0,0,0,1,1,1,1,0,"), 2);
-  EXPECT_EQ(Read(dir / "NCCODE.DAT"), "");
+  EXPECT_EQ(Read(dir / "NCCODE.DAT"), pocket);  // a refused pocket keeps the earlier path
   // Spline cutting: the side arrives (0.25 to the left of +X).
   EXPECT_EQ(lib::CutSpline(0.5f, -0.5f, 5, 0.5f, 1, 2, "0,0,2,0,"), 0);
   EXPECT_EQ(Read(dir / "NCCODE.DAT").rfind("1 0.00000000 0.25000000 ", 0), 0u);

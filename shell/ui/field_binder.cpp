@@ -121,6 +121,17 @@ const FieldBinder::Lowest* FieldBinder::LowestOf(const QLineEdit* field) const {
   return nullptr;
 }
 
+void FieldBinder::SetRule(QLineEdit* field, Rule rule) {
+  rules_.append({QPointer<QLineEdit>(field), std::move(rule)});
+}
+
+const FieldBinder::Rule* FieldBinder::RuleOf(const QLineEdit* field) const {
+  for (const auto& [f, rule] : rules_) {
+    if (f == field) return &rule;
+  }
+  return nullptr;
+}
+
 bool FieldBinder::Evaluate(QLineEdit* field) {
   if (field == nullptr || busy_) return false;
   BusyGuard guard(busy_);
@@ -132,10 +143,15 @@ bool FieldBinder::Evaluate(QLineEdit* field) {
   if (lowest != nullptr && result.value < lowest->value) {
     Prompt().Message(lowest->message, MessageButtons::Ok, MessageIcon::Exclamation);
   } else if (result.result != 0) {
-    field->setText(
-        QString::fromLatin1(result.text.data(), static_cast<qsizetype>(result.text.size())));
-    emit FieldAccepted(field, result.value);
-    return true;
+    QString shown = QString::fromLatin1(result.text.data(), static_cast<qsizetype>(result.text.size()));
+    const Rule* rule = RuleOf(field);
+    const Ruling ruling = rule != nullptr ? (*rule)(text, result.value, shown) : Ruling{shown, {}};
+    if (ruling.refusal.isEmpty()) {
+      field->setText(ruling.text);
+      emit FieldAccepted(field, result.value);
+      return true;
+    }
+    Prompt().Message(ruling.refusal, MessageButtons::Ok, MessageIcon::Exclamation);
   }
   if (lowest == nullptr && !result.message.empty()) {
     Prompt().Message(MessageFor(result.message, bytes, text), MessageButtons::Ok,

@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 class QLineEdit;
 
@@ -32,6 +34,17 @@ class FieldBinder : public QObject {
   // A value below lowest is refused too, with the message given (shown as the
   // evaluator's messages are), and the field takes the focus back.
   void SetLowest(QLineEdit* field, float lowest, const QString& message);
+
+  // A field's own rule over an accepted evaluation, run before its text is
+  // written: given the text as typed, the value and the evaluated text, it
+  // answers the text to show, or a message that refuses the field as the
+  // evaluator's messages do (the focus back on the field).
+  struct Ruling {
+    QString text;
+    QString refusal;  // empty: accepted with text
+  };
+  using Rule = std::function<Ruling(const QString& typed, float value, const QString& evaluated)>;
+  void SetRule(QLineEdit* field, Rule rule);
 
   // Evaluates field now, as its focus-out would; true when it was accepted.
   bool Evaluate(QLineEdit* field);
@@ -63,9 +76,11 @@ class FieldBinder : public QObject {
     QString message;
   };
   const Lowest* LowestOf(const QLineEdit* field) const;
+  const Rule* RuleOf(const QLineEdit* field) const;
 
   QList<QPointer<QLineEdit>> fields_;
   QList<Lowest> lowest_;
+  QList<std::pair<QPointer<QLineEdit>, Rule>> rules_;
   // Set while a field is being evaluated: the message box and the focus
   // returned to the field make other fields lose the focus meanwhile, and
   // those focus changes are not the user's.

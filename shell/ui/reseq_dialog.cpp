@@ -113,9 +113,24 @@ Reseq::Reseq(QWidget* parent) : DialogBase(parent) {
   // Block numbers count up from 0: a negative start or step would write N-5.
   Fields().SetLowest(esnum_, 0, QStringLiteral("Start Number cannot be negative: enter 0 or more."));
   Fields().SetLowest(esinc_, 0, QStringLiteral("Number Increment cannot be negative: enter 0 or more."));
-  connect(&Fields(), &FieldBinder::FieldAccepted, this, [](QLineEdit* edit, float value) {
-    edit->setText(QString::fromStdString(WholeNumberText(value)));
+  connect(&Fields(), &FieldBinder::FieldAccepted, this, [this](QLineEdit* edit, float value) {
+    if (edit == edigits_) edit->setText(QString::fromStdString(WholeNumberText(value)));
   });
+  // Start Number and Number Increment keep a typed whole number exactly (a
+  // 32-bit float would turn 2147483640 into 2147483647): digits are read as
+  // typed, an expression's value is taken; above 2147483647 is refused.
+  const auto whole = [](const QString& caption) {
+    return [caption](const QString& typed, float value, const QString&) {
+      const std::optional<std::int64_t> plain = PlainWholeNumber(FieldBinder::FieldBytes(typed));
+      const bool tooLarge = plain ? *plain > kMaxBlockSetting
+                                  : static_cast<double>(value) > static_cast<double>(kMaxBlockSetting);
+      if (tooLarge) return FieldBinder::Ruling{{}, caption + QStringLiteral(" must not be above 2147483647.")};
+      const std::string digits = plain ? std::to_string(*plain) : WholeNumberText(value);
+      return FieldBinder::Ruling{QString::fromStdString(digits), {}};
+    };
+  };
+  Fields().SetRule(esnum_, whole(QStringLiteral("Start Number")));
+  Fields().SetRule(esinc_, whole(QStringLiteral("Number Increment")));
 
   SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
 }

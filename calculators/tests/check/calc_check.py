@@ -63,6 +63,27 @@ for angle in (30.5, 12.3456, 10.99999, 0.0166667, 179.99987, 45.125):
         failures.append(f"dms of {angle}: {got['Degrees']} {got['Minutes']} {got['Seconds']}, "
                         f"expected {d} {m} {s}")
 
+# Typed numbers come back as typed: 28 TPI is a pitch of 1/28, not the inverse
+# of its rounded text; a typed diametral pitch is the known pitch; the degrees,
+# minutes and seconds written from a decimal angle do not overwrite it.
+def dotted_value(text, label):
+    line = next((l for l in text.split("\r\n") if l.startswith(label)), "")
+    return line.rsplit(" ", 1)[-1] if line else None
+
+
+for args, label, want in (
+        (("ThreadForm", "TPI=28", "majorDia=0.25"), "Threads Per Inch", "28.000000"),
+        (("ThreadForm", "TPI=28", "majorDia=0.25"), "Pitch .", "0.035714"),
+        (("GearForm", "Dpitch=10", "Nteeth=20", "pressang=20"), "Diametral Pitch", "10.000000"),
+        (("GearForm", "Dpitch=10", "Nteeth=20", "pressang=20"), "Pitch Diameter", "2.000000"),
+        (("GearForm", "Dpitch=10", "Nteeth=20", "pressang=20"), "Outside Diameter", "2.200000")):
+    shown = dotted_value(run(*args), label)
+    if shown != want:
+        failures.append(f"{' '.join(args)}: {label} shown {shown}, typed {want}")
+shown = report_values(run("AngleForm", "Angle=12.3456"))["Angle in Decimal"]
+if shown != "12.3456":
+    failures.append(f"AngleForm Angle=12.3456: Angle in Decimal shown {shown}")
+
 # Speed and feed: rpm = 12 SFM / (pi D), metric 1000 Vc / (pi D); feed = rpm z fz;
 # radial chip thinning factor 1 / sqrt(1 - (1 - 2 ae / D)^2).
 cases = [
@@ -70,6 +91,9 @@ cases = [
     (False, 0.5, 2, 0.002, 350.0, 0.1),
     (True, 10.0, 4, 0.05, 100.0, 2.0),
     (True, 16.0, 3, 0.08, 180.0, 8.0),
+    (False, 0.5, 4, 0.004, 350.0, 0.25),   # at D/2 the chip is not thinned
+    (False, 0.5, 4, 0.004, 350.0, 0.4),
+    (False, 0.5, 4, 0.004, 350.0, 0.0),
 ]
 for metric, d, z, fz, vc, ae in cases:
     args = ["SFCALCFORM"] + (["--metric"] if metric else [])
@@ -83,8 +107,12 @@ for metric, d, z, fz, vc, ae in cases:
         factor = 1.0 / math.sqrt(1.0 - (1.0 - 2.0 * ae / d) ** 2)
         near(f"thinned chip load {args}", got["Adjusted Chip Load"], fz * factor, extra=1e-6)
         near(f"thinned feed {args}", got["Adjusted IPM"], feed * factor, extra=1e-5 * feed)
+    elif ae >= d / 2:
+        near(f"no thinning {args}", got["Adjusted Chip Load"], fz, extra=1e-6)
+        near(f"no thinning feed {args}", got["Adjusted IPM"], feed, extra=1e-5 * feed)
     else:
-        near(f"no thinning {args}", got["Adjusted Chip Load"], 0.0)
+        near(f"no radial depth {args}", got["Adjusted Chip Load"], 0.0)
+        near(f"no radial depth feed {args}", got["Adjusted IPM"], 0.0)
 
 # Unit conversions from their definitions (float arithmetic: 7 significant digits).
 unit_cases = [
@@ -190,6 +218,12 @@ for number, hole in ((6, 0.5), (7, 0.5), (8, 0.5), (5, 0.3), (4, 0.125), (2, 0.1
         failures.append(f"center drill {number} for {hole}: no depth in {text!r}")
     else:
         near(f"center drill {number} for {hole}", shown, want, extra=2e-6)
+
+# A hole below the #00 drill's 0.025 tip is refused by the real range.
+said = subprocess.run([CALC_RUN, "CDrillDepthForm", "DrillDia=0.02", "Command1"],
+                      capture_output=True, timeout=60).stderr.decode("latin-1")
+if "Hole Size Must be from 0.025 (#00) to 0.75" not in said:
+    failures.append(f"center drill for 0.02: said {said!r}, not the range 0.025 (#00) to 0.75")
 
 # Taper per foot 12 (D2 - D1) / L; the 0.600 in/ft and 3/4 in/ft pipe tapers.
 for d1, d2, length in ((0.5, 0.75, 12.0), (1.0, 1.6, 12.0), (1.0, 1.75, 12.0), (1.5, 2.5, 4.0)):

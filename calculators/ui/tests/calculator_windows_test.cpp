@@ -14,6 +14,8 @@
 #include "calculators/ui/calcs_form.h"
 #include "calculators/ui/calculator_dialog.h"
 #include "calculators/ui/fract.h"
+#include "calculators/ui/gear_form.h"
+#include "calculators/ui/thread_form.h"
 #include "calculators/ui/sf_calc_form.h"
 #include "core/help_service.h"
 #include "core/program_state.h"
@@ -31,6 +33,7 @@
 #include "calculators/ui/polarcalc.h"
 #include "calculators/ui/sinebar.h"
 #include "core/command_registry.h"
+#include "core/library_binding.h"
 #include "ui/prompter.h"
 #include "calculator_test_support.h"
 #include "window_test_support.h"
@@ -70,6 +73,67 @@ TEST_F(CalculatorWindows, AngleConvertsBothWaysAsBoxesAreLeft) {
   TypeAndLeave(&form, "Angle", QStringLiteral("-0.5"), "Degrees");
   EXPECT_EQ(Text(&form, "Angle"), QStringLiteral("359.5"));
   EXPECT_EQ(Text(&form, "Degrees"), QStringLiteral("359"));
+}
+
+// A typed number comes back as typed: Tab to the next box (written from the
+// typed one), then Return or a click on Ok, recomputes nothing from the
+// rounded text of that box.
+TEST_F(CalculatorWindows, TypedNumbersSurviveTabThenReturnOrOk) {
+  struct Case {
+    const char* how;
+    bool click;
+  };
+  const auto finish = [](QWidget* form, bool click, const char* ok) {
+    if (click) {
+      QTest::mouseClick(Child<QPushButton>(form, ok), Qt::LeftButton);
+    } else {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QApplication::processEvents();
+  };
+  shell::lib::Setdgr(6);  // the reports' decimals as the program starts with
+  for (const Case& c : {Case{"Return", false}, Case{"Ok", true}}) {
+    SCOPED_TRACE(c.how);
+    {
+      ThreadForm form;
+      ShowActive(&form);
+      TypeAndLeave(&form, "majorDia", QStringLiteral("0.25"));
+      TypeAndLeave(&form, "TPI", QStringLiteral("28"));  // Tab to the pitch written from it
+      EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "Pitch"));
+      finish(&form, c.click, "Command3D1");
+      EXPECT_EQ(Text(&form, "TPI"), QStringLiteral("28.0"));
+      EXPECT_EQ(Text(&form, "Pitch"), QStringLiteral("0.03571429"));
+      const std::string report = form.MakeReport().text;
+      EXPECT_NE(report.find("Threads Per Inch ....................... 28.000000"), std::string::npos)
+          << report;
+    }
+    {
+      GearForm form;
+      ShowActive(&form);
+      TypeAndLeave(&form, "Dpitch", QStringLiteral("10"));  // Tab: the known pitch follows
+      TypeAndLeave(&form, "Nteeth", QStringLiteral("20"));
+      TypeAndLeave(&form, "pressang", QStringLiteral("20"), "Cpitch");
+      finish(&form, c.click, "Command3D1");
+      EXPECT_TRUE(Child<QRadioButton>(&form, "Diameteral")->isChecked());
+      EXPECT_EQ(Text(&form, "Dpitch"), QStringLiteral("10.0"));
+      const std::string report = form.MakeReport().text;
+      for (const char* line : {"Diametral Pitch ........................ 10.000000",
+                               "Pitch Diameter .........................  2.000000",
+                               "Outside Diameter .......................  2.200000"}) {
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+      }
+    }
+    {
+      AngleForm form;
+      ShowActive(&form);
+      TypeAndLeave(&form, "Angle", QStringLiteral("12.3456"));  // Tab to the degrees
+      EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "Degrees"));
+      finish(&form, c.click, "SSCommand1");
+      EXPECT_EQ(Text(&form, "Angle"), QStringLiteral("12.3456"));
+      EXPECT_NE(form.Report().find("Angle in Decimal = 12.3456\r\n"), std::string::npos)
+          << form.Report();
+    }
+  }
 }
 
 TEST_F(CalculatorWindows, RefusedBoxKeepsFocusAndComputesNothing) {
@@ -223,6 +287,21 @@ TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
   const std::string report = form.Report();
   EXPECT_NE(report.find("Turned Diameter   : 1.0\r\n"), std::string::npos);
   EXPECT_EQ(report.find("Chip Thining"), std::string::npos);
+}
+
+// 120 m/min typed, then Tab through the RPM written from it: the speed stays
+// 120.0, not the inverse of the RPM read back through a 32-bit float.
+TEST_F(CalculatorWindows, SpeedStaysAsTypedWhenTheDerivedRpmIsTabbedThrough) {
+  shell::Program().MetricUnits = -1;
+  SFCALCFORM form;
+  ShowActive(&form);
+  TypeAndLeave(&form, "ToolDia", QStringLiteral("10"), "fpm");
+  TypeAndLeave(&form, "fpm", QStringLiteral("120"), "rpm");
+  Child<QLineEdit>(&form, "cutlen")->setFocus();  // the RPM box left untouched
+  QApplication::processEvents();
+  shell::Program().MetricUnits = 0;
+  EXPECT_EQ(Text(&form, "fpm"), QStringLiteral("120.0"));
+  EXPECT_NE(form.Report().find("FPM                : 120.0\r\n"), std::string::npos) << form.Report();
 }
 
 TEST_F(CalculatorWindows, FractalResizeBurstLeavesOneJobThatFinishesAtTheLastSize) {

@@ -113,8 +113,8 @@ TEST_F(ShopFloorWindows, UnitDependentDialogsInInchAndMetric) {
     const char* message;  // the center drill's refusal of a 20 hole
     const char* perFoot;  // the taper's per-foot row after leaving a diameter
   };
-  for (const Case& c : {Case{0, "390.625", "Hole Size Must be Greater than 0.0 and Maximum 0.75", "3.0"},
-                        Case{-1, "15.378937", "Hole Size Must be Greater than 0.0 and Maximum 19.05", ""}}) {
+  for (const Case& c : {Case{0, "390.625", "Hole Size Must be from 0.025 (#00) to 0.75", "3.0"},
+                        Case{-1, "15.378937", "Hole Size Must be from 0.635 (#00) to 19.05", ""}}) {
     shell::Program().MetricUnits = c.metric;
     prompter_.ClearCalls();
     Turnfinish finish;

@@ -147,13 +147,21 @@ def bore_case(radius, tool, actions, stock=0.0, cx=0.0, cy=0.0):
     return (args, check, (cx - radius, cy - radius, cx + radius, cy + radius))
 
 
-def face_case(width, height, tool, step, bx=0.0, by=0.0, feed=10.0):
+def face_case(width, height, tool, step, bx=0.0, by=0.0, feed=10.0, sclear=None):
     blank = box(bx, by, bx + width, by + height)
 
     def check(records):
         problems = []
         if abs(records[-1][3] - 0.1) > TOL:
             problems.append("the program does not end at the clearance")
+        # From the first rapid to the end of the plunge the tool's disc stays
+        # off the blank: it comes down beside the face, not over it.
+        plunge = next((i for i, rec in enumerate(records) if abs(rec[3] + 0.5) <= TOL), None)
+        for rec in records[:1 if plunge is None else plunge + 1]:
+            if Point(rec[1], rec[2]).buffer(tool / 2 - 1e-6, 64).intersects(blank):
+                problems.append("the tool comes down over the blank at X%g Y%g Z%g"
+                                % (rec[1], rec[2], rec[3]))
+                break
         moves = depth_moves(records, -0.5)
         left = blank.difference(swept(moves, tool / 2)).area
         if left > 1e-6:
@@ -171,6 +179,8 @@ def face_case(width, height, tool, step, bx=0.0, by=0.0, feed=10.0):
         return problems
     args = ["Millfacing", "Bwidth=%g" % width, "Bheight=%g" % height, "edtd=%g" % tool,
             "Stepover=%g" % step, "BaseX=%g" % bx, "Basey=%g" % by]
+    if sclear is not None:
+        args.append("Sclear=%g" % sclear)
     return (args, check, blank.bounds)
 
 
@@ -244,6 +254,10 @@ def cases():
     out.append(face_case(6, 4, 1.5, 0.5))
     out.append(face_case(3.3, 2.1, 0.75, 0.6, bx=-1, by=2))
     out.append(face_case(1, 0.5, 1.0, 1.0))
+    # Side clearances below the tool radius: 0, the default 0.1, just under D/2.
+    for tool, step in ((1.5, 0.5), (0.5, 0.3), (3.0, 2.0)):
+        for sclear in (0.0, 0.1, tool / 2 - 0.001):
+            out.append(face_case(6, 4, tool, step, bx=1, by=-1, sclear=sclear))
     for side in (0, 1, 2):
         out.append(spline_case(SPLINE, side))
     out.append(spline_case([(0, 0), (2, 1), (4, 1.5), (6, 1), (8, 0)], 1, tol=0.01))
@@ -260,7 +274,24 @@ REFUSED = [
     (["CutSplinefrm", "Npts=3", "Points=0,0,1,1,1,1"], "Bad Point Specified", True),
     (["CutSplinefrm", "Npts=60", "Points=" + ",".join("%d,%d" % (i, i % 2) for i in range(60))],
      "Greater than 50 Point Specified", True),
-    (["CutSplinefrm", "Zclear=-1"], "-Z- Clearance Plane must be above the -Z- Cutting Depth", True),
+    (["CutSplinefrm", "Npts=4", "Points=0,0,2,4.5,6,5.75,7,2", "Zclear=-1"],
+     "-Z- Clearance Plane must be above the -Z- Cutting Depth", True),
+    (["CutSplinefrm", "Npts=4", "Points=0,0,2,4.5,6,5.75"], "Point 4 has no -X- value", True),
+    (["Pocket", "Npts=4", "Points=0,0,0,4.5,6,5.75,4"], "Point 4 has no -Y- value", True),
+    (["Millfacing", "Sclear=-1"], "Side Clearance must not be below 0", True),
+    (["Millfacing", "edtd=0"], "Tool Diameter must be greater than 0", True),
+    (["Millfacing", "Lfeed=0"], "Loop Feed must be greater than 0", True),
+    (["CPocket", "Stock=-0.1"], "Stock Allowance must not be below 0", True),
+    (["CPocket", "Radius=0"], "Circle Radius must be greater than 0", True),
+    (["Pocket", "Npts=4", "Points=0,0,0,4.5,6,5.75,4,0", "Feed=0"],
+     "Feedrate must be greater than 0", True),
+    (["CutSplinefrm", "Npts=4", "Points=0,0,2,4.5,6,5.75,7,2", "BcutLeft", "TDia=-0.5"],
+     "Tool Diameter must be greater than 0", True),
+    # Refused by the library: the earlier file stays too.
+    (["Pocket", "Npts=5", "Points=0,0,4,0,2,1,4,4,0,4", "Feed=5"],
+     "Points do not form a Regular Polygon", True),
+    (["Pocket", "Npts=4", "Points=0,0,0,4.5,6,5.75,4,0", "Tdia=9", "Stepover=1"],
+     "Tool Diameter Too Large for Pocket", True),
 ]
 
 
@@ -320,6 +351,10 @@ def broken_fixtures():
          [rec(0, 0, 0, 0.1), rec(1, 1.3, 0, -0.5), rec(0, 1.3, 0, 0.1)]),
         ("a facing that misses the top half", face_case(6, 4, 1.5, 0.5)[1],
          [rec(0, -1, 0, 0.1), rec(1, -1, 0, -0.5, 10), rec(1, 7, 0, -0.5, 10), rec(0, 7, 0, 0.1)]),
+        ("a facing that comes down over the corner", face_case(6, 1, 1.5, 0.5)[1],
+         [rec(0, 6.1, -0.25, 0.1), rec(1, 6.1, -0.25, -0.5, 10), rec(1, -0.1, -0.25, -0.5, 10),
+          rec(1, -0.1, 0.25, -0.5, 10), rec(1, 6.1, 0.25, -0.5, 10),
+          rec(1, 6.1, 0.75, -0.5, 10), rec(1, -0.1, 0.75, -0.5, 10), rec(0, -0.1, 0.75, 0.1)]),
         ("a spline record off the curve", spline_case(SPLINE, 0)[1],
          [rec(0, xs[0], ys[0], 0.1)] + shifted + [rec(0, xs[-1], ys[-1], 0.1)]),
     ]

@@ -7,10 +7,24 @@ from the program. Bolt circles are also measured against the published chord
 D sin(180/n). Last, the invariants are shown to fail on broken programs.
 
     gen_check.py GEN_RUN NCPOST_RUN
+    gen_check.py --properties [--seed N] GEN_RUN NCPOST_RUN
+
+--properties runs every gen-run form against the field domains of
+field_domains.py (written from the help pages): (a) random values inside the
+domains, from a printed seed, must give a path that posts, runs in rs274
+without error, never rapids below the top of the stock inside the part,
+cuts at least once and ends at or above the clearance; (b) each field at
+the edges of its domain, at 0, at its default negated, at 1e30 and 1e39, as
+"abc" and empty, the others at their defaults, must either be refused
+(status 1, a message, NCCODE.DAT byte for byte as it was) or give such a
+path; a value outside its domain must be refused. Every failure prints its
+gen-run line. Last, broken programs show that each invariant fails.
 """
 
+import concurrent.futures
 import math
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -91,7 +105,7 @@ CASES = [
      rect(xe=-3, ye=-2, nx=4, ny=3), 0.1, -0.5),
     ("DrillRect", ["Pang=45", "NholesX=2", "NholesY=5"] + G83, rect(nx=2, ny=5, ang=45), 0.1, -0.5),
     ("Drillran", ["Points=1,2,-3,0.5,1,2"], [(1, 2), (-3, 0.5), (1, 2)], 0.1, -0.5),
-    ("Drillran", ["Npts=2", "Points=0.25,-1,4"] + G83 + DEEP, [(0.25, -1), (4, 0)], 0.2, -1.25),
+    ("Drillran", ["Npts=2", "Points=0.25,-1,4,0"] + G83 + DEEP, [(0.25, -1), (4, 0)], 0.2, -1.25),
 ]
 
 # Refused input: status 1, the dialog's own message, nothing written; bad usage: 2.
@@ -103,6 +117,19 @@ REFUSED = [
     ("Drilllin", ["Bpeck", "Zpeck=0"], 1, "Deep Drill Peck Depth must be greater than 0"),
     ("DrillGrid", ["Zdepth=0.5"], 1, "-Z- Depth to Drill must be below the -R- Clearance Plane"),
     ("Drillran", ["Npts=0"], 1, "Number of Points must be between 1 and 100"),
+    # A feed every control refuses, no hole at all, holes stacked on one spot.
+    ("DrillGrid", ["Feed=0"], 1, "Feedrate must be greater than 0"),
+    ("DrillBC", ["Nholes=0"], 1, "Number of Holes must be at least 1"),
+    ("DrillBC", ["BC_Dia=0"], 1, "Bolt Circle Diameter must be greater than 0"),
+    ("Drilllin", ["Nholes=0"], 1, "Number of Holes must be at least 1"),
+    ("Drilllin", ["xend=0"], 1, "The End Point must not be the Start Point with more than one hole"),
+    ("Drilllin", ["Bdistang", "Distbet=0"], 1,
+     "Distance Between Holes must not be 0 with more than one hole"),
+    ("DrillGrid", ["Distbetcol=0"], 1, "Distance Between Columns must not be 0 with more than one hole"),
+    ("DrillGrid", ["NholesY=0"], 1, "Number of Rows must be at least 1"),
+    # An empty cell would be a hole at 0, 0.
+    ("Drillran", ["Points=1,2"], 1, "Point 2 has no -X- value"),
+    ("Drillran", ["Npts=2", "Points=0.25,-1,4"], 1, "Point 2 has no -Y- value"),
     ("DrillGrid", ["NoSuchControl=1"], 2, "no control named NoSuchControl"),
     ("NoSuchForm", [], 2, "no form named NoSuchForm"),
 ]
@@ -117,6 +144,8 @@ BROKEN = [
 
 
 def main(argv):
+    if len(argv) > 1 and argv[1] == "--properties":
+        return properties(argv[2:])
     if len(argv) != 3:
         sys.stderr.write(__doc__)
         return 2
@@ -206,6 +235,187 @@ def published_chord(gen_run, ncpost_run, work):
     print("%s bolt circle of 8 on 2.0: hole-to-hole distances within %.6f of 0.765367"
           % ("ok  " if ok else "FAIL", worst))
     return 0 if ok else 1
+
+
+# ---- properties over the field domains -------------------------------------------
+
+OLD = b"old\r\n"
+EXTREMES = ["0", "1e30", "1e39", "abc", ""]
+# Broken programs for the invariants the property check adds: (what, program,
+# surface, need_cut); generator_invariants must name each.
+BROKEN_PROPERTIES = [
+    ("no feed move at all", "G0 X1 Y1 Z0.1\nG0 X2 Y1\n", 0.0, True),
+    ("a feed of 0", "G0 X1 Y1 Z0.1\nG1 Z-0.5 F0\nG0 Z0.1\n", 0.0, True),
+    ("a rapid below a stock top at Z -1", "G0 X1 Y1 Z0.1\nG0 Z-1.2\nG1 Z-1.5 F5\nG0 Z0.1\n",
+     -1.0, True),
+]
+
+
+def text_of(value):
+    return value if isinstance(value, str) else "%.9g" % value
+
+
+def form_values(table, changes=None):
+    values = {name: default for name, (default, _) in table["fields"].items()}
+    values.update(table.get("fixed", {}))
+    values.update(changes or {})
+    return values
+
+
+def judge(table, values):
+    clearance = table.get("clearance", lambda v: v.get("Zclear", 0.1))(values)
+    surface = table.get("surface", lambda v: 0.0)(values)
+    stock = table.get("stock", lambda v: None)(values)
+    return clearance, surface, stock
+
+
+def setup(table, values):
+    """The point list of a form that has one: as many points as the count asks for."""
+    if "points" not in table:
+        return []
+    count = max(0, min(round(values["Npts"]), len(table["points"]) // 2))
+    return ["Npts=%d" % count, "Points=" + ",".join("%g" % c for c in table["points"][:2 * count])]
+
+
+def run_form(gen_run, form, table, actions, values):
+    """Runs gen-run in a folder of its own holding an old NCCODE.DAT: the gen-run
+    line, status, stderr, whether the file was kept and the path (its moves)."""
+    args = setup(table, values) + actions
+    line = "gen-run %s %s" % (form, " ".join(args))
+    with tempfile.TemporaryDirectory(prefix="gen-prop-") as work:
+        path = os.path.join(work, "NCCODE.DAT")
+        with open(path, "wb") as old:
+            old.write(OLD)
+        done = subprocess.run([gen_run, form] + args, cwd=work, capture_output=True, timeout=120)
+        with open(path, "rb") as now:
+            written = now.read()
+        kept = written == OLD
+    return line, done.returncode, done.stderr.decode("latin-1").strip(), kept, written
+
+
+def path_problems(ncpost_run, table, written, values, lower_surface):
+    clearance, surface, stock = judge(table, values)
+    if lower_surface:
+        surface = min(surface, clearance)
+    with tempfile.TemporaryDirectory(prefix="gen-prop-post-") as work:
+        path = os.path.join(work, "NCCODE.DAT")
+        with open(path, "wb") as out:
+            out.write(written)
+        try:
+            run = rc.post_and_run(ncpost_run, path, table.get("machine", {}))
+        except rc.PostError as error:
+            return ["not posted: %s" % error]
+    return rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
+                                   need_cut=True)
+
+
+def random_values(rng, table):
+    """Values inside every domain, near the defaults; None when none were found."""
+    values = form_values(table)
+    ranges = table.get("random", {})
+
+    def sound(trial):
+        # Inside every domain, and the clearance above the top of the stock.
+        clearance, surface, _ = judge(table, trial)
+        return clearance > surface and all(d.holds(trial[n], trial)
+                                           for n, (_, d) in table["fields"].items())
+
+    for _ in range(3):
+        for name, (default, domain) in table["fields"].items():
+            for _ in range(40):
+                if domain.text.startswith("whole number"):
+                    low, high = (float(x) for x in domain.text.split()[2:5:2])
+                    candidate = float(rng.randint(int(low), int(min(high, low + 11))))
+                elif name in ranges:
+                    candidate = rng.uniform(*ranges[name])
+                else:
+                    candidate = rng.choice([default * rng.uniform(0.3, 3.0), rng.uniform(-5, 5),
+                                            default + rng.uniform(-1, 1)])
+                trial = dict(values, **{name: float("%.4f" % candidate)})
+                if sound(trial):
+                    values = trial
+                    break
+    return values
+
+
+def random_case(gen_run, ncpost_run, form, table, values):
+    actions = ["%s=%s" % (n, text_of(values[n])) for n in table["fields"] if n != "Npts"]
+    line, status, stderr, _, written = run_form(gen_run, form, table, actions, values)
+    if status != 0:
+        return line, ["exit %d for values inside their domains: %s" % (status, stderr)]
+    return line, path_problems(ncpost_run, table, written, values, False)
+
+
+def edge_case(gen_run, ncpost_run, form, table, name, value):
+    text = text_of(value)
+    domain = table["fields"][name][1]
+    try:
+        number = float(text)
+    except ValueError:
+        number = None
+    values = form_values(table, {name: number} if number is not None else None)
+    inside = number is not None and domain.holds(number, values)
+    # The point list follows the typed count; a count typed badly keeps the default list.
+    listed = values if inside or name != "Npts" else form_values(table)
+    line, status, stderr, kept, written = run_form(gen_run, form, table, ["%s=%s" % (name, text)],
+                                                   listed)
+    if status == 1:
+        problems = [] if kept else ["refused, but NCCODE.DAT was changed"]
+        if text and not stderr:
+            problems.append("refused without a message")
+        return line, problems
+    if status != 0:
+        return line, ["exit %d: %s" % (status, stderr)]
+    if not inside:
+        return line, ["%s=%s is outside its domain (%s) and was not refused"
+                      % (name, text, domain.text)]
+    return line, path_problems(ncpost_run, table, written, values, True)
+
+
+def properties(args):
+    from field_domains import FORMS
+    seed = 2018
+    if len(args) >= 2 and args[0] == "--seed":
+        seed = int(args[1])
+        args = args[2:]
+    if len(args) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    gen_run, ncpost_run = args
+    rng = random.Random(seed)
+    print("property check, seed %d" % seed)
+    jobs = []
+    for form, table in FORMS.items():
+        for _ in range(4):
+            values = random_values(rng, table)
+            jobs.append((random_case, (gen_run, ncpost_run, form, table, values)))
+        defaults = form_values(table)
+        for name, (default, domain) in table["fields"].items():
+            edges = domain.edges(defaults) + [-default] + EXTREMES
+            seen = set()
+            for value in edges:
+                key = text_of(value)
+                if key not in seen:
+                    seen.add(key)
+                    jobs.append((edge_case, (gen_run, ncpost_run, form, table, name, value)))
+    failures = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        for line, problems in pool.map(lambda job: job[0](*job[1]), jobs):
+            if problems:
+                failures += 1
+                print("FAIL %s" % line)
+                for p in problems[:3]:
+                    print("     " + p)
+    print("%d cases" % len(jobs))
+    for what, body, surface, need_cut in BROKEN_PROPERTIES:
+        moves, error = rc.run_rs274(rc.wrap_program(body, "mill"))
+        problems = rc.generator_invariants(rc.Run(body, body, moves, error), [], 0.1, -0.5,
+                                           surface=surface, need_cut=need_cut)
+        print("%s broken fixture, %s: %s" % ("ok  " if problems else "FAIL", what,
+                                              "; ".join(problems) or "not caught"))
+        failures += not problems
+    print("%d failure(s)" % failures)
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":

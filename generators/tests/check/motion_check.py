@@ -243,6 +243,23 @@ def main(argv):
                                                        "A value of the tool path is out of range")),
         ("refused thread", lambda g, p, w: refused(g, w, "tmillform", ["Astep=0.001"],
                                                    "more than 32767")),
+        # Slips that gouge, post a feed a control refuses or write no contour.
+        ("refused ellipse tool -0.5", lambda g, p, w: refused(
+            g, w, "EllipseForm", ["TD=-0.5"], "Tool Diameter must be greater than 0")),
+        ("refused ellipse feed 0", lambda g, p, w: refused(
+            g, w, "EllipseForm", ["Feed=0"], "Feed must be greater than 0")),
+        ("refused ellipse 270 to 90", lambda g, p, w: refused(
+            g, w, "EllipseForm", ["StartAng=270", "EndAng=90"], "End Angle must be above")),
+        ("refused thread tool -0.5", lambda g, p, w: refused(
+            g, w, "tmillform", ["Tdia=-0.5"], "Tool Diameter must be greater than 0")),
+        ("refused external thread tool -0.5", lambda g, p, w: refused(
+            g, w, "tmillform", ["Cbinternal", "Tdia=-0.5"], "Tool Diameter must be greater than 0")),
+        ("refused thread pitch 0", lambda g, p, w: refused(
+            g, w, "tmillform", ["Pitch=0"], "Thread Pitch must be greater than 0")),
+        ("refused lathe end above start", lambda g, p, w: refused(
+            g, w, "DrillLathe", ["EZ=2"], "Ending -Z- Position must be below")),
+        ("refused lathe feed 0", lambda g, p, w: refused(
+            g, w, "DrillLathe", ["dfeed=0"], "Feedrate must be greater than 0")),
     ]
     failures = 0
     with tempfile.TemporaryDirectory(prefix="motion-check-") as work:

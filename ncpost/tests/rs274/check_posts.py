@@ -14,6 +14,11 @@ moves it makes must meet the records:
     way; chords end on the arc.
 A few programs written here by hand show that the check sees the faults it
 is for (an arc turning the wrong way, a cycle the control refuses).
+Last, one quarter arc of radius 10 is posted as chords for tolerances from
+0.01 down: every chord strays from the arc by no more than the tolerance
+(plus the output's rounding), the chord count never falls as the tolerance
+falls, and a tolerance of 0, a negative one and one whose chords would pass
+the 2,000,000-record budget are refused with nothing posted.
 
     check_posts.py NCPOST_RUN NCPOST_FIXTURES
 Fails, never skips, when rs274 is missing.
@@ -249,6 +254,62 @@ def self_test(failures):
             failures.append("self test: rs274 said %r, expected %r" % (error, message))
 
 
+QUARTER = "0 10 0 0 0\r\n3 0 10 -0.5 5 0 0\r\n-999.0\r\n"
+CHORDS = {"ARCTYPE": 6, "DIGR": 6, "SEQOUT": 0}
+SWEEP = [0.05, 0.01, 0.005, 0.001, 0.0005, 0.0001, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9]
+REFUSED_TOLERANCES = [(0.0, "greater than 0"), (-0.01, "greater than 0"),
+                      (1e-13, "more than 2000000 records")]
+
+
+def chord_points(gcode):
+    """The X Y of the feed blocks, in order."""
+    points = []
+    x = y = None
+    for line in gcode.replace("\r", "").split("\n"):
+        mx, my = re.search(r"X(-?[\d.]+)", line), re.search(r"Y(-?[\d.]+)", line)
+        x = float(mx.group(1)) if mx else x
+        y = float(my.group(1)) if my else y
+        if (mx or my) and "G00" not in line:
+            points.append((x, y))
+    return points
+
+
+def worst_sagitta(points, radius=10.0):
+    """How far the chords' midpoints stray inside the arc."""
+    return max(radius - math.hypot((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+               for a, b in zip(points, points[1:]))
+
+
+def tolerance_sweep(ncpost_run, failures):
+    """A smaller tolerance is never coarser, stays within itself and ends at the budget."""
+    with tempfile.TemporaryDirectory(prefix="ncpost-tolerance-") as work:
+        path = os.path.join(work, "NCCODE.DAT")
+        library = os.path.join(work, "WPOSTS.INI")
+        with open(path, "w", encoding="latin-1", newline="") as out:
+            out.write(QUARTER)
+        rc.write_library(library, CHORDS)
+        last = 0
+        for tol in SWEEP:
+            points = chord_points(rc.post(ncpost_run, library, path, tol))
+            chords = len(points) - 1
+            stray = worst_sagitta(points)
+            if stray > tol + 2e-6:
+                failures.append("tolerance %g: a chord strays %.7f from the arc" % (tol, stray))
+            if chords < last:
+                failures.append("tolerance %g: %d chords, fewer than %d for a larger one"
+                                % (tol, chords, last))
+            last = chords
+        print("rs274 check: %d chords on a quarter of radius 10 at tolerance %g" % (last, SWEEP[-1]))
+        for tol, message in REFUSED_TOLERANCES:
+            try:
+                rc.post(ncpost_run, library, path, tol)
+                failures.append("tolerance %g: posted, not refused" % tol)
+            except rc.PostError as error:
+                if error.status != 1 or message not in error.stderr or error.gcode:
+                    failures.append("tolerance %g: exit %d, %r, %d bytes posted"
+                                    % (tol, error.status, error.stderr.strip(), len(error.gcode)))
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: check_posts.py NCPOST_RUN NCPOST_FIXTURES\n")
@@ -258,6 +319,7 @@ def main(argv):
     posts = moves_read = 0
     try:
         self_test(failures)
+        tolerance_sweep(ncpost_run, failures)
         with tempfile.TemporaryDirectory(prefix="ncpost-rs274-") as work:
             mill_dir = os.path.join(work, "mill")
             lathe_dir = os.path.join(work, "lathe")

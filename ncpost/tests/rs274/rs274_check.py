@@ -47,10 +47,14 @@ Interface (kept small and stable; other checks import it):
 Generator invariants (the hole patterns, and every generator that drills):
 
     problems = rc.generator_invariants(run, holes, clearance, depth,
-                                       surface=0.0, stock=None, tol=0.0001)
+                                       surface=0.0, stock=None, tol=0.0001,
+                                       need_cut=False)
         holes      [(x, y), ...] in drilling order
         clearance  the R plane; depth the hole bottom
+        surface    the top of the stock (Z 0, or a start Z such as a thread's
+                   first Z, a bore's top or a lathe drill's start)
         stock      (xmin, ymin, xmax, ymax) of the work piece; None: everywhere
+        need_cut   True: a program without a feed or arc move is a fault
     a list of texts, empty when all hold:
       - rs274 ran without an error;
       - each hole, in order, appears as a traverse to (x, y, R) followed by a
@@ -156,7 +160,8 @@ def wrap_program(gcode, wrap, start_z=None):
     return "\n".join(head + body + ["M2"]) + "\n"
 
 
-_CALL = re.compile(r"\b(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SELECT_PLANE)\(([^)]*)\)")
+# rs274 runs a line number of six digits into the call ("N100000STRAIGHT_FEED(").
+_CALL = re.compile(r"(?<![A-Z_])(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SELECT_PLANE)\(([^)]*)\)")
 
 
 def _numbers(args):
@@ -233,7 +238,8 @@ def _near(a, b, tol):
     return all(abs(p - q) <= tol for p, q in zip(a, b))
 
 
-def generator_invariants(run, holes, clearance, depth, surface=0.0, stock=None, tol=0.0001):
+def generator_invariants(run, holes, clearance, depth, surface=0.0, stock=None, tol=0.0001,
+                         need_cut=False):
     """The generator invariants; see the top of the file."""
     problems = []
     if run.error:
@@ -264,6 +270,8 @@ def generator_invariants(run, holes, clearance, depth, surface=0.0, stock=None, 
                 problems.append("rapid below the surface: %s" % move.line)
         elif move.kind in ("feed", "arc"):
             deepest[key] = min(z, deepest.get(key, z))
+    if need_cut and not any(move.kind in ("feed", "arc") for move in moves):
+        problems.append("no feed move: nothing is cut")
     if not moves:
         problems.append("no moves")
     elif moves[-1].end[2] < clearance - tol:

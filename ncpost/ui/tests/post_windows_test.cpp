@@ -964,6 +964,42 @@ TEST_F(ArcTolerancePost, AnswerIsEvaluatedAndAskedAgainUntilValid) {
   EXPECT_LT(Expected(0.05f).size(), Expected(0.001f).size());
 }
 
+// A tolerance of 0 or below would post each arc as one straight move, and
+// one so small that its chords pass the record budget would never end: both
+// are refused with a message, the box coming back with what was typed.
+TEST_F(ArcTolerancePost, ZeroNegativeAndBudgetBreakingTolerancesAreRefused) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0", "The arc tolerance must be greater than 0"},
+      {"-0.01", "The arc tolerance must be greater than 0"},
+      {"0.000001",
+       "The arc tolerance is too small: the arcs would need more than 2000000 records"},
+  };
+  // Three full circles of radius 100000: 1e-6 needs over 700000 chords each.
+  std::string circles = "0 100000 0 0 0\r\n";
+  for (int i = 0; i < 3; ++i) circles += "3 100000 0 0 6 0 0\r\n";
+  circles += "-999.0\r\n";
+  Put("NCCODE.DAT", circles);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    prompter_.ClearCalls();
+    prompter_.QueueInput(QString::fromLatin1(c.typed));
+    prompter_.QueueInput(QStringLiteral("0.002"));
+    const std::vector<QString> texts = Post();
+    const auto inputs = prompter_.CallsOf(Kind::Input);
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[1].defaultText, QString::fromLatin1(c.typed));
+    const auto messages = Messages(prompter_);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString::fromLatin1(c.message));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], Shown(RunPost(LoadMachineSettings("Chords"), circles, 0.002f).text));
+  }
+}
+
 TEST_F(ArcTolerancePost, CancelAbortsThePost) {
   prompter_.QueueInput(std::nullopt);
   ShowPostProcessor();
@@ -991,9 +1027,9 @@ TEST_F(ArcTolerancePost, CancelAbortsThePost) {
 
 TEST_F(ArcTolerancePost, PromptOffersTheToleranceItIsGiven) {
   prompter_.QueueInput(QStringLiteral("0.0025"));
-  EXPECT_FLOAT_EQ(*AskArcTolerance(0.001f), 0.0025f);
+  EXPECT_FLOAT_EQ(*AskArcTolerance(0.001f, {}), 0.0025f);
   prompter_.ClearCalls();
-  EXPECT_FLOAT_EQ(*AskArcTolerance(0.0025f), 0.0025f);
+  EXPECT_FLOAT_EQ(*AskArcTolerance(0.0025f, {}), 0.0025f);
   EXPECT_EQ(prompter_.CallsOf(Kind::Input)[0].defaultText, QStringLiteral("0.0025"));
 }
 

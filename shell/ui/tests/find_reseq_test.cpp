@@ -454,7 +454,15 @@ TEST_F(FindReseqTest, NumberFieldsAreCheckedOnLeavingThem) {
       {"Esinc", "0", "0", nullptr},
       {"Edigits", "4.99", "4", nullptr},
       {"Esnum", "40000", "40000", nullptr},
-      {"Esnum", "1E12", "2147483647", nullptr},
+      // Whole numbers up to 2147483647 stay exactly as typed (not through a
+      // 32-bit float); above, refused by the limit.
+      {"Esnum", "2147483640", "2147483640", nullptr},
+      {"Esinc", "2147483640", "2147483640", nullptr},
+      {"Esnum", "2147483647", "2147483647", nullptr},
+      {"Esinc", " 2147483647 ", "2147483647", nullptr},
+      {"Esnum", "2147483648", nullptr, "Start Number must not be above 2147483647."},
+      {"Esinc", "2147483648", nullptr, "Number Increment must not be above 2147483647."},
+      {"Esnum", "1E12", nullptr, "Start Number must not be above 2147483647."},
       {"Esinc", "2*", nullptr, nullptr},
       // Block numbers never count below zero.
       {"Esnum", "-5", nullptr, "Start Number cannot be negative: enter 0 or more."},
@@ -484,6 +492,16 @@ TEST_F(FindReseqTest, NumberFieldsAreCheckedOnLeavingThem) {
       Press(r, "Bcancel");
     });
   }
+}
+
+TEST_F(FindReseqTest, LargestStartNumberIsWrittenAsTyped) {
+  SetText(QStringLiteral("G1\nG2\n"), 0);
+  Renumber(Frame(), doc_, [&](Reseq* r) {
+    Field(r, "Esnum")->setText(QStringLiteral("2147483640"));
+    Field(r, "Esinc")->setText(QStringLiteral("7"));
+    Press(r, "Bok");
+  });
+  EXPECT_EQ(doc_->PlainText(), "N2147483640G1\nN2147483647G2\n");
 }
 
 TEST_F(FindReseqTest, OkWithARefusedFieldKeepsTheDialogOpen) {
