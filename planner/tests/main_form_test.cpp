@@ -189,7 +189,7 @@ TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   // Cancel discards; OK stores under the next number and makes it current.
   WhenModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
   Child<QToolButton>(form.get(), "BtnAddRes")->click();
-  EXPECT_TRUE(form->Link().Resources().empty());
+  EXPECT_TRUE(form->Link().Resources()->empty());
   FillAndAccept({{"EditDescription", "Mill 3"}, {"MemoNotes", "VF-2"}});
   Child<QToolButton>(form.get(), "BtnAddRes")->click();
   FillAndAccept({{"EditDescription", "Lathe 1"}});
@@ -222,14 +222,14 @@ TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   // Delete asks; No keeps, Yes purges.
   prompter_.QueueMessage(MessageAnswer::No);
   Child<QToolButton>(form.get(), "BtnDelRes")->click();
-  EXPECT_EQ(form->Link().Resources().size(), 2u);
+  EXPECT_EQ(form->Link().Resources()->size(), 2u);
   EXPECT_EQ(Messages().back(),
             "This will permanently delete the resource and all of its Event, Contact and Task "
             "data.\r\nAre you sure?");
   EXPECT_EQ(prompter_.Calls().back().buttons, shell::MessageButtons::YesNo);
   prompter_.QueueMessage(MessageAnswer::Yes);
   Child<QToolButton>(form.get(), "BtnDelRes")->click();
-  EXPECT_EQ(form->Link().Resources().size(), 1u);
+  EXPECT_EQ(form->Link().Resources()->size(), 1u);
   EXPECT_TRUE(id->text().isEmpty());
   EXPECT_FALSE(descr->isEnabled());
 }
@@ -352,7 +352,7 @@ TEST_F(MainFormTest, TrackBarAndMonthViewDriveTheDayView) {
     e.resourceId = 1;
     e.start = {{2026, 3, 10}, 8, 0, 0};
     e.end = {{2026, 3, 10}, 9, 0, 0};
-    store.SaveEvent(e);
+    store.AddEvent(e);
   }
   auto form = Open();
   auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
@@ -489,10 +489,10 @@ TEST_F(MainFormTest, AnAlarmIsShownOnceWithABeepWhenItsMomentComes) {
     e.end = {{2026, 6, 1}, 10, 30, 0};
     e.alarmSet = true;
     e.alarmAdvanceMinutes = 15;
-    store.SaveEvent(e);
+    store.AddEvent(e);
     e.description = "No alarm";
     e.alarmSet = false;
-    store.SaveEvent(e);
+    store.AddEvent(e);
   }
   auto form = Open();
   int beeps = 0;

@@ -56,18 +56,18 @@ class PlannerPrintingTest : public ::testing::Test {
       e.start = DateTime{date, 9, 0, 0};
       e.end = DateTime{date, 10, 30, 0};
       e.description = "Event " + std::to_string(date.month) + "-" + std::to_string(date.day);
-      store.SaveEvent(e);
+      store.AddEvent(e);
     }
     calendar::Task t;
     t.resourceId = id;
     t.description = "Sharpen the drills";
     t.createdOn = first;
-    store.SaveTask(t);
+    store.AddTask(t);
     calendar::Contact c;
     c.resourceId = id;
     c.firstName = "Ada";
     c.lastName = "Turner";
-    store.SaveContact(c);
+    store.AddContact(c);
   }
 
   void Open() {
@@ -310,7 +310,7 @@ TEST_F(PlannerPrintingTest, ALongTaskListGoesOnOverFurtherPagesOfTheSameDay) {
       t.resourceId = id;
       t.description = "Task " + std::to_string(1000 + i);  // sorts as numbered
       t.createdOn = Date{2019, 3, 1};
-      store.SaveTask(t);
+      store.AddTask(t);
     }
   }
   Open();

@@ -69,21 +69,21 @@ TEST_F(SqliteStoreTest, MakesTheFolderAndTablesAndKeepsEverythingAcrossAReopen) 
     event.category = 9;
     event.alarmSet = true;
     event.alarmAdvanceMinutes = 30;
-    event.id = store.SaveEvent(event);
+    event.id = store.AddEvent(event);
     task.resourceId = machine;
     task.description = "Order end mills";
     task.dueDate = Date{2026, 3, 9};
     task.priority = 2;
     task.category = 4;
     task.createdOn = {2026, 3, 1};
-    task.id = store.SaveTask(task);
+    task.id = store.AddTask(task);
     contact.resourceId = machine;
     contact.lastName = "Okafor";
     contact.firstName = "Ada";
     contact.email = "ada@example.com";
     contact.birthday = Date{1980, 2, 29};
     contact.workCity = "Leeds";
-    contact.id = store.SaveContact(contact);
+    contact.id = store.AddContact(contact);
   }
   SqliteStore again(File());
   ASSERT_EQ(again.Resources().size(), 1u);
@@ -108,9 +108,10 @@ TEST_F(SqliteStoreTest, NewNumbersComeFromRecordIdsAndAreNeverReused) {
   EXPECT_EQ(store.AddResource({7, "G", ""}), 7);
   EXPECT_EQ(store.NextResourceId(), 8);
   EXPECT_THROW(store.AddResource({7, "again", ""}), StoreError);
-  const auto first = store.SaveEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, "a"));
-  store.DeleteEvent(first);
-  const auto second = store.SaveEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, "b"));
+  Event a = MakeEvent(1, {{2026, 1, 1}, 8}, 30, "a");
+  const auto first = a.id = store.AddEvent(a);
+  store.DeleteEvent(a);
+  const auto second = store.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, "b"));
   EXPECT_GT(second, first);
   EXPECT_EQ(CountRows(File(), "SELECT NextID FROM RecordIDS WHERE TableName = 'Events'"),
             second + 1);
@@ -121,18 +122,18 @@ TEST_F(SqliteStoreTest, PurgeRemovesOneResourceWhollyAndLeavesTheOthersAlone) {
   for (const char* name : {"Ann", "Lathe 2"}) {
     const auto r = store.AddResource({calendar::kNoRecord, name, ""});
     for (int i = 0; i < 3; ++i) {
-      store.SaveEvent(MakeEvent(r, {{2026, 4, 1 + i}, 9}, 60, name));
+      store.AddEvent(MakeEvent(r, {{2026, 4, 1 + i}, 9}, 60, name));
       Task t;
       t.resourceId = r;
       t.description = name;
-      store.SaveTask(t);
+      store.AddTask(t);
       Contact c;
       c.resourceId = r;
       c.lastName = name;
-      store.SaveContact(c);
+      store.AddContact(c);
     }
   }
-  store.PurgeResource(1);
+  store.PurgeResource({1, "Ann", ""});
   for (const char* table : {"Events", "Tasks", "Contacts", "Resources"}) {
     EXPECT_EQ(CountRows(File(), std::string("SELECT COUNT(*) FROM ") + table +
                                     " WHERE ResourceID = 1"),
@@ -148,18 +149,18 @@ TEST_F(SqliteStoreTest, PurgeRemovesOneResourceWhollyAndLeavesTheOthersAlone) {
 TEST_F(SqliteStoreTest, RecordsWithoutAResourceOrWithBadTimesAreRefusedAndNothingIsStored) {
   SqliteStore store(File());
   try {
-    store.SaveEvent(MakeEvent(calendar::kNoRecord, {{2026, 1, 1}, 8}, 30, "x"));
+    store.AddEvent(MakeEvent(calendar::kNoRecord, {{2026, 1, 1}, 8}, 30, "x"));
     FAIL() << "stored without a resource";
   } catch (const StoreError& e) {
     EXPECT_STREQ(e.what(), "Add a resource first");
   }
   store.AddResource({calendar::kNoRecord, "A", ""});
-  EXPECT_THROW(store.SaveEvent(MakeEvent(1, {{2026, 1, 1}, 8}, -30, "x")), StoreError);
-  EXPECT_THROW(store.SaveEvent(MakeEvent(5, {{2026, 1, 1}, 8}, 30, "x")), StoreError);
+  EXPECT_THROW(store.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, -30, "x")), StoreError);
+  EXPECT_THROW(store.AddEvent(MakeEvent(5, {{2026, 1, 1}, 8}, 30, "x")), StoreError);
   Contact c;
   c.resourceId = 1;
   c.id = 99;  // not stored: an update of nothing
-  EXPECT_THROW(store.SaveContact(c), StoreError);
+  EXPECT_THROW(store.UpdateContact(c, c), StoreError);
   EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM Events"), 0);
   EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM Contacts"), 0);
   EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM RecordIDS WHERE TableName <> 'Resources'"), 0);
@@ -169,12 +170,12 @@ TEST_F(SqliteStoreTest, EventsOfARangeIncludeLongEventsReachingIntoIt) {
   SqliteStore store(File());
   store.AddResource({calendar::kNoRecord, "A", ""});
   store.AddResource({calendar::kNoRecord, "B", ""});
-  store.SaveEvent(MakeEvent(1, {{2026, 2, 20}, 8}, 20 * 1440, "three weeks"));
-  store.SaveEvent(MakeEvent(1, {{2026, 2, 28}, 23}, 30, "ends before"));
-  store.SaveEvent(MakeEvent(1, {{2026, 3, 1}, 0}, 0, "at the start"));
-  store.SaveEvent(MakeEvent(1, {{2026, 3, 31}, 23, 59}, 60, "last minute"));
-  store.SaveEvent(MakeEvent(1, {{2026, 4, 1}, 0}, 60, "after"));
-  store.SaveEvent(MakeEvent(2, {{2026, 3, 10}, 0}, 60, "other resource"));
+  store.AddEvent(MakeEvent(1, {{2026, 2, 20}, 8}, 20 * 1440, "three weeks"));
+  store.AddEvent(MakeEvent(1, {{2026, 2, 28}, 23}, 30, "ends before"));
+  store.AddEvent(MakeEvent(1, {{2026, 3, 1}, 0}, 0, "at the start"));
+  store.AddEvent(MakeEvent(1, {{2026, 3, 31}, 23, 59}, 60, "last minute"));
+  store.AddEvent(MakeEvent(1, {{2026, 4, 1}, 0}, 60, "after"));
+  store.AddEvent(MakeEvent(2, {{2026, 3, 10}, 0}, 60, "other resource"));
   std::vector<std::string> seen;
   for (const Event& e : store.Events(1, {{2026, 3, 1}}, {{2026, 4, 1}})) seen.push_back(e.description);
   EXPECT_EQ(seen, (std::vector<std::string>{"three weeks", "at the start", "last minute"}));
@@ -201,7 +202,7 @@ TEST_F(SqliteStoreTest, UnusableFilesAreReportedAndNeverTouched) {
            SqliteStore store(file);
            store.AddResource({calendar::kNoRecord, "A", ""});
            for (int i = 0; i < 30; ++i) {
-             store.SaveEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, std::string(1500, 'e')));
+             store.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, std::string(1500, 'e')));
            }
          }
          std::string bytes = ReadBytes(file);
@@ -246,7 +247,7 @@ TEST_F(SqliteStoreTest, ADatabaseBusyWithAnotherPlannerIsWaitedForThenReported) 
   ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   try {
-    store.UpdateResource({1, "B", ""});
+    store.UpdateResource({1, "A", ""}, {1, "B", ""});
     FAIL();
   } catch (const StoreError& e) {
     EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos)
@@ -254,7 +255,7 @@ TEST_F(SqliteStoreTest, ADatabaseBusyWithAnotherPlannerIsWaitedForThenReported) 
   }
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  store.UpdateResource({1, "B", ""});
+  store.UpdateResource({1, "A", ""}, {1, "B", ""});
   EXPECT_EQ(store.Resources()[0].description, "B");
 }
 

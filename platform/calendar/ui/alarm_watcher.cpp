@@ -27,6 +27,10 @@ void AlarmWatcher::Start() {
 
 int AlarmWatcher::Check(const QDateTime& now) {
   if (busy_ || link_.Store() == nullptr) return 0;
+  // Resources that cannot be read now are checked again next time, from the
+  // same moment, so no alarm is missed.
+  const auto resources = link_.Resources();
+  if (!resources) return 0;
   busy_ = true;
   const DateTime from = FromQDateTime(lastCheck_);
   const DateTime to = FromQDateTime(now);
@@ -36,7 +40,7 @@ int AlarmWatcher::Check(const QDateTime& now) {
     Resource resource;
   };
   std::vector<Due> due;
-  for (const Resource& r : link_.Resources()) {
+  for (const Resource& r : *resources) {
     const auto events = link_.Read<std::vector<Event>>([&](CalendarStore& store) {
       return store.Events(r.id, AddMinutes(from, -1), AddMinutes(to, kLongestAdvanceMinutes + 1));
     });

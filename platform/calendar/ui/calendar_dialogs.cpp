@@ -31,7 +31,7 @@ void CalendarDialog::AddButtons(QGridLayout* grid, int row) {
   box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtnCancel"));
   grid->addWidget(box, row, 0, 1, grid->columnCount());
   connect(box, &QDialogButtonBox::accepted, this, [this] {
-    if (Check()) accept();
+    if (Check() && (!store_ || store_())) accept();
   });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }

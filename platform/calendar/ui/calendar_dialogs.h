@@ -2,8 +2,12 @@
 // The edit dialogs of the calendar: event, task, contact and resource. Each
 // takes a record, lets it be edited and, on OK, checks the fields: a date or
 // time that cannot be read, or an end before the start, is told through the
-// link and the dialog stays open. The close box counts as Cancel.
+// link and the dialog stays open. The close box counts as Cancel. A dialog
+// given a store step runs it on OK, after the check: when the store refuses,
+// the dialog stays open with everything as typed, so OK can be pressed again.
 #include <QDialog>
+
+#include <functional>
 
 #include "calendar/core/calendar_types.h"
 
@@ -20,6 +24,10 @@ class CalendarLink;
 
 class CalendarDialog : public QDialog {
   Q_OBJECT
+ public:
+  // Stores the checked result; false keeps the dialog open.
+  void SetStoreStep(std::function<bool()> store) { store_ = std::move(store); }
+
  protected:
   CalendarDialog(CalendarLink& link, const QString& title, QWidget* parent);
   // Adds OK and Cancel under the fields; OK calls Check().
@@ -33,6 +41,9 @@ class CalendarDialog : public QDialog {
   bool ReadDate(QLineEdit* field, const QString& what, bool allowEmpty,
                 std::optional<Date>& out);
   CalendarLink& link_;
+
+ private:
+  std::function<bool()> store_;
 };
 
 class EventDialog : public CalendarDialog {
