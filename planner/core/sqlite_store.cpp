@@ -90,7 +90,12 @@ class SqliteStore::Transaction {
   // A change waits the full time for another program; reads wait briefly.
   explicit Transaction(SqliteStore& store) : store_(store) {
     sqlite3_busy_timeout(store_.db_, store_.busyWaitMs_);
-    store_.Exec("BEGIN IMMEDIATE");
+    try {
+      store_.Exec("BEGIN IMMEDIATE");
+    } catch (...) {
+      sqlite3_busy_timeout(store_.db_, store_.ReadWaitMs());
+      throw;
+    }
   }
   ~Transaction() {
     if (!done_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -31,6 +31,7 @@
 #include "store_test_support.h"
 #include "ui/nav_bar.h"
 #include "ui/prompter.h"
+#include "planner_window_fixture.h"
 #include "window_test_support.h"
 
 namespace qbx::planner {
@@ -43,47 +44,7 @@ using shell::ScriptedPrompter;
 using shell::testing::Child;
 using shell::testing::WhenModal;
 
-class MainFormTest : public ::testing::Test {
- protected:
-  std::filesystem::path File() const { return folder_.Path() / "Data" / "qbdata.sqlite3"; }
-  std::unique_ptr<MainForm> Open() {
-    auto form = std::make_unique<MainForm>(File());
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    return form;
-  }
-  QStringList Messages() const {
-    QStringList texts;
-    for (const auto& call : prompter_.CallsOf(ScriptedPrompter::Kind::Message)) texts << call.text;
-    return texts;
-  }
-  // Stores a resource directly, as another start of the planner would.
-  void Seed(std::initializer_list<const char*> names) {
-    SqliteStore store(File());
-    for (const char* name : names) store.AddResource({calendar::kNoRecord, name, ""});
-  }
-  // Fills the fields named in values in the modal dialog and presses OK.
-  static void FillAndAccept(std::vector<std::pair<const char*, QString>> values) {
-    WhenModal([values](QWidget* dialog) {
-      for (const auto& [name, text] : values) {
-        if (auto* line = dialog->findChild<QLineEdit*>(QString::fromLatin1(name))) {
-          line->setText(text);
-        } else if (auto* memo = dialog->findChild<QPlainTextEdit*>(QString::fromLatin1(name))) {
-          memo->setPlainText(text);
-        } else {
-          ADD_FAILURE() << "no field " << name;
-        }
-      }
-      Child<QAbstractButton>(dialog, "BtnOK")->click();
-      // A refused OK leaves the dialog open: cancel it so the test goes on.
-      if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
-    });
-  }
-
-  testing::TempFolder folder_;
-  ScriptedPrompter prompter_;
-  shell::PrompterOverride override_{prompter_};
-};
+class MainFormTest : public testing::PlannerWindowTest {};
 
 TEST_F(MainFormTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAResource) {
   auto form = Open();

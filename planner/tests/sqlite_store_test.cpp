@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "store_test_support.h"
@@ -182,6 +183,100 @@ TEST_F(SqliteStoreTest, EventsOfARangeIncludeLongEventsReachingIntoIt) {
   // A second store sees the long event too (the longest span is read at open).
   SqliteStore other(File());
   EXPECT_EQ(other.Events(1, {{2026, 3, 1}}, {{2026, 3, 2}}).size(), 2u);
+  // And a store opened before sees one stored later by the other.
+  other.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 90 * 1440, "ninety days"));
+  std::vector<std::string> late;
+  for (const Event& e : store.Events(1, {{2026, 3, 30}}, {{2026, 3, 31}})) {
+    late.push_back(e.description);
+  }
+  EXPECT_EQ(late, (std::vector<std::string>{"ninety days"}));
+}
+
+// One kind of record as two stores on one file see it: planner 1 read it,
+// planner 2 changed it, planner 1's update and delete are refused.
+struct ConflictCase {
+  const char* kind;
+  std::string label;  // how the message names the record planner 1 read
+  std::function<void(SqliteStore& one, SqliteStore& two)> changeByTwo;
+  std::function<void(SqliteStore& one)> updateByOne, deleteByOne;
+  std::string storedDescription;  // read back by the sqlite3 tool
+  std::string query;
+};
+
+TEST_F(SqliteStoreTest, UpdatesAndDeletesOverAnotherStoresChangeAreRefusedForEveryKind) {
+  SqliteStore one(File());
+  SqliteStore two(File());
+  one.AddResource({calendar::kNoRecord, "cell 1", ""});
+  Event event = MakeEvent(1, {{2026, 12, 12}, 8, 30}, 150, "Setup fixture for 4471-A housing");
+  event.id = one.AddEvent(event);
+  Task task;
+  task.resourceId = 1;
+  task.description = "Order collet set ER32";
+  task.id = one.AddTask(task);
+  Contact contact;
+  contact.resourceId = 1;
+  contact.lastName = "Okafor";
+  contact.id = one.AddContact(contact);
+  const Resource resource{1, "cell 1", ""};
+  auto renamed = [](auto record, auto member) {
+    record.*member += " - REV B";
+    return record;
+  };
+  const ConflictCase cases[] = {
+      {"event", "\"Setup fixture for 4471-A housing\", 12/12/2026 8:30 AM",
+       [&](SqliteStore&, SqliteStore& t) {
+         t.UpdateEvent(event, renamed(event, &Event::description));
+       },
+       [&](SqliteStore& o) { o.UpdateEvent(event, renamed(event, &Event::notes)); },
+       [&](SqliteStore& o) { o.DeleteEvent(event); }, "Setup fixture for 4471-A housing - REV B",
+       "SELECT Description FROM Events"},
+      {"task", "The task \"Order collet set ER32\"",
+       [&](SqliteStore&, SqliteStore& t) { t.UpdateTask(task, renamed(task, &Task::description)); },
+       [&](SqliteStore& o) { o.UpdateTask(task, renamed(task, &Task::details)); },
+       [&](SqliteStore& o) { o.DeleteTask(task); }, "Order collet set ER32 - REV B",
+       "SELECT Description FROM Tasks"},
+      {"contact", "The contact \"Okafor\"",
+       [&](SqliteStore&, SqliteStore& t) {
+         t.UpdateContact(contact, renamed(contact, &Contact::lastName));
+       },
+       [&](SqliteStore& o) { o.UpdateContact(contact, renamed(contact, &Contact::note)); },
+       [&](SqliteStore& o) { o.DeleteContact(contact); }, "Okafor - REV B",
+       "SELECT LastName FROM Contacts"},
+      {"resource", "Resource 1 \"cell 1\"",
+       [&](SqliteStore&, SqliteStore& t) {
+         t.UpdateResource(resource, renamed(resource, &Resource::description));
+       },
+       [&](SqliteStore& o) { o.UpdateResource(resource, renamed(resource, &Resource::notes)); },
+       [&](SqliteStore& o) { o.PurgeResource(resource); }, "cell 1 - REV B",
+       "SELECT Description FROM Resources"},
+  };
+  for (const ConflictCase& c : cases) {
+    c.changeByTwo(one, two);
+    for (const auto& attempt : {c.updateByOne, c.deleteByOne}) {
+      try {
+        attempt(one);
+        ADD_FAILURE() << c.kind << ": written over the other store's change";
+      } catch (const calendar::ChangedElsewhereError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind(c.label, 0), 0u) << message;
+        EXPECT_NE(message.find("another planner changed or deleted it"), std::string::npos);
+      }
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, c.query.c_str(), -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW) << c.kind;
+    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), c.storedDescription);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  // A record another store deleted is not written back either.
+  const auto tasks = two.Tasks(1);
+  ASSERT_EQ(tasks.size(), 1u);
+  two.DeleteTask(tasks[0]);
+  EXPECT_THROW(one.UpdateTask(tasks[0], tasks[0]), calendar::ChangedElsewhereError);
+  EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM Tasks"), 0);
 }
 
 struct UnusableFile {

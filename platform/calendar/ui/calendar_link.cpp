@@ -80,6 +80,7 @@ bool CalendarLink::Change(const std::function<void(CalendarStore&)>& change) {
   }
   try {
     change(*store_);
+    retry_.stop();  // the store answers: the views read at once
   } catch (const StoreError& e) {
     Tell(QString::fromStdString(e.what()));
     emit dataChanged();  // show what the store holds now

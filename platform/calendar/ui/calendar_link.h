@@ -74,15 +74,18 @@ class CalendarLink : public QObject {
   // nothing can be stored for the current resource.
   bool RequireResource();
   // Reads from the store; nullopt when it failed: ReadError() then says why
-  // and a reload of every view follows a moment later.
+  // and a reload of every view follows a moment later. Until then further
+  // reads fail at once, so that a locked database holds up the window for
+  // one wait, not one per view.
   template <typename T>
   std::optional<T> TryRead(const std::function<T(CalendarStore&)>& read) {
     if (store_ == nullptr) return T();
+    if (retry_.isActive()) return std::nullopt;
     try {
       return read(*store_);
     } catch (const StoreError& e) {
       readError_ = QString::fromStdString(e.what());
-      if (!retry_.isActive()) retry_.start();
+      retry_.start();
       return std::nullopt;
     }
   }

@@ -118,7 +118,7 @@ void DayView::Layout() {
       if (!Covers(e, AddDays(first, day))) continue;
       const int x0 = GutterWidth() + day * DayWidth();
       boxes_.push_back({e.id, QRect(x0 + 2, (2 + bandRow) * lineH + 1, DayWidth() - 3, lineH - 2),
-                        true});
+                        true, day});
       shown = true;
     }
     if (shown) ++bandRow;
@@ -158,7 +158,8 @@ void DayView::Layout() {
       const int y0 = p.start * rowH / kSlotMinutes;
       const int y1 = p.end * rowH / kSlotMinutes;
       boxes_.push_back(
-          {p.event->id, QRect(x0 + 2 + p.lane * laneW, y0, laneW - 1, std::max(4, y1 - y0)), false});
+          {p.event->id, QRect(x0 + 2 + p.lane * laneW, y0, laneW - 1, std::max(4, y1 - y0)), false,
+           day});
     }
   }
   viewport()->update();
@@ -189,6 +190,14 @@ QRect DayView::EventRect(RecordId id) const {
     if (b.id == id) return ShownRect(b);
   }
   return {};
+}
+
+std::vector<int> DayView::DaysShowing(RecordId id) const {
+  std::vector<int> days;
+  for (const Box& b : boxes_) {
+    if (b.id == id) days.push_back(b.day);
+  }
+  return days;
 }
 
 QRect DayView::ShownRect(const Box& box) const {

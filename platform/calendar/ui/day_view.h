@@ -38,6 +38,8 @@ class DayView : public QAbstractScrollArea {
   const QString& NotLoaded() const { return notLoaded_; }
   RecordId SelectedEvent() const { return selected_; }
   QRect EventRect(RecordId id) const;
+  // The shown days (0-based) on which the event has a box.
+  std::vector<int> DaysShowing(RecordId id) const;
   QPoint SlotPoint(int dayIndex, int hour, int minute) const;
   std::optional<DateTime> SlotAt(const QPoint& point) const;
   // The heading of one shown day ("Monday, March 05"), and the form shown
@@ -62,6 +64,7 @@ class DayView : public QAbstractScrollArea {
     RecordId id;
     QRect rect;   // in content coordinates (before scrolling), or in the
     bool inBand;  // viewport's for the all-day band
+    int day;      // 0-based among the shown days
   };
   void Reload();
   void Layout();
