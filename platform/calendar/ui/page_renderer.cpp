@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "calendar/core/date_entry.h"
+#include "calendar/core/event_day_text.h"
+#include "calendar/core/event_days.h"
 #include "calendar/ui/calendar_link.h"
 
 namespace qbx::calendar {
@@ -173,43 +175,90 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
   const PrintedHours hours = PrintedDayHours(settings_);
   const int slot = settings_.granularityMinutes > 0 ? settings_.granularityMinutes : 30;
   const int rows = std::max(1, (hours.end - hours.start) * 60 / slot);
-  const QRectF grid(r.left(), r.top() + headHeight, r.width(), r.height() - headHeight);
+
+  // Events as boxes over their rows; overlapping ones side by side. What
+  // lies outside the printed hours, and all-day events, are listed with their
+  // own times in bands above and below the rows, never put in a row they do
+  // not occupy.
+  const auto events = EventsOf(date, 1);
+  const int firstMinute = hours.start * 60, lastMinute = hours.end * 60;
+  struct Placed {
+    const Event* event;
+    double top, bottom;
+    int column;
+    int columns;
+    std::string label;
+  };
+  std::vector<Placed> placed;
+  std::vector<std::string> above, below;
+  for (const Event& ev : events) {
+    const auto part = PartOnDay(ev, date);
+    if (!part) continue;
+    if (ev.allDay) {
+      above.push_back("All day  " + ev.description);
+      continue;
+    }
+    const bool inRows = part->start < lastMinute &&
+                        (part->end > firstMinute || part->start >= firstMinute);
+    if (!inRows) {
+      (part->start >= lastMinute ? below : above)
+          .push_back((part->start >= lastMinute ? "Later: " : "Earlier: ") +
+                     SpanOnDayText(ev, date) + "  " + ev.description);
+      continue;
+    }
+    const int from = std::max(part->start, firstMinute);
+    const int to = std::min(std::max(part->end, from + slot), lastMinute);
+    // A box cut by the first row, or of an event over several days, says
+    // when the event really starts.
+    const bool cut = part->start < firstMinute;
+    const bool severalDays = DaysCovered(ev).first != DaysCovered(ev).last;
+    std::string label = ev.description;
+    if (cut || severalDays) label = StartOnDayText(ev, date) + "  " + label;
+    placed.push_back({&ev, static_cast<double>(from - firstMinute) / slot,
+                      static_cast<double>(to - firstMinute) / slot, 0, 1, std::move(label)});
+  }
+  const double bandLine = QFontMetricsF(font, p.device()).height() * 1.2;
+  const int maxBandLines = std::max(1, static_cast<int>(r.height() / 3 / bandLine));
+  auto fitLines = [&](std::vector<std::string>& lines) {
+    if (static_cast<int>(lines.size()) <= maxBandLines) return;
+    const std::size_t hidden = lines.size() - static_cast<std::size_t>(maxBandLines - 1);
+    lines.resize(static_cast<std::size_t>(maxBandLines - 1));
+    lines.push_back("and " + std::to_string(hidden) + " more");
+  };
+  fitLines(above);
+  fitLines(below);
+  const double gridTop = r.top() + headHeight + above.size() * bandLine;
+  const QRectF grid(r.left(), gridTop, r.width(),
+                    r.bottom() - below.size() * bandLine - gridTop);
   const double rowHeight = grid.height() / rows;
-  const double gutter = std::min(grid.width() * 0.25, QFontMetricsF(font, p.device()).horizontalAdvance(QStringLiteral("12:00 AM")) * 1.2);
   p.setFont(font);
+  auto bandText = [&](const std::vector<std::string>& lines, double top) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const QRectF line(r.left() + 2, top + i * bandLine, r.width() - 4, bandLine);
+      p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                 QFontMetricsF(font, p.device()).elidedText(Q(lines[i]), Qt::ElideRight,
+                                                            line.width()));
+    }
+  };
+  bandText(above, r.top() + headHeight);
+  bandText(below, grid.bottom());
+  const double gutter =
+      std::min(grid.width() * 0.25, QFontMetricsF(font, p.device())
+                                        .horizontalAdvance(QStringLiteral("12:00 AM")) * 1.2);
   for (int i = 0; i <= rows; ++i) {
     const double y = grid.top() + i * rowHeight;
     p.drawLine(QPointF(grid.left(), y), QPointF(grid.right(), y));
     if (i < rows && (i * slot) % 60 == 0) {
-      const int minutes = hours.start * 60 + i * slot;
+      const int minutes = firstMinute + i * slot;
       p.drawText(QRectF(grid.left(), y, gutter, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                  Q(ClockText(minutes / 60, minutes % 60)));
     }
   }
   p.drawRect(grid);
   p.drawLine(QPointF(grid.left() + gutter, grid.top()), QPointF(grid.left() + gutter, grid.bottom()));
-
-  // Events as boxes over their rows; overlapping ones side by side.
-  const auto events = EventsOf(date, 1);
-  const std::int64_t dayStart = MinuteNumber(DateTime{date, hours.start, 0, 0});
-  const std::int64_t dayEnd = MinuteNumber(DateTime{date, 0, 0, 0}) + hours.end * 60;
-  struct Placed {
-    const Event* event;
-    double top, bottom;
-    int column;
-    int columns;
-  };
-  std::vector<Placed> placed;
-  for (const Event& ev : events) {
-    std::int64_t from = std::max(MinuteNumber(ev.start), dayStart);
-    std::int64_t to = std::min(MinuteNumber(ev.end), dayEnd);
-    if (ev.allDay || from >= dayEnd || to <= dayStart) {  // outside the hours: first row
-      from = dayStart;
-      to = dayStart + slot;
-    }
-    if (to <= from) to = from + slot;
-    placed.push_back({&ev, grid.top() + static_cast<double>(from - dayStart) / slot * rowHeight,
-                      grid.top() + static_cast<double>(to - dayStart) / slot * rowHeight, 0, 1});
+  for (Placed& pl : placed) {
+    pl.top = grid.top() + pl.top * rowHeight;
+    pl.bottom = grid.top() + pl.bottom * rowHeight;
   }
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.top < b.top; });
@@ -246,7 +295,7 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
     p.fillRect(box, Faded(CategoryOf(pl.event->category).rgb));
     p.drawRect(box);
     p.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               Q(pl.event->description));
+               Q(pl.label));
   }
 }
 
@@ -272,13 +321,12 @@ void PageRenderer::PaintWeekView(QPainter& p, const QRectF& r, const Date& date)
     const double line = QFontMetricsF(font, p.device()).height();
     double y = box.top() + headHeight;
     for (const Event& ev : events) {
-      const DateTime dayStart{day, 0, 0, 0}, dayEnd{AddDays(day, 1), 0, 0, 0};
-      if (!(ev.start < dayEnd && (ev.end > dayStart || ev.start >= dayStart))) continue;
+      if (!Covers(ev, day)) continue;
       if (y + line > box.bottom()) {
         p.drawText(QRectF(box.left() + 4, y - line, box.width() - 8, line), Qt::AlignRight, QStringLiteral("..."));
         break;
       }
-      const std::string text = ClockText(ev.start.hour, ev.start.minute) + " " + ev.description;
+      const std::string text = StartOnDayText(ev, day) + " " + ev.description;
       p.drawText(QRectF(box.left() + 4, y, box.width() - 8, line), Qt::AlignLeft, Q(text));
       y += line;
     }
@@ -308,7 +356,6 @@ void PageRenderer::PaintMonthView(QPainter& p, const QRectF& r, const Date& date
   const QRectF grid(r.left(), names.bottom(), r.width(), r.bottom() - names.bottom());
   const double cellHeight = grid.height() / 6;
   const int lead = Weekday(first);
-  std::size_t next = 0;
   for (int d = 1; d <= days; ++d) {
     const int cell = lead + d - 1;
     const QRectF box(grid.left() + (cell % 7) * cellWidth, grid.top() + (cell / 7) * cellHeight,
@@ -317,11 +364,11 @@ void PageRenderer::PaintMonthView(QPainter& p, const QRectF& r, const Date& date
     p.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignTop, QString::number(d));
     double y = box.top() + line;
     const Date day{date.year, date.month, d};
-    while (next < events.size() && events[next].start.date < day) ++next;
-    for (std::size_t i = next; i < events.size() && events[i].start.date == day; ++i) {
+    for (const Event& ev : events) {
+      if (!Covers(ev, day)) continue;
       if (y + line > box.bottom()) break;
       p.drawText(QRectF(box.left() + 2, y, box.width() - 4, line), Qt::AlignLeft,
-                 Q(events[i].description));
+                 Q(ev.description));
       y += line;
     }
   }
