@@ -2,7 +2,11 @@
 // outside the printed hours or last all day, printed to PDF through the
 // printer service and read back with pdftotext.
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QPushButton>
+
+#include <fstream>
+#include <iterator>
 
 #include "calendar/ui/report_setup_dialog.h"
 #include "planner_window_fixture.h"
@@ -41,8 +45,8 @@ class PrintedTimesTest : public testing::PlannerWindowTest {
     commands_ = InstallPlannerCommands(*form_);
   }
 
-  // Prints the format for the range; the text of every page, laid out.
-  QStringList PrintPages(const QString& start, const QString& end, const QString& format) {
+  // Report Setup with the range and format.
+  void Setup(const QString& start, const QString& end, const QString& format) {
     WhenModal([=](QWidget* dialog) {
       auto* setup = static_cast<calendar::ReportSetupDialog*>(dialog);
       setup->StartEdit()->Edit()->setText(start);
@@ -51,8 +55,17 @@ class PrintedTimesTest : public testing::PlannerWindowTest {
       Child<QPushButton>(dialog, "Button1")->click();
     });
     commands_.printing->ReportSetupClick();
+  }
+  // File, Print; the pages printed.
+  int Print() {
     prompter_.QueuePrintDialog(shell::PrintRequest{});
-    const int pages = commands_.printing->PrintReport();
+    return commands_.printing->PrintReport();
+  }
+
+  // Prints the format for the range; the text of every page, laid out.
+  QStringList PrintPages(const QString& start, const QString& end, const QString& format) {
+    Setup(start, end, format);
+    const int pages = Print();
     QStringList texts;
     for (int page = 1; page <= pages; ++page) {
       texts << RunTool(QStringLiteral("pdftotext"),
@@ -96,6 +109,42 @@ TEST_F(PrintedTimesTest, TheDayPrintListsWhatLiesOutsideItsHoursWithItsOwnTimes)
     EXPECT_FALSE(pages[d].contains("Lights-out") || pages[d].contains("Spindle")) << d;
   }
   for (const QString& page : pages) EXPECT_FALSE(page.contains("12:00 AM"));
+  EXPECT_TRUE(Messages().isEmpty());  // seven pages are printed unasked
+}
+
+TEST_F(PrintedTimesTest, AHugeRangeIsConfirmedWithItsPageCountAndCanBeCancelled) {
+  const std::string before = "an older print of the same name";
+  std::ofstream(pdf_.OutputPath().toStdString(), std::ios::binary) << before;
+  auto bytes = [&] {
+    std::ifstream in(pdf_.OutputPath().toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // 12/12/2026 to 12/31/2126, the year mistyped: No prints nothing.
+  Setup("12/12/2026", "12/31/2126", "DayView Format Test (portrait)");
+  prompter_.QueueMessage(shell::MessageAnswer::No);
+  EXPECT_EQ(Print(), 0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0], "This prints 36,544 pages. Continue?");
+  EXPECT_EQ(bytes(), before);
+
+  // Yes, then Cancel on the progress after a few pages: no half-written PDF.
+  std::filesystem::remove(pdf_.OutputPath().toStdString());
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
+  QString progressText;
+  WhenModal([&](QWidget* dialog) {
+    auto* progress = qobject_cast<QProgressDialog*>(dialog);
+    ASSERT_NE(progress, nullptr);
+    QTest::qWait(100);
+    progressText = progress->labelText();
+    progress->cancel();
+  });
+  EXPECT_EQ(Print(), 0);
+  EXPECT_TRUE(progressText.startsWith("Printing page ")) << progressText.toStdString();
+  EXPECT_TRUE(progressText.endsWith(" of 36,544")) << progressText.toStdString();
+  EXPECT_TRUE(Messages().back().startsWith("Printing was cancelled after "))
+      << Messages().back().toStdString();
+  EXPECT_FALSE(std::filesystem::exists(pdf_.OutputPath().toStdString()));
+  EXPECT_FALSE(std::filesystem::exists(pdf_.OutputPath().toStdString() + ".printing"));
 }
 
 TEST_F(PrintedTimesTest, WeekAndMonthPrintsShowAnEventOnEveryDayItCovers) {

@@ -1,6 +1,7 @@
 #include "calendar/ui/page_renderer.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -121,12 +122,18 @@ int PageRenderer::ListRowsPerPage(QPainter& p, const QRectF& local) const {
   return std::max(1, static_cast<int>((local.height() - title) / row));
 }
 
+const std::vector<std::string>& PageRenderer::CachedListLines(ItemType type, const Date& date) {
+  auto it = listLines_.find(type);
+  if (it == listLines_.end()) it = listLines_.emplace(type, ListLinesOf(type, date)).first;
+  return it->second;
+}
+
 int PageRenderer::PagesFor(QPainter& p, const QRectF& area, const Date& date) {
   int pages = 1;
   for (const PrintElement& e : format_.elements) {
     if (e.itemType != ItemType::Tasks && e.itemType != ItemType::Contacts) continue;
     const QRectF local = LocalRect(e, ElementRect(e, area));
-    const auto lines = ListLinesOf(e.itemType, AddDays(date, e.dayOffset));
+    const auto& lines = CachedListLines(e.itemType, AddDays(date, e.dayOffset));
     const int rows = ListRowsPerPage(p, local);
     pages = std::max(pages, static_cast<int>((lines.size() + rows - 1) / rows));
   }
@@ -156,9 +163,9 @@ void PageRenderer::PaintElement(QPainter& p, const PrintElement& e, const QRectF
     case ItemType::Calendar: PaintCalendar(p, r, date); break;
     case ItemType::Shape: PaintShape(p, r, e); break;
     case ItemType::Caption: PaintCaption(p, r, e); break;
-    case ItemType::Tasks: PaintList(p, r, "Tasks", ListLinesOf(e.itemType, date), page); break;
+    case ItemType::Tasks: PaintList(p, r, "Tasks", CachedListLines(e.itemType, date), page); break;
     case ItemType::Contacts:
-      PaintList(p, r, "Contacts", ListLinesOf(e.itemType, date), page);
+      PaintList(p, r, "Contacts", CachedListLines(e.itemType, date), page);
       break;
   }
 }
@@ -450,17 +457,41 @@ void PageRenderer::PaintList(QPainter& p, const QRectF& r, const char* title,
   }
 }
 
-int PaintReport(QPainter& painter, QPagedPaintDevice& device, const PrintFormat& format,
-                const PrinterSettings& settings, PrintData data, const std::vector<Date>& dates) {
+namespace {
+QRectF PrintableArea(QPagedPaintDevice& device, const PrinterSettings& settings) {
   const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
-  const QRectF area(settings.marginLeft, settings.marginTop,
-                    paint.width() - settings.marginLeft - settings.marginRight,
-                    paint.height() - settings.marginTop - settings.marginBottom);
+  return QRectF(settings.marginLeft, settings.marginTop,
+                paint.width() - settings.marginLeft - settings.marginRight,
+                paint.height() - settings.marginTop - settings.marginBottom);
+}
+}  // namespace
+
+int CountReportPages(QPagedPaintDevice& device, const PrintFormat& format,
+                     const PrinterSettings& settings, PrintData data,
+                     const std::vector<Date>& dates) {
+  // Text is measured on an image of the device's resolution.
+  QImage measure(1, 1, QImage::Format_RGB32);
+  measure.setDotsPerMeterX(static_cast<int>(std::lround(device.logicalDpiX() / 0.0254)));
+  measure.setDotsPerMeterY(static_cast<int>(std::lround(device.logicalDpiY() / 0.0254)));
+  QPainter painter(&measure);
+  const QRectF area = PrintableArea(device, settings);
   PageRenderer renderer(format, settings, data);
+  int pages = 0;
+  for (const Date& date : dates) pages += renderer.PagesFor(painter, area, date);
+  return pages;
+}
+
+int PaintReport(QPainter& painter, QPagedPaintDevice& device, const PrintFormat& format,
+                const PrinterSettings& settings, PrintData data, const std::vector<Date>& dates,
+                const PageProgress& progress) {
+  const QRectF area = PrintableArea(device, settings);
+  PageRenderer renderer(format, settings, data);
+  const int total = progress ? CountReportPages(device, format, settings, data, dates) : 0;
   int pages = 0;
   for (const Date& date : dates) {
     const int count = renderer.PagesFor(painter, area, date);
     for (int page = 0; page < count; ++page) {
+      if (progress && !progress(pages, total)) return pages;
       if (pages > 0) device.newPage();
       renderer.Paint(painter, area, date, page);
       ++pages;
