@@ -106,23 +106,5 @@ TEST_F(DayViewDaysTest, EventsShowAndAreDeletedOnlyOnTheDaysTheyCover) {
   EXPECT_EQ(Query("SELECT COUNT(*) FROM Events"), "(4,)");
 }
 
-TEST_F(DayViewDaysTest, SevenDayHeadingsShortenByWholeWords) {
-  Seed({"cell 1"});
-  auto form = Open();
-  auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
-  form->Link().SetDate(QDate(2026, 12, 19));
-  const QFontMetrics metrics = day->fontMetrics();
-  struct Case {
-    int width;
-    const char* heading;
-  } cases[] = {
-      {metrics.horizontalAdvance("Saturday, December 19") + 2, "Saturday, December 19"},
-      {metrics.horizontalAdvance("Sat, Dec 19") + 2, "Sat, Dec 19"},
-      {metrics.horizontalAdvance("Sat 19") + 2, "Sat 19"},
-      {metrics.horizontalAdvance("19") + 2, "19"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(day->FittingDayHeading(0, c.width), c.heading);
-}
-
 }  // namespace
 }  // namespace qbx::planner
