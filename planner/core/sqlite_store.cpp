@@ -449,8 +449,9 @@ std::vector<Event> SqliteStore::Events(RecordId resourceId, const DateTime& from
   // this one opened is found too.
   std::int64_t longestMinutes = 0;
   {
-    Statement longest(*this, (std::string("SELECT MAX") + kEventLength +
-                              " FROM Events WHERE ResourceID = ?1").c_str());
+    Statement longest(*this, (std::string("SELECT ") + kEventLength +
+                              " FROM Events WHERE ResourceID = ?1 ORDER BY " + kEventLength +
+                              " DESC LIMIT 1").c_str());
     longest.Bind(1, resourceId);
     if (longest.Step() && !longest.IsNull(0)) {
       longestMinutes = static_cast<std::int64_t>(longest.Double(0) * 1440) + 1;
