@@ -1,5 +1,7 @@
 #include "calendar/ui/calendar_link.h"
 
+#include <algorithm>
+
 namespace qbx::calendar {
 
 QDate ToQDate(const Date& date) { return QDate(date.year, date.month, date.day); }
@@ -50,7 +52,11 @@ std::optional<std::vector<Resource>> CalendarLink::Resources() {
 }
 
 QString CalendarLink::NotLoadedText() const {
-  return QStringLiteral("Not loaded: %1 Trying again...").arg(readError_);
+  // The reason without the file's name, which the views have no room for.
+  const qsizetype quote = readError_.lastIndexOf(QLatin1Char('"'));
+  const qsizetype colon = readError_.indexOf(QStringLiteral(": "), std::max<qsizetype>(0, quote));
+  const QString reason = colon >= 0 ? readError_.mid(colon + 2) : readError_;
+  return QStringLiteral("Not loaded: %1 Trying again...").arg(reason);
 }
 
 bool CalendarLink::RequireWritable() {

@@ -178,9 +178,14 @@ QStringList DayView::DayHeadingForms(int dayIndex) const {
 }
 
 QString DayView::FittingDayHeading(int dayIndex, int width) const {
+  // One form for all shown days: the longest that fits every heading.
   const QStringList forms = DayHeadingForms(dayIndex);
-  for (const QString& form : forms) {
-    if (fontMetrics().horizontalAdvance(form) <= width) return form;
+  for (int form = 0; form < forms.size() - 1; ++form) {
+    bool fits = true;
+    for (int day = 0; day < numDays_ && fits; ++day) {
+      fits = fontMetrics().horizontalAdvance(DayHeadingForms(day)[form]) <= width;
+    }
+    if (fits) return forms[form];
   }
   return forms.back();
 }

@@ -23,6 +23,10 @@ TaskList::TaskList(CalendarLink& link, TaskListOptions options, QWidget* parent)
   caption_->setAlignment(Qt::AlignCenter);
   caption_->setAutoFillBackground(true);
   caption_->setBackgroundRole(QPalette::Button);
+  // A long caption (a note that the tasks are not loaded) wraps instead of
+  // widening the window.
+  caption_->setWordWrap(true);
+  caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(caption_);
   grid_ = new QTableWidget(0, 3, this);
   grid_->setObjectName(QStringLiteral("Grid"));
