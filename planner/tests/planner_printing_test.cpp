@@ -432,7 +432,10 @@ TEST_F(PlannerPrintingTest, EditorChangesTheFormatsInPlace) {
   auto& formats = form_->Link().PrintFormats();
   WhenModal([&](QWidget* dialog) {
     auto* editor = static_cast<calendar::PrintFormatEditor*>(dialog);
-    EXPECT_EQ(dialog->size(), QSize(640, 480));
+    // 640 by 480, wider when the longest format name needs it.
+    EXPECT_GE(dialog->width(), 640);
+    EXPECT_LE(dialog->width(), 720);
+    EXPECT_EQ(dialog->height(), 480);
     EXPECT_EQ(editor->Formats()->count(), 32);
     Child<QPushButton>(dialog, "AddFormat")->click();
     EXPECT_EQ(editor->Formats()->currentRow(), 32);

@@ -125,6 +125,8 @@ int PlannerPrinting::PrintPages(QPrinter& printer, const calendar::PrintFormat& 
   progress.setWindowTitle(Title());
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
+  progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(
+                               QStringLiteral("Printing page 000,000 of 000,000")) * 3 / 2);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   const int pages = calendar::PaintReport(
@@ -140,15 +142,13 @@ int PlannerPrinting::PrintPages(QPrinter& printer, const calendar::PrintFormat& 
   const bool ended = cancelled || painter.end();
   progress.close();
   if (cancelled) {
-    link.Tell(file.ToFile()
-                  ? QStringLiteral("Printing was cancelled after %1 of %2 pages; %3 was not "
-                                   "written.")
-                        .arg(pages)
-                        .arg(total)
-                        .arg(QDir::toNativeSeparators(file.Target()))
-                  : QStringLiteral("Printing was cancelled after %1 of %2 pages.")
-                        .arg(pages)
-                        .arg(total),
+    file.Discard();
+    const QLocale english(QLocale::English);
+    const QString done = QStringLiteral("Printing was cancelled after %1 of %2 pages")
+                             .arg(english.toString(pages), english.toString(total));
+    link.Tell(file.ToFile() ? done + QStringLiteral("; %1 was not written.")
+                                         .arg(QDir::toNativeSeparators(file.Target()))
+                            : done + QStringLiteral("."),
               calendar::AskKind::Information);
     return 0;
   }

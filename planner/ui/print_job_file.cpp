@@ -17,8 +17,12 @@ PrintJobFile::PrintJobFile(QPrinter& printer) : printer_(printer) {
 
 PrintJobFile::~PrintJobFile() {
   if (!ToFile()) return;
-  if (!committed_) QFile::remove(temp_);
+  Discard();
   printer_.setOutputFileName(target_);
+}
+
+void PrintJobFile::Discard() {
+  if (ToFile() && !committed_) QFile::remove(temp_);
 }
 
 std::optional<QString> PrintJobFile::Commit() {

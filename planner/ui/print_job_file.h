@@ -24,6 +24,8 @@ class PrintJobFile {
   const QString& Target() const { return target_; }
   // Puts the written file in place; the system's reason when that fails.
   std::optional<QString> Commit();
+  // Removes what was written so far; the chosen file stays as it was.
+  void Discard();
 
  private:
   QPrinter& printer_;

@@ -217,7 +217,7 @@ void PrintFormatEditor::FitWidthToItems(QListWidget* list) {
     widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
   }
   list->setMinimumWidth(widest + 2 * list->frameWidth() +
-                        list->verticalScrollBar()->sizeHint().width() + 16);
+                        list->verticalScrollBar()->sizeHint().width() + 8);
 }
 
 void PrintFormatEditor::FillFormats(int select) {
