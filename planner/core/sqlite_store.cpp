@@ -252,8 +252,8 @@ std::string SqliteStore::ProbeWrite() {
   }
   std::string reason;
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-    reason = "it cannot be written here (" + std::string(sqlite3_errmsg(db_)) +
-             "; the folder or the file may be read-only for this user)";
+    reason = "the folder \"" + file_.parent_path().filename().string() +
+             "\" or the file is read-only for this user (" + sqlite3_errmsg(db_) + ")";
   }
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return reason;
