@@ -9,7 +9,9 @@
 
 #include <functional>
 
+#include "calendar/core/calendar_store.h"
 #include "calendar/core/calendar_types.h"
+#include "calendar/ui/calendar_link.h"
 
 class QCheckBox;
 class QComboBox;
@@ -104,6 +106,26 @@ class ContactDialog : public CalendarDialog {
   QComboBox* category_;
   QPlainTextEdit* note_;
 };
+
+// Makes OK of dialog store its result: added as a new record when asRead has
+// no number (the new number goes to *id), else as the change of asRead. The
+// records must live as long as the dialog.
+template <typename Record, typename Dialog>
+void StoreOnOk(CalendarLink& link, Dialog& dialog, const Record& asRead,
+               RecordId (CalendarStore::*add)(const Record&),
+               void (CalendarStore::*update)(const Record&, const Record&),
+               RecordId* id = nullptr) {
+  dialog.SetStoreStep([&link, &dialog, &asRead, add, update, id] {
+    return link.Change([&](CalendarStore& store) {
+      if (asRead.id == kNoRecord) {
+        const RecordId added = (store.*add)(dialog.Result());
+        if (id != nullptr) *id = added;
+      } else {
+        (store.*update)(asRead, dialog.Result());
+      }
+    });
+  });
+}
 
 class ResourceDialog : public CalendarDialog {
   Q_OBJECT

@@ -220,15 +220,8 @@ void ContactGrid::EditContact(const Contact& contact) {
   const Contact asRead = contact;  // the grid reloads while the dialog is open
   ContactDialog dialog(link_, asRead, this);
   RecordId id = asRead.id;
-  dialog.SetStoreStep([&] {
-    return link_.Change([&](CalendarStore& store) {
-      if (asRead.id == kNoRecord) {
-        id = store.AddContact(dialog.Result());
-      } else {
-        store.UpdateContact(asRead, dialog.Result());
-      }
-    });
-  });
+  StoreOnOk(link_, dialog, asRead, &CalendarStore::AddContact, &CalendarStore::UpdateContact,
+            &id);
   if (dialog.exec() == QDialog::Accepted) SelectContact(id);
 }
 

@@ -353,15 +353,7 @@ void DayView::EditEvent(const Event& event) {
   const Event asRead = event;  // the view reloads while the dialog is open
   EventDialog dialog(link_, asRead, this);
   RecordId id = asRead.id;
-  dialog.SetStoreStep([&] {
-    return link_.Change([&](CalendarStore& store) {
-      if (asRead.id == kNoRecord) {
-        id = store.AddEvent(dialog.Result());
-      } else {
-        store.UpdateEvent(asRead, dialog.Result());
-      }
-    });
-  });
+  StoreOnOk(link_, dialog, asRead, &CalendarStore::AddEvent, &CalendarStore::UpdateEvent, &id);
   if (dialog.exec() != QDialog::Accepted) return;
   selected_ = id;
   viewport()->update();

@@ -139,15 +139,7 @@ void TaskList::RunDialog(const Task& task) {
   if (!link_.RequireWritable()) return;
   const Task asRead = task;  // the list reloads while the dialog is open
   TaskDialog dialog(link_, asRead, this);
-  dialog.SetStoreStep([&] {
-    return link_.Change([&](CalendarStore& store) {
-      if (asRead.id == kNoRecord) {
-        store.AddTask(dialog.Result());
-      } else {
-        store.UpdateTask(asRead, dialog.Result());
-      }
-    });
-  });
+  StoreOnOk(link_, dialog, asRead, &CalendarStore::AddTask, &CalendarStore::UpdateTask);
   dialog.exec();
 }
 
