@@ -348,6 +348,36 @@ void RequireUnchanged(const Record& asRead, const std::optional<Record>& stored)
 }
 }  // namespace
 
+template <typename Record>
+RecordId SqliteStore::AddRow(const Record& record, const char* table, Writer<Record> write) {
+  if (auto error = calendar::Validate(record)) throw StoreError(error->message);
+  Transaction t(*this);
+  RequireResource(record.resourceId);
+  const RecordId id = TakeNumber(table, "RecordID");
+  (this->*write)(id, record, true);
+  t.Commit();
+  return id;
+}
+
+template <typename Record>
+void SqliteStore::UpdateRow(const Record& asRead, const Record& changed, Reader<Record> stored,
+                            Writer<Record> write) {
+  if (auto error = calendar::Validate(changed)) throw StoreError(error->message);
+  Transaction t(*this);
+  RequireUnchanged(asRead, (this->*stored)(asRead.id));
+  RequireResource(changed.resourceId);
+  (this->*write)(asRead.id, changed, false);
+  t.Commit();
+}
+
+template <typename Record>
+void SqliteStore::DeleteRecord(const Record& asRead, const char* table, Reader<Record> stored) {
+  Transaction t(*this);
+  RequireUnchanged(asRead, (this->*stored)(asRead.id));
+  DeleteRow(table, asRead.id);
+  t.Commit();
+}
+
 // ---- resources ----
 
 std::vector<Resource> SqliteStore::Resources() {
@@ -492,29 +522,15 @@ void SqliteStore::WriteEvent(RecordId id, const Event& event, bool added) {
 }
 
 RecordId SqliteStore::AddEvent(const Event& event) {
-  if (auto error = calendar::Validate(event)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireResource(event.resourceId);
-  const RecordId id = TakeNumber("Events", "RecordID");
-  WriteEvent(id, event, true);
-  t.Commit();
-  return id;
+  return AddRow(event, "Events", &SqliteStore::WriteEvent);
 }
 
 void SqliteStore::UpdateEvent(const Event& asRead, const Event& changed) {
-  if (auto error = calendar::Validate(changed)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireUnchanged(asRead, StoredEvent(asRead.id));
-  RequireResource(changed.resourceId);
-  WriteEvent(asRead.id, changed, false);
-  t.Commit();
+  UpdateRow(asRead, changed, &SqliteStore::StoredEvent, &SqliteStore::WriteEvent);
 }
 
 void SqliteStore::DeleteEvent(const Event& asRead) {
-  Transaction t(*this);
-  RequireUnchanged(asRead, StoredEvent(asRead.id));
-  DeleteRow("Events", asRead.id);
-  t.Commit();
+  DeleteRecord(asRead, "Events", &SqliteStore::StoredEvent);
 }
 
 // ---- tasks ----
@@ -580,29 +596,15 @@ void SqliteStore::WriteTask(RecordId id, const Task& task, bool added) {
 }
 
 RecordId SqliteStore::AddTask(const Task& task) {
-  if (auto error = calendar::Validate(task)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireResource(task.resourceId);
-  const RecordId id = TakeNumber("Tasks", "RecordID");
-  WriteTask(id, task, true);
-  t.Commit();
-  return id;
+  return AddRow(task, "Tasks", &SqliteStore::WriteTask);
 }
 
 void SqliteStore::UpdateTask(const Task& asRead, const Task& changed) {
-  if (auto error = calendar::Validate(changed)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireUnchanged(asRead, StoredTask(asRead.id));
-  RequireResource(changed.resourceId);
-  WriteTask(asRead.id, changed, false);
-  t.Commit();
+  UpdateRow(asRead, changed, &SqliteStore::StoredTask, &SqliteStore::WriteTask);
 }
 
 void SqliteStore::DeleteTask(const Task& asRead) {
-  Transaction t(*this);
-  RequireUnchanged(asRead, StoredTask(asRead.id));
-  DeleteRow("Tasks", asRead.id);
-  t.Commit();
+  DeleteRecord(asRead, "Tasks", &SqliteStore::StoredTask);
 }
 
 // ---- contacts ----
@@ -662,29 +664,15 @@ void SqliteStore::WriteContact(RecordId id, const Contact& contact, bool added) 
 }
 
 RecordId SqliteStore::AddContact(const Contact& contact) {
-  if (auto error = calendar::Validate(contact)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireResource(contact.resourceId);
-  const RecordId id = TakeNumber("Contacts", "RecordID");
-  WriteContact(id, contact, true);
-  t.Commit();
-  return id;
+  return AddRow(contact, "Contacts", &SqliteStore::WriteContact);
 }
 
 void SqliteStore::UpdateContact(const Contact& asRead, const Contact& changed) {
-  if (auto error = calendar::Validate(changed)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireUnchanged(asRead, StoredContact(asRead.id));
-  RequireResource(changed.resourceId);
-  WriteContact(asRead.id, changed, false);
-  t.Commit();
+  UpdateRow(asRead, changed, &SqliteStore::StoredContact, &SqliteStore::WriteContact);
 }
 
 void SqliteStore::DeleteContact(const Contact& asRead) {
-  Transaction t(*this);
-  RequireUnchanged(asRead, StoredContact(asRead.id));
-  DeleteRow("Contacts", asRead.id);
-  t.Commit();
+  DeleteRecord(asRead, "Contacts", &SqliteStore::StoredContact);
 }
 
 }  // namespace qbx::planner

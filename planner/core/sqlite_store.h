@@ -82,6 +82,20 @@ class SqliteStore final : public calendar::CalendarStore {
   static calendar::Task TaskOf(const Statement& row);
   static calendar::Contact ContactOf(const Statement& row);
   static std::string ContactSelect();
+  // The record of a number, and the write of one (an insert when added).
+  template <typename Record>
+  using Reader = std::optional<Record> (SqliteStore::*)(calendar::RecordId);
+  template <typename Record>
+  using Writer = void (SqliteStore::*)(calendar::RecordId, const Record&, bool);
+  // Add, change and delete of an event, task or contact, each in one
+  // transaction; a change or delete only over the record as read.
+  template <typename Record>
+  calendar::RecordId AddRow(const Record& record, const char* table, Writer<Record> write);
+  template <typename Record>
+  void UpdateRow(const Record& asRead, const Record& changed, Reader<Record> stored,
+                 Writer<Record> write);
+  template <typename Record>
+  void DeleteRecord(const Record& asRead, const char* table, Reader<Record> stored);
   void WriteEvent(calendar::RecordId id, const calendar::Event& event, bool added);
   void WriteTask(calendar::RecordId id, const calendar::Task& task, bool added);
   void WriteContact(calendar::RecordId id, const calendar::Contact& contact, bool added);
