@@ -5,6 +5,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -143,6 +145,21 @@ TEST_F(PrintedTimesTest, AHugeRangeIsConfirmedWithItsPageCountAndCanBeCancelled)
   EXPECT_TRUE(progressText.endsWith(" of 36,544")) << progressText.toStdString();
   EXPECT_TRUE(Messages().back().startsWith("Printing was cancelled after "))
       << Messages().back().toStdString();
+  EXPECT_FALSE(std::filesystem::exists(pdf_.OutputPath().toStdString()));
+  EXPECT_FALSE(std::filesystem::exists(pdf_.OutputPath().toStdString() + ".printing"));
+}
+
+TEST_F(PrintedTimesTest, ADatabaseThatCannotBeReadPrintsNothingRatherThanEmptyDays) {
+  Setup("12/13/2026", "12/19/2026", "DayView Format Test (portrait)");
+  sqlite3* lock = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &lock), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Print(), 0);
+  sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(lock);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].startsWith("Nothing was printed: "));
+  EXPECT_TRUE(Messages()[0].contains("in use by another program"));
   EXPECT_FALSE(std::filesystem::exists(pdf_.OutputPath().toStdString()));
   EXPECT_FALSE(std::filesystem::exists(pdf_.OutputPath().toStdString() + ".printing"));
 }

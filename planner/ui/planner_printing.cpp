@@ -102,6 +102,17 @@ int PlannerPrinting::PrintReport() {
 
 int PlannerPrinting::PrintPages(QPrinter& printer, const calendar::PrintFormat& format,
                                 const std::vector<calendar::Date>& dates) {
+  try {
+    return PrintCountedPages(printer, format, dates);
+  } catch (const calendar::StoreError& e) {
+    // Nothing half-printed: the job was dropped, a file was not put in place.
+    Error(QStringLiteral("Nothing was printed: %1").arg(QString::fromStdString(e.what())));
+    return 0;
+  }
+}
+
+int PlannerPrinting::PrintCountedPages(QPrinter& printer, const calendar::PrintFormat& format,
+                                       const std::vector<calendar::Date>& dates) {
   calendar::CalendarLink& link = form_.Link();
   // A long report is confirmed before anything is printed.
   const int total =
@@ -129,14 +140,20 @@ int PlannerPrinting::PrintPages(QPrinter& printer, const calendar::PrintFormat& 
                                QStringLiteral("Printing page 000,000 of 000,000")) * 3 / 2);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
-  const int pages = calendar::PaintReport(
-      painter, printer, format, link.Printer(), DataOf(link), dates, [&](int page, int count) {
-        progress.setLabelText(QStringLiteral("Printing page %1 of %2")
-                                  .arg(QLocale(QLocale::English).toString(page + 1),
-                                       QLocale(QLocale::English).toString(count)));
-        progress.setValue(page);
-        return !progress.wasCanceled();
-      });
+  int pages = 0;
+  try {
+    pages = calendar::PaintReport(
+        painter, printer, format, link.Printer(), DataOf(link), dates, [&](int page, int count) {
+          progress.setLabelText(QStringLiteral("Printing page %1 of %2")
+                                    .arg(QLocale(QLocale::English).toString(page + 1),
+                                         QLocale(QLocale::English).toString(count)));
+          progress.setValue(page);
+          return !progress.wasCanceled();
+        });
+  } catch (const calendar::StoreError&) {
+    printer.abort();  // the pages so far are not sent
+    throw;
+  }
   const bool cancelled = progress.wasCanceled();
   if (cancelled) printer.abort();
   const bool ended = cancelled || painter.end();
@@ -195,7 +212,13 @@ bool PlannerPrinting::RunPreviewDialog(const PreviewRequest& request) {
   auto* widget = new QPrintPreviewWidget(&printer, &dialog);
   connect(widget, &QPrintPreviewWidget::paintRequested, &dialog, [&](QPrinter* target) {
     QPainter painter(target);
-    calendar::PaintReport(painter, *target, format, link.Printer(), DataOf(link), dates);
+    try {
+      calendar::PaintReport(painter, *target, format, link.Printer(), DataOf(link), dates);
+    } catch (const calendar::StoreError& e) {
+      painter.drawText(target->pageLayout().paintRectPixels(target->resolution()),
+                       Qt::AlignCenter | Qt::TextWordWrap,
+                       QStringLiteral("Not shown: %1").arg(QString::fromStdString(e.what())));
+    }
   });
   layout->addWidget(widget, 1);
   auto* buttons = new QDialogButtonBox(&dialog);

@@ -63,6 +63,8 @@ class PlannerPrinting : public QObject {
   // takes more than kPagesPrintedUnasked pages; the pages printed.
   int PrintPages(QPrinter& printer, const calendar::PrintFormat& format,
                  const std::vector<calendar::Date>& dates);
+  int PrintCountedPages(QPrinter& printer, const calendar::PrintFormat& format,
+                        const std::vector<calendar::Date>& dates);
   static constexpr int kPagesPrintedUnasked = 100;
   void Error(const QString& text);
 

@@ -82,35 +82,28 @@ QRectF PageRenderer::LocalRect(const PrintElement& e, const QRectF& rect) {
 
 std::vector<Event> PageRenderer::EventsOf(const Date& from, int days) {
   if (data_.store == nullptr || data_.resourceId == kNoRecord) return {};
-  try {
-    return data_.store->Events(data_.resourceId, DateTime{from, 0, 0, 0},
-                               DateTime{AddDays(from, days), 0, 0, 0});
-  } catch (const StoreError&) {
-    return {};
-  }
+  return data_.store->Events(data_.resourceId, DateTime{from, 0, 0, 0},
+                             DateTime{AddDays(from, days), 0, 0, 0});
 }
 
 std::vector<std::string> PageRenderer::ListLinesOf(ItemType type, const Date&) {
   std::vector<std::string> lines;
   if (data_.store == nullptr || data_.resourceId == kNoRecord) return lines;
-  try {
-    if (type == ItemType::Tasks) {
-      for (const Task& t : data_.store->Tasks(data_.resourceId)) {
-        std::string line = (t.complete ? "[x] " : "[ ] ") + t.description;
-        if (t.dueDate) line += "  (due " + FormatEnteredDate(*t.dueDate) + ")";
-        lines.push_back(std::move(line));
-      }
-    } else {
-      for (const Contact& c : data_.store->Contacts(data_.resourceId)) {
-        std::string line = c.lastName;
-        if (!c.firstName.empty()) line += (line.empty() ? "" : ", ") + c.firstName;
-        for (const std::string* extra : {&c.company, &c.workPhone, &c.email}) {
-          if (!extra->empty()) line += "  " + *extra;
-        }
-        lines.push_back(std::move(line));
-      }
+  if (type == ItemType::Tasks) {
+    for (const Task& t : data_.store->Tasks(data_.resourceId)) {
+      std::string line = (t.complete ? "[x] " : "[ ] ") + t.description;
+      if (t.dueDate) line += "  (due " + FormatEnteredDate(*t.dueDate) + ")";
+      lines.push_back(std::move(line));
     }
-  } catch (const StoreError&) {
+  } else {
+    for (const Contact& c : data_.store->Contacts(data_.resourceId)) {
+      std::string line = c.lastName;
+      if (!c.firstName.empty()) line += (line.empty() ? "" : ", ") + c.firstName;
+      for (const std::string* extra : {&c.company, &c.workPhone, &c.email}) {
+        if (!extra->empty()) line += "  " + *extra;
+      }
+      lines.push_back(std::move(line));
+    }
   }
   return lines;
 }
@@ -146,11 +139,15 @@ void PageRenderer::Paint(QPainter& p, const QRectF& area, const Date& date, int 
     if (page > 0 && !list) continue;
     const QRectF rect = ElementRect(e, area);
     if (rect.width() <= 0 || rect.height() <= 0) continue;
-    p.save();
+    // Restored also when a store read fails in the middle of an element.
+    struct SavedState {
+      QPainter& painter;
+      explicit SavedState(QPainter& p) : painter(p) { painter.save(); }
+      ~SavedState() { painter.restore(); }
+    } saved(p);
     p.translate(rect.center());
     p.rotate(-static_cast<double>(static_cast<int>(e.rotation)));  // counter-clockwise
     PaintElement(p, e, LocalRect(e, rect), AddDays(date, e.dayOffset), page);
-    p.restore();
   }
 }
 

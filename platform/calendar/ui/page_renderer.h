@@ -2,7 +2,9 @@
 // Paints print formats: each element of a format in its rectangle of the
 // printable area, turned by its rotation, with the current resource's data
 // for one date. Lists (tasks, contacts) that do not fit their rectangle go
-// on over further pages of the same date, so nothing is cut off.
+// on over further pages of the same date, so nothing is cut off. A store that
+// cannot be read throws StoreError out of counting and painting: no page is
+// printed with records missing.
 #include <QRectF>
 
 #include <functional>
