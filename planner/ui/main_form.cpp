@@ -512,6 +512,9 @@ void MainForm::closeEvent(QCloseEvent* event) {
 }
 
 void MainForm::ShowResourceData() {
+  // Resources that cannot be read now are not taken for none: the fields
+  // keep what they show.
+  if (link_->ResourceId() != calendar::kNoRecord && !link_->Resources()) return;
   const auto current = link_->CurrentResource();
   shownResourceId_ = current ? current->id : calendar::kNoRecord;
   shownResource_ = current.value_or(calendar::Resource{});
