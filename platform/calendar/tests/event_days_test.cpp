@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calendar/core/printed_day.h"
 #include "calendar/core/record_label.h"
 
 namespace qbx::calendar {
@@ -81,6 +82,35 @@ TEST(EventDaysTest, LabelsNameTheEventByTitleAndItsOwnTimes) {
   EXPECT_EQ(EventSpanText(visit), "\"Spindle PM\", 12/14/2026 to 12/15/2026, all day");
   visit.end = {{2026, 12, 15}};
   EXPECT_EQ(EventSpanText(visit), "\"Spindle PM\", 12/14/2026, all day");
+}
+
+TEST(EventDaysTest, APrintedDayListsWhatLiesOutsideItsRowsWithItsOwnTimes) {
+  Event run = Make({{2026, 12, 16}, 22}, {{2026, 12, 18}, 6});
+  run.description = "run";
+  Event early = Make({{2026, 12, 16}, 5}, {{2026, 12, 16}, 9});
+  early.description = "early";
+  Event late = Make({{2026, 12, 16}, 23}, {{2026, 12, 16}, 23, 30});
+  late.description = "late";
+  Event visit = Make({{2026, 12, 16}}, {{2026, 12, 17}}, true);
+  visit.description = "visit";
+  const std::vector<Event> events{visit, early, run, late};
+  // Rows of 30 minutes from 7:00 to 22:00.
+  const PrintedDay wednesday = ArrangePrintedDay(events, {2026, 12, 16}, 7 * 60, 22 * 60, 30);
+  EXPECT_EQ(wednesday.above, (std::vector<std::string>{"All day  visit"}));
+  EXPECT_EQ(wednesday.below,
+            (std::vector<std::string>{"Later: 10:00 PM to next day  run",
+                                      "Later: 11:00 PM to 11:30 PM  late"}));
+  ASSERT_EQ(wednesday.boxes.size(), 1u);
+  EXPECT_EQ(wednesday.boxes[0].label, "5:00 AM  early");  // cut by the first row
+  EXPECT_EQ(wednesday.boxes[0].firstRow, 0);
+  EXPECT_EQ(wednesday.boxes[0].endRow, 4);
+  const PrintedDay thursday = ArrangePrintedDay(events, {2026, 12, 17}, 7 * 60, 22 * 60, 30);
+  ASSERT_EQ(thursday.boxes.size(), 1u);
+  EXPECT_EQ(thursday.boxes[0].label, "continued  run");
+  EXPECT_EQ(thursday.boxes[0].endRow, 30);
+  const PrintedDay friday = ArrangePrintedDay(events, {2026, 12, 18}, 7 * 60, 22 * 60, 30);
+  EXPECT_TRUE(friday.boxes.empty());
+  EXPECT_EQ(friday.above, (std::vector<std::string>{"Earlier: continued to 6:00 AM  run"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "calendar/core/date_entry.h"
 #include "calendar/core/event_day_text.h"
 #include "calendar/core/event_days.h"
+#include "calendar/core/printed_day.h"
 #include "calendar/ui/calendar_link.h"
 
 namespace qbx::calendar {
@@ -185,7 +186,10 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
   // own times in bands above and below the rows, never put in a row they do
   // not occupy.
   const auto events = EventsOf(date, 1);
-  const int firstMinute = hours.start * 60, lastMinute = hours.end * 60;
+  const int firstMinute = hours.start * 60;
+  PrintedDay day = ArrangePrintedDay(events, date, firstMinute, hours.end * 60, slot);
+  std::vector<std::string>& above = day.above;
+  std::vector<std::string>& below = day.below;
   struct Placed {
     const Event* event;
     double top, bottom;
@@ -194,32 +198,8 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
     std::string label;
   };
   std::vector<Placed> placed;
-  std::vector<std::string> above, below;
-  for (const Event& ev : events) {
-    const auto part = PartOnDay(ev, date);
-    if (!part) continue;
-    if (ev.allDay) {
-      above.push_back("All day  " + ev.description);
-      continue;
-    }
-    const bool inRows = part->start < lastMinute &&
-                        (part->end > firstMinute || part->start >= firstMinute);
-    if (!inRows) {
-      (part->start >= lastMinute ? below : above)
-          .push_back((part->start >= lastMinute ? "Later: " : "Earlier: ") +
-                     SpanOnDayText(ev, date) + "  " + ev.description);
-      continue;
-    }
-    const int from = std::max(part->start, firstMinute);
-    const int to = std::min(std::max(part->end, from + slot), lastMinute);
-    // A box cut by the first row, or of an event over several days, says
-    // when the event really starts.
-    const bool cut = part->start < firstMinute;
-    const bool severalDays = DaysCovered(ev).first != DaysCovered(ev).last;
-    std::string label = ev.description;
-    if (cut || severalDays) label = StartOnDayText(ev, date) + "  " + label;
-    placed.push_back({&ev, static_cast<double>(from - firstMinute) / slot,
-                      static_cast<double>(to - firstMinute) / slot, 0, 1, std::move(label)});
+  for (PrintedBox& box : day.boxes) {
+    placed.push_back({box.event, box.firstRow, box.endRow, 0, 1, std::move(box.label)});
   }
   const double bandLine = QFontMetricsF(font, p.device()).height() * 1.2;
   const int maxBandLines = std::max(1, static_cast<int>(r.height() / 3 / bandLine));
