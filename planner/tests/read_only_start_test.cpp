@@ -65,6 +65,12 @@ TEST_F(ReadOnlyStartTest, AFolderThatCannotBeWrittenOpensTheDataReadOnly) {
                    QStringLiteral("--gtest_also_run_disabled_tests")};
   QString program = QCoreApplication::applicationFilePath();
   if (::geteuid() == 0) {  // as nobody, to whom the folder is another's
+    // A copy nobody can run, wherever the build lies.
+    const fs::path copy = folder_.Path() / "planner_ui_tests";
+    fs::copy_file(program.toStdString(), copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    program = QString::fromStdString(copy.string());
     args.prepend(program);
     args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                        QStringLiteral("--clear-groups")} + args;
