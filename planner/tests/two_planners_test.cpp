@@ -9,6 +9,7 @@
 
 #include "calendar/ui/calendar_link.h"
 #include "calendar/ui/day_view.h"
+#include "calendar/ui/month_view.h"
 #include "calendar/ui/task_list.h"
 #include "planner_window_fixture.h"
 
@@ -129,6 +130,9 @@ TEST_F(TwoPlannersTest, ALongEventStoredByTheOtherPlannerShowsOnEveryDayItCovers
   }
   form->Link().SetDate(QDate(2026, 12, 13));
   EXPECT_EQ(Child<calendar::DayView>(form.get(), "VpDayView1")->Events().size(), 1u);
+  auto* month = Child<calendar::MonthView>(form.get(), "VpMonthView1");
+  for (int d : {12, 13, 14}) EXPECT_TRUE(month->HasEvents({2026, 12, d})) << d;
+  EXPECT_FALSE(month->HasEvents({2026, 12, 15}));
 }
 
 TEST_F(TwoPlannersTest, ALockedDatabaseKeepsTheTypedTaskAndTheViewsSayTheyAreNotLoaded) {

@@ -19,11 +19,9 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 MonthView::MonthView(CalendarLink& link, QWidget* parent) : QWidget(parent), link_(link) {
   setObjectName(QStringLiteral("VpMonthView1"));
   setFocusPolicy(Qt::StrongFocus);
-  connect(&link_, &CalendarLink::dateChanged, this, [this] {
-    const QDate d = link_.Date();
-    if (d.year() != shownYear_ || d.month() != shownMonth_) Reload();
-    update();
-  });
+  // Read again on every pick of a day, not only of a month: another planner
+  // may have stored events since.
+  connect(&link_, &CalendarLink::dateChanged, this, &MonthView::Reload);
   connect(&link_, &CalendarLink::resourceChanged, this, &MonthView::Reload);
   connect(&link_, &CalendarLink::dataChanged, this, &MonthView::Reload);
   Reload();
