@@ -535,9 +535,14 @@ void MainForm::ShowResourceData() {
 
 void MainForm::AddResource() {
   if (!link_->RequireWritable()) return;
-  const RecordId next = link_->Read<RecordId>(
-      [](calendar::CalendarStore& store) { return store.NextResourceId(); }, 1);
-  calendar::ResourceDialog dialog(*link_, calendar::Resource{next, {}, {}}, this);
+  // The number is read first: a guessed one could never be stored.
+  const auto next = link_->TryRead<RecordId>(
+      [](calendar::CalendarStore& store) { return store.NextResourceId(); });
+  if (!next) {
+    link_->Tell(QStringLiteral("No resource can be added now: %1").arg(link_->ReadError()));
+    return;
+  }
+  calendar::ResourceDialog dialog(*link_, calendar::Resource{*next, {}, {}}, this);
   RecordId id = calendar::kNoRecord;
   dialog.SetStoreStep([&] {
     return link_->Change(

@@ -89,11 +89,6 @@ class CalendarLink : public QObject {
       return std::nullopt;
     }
   }
-  // The same; a failure gives fallback.
-  template <typename T>
-  T Read(const std::function<T(CalendarStore&)>& read, T fallback = T()) {
-    return TryRead<T>(read).value_or(std::move(fallback));
-  }
   // The reason of the last failed read.
   const QString& ReadError() const { return readError_; }
   // What a view shows in place of records it could not read.
