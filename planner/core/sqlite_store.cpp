@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "calendar/core/record_label.h"
 #include "paths/program_folder.h"
 
 namespace qbx::planner {
@@ -86,9 +87,19 @@ class SqliteStore::Statement {
 // BEGIN IMMEDIATE ... COMMIT; rolled back when left by an exception.
 class SqliteStore::Transaction {
  public:
-  explicit Transaction(SqliteStore& store) : store_(store) { store_.Exec("BEGIN IMMEDIATE"); }
+  // A change waits the full time for another program; reads wait briefly.
+  explicit Transaction(SqliteStore& store) : store_(store) {
+    sqlite3_busy_timeout(store_.db_, store_.busyWaitMs_);
+    try {
+      store_.Exec("BEGIN IMMEDIATE");
+    } catch (...) {
+      sqlite3_busy_timeout(store_.db_, store_.ReadWaitMs());
+      throw;
+    }
+  }
   ~Transaction() {
     if (!done_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(store_.db_, store_.ReadWaitMs());
   }
   void Commit() {
     store_.Exec("COMMIT");
@@ -101,6 +112,13 @@ class SqliteStore::Transaction {
 };
 
 namespace {
+
+constexpr const char* kEventColumns =
+    "SELECT RecordID, ResourceID, StartTime, EndTime, Description, Notes, Category,"
+    " AllDayEvent, AlarmSet, AlarmAdvance FROM Events";
+// The length of an event in days; the index EventsByLength holds it, so the
+// longest event of a resource is found without reading the table.
+constexpr const char* kEventLength = "(julianday(EndTime) - julianday(StartTime))";
 
 struct ContactText {
   const char* column;
@@ -167,7 +185,8 @@ void SqliteStore::Exec(const char* sql) {
   }
 }
 
-SqliteStore::SqliteStore(std::filesystem::path file, int busyWaitMs) : file_(std::move(file)) {
+SqliteStore::SqliteStore(std::filesystem::path file, int busyWaitMs)
+    : file_(std::move(file)), busyWaitMs_(busyWaitMs) {
   std::error_code ec;
   const std::filesystem::path folder = file_.parent_path();
   if (!folder.empty()) {
@@ -194,11 +213,7 @@ SqliteStore::SqliteStore(std::filesystem::path file, int busyWaitMs) : file_(std
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyWaitMs);
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-      throw StoreError("The planner's database \"" + file_.string() +
-                       "\" cannot be opened: it is read-only.");
-    }
+    sqlite3_busy_timeout(db_, busyWaitMs_);
     Exec("PRAGMA foreign_keys = ON");
     if (exists) {
       Statement check(*this, "PRAGMA quick_check");
@@ -207,12 +222,9 @@ SqliteStore::SqliteStore(std::filesystem::path file, int busyWaitMs) : file_(std
                          "\" cannot be opened: it is damaged.");
       }
     }
-    CreateTables();
-    Statement longest(*this,
-                      "SELECT MAX((julianday(EndTime) - julianday(StartTime)) * 1440) FROM Events");
-    if (longest.Step() && !longest.IsNull(0)) {
-      longestEventMinutes_ = static_cast<std::int64_t>(longest.Double(0)) + 1;
-    }
+    readOnlyReason_ = ProbeWrite();
+    if (readOnlyReason_.empty()) CreateTables();
+    sqlite3_busy_timeout(db_, ReadWaitMs());
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -221,6 +233,31 @@ SqliteStore::SqliteStore(std::filesystem::path file, int busyWaitMs) : file_(std
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+
+int SqliteStore::ReadWaitMs() const { return std::min(busyWaitMs_, kReadWaitMs); }
+
+std::string SqliteStore::ProbeWrite() {
+  if (sqlite3_db_readonly(db_, "main") == 1) return "the file is read-only";
+  // A write that is rolled back: it needs the journal beside the file, which
+  // a folder that cannot be written refuses although the file itself could
+  // be. The file's bytes stay as they are.
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return {};  // busy, not read-only
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS RecordIDS ("
+                      " TableName TEXT PRIMARY KEY, NextID INTEGER NOT NULL);"
+                      "INSERT OR REPLACE INTO RecordIDS (TableName, NextID) VALUES ('', 0)",
+                      nullptr, nullptr, nullptr);
+  }
+  std::string reason;
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+    reason = "the folder \"" + file_.parent_path().filename().string() +
+             "\" or the file is read-only for this user (" + sqlite3_errmsg(db_) + ")";
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return reason;
+}
 
 void SqliteStore::CreateTables() {
   Transaction t(*this);
@@ -238,6 +275,8 @@ void SqliteStore::CreateTables() {
       " Category INTEGER NOT NULL DEFAULT 0, AllDayEvent INTEGER NOT NULL DEFAULT 0,"
       " AlarmSet INTEGER NOT NULL DEFAULT 0, AlarmAdvance INTEGER NOT NULL DEFAULT 15)");
   Exec("CREATE INDEX IF NOT EXISTS EventsByResourceStart ON Events(ResourceID, StartTime)");
+  Exec((std::string("CREATE INDEX IF NOT EXISTS EventsByLength ON Events(ResourceID, ") +
+        kEventLength + ")").c_str());
   std::string contacts =
       "CREATE TABLE IF NOT EXISTS Contacts ("
       " RecordID INTEGER PRIMARY KEY,"
@@ -292,10 +331,50 @@ void SqliteStore::RequireResource(RecordId resourceId) {
 }
 
 void SqliteStore::DeleteRow(const char* table, RecordId id) {
-  Transaction t(*this);
   const std::string sql = std::string("DELETE FROM ") + table + " WHERE RecordID = ?1";
   Statement s(*this, sql.c_str());
   s.Bind(1, id).Run();
+}
+
+namespace {
+// Refuses a change when the stored record is gone or differs from the one the
+// caller read.
+template <typename Record>
+void RequireUnchanged(const Record& asRead, const std::optional<Record>& stored) {
+  if (!stored || !(*stored == asRead)) {
+    throw calendar::ChangedElsewhereError(
+        calendar::ChangedElsewhereMessage(calendar::RecordLabel(asRead)));
+  }
+}
+}  // namespace
+
+template <typename Record>
+RecordId SqliteStore::AddRow(const Record& record, const char* table, Writer<Record> write) {
+  if (auto error = calendar::Validate(record)) throw StoreError(error->message);
+  Transaction t(*this);
+  RequireResource(record.resourceId);
+  const RecordId id = TakeNumber(table, "RecordID");
+  (this->*write)(id, record, true);
+  t.Commit();
+  return id;
+}
+
+template <typename Record>
+void SqliteStore::UpdateRow(const Record& asRead, const Record& changed, Reader<Record> stored,
+                            Writer<Record> write) {
+  if (auto error = calendar::Validate(changed)) throw StoreError(error->message);
+  Transaction t(*this);
+  RequireUnchanged(asRead, (this->*stored)(asRead.id));
+  RequireResource(changed.resourceId);
+  (this->*write)(asRead.id, changed, false);
+  t.Commit();
+}
+
+template <typename Record>
+void SqliteStore::DeleteRecord(const Record& asRead, const char* table, Reader<Record> stored) {
+  Transaction t(*this);
+  RequireUnchanged(asRead, (this->*stored)(asRead.id));
+  DeleteRow(table, asRead.id);
   t.Commit();
 }
 
@@ -339,18 +418,25 @@ RecordId SqliteStore::AddResource(const Resource& resource) {
   return id;
 }
 
-void SqliteStore::UpdateResource(const Resource& resource) {
+std::optional<Resource> SqliteStore::StoredResource(RecordId id) {
+  Statement s(*this, "SELECT ResourceID, Description, Notes FROM Resources WHERE ResourceID = ?1");
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  return Resource{s.Int(0), s.Text(1), s.Text(2)};
+}
+
+void SqliteStore::UpdateResource(const Resource& asRead, const Resource& changed) {
   Transaction t(*this);
+  RequireUnchanged(asRead, StoredResource(asRead.id));
   Statement s(*this, "UPDATE Resources SET Description = ?2, Notes = ?3 WHERE ResourceID = ?1");
-  s.Bind(1, resource.id).Bind(2, resource.description).Bind(3, resource.notes).Run();
-  if (sqlite3_changes(db_) == 0) {
-    throw StoreError("The resource no longer exists in the planner's database.");
-  }
+  s.Bind(1, asRead.id).Bind(2, changed.description).Bind(3, changed.notes).Run();
   t.Commit();
 }
 
-void SqliteStore::PurgeResource(RecordId resourceId) {
+void SqliteStore::PurgeResource(const Resource& asRead) {
   Transaction t(*this);
+  RequireUnchanged(asRead, StoredResource(asRead.id));
+  const RecordId resourceId = asRead.id;
   // The foreign keys cascade; the explicit deletes keep the purge whole even
   // for a database written without them.
   for (const char* sql : {"DELETE FROM Events WHERE ResourceID = ?1",
@@ -365,42 +451,56 @@ void SqliteStore::PurgeResource(RecordId resourceId) {
 
 // ---- events ----
 
+Event SqliteStore::EventOf(const Statement& s) {
+  Event e;
+  e.id = s.Int(0);
+  e.resourceId = s.Int(1);
+  e.start = s.When(2);
+  e.end = s.When(3);
+  e.description = s.Text(4);
+  e.notes = s.Text(5);
+  e.category = static_cast<int>(s.Int(6));
+  e.allDay = s.Int(7) != 0;
+  e.alarmSet = s.Int(8) != 0;
+  e.alarmAdvanceMinutes = static_cast<int>(s.Int(9));
+  return e;
+}
+
+std::optional<Event> SqliteStore::StoredEvent(RecordId id) {
+  Statement s(*this, (std::string(kEventColumns) + " WHERE RecordID = ?1").c_str());
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  return EventOf(s);
+}
+
 std::vector<Event> SqliteStore::Events(RecordId resourceId, const DateTime& from,
                                        const DateTime& to) {
+  // Read at every call, so that a long event stored by another planner since
+  // this one opened is found too.
+  std::int64_t longestMinutes = 0;
+  {
+    Statement longest(*this, (std::string("SELECT ") + kEventLength +
+                              " FROM Events WHERE ResourceID = ?1 ORDER BY " + kEventLength +
+                              " DESC LIMIT 1").c_str());
+    longest.Bind(1, resourceId);
+    if (longest.Step() && !longest.IsNull(0)) {
+      longestMinutes = static_cast<std::int64_t>(longest.Double(0) * 1440) + 1;
+    }
+  }
   std::vector<Event> out;
-  Statement s(*this,
-              "SELECT RecordID, ResourceID, StartTime, EndTime, Description, Notes, Category,"
-              " AllDayEvent, AlarmSet, AlarmAdvance FROM Events"
-              " WHERE ResourceID = ?1 AND StartTime >= ?4 AND StartTime < ?3"
-              " AND (EndTime > ?2 OR StartTime >= ?2) ORDER BY StartTime, RecordID");
+  Statement s(*this, (std::string(kEventColumns) +
+                      " WHERE ResourceID = ?1 AND StartTime >= ?4 AND StartTime < ?3"
+                      " AND (EndTime > ?2 OR StartTime >= ?2) ORDER BY StartTime, RecordID")
+                         .c_str());
   s.Bind(1, resourceId)
       .Bind(2, calendar::ToIso(from))
       .Bind(3, calendar::ToIso(to))
-      .Bind(4, calendar::ToIso(calendar::AddMinutes(from, -longestEventMinutes_ - 1)));
-  while (s.Step()) {
-    Event e;
-    e.id = s.Int(0);
-    e.resourceId = s.Int(1);
-    e.start = s.When(2);
-    e.end = s.When(3);
-    e.description = s.Text(4);
-    e.notes = s.Text(5);
-    e.category = static_cast<int>(s.Int(6));
-    e.allDay = s.Int(7) != 0;
-    e.alarmSet = s.Int(8) != 0;
-    e.alarmAdvanceMinutes = static_cast<int>(s.Int(9));
-    out.push_back(std::move(e));
-  }
+      .Bind(4, calendar::ToIso(calendar::AddMinutes(from, -longestMinutes - 1)));
+  while (s.Step()) out.push_back(EventOf(s));
   return out;
 }
 
-RecordId SqliteStore::SaveEvent(const Event& event) {
-  if (auto error = calendar::Validate(event)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireResource(event.resourceId);
-  RecordId id = event.id;
-  const bool added = id == calendar::kNoRecord;
-  if (added) id = TakeNumber("Events", "RecordID");
+void SqliteStore::WriteEvent(RecordId id, const Event& event, bool added) {
   Statement s(*this, added
                          ? "INSERT INTO Events (RecordID, ResourceID, StartTime, EndTime,"
                            " Description, Notes, Category, AllDayEvent, AlarmSet, AlarmAdvance)"
@@ -419,50 +519,62 @@ RecordId SqliteStore::SaveEvent(const Event& event) {
       .Bind(9, event.alarmSet ? 1 : 0)
       .Bind(10, event.alarmAdvanceMinutes)
       .Run();
-  if (sqlite3_changes(db_) == 0) {
-    throw StoreError("The event no longer exists in the planner's database.");
-  }
-  t.Commit();
-  longestEventMinutes_ = std::max(
-      longestEventMinutes_, calendar::MinuteNumber(event.end) - calendar::MinuteNumber(event.start));
-  return id;
 }
 
-void SqliteStore::DeleteEvent(RecordId eventId) { DeleteRow("Events", eventId); }
+RecordId SqliteStore::AddEvent(const Event& event) {
+  return AddRow(event, "Events", &SqliteStore::WriteEvent);
+}
+
+void SqliteStore::UpdateEvent(const Event& asRead, const Event& changed) {
+  UpdateRow(asRead, changed, &SqliteStore::StoredEvent, &SqliteStore::WriteEvent);
+}
+
+void SqliteStore::DeleteEvent(const Event& asRead) {
+  DeleteRecord(asRead, "Events", &SqliteStore::StoredEvent);
+}
 
 // ---- tasks ----
 
+namespace {
+constexpr const char* kTaskColumns =
+    "SELECT RecordID, ResourceID, Description, Details, DueDate, Priority, Category,"
+    " Complete, CompletedOn, CreatedOn FROM Tasks";
+}  // namespace
+
+Task SqliteStore::TaskOf(const Statement& s) {
+  Task task;
+  task.id = s.Int(0);
+  task.resourceId = s.Int(1);
+  task.description = s.Text(2);
+  task.details = s.Text(3);
+  task.dueDate = s.OptionalDate(4);
+  task.priority = static_cast<int>(s.Int(5));
+  task.category = static_cast<int>(s.Int(6));
+  task.complete = s.Int(7) != 0;
+  task.completedOn = s.OptionalDate(8);
+  if (auto created = s.OptionalDate(9)) task.createdOn = *created;
+  return task;
+}
+
+std::optional<Task> SqliteStore::StoredTask(RecordId id) {
+  Statement s(*this, (std::string(kTaskColumns) + " WHERE RecordID = ?1").c_str());
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  return TaskOf(s);
+}
+
 std::vector<Task> SqliteStore::Tasks(RecordId resourceId) {
   std::vector<Task> out;
-  Statement s(*this,
-              "SELECT RecordID, ResourceID, Description, Details, DueDate, Priority, Category,"
-              " Complete, CompletedOn, CreatedOn FROM Tasks WHERE ResourceID = ?1"
-              " ORDER BY DueDate IS NULL, DueDate, Description, RecordID");
+  Statement s(*this, (std::string(kTaskColumns) +
+                      " WHERE ResourceID = ?1"
+                      " ORDER BY DueDate IS NULL, DueDate, Description, RecordID")
+                         .c_str());
   s.Bind(1, resourceId);
-  while (s.Step()) {
-    Task task;
-    task.id = s.Int(0);
-    task.resourceId = s.Int(1);
-    task.description = s.Text(2);
-    task.details = s.Text(3);
-    task.dueDate = s.OptionalDate(4);
-    task.priority = static_cast<int>(s.Int(5));
-    task.category = static_cast<int>(s.Int(6));
-    task.complete = s.Int(7) != 0;
-    task.completedOn = s.OptionalDate(8);
-    if (auto created = s.OptionalDate(9)) task.createdOn = *created;
-    out.push_back(std::move(task));
-  }
+  while (s.Step()) out.push_back(TaskOf(s));
   return out;
 }
 
-RecordId SqliteStore::SaveTask(const Task& task) {
-  if (auto error = calendar::Validate(task)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireResource(task.resourceId);
-  RecordId id = task.id;
-  const bool added = id == calendar::kNoRecord;
-  if (added) id = TakeNumber("Tasks", "RecordID");
+void SqliteStore::WriteTask(RecordId id, const Task& task, bool added) {
   Statement s(*this, added
                          ? "INSERT INTO Tasks (RecordID, ResourceID, Description, Details, DueDate,"
                            " Priority, Category, Complete, CompletedOn, CreatedOn)"
@@ -481,44 +593,56 @@ RecordId SqliteStore::SaveTask(const Task& task) {
       .Bind(9, task.completedOn)
       .Bind(10, calendar::ToIso(task.createdOn))
       .Run();
-  if (sqlite3_changes(db_) == 0) {
-    throw StoreError("The task no longer exists in the planner's database.");
-  }
-  t.Commit();
-  return id;
 }
 
-void SqliteStore::DeleteTask(RecordId taskId) { DeleteRow("Tasks", taskId); }
+RecordId SqliteStore::AddTask(const Task& task) {
+  return AddRow(task, "Tasks", &SqliteStore::WriteTask);
+}
+
+void SqliteStore::UpdateTask(const Task& asRead, const Task& changed) {
+  UpdateRow(asRead, changed, &SqliteStore::StoredTask, &SqliteStore::WriteTask);
+}
+
+void SqliteStore::DeleteTask(const Task& asRead) {
+  DeleteRecord(asRead, "Tasks", &SqliteStore::StoredTask);
+}
 
 // ---- contacts ----
 
+std::string SqliteStore::ContactSelect() {
+  return "SELECT RecordID, ResourceID, Category, Birthday" + ContactColumns() + " FROM Contacts";
+}
+
+Contact SqliteStore::ContactOf(const Statement& s) {
+  Contact c;
+  c.id = s.Int(0);
+  c.resourceId = s.Int(1);
+  c.category = static_cast<int>(s.Int(2));
+  c.birthday = s.OptionalDate(3);
+  int column = 4;
+  for (const ContactText& text : kContactText) c.*(text.field) = s.Text(column++);
+  return c;
+}
+
+std::optional<Contact> SqliteStore::StoredContact(RecordId id) {
+  Statement s(*this, (ContactSelect() + " WHERE RecordID = ?1").c_str());
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  return ContactOf(s);
+}
+
 std::vector<Contact> SqliteStore::Contacts(RecordId resourceId) {
   std::vector<Contact> out;
-  const std::string sql = "SELECT RecordID, ResourceID, Category, Birthday" + ContactColumns() +
-                          " FROM Contacts WHERE ResourceID = ?1"
+  const std::string sql = ContactSelect() +
+                          " WHERE ResourceID = ?1"
                           " ORDER BY LastName COLLATE NOCASE, FirstName COLLATE NOCASE, RecordID";
   Statement s(*this, sql.c_str());
   s.Bind(1, resourceId);
-  while (s.Step()) {
-    Contact c;
-    c.id = s.Int(0);
-    c.resourceId = s.Int(1);
-    c.category = static_cast<int>(s.Int(2));
-    c.birthday = s.OptionalDate(3);
-    int column = 4;
-    for (const ContactText& text : kContactText) c.*(text.field) = s.Text(column++);
-    out.push_back(std::move(c));
-  }
+  while (s.Step()) out.push_back(ContactOf(s));
   return out;
 }
 
-RecordId SqliteStore::SaveContact(const Contact& contact) {
-  if (auto error = calendar::Validate(contact)) throw StoreError(error->message);
-  Transaction t(*this);
-  RequireResource(contact.resourceId);
-  RecordId id = contact.id;
-  const bool added = id == calendar::kNoRecord;
-  if (added) id = TakeNumber("Contacts", "RecordID");
+void SqliteStore::WriteContact(RecordId id, const Contact& contact, bool added) {
   std::string sql;
   if (added) {
     sql = "INSERT INTO Contacts (RecordID, ResourceID, Category, Birthday" + ContactColumns() +
@@ -537,13 +661,18 @@ RecordId SqliteStore::SaveContact(const Contact& contact) {
   int index = 5;
   for (const ContactText& text : kContactText) s.Bind(index++, contact.*(text.field));
   s.Run();
-  if (sqlite3_changes(db_) == 0) {
-    throw StoreError("The contact no longer exists in the planner's database.");
-  }
-  t.Commit();
-  return id;
 }
 
-void SqliteStore::DeleteContact(RecordId contactId) { DeleteRow("Contacts", contactId); }
+RecordId SqliteStore::AddContact(const Contact& contact) {
+  return AddRow(contact, "Contacts", &SqliteStore::WriteContact);
+}
+
+void SqliteStore::UpdateContact(const Contact& asRead, const Contact& changed) {
+  UpdateRow(asRead, changed, &SqliteStore::StoredContact, &SqliteStore::WriteContact);
+}
+
+void SqliteStore::DeleteContact(const Contact& asRead) {
+  DeleteRecord(asRead, "Contacts", &SqliteStore::StoredContact);
+}
 
 }  // namespace qbx::planner

@@ -31,6 +31,7 @@
 #include "store_test_support.h"
 #include "ui/nav_bar.h"
 #include "ui/prompter.h"
+#include "planner_window_fixture.h"
 #include "window_test_support.h"
 
 namespace qbx::planner {
@@ -43,47 +44,7 @@ using shell::ScriptedPrompter;
 using shell::testing::Child;
 using shell::testing::WhenModal;
 
-class MainFormTest : public ::testing::Test {
- protected:
-  std::filesystem::path File() const { return folder_.Path() / "Data" / "qbdata.sqlite3"; }
-  std::unique_ptr<MainForm> Open() {
-    auto form = std::make_unique<MainForm>(File());
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    return form;
-  }
-  QStringList Messages() const {
-    QStringList texts;
-    for (const auto& call : prompter_.CallsOf(ScriptedPrompter::Kind::Message)) texts << call.text;
-    return texts;
-  }
-  // Stores a resource directly, as another start of the planner would.
-  void Seed(std::initializer_list<const char*> names) {
-    SqliteStore store(File());
-    for (const char* name : names) store.AddResource({calendar::kNoRecord, name, ""});
-  }
-  // Fills the fields named in values in the modal dialog and presses OK.
-  static void FillAndAccept(std::vector<std::pair<const char*, QString>> values) {
-    WhenModal([values](QWidget* dialog) {
-      for (const auto& [name, text] : values) {
-        if (auto* line = dialog->findChild<QLineEdit*>(QString::fromLatin1(name))) {
-          line->setText(text);
-        } else if (auto* memo = dialog->findChild<QPlainTextEdit*>(QString::fromLatin1(name))) {
-          memo->setPlainText(text);
-        } else {
-          ADD_FAILURE() << "no field " << name;
-        }
-      }
-      Child<QAbstractButton>(dialog, "BtnOK")->click();
-      // A refused OK leaves the dialog open: cancel it so the test goes on.
-      if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
-    });
-  }
-
-  testing::TempFolder folder_;
-  ScriptedPrompter prompter_;
-  shell::PrompterOverride override_{prompter_};
-};
+class MainFormTest : public testing::PlannerWindowTest {};
 
 TEST_F(MainFormTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAResource) {
   auto form = Open();
@@ -189,7 +150,7 @@ TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   // Cancel discards; OK stores under the next number and makes it current.
   WhenModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
   Child<QToolButton>(form.get(), "BtnAddRes")->click();
-  EXPECT_TRUE(form->Link().Resources().empty());
+  EXPECT_TRUE(form->Link().Resources()->empty());
   FillAndAccept({{"EditDescription", "Mill 3"}, {"MemoNotes", "VF-2"}});
   Child<QToolButton>(form.get(), "BtnAddRes")->click();
   FillAndAccept({{"EditDescription", "Lathe 1"}});
@@ -222,14 +183,14 @@ TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   // Delete asks; No keeps, Yes purges.
   prompter_.QueueMessage(MessageAnswer::No);
   Child<QToolButton>(form.get(), "BtnDelRes")->click();
-  EXPECT_EQ(form->Link().Resources().size(), 2u);
+  EXPECT_EQ(form->Link().Resources()->size(), 2u);
   EXPECT_EQ(Messages().back(),
             "This will permanently delete the resource and all of its Event, Contact and Task "
             "data.\r\nAre you sure?");
   EXPECT_EQ(prompter_.Calls().back().buttons, shell::MessageButtons::YesNo);
   prompter_.QueueMessage(MessageAnswer::Yes);
   Child<QToolButton>(form.get(), "BtnDelRes")->click();
-  EXPECT_EQ(form->Link().Resources().size(), 1u);
+  EXPECT_EQ(form->Link().Resources()->size(), 1u);
   EXPECT_TRUE(id->text().isEmpty());
   EXPECT_FALSE(descr->isEnabled());
 }
@@ -352,7 +313,7 @@ TEST_F(MainFormTest, TrackBarAndMonthViewDriveTheDayView) {
     e.resourceId = 1;
     e.start = {{2026, 3, 10}, 8, 0, 0};
     e.end = {{2026, 3, 10}, 9, 0, 0};
-    store.SaveEvent(e);
+    store.AddEvent(e);
   }
   auto form = Open();
   auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
@@ -489,10 +450,10 @@ TEST_F(MainFormTest, AnAlarmIsShownOnceWithABeepWhenItsMomentComes) {
     e.end = {{2026, 6, 1}, 10, 30, 0};
     e.alarmSet = true;
     e.alarmAdvanceMinutes = 15;
-    store.SaveEvent(e);
+    store.AddEvent(e);
     e.description = "No alarm";
     e.alarmSet = false;
-    store.SaveEvent(e);
+    store.AddEvent(e);
   }
   auto form = Open();
   int beeps = 0;

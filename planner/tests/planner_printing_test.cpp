@@ -56,18 +56,18 @@ class PlannerPrintingTest : public ::testing::Test {
       e.start = DateTime{date, 9, 0, 0};
       e.end = DateTime{date, 10, 30, 0};
       e.description = "Event " + std::to_string(date.month) + "-" + std::to_string(date.day);
-      store.SaveEvent(e);
+      store.AddEvent(e);
     }
     calendar::Task t;
     t.resourceId = id;
     t.description = "Sharpen the drills";
     t.createdOn = first;
-    store.SaveTask(t);
+    store.AddTask(t);
     calendar::Contact c;
     c.resourceId = id;
     c.firstName = "Ada";
     c.lastName = "Turner";
-    store.SaveContact(c);
+    store.AddContact(c);
   }
 
   void Open() {
@@ -310,7 +310,7 @@ TEST_F(PlannerPrintingTest, ALongTaskListGoesOnOverFurtherPagesOfTheSameDay) {
       t.resourceId = id;
       t.description = "Task " + std::to_string(1000 + i);  // sorts as numbered
       t.createdOn = Date{2019, 3, 1};
-      store.SaveTask(t);
+      store.AddTask(t);
     }
   }
   Open();
@@ -432,7 +432,10 @@ TEST_F(PlannerPrintingTest, EditorChangesTheFormatsInPlace) {
   auto& formats = form_->Link().PrintFormats();
   WhenModal([&](QWidget* dialog) {
     auto* editor = static_cast<calendar::PrintFormatEditor*>(dialog);
-    EXPECT_EQ(dialog->size(), QSize(640, 480));
+    // 640 by 480, wider when the longest format name needs it.
+    EXPECT_GE(dialog->width(), 640);
+    EXPECT_LE(dialog->width(), 720);
+    EXPECT_EQ(dialog->height(), 480);
     EXPECT_EQ(editor->Formats()->count(), 32);
     Child<QPushButton>(dialog, "AddFormat")->click();
     EXPECT_EQ(editor->Formats()->currentRow(), 32);

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "store_test_support.h"
@@ -69,21 +70,21 @@ TEST_F(SqliteStoreTest, MakesTheFolderAndTablesAndKeepsEverythingAcrossAReopen) 
     event.category = 9;
     event.alarmSet = true;
     event.alarmAdvanceMinutes = 30;
-    event.id = store.SaveEvent(event);
+    event.id = store.AddEvent(event);
     task.resourceId = machine;
     task.description = "Order end mills";
     task.dueDate = Date{2026, 3, 9};
     task.priority = 2;
     task.category = 4;
     task.createdOn = {2026, 3, 1};
-    task.id = store.SaveTask(task);
+    task.id = store.AddTask(task);
     contact.resourceId = machine;
     contact.lastName = "Okafor";
     contact.firstName = "Ada";
     contact.email = "ada@example.com";
     contact.birthday = Date{1980, 2, 29};
     contact.workCity = "Leeds";
-    contact.id = store.SaveContact(contact);
+    contact.id = store.AddContact(contact);
   }
   SqliteStore again(File());
   ASSERT_EQ(again.Resources().size(), 1u);
@@ -108,9 +109,10 @@ TEST_F(SqliteStoreTest, NewNumbersComeFromRecordIdsAndAreNeverReused) {
   EXPECT_EQ(store.AddResource({7, "G", ""}), 7);
   EXPECT_EQ(store.NextResourceId(), 8);
   EXPECT_THROW(store.AddResource({7, "again", ""}), StoreError);
-  const auto first = store.SaveEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, "a"));
-  store.DeleteEvent(first);
-  const auto second = store.SaveEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, "b"));
+  Event a = MakeEvent(1, {{2026, 1, 1}, 8}, 30, "a");
+  const auto first = a.id = store.AddEvent(a);
+  store.DeleteEvent(a);
+  const auto second = store.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, "b"));
   EXPECT_GT(second, first);
   EXPECT_EQ(CountRows(File(), "SELECT NextID FROM RecordIDS WHERE TableName = 'Events'"),
             second + 1);
@@ -121,18 +123,18 @@ TEST_F(SqliteStoreTest, PurgeRemovesOneResourceWhollyAndLeavesTheOthersAlone) {
   for (const char* name : {"Ann", "Lathe 2"}) {
     const auto r = store.AddResource({calendar::kNoRecord, name, ""});
     for (int i = 0; i < 3; ++i) {
-      store.SaveEvent(MakeEvent(r, {{2026, 4, 1 + i}, 9}, 60, name));
+      store.AddEvent(MakeEvent(r, {{2026, 4, 1 + i}, 9}, 60, name));
       Task t;
       t.resourceId = r;
       t.description = name;
-      store.SaveTask(t);
+      store.AddTask(t);
       Contact c;
       c.resourceId = r;
       c.lastName = name;
-      store.SaveContact(c);
+      store.AddContact(c);
     }
   }
-  store.PurgeResource(1);
+  store.PurgeResource({1, "Ann", ""});
   for (const char* table : {"Events", "Tasks", "Contacts", "Resources"}) {
     EXPECT_EQ(CountRows(File(), std::string("SELECT COUNT(*) FROM ") + table +
                                     " WHERE ResourceID = 1"),
@@ -148,18 +150,18 @@ TEST_F(SqliteStoreTest, PurgeRemovesOneResourceWhollyAndLeavesTheOthersAlone) {
 TEST_F(SqliteStoreTest, RecordsWithoutAResourceOrWithBadTimesAreRefusedAndNothingIsStored) {
   SqliteStore store(File());
   try {
-    store.SaveEvent(MakeEvent(calendar::kNoRecord, {{2026, 1, 1}, 8}, 30, "x"));
+    store.AddEvent(MakeEvent(calendar::kNoRecord, {{2026, 1, 1}, 8}, 30, "x"));
     FAIL() << "stored without a resource";
   } catch (const StoreError& e) {
     EXPECT_STREQ(e.what(), "Add a resource first");
   }
   store.AddResource({calendar::kNoRecord, "A", ""});
-  EXPECT_THROW(store.SaveEvent(MakeEvent(1, {{2026, 1, 1}, 8}, -30, "x")), StoreError);
-  EXPECT_THROW(store.SaveEvent(MakeEvent(5, {{2026, 1, 1}, 8}, 30, "x")), StoreError);
+  EXPECT_THROW(store.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, -30, "x")), StoreError);
+  EXPECT_THROW(store.AddEvent(MakeEvent(5, {{2026, 1, 1}, 8}, 30, "x")), StoreError);
   Contact c;
   c.resourceId = 1;
   c.id = 99;  // not stored: an update of nothing
-  EXPECT_THROW(store.SaveContact(c), StoreError);
+  EXPECT_THROW(store.UpdateContact(c, c), StoreError);
   EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM Events"), 0);
   EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM Contacts"), 0);
   EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM RecordIDS WHERE TableName <> 'Resources'"), 0);
@@ -169,18 +171,112 @@ TEST_F(SqliteStoreTest, EventsOfARangeIncludeLongEventsReachingIntoIt) {
   SqliteStore store(File());
   store.AddResource({calendar::kNoRecord, "A", ""});
   store.AddResource({calendar::kNoRecord, "B", ""});
-  store.SaveEvent(MakeEvent(1, {{2026, 2, 20}, 8}, 20 * 1440, "three weeks"));
-  store.SaveEvent(MakeEvent(1, {{2026, 2, 28}, 23}, 30, "ends before"));
-  store.SaveEvent(MakeEvent(1, {{2026, 3, 1}, 0}, 0, "at the start"));
-  store.SaveEvent(MakeEvent(1, {{2026, 3, 31}, 23, 59}, 60, "last minute"));
-  store.SaveEvent(MakeEvent(1, {{2026, 4, 1}, 0}, 60, "after"));
-  store.SaveEvent(MakeEvent(2, {{2026, 3, 10}, 0}, 60, "other resource"));
+  store.AddEvent(MakeEvent(1, {{2026, 2, 20}, 8}, 20 * 1440, "three weeks"));
+  store.AddEvent(MakeEvent(1, {{2026, 2, 28}, 23}, 30, "ends before"));
+  store.AddEvent(MakeEvent(1, {{2026, 3, 1}, 0}, 0, "at the start"));
+  store.AddEvent(MakeEvent(1, {{2026, 3, 31}, 23, 59}, 60, "last minute"));
+  store.AddEvent(MakeEvent(1, {{2026, 4, 1}, 0}, 60, "after"));
+  store.AddEvent(MakeEvent(2, {{2026, 3, 10}, 0}, 60, "other resource"));
   std::vector<std::string> seen;
   for (const Event& e : store.Events(1, {{2026, 3, 1}}, {{2026, 4, 1}})) seen.push_back(e.description);
   EXPECT_EQ(seen, (std::vector<std::string>{"three weeks", "at the start", "last minute"}));
   // A second store sees the long event too (the longest span is read at open).
   SqliteStore other(File());
   EXPECT_EQ(other.Events(1, {{2026, 3, 1}}, {{2026, 3, 2}}).size(), 2u);
+  // And a store opened before sees one stored later by the other.
+  other.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 90 * 1440, "ninety days"));
+  std::vector<std::string> late;
+  for (const Event& e : store.Events(1, {{2026, 3, 30}}, {{2026, 3, 31}})) {
+    late.push_back(e.description);
+  }
+  EXPECT_EQ(late, (std::vector<std::string>{"ninety days"}));
+}
+
+// One kind of record as two stores on one file see it: planner 1 read it,
+// planner 2 changed it, planner 1's update and delete are refused.
+struct ConflictCase {
+  const char* kind;
+  std::string label;  // how the message names the record planner 1 read
+  std::function<void(SqliteStore& one, SqliteStore& two)> changeByTwo;
+  std::function<void(SqliteStore& one)> updateByOne, deleteByOne;
+  std::string storedDescription;  // read back by the sqlite3 tool
+  std::string query;
+};
+
+TEST_F(SqliteStoreTest, UpdatesAndDeletesOverAnotherStoresChangeAreRefusedForEveryKind) {
+  SqliteStore one(File());
+  SqliteStore two(File());
+  one.AddResource({calendar::kNoRecord, "cell 1", ""});
+  Event event = MakeEvent(1, {{2026, 12, 12}, 8, 30}, 150, "Setup fixture for 4471-A housing");
+  event.id = one.AddEvent(event);
+  Task task;
+  task.resourceId = 1;
+  task.description = "Order collet set ER32";
+  task.id = one.AddTask(task);
+  Contact contact;
+  contact.resourceId = 1;
+  contact.lastName = "Okafor";
+  contact.id = one.AddContact(contact);
+  const Resource resource{1, "cell 1", ""};
+  auto renamed = [](auto record, auto member) {
+    record.*member += " - REV B";
+    return record;
+  };
+  const ConflictCase cases[] = {
+      {"event", "\"Setup fixture for 4471-A housing\", 12/12/2026 8:30 AM",
+       [&](SqliteStore&, SqliteStore& t) {
+         t.UpdateEvent(event, renamed(event, &Event::description));
+       },
+       [&](SqliteStore& o) { o.UpdateEvent(event, renamed(event, &Event::notes)); },
+       [&](SqliteStore& o) { o.DeleteEvent(event); }, "Setup fixture for 4471-A housing - REV B",
+       "SELECT Description FROM Events"},
+      {"task", "The task \"Order collet set ER32\"",
+       [&](SqliteStore&, SqliteStore& t) { t.UpdateTask(task, renamed(task, &Task::description)); },
+       [&](SqliteStore& o) { o.UpdateTask(task, renamed(task, &Task::details)); },
+       [&](SqliteStore& o) { o.DeleteTask(task); }, "Order collet set ER32 - REV B",
+       "SELECT Description FROM Tasks"},
+      {"contact", "The contact \"Okafor\"",
+       [&](SqliteStore&, SqliteStore& t) {
+         t.UpdateContact(contact, renamed(contact, &Contact::lastName));
+       },
+       [&](SqliteStore& o) { o.UpdateContact(contact, renamed(contact, &Contact::note)); },
+       [&](SqliteStore& o) { o.DeleteContact(contact); }, "Okafor - REV B",
+       "SELECT LastName FROM Contacts"},
+      {"resource", "Resource 1 \"cell 1\"",
+       [&](SqliteStore&, SqliteStore& t) {
+         t.UpdateResource(resource, renamed(resource, &Resource::description));
+       },
+       [&](SqliteStore& o) { o.UpdateResource(resource, renamed(resource, &Resource::notes)); },
+       [&](SqliteStore& o) { o.PurgeResource(resource); }, "cell 1 - REV B",
+       "SELECT Description FROM Resources"},
+  };
+  for (const ConflictCase& c : cases) {
+    c.changeByTwo(one, two);
+    for (const auto& attempt : {c.updateByOne, c.deleteByOne}) {
+      try {
+        attempt(one);
+        ADD_FAILURE() << c.kind << ": written over the other store's change";
+      } catch (const calendar::ChangedElsewhereError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind(c.label, 0), 0u) << message;
+        EXPECT_NE(message.find("another planner changed or deleted it"), std::string::npos);
+      }
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, c.query.c_str(), -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW) << c.kind;
+    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), c.storedDescription);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  // A record another store deleted is not written back either.
+  const auto tasks = two.Tasks(1);
+  ASSERT_EQ(tasks.size(), 1u);
+  two.DeleteTask(tasks[0]);
+  EXPECT_THROW(one.UpdateTask(tasks[0], tasks[0]), calendar::ChangedElsewhereError);
+  EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM Tasks"), 0);
 }
 
 struct UnusableFile {
@@ -201,7 +297,7 @@ TEST_F(SqliteStoreTest, UnusableFilesAreReportedAndNeverTouched) {
            SqliteStore store(file);
            store.AddResource({calendar::kNoRecord, "A", ""});
            for (int i = 0; i < 30; ++i) {
-             store.SaveEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, std::string(1500, 'e')));
+             store.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, 30, std::string(1500, 'e')));
            }
          }
          std::string bytes = ReadBytes(file);
@@ -246,7 +342,7 @@ TEST_F(SqliteStoreTest, ADatabaseBusyWithAnotherPlannerIsWaitedForThenReported) 
   ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   try {
-    store.UpdateResource({1, "B", ""});
+    store.UpdateResource({1, "A", ""}, {1, "B", ""});
     FAIL();
   } catch (const StoreError& e) {
     EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos)
@@ -254,7 +350,7 @@ TEST_F(SqliteStoreTest, ADatabaseBusyWithAnotherPlannerIsWaitedForThenReported) 
   }
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  store.UpdateResource({1, "B", ""});
+  store.UpdateResource({1, "A", ""}, {1, "B", ""});
   EXPECT_EQ(store.Resources()[0].description, "B");
 }
 

@@ -83,12 +83,27 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
   link_->SetAsk(AskThroughPrompter);
   link_->SetBeep([] { QApplication::beep(); });
   try {
-    store_ = std::make_unique<SqliteStore>(databaseFile);
+    auto store = std::make_unique<SqliteStore>(databaseFile);
+    if (!store->ReadOnlyReason().empty()) {
+      const QString reason = QString::fromStdString(store->ReadOnlyReason());
+      storeError_ = QStringLiteral("The planner's database \"%1\" cannot be written: %2.\r\n"
+                                   "The planner shows its data but cannot add, change or delete "
+                                   "anything until this is put right.")
+                        .arg(QString::fromStdString(store->File().string()), reason);
+      readOnlyStatus_ = QStringLiteral("Read-only: %1").arg(reason);
+      link_->SetReadOnlyReason(QStringLiteral("Nothing can be changed: the planner's database "
+                                              "\"%1\" cannot be written: %2.")
+                                   .arg(QString::fromStdString(store->File().string()), reason));
+    }
+    store_ = std::move(store);
     storeOpen_ = true;
   } catch (const calendar::StoreError& e) {
     storeError_ = QString::fromStdString(e.what()) +
                   QStringLiteral("\r\nThe planner shows no data and stores nothing until this is "
                                  "put right.");
+    readOnlyStatus_ = QStringLiteral("No database: nothing is shown or stored.");
+    link_->SetReadOnlyReason(
+        QStringLiteral("The planner's database is not open: nothing can be stored."));
     store_ = std::make_unique<calendar::EmptyStore>();
   }
   link_->SetStore(store_.get());
@@ -170,6 +185,12 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
   auto* status = new QStatusBar(this);
   status->setObjectName(QStringLiteral("StatusBar1"));
   setStatusBar(status);
+  if (!readOnlyStatus_.isEmpty()) {
+    // Kept for the whole run: a permanent widget, not a passing message.
+    auto* note = new QLabel(readOnlyStatus_, status);
+    note->setObjectName(QStringLiteral("ReadOnlyNote"));
+    status->addWidget(note, 1);
+  }
 
   BuildMenus();
   connect(link_.get(), &CalendarLink::resourceChanged, this, [this] {
@@ -460,6 +481,7 @@ void MainForm::SetFieldsEnabled(bool enabled) {
 
 bool MainForm::OfferPendingChanges(bool canCancel) {
   if (!btnApply_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
+  const calendar::Resource asRead = shownResource_;
   const calendar::Resource changed{shownResourceId_,
                                    calendar::FromQString(editResDescr_->text()),
                                    calendar::FromQString(memoResNotes_->toPlainText())};
@@ -474,7 +496,8 @@ bool MainForm::OfferPendingChanges(bool canCancel) {
   btnUndo_->setEnabled(false);
   btnApply_->setEnabled(false);
   if (answer == shell::MessageAnswer::Yes) {
-    return link_->Change([&](calendar::CalendarStore& store) { store.UpdateResource(changed); }) ||
+    return link_->Change(
+               [&](calendar::CalendarStore& store) { store.UpdateResource(asRead, changed); }) ||
            !canCancel;
   }
   return true;
@@ -489,8 +512,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
 }
 
 void MainForm::ShowResourceData() {
+  // Resources that cannot be read now are not taken for none: the fields
+  // keep what they show.
+  if (link_->ResourceId() != calendar::kNoRecord && !link_->Resources()) return;
   const auto current = link_->CurrentResource();
   shownResourceId_ = current ? current->id : calendar::kNoRecord;
+  shownResource_ = current.value_or(calendar::Resource{});
   if (const auto resource = current) {
     SetFieldsEnabled(true);
     editResId_->setText(QString::number(resource->id));
@@ -507,26 +534,38 @@ void MainForm::ShowResourceData() {
 }
 
 void MainForm::AddResource() {
-  const RecordId next = link_->Read<RecordId>(
-      [](calendar::CalendarStore& store) { return store.NextResourceId(); }, 1);
-  calendar::ResourceDialog dialog(*link_, calendar::Resource{next, {}, {}}, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const calendar::Resource result = dialog.Result();
-  RecordId id = calendar::kNoRecord;
-  if (link_->Change([&](calendar::CalendarStore& store) { id = store.AddResource(result); })) {
-    link_->SetResourceId(id);
-    ShowResourceData();
+  if (!link_->RequireWritable()) return;
+  // The number is read first: a guessed one could never be stored.
+  const auto next = link_->TryRead<RecordId>(
+      [](calendar::CalendarStore& store) { return store.NextResourceId(); });
+  if (!next) {
+    link_->Tell(QStringLiteral("No resource can be added now: %1").arg(link_->ReadError()));
+    return;
   }
+  calendar::ResourceDialog dialog(*link_, calendar::Resource{*next, {}, {}}, this);
+  RecordId id = calendar::kNoRecord;
+  dialog.SetStoreStep([&] {
+    return link_->Change(
+        [&](calendar::CalendarStore& store) { id = store.AddResource(dialog.Result()); });
+  });
+  if (dialog.exec() != QDialog::Accepted) return;
+  link_->SetResourceId(id);
+  ShowResourceData();
 }
 
 void MainForm::DeleteResource() {
   const RecordId id = link_->ResourceId();
   if (id == calendar::kNoRecord || !link_->CurrentResource()) return;
+  // The resource as this window shows it: a change made meanwhile by another
+  // planner refuses the purge.
+  const calendar::Resource asRead =
+      shownResourceId_ == id ? shownResource_ : *link_->CurrentResource();
+  if (!link_->RequireWritable()) return;
   if (!link_->Ask(QStringLiteral("This will permanently delete the resource and all of its "
                                  "Event, Contact and Task data.\r\nAre you sure?"))) {
     return;
   }
-  if (link_->Change([&](calendar::CalendarStore& store) { store.PurgeResource(id); })) {
+  if (link_->Change([&](calendar::CalendarStore& store) { store.PurgeResource(asRead); })) {
     btnApply_->setEnabled(false);  // its typed changes go with it
     link_->SetResourceId(calendar::kNoRecord);
   }
@@ -540,12 +579,18 @@ void MainForm::ResChange(bool apply) {
     ShowResourceData();
     return;
   }
-  auto resource = link_->CurrentResource();
-  if (!resource) return;
-  resource->description = calendar::FromQString(editResDescr_->text());
-  resource->notes = calendar::FromQString(memoResNotes_->toPlainText());
-  const calendar::Resource changed = *resource;
-  if (!link_->Change([&](calendar::CalendarStore& store) { store.UpdateResource(changed); })) {
+  if (shownResourceId_ == calendar::kNoRecord) return;
+  if (!link_->RequireWritable()) {
+    btnUndo_->setEnabled(true);
+    btnApply_->setEnabled(true);
+    return;
+  }
+  const calendar::Resource asRead = shownResource_;
+  calendar::Resource changed = asRead;
+  changed.description = calendar::FromQString(editResDescr_->text());
+  changed.notes = calendar::FromQString(memoResNotes_->toPlainText());
+  if (!link_->Change(
+          [&](calendar::CalendarStore& store) { store.UpdateResource(asRead, changed); })) {
     // Not stored: the fields keep the typed text, ready for another Apply.
     btnUndo_->setEnabled(true);
     btnApply_->setEnabled(true);
@@ -562,9 +607,28 @@ void MainForm::showEvent(QShowEvent* event) {
 
 void MainForm::FormShow() {
   if (!storeError_.isEmpty()) link_->Tell(storeError_);
-  const auto resources = link_->Resources();
-  if (!resources.empty()) link_->SetResourceId(resources.front().id);
+  SelectFirstResource();
   ShowResourceData();
+}
+
+void MainForm::SelectFirstResource() {
+  const auto resources = link_->Resources();
+  if (!resources) {
+    // Not readable now (another program holds the database): chosen once
+    // the views have read it again.
+    if (!waitingForResources_) {
+      waitingForResources_ = true;
+      connect(link_.get(), &CalendarLink::dataChanged, this, &MainForm::SelectFirstResource);
+    }
+    return;
+  }
+  if (waitingForResources_) {
+    waitingForResources_ = false;
+    disconnect(link_.get(), &CalendarLink::dataChanged, this, &MainForm::SelectFirstResource);
+  }
+  if (!resources->empty() && link_->ResourceId() == calendar::kNoRecord) {
+    link_->SetResourceId(resources->front().id);
+  }
 }
 
 }  // namespace qbx::planner

@@ -70,6 +70,9 @@ class MainForm : public QMainWindow {
   QWidget* BuildTasksPage();
   QWidget* BuildMaintenancePage();
   void FormShow();
+  // Makes the first resource current; when the resources cannot be read yet,
+  // once they can.
+  void SelectFirstResource();
   void NavItemClick(int folder, int index);
   void AddResource();
   void DeleteResource();
@@ -83,6 +86,8 @@ class MainForm : public QMainWindow {
   std::unique_ptr<calendar::CalendarStore> store_;
   bool storeOpen_ = false;
   QString storeError_;
+  QString readOnlyStatus_;  // shown in the status line for the whole run
+  bool waitingForResources_ = false;
   bool shown_ = false;
   std::unique_ptr<calendar::CalendarLink> link_;
   std::map<QString, std::function<void()>> commands_;
@@ -102,6 +107,7 @@ class MainForm : public QMainWindow {
   QLineEdit* editResDescr_ = nullptr;
   QPlainTextEdit* memoResNotes_ = nullptr;
   calendar::RecordId shownResourceId_ = 0;  // whose data the fields hold
+  calendar::Resource shownResource_;        // as it was read for the fields
 };
 
 }  // namespace qbx::planner

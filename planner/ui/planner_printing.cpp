@@ -4,8 +4,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QPainter>
+#include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -16,6 +18,7 @@
 #include "calendar/ui/print_format_editor.h"
 #include "calendar/ui/report_setup_dialog.h"
 #include "ui/main_form.h"
+#include "ui/print_job_file.h"
 #include "ui/printer_service.h"
 
 namespace qbx::planner {
@@ -94,15 +97,85 @@ int PlannerPrinting::PrintReport() {
   const calendar::PrintFormat format = formats[index];
   const auto dates = calendar::ReportDates(*data.startDate, *data.endDate, format);
   std::unique_ptr<QPrinter> printer = shell::Printer().MakePrinter(*request);
-  QPainter painter;
-  if (!painter.begin(printer.get())) {
-    Error(shell::PrintFailureReason(*printer));
+  return PrintPages(*printer, format, dates);
+}
+
+int PlannerPrinting::PrintPages(QPrinter& printer, const calendar::PrintFormat& format,
+                                const std::vector<calendar::Date>& dates) {
+  try {
+    return PrintCountedPages(printer, format, dates);
+  } catch (const calendar::StoreError& e) {
+    // Nothing half-printed: the job was dropped, a file was not put in place.
+    Error(QStringLiteral("Nothing was printed: %1").arg(QString::fromStdString(e.what())));
     return 0;
   }
-  const int pages = calendar::PaintReport(painter, *printer, format, link.Printer(),
-                                          DataOf(link), dates);
-  if (!painter.end()) {
-    Error(shell::PrintFailureReason(*printer));
+}
+
+int PlannerPrinting::PrintCountedPages(QPrinter& printer, const calendar::PrintFormat& format,
+                                       const std::vector<calendar::Date>& dates) {
+  calendar::CalendarLink& link = form_.Link();
+  // A long report is confirmed before anything is printed.
+  const int total =
+      calendar::CountReportPages(printer, format, link.Printer(), DataOf(link), dates);
+  if (total > kPagesPrintedUnasked &&
+      !link.Ask(QStringLiteral("This prints %1 pages. Continue?")
+                    .arg(QLocale(QLocale::English).toString(total)))) {
+    return 0;
+  }
+  PrintJobFile file(printer);
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    Error(shell::PrintFailureReason(printer));
+    return 0;
+  }
+  // Page n of N with Cancel once the print takes more than a moment; the
+  // window repaints meanwhile, and the page in hand is finished first.
+  QProgressDialog progress(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, total,
+                           &form_);
+  progress.setObjectName(QStringLiteral("PrintProgress"));
+  progress.setWindowTitle(Title());
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(
+                               QStringLiteral("Printing page 000,000 of 000,000")) * 3 / 2);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  int pages = 0;
+  try {
+    pages = calendar::PaintReport(
+        painter, printer, format, link.Printer(), DataOf(link), dates, [&](int page, int count) {
+          progress.setLabelText(QStringLiteral("Printing page %1 of %2")
+                                    .arg(QLocale(QLocale::English).toString(page + 1),
+                                         QLocale(QLocale::English).toString(count)));
+          progress.setValue(page);
+          return !progress.wasCanceled();
+        });
+  } catch (const calendar::StoreError&) {
+    printer.abort();  // the pages so far are not sent
+    throw;
+  }
+  const bool cancelled = progress.wasCanceled();
+  if (cancelled) printer.abort();
+  const bool ended = cancelled || painter.end();
+  progress.close();
+  if (cancelled) {
+    file.Discard();
+    const QLocale english(QLocale::English);
+    const QString done = QStringLiteral("Printing was cancelled after %1 of %2 pages")
+                             .arg(english.toString(pages), english.toString(total));
+    link.Tell(file.ToFile() ? done + QStringLiteral("; %1 was not written.")
+                                         .arg(QDir::toNativeSeparators(file.Target()))
+                            : done + QStringLiteral("."),
+              calendar::AskKind::Information);
+    return 0;
+  }
+  if (!ended) {
+    Error(shell::PrintFailureReason(printer));
+    return 0;
+  }
+  if (auto error = file.Commit()) {
+    Error(QStringLiteral("%1 could not be written: %2.")
+              .arg(QDir::toNativeSeparators(file.Target()), *error));
     return 0;
   }
   return pages;
@@ -139,7 +212,13 @@ bool PlannerPrinting::RunPreviewDialog(const PreviewRequest& request) {
   auto* widget = new QPrintPreviewWidget(&printer, &dialog);
   connect(widget, &QPrintPreviewWidget::paintRequested, &dialog, [&](QPrinter* target) {
     QPainter painter(target);
-    calendar::PaintReport(painter, *target, format, link.Printer(), DataOf(link), dates);
+    try {
+      calendar::PaintReport(painter, *target, format, link.Printer(), DataOf(link), dates);
+    } catch (const calendar::StoreError& e) {
+      painter.drawText(target->pageLayout().paintRectPixels(target->resolution()),
+                       Qt::AlignCenter | Qt::TextWordWrap,
+                       QStringLiteral("Not shown: %1").arg(QString::fromStdString(e.what())));
+    }
   });
   layout->addWidget(widget, 1);
   auto* buttons = new QDialogButtonBox(&dialog);

@@ -7,9 +7,12 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "calendar/core/print_format.h"
 #include "ui/prompter.h"
+
+class QPrinter;
 
 namespace qbx::calendar {
 class ReportSetupDialog;
@@ -56,6 +59,13 @@ class PlannerPrinting : public QObject {
 
  private:
   bool RunPreviewDialog(const PreviewRequest& request);
+  // Prints the format for the dates on printer, after asking when that
+  // takes more than kPagesPrintedUnasked pages; the pages printed.
+  int PrintPages(QPrinter& printer, const calendar::PrintFormat& format,
+                 const std::vector<calendar::Date>& dates);
+  int PrintCountedPages(QPrinter& printer, const calendar::PrintFormat& format,
+                        const std::vector<calendar::Date>& dates);
+  static constexpr int kPagesPrintedUnasked = 100;
   void Error(const QString& text);
 
   MainForm& form_;

@@ -27,19 +27,28 @@ void AlarmWatcher::Start() {
 
 int AlarmWatcher::Check(const QDateTime& now) {
   if (busy_ || link_.Store() == nullptr) return 0;
-  busy_ = true;
+  // What cannot be read now is checked again next time, from the same
+  // moment, so no alarm is missed.
+  const auto resources = link_.Resources();
+  if (!resources) return 0;
   const DateTime from = FromQDateTime(lastCheck_);
   const DateTime to = FromQDateTime(now);
+  std::vector<std::pair<Resource, std::vector<Event>>> read;
+  for (const Resource& r : *resources) {
+    auto events = link_.TryRead<std::vector<Event>>([&](CalendarStore& store) {
+      return store.Events(r.id, AddMinutes(from, -1), AddMinutes(to, kLongestAdvanceMinutes + 1));
+    });
+    if (!events) return 0;
+    read.emplace_back(r, std::move(*events));
+  }
+  busy_ = true;
   lastCheck_ = now;
   struct Due {
     Event event;
     Resource resource;
   };
   std::vector<Due> due;
-  for (const Resource& r : link_.Resources()) {
-    const auto events = link_.Read<std::vector<Event>>([&](CalendarStore& store) {
-      return store.Events(r.id, AddMinutes(from, -1), AddMinutes(to, kLongestAdvanceMinutes + 1));
-    });
+  for (const auto& [r, events] : read) {
     for (const Event& e : events) {
       if (!e.alarmSet) continue;
       const std::int64_t moment = MinuteNumber(e.start) - e.alarmAdvanceMinutes;

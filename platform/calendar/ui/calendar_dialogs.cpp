@@ -31,7 +31,7 @@ void CalendarDialog::AddButtons(QGridLayout* grid, int row) {
   box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtnCancel"));
   grid->addWidget(box, row, 0, 1, grid->columnCount());
   connect(box, &QDialogButtonBox::accepted, this, [this] {
-    if (Check()) accept();
+    if (Check() && (!store_ || store_())) accept();
   });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -113,6 +113,18 @@ EventDialog::EventDialog(CalendarLink& link, const Event& event, QWidget* parent
     endTime_->setEnabled(!allDay);
   };
   connect(allDay_, &QCheckBox::toggled, this, timesShown);
+  // An all-day event made a timed one becomes an hour on its first day, shown
+  // at once, not an event of no time at midnight.
+  connect(allDay_, &QCheckBox::toggled, this, [this](bool allDay) {
+    const auto start = ParseEnteredTime(FromQString(startTime_->text()));
+    if (allDay || startTime_->text() != endTime_->text() || !start || start->hour != 0 ||
+        start->minute != 0) {
+      return;
+    }
+    startTime_->setText(ToQString(FormatEnteredTime(7, 0)));
+    endTime_->setText(ToQString(FormatEnteredTime(8, 0)));
+    endDate_->setText(startDate_->text());
+  });
   timesShown(event.allDay);
   category_ = AddCategory(grid, 4, event.category);
   alarm_ = new QCheckBox(QStringLiteral("Alarm, minutes before:"), this);

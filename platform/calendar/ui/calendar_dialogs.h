@@ -2,10 +2,16 @@
 // The edit dialogs of the calendar: event, task, contact and resource. Each
 // takes a record, lets it be edited and, on OK, checks the fields: a date or
 // time that cannot be read, or an end before the start, is told through the
-// link and the dialog stays open. The close box counts as Cancel.
+// link and the dialog stays open. The close box counts as Cancel. A dialog
+// given a store step runs it on OK, after the check: when the store refuses,
+// the dialog stays open with everything as typed, so OK can be pressed again.
 #include <QDialog>
 
+#include <functional>
+
+#include "calendar/core/calendar_store.h"
 #include "calendar/core/calendar_types.h"
+#include "calendar/ui/calendar_link.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +26,10 @@ class CalendarLink;
 
 class CalendarDialog : public QDialog {
   Q_OBJECT
+ public:
+  // Stores the checked result; false keeps the dialog open.
+  void SetStoreStep(std::function<bool()> store) { store_ = std::move(store); }
+
  protected:
   CalendarDialog(CalendarLink& link, const QString& title, QWidget* parent);
   // Adds OK and Cancel under the fields; OK calls Check().
@@ -33,6 +43,9 @@ class CalendarDialog : public QDialog {
   bool ReadDate(QLineEdit* field, const QString& what, bool allowEmpty,
                 std::optional<Date>& out);
   CalendarLink& link_;
+
+ private:
+  std::function<bool()> store_;
 };
 
 class EventDialog : public CalendarDialog {
@@ -93,6 +106,26 @@ class ContactDialog : public CalendarDialog {
   QComboBox* category_;
   QPlainTextEdit* note_;
 };
+
+// Makes OK of dialog store its result: added as a new record when asRead has
+// no number (the new number goes to *id), else as the change of asRead. The
+// records must live as long as the dialog.
+template <typename Record, typename Dialog>
+void StoreOnOk(CalendarLink& link, Dialog& dialog, const Record& asRead,
+               RecordId (CalendarStore::*add)(const Record&),
+               void (CalendarStore::*update)(const Record&, const Record&),
+               RecordId* id = nullptr) {
+  dialog.SetStoreStep([&link, &dialog, &asRead, add, update, id] {
+    return link.Change([&](CalendarStore& store) {
+      if (asRead.id == kNoRecord) {
+        const RecordId added = (store.*add)(dialog.Result());
+        if (id != nullptr) *id = added;
+      } else {
+        (store.*update)(asRead, dialog.Result());
+      }
+    });
+  });
+}
 
 class ResourceDialog : public CalendarDialog {
   Q_OBJECT

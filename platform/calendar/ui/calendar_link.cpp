@@ -1,5 +1,7 @@
 #include "calendar/ui/calendar_link.h"
 
+#include <algorithm>
+
 namespace qbx::calendar {
 
 QDate ToQDate(const Date& date) { return QDate(date.year, date.month, date.day); }
@@ -7,7 +9,16 @@ Date FromQDate(const QDate& date) { return Date{date.year(), date.month(), date.
 QString ToQString(const std::string& text) { return QString::fromUtf8(text); }
 std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
 
-CalendarLink::CalendarLink(QObject* parent) : QObject(parent), date_(QDate::currentDate()) {}
+namespace {
+// How long after a failed read the views read again.
+constexpr int kRetryMs = 1000;
+}  // namespace
+
+CalendarLink::CalendarLink(QObject* parent) : QObject(parent), date_(QDate::currentDate()) {
+  retry_.setSingleShot(true);
+  retry_.setInterval(kRetryMs);
+  connect(&retry_, &QTimer::timeout, this, &CalendarLink::dataChanged);
+}
 
 void CalendarLink::SetStore(CalendarStore* store) {
   store_ = store;
@@ -28,21 +39,32 @@ void CalendarLink::Beep() {
   if (beep_) beep_();
 }
 
-std::optional<Resource> CalendarLink::CurrentResource() const {
+std::optional<Resource> CalendarLink::CurrentResource() {
   if (resourceId_ == kNoRecord) return std::nullopt;
-  for (const Resource& r : Resources()) {
+  for (const Resource& r : Resources().value_or(std::vector<Resource>{})) {
     if (r.id == resourceId_) return r;
   }
   return std::nullopt;
 }
 
-std::vector<Resource> CalendarLink::Resources() const {
-  if (store_ == nullptr) return {};
-  try {
-    return store_->Resources();
-  } catch (const StoreError&) {
-    return {};
-  }
+std::optional<std::vector<Resource>> CalendarLink::Resources() {
+  return TryRead<std::vector<Resource>>([](CalendarStore& store) { return store.Resources(); });
+}
+
+QString CalendarLink::NotLoadedText() const {
+  // The reason without the file's name, which the views have no room for.
+  const qsizetype quote = readError_.lastIndexOf(QLatin1Char('"'));
+  const qsizetype colon = readError_.indexOf(QStringLiteral(": "), std::max<qsizetype>(0, quote));
+  const QString reason = colon >= 0 ? readError_.mid(colon + 2) : readError_;
+  return QStringLiteral("Not loaded: %1 Trying again...").arg(reason);
+}
+
+bool CalendarLink::RequireWritable() {
+  if (store_ != nullptr && readOnlyReason_.isEmpty()) return true;
+  Tell(readOnlyReason_.isEmpty()
+           ? QStringLiteral("The planner's database is not open: nothing can be stored.")
+           : readOnlyReason_);
+  return false;
 }
 
 void CalendarLink::SetResourceId(RecordId id) {
@@ -64,6 +86,7 @@ bool CalendarLink::Change(const std::function<void(CalendarStore&)>& change) {
   }
   try {
     change(*store_);
+    retry_.stop();  // the store answers: the views read at once
   } catch (const StoreError& e) {
     Tell(QString::fromStdString(e.what()));
     emit dataChanged();  // show what the store holds now
@@ -74,7 +97,8 @@ bool CalendarLink::Change(const std::function<void(CalendarStore&)>& change) {
 }
 
 bool CalendarLink::RequireResource() {
-  if (resourceId_ != kNoRecord && store_ != nullptr) return true;
+  if (!RequireWritable()) return false;
+  if (resourceId_ != kNoRecord) return true;
   Tell(QStringLiteral("Add a resource first"));
   return false;
 }

@@ -3,10 +3,13 @@
 // shown date. A view changes them through the link and redraws on its
 // signals, so picking a day or a resource anywhere moves every view. Questions
 // and messages go through a callback that the program connects to its own
-// message boxes; store failures are told there and change nothing.
+// message boxes; a failed change is told there once and changes nothing. A
+// read that fails is not told: the view shows that it is not loaded and why,
+// and every view reloads by itself a moment later, until the store answers.
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -41,9 +44,18 @@ class CalendarLink : public QObject {
   void Tell(const QString& message, AskKind kind = AskKind::Warning);
   void Beep();
 
+  // Why nothing can be changed (a read-only or unopened database); empty
+  // while changes are allowed. RequireWritable tells the reason and gives
+  // false, before any dialog opens.
+  void SetReadOnlyReason(const QString& reason) { readOnlyReason_ = reason; }
+  const QString& ReadOnlyReason() const { return readOnlyReason_; }
+  bool RequireWritable();
+
   RecordId ResourceId() const { return resourceId_; }
-  std::optional<Resource> CurrentResource() const;
-  std::vector<Resource> Resources() const;
+  // The current resource; nullopt when there is none or it could not be read.
+  std::optional<Resource> CurrentResource();
+  // The resources; nullopt when they could not be read (ReadError says why).
+  std::optional<std::vector<Resource>> Resources();
   // Makes the resource current (kNoRecord: none) and tells every view.
   void SetResourceId(RecordId id);
 
@@ -58,19 +70,29 @@ class CalendarLink : public QObject {
   // Runs a change of the store; a StoreError is told to the user and gives
   // false. Views refresh after a successful change.
   bool Change(const std::function<void(CalendarStore&)>& change);
-  // Refuses, with "Add a resource first", when no resource is current.
+  // Refuses, with the read-only reason or "Add a resource first", when
+  // nothing can be stored for the current resource.
   bool RequireResource();
-  // Reads from the store; a failure is told and gives fallback.
+  // Reads from the store; nullopt when it failed: ReadError() then says why
+  // and a reload of every view follows a moment later. Until then further
+  // reads fail at once, so that a locked database holds up the window for
+  // one wait, not one per view.
   template <typename T>
-  T Read(const std::function<T(CalendarStore&)>& read, T fallback = T()) {
-    if (store_ == nullptr) return fallback;
+  std::optional<T> TryRead(const std::function<T(CalendarStore&)>& read) {
+    if (store_ == nullptr) return T();
+    if (retry_.isActive()) return std::nullopt;
     try {
       return read(*store_);
     } catch (const StoreError& e) {
-      Tell(QString::fromStdString(e.what()));
-      return fallback;
+      readError_ = QString::fromStdString(e.what());
+      retry_.start();
+      return std::nullopt;
     }
   }
+  // The reason of the last failed read.
+  const QString& ReadError() const { return readError_; }
+  // What a view shows in place of records it could not read.
+  QString NotLoadedText() const;
 
  signals:
   void resourceChanged(qbx::calendar::RecordId id);
@@ -86,6 +108,9 @@ class CalendarLink : public QObject {
   PrinterSettings printer_;
   AskFunction ask_;
   std::function<void()> beep_;
+  QString readOnlyReason_;
+  QString readError_;
+  QTimer retry_;
 };
 
 }  // namespace qbx::calendar

@@ -8,8 +8,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "calendar/core/record_label.h"
 #include "calendar/ui/calendar_dialogs.h"
 #include "calendar/ui/calendar_link.h"
+#include "calendar/ui/not_loaded_note.h"
 
 namespace qbx::calendar {
 
@@ -58,9 +62,15 @@ ContactGrid::ContactGrid(CalendarLink& link, QWidget* parent)
 
 void ContactGrid::Reload() {
   contacts_.clear();
+  notLoaded_.clear();
   if (const RecordId resource = link_.ResourceId(); resource != kNoRecord) {
-    contacts_ = link_.Read<std::vector<Contact>>(
+    auto read = link_.TryRead<std::vector<Contact>>(
         [&](CalendarStore& store) { return store.Contacts(resource); });
+    if (read) {
+      contacts_ = std::move(*read);
+    } else {
+      notLoaded_ = link_.NotLoadedText();
+    }
   }
   if (std::none_of(contacts_.begin(), contacts_.end(),
                    [&](const Contact& c) { return c.id == selected_; })) {
@@ -142,6 +152,10 @@ void ContactGrid::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   const QPalette& pal = palette();
   p.fillRect(viewport()->rect(), pal.color(QPalette::Base));
+  if (!notLoaded_.isEmpty()) {
+    PaintNotLoaded(p, viewport()->rect(), notLoaded_);
+    return;
+  }
   p.translate(-horizontalScrollBar()->value(), 0);
   const int lineH = fontMetrics().height();
   QFont bold = font();
@@ -202,20 +216,23 @@ void ContactGrid::AddContact() {
 }
 
 void ContactGrid::EditContact(const Contact& contact) {
-  ContactDialog dialog(link_, contact, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const Contact result = dialog.Result();
-  RecordId id = kNoRecord;
-  if (link_.Change([&](CalendarStore& store) { id = store.SaveContact(result); })) {
-    SelectContact(id);
-  }
+  if (!link_.RequireWritable()) return;
+  const Contact asRead = contact;  // the grid reloads while the dialog is open
+  ContactDialog dialog(link_, asRead, this);
+  RecordId id = asRead.id;
+  StoreOnOk(link_, dialog, asRead, &CalendarStore::AddContact, &CalendarStore::UpdateContact,
+            &id);
+  if (dialog.exec() == QDialog::Accepted) SelectContact(id);
 }
 
 void ContactGrid::DeleteSelected() {
-  if (selected_ == kNoRecord) return;
-  if (!link_.Ask(QStringLiteral("Delete this contact?"))) return;
-  const RecordId id = selected_;
-  link_.Change([&](CalendarStore& store) { store.DeleteContact(id); });
+  const auto it = std::find_if(contacts_.begin(), contacts_.end(),
+                               [&](const Contact& c) { return c.id == selected_; });
+  if (it == contacts_.end()) return;
+  const Contact asRead = *it;
+  if (!link_.RequireWritable()) return;
+  if (!link_.Ask(QStringLiteral("Delete %1?").arg(ToQString(RecordLabel(asRead))))) return;
+  link_.Change([&](CalendarStore& store) { store.DeleteContact(asRead); });
 }
 
 ContactButtonBar::ContactButtonBar(ContactGrid& grid, QWidget* parent) : QWidget(parent) {

@@ -56,6 +56,7 @@ class ContactGrid : public QAbstractScrollArea {
   std::vector<Contact> contacts_;
   std::vector<Card> cards_;
   RecordId selected_ = kNoRecord;
+  QString notLoaded_;  // why the contacts could not be read; empty when read
 };
 
 class ContactButtonBar : public QWidget {

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 
+#include "calendar/core/event_days.h"
+#include "calendar/core/record_label.h"
 #include "calendar/ui/calendar_dialogs.h"
 #include "calendar/ui/calendar_link.h"
+#include "calendar/ui/not_loaded_note.h"
 #include "format/picture_format.h"
 
 namespace qbx::calendar {
@@ -40,7 +43,8 @@ DayView::DayView(CalendarLink& link, QWidget* parent) : QAbstractScrollArea(pare
 }
 
 int DayView::RowHeight() const { return fontMetrics().height() + 6; }
-int DayView::HeaderHeight() const { return 2 * (fontMetrics().height() + 4); }
+int DayView::HeadingLineHeight() const { return fontMetrics().height() + 4; }
+int DayView::HeaderHeight() const { return (2 + bandRows_) * HeadingLineHeight(); }
 int DayView::GutterWidth() const {
   return fontMetrics().horizontalAdvance(QStringLiteral("12:00 pm")) + 7 + 6;
 }
@@ -80,10 +84,18 @@ void DayView::Reload() {
   const Date first = FromQDate(link_.Date());
   const RecordId resource = link_.ResourceId();
   events_.clear();
+  notLoaded_.clear();
+  const auto current = link_.CurrentResource();
+  resourceName_ = current ? ToQString(current->description) : QString();
   if (resource != kNoRecord) {
-    events_ = link_.Read<std::vector<Event>>([&](CalendarStore& store) {
+    auto read = link_.TryRead<std::vector<Event>>([&](CalendarStore& store) {
       return store.Events(resource, DateTime{first}, DateTime{AddDays(first, numDays_)});
     });
+    if (read) {
+      events_ = std::move(*read);
+    } else {
+      notLoaded_ = link_.NotLoadedText();
+    }
   }
   if (std::none_of(events_.begin(), events_.end(),
                    [&](const Event& e) { return e.id == selected_; })) {
@@ -96,48 +108,106 @@ void DayView::Layout() {
   boxes_.clear();
   const Date first = FromQDate(link_.Date());
   const int rowH = RowHeight();
+  const int lineH = HeadingLineHeight();
+  // All-day events: one row each in the band under the day headings.
+  int bandRow = 0;
+  for (const Event& e : events_) {
+    if (!e.allDay) continue;
+    bool shown = false;
+    for (int day = 0; day < numDays_; ++day) {
+      if (!Covers(e, AddDays(first, day))) continue;
+      const int x0 = GutterWidth() + day * DayWidth();
+      boxes_.push_back({e.id, QRect(x0 + 2, (2 + bandRow) * lineH + 1, DayWidth() - 3, lineH - 2),
+                        true, day});
+      shown = true;
+    }
+    if (shown) ++bandRow;
+  }
+  if (bandRow != bandRows_) {
+    bandRows_ = bandRow;
+    const int top = verticalScrollBar()->value();
+    UpdateScrollRange();
+    verticalScrollBar()->setValue(top);
+  }
   for (int day = 0; day < numDays_; ++day) {
-    const std::int64_t dayStart = MinuteNumber(DateTime{AddDays(first, day)});
-    const std::int64_t dayEnd = dayStart + 1440;
+    const Date date = AddDays(first, day);
     // Lanes: each event takes the first lane free at its start.
-    std::vector<std::int64_t> laneEnds;
-    std::vector<std::pair<const Event*, int>> placed;
+    struct Placed {
+      const Event* event;
+      int lane, start, end;
+    };
+    std::vector<int> laneEnds;
+    std::vector<Placed> placed;
     for (const Event& e : events_) {
-      const std::int64_t s = std::max(MinuteNumber(e.start), dayStart);
-      const std::int64_t en = std::min(std::max(MinuteNumber(e.end), s + kSlotMinutes), dayEnd);
-      if (s >= dayEnd || en <= dayStart) continue;
+      if (e.allDay) continue;
+      const auto part = PartOnDay(e, date);
+      if (!part) continue;
+      // A short event still gets a box of one row, inside its day.
+      const int start = std::min(part->start, 1440 - kSlotMinutes);
+      const int end = std::min(std::max(part->end, start + kSlotMinutes), 1440);
       std::size_t lane = 0;
-      while (lane < laneEnds.size() && laneEnds[lane] > s) ++lane;
-      if (lane == laneEnds.size()) laneEnds.push_back(en);
-      laneEnds[lane] = en;
-      placed.emplace_back(&e, static_cast<int>(lane));
+      while (lane < laneEnds.size() && laneEnds[lane] > start) ++lane;
+      if (lane == laneEnds.size()) laneEnds.push_back(end);
+      laneEnds[lane] = end;
+      placed.push_back({&e, static_cast<int>(lane), start, end});
     }
     const int lanes = std::max<int>(1, static_cast<int>(laneEnds.size()));
     const int x0 = GutterWidth() + day * DayWidth();
     const int laneW = std::max(4, (DayWidth() - 4) / lanes);
-    for (auto [e, lane] : placed) {
-      const std::int64_t s = std::max(MinuteNumber(e->start), dayStart) - dayStart;
-      const std::int64_t en =
-          std::min(std::max(MinuteNumber(e->end), MinuteNumber(e->start) + kSlotMinutes),
-                   dayEnd) - dayStart;
-      const int y0 = static_cast<int>(s * rowH / kSlotMinutes);
-      const int y1 = static_cast<int>(en * rowH / kSlotMinutes);
-      boxes_.push_back({e->id, QRect(x0 + 2 + lane * laneW, y0, laneW - 1, std::max(4, y1 - y0))});
+    for (const Placed& p : placed) {
+      const int y0 = p.start * rowH / kSlotMinutes;
+      const int y1 = p.end * rowH / kSlotMinutes;
+      boxes_.push_back(
+          {p.event->id, QRect(x0 + 2 + p.lane * laneW, y0, laneW - 1, std::max(4, y1 - y0)), false,
+           day});
     }
   }
   viewport()->update();
 }
 
-QString DayView::DayHeading(int dayIndex) const {
+QString DayView::DayHeading(int dayIndex) const { return DayHeadingForms(dayIndex).front(); }
+
+QStringList DayView::DayHeadingForms(int dayIndex) const {
   const Date d = AddDays(FromQDate(link_.Date()), dayIndex);
-  return QString::fromStdString(format::FormatDate({d.year, d.month, d.day}, "dddd, mmmm dd"));
+  const format::DateTime value{d.year, d.month, d.day};
+  QStringList forms;
+  for (const char* pattern : {"dddd, mmmm dd", "ddd, mmm d", "ddd d", "d"}) {
+    forms << QString::fromStdString(format::FormatDate(value, pattern));
+  }
+  return forms;
+}
+
+QString DayView::FittingDayHeading(int dayIndex, int width) const {
+  // One form for all shown days: the longest that fits every heading.
+  const QStringList forms = DayHeadingForms(dayIndex);
+  for (int form = 0; form < forms.size() - 1; ++form) {
+    bool fits = true;
+    for (int day = 0; day < numDays_ && fits; ++day) {
+      fits = fontMetrics().horizontalAdvance(DayHeadingForms(day)[form]) <= width;
+    }
+    if (fits) return forms[form];
+  }
+  return forms.back();
 }
 
 QRect DayView::EventRect(RecordId id) const {
   for (const Box& b : boxes_) {
-    if (b.id == id) return b.rect.translated(0, HeaderHeight() - verticalScrollBar()->value());
+    if (b.id == id) return ShownRect(b);
   }
   return {};
+}
+
+std::vector<int> DayView::DaysShowing(RecordId id) const {
+  std::vector<int> days;
+  for (const Box& b : boxes_) {
+    if (b.id == id) days.push_back(b.day);
+  }
+  return days;
+}
+
+QRect DayView::ShownRect(const Box& box) const {
+  if (box.inBand) return box.rect;
+  return box.rect.translated(0, HeaderHeight() - verticalScrollBar()->value());
 }
 
 QPoint DayView::SlotPoint(int dayIndex, int hour, int minute) const {
@@ -156,12 +226,30 @@ std::optional<DateTime> DayView::SlotAt(const QPoint& point) const {
 }
 
 RecordId DayView::EventAt(const QPoint& point) const {
-  const QPoint content(point.x(), point.y() - HeaderHeight() + verticalScrollBar()->value());
-  if (point.y() < HeaderHeight()) return kNoRecord;
+  const bool inBody = point.y() >= HeaderHeight();
   for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
-    if (it->rect.contains(content)) return it->id;
+    if (it->inBand != inBody && ShownRect(*it).contains(point)) return it->id;
   }
   return kNoRecord;
+}
+
+const Event* DayView::FindEvent(RecordId id) const {
+  for (const Event& e : events_) {
+    if (e.id == id) return &e;
+  }
+  return nullptr;
+}
+
+void DayView::PaintBox(QPainter& p, const Box& box) const {
+  const Event* e = FindEvent(box.id);
+  if (e == nullptr) return;
+  const QColor fill = CategoryColour(e->category);
+  p.fillRect(box.rect, fill);
+  p.setPen(box.id == selected_ ? QPen(Qt::black, 2) : QPen(fill.darker(150)));
+  p.drawRect(box.rect.adjusted(0, 0, -1, -1));
+  p.setPen(TextOn(fill));
+  p.drawText(box.rect.adjusted(3, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             ToQString(e->description));
 }
 
 void DayView::paintEvent(QPaintEvent*) {
@@ -199,35 +287,28 @@ void DayView::paintEvent(QPaintEvent*) {
     p.drawLine(gutter + d * dayW, 0, gutter + d * dayW, kRows * rowH);
   }
   for (const Box& b : boxes_) {
-    const Event* e = nullptr;
-    for (const Event& candidate : events_) {
-      if (candidate.id == b.id) {
-        e = &candidate;
-        break;
-      }
-    }
-    if (e == nullptr) continue;
-    const QColor fill = CategoryColour(e->category);
-    p.fillRect(b.rect, fill);
-    p.setPen(b.id == selected_ ? QPen(Qt::black, 2) : QPen(fill.darker(150)));
-    p.drawRect(b.rect.adjusted(0, 0, -1, -1));
-    p.setPen(TextOn(fill));
-    p.drawText(b.rect.adjusted(3, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               ToQString(e->description));
+    if (!b.inBand) PaintBox(p, b);
   }
   p.restore();
+  if (!notLoaded_.isEmpty()) {
+    // Not an empty day: the events could not be read.
+    const QRect body(gutter, headerH, dayW * numDays_, viewport()->height() - headerH);
+    PaintNotLoaded(p, body, notLoaded_);
+  }
 
-  // Header: the resource name over the day headings.
-  const int lineH = headerH / 2;
+  // Header: the resource name over the day headings, then the band of
+  // all-day events.
+  const int lineH = HeadingLineHeight();
   p.fillRect(QRect(0, 0, viewport()->width(), headerH), pal.color(QPalette::Button));
   p.setPen(pal.color(QPalette::ButtonText));
-  const auto resource = link_.CurrentResource();
-  p.drawText(QRect(gutter, 0, dayW * numDays_, lineH), Qt::AlignCenter,
-             resource ? ToQString(resource->description) : QString());
+  p.drawText(QRect(gutter, 0, dayW * numDays_, lineH), Qt::AlignCenter, resourceName_);
   for (int d = 0; d < numDays_; ++d) {
     const QRect r(gutter + d * dayW, lineH, dayW, lineH);
-    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, DayHeading(d));
+    p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, FittingDayHeading(d, dayW - 4));
     p.drawLine(r.left(), lineH, r.left(), headerH);
+  }
+  for (const Box& b : boxes_) {
+    if (b.inBand) PaintBox(p, b);
   }
   p.drawLine(0, headerH - 1, viewport()->width(), headerH - 1);
 }
@@ -243,13 +324,9 @@ void DayView::mousePressEvent(QMouseEvent* event) {
 
 void DayView::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (const RecordId hit = EventAt(at); hit != kNoRecord) {
-    for (const Event& e : events_) {
-      if (e.id == hit) {
-        EditEvent(e);
-        return;
-      }
-    }
+  if (const Event* hit = FindEvent(EventAt(at))) {
+    EditEvent(*hit);
+    return;
   }
   if (auto slot = SlotAt(at)) AddEventAt(*slot);
 }
@@ -272,21 +349,25 @@ void DayView::AddEventAt(const DateTime& start) {
 }
 
 void DayView::EditEvent(const Event& event) {
-  EventDialog dialog(link_, event, this);
+  if (!link_.RequireWritable()) return;
+  const Event asRead = event;  // the view reloads while the dialog is open
+  EventDialog dialog(link_, asRead, this);
+  RecordId id = asRead.id;
+  StoreOnOk(link_, dialog, asRead, &CalendarStore::AddEvent, &CalendarStore::UpdateEvent, &id);
   if (dialog.exec() != QDialog::Accepted) return;
-  Event result = dialog.Result();
-  RecordId id = kNoRecord;
-  if (link_.Change([&](CalendarStore& store) { id = store.SaveEvent(result); })) {
-    selected_ = id;
-    viewport()->update();
-  }
+  selected_ = id;
+  viewport()->update();
 }
 
 void DayView::DeleteSelected() {
-  if (selected_ == kNoRecord) return;
-  if (!link_.Ask(QStringLiteral("Delete this event?"))) return;
-  const RecordId id = selected_;
-  if (link_.Change([&](CalendarStore& store) { store.DeleteEvent(id); })) selected_ = kNoRecord;
+  const Event* shown = FindEvent(selected_);
+  if (shown == nullptr) return;
+  const Event asRead = *shown;
+  if (!link_.RequireWritable()) return;
+  if (!link_.Ask(QStringLiteral("Delete %1?").arg(ToQString(EventSpanText(asRead))))) return;
+  if (link_.Change([&](CalendarStore& store) { store.DeleteEvent(asRead); })) {
+    selected_ = kNoRecord;
+  }
 }
 
 }  // namespace qbx::calendar

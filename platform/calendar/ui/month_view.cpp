@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "calendar/core/event_days.h"
 #include "calendar/ui/calendar_link.h"
+#include "calendar/ui/not_loaded_note.h"
 #include "format/picture_format.h"
 
 namespace qbx::calendar {
@@ -17,11 +19,9 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 MonthView::MonthView(CalendarLink& link, QWidget* parent) : QWidget(parent), link_(link) {
   setObjectName(QStringLiteral("VpMonthView1"));
   setFocusPolicy(Qt::StrongFocus);
-  connect(&link_, &CalendarLink::dateChanged, this, [this] {
-    const QDate d = link_.Date();
-    if (d.year() != shownYear_ || d.month() != shownMonth_) Reload();
-    update();
-  });
+  // Read again on every pick of a day, not only of a month: another planner
+  // may have stored events since.
+  connect(&link_, &CalendarLink::dateChanged, this, &MonthView::Reload);
   connect(&link_, &CalendarLink::resourceChanged, this, &MonthView::Reload);
   connect(&link_, &CalendarLink::dataChanged, this, &MonthView::Reload);
   Reload();
@@ -37,19 +37,22 @@ void MonthView::Reload() {
   shownMonth_ = link_.Date().month();
   shownResource_ = link_.ResourceId();
   eventDays_.clear();
+  notLoaded_.clear();
   if (shownResource_ != kNoRecord) {
     const Date first = FirstShownDay();
-    const auto events = link_.Read<std::vector<Event>>([&](CalendarStore& store) {
+    const auto read = link_.TryRead<std::vector<Event>>([&](CalendarStore& store) {
       return store.Events(shownResource_, DateTime{first}, DateTime{AddDays(first, kWeeks * 7)});
     });
+    if (!read) notLoaded_ = link_.NotLoadedText();
+    const auto events = read.value_or(std::vector<Event>{});
     const std::int64_t firstDay = DayNumber(first);
     const std::int64_t lastDay = firstDay + kWeeks * 7 - 1;
     for (const Event& e : events) {
-      std::int64_t day = std::max(DayNumber(e.start.date), firstDay);
-      // An event ending at midnight does not reach into that day.
-      std::int64_t end = DayNumber(e.end.date);
-      if (end > DayNumber(e.start.date) && e.end.hour == 0 && e.end.minute == 0) --end;
-      for (end = std::min(end, lastDay); day <= end; ++day) eventDays_.insert(day);
+      const DaySpan span = DaysCovered(e);
+      const std::int64_t end = std::min(span.last, lastDay);
+      for (std::int64_t day = std::max(span.first, firstDay); day <= end; ++day) {
+        eventDays_.insert(day);
+      }
     }
   }
   update();
@@ -111,6 +114,12 @@ void MonthView::paintEvent(QPaintEvent*) {
     p.setFont(HasEvents(day) ? marked : font());
     p.setPen(DayColour(day));
     p.drawText(r, Qt::AlignCenter, QString::number(day.day));
+  }
+  if (!notLoaded_.isEmpty()) {
+    // Which days hold events is not known: said over the days.
+    const QRect days(0, HeadingHeight(), width(), height() - HeadingHeight());
+    p.setFont(font());
+    PaintNotLoaded(p, days, notLoaded_);
   }
 }
 

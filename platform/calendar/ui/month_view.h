@@ -38,6 +38,7 @@ class MonthView : public QWidget {
   int shownYear_ = 0, shownMonth_ = 0;
   RecordId shownResource_ = kNoRecord;
   std::unordered_set<std::int64_t> eventDays_;
+  QString notLoaded_;  // why the events could not be read; empty when read
 };
 
 }  // namespace qbx::calendar

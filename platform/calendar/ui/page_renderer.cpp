@@ -1,6 +1,7 @@
 #include "calendar/ui/page_renderer.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +10,9 @@
 #include <cmath>
 
 #include "calendar/core/date_entry.h"
+#include "calendar/core/event_day_text.h"
+#include "calendar/core/event_days.h"
+#include "calendar/core/printed_day.h"
 #include "calendar/ui/calendar_link.h"
 
 namespace qbx::calendar {
@@ -79,35 +83,28 @@ QRectF PageRenderer::LocalRect(const PrintElement& e, const QRectF& rect) {
 
 std::vector<Event> PageRenderer::EventsOf(const Date& from, int days) {
   if (data_.store == nullptr || data_.resourceId == kNoRecord) return {};
-  try {
-    return data_.store->Events(data_.resourceId, DateTime{from, 0, 0, 0},
-                               DateTime{AddDays(from, days), 0, 0, 0});
-  } catch (const StoreError&) {
-    return {};
-  }
+  return data_.store->Events(data_.resourceId, DateTime{from, 0, 0, 0},
+                             DateTime{AddDays(from, days), 0, 0, 0});
 }
 
 std::vector<std::string> PageRenderer::ListLinesOf(ItemType type, const Date&) {
   std::vector<std::string> lines;
   if (data_.store == nullptr || data_.resourceId == kNoRecord) return lines;
-  try {
-    if (type == ItemType::Tasks) {
-      for (const Task& t : data_.store->Tasks(data_.resourceId)) {
-        std::string line = (t.complete ? "[x] " : "[ ] ") + t.description;
-        if (t.dueDate) line += "  (due " + FormatEnteredDate(*t.dueDate) + ")";
-        lines.push_back(std::move(line));
-      }
-    } else {
-      for (const Contact& c : data_.store->Contacts(data_.resourceId)) {
-        std::string line = c.lastName;
-        if (!c.firstName.empty()) line += (line.empty() ? "" : ", ") + c.firstName;
-        for (const std::string* extra : {&c.company, &c.workPhone, &c.email}) {
-          if (!extra->empty()) line += "  " + *extra;
-        }
-        lines.push_back(std::move(line));
-      }
+  if (type == ItemType::Tasks) {
+    for (const Task& t : data_.store->Tasks(data_.resourceId)) {
+      std::string line = (t.complete ? "[x] " : "[ ] ") + t.description;
+      if (t.dueDate) line += "  (due " + FormatEnteredDate(*t.dueDate) + ")";
+      lines.push_back(std::move(line));
     }
-  } catch (const StoreError&) {
+  } else {
+    for (const Contact& c : data_.store->Contacts(data_.resourceId)) {
+      std::string line = c.lastName;
+      if (!c.firstName.empty()) line += (line.empty() ? "" : ", ") + c.firstName;
+      for (const std::string* extra : {&c.company, &c.workPhone, &c.email}) {
+        if (!extra->empty()) line += "  " + *extra;
+      }
+      lines.push_back(std::move(line));
+    }
   }
   return lines;
 }
@@ -119,12 +116,18 @@ int PageRenderer::ListRowsPerPage(QPainter& p, const QRectF& local) const {
   return std::max(1, static_cast<int>((local.height() - title) / row));
 }
 
+const std::vector<std::string>& PageRenderer::CachedListLines(ItemType type, const Date& date) {
+  auto it = listLines_.find(type);
+  if (it == listLines_.end()) it = listLines_.emplace(type, ListLinesOf(type, date)).first;
+  return it->second;
+}
+
 int PageRenderer::PagesFor(QPainter& p, const QRectF& area, const Date& date) {
   int pages = 1;
   for (const PrintElement& e : format_.elements) {
     if (e.itemType != ItemType::Tasks && e.itemType != ItemType::Contacts) continue;
     const QRectF local = LocalRect(e, ElementRect(e, area));
-    const auto lines = ListLinesOf(e.itemType, AddDays(date, e.dayOffset));
+    const auto& lines = CachedListLines(e.itemType, AddDays(date, e.dayOffset));
     const int rows = ListRowsPerPage(p, local);
     pages = std::max(pages, static_cast<int>((lines.size() + rows - 1) / rows));
   }
@@ -137,11 +140,15 @@ void PageRenderer::Paint(QPainter& p, const QRectF& area, const Date& date, int 
     if (page > 0 && !list) continue;
     const QRectF rect = ElementRect(e, area);
     if (rect.width() <= 0 || rect.height() <= 0) continue;
-    p.save();
+    // Restored also when a store read fails in the middle of an element.
+    struct SavedState {
+      QPainter& painter;
+      explicit SavedState(QPainter& p) : painter(p) { painter.save(); }
+      ~SavedState() { painter.restore(); }
+    } saved(p);
     p.translate(rect.center());
     p.rotate(-static_cast<double>(static_cast<int>(e.rotation)));  // counter-clockwise
     PaintElement(p, e, LocalRect(e, rect), AddDays(date, e.dayOffset), page);
-    p.restore();
   }
 }
 
@@ -154,9 +161,9 @@ void PageRenderer::PaintElement(QPainter& p, const PrintElement& e, const QRectF
     case ItemType::Calendar: PaintCalendar(p, r, date); break;
     case ItemType::Shape: PaintShape(p, r, e); break;
     case ItemType::Caption: PaintCaption(p, r, e); break;
-    case ItemType::Tasks: PaintList(p, r, "Tasks", ListLinesOf(e.itemType, date), page); break;
+    case ItemType::Tasks: PaintList(p, r, "Tasks", CachedListLines(e.itemType, date), page); break;
     case ItemType::Contacts:
-      PaintList(p, r, "Contacts", ListLinesOf(e.itemType, date), page);
+      PaintList(p, r, "Contacts", CachedListLines(e.itemType, date), page);
       break;
   }
 }
@@ -173,43 +180,69 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
   const PrintedHours hours = PrintedDayHours(settings_);
   const int slot = settings_.granularityMinutes > 0 ? settings_.granularityMinutes : 30;
   const int rows = std::max(1, (hours.end - hours.start) * 60 / slot);
-  const QRectF grid(r.left(), r.top() + headHeight, r.width(), r.height() - headHeight);
+
+  // Events as boxes over their rows; overlapping ones side by side. What
+  // lies outside the printed hours, and all-day events, are listed with their
+  // own times in bands above and below the rows, never put in a row they do
+  // not occupy.
+  const auto events = EventsOf(date, 1);
+  const int firstMinute = hours.start * 60;
+  PrintedDay day = ArrangePrintedDay(events, date, firstMinute, hours.end * 60, slot);
+  std::vector<std::string>& above = day.above;
+  std::vector<std::string>& below = day.below;
+  struct Placed {
+    const Event* event;
+    double top, bottom;
+    int column;
+    int columns;
+    std::string label;
+  };
+  std::vector<Placed> placed;
+  for (PrintedBox& box : day.boxes) {
+    placed.push_back({box.event, box.firstRow, box.endRow, 0, 1, std::move(box.label)});
+  }
+  const double bandLine = QFontMetricsF(font, p.device()).height() * 1.2;
+  const int maxBandLines = std::max(1, static_cast<int>(r.height() / 3 / bandLine));
+  auto fitLines = [&](std::vector<std::string>& lines) {
+    if (static_cast<int>(lines.size()) <= maxBandLines) return;
+    const std::size_t hidden = lines.size() - static_cast<std::size_t>(maxBandLines - 1);
+    lines.resize(static_cast<std::size_t>(maxBandLines - 1));
+    lines.push_back("and " + std::to_string(hidden) + " more");
+  };
+  fitLines(above);
+  fitLines(below);
+  const double gridTop = r.top() + headHeight + above.size() * bandLine;
+  const QRectF grid(r.left(), gridTop, r.width(),
+                    r.bottom() - below.size() * bandLine - gridTop);
   const double rowHeight = grid.height() / rows;
-  const double gutter = std::min(grid.width() * 0.25, QFontMetricsF(font, p.device()).horizontalAdvance(QStringLiteral("12:00 AM")) * 1.2);
   p.setFont(font);
+  auto bandText = [&](const std::vector<std::string>& lines, double top) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const QRectF line(r.left() + 2, top + i * bandLine, r.width() - 4, bandLine);
+      p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                 QFontMetricsF(font, p.device()).elidedText(Q(lines[i]), Qt::ElideRight,
+                                                            line.width()));
+    }
+  };
+  bandText(above, r.top() + headHeight);
+  bandText(below, grid.bottom());
+  const double gutter =
+      std::min(grid.width() * 0.25, QFontMetricsF(font, p.device())
+                                        .horizontalAdvance(QStringLiteral("12:00 AM")) * 1.2);
   for (int i = 0; i <= rows; ++i) {
     const double y = grid.top() + i * rowHeight;
     p.drawLine(QPointF(grid.left(), y), QPointF(grid.right(), y));
     if (i < rows && (i * slot) % 60 == 0) {
-      const int minutes = hours.start * 60 + i * slot;
+      const int minutes = firstMinute + i * slot;
       p.drawText(QRectF(grid.left(), y, gutter, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                  Q(ClockText(minutes / 60, minutes % 60)));
     }
   }
   p.drawRect(grid);
   p.drawLine(QPointF(grid.left() + gutter, grid.top()), QPointF(grid.left() + gutter, grid.bottom()));
-
-  // Events as boxes over their rows; overlapping ones side by side.
-  const auto events = EventsOf(date, 1);
-  const std::int64_t dayStart = MinuteNumber(DateTime{date, hours.start, 0, 0});
-  const std::int64_t dayEnd = MinuteNumber(DateTime{date, 0, 0, 0}) + hours.end * 60;
-  struct Placed {
-    const Event* event;
-    double top, bottom;
-    int column;
-    int columns;
-  };
-  std::vector<Placed> placed;
-  for (const Event& ev : events) {
-    std::int64_t from = std::max(MinuteNumber(ev.start), dayStart);
-    std::int64_t to = std::min(MinuteNumber(ev.end), dayEnd);
-    if (ev.allDay || from >= dayEnd || to <= dayStart) {  // outside the hours: first row
-      from = dayStart;
-      to = dayStart + slot;
-    }
-    if (to <= from) to = from + slot;
-    placed.push_back({&ev, grid.top() + static_cast<double>(from - dayStart) / slot * rowHeight,
-                      grid.top() + static_cast<double>(to - dayStart) / slot * rowHeight, 0, 1});
+  for (Placed& pl : placed) {
+    pl.top = grid.top() + pl.top * rowHeight;
+    pl.bottom = grid.top() + pl.bottom * rowHeight;
   }
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.top < b.top; });
@@ -246,7 +279,7 @@ void PageRenderer::PaintDayView(QPainter& p, const QRectF& r, const Date& date) 
     p.fillRect(box, Faded(CategoryOf(pl.event->category).rgb));
     p.drawRect(box);
     p.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               Q(pl.event->description));
+               Q(pl.label));
   }
 }
 
@@ -272,13 +305,12 @@ void PageRenderer::PaintWeekView(QPainter& p, const QRectF& r, const Date& date)
     const double line = QFontMetricsF(font, p.device()).height();
     double y = box.top() + headHeight;
     for (const Event& ev : events) {
-      const DateTime dayStart{day, 0, 0, 0}, dayEnd{AddDays(day, 1), 0, 0, 0};
-      if (!(ev.start < dayEnd && (ev.end > dayStart || ev.start >= dayStart))) continue;
+      if (!Covers(ev, day)) continue;
       if (y + line > box.bottom()) {
         p.drawText(QRectF(box.left() + 4, y - line, box.width() - 8, line), Qt::AlignRight, QStringLiteral("..."));
         break;
       }
-      const std::string text = ClockText(ev.start.hour, ev.start.minute) + " " + ev.description;
+      const std::string text = StartOnDayText(ev, day) + " " + ev.description;
       p.drawText(QRectF(box.left() + 4, y, box.width() - 8, line), Qt::AlignLeft, Q(text));
       y += line;
     }
@@ -308,7 +340,6 @@ void PageRenderer::PaintMonthView(QPainter& p, const QRectF& r, const Date& date
   const QRectF grid(r.left(), names.bottom(), r.width(), r.bottom() - names.bottom());
   const double cellHeight = grid.height() / 6;
   const int lead = Weekday(first);
-  std::size_t next = 0;
   for (int d = 1; d <= days; ++d) {
     const int cell = lead + d - 1;
     const QRectF box(grid.left() + (cell % 7) * cellWidth, grid.top() + (cell / 7) * cellHeight,
@@ -317,11 +348,11 @@ void PageRenderer::PaintMonthView(QPainter& p, const QRectF& r, const Date& date
     p.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignTop, QString::number(d));
     double y = box.top() + line;
     const Date day{date.year, date.month, d};
-    while (next < events.size() && events[next].start.date < day) ++next;
-    for (std::size_t i = next; i < events.size() && events[i].start.date == day; ++i) {
+    for (const Event& ev : events) {
+      if (!Covers(ev, day)) continue;
       if (y + line > box.bottom()) break;
       p.drawText(QRectF(box.left() + 2, y, box.width() - 4, line), Qt::AlignLeft,
-                 Q(events[i].description));
+                 Q(ev.description));
       y += line;
     }
   }
@@ -403,17 +434,41 @@ void PageRenderer::PaintList(QPainter& p, const QRectF& r, const char* title,
   }
 }
 
-int PaintReport(QPainter& painter, QPagedPaintDevice& device, const PrintFormat& format,
-                const PrinterSettings& settings, PrintData data, const std::vector<Date>& dates) {
+namespace {
+QRectF PrintableArea(QPagedPaintDevice& device, const PrinterSettings& settings) {
   const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
-  const QRectF area(settings.marginLeft, settings.marginTop,
-                    paint.width() - settings.marginLeft - settings.marginRight,
-                    paint.height() - settings.marginTop - settings.marginBottom);
+  return QRectF(settings.marginLeft, settings.marginTop,
+                paint.width() - settings.marginLeft - settings.marginRight,
+                paint.height() - settings.marginTop - settings.marginBottom);
+}
+}  // namespace
+
+int CountReportPages(QPagedPaintDevice& device, const PrintFormat& format,
+                     const PrinterSettings& settings, PrintData data,
+                     const std::vector<Date>& dates) {
+  // Text is measured on an image of the device's resolution.
+  QImage measure(1, 1, QImage::Format_RGB32);
+  measure.setDotsPerMeterX(static_cast<int>(std::lround(device.logicalDpiX() / 0.0254)));
+  measure.setDotsPerMeterY(static_cast<int>(std::lround(device.logicalDpiY() / 0.0254)));
+  QPainter painter(&measure);
+  const QRectF area = PrintableArea(device, settings);
   PageRenderer renderer(format, settings, data);
+  int pages = 0;
+  for (const Date& date : dates) pages += renderer.PagesFor(painter, area, date);
+  return pages;
+}
+
+int PaintReport(QPainter& painter, QPagedPaintDevice& device, const PrintFormat& format,
+                const PrinterSettings& settings, PrintData data, const std::vector<Date>& dates,
+                const PageProgress& progress) {
+  const QRectF area = PrintableArea(device, settings);
+  PageRenderer renderer(format, settings, data);
+  const int total = progress ? CountReportPages(device, format, settings, data, dates) : 0;
   int pages = 0;
   for (const Date& date : dates) {
     const int count = renderer.PagesFor(painter, area, date);
     for (int page = 0; page < count; ++page) {
+      if (progress && !progress(pages, total)) return pages;
       if (pages > 0) device.newPage();
       renderer.Paint(painter, area, date, page);
       ++pages;

@@ -2,9 +2,13 @@
 // Paints print formats: each element of a format in its rectangle of the
 // printable area, turned by its rotation, with the current resource's data
 // for one date. Lists (tasks, contacts) that do not fit their rectangle go
-// on over further pages of the same date, so nothing is cut off.
+// on over further pages of the same date, so nothing is cut off. A store that
+// cannot be read throws StoreError out of counting and painting: no page is
+// printed with records missing.
 #include <QRectF>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "calendar/core/calendar_store.h"
@@ -54,17 +58,32 @@ class PageRenderer {
                  const std::vector<std::string>& lines, int page);
   int ListRowsPerPage(QPainter& p, const QRectF& local) const;
   std::vector<std::string> ListLinesOf(ItemType type, const Date& date);
+  // The lines of a list, read once per report: tasks and contacts do not
+  // change with the date.
+  const std::vector<std::string>& CachedListLines(ItemType type, const Date& date);
   std::vector<Event> EventsOf(const Date& from, int days);
 
   PrintFormat format_;
   PrinterSettings settings_;
   PrintData data_;
+  std::map<ItemType, std::vector<std::string>> listLines_;
 };
+
+// Told before each page is painted: its index (from 0) and the report's
+// page count; false stops the report before that page.
+using PageProgress = std::function<bool(int page, int pages)>;
+
+// The pages the report of the format for every date needs on device, counted
+// without painting on it (so nothing is printed yet).
+int CountReportPages(QPagedPaintDevice& device, const PrintFormat& format,
+                     const PrinterSettings& settings, PrintData data,
+                     const std::vector<Date>& dates);
 
 // Prints the format for every date on device through painter (begun on it):
 // pages of one date after another, a new page before each but the first.
-// Returns the number of pages.
+// Returns the number of pages painted.
 int PaintReport(QPainter& painter, QPagedPaintDevice& device, const PrintFormat& format,
-                const PrinterSettings& settings, PrintData data, const std::vector<Date>& dates);
+                const PrinterSettings& settings, PrintData data, const std::vector<Date>& dates,
+                const PageProgress& progress = {});
 
 }  // namespace qbx::calendar

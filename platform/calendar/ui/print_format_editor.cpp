@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -52,6 +53,7 @@ PrintFormatEditor::PrintFormatEditor(CalendarLink& link, QWidget* parent)
   auto* formatLayout = new QVBoxLayout(formatBox);
   formats_ = new QListWidget(formatBox);
   formats_->setObjectName(QStringLiteral("FormatList"));
+  formats_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   formatLayout->addWidget(formats_, 1);
   auto* formatButtons = new QHBoxLayout;
   QPushButton* addFormat = Button(QStringLiteral("Add"), "AddFormat", formatBox);
@@ -83,6 +85,7 @@ PrintFormatEditor::PrintFormatEditor(CalendarLink& link, QWidget* parent)
   auto* listSide = new QVBoxLayout;
   elements_ = new QListWidget(elementBox);
   elements_->setObjectName(QStringLiteral("ElementList"));
+  elements_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   listSide->addWidget(elements_, 1);
   auto* elementButtons = new QHBoxLayout;
   QPushButton* addElement = Button(QStringLiteral("Add"), "AddElement", elementBox);
@@ -206,10 +209,22 @@ PrintElement* PrintFormatEditor::CurrentElement() {
                                                                       : nullptr;
 }
 
+void PrintFormatEditor::FitWidthToItems(QListWidget* list) {
+  // Wide enough for its longest text beside the vertical scroll bar, so
+  // nothing is cut and the list never scrolls sideways.
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i) {
+    widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+  }
+  list->setMinimumWidth(widest + 2 * list->frameWidth() +
+                        list->verticalScrollBar()->sizeHint().width() + 8);
+}
+
 void PrintFormatEditor::FillFormats(int select) {
   loading_ = true;
   formats_->clear();
   for (const PrintFormat& f : link_.PrintFormats()) formats_->addItem(Q(f.name));
+  FitWidthToItems(formats_);
   loading_ = false;
   formats_->setCurrentRow(std::min(select, formats_->count() - 1));
   ShowFormat();
@@ -233,6 +248,7 @@ void PrintFormatEditor::FillElements(int select) {
   if (PrintFormat* f = CurrentFormat()) {
     for (const PrintElement& e : f->elements) elements_->addItem(Q(e.name));
   }
+  FitWidthToItems(elements_);
   loading_ = false;
   elements_->setCurrentRow(std::min(select, elements_->count() - 1));
   ShowElement();

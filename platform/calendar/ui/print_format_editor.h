@@ -37,6 +37,7 @@ class PrintFormatEditor : public QDialog {
  private:
   PrintFormat* CurrentFormat();
   PrintElement* CurrentElement();
+  static void FitWidthToItems(QListWidget* list);
   void FillFormats(int select);
   void ShowFormat();
   void FillElements(int select);

@@ -20,11 +20,16 @@ ResourceCombo::ResourceCombo(CalendarLink& link, QWidget* parent)
 void ResourceCombo::Reload() {
   filling_ = true;
   clear();
-  for (const Resource& r : link_.Resources()) {
+  const auto resources = link_.Resources();
+  // Resources that could not be read are never shown as none: the combo says
+  // so and waits for the next reload.
+  setEnabled(resources.has_value());
+  if (!resources) addItem(link_.NotLoadedText());
+  for (const Resource& r : resources.value_or(std::vector<Resource>{})) {
     addItem(ToQString(r.description), QVariant::fromValue<qlonglong>(r.id));
   }
   filling_ = false;
-  ShowCurrent();
+  if (resources) ShowCurrent();
 }
 
 void ResourceCombo::ShowCurrent() {

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "calendar/core/record_label.h"
 #include "calendar/ui/calendar_dialogs.h"
 #include "calendar/ui/calendar_link.h"
 #include "format/picture_format.h"
@@ -22,6 +23,10 @@ TaskList::TaskList(CalendarLink& link, TaskListOptions options, QWidget* parent)
   caption_->setAlignment(Qt::AlignCenter);
   caption_->setAutoFillBackground(true);
   caption_->setBackgroundRole(QPalette::Button);
+  // A long caption (a note that the tasks are not loaded) wraps instead of
+  // widening the window.
+  caption_->setWordWrap(true);
+  caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(caption_);
   grid_ = new QTableWidget(0, 3, this);
   grid_->setObjectName(QStringLiteral("Grid"));
@@ -54,9 +59,15 @@ void TaskList::Reload() {
   const auto resource = link_.CurrentResource();
   caption_->setText(resource ? ToQString(resource->description) : QString());
   shown_.clear();
-  if (resource) {
-    for (Task& t : link_.Read<std::vector<Task>>(
-             [&](CalendarStore& store) { return store.Tasks(resource->id); })) {
+  const RecordId resourceId = link_.ResourceId();
+  std::optional<std::vector<Task>> read;
+  if (resourceId != kNoRecord) {
+    read = link_.TryRead<std::vector<Task>>(
+        [&](CalendarStore& store) { return store.Tasks(resourceId); });
+    if (!read) caption_->setText(link_.NotLoadedText());
+  }
+  if (read) {
+    for (Task& t : *read) {
       if (!options_.showCompleted && t.complete) continue;
       if (static_cast<int>(shown_.size()) >= options_.maxVisible) break;
       shown_.push_back(std::move(t));
@@ -92,13 +103,22 @@ void TaskList::CheckChanged(QTableWidgetItem* item) {
   if (filling_ || options_.readOnly || item->column() != 0) return;
   const int row = item->row();
   if (row < 0 || row >= static_cast<int>(shown_.size())) return;
-  Task t = shown_[static_cast<std::size_t>(row)];
+  const Task asRead = shown_[static_cast<std::size_t>(row)];
+  if (!link_.RequireWritable()) {
+    // The box goes back to what is stored.
+    QMetaObject::invokeMethod(this, &TaskList::Reload, Qt::QueuedConnection);
+    return;
+  }
+  Task t = asRead;
   t.complete = item->checkState() == Qt::Checked;
   t.completedOn = t.complete ? std::optional<Date>(FromQDate(QDate::currentDate())) : std::nullopt;
   // The change is queued: the list is rebuilt afterwards, outside the
   // item's own signal.
   QMetaObject::invokeMethod(
-      this, [this, t] { link_.Change([&](CalendarStore& store) { store.SaveTask(t); }); },
+      this,
+      [this, asRead, t] {
+        link_.Change([&](CalendarStore& store) { store.UpdateTask(asRead, t); });
+      },
       Qt::QueuedConnection);
 }
 
@@ -107,25 +127,28 @@ void TaskList::AddTask() {
   Task t;
   t.resourceId = link_.ResourceId();
   t.createdOn = FromQDate(QDate::currentDate());
-  TaskDialog dialog(link_, t, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const Task result = dialog.Result();
-  link_.Change([&](CalendarStore& store) { store.SaveTask(result); });
+  RunDialog(t);
 }
 
 void TaskList::EditTask(int row) {
   if (options_.readOnly || row < 0 || row >= static_cast<int>(shown_.size())) return;
-  TaskDialog dialog(link_, shown_[static_cast<std::size_t>(row)], this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const Task result = dialog.Result();
-  link_.Change([&](CalendarStore& store) { store.SaveTask(result); });
+  RunDialog(shown_[static_cast<std::size_t>(row)]);
+}
+
+void TaskList::RunDialog(const Task& task) {
+  if (!link_.RequireWritable()) return;
+  const Task asRead = task;  // the list reloads while the dialog is open
+  TaskDialog dialog(link_, asRead, this);
+  StoreOnOk(link_, dialog, asRead, &CalendarStore::AddTask, &CalendarStore::UpdateTask);
+  dialog.exec();
 }
 
 void TaskList::DeleteTask(int row) {
   if (options_.readOnly || row < 0 || row >= static_cast<int>(shown_.size())) return;
-  if (!link_.Ask(QStringLiteral("Delete this task?"))) return;
-  const RecordId id = shown_[static_cast<std::size_t>(row)].id;
-  link_.Change([&](CalendarStore& store) { store.DeleteTask(id); });
+  const Task asRead = shown_[static_cast<std::size_t>(row)];
+  if (!link_.RequireWritable()) return;
+  if (!link_.Ask(QStringLiteral("Delete %1?").arg(ToQString(RecordLabel(asRead))))) return;
+  link_.Change([&](CalendarStore& store) { store.DeleteTask(asRead); });
 }
 
 bool TaskList::eventFilter(QObject* watched, QEvent* event) {

@@ -42,6 +42,8 @@ class TaskList : public QWidget {
 
  private:
   void Reload();
+  // Edits the task (new when its id is kNoRecord); OK stores it.
+  void RunDialog(const Task& task);
   void CheckChanged(QTableWidgetItem* item);
 
   CalendarLink& link_;

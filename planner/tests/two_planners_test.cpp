@@ -1,0 +1,205 @@
+// Two planners on one folder, and a database locked by another program: no
+// change overwrites or deletes another's unseen, a refused save keeps what was
+// typed, and a view that could not read says so and loads again by itself.
+#include <QComboBox>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <sqlite3.h>
+
+#include "calendar/ui/calendar_link.h"
+#include "calendar/ui/day_view.h"
+#include "calendar/ui/month_view.h"
+#include "calendar/ui/task_list.h"
+#include "planner_window_fixture.h"
+
+namespace qbx::planner {
+namespace {
+
+using calendar::DateTime;
+using calendar::Event;
+using shell::testing::Child;
+using shell::testing::WhenModal;
+
+class TwoPlannersTest : public testing::PlannerWindowTest {
+ protected:
+  Event StoreSetup() {
+    Seed({"cell 1"});
+    SqliteStore store(File());
+    Event e;
+    e.resourceId = 1;
+    e.description = "Setup fixture for 4471-A housing";
+    e.start = {{2026, 12, 12}, 8, 30};
+    e.end = {{2026, 12, 12}, 11, 0};
+    e.id = store.AddEvent(e);
+    return e;
+  }
+};
+
+TEST_F(TwoPlannersTest, AnEventChangedByTheOtherPlannerIsNotOverwrittenAndTheDialogKeepsItsText) {
+  const Event setup = StoreSetup();
+  auto form = Open();
+  form->Link().SetDate(QDate(2026, 12, 12));
+  auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
+  ASSERT_EQ(day->Events().size(), 1u);
+
+  bool keptOpen = false;
+  QString notes;
+  WhenModal([&](QWidget* dialog) {
+    {  // planner 2 edits the same event meanwhile
+      SqliteStore other(File());
+      Event changed = setup;
+      changed.description += " - REV B jaws";
+      changed.end = {{2026, 12, 12}, 13, 30};
+      other.UpdateEvent(setup, changed);
+    }
+    Fill(dialog, {{"MemoNotes", " Torque jaws 45 Nm."}});
+    Child<QAbstractButton>(dialog, "BtnOK")->click();
+    keptOpen = dialog->isVisible();
+    notes = Child<QPlainTextEdit>(dialog, "MemoNotes")->toPlainText();
+    Child<QAbstractButton>(dialog, "BtnOK")->click();  // refused again
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  day->EditEvent(day->Events()[0]);
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(notes, " Torque jaws 45 Nm.");
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_TRUE(Messages()[0].startsWith("\"Setup fixture for 4471-A housing\", 12/12/2026 8:30 AM"))
+      << Messages()[0].toStdString();
+  EXPECT_TRUE(Messages()[0].contains("another planner changed or deleted it"));
+  EXPECT_EQ(Query("SELECT Description, EndTime, Notes FROM Events"),
+            "('Setup fixture for 4471-A housing - REV B jaws', '2026-12-12T13:30:00', '')");
+  // The view shows the stored version.
+  ASSERT_EQ(day->Events().size(), 1u);
+  EXPECT_EQ(day->Events()[0].end, (DateTime{{2026, 12, 12}, 13, 30}));
+
+  // A delete of the old copy is refused the same way.
+  Event old = setup;
+  EXPECT_THROW(form->Link().Store()->DeleteEvent(old), calendar::ChangedElsewhereError);
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM Events"), "(1,)");
+}
+
+TEST_F(TwoPlannersTest, TaskCheckBoxAndResourceApplyAreRefusedOverTheOtherPlannersChange) {
+  Seed({"cell 1"});
+  {
+    SqliteStore store(File());
+    calendar::Task t;
+    t.resourceId = 1;
+    t.description = "Order collet set ER32";
+    store.AddTask(t);
+  }
+  auto form = Open();
+  auto* tasks = Child<calendar::TaskList>(form.get(), "VpTaskList2");
+  ASSERT_EQ(tasks->Shown().size(), 1u);
+  form->ShowPanel(10);  // the resource's fields as read now
+  {
+    SqliteStore other(File());
+    calendar::Task changed = tasks->Shown()[0];
+    changed.description = "Order collet set ER40";
+    other.UpdateTask(tasks->Shown()[0], changed);
+    other.UpdateResource({1, "cell 1", ""}, {1, "cell 1 (5-axis)", ""});
+  }
+  tasks->Grid()->item(0, 0)->setCheckState(Qt::Checked);
+  QTest::qWait(50);  // the check is stored from the event loop
+  EXPECT_EQ(Query("SELECT Description, Complete FROM Tasks"), "('Order collet set ER40', 0)");
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].startsWith("The task \"Order collet set ER32\""));
+  EXPECT_EQ(tasks->Shown()[0].description, "Order collet set ER40");
+
+  Child<QLineEdit>(form.get(), "EditResDescr")->setText("cell 1 - night shift");
+  Child<QToolButton>(form.get(), "BtnApplyRes")->click();
+  EXPECT_EQ(Query("SELECT Description FROM Resources"), "('cell 1 (5-axis)',)");
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_TRUE(Messages()[1].startsWith("Resource 1 \"cell 1\"")) << Messages()[1].toStdString();
+  EXPECT_EQ(Child<QLineEdit>(form.get(), "EditResDescr")->text(), "cell 1 - night shift");
+  EXPECT_TRUE(Child<QToolButton>(form.get(), "BtnApplyRes")->isEnabled());
+}
+
+TEST_F(TwoPlannersTest, ALongEventStoredByTheOtherPlannerShowsOnEveryDayItCovers) {
+  Seed({"cell 1"});
+  auto form = Open();
+  form->Link().SetDate(QDate(2026, 12, 12));
+  {
+    SqliteStore other(File());
+    Event run;
+    run.resourceId = 1;
+    run.description = "Lights-out run";
+    run.start = {{2026, 12, 12}, 10};
+    run.end = {{2026, 12, 14}, 18};
+    other.AddEvent(run);
+  }
+  form->Link().SetDate(QDate(2026, 12, 13));
+  EXPECT_EQ(Child<calendar::DayView>(form.get(), "VpDayView1")->Events().size(), 1u);
+  auto* month = Child<calendar::MonthView>(form.get(), "VpMonthView1");
+  for (int d : {12, 13, 14}) EXPECT_TRUE(month->HasEvents({2026, 12, d})) << d;
+  EXPECT_FALSE(month->HasEvents({2026, 12, 15}));
+}
+
+TEST_F(TwoPlannersTest, ALockedDatabaseKeepsTheTypedTaskAndTheViewsSayTheyAreNotLoaded) {
+  const Event setup = StoreSetup();
+  auto form = Open();
+  form->Link().SetDate(QDate(2026, 12, 12));
+  auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
+  auto* combo = Child<QComboBox>(form.get(), "VpResourceCombo1");
+  ASSERT_EQ(day->Events().size(), 1u);
+
+  sqlite3* lock = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &lock), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  bool keptOpen = false;
+  QString typed;
+  bool stored = false;
+  WhenModal([&](QWidget* dialog) {
+    Fill(dialog, {{"EditDescription", "Order collet set ER32"}});
+    Child<QAbstractButton>(dialog, "BtnOK")->click();
+    keptOpen = dialog->isVisible();
+    typed = Child<QLineEdit>(dialog, "EditDescription")->text();
+    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+    Child<QAbstractButton>(dialog, "BtnOK")->click();
+    stored = !dialog->isVisible();
+    if (!stored) static_cast<QDialog*>(dialog)->reject();
+  });
+  // Meanwhile the views could not read: they say so, and keep nothing.
+  auto* tasks = Child<calendar::TaskList>(form.get(), "VpTaskList2");
+  QTest::keyClick(tasks->Grid(), Qt::Key_Insert);
+  sqlite3_close(lock);
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(typed, "Order collet set ER32");
+  EXPECT_TRUE(stored);
+  ASSERT_EQ(Messages().size(), 1) << Messages().join("\n").toStdString();
+  EXPECT_TRUE(Messages()[0].contains("in use by another program"));
+  EXPECT_EQ(Query("SELECT Description FROM Tasks"), "('Order collet set ER32',)");
+  // Everything reads again without a change of day.
+  QTRY_COMPARE_WITH_TIMEOUT(day->NotLoaded(), QString(), 3000);
+  EXPECT_EQ(day->Events().size(), 1u);
+  EXPECT_EQ(combo->currentText(), "cell 1");
+  EXPECT_TRUE(combo->isEnabled());
+}
+
+TEST_F(TwoPlannersTest, ViewsThatCannotReadSayWhyInsteadOfShowingNothing) {
+  StoreSetup();
+  auto form = Open();
+  form->Link().SetDate(QDate(2026, 12, 12));
+  auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
+  auto* combo = Child<QComboBox>(form.get(), "VpResourceCombo1");
+  sqlite3* lock = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &lock), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  emit form->Link().dataChanged();
+  EXPECT_TRUE(day->Events().empty());
+  EXPECT_TRUE(day->NotLoaded().startsWith("Not loaded:")) << day->NotLoaded().toStdString();
+  EXPECT_TRUE(day->NotLoaded().contains("in use by another program"));
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_TRUE(combo->currentText().startsWith("Not loaded:"));
+  EXPECT_TRUE(Child<calendar::TaskList>(form.get(), "VpTaskList2")
+                  ->ResourceCaption()
+                  .startsWith("Not loaded:"));
+  EXPECT_TRUE(Messages().isEmpty());  // a view that cannot read does not ask for attention
+  sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(lock);
+  QTRY_COMPARE_WITH_TIMEOUT(day->Events().size(), std::size_t{1}, 3000);
+  EXPECT_EQ(combo->currentText(), "cell 1");
+}
+
+}  // namespace
+}  // namespace qbx::planner
