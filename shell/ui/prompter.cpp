@@ -160,15 +160,22 @@ std::optional<QString> QtPrompter::SaveFile(const QString& title, const QStringL
   return path;
 }
 
-std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable, const QString& title) {
+std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable, const QString& title,
+                                                   const PrintRequest* start) {
   QPrinter printer(QPrinter::HighResolution);
   // Printing to a PDF file is always offered; it is the choice made last, or
   // the only one when no printer is installed.
   if (!lastPdfFile_.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(!lastPdfFile_.isEmpty() ? lastPdfFile_ : DefaultPdfFile());
+  } else if (start != nullptr && !start->printerName.isEmpty()) {
+    printer.setPrinterName(start->printerName);
   } else if (!lastPrinter_.isEmpty()) {
     printer.setPrinterName(lastPrinter_);
+  }
+  if (start != nullptr) {
+    if (start->pageSize.isValid()) printer.setPageSize(start->pageSize);
+    printer.setPageOrientation(start->orientation);
   }
   QPrintDialog dialog(&printer, DialogParent());
   QAbstractPrintDialog::PrintDialogOptions options =
@@ -304,13 +311,21 @@ std::optional<QString> ScriptedPrompter::SaveFile(const QString& title, const QS
 }
 
 std::optional<PrintRequest> ScriptedPrompter::PrintDialog(bool selectionAvailable,
-                                                         const QString& title) {
+                                                         const QString& title,
+                                                         const PrintRequest* start) {
   Call call;
   call.kind = Kind::PrintDialog;
   call.text = title;
   call.selectionAvailable = selectionAvailable;
+  if (start != nullptr) call.start = *start;
   calls_.push_back(call);
-  return Take(prints_, [] { return std::optional<PrintRequest>(); });
+  std::optional<PrintRequest> answer = Take(prints_, [] { return std::optional<PrintRequest>(); });
+  // An answer that leaves the paper alone keeps what the dialog started at.
+  if (answer && start != nullptr && !answer->pageSize.isValid()) {
+    answer->pageSize = start->pageSize;
+    answer->orientation = start->orientation;
+  }
+  return answer;
 }
 
 std::optional<QFont> ScriptedPrompter::FontDialog(const QFont& initial) {
@@ -334,6 +349,7 @@ std::optional<PrintRequest> ScriptedPrompter::PrintSetupDialog(const PrintReques
   Call call;
   call.kind = Kind::PrintSetupDialog;
   call.text = current.printerName;
+  call.start = current;
   calls_.push_back(call);
   return Take(printSetups_, [] { return std::optional<PrintRequest>(); });
 }
