@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QDir>
@@ -16,6 +15,8 @@
 #include <QStandardPaths>
 #include <QPrinter>
 #include <QWidget>
+
+#include "ui/font_picker.h"
 
 namespace qbx::shell {
 
@@ -205,10 +206,7 @@ std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable, con
 }
 
 std::optional<QFont> QtPrompter::FontDialog(const QFont& initial) {
-  bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, initial, DialogParent());
-  if (!ok) return std::nullopt;
-  return font;
+  return FontPicker::Ask(initial, DialogParent());
 }
 
 std::optional<QColor> QtPrompter::ColorDialog(const QColor& initial) {
