@@ -11,16 +11,19 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/command_registry.h"
 #include "core/help_service.h"
@@ -43,6 +46,22 @@ bool IsViewOrHelpEntry(const QString& name) {
 }
 
 constexpr double kPi = 3.14159265358979;
+
+// The window manager's stacking of the program's windows, bottom to top
+// (on the xcb platform under a window manager; read with xprop).
+std::vector<WId> Stacking() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  std::vector<WId> order;
+  if (!xprop.waitForFinished(5000)) return order;
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  const qsizetype hash = out.indexOf(QLatin1Char('#'));
+  if (hash < 0) return order;
+  for (const QString& id : out.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    order.push_back(static_cast<WId>(id.trimmed().toULongLong(nullptr, 16)));
+  }
+  return order;
+}
 
 Entity Make(int16_t kind, float x1, float y1, float r = 0, float x2 = 0, float y2 = 0,
             float a1 = 0, float a2 = 0, int16_t color = 0) {
@@ -324,6 +343,18 @@ TEST_F(GeomWindowTest, DialogsBelongToTheWindowAndNeverLockIt) {
     clickDrawing();
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(shown->CommandRunning());
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+      // Under a window manager a click raises the window clicked: the
+      // dialog must stay above it.
+      shown->raise();
+      shown->activateWindow();
+      QTest::qWait(300);
+      const std::vector<WId> order = Stacking();
+      ASSERT_FALSE(order.empty()) << "no stacking from the window manager (xprop, x11-utils)";
+      const auto at = [&order](const QWidget* w) { return std::find(order.begin(), order.end(), w->winId()) - order.begin(); };
+      EXPECT_GT(at(d), at(shown)) << "the dialog went behind the geometry window";
+      EXPECT_LT(at(d), static_cast<std::ptrdiff_t>(order.size()));
+    }
     drillSeen = true;
     firstAllowed = shell::ExitHooksAllowExit([&exitsRun] { ++exitsRun; });
     EXPECT_FALSE(d->isVisible()) << "the exit closes the dialog the command waits on";
