@@ -128,10 +128,10 @@ void PlaceOnScreenAtFirstShow(QWidget* window) {
     screen = active->screen();
   }
   if (screen == nullptr) return;
-  // The frame is not known before the first showing: allow for a title bar.
-  const QSize margins(window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2,
-                      window->style()->pixelMetric(QStyle::PM_TitleBarHeight) +
-                          window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2);
+  // The frame is not known before the first showing: allow generously for
+  // its borders and title bar.
+  const int border = std::max(4, window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+  const QSize margins(2 * border, std::max(32, window->style()->pixelMetric(QStyle::PM_TitleBarHeight)) + 2 * border);
   const QRect outer = PlaceCentred(window->size() + margins, screen->availableGeometry());
   window->resize(outer.size() - margins);
   window->move(outer.topLeft());
