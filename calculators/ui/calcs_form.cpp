@@ -42,8 +42,10 @@ CalcsForm::CalcsForm(QWidget* parent) : CalculatorDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &CalcsForm::Ok);
   connect(help, &QPushButton::clicked, this, &CalcsForm::HelpRequested);
   connect(ctype_, &QComboBox::currentIndexChanged, this, &CalcsForm::ApplyType);
-  BindField(text1_, [this] { ConvertFrom(true); }, /*emptyAsZero=*/true);
-  BindField(text2_, [this] { ConvertFrom(false); }, /*emptyAsZero=*/true);
+  // A refused box still converts as its leading number reads ("abc" as 0),
+  // so the other box never shows a number of another conversion.
+  BindField(text1_, [this] { ConvertFrom(true); }, /*emptyAsZero=*/true, [this] { ConvertFrom(true); });
+  BindField(text2_, [this] { ConvertFrom(false); }, /*emptyAsZero=*/true, [this] { ConvertFrom(false); });
   ctype_->setCurrentIndex(0);
   ApplyType();
 }

@@ -26,13 +26,18 @@ CalculatorDialog::CalculatorDialog(QWidget* parent)
     last_ = {box, box->text(), true};
     RememberWrittenTexts();
   });
-  connect(binder_, &shell::FieldBinder::FieldRefused, this,
-          [this](QLineEdit* box) { last_ = {box, box->text(), false}; });
+  connect(binder_, &shell::FieldBinder::FieldRefused, this, [this](QLineEdit* box) {
+    last_ = {box, box->text(), false};
+    for (auto& [field, handler] : refusedHandlers_) {
+      if (field == box && handler) handler();
+    }
+  });
 }
 
-void CalculatorDialog::BindField(QLineEdit* box, Handler handler, bool emptyAsZero) {
+void CalculatorDialog::BindField(QLineEdit* box, Handler handler, bool emptyAsZero, Handler refused) {
   binder_->Attach(box);
   handlers_.emplace_back(box, std::move(handler));
+  if (refused) refusedHandlers_.emplace_back(box, std::move(refused));
   // Installed after the binder's filter, so it runs first.
   box->installEventFilter(this);
   if (emptyAsZero) emptyAsZero_.emplace_back(box);

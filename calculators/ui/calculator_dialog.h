@@ -44,8 +44,9 @@ class CalculatorDialog : public shell::DialogBase {
   explicit CalculatorDialog(QWidget* parent = nullptr);
 
   using Handler = std::function<void()>;
-  // Binds box: handler runs each time the box is accepted.
-  void BindField(QLineEdit* box, Handler handler, bool emptyAsZero = false);
+  // Binds box: handler runs each time the box is accepted, and refused runs
+  // (when given) each time it is refused.
+  void BindField(QLineEdit* box, Handler handler, bool emptyAsZero = false, Handler refused = nullptr);
 
   // Runs the leave handling of the bound box that holds the focus; true when
   // there is none or it was accepted.
@@ -98,6 +99,7 @@ class CalculatorDialog : public shell::DialogBase {
   QGridLayout* rows_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
   std::vector<std::pair<QPointer<QLineEdit>, Handler>> handlers_;
+  std::vector<std::pair<QPointer<QLineEdit>, Handler>> refusedHandlers_;
   std::vector<QPointer<QLineEdit>> emptyAsZero_;
   bool discardOnClose_ = false;
   bool leaveUneditedAlone_ = false;

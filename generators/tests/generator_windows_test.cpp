@@ -176,6 +176,32 @@ TEST_F(GeneratorWindows, RectangleCountCheckIsItsOwn) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
 }
 
+// The fields show the defaults of the program's units when shown after a
+// switch; what was typed in the same units stays.
+TEST_F(GeneratorWindows, DrillingParametersFollowTheUnits) {
+  Drillinfo info;
+  auto texts = [&info] {
+    QStringList t;
+    for (const char* name : {"Zdepth", "Zclear", "Zpeck", "Feed"}) t << Child<QLineEdit>(&info, name)->text();
+    return t;
+  };
+  info.show();
+  EXPECT_EQ(texts(), (QStringList{"-0.5", "0.1", "0.25", "5.0"}));
+  info.hide();
+  shell::Program().MetricUnits = -1;
+  info.show();
+  EXPECT_EQ(texts(), (QStringList{"-10.0", "2.0", "6.0", "125.0"}));
+  Child<QLineEdit>(&info, "Zdepth")->setText("-4.0");
+  info.hide();
+  info.show();
+  EXPECT_EQ(texts().front(), QStringLiteral("-4.0"));
+  info.hide();
+  shell::Program().MetricUnits = 0;
+  info.show();
+  EXPECT_EQ(texts(), (QStringList{"-0.5", "0.1", "0.25", "5.0"}));
+  info.hide();
+}
+
 TEST_F(GeneratorWindows, DrillingParametersDialog) {
   Drillinfo info;
   EXPECT_EQ(info.windowTitle(), "Drilling Parameters");

@@ -336,6 +336,12 @@ TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
   // Metric: the Q words in 0.001 mm.
   shell::Program().MetricUnits = -1;
   form->show();
+  // The pitch's caption says the unit the number is in.
+  QString pitchCaption;
+  for (const QLabel* label : form->findChildren<QLabel*>()) {
+    if (label->buddy() == Child<QLineEdit>(form.get(), "edpitch")) pitchCaption = label->text();
+  }
+  EXPECT_EQ(pitchCaption, QStringLiteral("Thread Pitch (mm):"));
   Leave(Child<QLineEdit>(form.get(), "edFPD"), "0.03");
   WhenModal([&shown](QWidget* w) {
     shown = qobject_cast<shell::ResultsForm*>(w)->Text();

@@ -103,7 +103,23 @@ int16_t Drillinfo::Ask() {
 
 void Drillinfo::UpdatePeck() { zpeck_->setEnabled(!bstd_->isChecked()); }
 
+void Drillinfo::FollowUnits() {
+  const bool metric = shell::Program().MetricUnits == -1;
+  if (metric == metricFields_) return;
+  metricFields_ = metric;
+  struct Default {
+    QLineEdit* field;
+    const char* inch;
+    const char* mm;
+  };
+  for (const Default& d : {Default{zdepth_, "-0.5", "-10.0"}, Default{zclear_, "0.1", "2.0"},
+                           Default{zpeck_, "0.25", "6.0"}, Default{feed_, "5.0", "125.0"}}) {
+    d.field->setText(QString::fromLatin1(metric ? d.mm : d.inch));
+  }
+}
+
 void Drillinfo::showEvent(QShowEvent* event) {
+  FollowUnits();
   if (const QScreen* screen = this->screen()) {
     adjustSize();
     const QRect area = screen->availableGeometry();

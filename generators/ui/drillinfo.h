@@ -28,6 +28,11 @@ class Drillinfo : public shell::DialogBase {
 
  private:
   void UpdatePeck();
+  // Puts the defaults of the program's units in the fields when the units
+  // changed since the fields were filled (the other unit's numbers would
+  // drill 25 times too deep or too shallow).
+  void FollowUnits();
+  bool metricFields_ = false;  // the units the fields' defaults are in
   QLineEdit* zdepth_;
   QLineEdit* zclear_;
   QLineEdit* zpeck_;

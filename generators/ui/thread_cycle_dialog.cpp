@@ -56,7 +56,7 @@ G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
   int row = 0;
   edmad_ = Numeric(fields, row++, 0, QStringLiteral("Major Diameter at Face:"), QStringLiteral("edmad"), QStringLiteral("1.0"), &label11_);
   label11_->setObjectName(QStringLiteral("Label11"));
-  edpitch_ = Numeric(fields, row++, 0, QStringLiteral("Thread Pitch (1/TPI):"), QStringLiteral("edpitch"), QStringLiteral("0.06250"));
+  edpitch_ = Numeric(fields, row++, 0, QStringLiteral("Thread Pitch (1/TPI):"), QStringLiteral("edpitch"), QStringLiteral("0.06250"), &pitchLabel_);
   edtangle_ = Numeric(fields, row++, 0, QStringLiteral("Taper Angle:"), QStringLiteral("edtangle"), QStringLiteral("0.0"));
   edtdepth_ = Numeric(fields, row++, 0, QStringLiteral("Thread Depth:"), QStringLiteral("edtdepth"), QStringLiteral("0.03830"));
   edstartz_ = Numeric(fields, row++, 0, QStringLiteral("Start -Z-:"), QStringLiteral("edstartz"), QStringLiteral("0.0"));
@@ -172,6 +172,13 @@ void G76Form::LoadLists() {
   singleLineIndex_ = 0;
   slinetype_->setEnabled(false);
   label19_->setEnabled(false);
+}
+
+void G76Form::showEvent(QShowEvent* event) {
+  // Metric threads are given by their pitch in millimetres, not 1/TPI.
+  pitchLabel_->setText(shell::Program().MetricUnits == -1 ? QStringLiteral("Thread Pitch (mm):")
+                                                         : QStringLiteral("Thread Pitch (1/TPI):"));
+  shell::DialogBase::showEvent(event);
 }
 
 void G76Form::Cycletype_Click() {

@@ -39,6 +39,8 @@ class G76Form : public shell::DialogBase {
 
  protected:
   void CloseBoxPressed() override;
+  // The pitch's caption follows the program's units at each showing.
+  void showEvent(QShowEvent* event) override;
 
  private:
   QLineEdit* Numeric(QGridLayout* grid, int row, int column, const QString& label,
@@ -50,7 +52,7 @@ class G76Form : public shell::DialogBase {
   QLineEdit *edmad_, *edpitch_, *edtangle_, *edtdepth_, *edstartz_, *edendz_, *edleadin_,
       *edleadout_, *edxclear_, *edinang_, *edFPD_, *edLPD_, *edMPD_, *edspass_;
   QLineEdit *edchON_, *edchOFF_, *comment_;
-  QLabel *label11_, *label14_, *label15_, *label17_, *label19_;
+  QLabel *label11_, *label14_, *label15_, *label17_, *label19_, *pitchLabel_ = nullptr;
   QComboBox *cycletype_, *slinetype_;
   QRadioButton *option1_, *option2_;
   int cycleIndex_ = -1;

@@ -74,7 +74,7 @@ double SettingValue(const Drawing& drawing, int n) {
     case 1: return s.ToolDiameter;
     case 2: return s.StockAllowance;
     case 3: return s.FeedRate;
-    case 4: return p.LatheComp;
+    case 4: return s.LatheCompChoice;  // what the next Generate uses
     case 5: return p.ZClear;
     case 6: return p.ZDepth;
     case 7: return p.ShowTool;

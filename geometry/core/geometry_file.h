@@ -3,7 +3,8 @@
 // every tool motion of the drawing as text rows, CR LF lines.
 //
 //   settings rows   " 100  0  0  n value  0.0 0.0 0.0 0.0 0.0 0.0", n = 1..8:
-//                   tool diameter, stock allowance, feed, lathe compensation,
+//                   tool diameter, stock allowance, feed, lathe compensation (the
+//                   choice the next Generate uses: 0 None until one is chosen),
 //                   Z clear, Z depth, show tool, spindle up
 //   entity rows     Kind Color Layer Mark X1 Y1 R X2 Y2 A1 A2 (angles in
 //                   degrees), a text row adds "FontName" "Text"

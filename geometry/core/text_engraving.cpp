@@ -1,5 +1,6 @@
 #include "geometry/core/text_engraving.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "core/library_binding.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/work_files.h"
+#include "geomlib/core/engraver.h"
 #include "paths/program_folder.h"
 
 namespace qbx::geometry {
@@ -135,9 +137,52 @@ bool EngravingRequestFrom(const DialogModel& model, WindowSeam& window, Engravin
   return true;
 }
 
+namespace {
+
+std::string FontName() {
+  std::string name = qbxlib::EngraverFontFor(kEngravingFont).fileName;
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  return name;
+}
+
+std::string Utf8Of(unsigned char code) {
+  if (code < 0x80) return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+}  // namespace
+
+std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
+                                                  const std::filesystem::path& programFolder) {
+  std::vector<std::string> missing;
+  const auto font = qbxlib::StrokeFont::FromFile(qbxlib::EngraverFontPath(
+      (programFolder / "").string(), qbxlib::EngraverFontFor(kEngravingFont).fileName));
+  if (!font) return missing;
+  std::array<bool, 256> named{};
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (named[code] || font->HasStrokes(code)) continue;
+    named[code] = true;
+    missing.push_back(Utf8Of(code));
+  }
+  return missing;
+}
+
+std::string WithoutStrokesQuestion(const std::vector<std::string>& characters) {
+  std::string list;
+  for (const std::string& c : characters) list += (list.empty() ? "\"" : ", \"") + c + "\"";
+  return "The font " + FontName() + " has no strokes for " + list + ": engrave without them?";
+}
+
 bool EngraveOnOk(DialogModel& model, WindowSeam& window, int16_t& dialogOk) {
   EngravingRequest r;
   if (!EngravingRequestFrom(model, window, r)) return false;
+  // What the font cannot draw would be left out without a word.
+  const std::vector<std::string> missing = CharactersWithoutStrokes(r.text, paths::ProgramFolder());
+  if (!missing.empty() &&
+      window.Message(WithoutStrokesQuestion(missing), Buttons::YesNo, Icon::Question) != Answer::Yes) {
+    return false;
+  }
   const std::filesystem::path here = std::filesystem::current_path();
   // Strokes of an earlier engraving must never be taken for this one's.
   if (!RemoveWorkFile(here, kEngravingWorkFileName)) {

@@ -3,8 +3,10 @@
 // library's engraver into the work file INGQBG.TMP of the current folder,
 // and the strokes are appended to the drawing as lines.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "geometry/core/dialog_model.h"
 #include "geometry/core/window_seam.h"
@@ -40,12 +42,22 @@ struct EngravingRequest {
 // warning and gives false.
 bool EngravingRequestFrom(const DialogModel& model, WindowSeam& window, EngravingRequest& request);
 
-// OK of the dialog: the checks, the old work file removed, the engraver run
+// OK of the dialog: the checks, a question when the font has no strokes for
+// some characters (No keeps the dialog open), the old work file removed, the
+// engraver run
 // (font 6 from the program folder). Sets dialogOk (-1 strokes written, 0
 // not) and returns true when the dialog closes.
 bool EngraveOnOk(DialogModel& model, WindowSeam& window, int16_t& dialogOk);
 
 void TextEngravingCommand(Drawing& drawing, WindowSeam& window);
+
+// The characters of an 8-bit text that the engraving font in programFolder
+// draws nothing for, each once in the order of the text, as UTF-8. Empty
+// when the font cannot be read (the engraver says so itself).
+std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
+                                                  const std::filesystem::path& programFolder);
+// The question OK asks before it engraves a text with such characters.
+std::string WithoutStrokesQuestion(const std::vector<std::string>& characters);
 
 // The dialog's text as 8-bit bytes; nullopt (and the first character that
 // has no 8-bit code in badCharacter) when one does not fit.

@@ -70,7 +70,8 @@ struct WindowState {
   float FeedRate = 0;
   int16_t MachiningMode = 1;  // MoveKind: 0 rapid, 1 linear
   // The lathe compensation chosen in the tool path settings (0 none, 1 OD,
-  // 2 ID, 3 OD back turn, 4 ID back turn). Not reset by ClearAll: it keeps
+  // 2 ID, 3 OD back turn, 4 ID back turn); setting 4 of a geometry file.
+  // Not reset by ClearAll: it keeps
   // its last state, except that reading a whole geometry file takes the
   // file's value.
   int16_t LatheCompChoice = 0;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "geometry/core/geometry_file.h"
@@ -154,6 +156,45 @@ TEST_F(GenerateTest, AWholeFileReadBringsItsCompensationAndToolRadius) {
   without.erase(without.find(" 100  0  0  4"), file.find("-999") - file.find(" 100  0  0  4"));
   ASSERT_EQ(ReadGeometryText(D(), window_, without, "T.QBG"), ReadStatus::kRead);
   EXPECT_EQ(D().State.LatheCompChoice, 3);
+}
+
+// A lathe drawing saved before anyone chose a compensation reopens without
+// one: the part is generated on size. A choice made in the settings is kept.
+TEST_F(GenerateTest, SaveAndReopenKeepsTheCompensationGenerateWouldUse) {
+  struct Case {
+    const char* what;
+    std::optional<int16_t> chosen;  // nothing: the settings never had Ok
+    const char* row4;
+    float shift;
+  };
+  const Case cases[] = {{"never chosen", std::nullopt, " 4 0.0 ", 0},
+                        {"none", 0, " 4 0.0 ", 0},
+                        {"OD", 1, " 4 1.0 ", -0.03125f},
+                        {"ID back turn", 4, " 4 4.0 ", 0.03125f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell::ResetProgramState();
+    D().State.LatheCompChoice = 0;
+    UseMachine(false, true);
+    ResetForWindowLoad(D());
+    D().State.ToolDiameter = 0.0625f;
+    if (c.chosen) D().State.LatheCompChoice = *c.chosen;
+    AddMotion(D(), window_, MakeMotion(1, 0, 20, 0, 0, 0, 0, 0.005f));
+    AddMotion(D(), window_, MakeMotion(1, -30, 20, 0, 0, 20, 0, 0.005f));
+    const std::string saved = GeometryFileText(D());  // before any Generate
+    EXPECT_NE(saved.find(c.row4), std::string::npos) << saved;
+    const std::string before = Generate();
+
+    D().State.LatheCompChoice = 0;
+    ClearAll(D());
+    ASSERT_EQ(ReadGeometryText(D(), window_, saved, "PART.GEO"), ReadStatus::kRead);
+    const std::string after = Generate();
+    EXPECT_EQ(after, before);
+    char line[80];
+    std::snprintf(line, sizeof line, " 1  %.8f %.8f 0.00000000 0.00500000\r\n", -30 + c.shift,
+                  20 + c.shift);
+    EXPECT_NE(after.find(line), std::string::npos) << after;
+  }
 }
 
 class DrillSelectedTest : public ToolPathTest {

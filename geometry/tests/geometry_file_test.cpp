@@ -31,10 +31,11 @@ TEST_F(GeometryFileTest, FreshDrawingsWriteSettingsEndStartBlockEnd) {
     bool metric, lathe;
     const char* settings[8];
   } cases[] = {
-      {false, false, {"0.5", "0.0", "5.0", "1.0", "0.1", "-0.5", "-1.0", "-1.0"}},
-      {false, true, {"0.0625", "0.0", "0.005", "1.0", "0.1", "-0.5", "-1.0", "-1.0"}},
-      {true, false, {"10.0", "0.0", "12.0", "1.0", "2.0", "-10.0", "-1.0", "-1.0"}},
-      {true, true, {"1.0", "0.0", "0.1", "1.0", "2.0", "-10.0", "-1.0", "-1.0"}},
+      // Setting 4, the lathe compensation, is None until one is chosen.
+      {false, false, {"0.5", "0.0", "5.0", "0.0", "0.1", "-0.5", "-1.0", "-1.0"}},
+      {false, true, {"0.0625", "0.0", "0.005", "0.0", "0.1", "-0.5", "-1.0", "-1.0"}},
+      {true, false, {"10.0", "0.0", "12.0", "0.0", "2.0", "-10.0", "-1.0", "-1.0"}},
+      {true, true, {"1.0", "0.0", "0.1", "0.0", "2.0", "-10.0", "-1.0", "-1.0"}},
   };
   for (const Case& c : cases) {
     shell::ResetProgramState();

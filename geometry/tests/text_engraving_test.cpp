@@ -115,6 +115,37 @@ TEST_F(EngravingTest, RefusalsKeepTheDialogOpenInThePartsOrder) {
   EXPECT_GT(UsedEntities(), 0);
 }
 
+// Characters the font has no strokes for are named in one question before
+// anything is drawn: Yes engraves the rest, No keeps the dialog and its text.
+TEST_F(EngravingTest, CharactersWithoutStrokesAreAskedAboutFirst) {
+  const std::string question =
+      "The font SIMP has no strokes for \"\xC3\x98\", \"\xC2\xB0\": engrave without them?";
+  // The same text without the two characters, for the strokes Yes must give.
+  Engrave({true, {{"ingText", "25"}}});
+  const int plain = UsedEntities();
+  ASSERT_GT(plain, 0);
+  ClearAll(D());
+
+  window_.ClearCalls();
+  window_.QueueAnswer(Answer::No);
+  Engrave({true, {{"ingText", "\xC3\x98" "25\xC2\xB0\xC3\x98"}}});
+  EXPECT_EQ(window_.Messages(), std::vector<std::string>{question});
+  EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::Message).at(0).buttons, Buttons::YesNo);
+  EXPECT_EQ(UsedEntities(), 0);
+  EXPECT_EQ(IngformModel().At("ingText").text, "\xC3\x98" "25\xC2\xB0\xC3\x98");  // kept
+
+  window_.ClearCalls();
+  window_.QueueAnswer(Answer::Yes);
+  Engrave({true, {{"ingText", "\xC3\x98" "25\xC2\xB0\xC3\x98"}}});
+  EXPECT_EQ(window_.Messages(), std::vector<std::string>{question});
+  EXPECT_EQ(UsedEntities(), plain);
+
+  // A text the font draws whole, blanks included, asks nothing.
+  EXPECT_TRUE(CharactersWithoutStrokes("QUILLBEX 2018 ~", program_).empty());
+  EXPECT_EQ(CharactersWithoutStrokes("a\xE4\xB1\xE4", program_),
+            (std::vector<std::string>{"\xC3\xA4", "\xC2\xB1"}));
+}
+
 TEST_F(EngravingTest, AMissingFontSaysSoAndAppendsNothingStale) {
   std::filesystem::remove(program_ / "SIMP.CHR");
   WriteBytes(work_ / "ingqbg.tmp", "2 1 0 0 0.0 0.0 0.0 9.0 9.0 0.0 0.0\r\n");

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +42,7 @@
 #include "ui/toolbar_icons.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 
 namespace qbx::geometry {
 namespace {
@@ -410,6 +413,7 @@ bool GeomWindow::RunCommand(const std::function<void()>& command) {
   }
   commandRunning_ = true;
   SetCommandsEnabled(false);
+  const QSet<QWidget*> shownBefore = ShownDialogs();
   try {
     command();
   } catch (...) {
@@ -418,8 +422,25 @@ bool GeomWindow::RunCommand(const std::function<void()>& command) {
     throw;
   }
   commandRunning_ = false;
+  AdoptDialogsShownSince(shownBefore);
   AfterCommand();
   return true;
+}
+
+QSet<QWidget*> GeomWindow::ShownDialogs() {
+  QSet<QWidget*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && qobject_cast<QDialog*>(w) != nullptr) shown.insert(w);
+  }
+  return shown;
+}
+
+void GeomWindow::AdoptDialogsShownSince(const QSet<QWidget*>& shownBefore) {
+  // A window a command left open (the post-processor after Generate) belongs
+  // to this window, so the window system keeps it in front of the drawing.
+  for (QWidget* w : ShownDialogs()) {
+    if (!shownBefore.contains(w) && w->parentWidget() == nullptr) shell::PlaceOnOwner(w, this);
+  }
 }
 
 void GeomWindow::AfterCommand() {
@@ -442,6 +463,11 @@ void GeomWindow::ExitAfterCommand(std::function<void()> exit) {
 }
 
 void GeomWindow::CancelWait() {
+  // A modeless dialog the command waits on (Drill Selected Points/Arcs) is
+  // cancelled like a wait for a pick.
+  for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    if (d->isVisible() && !d->isModal()) d->reject();
+  }
   if (waitLoop_ == nullptr) return;
   waitCancelled_ = true;
   drawing_.State.PickPending = 0;

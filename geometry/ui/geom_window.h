@@ -6,6 +6,7 @@
 // the picture stay live.
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <map>
@@ -58,7 +59,8 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   bool RunCommand(const std::function<void()>& command);
   bool CommandRunning() const { return commandRunning_; }
   bool Waiting() const { return waitLoop_ != nullptr; }
-  // Ends a pending wait as not clicked.
+  // Ends a pending wait as not clicked, and cancels a modeless dialog the
+  // command waits on.
   void CancelWait();
   // Cancels the wait of the running command and runs exit once the command has
   // unwound (an empty exit: only the cancel).
@@ -123,6 +125,9 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void SetCommandsEnabled(bool enabled);
   void NotAvailable(const QString& caption);
   void AfterCommand();
+  // The dialogs on screen, and the taking over of those a command left open.
+  static QSet<QWidget*> ShownDialogs();
+  void AdoptDialogsShownSince(const QSet<QWidget*>& shownBefore);
 
   Drawing& drawing_;
   GeomPicture* picture_ = nullptr;

@@ -17,6 +17,7 @@
 #include "geometry/ui/dialog_presenters.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/window_placement.h"
 
 namespace qbx::geometry {
 
@@ -104,15 +105,31 @@ GetCmodeDialog::GetCmodeDialog(const DialogModel& model, QWidget* parent)
 DrillSelDialog::DrillSelDialog(const DialogModel& model, QWidget* parent)
     : ToolPathDialog(model, parent) {
   SetModeless(true);
+  // The radius box stands beside the option it belongs to.
+  auto* option = findChild<QRadioButton*>(QStringLiteral("Bo4"));
+  auto* radius = findChild<QLineEdit*>(QStringLiteral("Arad"));
+  auto* column = option != nullptr ? qobject_cast<QBoxLayout*>(option->parentWidget()->layout()) : nullptr;
+  if (radius != nullptr && column != nullptr && column->indexOf(radius) >= 0) {
+    const int at = column->indexOf(option);
+    column->removeWidget(option);
+    column->removeWidget(radius);
+    auto* row = new QHBoxLayout;
+    row->addWidget(option);
+    row->addWidget(radius);
+    column->insertLayout(at, row);
+  }
 }
 
 namespace {
 
 template <typename Dialog>
 void Register(const char* form, std::function<DialogModel()> firstState) {
-  RegisterDialogPresenter(form, [firstState](DialogModel& model, QWidget*) {
+  RegisterDialogPresenter(form, [firstState](DialogModel& model, QWidget* owner) {
     static QPointer<Dialog> dialog;
     if (dialog.isNull()) dialog = new Dialog(firstState());
+    // Owned by the window that shows it, so the window system keeps it in
+    // front of that window: a click on the drawing never hides it.
+    shell::PlaceOnOwner(dialog, owner);
     return dialog->Present(model);
   });
 }

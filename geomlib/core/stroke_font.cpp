@@ -80,4 +80,10 @@ StrokeGlyph StrokeFont::Glyph(unsigned char code) const {
   return glyph;
 }
 
+bool StrokeFont::HasStrokes(unsigned char code) const {
+  if (!Contains(code)) return false;
+  const StrokeGlyph glyph = Glyph(code);
+  return !glyph.steps.empty() || glyph.advance > 0;
+}
+
 }  // namespace qbxlib

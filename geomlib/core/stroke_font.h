@@ -55,6 +55,10 @@ class StrokeFont {
   // The strokes of a character the font contains (see Contains), decoded
   // from the file at each call.
   StrokeGlyph Glyph(unsigned char code) const;
+  // True when the font draws code: it holds the character and gives it at
+  // least one stroke or, as for a blank, an advance. A character without
+  // either adds nothing to an engraving.
+  bool HasStrokes(unsigned char code) const;
 
  private:
   std::string bytes_;

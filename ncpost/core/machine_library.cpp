@@ -62,8 +62,9 @@ std::string MacroLineKey(int k, int j) { return "M" + Decimal(k) + "L" + Decimal
 
 bool IsMissingMacroValue(const std::string& value) { return value.compare(0, kNoMore.size(), kNoMore) == 0; }
 
-void WriteMacro(std::string_view machine, int k, std::string_view name,
+void WriteMacro(std::string_view machineName, int k, std::string_view name,
                 const std::vector<std::string>& lines) {
+  const std::string machine = MachineSection(machineName, kMachineLibraryFile);
   profile::WriteString(machine, MacroNameKey(k), name, kMachineLibraryFile);
   for (std::size_t j = 0; j < lines.size(); ++j) {
     profile::WriteString(machine, MacroLineKey(k, static_cast<int>(j + 1)), lines[j],
@@ -71,9 +72,46 @@ void WriteMacro(std::string_view machine, int k, std::string_view name,
   }
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  a = TrimBlanks(a);
+  b = TrimBlanks(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool HasSection(std::string_view section, std::string_view file) {
+  return !profile::GetKeys(section, file).empty();
+}
+
 }  // namespace
 
-MachineSettings LoadMachineSettings(std::string_view name, std::string_view file) {
+std::string MachineSection(std::string_view name, std::string_view file) {
+  if (name.empty() || HasSection(name, file)) return std::string(name);
+  std::string quoted = "\"" + std::string(name) + "\"";
+  if (HasSection(quoted, file)) return quoted;
+  return std::string(name);
+}
+
+std::optional<std::size_t> FindListedMachine(const std::vector<std::string>& names,
+                                             std::string_view typed) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (SameName(names[i], typed)) return i;
+  }
+  return std::nullopt;
+}
+
+MachineSettings LoadMachineSettings(std::string_view machine, std::string_view file) {
+  const std::string name = MachineSection(machine, file);
   MachineSettings s;
   s.MTYPE = ReadInt16(name, "MTYPE", 1, file);
   s.Absolute = ReadInt16(name, "ABSINC", 1, file) == 1 ? -1 : 0;
@@ -156,7 +194,8 @@ MachineFields LoadMachineFields(std::string_view name, std::string_view file) {
   return f;
 }
 
-void SaveMachineSection(std::string_view name, const MachineFields& f, std::string_view file) {
+void SaveMachineSection(std::string_view machine, const MachineFields& f, std::string_view file) {
+  const std::string name = MachineSection(machine, file);
   WriteNumber(name, "MTYPE", f.MTYPE, file);
   WriteNumber(name, "FORMAT", f.FORMAT, file);
   WriteNumber(name, "ABSINC", f.ABSINC, file);
@@ -177,8 +216,9 @@ void SaveMachineSection(std::string_view name, const MachineFields& f, std::stri
 std::vector<std::string> ReadMacroNames(std::string_view machine) {
   std::vector<std::string> names;
   if (machine.empty()) return names;
+  const std::string section = MachineSection(machine, kMachineLibraryFile);
   for (int k = 1;; ++k) {
-    std::string value = ReadText(machine, MacroNameKey(k), kNoMore, kMachineLibraryFile);
+    std::string value = ReadText(section, MacroNameKey(k), kNoMore, kMachineLibraryFile);
     if (IsMissingMacroValue(value)) break;
     names.push_back(std::move(value));
   }
@@ -188,8 +228,9 @@ std::vector<std::string> ReadMacroNames(std::string_view machine) {
 std::vector<std::string> ReadMacroLines(std::string_view machine, int k) {
   std::vector<std::string> lines;
   if (machine.empty()) return lines;
+  const std::string section = MachineSection(machine, kMachineLibraryFile);
   for (int j = 1;; ++j) {
-    std::string value = ReadText(machine, MacroLineKey(k, j), kNoMore, kMachineLibraryFile);
+    std::string value = ReadText(section, MacroLineKey(k, j), kNoMore, kMachineLibraryFile);
     if (IsMissingMacroValue(value)) break;
     lines.push_back(std::move(value));
   }
@@ -207,7 +248,7 @@ std::string ReadMacroText(std::string_view machine, int k) {
 
 void RemoveMacro(std::string_view machine, int k) {
   if (machine.empty()) return;
-  qbxlib::RemoveMacro(machine, k);
+  qbxlib::RemoveMacro(MachineSection(machine, kMachineLibraryFile), k);
 }
 
 void SaveMacro(std::string_view machine, int k, std::string_view name, std::string_view text) {
@@ -231,7 +272,8 @@ void DeleteMacro(std::string_view machine, int k, int count) {
   if (machine.empty()) return;
   RemoveMacro(machine, k);
   for (int j = k + 1; j <= count; ++j) {
-    const std::string name = ReadText(machine, MacroNameKey(j), kNoMore, kMachineLibraryFile);
+    const std::string name =
+        ReadText(MachineSection(machine, kMachineLibraryFile), MacroNameKey(j), kNoMore, kMachineLibraryFile);
     if (IsMissingMacroValue(name)) break;
     const std::vector<std::string> lines = ReadMacroLines(machine, j);
     RemoveMacro(machine, j - 1);

@@ -4,7 +4,9 @@
 // each machine's NC macros in the same section. Every operation goes key by
 // key through the profile functions; a bare file name lives in the Windows
 // folder. A missing file, section or key reads as its default.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,14 @@ struct MachineSettings {
   int16_t REDUN = 0;        // any non-zero value outputs redundant positions
 };
 
-// Reads the 15 keys of the named section (MTYPE, ABSINC, FORMAT, DIGL, DIGR,
+// The section that holds the settings of a listed machine, as spelled in the
+// file: the section of that name, or else, for a name the file holds in
+// double quotes (the profile reader strips them from the Machine<i> value),
+// the section named with the quotes. A machine without either gets the
+// section of its name.
+std::string MachineSection(std::string_view name, std::string_view file = kMachineLibraryFile);
+
+// Reads the 15 keys of the machine's section (MachineSection) (MTYPE, ABSINC, FORMAT, DIGL, DIGR,
 // LXFORMAT, ARCTYPE, RAPCODE, LINCODE, CWCODE, CCWCODE, SEQOUT, STARTSEQ,
 // FDIGITS, REDUN) with their defaults. Code words keep at most 254
 // characters and end at a NUL. A name not in the library gives the defaults.
@@ -52,6 +61,11 @@ MachineSettings LoadMachineSettings(std::string_view name,
 // The listed machines of Machine1 .. Machine<upperEnd>, in slot order: a slot
 // is listed unless its value is empty or starts with "Not Used" (exact case).
 std::vector<std::string> ListMachines(int upperEnd, std::string_view file = kMachineLibraryFile);
+// The entry of names that a typed machine name picks: the first one equal to
+// it without regard to blanks around it or the case of ASCII letters, as
+// section names compare. Nothing when no entry matches.
+std::optional<std::size_t> FindListedMachine(const std::vector<std::string>& names,
+                                             std::string_view typed);
 // The stored Number of "Machine Names" (20 when missing).
 int StoredMachineCount(std::string_view file = kMachineLibraryFile);
 // The three lists: the library editor's (1 to Number), the post-processor
@@ -96,7 +110,7 @@ struct MachineFields {
 MachineFields LoadMachineFields(std::string_view name,
                                 std::string_view file = kMachineLibraryFile);
 
-// Writes the 15 keys of the named section in the order MTYPE, FORMAT, ABSINC,
+// Writes the 15 keys of the machine's section (MachineSection) in the order MTYPE, FORMAT, ABSINC,
 // DIGL, DIGR, LXFORMAT, ARCTYPE, RAPCODE, LINCODE, CWCODE, CCWCODE, SEQOUT,
 // STARTSEQ, FDIGITS, REDUN: numbers with a blank before a value of zero or
 // more ("MTYPE= 1"), texts as they stand.

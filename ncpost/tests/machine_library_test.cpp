@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,46 @@ TEST_F(MachineLibraryTest, EachListHasItsOwnRangeAndSkipsFreeAndEmptySlots) {
   EXPECT_EQ(ListPostMachines(),
             (Names{"Mill A", "not used", "Lathe B", "Slot 20", "Slot 21", "Slot 50"}));
   EXPECT_EQ(StoredMachineCount(), 6);
+}
+
+// A name written in double quotes reads back without them; its settings,
+// macros and later saves still go to the section the file holds.
+TEST_F(MachineLibraryTest, QuotedNameFindsItsSectionAsWrittenInTheFile) {
+  PutLibrary(
+      "[Machine Names]\r\nNumber= 2\r\nMachine1=\"FADAL\"\r\nMachine2=\" Okuma\"\r\n"
+      "[\"FADAL\"]\r\nABSINC= 2\r\nARCTYPE= 1\r\nM1N=Home\r\nM1L1=G28\r\n"
+      "[\" Okuma\"]\r\nMTYPE= 2\r\n");
+  EXPECT_EQ(ListPostMachines(), (Names{"FADAL", " Okuma"}));
+  for (const char* name : {"FADAL", "\"FADAL\""}) {
+    SCOPED_TRACE(name);
+    const MachineSettings s = LoadMachineSettings(name);
+    EXPECT_EQ(s.Absolute, 0);
+    EXPECT_EQ(s.ARCTYPE, 1);
+  }
+  EXPECT_EQ(LoadMachineSettings(" Okuma").MTYPE, 2);
+  EXPECT_EQ(ReadMacroNames("FADAL"), Names{"Home"});
+
+  MachineFields f = LoadMachineFields("FADAL");
+  f.RAPCODE = "G0";
+  SaveMachineSection("FADAL", f);
+  EXPECT_EQ(profile::GetString("\"FADAL\"", "RAPCODE", "", kMachineLibraryFile), "G0");
+  EXPECT_EQ(ReadLibrary().find("[FADAL]"), std::string::npos);  // no second section
+  // A name with a section of its own keeps it.
+  PutLibrary("[Machine Names]\r\nMachine1=Mill\r\n[Mill]\r\nMTYPE= 5\r\n[\"Mill\"]\r\nMTYPE= 2\r\n");
+  EXPECT_EQ(LoadMachineSettings("Mill").MTYPE, 5);
+}
+
+TEST_F(MachineLibraryTest, TypedNamesPickListedMachinesAsSectionsCompare) {
+  const Names names{"Fanuc Mill", "FADAL", "Lathe"};
+  struct Case {
+    const char* typed;
+    std::optional<std::size_t> found;
+  } cases[] = {{"FADAL", 1}, {"fadal", 1}, {"  Lathe ", 2}, {"FADALc", std::nullopt},
+               {"", std::nullopt}, {"Fanuc", std::nullopt}, {"\"FADAL\"", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(FindListedMachine(names, c.typed), c.found);
+  }
 }
 
 TEST_F(MachineLibraryTest, SettingsAreReadAsSixteenBitNumbersAndCutTexts) {

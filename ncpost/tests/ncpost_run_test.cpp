@@ -105,6 +105,19 @@ TEST_F(NcpostRun, UnknownMachinePostsWithDefaultsAndWarns) {
   EXPECT_NE(Get("err.txt").find("\"Lathe\" is not in the library"), std::string::npos);
 }
 
+// A library that holds a name in double quotes: the listed name posts with
+// the machine's own settings (incremental, I/J arcs), without a warning.
+TEST_F(NcpostRun, QuotedMachineNamePostsItsOwnSettings) {
+  Put("WPOSTS.INI",
+      "[Machine Names]\r\nMachine1=\"FADAL\"\r\n[\"FADAL\"]\r\nABSINC= 2\r\nARCTYPE= 1\r\nSEQOUT= 0\r\n");
+  Put("NCCODE.DAT", "0 1 0 0 0\r\n3 0 1 0 4 0 0\r\n");
+  EXPECT_EQ(Run("WPOSTS.INI FADAL NCCODE.DAT"), 0);
+  const std::string out = Get("out.txt");
+  EXPECT_EQ(out.rfind("G91\r\n", 0), 0u) << out;
+  EXPECT_NE(out.find("I-1.0J0.0"), std::string::npos) << out;
+  EXPECT_EQ(Get("err.txt"), "");
+}
+
 TEST_F(NcpostRun, UsageAndFileErrors) {
   Put("NCCODE.DAT", "0 1 2 3 0\r\n");
   EXPECT_EQ(Run("WPOSTS.INI Mill"), 1);

@@ -83,10 +83,8 @@ int main(int argc, char** argv) {
   }
   const std::string libraryFile = library.string();
   const std::string& machine = args[1];
-  bool listed = false;
-  for (const std::string& name : qbx::ncpost::ListPostMachines(libraryFile)) {
-    if (name == machine) listed = true;
-  }
+  const bool listed =
+      qbx::ncpost::FindListedMachine(qbx::ncpost::ListPostMachines(libraryFile), machine).has_value();
   if (!listed) Error("warning: machine \"" + machine + "\" is not in the library; posting with the defaults");
 
   const qbx::ncpost::MachineSettings settings = qbx::ncpost::LoadMachineSettings(machine, libraryFile);

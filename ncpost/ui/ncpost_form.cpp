@@ -83,7 +83,7 @@ NcPostForm::NcPostForm(QWidget* parent) : QDialog(parent) {
   nameFrame->setObjectName(QStringLiteral("Frame3D1"));
   mname_ = new QComboBox(nameFrame);
   mname_->setObjectName(QStringLiteral("Mname"));
-  mname_->setEditable(true);  // a typed name posts with the library's defaults
+  mname_->setEditable(true);  // a typed name must be one of the library's
   mname_->setInsertPolicy(QComboBox::NoInsert);
   mname_->setCompleter(nullptr);
   (new QVBoxLayout(nameFrame))->addWidget(mname_);
@@ -167,6 +167,15 @@ void NcPostForm::SetCommandsEnabled(bool enabled) {
 void NcPostForm::Start() {
   if (posting_) return;
   const QString name = mname_->currentText();
+  // A name that is not in the library would post the defaults without a word.
+  if (!FindListedMachine(ListPostMachines(), name.toLatin1().toStdString())) {
+    shell::Prompt().Message(QStringLiteral("Machine \"%1\" is not defined; choose one from the list or "
+                                           "define it in Options > NC-Code Setup")
+                                .arg(name),
+                            shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    mname_->setFocus();
+    return;
+  }
   const MachineSettings settings = LoadMachineSettings(name.toLatin1().toStdString());
 
   // Settings the post cannot use: said before anything else is asked.

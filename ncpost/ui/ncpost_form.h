@@ -10,7 +10,8 @@
 // library again and selects the program's current machine.
 //
 // Start, step by step:
-// 1. The machine's settings are read; settings the post cannot use (a digit
+// 1. A machine name that is not in the library is refused with a message.
+//    The machine's settings are read; settings the post cannot use (a digit
 //    count or arc type out of range) are reported and nothing is posted.
 // 2. NCCODE.DAT is opened; when it cannot be, "Can't open NCCODE.DAT" is
 //    shown and nothing is posted.

@@ -458,6 +458,10 @@ std::optional<QString> NameProblem(const QString& name) {
   if (name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('='))) {
     return QStringLiteral("A machine name cannot hold \"]\" or \"=\".");
   }
+  const QString edges = QStringLiteral("\" \t");
+  if (edges.contains(name.front()) || edges.contains(name.back())) {
+    return QStringLiteral("A machine name cannot start or end with a double quote (\") or a blank.");
+  }
   if (name.startsWith(QLatin1String("Not Used"))) {
     return QStringLiteral("A machine name cannot start with \"Not Used\": that marks a free entry.");
   }
@@ -571,10 +575,6 @@ void PostSetForm::OkClicked() {
     if (refusedField_) refusedField_->setFocus();
     return;
   }
-  // Numbers checked above are written in the form the file reads back.
-  for (QLineEdit* field : {digl_, digr_, startSeq_, feedDigits_}) {
-    if (const std::optional<int> n = WholeNumber(field->text())) field->setText(NumberText(*n));
-  }
   std::vector<std::string> names;
   for (const QString& name : MachineNames()) names.push_back(Bytes(name));
   SaveMachineList(names);
@@ -583,7 +583,27 @@ void PostSetForm::OkClicked() {
   QDialog::accept();
 }
 
-void PostSetForm::CancelClicked() { QDialog::reject(); }
+void PostSetForm::CancelClicked() {
+  revertOnShow_ = true;
+  QDialog::reject();
+}
+
+void PostSetForm::RevertToFile() {
+  ListLibraryMachines();
+  const int opened = FindName(openedName_);
+  if (opened >= 0) mname_->setCurrentIndex(opened);
+  LoadMachineSection(mname_->count() > 0 ? mname_->currentText() : QString());
+  refusedField_ = nullptr;
+}
+
+void PostSetForm::showEvent(QShowEvent* event) {
+  if (revertOnShow_) {
+    revertOnShow_ = false;
+    RevertToFile();
+  }
+  openedName_ = mname_->currentText();
+  QDialog::showEvent(event);
+}
 
 void PostSetForm::HelpClicked() { shell::Help().DisplayTopic(kHelpContext); }
 

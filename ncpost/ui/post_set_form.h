@@ -6,7 +6,8 @@
 //
 // One editor serves the run: it is made at its first showing (the list and
 // the first machine's settings are read then) and only hidden by Ok and
-// Cancel, so later showings find the list and the fields as they were left.
+// Cancel. After Ok later showings find the list and the fields as they were
+// left; Cancel (and the close box, and Esc) reads them from the file again.
 //
 // Picking a machine from the list loads its settings. A typed name that is
 // not in the list is added to it when the name field is left (the fields keep
@@ -16,7 +17,9 @@
 //
 // Ok checks before it writes anything: the digit counts and the sequence
 // start of the frames the machine type uses are whole numbers in their
-// ranges, and the name is usable as a section name. A value of the file that
+// ranges, and the name is usable as a section name (no "]" or "=", no double
+// quote or blank at either end, which the profile reader would strip).
+// Numbers are written as typed. A value of the file that
 // the editor cannot show or the post cannot use is shown as its default and
 // marked (highlighted, the file's value in the tool tip) until it is changed.
 #include <QDialog>
@@ -88,7 +91,9 @@ class PostSetForm : public QDialog {
   // Checks the values (a refusal is shown and keeps the editor open), writes
   // the list and the section named by the name field, and hides the editor.
   void OkClicked();
-  // Hides the editor; nothing is written.
+  // Hides the editor; nothing is written, and every change since it was
+  // shown is dropped: at the next showing the list and the machine shown
+  // before are read from the file again (names added but never saved go).
   void CancelClicked();
   void HelpClicked();
 
@@ -98,9 +103,11 @@ class PostSetForm : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ListLibraryMachines();
+  void RevertToFile();
   void SetMark(QWidget* control, const QString& why);
   void ClearMark(QWidget* control);
   void ClearMarks();
@@ -136,6 +143,8 @@ class PostSetForm : public QDialog {
   QGroupBox* feedFrame_ = nullptr;
   QGroupBox* specialFrame_ = nullptr;
 
+  QString openedName_;  // the machine shown when the editor was shown
+  bool revertOnShow_ = false;  // left without Ok: read the file at the next show
   QPointer<QWidget> refusedField_;  // the field CheckValues found at fault
   bool committing_ = false;
 };

@@ -345,15 +345,35 @@ TEST_F(PlannerPrintingTest, LandscapeElementsAreTurned) {
 TEST_F(PlannerPrintingTest, PrintSetupChoosesThePaperOfLaterPrints) {
   Open();
   ReportSetup("3/1/2019", "3/1/2019", "Shape Format Test (portrait)");
-  prompter_.QueuePrintDialog(std::nullopt);  // cancelled: no change
+  prompter_.QueuePrintSetupDialog(std::nullopt);  // cancelled: no change
   commands_.printing->PrintSetupClick();
   Print();
   EXPECT_TRUE(RunTool("pdfinfo", {Pdf()}).contains("letter", Qt::CaseInsensitive));
+
+  // A5 landscape: the print dialog starts there and the job keeps it.
+  shell::PrintRequest a5;
+  a5.pageSize = QPageSize(QPageSize::A5);
+  a5.orientation = QPageLayout::Landscape;
+  prompter_.QueuePrintSetupDialog(a5);
+  commands_.printing->PrintSetupClick();
+  ASSERT_EQ(prompter_.CallsOf(ScriptedPrompter::Kind::PrintSetupDialog).size(), 2u);
+  Print();
+  const auto dialogs = prompter_.CallsOf(ScriptedPrompter::Kind::PrintDialog);
+  ASSERT_TRUE(dialogs.back().start.has_value());
+  EXPECT_EQ(dialogs.back().start->pageSize.id(), QPageSize::A5);
+  EXPECT_TRUE(RunTool("pdfinfo", {Pdf()}).contains("595 x 420 pts (A5)")) << RunTool("pdfinfo", {Pdf()}).toStdString();
+  // The next Print Setup starts at the choice.
+  prompter_.QueuePrintSetupDialog(std::nullopt);
+  commands_.printing->PrintSetupClick();
+  const auto setups = prompter_.CallsOf(ScriptedPrompter::Kind::PrintSetupDialog);
+  ASSERT_TRUE(setups.back().start.has_value());
+  EXPECT_EQ(setups.back().start->orientation, QPageLayout::Landscape);
+
+  // Paper chosen in the print dialog itself wins for that job.
   shell::PrintRequest a4;
   a4.pageSize = QPageSize(QPageSize::A4);
   prompter_.QueuePrintDialog(a4);
-  commands_.printing->PrintSetupClick();
-  Print();
+  commands_.printing->PrintReport();
   EXPECT_TRUE(RunTool("pdfinfo", {Pdf()}).contains("A4", Qt::CaseInsensitive));
 }
 

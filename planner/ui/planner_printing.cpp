@@ -66,7 +66,8 @@ void PlannerPrinting::ReportSetupClick() {
 }
 
 int PlannerPrinting::PrintReport() {
-  auto request = shell::Prompt().PrintDialog();
+  // The dialog starts at Print Setup's printer, paper and orientation.
+  auto request = shell::Prompt().PrintDialog(false, QString(), setup_ ? &*setup_ : nullptr);
   if (!request) return 0;
   calendar::CalendarLink& link = form_.Link();
   const auto& formats = link.PrintFormats();
@@ -87,12 +88,6 @@ int PlannerPrinting::PrintReport() {
   if (*data.startDate > *data.endDate) {
     Error(QStringLiteral("The start date is after the end date."));
     return 0;
-  }
-  if (setup_) {
-    if (request->printerName.isEmpty() && request->outputFile.isEmpty()) {
-      request->printerName = setup_->printerName;
-    }
-    if (!request->pageSize.isValid()) request->pageSize = setup_->pageSize;
   }
   const calendar::PrintFormat format = formats[index];
   const auto dates = calendar::ReportDates(*data.startDate, *data.endDate, format);
@@ -209,6 +204,7 @@ bool PlannerPrinting::RunPreviewDialog(const PreviewRequest& request) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   if (setup_ && setup_->pageSize.isValid()) printer.setPageSize(setup_->pageSize);
+  if (setup_) printer.setPageOrientation(setup_->orientation);
   auto* widget = new QPrintPreviewWidget(&printer, &dialog);
   connect(widget, &QPrintPreviewWidget::paintRequested, &dialog, [&](QPrinter* target) {
     QPainter painter(target);
@@ -235,8 +231,11 @@ bool PlannerPrinting::RunPreviewDialog(const PreviewRequest& request) {
 }
 
 void PlannerPrinting::PrintSetupClick() {
-  // The printer dialog chooses the printer and the paper later prints use.
-  if (auto request = shell::Prompt().PrintDialog()) setup_ = std::move(request);
+  // The page setup chooses the printer, paper and orientation later prints
+  // and the preview use.
+  if (auto request = shell::Prompt().PrintSetupDialog(setup_ ? *setup_ : shell::PrintRequest{})) {
+    setup_ = std::move(request);
+  }
 }
 
 void PlannerPrinting::LoadPrintFormats() {

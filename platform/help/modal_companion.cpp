@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -112,6 +113,28 @@ QRect PlaceBeside(const QRect& dialog, QSize size, const QRect& available, int m
     return {std::min(dialog.right() + 1, available.right() + 1 - width), top, width, height};
   }
   return {std::max(dialog.left() - width, available.left()), top, width, height};
+}
+
+QRect PlaceCentred(QSize size, const QRect& available) {
+  size = size.boundedTo(available.size());
+  return {available.left() + (available.width() - size.width()) / 2,
+          available.top() + (available.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+void PlaceOnScreenAtFirstShow(QWidget* window) {
+  if (window->isVisible() || window->testAttribute(Qt::WA_Moved)) return;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->screen() != nullptr) {
+    screen = active->screen();
+  }
+  if (screen == nullptr) return;
+  // The frame is not known before the first showing: allow generously for
+  // its borders and title bar.
+  const int border = std::max(4, window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+  const QSize margins(2 * border, std::max(32, window->style()->pixelMetric(QStyle::PM_TitleBarHeight)) + 2 * border);
+  const QRect outer = PlaceCentred(window->size() + margins, screen->availableGeometry());
+  window->resize(outer.size() - margins);
+  window->move(outer.topLeft());
 }
 
 void TieToActiveModal(QWidget* window) {

@@ -23,4 +23,13 @@ void TieToActiveModal(QWidget* window);
 // minimumWidth); with no room on either side, at the side with more room.
 QRect PlaceBeside(const QRect& dialog, QSize size, const QRect& available, int minimumWidth);
 
+// Where a window's frame of the given size goes when nothing else places it:
+// centred in available, shrunk to fit it.
+QRect PlaceCentred(QSize size, const QRect& available);
+
+// At the first showing of a window that nothing has placed yet (not tied
+// beside a dialog, not moved): centred on its screen and whole on it, so no
+// part opens below the screen.
+void PlaceOnScreenAtFirstShow(QWidget* window);
+
 }  // namespace qbx::help

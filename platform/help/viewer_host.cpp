@@ -29,6 +29,7 @@ std::string KeyOf(const std::string& file) {
 void Present(QWidget* window) {
   // Asked for from a modal dialog: usable beside it while it waits.
   TieToActiveModal(window);
+  PlaceOnScreenAtFirstShow(window);
   if (window->isMinimized()) window->showNormal();
   window->show();
   window->raise();

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -763,28 +764,45 @@ void FrmMdi::Arrange(int code) {
     (sub->isMinimized() ? minimised : normal).push_back(sub);
   }
   const QRect area = mdi_->viewport()->rect();
+  // Minimised windows line up in rows along the bottom (Arrange Icons, and
+  // after tiling as the system does); tiled windows keep clear of that strip.
+  std::vector<QPoint> iconPlaces;
+  int strip = 0;
+  {
+    int x = 0, rowTop = 0, rowHeight = 0;
+    for (QMdiSubWindow* sub : minimised) {
+      const QSize size = sub->size();
+      if (x > 0 && x + size.width() > area.width()) {
+        x = 0;
+        rowTop += rowHeight;
+        rowHeight = 0;
+      }
+      iconPlaces.emplace_back(x, rowTop);
+      rowHeight = std::max(rowHeight, size.height());
+      x += size.width();
+    }
+    strip = rowTop + rowHeight;
+  }
   if (code == 1 || code == 2) {
+    const QRect tiles(0, 0, area.width(), std::max(1, area.height() - strip));
     const int n = static_cast<int>(normal.size());
     for (int i = 0; i < n; ++i) {
       QMdiSubWindow* sub = normal[i];
       if (sub->isMaximized()) sub->showNormal();
       if (code == 1) {  // one above the other, each as wide as the frame
-        const int h = area.height() / n;
-        sub->setGeometry(0, i * h, area.width(), h);
+        const int h = tiles.height() / n;
+        sub->setGeometry(0, i * h, tiles.width(), h);
       } else {          // side by side, each as high as the frame
-        const int w = area.width() / n;
-        sub->setGeometry(i * w, 0, w, area.height());
+        const int w = tiles.width() / n;
+        sub->setGeometry(i * w, 0, w, tiles.height());
       }
     }
   }
-  // Minimised windows line up along the bottom (Arrange Icons, and after
-  // tiling as the system does).
-  int x = 0;
-  for (QMdiSubWindow* sub : minimised) {
-    const QSize size = sub->size();
-    if (x > 0 && x + size.width() > area.width()) x = 0;
-    sub->move(x, area.height() - size.height());
-    x += size.width();
+  for (int i = 0; i < static_cast<int>(minimised.size()); ++i) {
+    QMdiSubWindow* sub = minimised[i];
+    sub->move(iconPlaces[static_cast<std::size_t>(i)].x(),
+              area.height() - strip + iconPlaces[static_cast<std::size_t>(i)].y());
+    sub->raise();  // never under a window that was tiled or moved over it
   }
 }
 

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QDir>
@@ -16,6 +15,8 @@
 #include <QStandardPaths>
 #include <QPrinter>
 #include <QWidget>
+
+#include "ui/font_picker.h"
 
 namespace qbx::shell {
 
@@ -160,15 +161,22 @@ std::optional<QString> QtPrompter::SaveFile(const QString& title, const QStringL
   return path;
 }
 
-std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable, const QString& title) {
+std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable, const QString& title,
+                                                   const PrintRequest* start) {
   QPrinter printer(QPrinter::HighResolution);
   // Printing to a PDF file is always offered; it is the choice made last, or
   // the only one when no printer is installed.
   if (!lastPdfFile_.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(!lastPdfFile_.isEmpty() ? lastPdfFile_ : DefaultPdfFile());
+  } else if (start != nullptr && !start->printerName.isEmpty()) {
+    printer.setPrinterName(start->printerName);
   } else if (!lastPrinter_.isEmpty()) {
     printer.setPrinterName(lastPrinter_);
+  }
+  if (start != nullptr) {
+    if (start->pageSize.isValid()) printer.setPageSize(start->pageSize);
+    printer.setPageOrientation(start->orientation);
   }
   QPrintDialog dialog(&printer, DialogParent());
   QAbstractPrintDialog::PrintDialogOptions options =
@@ -198,10 +206,7 @@ std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable, con
 }
 
 std::optional<QFont> QtPrompter::FontDialog(const QFont& initial) {
-  bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, initial, DialogParent());
-  if (!ok) return std::nullopt;
-  return font;
+  return FontPicker::Ask(initial, DialogParent());
 }
 
 std::optional<QColor> QtPrompter::ColorDialog(const QColor& initial) {
@@ -304,13 +309,21 @@ std::optional<QString> ScriptedPrompter::SaveFile(const QString& title, const QS
 }
 
 std::optional<PrintRequest> ScriptedPrompter::PrintDialog(bool selectionAvailable,
-                                                         const QString& title) {
+                                                         const QString& title,
+                                                         const PrintRequest* start) {
   Call call;
   call.kind = Kind::PrintDialog;
   call.text = title;
   call.selectionAvailable = selectionAvailable;
+  if (start != nullptr) call.start = *start;
   calls_.push_back(call);
-  return Take(prints_, [] { return std::optional<PrintRequest>(); });
+  std::optional<PrintRequest> answer = Take(prints_, [] { return std::optional<PrintRequest>(); });
+  // An answer that leaves the paper alone keeps what the dialog started at.
+  if (answer && start != nullptr && !answer->pageSize.isValid()) {
+    answer->pageSize = start->pageSize;
+    answer->orientation = start->orientation;
+  }
+  return answer;
 }
 
 std::optional<QFont> ScriptedPrompter::FontDialog(const QFont& initial) {
@@ -334,6 +347,7 @@ std::optional<PrintRequest> ScriptedPrompter::PrintSetupDialog(const PrintReques
   Call call;
   call.kind = Kind::PrintSetupDialog;
   call.text = current.printerName;
+  call.start = current;
   calls_.push_back(call);
   return Take(printSetups_, [] { return std::optional<PrintRequest>(); });
 }

@@ -64,9 +64,12 @@ class Prompter {
 
   // The printer dialog (no page range; printing to a PDF file offered): nullopt when
   // cancelled. With selectionAvailable the dialog offers its selection choice,
-  // taken at the start. A title replaces the dialog's own.
+  // taken at the start. A title replaces the dialog's own. With start (the
+  // choice of a printer setup) the dialog starts at its printer, paper and
+  // orientation, so they reach the job unless the user changes them.
   virtual std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
-                                                  const QString& title = QString()) = 0;
+                                                  const QString& title = QString(),
+                                                  const PrintRequest* start = nullptr) = 0;
 
   // The font dialog, starting at initial: nullopt when cancelled.
   virtual std::optional<QFont> FontDialog(const QFont& initial) = 0;
@@ -112,7 +115,8 @@ class QtPrompter : public Prompter {
   std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
                                   const QString& startPath) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
-                                          const QString& title = QString()) override;
+                                          const QString& title = QString(),
+                                          const PrintRequest* start = nullptr) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
   std::optional<QColor> ColorDialog(const QColor& initial) override;
   std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) override;
@@ -145,6 +149,7 @@ class ScriptedPrompter : public Prompter {
     QStringList filters;  // file dialogs
     QString startPath;    // file dialogs
     QFont font;           // font dialog: the font it starts from
+    std::optional<PrintRequest> start;  // printer dialog, printer setup: what it starts from
   };
 
   void QueueMessage(MessageAnswer answer) { messages_.push_back(answer); }
@@ -174,7 +179,8 @@ class ScriptedPrompter : public Prompter {
   std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
                                   const QString& startPath) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
-                                          const QString& title = QString()) override;
+                                          const QString& title = QString(),
+                                          const PrintRequest* start = nullptr) override;
   std::optional<QFont> FontDialog(const QFont& initial) override;
   std::optional<QColor> ColorDialog(const QColor& initial) override;
   std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) override;

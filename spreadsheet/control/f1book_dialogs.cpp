@@ -42,7 +42,13 @@ int F1Book::FormatAlignmentDlg() { return RunDialog<control::FormatAlignmentDlg>
 int F1Book::FormatFontDlg() { return RunDialog<control::FormatFontDlg>(); }
 int F1Book::FormatBorderDlg() { return RunDialog<control::FormatBorderDlg>(); }
 int F1Book::FormatPatternDlg() { return RunDialog<control::FormatPatternDlg>(); }
-int F1Book::FilePageSetupDlg() { return RunDialog<control::FilePageSetupDlg>(); }
+int F1Book::FilePageSetupDlg() {
+  // The paper of Print Setup; before one is chosen the narrower and shorter
+  // of the two usual defaults (A4 is narrower, Letter shorter).
+  const QSizeF paper = printSetup_.pageSize.isValid() ? printSetup_.pageSize.size(QPageSize::Inch)
+                                                      : QSizeF(8.27, 11.0);
+  return RunDialog<control::FilePageSetupDlg>(paper);
+}
 int F1Book::ColorPaletteDlg() { return RunDialog<control::ColorPaletteDlg>(); }
 
 int F1Book::FilePrintSetupDlg() {

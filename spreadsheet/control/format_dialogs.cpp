@@ -157,7 +157,8 @@ QString FormatPatternDlg::Apply() {
   return rc == kOk ? QString() : Why(book_, rc);
 }
 
-FilePageSetupDlg::FilePageSetupDlg(Book& b, const QString& title, QWidget* parent) : ControlDialog(b, "Page Setup", title, parent) {
+FilePageSetupDlg::FilePageSetupDlg(Book& b, QSizeF paper, const QString& title, QWidget* parent)
+    : ControlDialog(b, "Page Setup", title, parent), paper_(paper) {
   const PageSetup& p = b.Page();
   orientation_ = new QComboBox(this);
   orientation_->setObjectName("orientation");
@@ -204,6 +205,25 @@ QString FilePageSetupDlg::Apply() {
   double m[4];
   for (int i = 0; i < 4; ++i)
     if (!ParseNumber(margin_[i]->text().trimmed().toStdString(), m[i]) || m[i] < 0 || m[i] > 10) return "Margins are 0 to 10 inches.";
+  // Margins that leave no room on the paper would print nothing at all.
+  const bool landscape = orientation_->currentIndex() == 1;
+  const double across = landscape ? paper_.height() : paper_.width();
+  const double down = landscape ? paper_.width() : paper_.height();
+  struct Pair {
+    int first, second;
+    const char* names;
+    double room;
+    const char* direction;
+  };
+  for (const Pair& pair : {Pair{0, 1, "Left margin and Right margin", across, "wide"},
+                           Pair{2, 3, "Top margin and Bottom margin", down, "high"}}) {
+    if (m[pair.first] + m[pair.second] <= pair.room - kLeastPrintable) continue;
+    margin_[pair.second]->setFocus();
+    margin_[pair.second]->selectAll();
+    return QStringLiteral("%1 leave less than %2 in to print on a page %3 in %4: together they must be under %5 in.")
+        .arg(QString::fromLatin1(pair.names), QString::number(kLeastPrintable), QString::number(pair.room),
+             QString::fromLatin1(pair.direction), QString::number(pair.room - kLeastPrintable));
+  }
   PageSetup& p = book_.Page();
   p.landscape = orientation_->currentIndex() == 1;
   p.leftMargin = m[0];

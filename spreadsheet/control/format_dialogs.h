@@ -1,6 +1,8 @@
 #pragma once
 // The sheet control's format dialogs for the selected cells: alignment, font,
 // border, pattern, and the page setup of the workbook.
+#include <QSizeF>
+
 #include "control_dialog.h"
 
 class QCheckBox;
@@ -65,10 +67,15 @@ class FormatPatternDlg : public ControlDialog {
 class FilePageSetupDlg : public ControlDialog {
   Q_OBJECT
  public:
-  FilePageSetupDlg(Book& b, const QString& title, QWidget* parent = nullptr);
+  // paper: the sheet's paper upright, in inches (the margins must leave
+  // room to print on it).
+  FilePageSetupDlg(Book& b, QSizeF paper, const QString& title, QWidget* parent = nullptr);
+  // The least room the margins must leave across and down the page.
+  static constexpr double kLeastPrintable = 1.0;
  protected:
   QString Apply() override;
  private:
+  QSizeF paper_;
   QComboBox* orientation_;
   QLineEdit* margin_[4];  // left, right, top, bottom (inches)
   QSpinBox* scale_;

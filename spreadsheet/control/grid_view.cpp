@@ -607,6 +607,11 @@ bool GridView::OpenDropDown(int index) {
   if (!ParseRangeText(o.linkedCell, cell) || !ParseRangeText(o.itemRange, items)) return false;
   Book& b = owner_.book();
   const SheetData& s = b.Data(b.Sheet() - 1);
+  if (b.EnableProtection() && s.FormatAt(cell.r1, cell.c1).locked) {
+    // The linked cell cannot take the choice: said as the grid says it.
+    emit owner_.EntryRefused(kLockedCell, owner_.MessageOf(kLockedCell));
+    return true;
+  }
   if (dropList_) dropList_->close();
   auto* list = new DropDownPopup(this);
   for (int r = items.r1; r <= items.r2; ++r) {
@@ -621,6 +626,7 @@ bool GridView::OpenDropDown(int index) {
     Book& bk = owner_.book();
     int rc = bk.SetNumberRC(cell.r1, cell.c1, k);
     owner_.AfterChange(rc);
+    if (rc != kOk) emit owner_.EntryRefused(rc, owner_.MessageOf(rc));
   };
   connect(list, &QListWidget::itemClicked, this, choose);
   connect(list, &QListWidget::itemActivated, this, choose);
@@ -715,6 +721,7 @@ void GridView::mousePressEvent(QMouseEvent* e) {
         bool on = (v.IsLogical() || v.IsNumber()) && v.number != 0;
         int rc = b.SetLogicalRC(cell.r1, cell.c1, !on);
         if (rc == kOk) owner_.AfterChange(kOk);
+        else emit owner_.EntryRefused(rc, owner_.MessageOf(rc));
       }
       return;
     }

@@ -136,7 +136,10 @@ void PaintObject(QPainter& p, const Book& b, int sheetIndex, const DrawingObject
           p.drawLine(box.bottomLeft(), box.topRight());
         }
       }
-      p.drawText(r.adjusted(side + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(o.caption));
+      // A link to cells that were deleted shows as the error it is.
+      const bool lost = !o.linkedCell.empty() && !ParseRangeText(o.linkedCell, cell);
+      p.drawText(r.adjusted(side + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                 lost ? QStringLiteral("#REF!") : QString::fromStdString(o.caption));
       break;
     }
     case ObjectType::DropDown: {
@@ -148,7 +151,10 @@ void PaintObject(QPainter& p, const Book& b, int sheetIndex, const DrawingObject
       p.drawRect(arrow);
       // the chosen item: the linked cell holds its number in the item range
       Range cell, items;
-      if (ParseRangeText(o.linkedCell, cell) && ParseRangeText(o.itemRange, items)) {
+      if ((!o.linkedCell.empty() && !ParseRangeText(o.linkedCell, cell)) ||
+          (!o.itemRange.empty() && !ParseRangeText(o.itemRange, items))) {
+        p.drawText(r.adjusted(3, 0, -r.height(), 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("#REF!"));
+      } else if (ParseRangeText(o.linkedCell, cell) && ParseRangeText(o.itemRange, items)) {
         const Cell* c = b.Data(sheetIndex).Find(cell.r1, cell.c1);
         if (c && c->value.IsNumber()) {
           int k = static_cast<int>(c->value.number);

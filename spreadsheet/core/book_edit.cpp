@@ -1,7 +1,8 @@
 // Structural edits, copying, filling, moving, clearing, the internal clip
 // and sorting. Every edit that moves cells adjusts the references of every
-// formula of the workbook, the defined names, validation rules and print
-// ranges, and moves formats, heights and widths with their cells.
+// formula of the workbook, the defined names, validation rules, print ranges
+// and the cells drawing objects name, and moves formats, heights and widths
+// with their cells.
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -59,6 +60,13 @@ class StructureEditor {
           if (t.MapPoint(si, nr, nc)) kept[{nr, nc}] = AdjustKeptFormula(text, si, t, SheetIndexOfName());
         }
         s.keptFormulas.swap(kept);
+      }
+      // Drawing objects name cells as formulas do: a reference to cells that
+      // went reads "#REF!", and the object stops writing or listing.
+      for (DrawingObject& o : s.objects) {
+        for (std::string* ref : {&o.linkedCell, &o.itemRange, &o.sourceRange}) {
+          if (!ref->empty()) *ref = AdjustKeptFormula(*ref, si, t, SheetIndexOfName());
+        }
       }
       for (auto* area : {&s.printArea, &s.printTitles}) {
         if (!*area) continue;

@@ -283,6 +283,54 @@ namespace {
 // Formulas read from another program's workbook that the parser cannot read
 // are kept as text; they go with their cells and their references follow the
 // cells they name.
+// A check box linked to G2 and a drop-down linked to G3 listing H2:H4, a
+// chart of A1:A4: what they name after each edit.
+TEST(DrawingObjects, LinkedCellsAndRangesFollowTheirCells) {
+  struct Case {
+    const char* what;
+    std::function<int(Book&)> edit;
+    const char* box;
+    const char* list;
+    const char* items;
+    const char* chart;
+  };
+  const std::vector<Case> cases = {
+      {"a row inserted at the top", [](Book& b) { b.SetSelection(1, 1, 1, kMaxCol); return b.EditInsert(3); },
+       "G3", "G4", "H3:H5", "A2:A5"},
+      {"a row inserted below them", [](Book& b) { b.SetSelection(9, 1, 9, kMaxCol); return b.EditInsert(3); },
+       "G2", "G3", "H2:H4", "A1:A4"},
+      {"row 3 deleted", [](Book& b) { b.SetSelection(3, 1, 3, kMaxCol); return b.EditDelete(3); },
+       "G2", "#REF!", "H2:H3", "A1:A3"},
+      {"a column inserted before G", [](Book& b) { b.SetSelection(1, 7, kMaxRow, 7); return b.EditInsert(4); },
+       "H2", "H3", "I2:I4", "A1:A4"},
+      {"column G deleted", [](Book& b) { b.SetSelection(1, 7, kMaxRow, 7); return b.EditDelete(4); },
+       "#REF!", "#REF!", "G2:G4", "A1:A4"},
+      {"cells of column G moved down", [](Book& b) { b.SetSelection(1, 7, 1, 7); return b.EditInsert(1); },
+       "G3", "G4", "H2:H4", "A1:A4"},
+      {"G2:H4 moved to K10", [](Book& b) { return b.MoveRange(Range{2, 7, 4, 8}, 10, 11); },
+       "K10", "K11", "L10:L12", "A1:A4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book b;
+    SheetData& s = b.Data(0);
+    DrawingObject box, list, chart;
+    box.type = ObjectType::CheckBox;
+    box.linkedCell = "G2";
+    list.type = ObjectType::DropDown;
+    list.linkedCell = "G3";
+    list.itemRange = "H2:H4";
+    chart.type = ObjectType::Chart;
+    chart.sourceRange = "A1:A4";
+    s.objects = {box, list, chart};
+    ASSERT_EQ(c.edit(b), kOk);
+    EXPECT_EQ(s.objects[0].linkedCell, c.box);
+    EXPECT_EQ(s.objects[1].linkedCell, c.list);
+    EXPECT_EQ(s.objects[1].itemRange, c.items);
+    EXPECT_EQ(s.objects[2].sourceRange, c.chart);
+  }
+}
+
 TEST(KeptFormulas, FollowInsertsDeletesMovesAndSorts) {
   struct Case {
     const char* what;

@@ -220,7 +220,7 @@ void MainFrame::BuildMenus() {
 
   // Window.
   QMenu* window = menu(QStringLiteral("Window"), QStringLiteral("&Window"));
-  AddItem(window, QStringLiteral("WindowCascade"), QStringLiteral("&Cascade"), {}, [this] { area_->cascadeSubWindows(); });
+  AddItem(window, QStringLiteral("WindowCascade"), QStringLiteral("&Cascade"), {}, [this] { CascadeSubWindows(*area_); });
   AddItem(window, QStringLiteral("WindowTileHorizontal"), QStringLiteral("Tile &Horizontal"), {},
           [this] { TileSubWindows(*area_, TileDirection::OneAboveAnother); });
   AddItem(window, QStringLiteral("WindowTileVertical"), QStringLiteral("Tile &Vertical"), {},

@@ -80,6 +80,7 @@ void SpcChart::Open() {
     numbers_.chartTitle = sheet ? sheet->TableName() : std::string();
     spc::LoadControlFactors(numbers_.factors);
     window_ = new SpcChartWindow(*this);
+    shell::CenterOnScreen(window_);  // whole on the screen, wherever the frame stands
   }
   if (window_->isMinimized()) window_->showNormal();
   window_->show();

@@ -2,14 +2,48 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace spreadsheet::ui {
 
-void TileSubWindows(QMdiArea& area, TileDirection direction) {
+namespace {
+
+QList<QMdiSubWindow*> NormalWindows(QMdiArea& area) {
   QList<QMdiSubWindow*> windows;
   for (QMdiSubWindow* w : area.subWindowList(QMdiArea::CreationOrder)) {
     if (w->isVisible() && !w->isMinimized()) windows.append(w);
   }
+  return windows;
+}
+
+}  // namespace
+
+void CascadeSubWindows(QMdiArea& area) {
+  const QList<QMdiSubWindow*> windows = NormalWindows(area);
+  if (windows.isEmpty()) return;
+  const QRect whole = area.viewport()->rect();
+  const int step = std::max(8, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight,
+                                                                      nullptr, windows.front()));
+  const int n = static_cast<int>(windows.size());
+  const QSize size(std::max(whole.width() - step * (n - 1), whole.width() * 2 / 3),
+                   std::max(whole.height() - step * (n - 1), whole.height() * 2 / 3));
+  // Steps that would push a window past the area start again at the top.
+  const int room = std::max(1, std::min((whole.width() - size.width()) / step,
+                                        (whole.height() - size.height()) / step) + 1);
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow* w = windows[i];
+    if (w->isMaximized()) w->showNormal();
+    const int k = i % room;
+    w->setGeometry(QRect(QPoint(k * step, k * step), size));
+    w->raise();
+  }
+  area.setActiveSubWindow(windows.back());
+}
+
+void TileSubWindows(QMdiArea& area, TileDirection direction) {
+  const QList<QMdiSubWindow*> windows = NormalWindows(area);
   if (windows.isEmpty()) return;
   const QRect whole = area.viewport()->rect();
   const int n = static_cast<int>(windows.size());

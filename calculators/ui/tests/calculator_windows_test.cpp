@@ -258,6 +258,12 @@ TEST_F(CalculatorWindows, UnitConversionsFollowTheSelectedType) {
   TypeAndLeave(&form, "Text1", QString(), "Text2");
   EXPECT_EQ(Text(&form, "Text1"), QStringLiteral("0.0"));
   EXPECT_EQ(Text(&form, "Text2"), QStringLiteral("-17.777779"));
+  // A refused entry converts as the number it begins with (none: 0), so the
+  // other box never keeps a number of another conversion.
+  type->setCurrentIndex(0);
+  TypeAndLeave(&form, "Text1", QStringLiteral("abc"), "Text2");
+  EXPECT_EQ(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 1u);
+  EXPECT_EQ(Text(&form, "Text2"), QStringLiteral("0.0"));
 }
 
 TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {

@@ -86,8 +86,9 @@ CASES = [
     ("DrillGrid", ["Pang=30", "NholesX=4", "NholesY=3", "xstart=1", "Ystart=2"] + G83,
      grid(xs=1, ys=2, cols=4, rows=3, ang=30), 0.1, -0.5),
     ("DrillGrid", ["NholesX=5", "NholesY=1"] + DEEP, grid(cols=5, rows=1), 0.2, -1.25),
-    # Metric mode keeps the dialogs' inch defaults.
-    ("DrillGrid", ["--metric"], grid(), 0.1, -0.5),
+    # Metric mode: the drilling parameters show their metric defaults (the
+    # pattern keeps its own numbers).
+    ("DrillGrid", ["--metric"], grid(), 2.0, -10.0),
     ("DrillBC", [], bolt(), 0.1, -0.5),
     ("DrillBC", ["Nholes=7", "BC_Dia=3", "xcent=1", "Ycent=-1"] + G83,
      bolt(7, 3.0, xc=1, yc=-1), 0.1, -0.5),

@@ -18,7 +18,8 @@ through ncpost/tests/rs274/rs274_check.py. Then:
 
 An OD lathe profile with "OD" compensation is posted for a lathe and run in
 the XZ plane; with the nose radius added back in both axes the path is the
-profile. The drilling of selected points and arc centres is posted and run:
+profile. The same profile saved before any compensation was chosen and
+opened again is cut on size: the path is the profile itself. The drilling of selected points and arc centres is posted and run:
 rs274 executes the cycles, which must drill every hole at its X and Y to the
 depth from the R plane.
 
@@ -55,7 +56,7 @@ MILLS = [
     ("chords abs", {"ARCTYPE": 6}),
     ("chords inc", {"ARCTYPE": 6, "ABSINC": 2}),
 ]
-LATHE = {"MTYPE": 2, "LXFORMAT": 0, "ARCTYPE": 1}
+LATHE = {"MTYPE": 2, "LXFORMAT": 0, "ARCTYPE": 1, "FDIGITS": 4}  # the default 0.005 ipr feed
 ARC_TOLERANCE = 0.001   # chords, inch
 TOOL = 0.5              # tool diameter, inch
 STEP = 0.005
@@ -351,52 +352,70 @@ def mill_checks(geom_script, ncpost_run, work, failures):
     return count
 
 
-def lathe_check(geom_script, ncpost_run, work, failures):
+LATHE_PROFILE = [L((0, 0), (0, 0.4)), L((0, 0.4), (-0.1, 0.5)), L((-0.1, 0.5), (-1.0, 0.5)),
+                 A((-1.0, 0.6), 0.1, 180, 270), L((-1.1, 0.6), (-1.1, 0.9))]
+
+
+def lathe_cut(geom_script, ncpost_run, work, failures, name, steps, shift):
+    """Cuts the lathe profile after steps, posts it and checks in rs274's XZ
+    plane that, with shift (the nose radius of the compensation, 0 for none)
+    added back in both axes, the path is the profile."""
     # Drawing X is the lathe Z, drawing Y the lathe X (a radius).
-    profile = [L((0, 0), (0, 0.4)), L((0, 0.4), (-0.1, 0.5)), L((-0.1, 0.5), (-1.0, 0.5)),
-               A((-1.0, 0.6), 0.1, 180, 270), L((-1.1, 0.6), (-1.1, 0.9))]
     # The fillet runs from the diameter (at 270 degrees) up to the shoulder.
-    rows = entity_rows([profile])
+    profile = LATHE_PROFILE
     with open(os.path.join(work, "contour.ent"), "w", newline="") as f:
-        f.write(rows)
-    radius = 0.03125
-    out = run_script(geom_script, work, [
-        "folder " + work, "mode lathe inch", "append contour.ent",
-        "dialog ok TTD=%r Tfeed=5 Bod" % radius, "run mnutsettings",
-        "answer no", "click 0 0", "run cutall", "run mnutpost"])
+        f.write(entity_rows([profile]))
+    for script in steps[:-1]:
+        run_script(geom_script, work, script)
+    out = run_script(geom_script, work, steps[-1] + ["answer no", "click 0 0", "run cutall", "run mnutpost"])
     if "POST WINDOW" not in out:
-        failures.append("lathe: no NCCODE.DAT: %s" % out)
+        failures.append("%s: no NCCODE.DAT: %s" % (name, out))
         return 0
     run = post_and_run(ncpost_run, os.path.join(work, "NCCODE.DAT"), LATHE, False)
     if run.error:
-        failures.append("lathe: rs274: %s" % run.error)
+        failures.append("%s: rs274: %s" % (name, run.error))
         return 1
     target = LineString([p for e in profile for p in element_points(e)])
     on_path = []
     for m, start in path_moves(run.moves):
         if m.kind == "traverse":
             continue
-        # rs274 in XZ: end (x, y, z); the drawing point is (z, x), r added back.
-        s = (start[2] + radius, start[0] + radius)
+        # rs274 in XZ: end (x, y, z); the drawing point is (z, x), the shift added back.
+        s = (start[2] + shift, start[0] + shift)
         if m.kind == "arc":
-            centre = (m.centre[2] + radius, m.centre[0] + radius)
-            mm = rc.Move("arc", (m.end[2] + radius, m.end[0] + radius, 0), (centre[0], centre[1], 0),
+            centre = (m.centre[2] + shift, m.centre[0] + shift)
+            mm = rc.Move("arc", (m.end[2] + shift, m.end[0] + shift, 0), (centre[0], centre[1], 0),
                          m.turn, "XY", m.line)
         else:
-            mm = rc.Move("feed", (m.end[2] + radius, m.end[0] + radius, 0), None, 0, "XY", m.line)
+            mm = rc.Move("feed", (m.end[2] + shift, m.end[0] + shift, 0), None, 0, "XY", m.line)
         pts = sample_move(mm, s, STEP, STEP_ANGLE)
-        if math.dist(pts[0], (radius, radius)) < 1e-9 and mm.kind == "feed":
-            pts = pts[-1:]  # the move from the machine's start is no cut
+        if (math.dist(pts[0], (shift, shift)) < 1e-9 and mm.kind == "feed"
+                and target.distance(Point(pts[0])) > 0.0004):
+            pts = pts[-1:]  # the move from the machine's start, off the profile, is no cut
         far = [p for p in pts if target.distance(Point(p)) > 0.0004]
         if far:
-            failures.append("lathe: %d samples off the profile, e.g. (%.5f, %.5f): %s"
-                            % (len(far), far[0][0], far[0][1], m.line))
+            failures.append("%s: %d samples off the profile, e.g. (%.5f, %.5f): %s"
+                            % (name, len(far), far[0][0], far[0][1], m.line))
         on_path.extend(pts)
     path = LineString(on_path)
     missed = [c for c in target.coords if path.distance(Point(c)) > 0.0004]
     if missed:
-        failures.append("lathe: %d profile points not cut, e.g. %s" % (len(missed), missed[0]))
+        failures.append("%s: %d profile points not cut, e.g. %s" % (name, len(missed), missed[0]))
     return 1
+
+
+def lathe_check(geom_script, ncpost_run, work, failures):
+    radius = 0.03125
+    start = ["folder " + work, "mode lathe inch"]
+    # "OD" chosen in the settings: the path runs a nose radius off the profile.
+    count = lathe_cut(geom_script, ncpost_run, work, failures, "lathe OD", [
+        start + ["append contour.ent", "dialog ok TTD=%r Tfeed=5 Bod" % radius, "run mnutsettings"]],
+        radius)
+    # No compensation chosen, the drawing saved and opened again: on size.
+    count += lathe_cut(geom_script, ncpost_run, work, failures, "lathe reopened", [
+        start + ["append contour.ent", "save part.qbg"],
+        start + ["open part.qbg"]], 0.0)
+    return count
 
 
 def drill_check(geom_script, ncpost_run, work, failures):

@@ -4,25 +4,34 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/command_registry.h"
 #include "core/help_service.h"
 #include "core/program_state.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/toolpath_dialogs.h"
 #include "geometry/core/waits.h"
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/painter_target.h"
@@ -39,6 +48,22 @@ bool IsViewOrHelpEntry(const QString& name) {
 }
 
 constexpr double kPi = 3.14159265358979;
+
+// The window manager's stacking of the program's windows, bottom to top
+// (on the xcb platform under a window manager; read with xprop).
+std::vector<WId> Stacking() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  std::vector<WId> order;
+  if (!xprop.waitForFinished(5000)) return order;
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  const qsizetype hash = out.indexOf(QLatin1Char('#'));
+  if (hash < 0) return order;
+  for (const QString& id : out.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    order.push_back(static_cast<WId>(id.trimmed().toULongLong(nullptr, 16)));
+  }
+  return order;
+}
 
 Entity Make(int16_t kind, float x1, float y1, float r = 0, float x2 = 0, float y2 = 0,
             float a1 = 0, float a2 = 0, int16_t color = 0) {
@@ -308,6 +333,106 @@ TEST_F(GeomWindowTest, AnExitChosenDuringAWaitGoesOnOnceTheCommandHasUnwound) {
   EXPECT_EQ(exitsRun, 1) << "the exit is carried on once only";
   delete shown;
   shell::ClearExitHooks();
+}
+
+// The dialogs and tool windows the window's commands show belong to it (the
+// window system keeps them in front of it), a click on the drawing leaves
+// them reachable, and the program's exit still ends a command that waits on
+// the drilling dialog.
+TEST_F(GeomWindowTest, DialogsBelongToTheWindowAndNeverLockIt) {
+  RegisterGeometryOpeners();
+  ResetToolPathDialogs();
+  GeomWindow* shown = GeomWindow::ShowInstance();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+  const QString oldFolder = QDir::currentPath();
+  QTemporaryDir work;  // Generate writes NCCODE.DAT here
+  QDir::setCurrent(work.path());
+  // A stand-in for the post-processor window, shown without an owner as it is.
+  QPointer<QDialog> post;
+  shell::RegisterOpener(shell::kPostWindowOpener, [&post] {
+    if (post.isNull()) post = new QDialog;
+    post->show();
+  });
+  auto owned = [shown](QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), shown) << w->objectName().toStdString();
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), shown->windowHandle());
+  };
+  auto clickDrawing = [shown] {
+    QTest::mouseClick(shown->Picture(), Qt::LeftButton, {}, QPoint(40, 40));
+    QApplication::processEvents();
+  };
+
+  bool settingsSeen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->objectName(), QStringLiteral("Tpathset"));
+    owned(d);
+    clickDrawing();
+    EXPECT_TRUE(d->isVisible());
+    settingsSeen = true;
+    d->reject();
+  });
+  EXPECT_TRUE(shown->Trigger(QStringLiteral("mnutsettings")));
+  EXPECT_TRUE(settingsSeen);
+
+  int exitsRun = 0;
+  bool firstAllowed = true;
+  bool drillSeen = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* d = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->objectName() == QStringLiteral("DrillSEL")) d = w;
+    }
+    owned(d);
+    clickDrawing();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(shown->CommandRunning());
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+      // Under a window manager a click raises the window clicked: the
+      // dialog must stay above it.
+      shown->raise();
+      shown->activateWindow();
+      QTest::qWait(300);
+      const std::vector<WId> order = Stacking();
+      ASSERT_FALSE(order.empty()) << "no stacking from the window manager (xprop, x11-utils)";
+      const auto at = [&order](const QWidget* w) { return std::find(order.begin(), order.end(), w->winId()) - order.begin(); };
+      EXPECT_GT(at(d), at(shown)) << "the dialog went behind the geometry window";
+      EXPECT_LT(at(d), static_cast<std::ptrdiff_t>(order.size()));
+    }
+    drillSeen = true;
+    firstAllowed = shell::ExitHooksAllowExit([&exitsRun] { ++exitsRun; });
+    EXPECT_FALSE(d->isVisible()) << "the exit closes the dialog the command waits on";
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [shown] {
+    shown->CancelWait();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->objectName() == QStringLiteral("DrillSEL")) d->reject();
+    }
+  });
+  watchdog.start(5000);
+  EXPECT_TRUE(shown->Trigger(QStringLiteral("drillselected")));
+  watchdog.stop();
+  EXPECT_TRUE(drillSeen);
+  EXPECT_FALSE(firstAllowed);
+  for (int i = 0; i < 100 && exitsRun == 0; ++i) QTest::qWait(20);
+  EXPECT_EQ(exitsRun, 1) << "the exit did not go on after the drilling dialog";
+  EXPECT_FALSE(shown->CommandRunning());
+
+  EXPECT_TRUE(shown->Trigger(QStringLiteral("mnutpost")));
+  ASSERT_FALSE(post.isNull());
+  EXPECT_TRUE(post->isVisible());
+  owned(post);
+
+  delete shown;  // its dialogs go with it
+  EXPECT_TRUE(post.isNull());
+  QDir::setCurrent(oldFolder);
+  shell::ClearExitHooks();
+  shell::ClearOpeners();
 }
 
 TEST_F(GeomWindowTest, TheRubberLineIsAnOverlayGoneAfterEsc) {

@@ -355,7 +355,8 @@ TEST_F(PostWindowsTest, EachSettingRoundTripsThroughItsKey) {
       {"cw", "CWCODE", "G2", Type("CWcode", "G2"), Holds("CWcode", "G2")},
       {"ccw", "CCWCODE", "G3", Type("CCwcode", "G3"), Holds("CCwcode", "G3")},
       {"noseq", "SEQOUT", "0", Click("Bseq"), Checked("Bseq", false)},
-      {"start", "STARTSEQ", "5", Type("StartSeq", "+5"), Holds("StartSeq", " 5")},
+      {"start", "STARTSEQ", "+5", Type("StartSeq", "+5"), Holds("StartSeq", " 5")},
+      {"start 100", "STARTSEQ", "100", Type("StartSeq", "100"), Holds("StartSeq", " 100")},
       {"feed", "FDIGITS", "3", Type("FeedDigits", "3"), Holds("FeedDigits", " 3")},
       {"redundant", "REDUN", "1", Click("Bred"), Checked("Bred")},
   };
@@ -399,6 +400,7 @@ TEST_F(PostWindowsTest, EachSettingRoundTripsThroughItsKey) {
   std::ifstream in(dir_ / kMachineLibraryFile, std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(file.find("[lathe]\r\nMTYPE= 2\r\nFORMAT= 1\r\nABSINC= 1\r\nDIGL= 3\r\n"), std::string::npos);
+  EXPECT_NE(file.find("STARTSEQ=100\r\n"), std::string::npos);  // as typed
 }
 
 TEST_F(PostWindowsTest, PickingTypingAndDuplicateNames) {
@@ -474,6 +476,12 @@ TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
        "A machine name cannot hold \"]\" or \"=\".", "Mname"},
       {"equals", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("A=B"); },
        "A machine name cannot hold \"]\" or \"=\".", "Mname"},
+      // The profile reader strips quotes around a value: "FADAL" would list
+      // as FADAL and find no section.
+      {"quoted", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("\"FADAL\""); },
+       "A machine name cannot start or end with a double quote (\") or a blank.", "Mname"},
+      {"quote at the end", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("FADAL\""); },
+       "A machine name cannot start or end with a double quote (\") or a blank.", "Mname"},
       {"free mark", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("Not Used 2"); },
        "A machine name cannot start with \"Not Used\": that marks a free entry.", "Mname"},
       {"digl 0", Type("Digl", "0"), "Digits Left must be a whole number from 1 to 9.", "Digl"},
@@ -614,38 +622,61 @@ TEST_F(PostWindowsTest, UnusableFileValuesShowAsDefaultsAndAreMarked) {
 }
 
 TEST_F(PostWindowsTest, EditorIsOneInstanceShownModallyByItsCommand) {
-  Put(kMachineLibraryFile, "[Machine Names]\r\nNumber= 1\r\nMachine1=Mill A\r\n");
+  Put(kMachineLibraryFile,
+      "[Machine Names]\r\nNumber= 1\r\nMachine1=Mill A\r\n[Mill A]\r\nDIGR= 3\r\nRAPCODE=G0\r\n");
   shell::ClearOpeners();
   RegisterPostOpeners();
   const shell::Opener* opener = shell::FindOpener("mnuNCcodeSetup_Click");
   ASSERT_NE(opener, nullptr);
 
+  // Every way out but Ok drops what was typed, names added included: the
+  // next showing reads the file again.
+  const std::function<void(QWidget*)> leaves[] = {
+      [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click(); },
+      [](QWidget* w) { w->close(); },
+      [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); },
+  };
   ModalCloser closer(&prompter_);
-  closer.OnNext([](QWidget* w) {
-    ASSERT_EQ(w->objectName(), QStringLiteral("PostSetForm"));
-    w->findChild<QLineEdit*>(QStringLiteral("Digl"))->setText(QStringLiteral("6"));
-    w->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
-  });
-  (*opener)();
-  PostSetForm* first = PostSetForm::Existing();
-  ASSERT_NE(first, nullptr);
-  EXPECT_FALSE(first->isVisible());
-  EXPECT_EQ(Key("Mill A", "DIGL"), "<missing>");  // Cancel wrote nothing
+  auto showsTheFile = [](QWidget* w, const QStringList& names) {
+    EXPECT_EQ(static_cast<PostSetForm*>(w)->MachineNames(), names);
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("Mname"))->currentText(), QStringLiteral("Mill A"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Digr"))->text(), QStringLiteral(" 3"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("RapCode"))->text(), QStringLiteral("G0"));
+  };
+  PostSetForm* first = nullptr;
+  for (const auto& leave : leaves) {
+    closer.OnNext([&](QWidget* w) {
+      ASSERT_EQ(w->objectName(), QStringLiteral("PostSetForm"));
+      showsTheFile(w, QStringList{"Mill A"});
+      auto* name = w->findChild<QComboBox*>(QStringLiteral("Mname"));
+      name->setEditText(QStringLiteral("Extra"));
+      static_cast<PostSetForm*>(w)->CommitName();
+      w->findChild<QLineEdit*>(QStringLiteral("Digr"))->setText(QStringLiteral("2"));
+      w->findChild<QLineEdit*>(QStringLiteral("RapCode"))->setText(QStringLiteral("G00"));
+      leave(w);
+    });
+    (*opener)();
+    if (first == nullptr) first = PostSetForm::Existing();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PostSetForm::Existing(), first);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(Key("Mill A", "DIGR"), "3");  // nothing written
+    EXPECT_EQ(Key("Machine Names", "Machine2"), "<missing>");
+  }
 
-  // Shown again: the same editor, as it was left; the file is not read again.
-  Put(kMachineLibraryFile, "[Machine Names]\r\nNumber= 2\r\nMachine1=Mill A\r\nMachine2=B\r\n");
-  QString digl;
-  closer.OnNext([&digl](QWidget* w) {
-    digl = w->findChild<QLineEdit*>(QStringLiteral("Digl"))->text();
+  // A later Ok writes the file's values, not the cancelled ones.
+  Put(kMachineLibraryFile,
+      "[Machine Names]\r\nNumber= 2\r\nMachine1=Mill A\r\nMachine2=B\r\n"
+      "[Mill A]\r\nDIGR= 3\r\nRAPCODE=G0\r\n");
+  closer.OnNext([&](QWidget* w) {
+    showsTheFile(w, QStringList{"Mill A", "B"});
     w->findChild<QPushButton*>(QStringLiteral("OKbutton"))->click();
   });
   (*opener)();
-  EXPECT_EQ(PostSetForm::Existing(), first);
-  EXPECT_EQ(digl, QStringLiteral("6"));
-  EXPECT_EQ(first->MachineNames(), QStringList{"Mill A"});
-  EXPECT_EQ(Key("Mill A", "DIGL"), "6");
-  EXPECT_EQ(Key("Machine Names", "Number"), "1");
-  EXPECT_EQ(closer.Windows().size(), 2u);
+  EXPECT_EQ(Key("Mill A", "DIGR"), "3");
+  EXPECT_EQ(Key("Mill A", "RAPCODE"), "G0");
+  EXPECT_EQ(Key("Machine Names", "Number"), "2");
+  EXPECT_EQ(closer.Windows().size(), 4u);
   shell::ClearOpeners();
 }
 
@@ -752,7 +783,6 @@ TEST_F(PostWindowsTest, StartPostsNccodeDatToTheResultsWindow) {
       {"Incremental drill", "MTYPE= 1\r\nABSINC= 2\r\nFORMAT= 2\r\n", fixtures::kDrilling, "N10G91"},
       {"DXF", "MTYPE= 3\r\n", fixtures::kDxf, "  0"},
       {"Listing", "MTYPE= 4\r\n", fixtures::kDrilling, "#    MODE      X        Y        Z         F         XC       YC"},
-      {"Unknown machine", nullptr, fixtures::kRapidAndFeed, "N10G90"},
   };
   for (const EndToEndCase& c : cases) {
     SCOPED_TRACE(c.machine);
@@ -783,6 +813,58 @@ TEST_F(PostWindowsTest, StartPostsNccodeDatToTheResultsWindow) {
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(NcPostForm::Existing(), nullptr);
   }
+}
+
+// A library that holds a name in double quotes: the listed name posts the
+// machine's own settings, the program ncpost-run writes for it.
+TEST_F(PostWindowsTest, QuotedNameInTheLibraryPostsItsOwnSettings) {
+  Put(kMachineLibraryFile,
+      "[Machine Names]\r\nMachine1=\"FADAL\"\r\n[\"FADAL\"]\r\nABSINC= 2\r\nARCTYPE= 1\r\n");
+  Put("NCCODE.DAT", fixtures::kArcs);
+  ShowPostProcessor();
+  NcPostForm* form = NcPostForm::Existing();
+  ASSERT_EQ(Find<QComboBox>(form, "Mname")->currentText(), QStringLiteral("FADAL"));
+  ModalCloser closer(&prompter_);
+  form->Start();
+  ASSERT_EQ(closer.Results().size(), 1u);
+  const QString text = closer.Results()[0].text;
+  EXPECT_TRUE(text.startsWith(QStringLiteral("N10G91\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1Char('I')) && !text.contains(QLatin1Char('R'))) << text.toStdString();
+  MachineSettings own;
+  own.Absolute = 0;
+  own.ARCTYPE = 1;
+  EXPECT_EQ(text, Shown(RunPost(own, fixtures::kArcs).text));
+  EXPECT_TRUE(prompter_.Calls().empty());
+}
+
+// A name typed into the field that the library does not hold posts nothing.
+TEST_F(PostWindowsTest, TypedUnknownMachineIsRefusedByName) {
+  Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=FADAL\r\n[FADAL]\r\nABSINC= 2\r\n");
+  Put("NCCODE.DAT", fixtures::kRapidAndFeed);
+  for (const char* typed : {"FADALc", ""}) {
+    SCOPED_TRACE(typed);
+    prompter_.ClearCalls();
+    ShowPostProcessor();
+    NcPostForm* form = NcPostForm::Existing();
+    Find<QComboBox>(form, "Mname")->setEditText(QString::fromLatin1(typed));
+    ModalCloser closer(&prompter_);
+    form->Start();
+    EXPECT_TRUE(closer.Results().empty());
+    const auto messages = Messages(prompter_);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Machine \"%1\" is not defined; choose one from the list or "
+                                               "define it in Options > NC-Code Setup")
+                                    .arg(QString::fromLatin1(typed)));
+    EXPECT_EQ(NcPostForm::Existing(), form);  // still open to pick another
+    EXPECT_TRUE(form->isVisible());
+  }
+  // The same name in another case is the library's machine.
+  Find<QComboBox>(NcPostForm::Existing(), "Mname")->setEditText(QStringLiteral("fadal"));
+  ModalCloser closer(&prompter_);
+  prompter_.ClearCalls();
+  NcPostForm::Existing()->Start();
+  ASSERT_EQ(closer.Results().size(), 1u);
+  EXPECT_TRUE(closer.Results()[0].text.startsWith(QStringLiteral("N10G91\n")));
 }
 
 TEST_F(PostWindowsTest, ToolPathFileIsFoundInAnyCase) {

@@ -4,6 +4,7 @@
 #include "help/help_popup.h"
 #include "help/help_viewer.h"
 #include "help/html_help.h"
+#include "help/modal_companion.h"
 #include "help/viewer_host.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -107,6 +109,24 @@ TEST_F(ViewerHostTest, OneWindowPerHelpFileReusedAndClosedTogether) {
   QApplication::processEvents();
   EXPECT_TRUE(host_.Viewers().empty());
   EXPECT_NE(Context(sample_, 21), 0u);
+}
+
+// A viewer that nothing else places opens whole on the screen, shrunk to
+// fit a screen smaller than it.
+TEST_F(ViewerHostTest, AViewerOpensWholeOnTheScreen) {
+  Context(sample_ + ">Main", 14);
+  HelpViewer* viewer = host_.Viewers().at(0);
+  const QRect area = viewer->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(viewer->frameGeometry()));
+
+  struct Case {
+    QSize size;
+    QRect available;
+    QRect placed;
+  } cases[] = {{{400, 300}, {0, 0, 1000, 800}, {300, 250, 400, 300}},
+               {{920, 640}, {0, 20, 800, 600}, {0, 20, 800, 600}},
+               {{920, 300}, {100, 0, 800, 600}, {100, 150, 800, 300}}};
+  for (const Case& c : cases) EXPECT_EQ(PlaceCentred(c.size, c.available), c.placed);
 }
 
 TEST_F(ViewerHostTest, PagesOfTheRequest) {

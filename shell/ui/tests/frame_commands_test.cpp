@@ -291,6 +291,31 @@ TEST_F(FrameTest, WindowMenuTilesAndListsTheOpenWindows) {
   EXPECT_EQ(window->actions().size(), 7);
 }
 
+// A minimised window keeps a strip of its own at the bottom: tiling never
+// covers it, and it stays on top of the others.
+TEST_F(FrameTest, TilingLeavesMinimisedWindowsAStripAtTheBottom) {
+  StartFrame();
+  Frame().NewDocument();
+  Frame().NewDocument();
+  FrmNotePad* one = Frame().Document(1);
+  FrmNotePad* two = Frame().Document(2);
+  FrmNotePad* icon = Frame().Document(3);
+  icon->SubWindow()->showMinimized();
+  const int height = Frame().MdiArea()->viewport()->height();
+  for (const char* command : {"mnuWTile_Click", "mnutilevert_Click", "mnuWArrange_Click"}) {
+    SCOPED_TRACE(command);
+    Frame().RunEditorHandler(command, two);
+    const QRect iconPlace = icon->SubWindow()->geometry();
+    EXPECT_EQ(iconPlace.bottom(), height - 1);
+    for (FrmNotePad* doc : {one, two}) {
+      EXPECT_FALSE(doc->SubWindow()->geometry().intersects(iconPlace));
+      EXPECT_FALSE(doc->SubWindow()->isMinimized());
+    }
+    const QList<QMdiSubWindow*> stack = Frame().MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(stack.last(), icon->SubWindow());
+  }
+}
+
 TEST_F(FrameTest, GeometryMenuSetsLatheModeThenOpensThroughTheRegistry) {
   StartFrame();
   FrmNotePad* doc = Frame().Document(1);

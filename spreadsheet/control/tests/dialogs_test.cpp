@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 #include "f1book.h"
 #include "ui/prompter.h"
@@ -283,6 +284,67 @@ TEST(ControlDialogs, PaletteEntriesThroughTheColourRequestAndReset) {
   EXPECT_EQ(f.ColorPaletteDlg(), 0);
   EXPECT_EQ(b.PaletteEntry(5), standard5);
   EXPECT_NE(b.PaletteEntry(3), 0x563412u);
+}
+
+// Margins must leave room on the paper, across and down, in the orientation
+// chosen: the pair at fault is named and nothing changes.
+TEST(ControlDialogs, PageSetupRefusesMarginsThatLeaveNoRoomToPrint) {
+  qbx::shell::ScriptedPrompter prompter;
+  qbx::shell::PrompterOverride use(prompter);
+  F1Book f;
+  Book& b = f.book();
+  struct Case {
+    const char* what;
+    bool landscape;
+    const char* left;
+    const char* right;
+    const char* top;
+    const char* bottom;
+    const char* refusal;  // start of the message; empty: accepted
+  };
+  const Case cases[] = {
+      {"5 + 5 in across", false, "5", "5", "1", "1", "Left margin and Right margin leave less than 1 in"},
+      {"5 + 5.5 in down", false, "1", "1", "5", "5.5", "Top margin and Bottom margin leave less than 1 in"},
+      {"3 + 3 in across", false, "3", "3", "1", "1", ""},
+      {"4.5 + 4.5 in across letter turned", true, "4.5", "4.5", "1", "1", ""},
+      {"4.5 + 4.5 in down letter turned", true, "1", "1", "4.5", "4.5", "Top margin and Bottom margin"},
+  };
+  qbx::shell::PrintRequest letter;
+  letter.pageSize = QPageSize(QPageSize::Letter);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.landscape) {  // from here on the paper of Print Setup
+      prompter.QueuePrintSetupDialog(letter);
+      ASSERT_EQ(f.FilePrintSetupDlg(), 0);
+    }
+    b.Page().leftMargin = 0.75;
+    QString shown;
+    WithDialog([&](QDialog& d) {
+      d.findChild<QComboBox*>("orientation")->setCurrentIndex(c.landscape ? 1 : 0);
+      Type(d, "leftMargin", c.left);
+      Type(d, "rightMargin", c.right);
+      Type(d, "topMargin", c.top);
+      Type(d, "bottomMargin", c.bottom);
+      QTimer::singleShot(0, [&shown] {
+        if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          shown = m->text();
+          m->accept();
+        }
+      });
+      Click(d, "okButton");
+      if (d.isVisible()) Click(d, "cancelButton");
+    });
+    const int rc = f.FilePageSetupDlg();
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(rc, 0);
+      EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+      EXPECT_EQ(b.Page().leftMargin, std::stod(c.left));
+    } else {
+      EXPECT_EQ(rc, 23);
+      EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.refusal))) << shown.toStdString();
+      EXPECT_EQ(b.Page().leftMargin, 0.75);
+    }
+  }
 }
 
 TEST(ControlDialogs, PrintSetupKeepsPrinterAndPaper) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include <QApplication>
 #include <QListWidget>
@@ -115,6 +116,30 @@ TEST(DrawingObjects, CheckBoxTurnsItsLinkedCellOver) {
   EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(true));
   QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, in);
   EXPECT_EQ(s.book.book().ValueRC(2, 5), Value::Bool(false));
+}
+
+// On a protected sheet a check box or drop-down whose linked cell is locked
+// says so as the grid does, and changes nothing.
+TEST(DrawingObjects, LockedLinkedCellsAreRefusedWithTheGridsMessage) {
+  for (ObjectType type : {ObjectType::CheckBox, ObjectType::DropDown}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Shown s;
+    Book& b = s.book.book();
+    b.SetTextRC(1, 4, "Drill");
+    DrawingObject o;
+    o.type = type; o.x = 1500; o.y = 1500; o.width = 1800; o.height = 300;
+    o.linkedCell = "E2"; o.itemRange = "D1:D3";
+    s.book.AddObject(o);
+    s.book.ClearObjectSelection();
+    b.SetEnableProtection(true);  // every cell is locked by default
+    std::vector<QString> refused;
+    QObject::connect(&s.book, &F1Book::EntryRefused, [&refused](int, const QString& m) { refused.push_back(m); });
+    QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, s.Grid()->ObjectRect(s.book.Objects()[0]).center().toPoint());
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], s.book.MessageOf(kLockedCell));
+    EXPECT_EQ(s.Grid()->DropDownList(), nullptr);
+    EXPECT_TRUE(b.ValueRC(2, 5).IsEmpty());
+  }
 }
 
 // Places in twips at 100 %: one pixel is 15 twips.

@@ -366,6 +366,29 @@ TEST(Xlsx, DrawingObjectsComeBackExactly) {
   EXPECT_THROW(ReadXlsx(refused, MakeZip(list2)), FileError);
 }
 
+// A row inserted above linked objects: the saved workbook names the cells
+// the values moved to, as it does for validation rules.
+TEST(Xlsx, LinkedCellsAreSavedWhereTheirCellsMoved) {
+  Book b;
+  DrawingObject box;
+  box.type = ObjectType::CheckBox;
+  box.linkedCell = "G2";
+  DrawingObject list;
+  list.type = ObjectType::DropDown;
+  list.linkedCell = "G3";
+  list.itemRange = "H2:H4";
+  b.Data(0).objects = {box, list};
+  b.SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);
+  const std::string own = ReadZip(WriteXlsx(b)).at("customXml/qbxSettings.xml");
+  EXPECT_NE(own.find("linkedCell=\"G3\""), std::string::npos) << own;
+  EXPECT_NE(own.find("linkedCell=\"G4\" itemRange=\"H3:H5\""), std::string::npos) << own;
+  Book back;
+  ReadXlsx(back, WriteXlsx(b));
+  ASSERT_EQ(back.Data(0).objects.size(), 2u);
+  EXPECT_EQ(back.Data(0).objects[1].itemRange, "H3:H5");
+}
+
 }  // namespace
 }  // namespace sheet::files
 

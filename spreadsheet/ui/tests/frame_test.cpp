@@ -1,4 +1,6 @@
 // The frame: start-up, the menu tree and its commands, sheet naming, closing.
+#include <vector>
+
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -289,6 +291,24 @@ TEST_F(FrameTest, TheWindowMenuTilesBothWays) {
   Frame().Click("WindowTileVertical");
   EXPECT_EQ(first->geometry().height(), area.height());
   EXPECT_EQ(first->geometry().right() + 1, second->geometry().left());
+}
+
+TEST_F(FrameTest, CascadeKeepsTheSheetsAtAUsableSize) {
+  std::vector<SheetWindow*> sheets{Sheet(), Frame().NewSheet(), Frame().NewSheet()};
+  const QRect area = Frame().Area()->viewport()->rect();
+  Frame().Click("WindowCascade");
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QRect r = sheets[i]->geometry();
+    EXPECT_GE(r.width(), area.width() * 2 / 3);
+    EXPECT_GE(r.height(), area.height() * 2 / 3);
+    EXPECT_TRUE(area.contains(r));
+    if (i > 0) {
+      EXPECT_GT(r.top(), sheets[i - 1]->geometry().top());
+      EXPECT_GT(r.left(), sheets[i - 1]->geometry().left());
+    }
+  }
+  EXPECT_EQ(Frame().Area()->activeSubWindow(), sheets.back());
 }
 
 TEST_F(FrameTest, ColorPaletteRefreshesTheSwatchesEvenAfterCancel) {
