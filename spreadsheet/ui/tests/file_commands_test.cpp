@@ -61,13 +61,81 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadIsReportedAndItsWindowDropped) {
   f.write("PK\x03\x04 not really a zip");
   f.close();
   Frame().OpenSheet(path);
-  EXPECT_EQ(Messages(), QStringList{"Unable to load " + path});
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_EQ(said[0].section('\n', 0, 0), "Unable to load " + path);
+  EXPECT_FALSE(said[0].section('\n', 1).isEmpty()) << "the reader's reason";
   EXPECT_EQ(Frame().Sheets().size(), 1);
   // A cancelled open dialog says nothing and opens nothing.
   prompter_.QueueOpenFile(std::nullopt);
   Frame().Click("FileOpen");
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(Frame().Sheets().size(), 1);
+}
+
+// Mended: a picture or an older binary workbook opened as tab text full of
+// junk, and the next Save or the save on close wrote it over as text.
+TEST_F(FileCommandsTest, FilesThatAreNeitherWorkbookNorTextAreRefusedAndKept) {
+  const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+  const QByteArray oldXls("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0\0\0", 12);
+  const struct { const char* name; QByteArray bytes; const char* reason; } cases[] = {
+      {"part.xlsx", png, "not a workbook"},
+      {"customer.xls", oldXls, "not a workbook"},
+      {"PART.XLS", QByteArray("1\t2\r\n3\t4\r\n"), "not a workbook"},  // text, yet named a workbook
+      {"list.csv", png, "binary"},
+      {"notes.txt", QByteArray("1,2\r\n3,\x0c" "4\r\n"), "binary"},  // one stray form feed
+      {"noext", oldXls, "binary"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(c.name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    const int before = static_cast<int>(Frame().Sheets().size());
+    Frame().OpenSheet(path);
+    const QStringList said = Messages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].section('\n', 0, 0), "Unable to load " + path);
+    EXPECT_TRUE(said[0].section('\n', 1).contains(c.reason)) << said[0].toStdString();
+    EXPECT_EQ(Frame().Sheets().size(), before);
+    // Whatever is saved now, the file is not touched.
+    Book().SetNumberRC(1, 1, 1);
+    prompter_.QueueSaveFile(std::nullopt);
+    Frame().Click("FileSave");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.bytes);
+    f.close();
+  }
+  prompter_.QueueSaveFile(std::nullopt);
+  Frame().Click("FileExit");
+  for (const auto& c : cases) {
+    QFile f(Path(c.name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.bytes) << c.name;
+  }
+}
+
+TEST_F(FileCommandsTest, Utf8AndLatin1TextStillLoadInTheirOwnType) {
+  const struct { const char* name; QByteArray bytes; const char* tag; } cases[] = {
+      {"utf8.csv", QByteArray("Fl\xc3\xa4" "che,2.5\r\n"), "2"},
+      {"latin1.csv", QByteArray("Fl\xe4" "che,2.5\n"), "2"},
+      {"utf8.txt", QByteArray("Fl\xc3\xa4" "che\t2.5\r\n"), "3"},
+      {"latin1.txt", QByteArray("Fl\xe4" "che\t2.5\r"), "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile f(Path(c.name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    Frame().OpenSheet(Path(c.name));
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Book().Tag(), c.tag);
+    EXPECT_EQ(Book().TextRC(1, 1), "Fl\xc3\xa4" "che");
+    EXPECT_EQ(Book().NumberRC(1, 2), 2.5);
+  }
 }
 
 TEST_F(FileCommandsTest, SaveWritesBackToTheFileInItsOwnType) {

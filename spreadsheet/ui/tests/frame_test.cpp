@@ -67,7 +67,9 @@ TEST_F(FrameTest, AMissingCommandLineFileLeavesOneEmptySheet) {
   frame_ = std::make_unique<MainFrame>();
   const QString missing = Path("no such book.xlsx");
   frame_->Startup(missing);
-  EXPECT_EQ(Messages(), QStringList{"Unable to load " + missing});
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_EQ(said[0].section('\n', 0, 0), "Unable to load " + missing);
   ASSERT_EQ(Frame().Sheets().size(), 1);
   EXPECT_EQ(Sheet()->windowTitle(), "Sheet1");
 }
@@ -93,7 +95,9 @@ TEST_F(FrameTest, ACommandLinePathWithBlanksOpensThatFile) {
   ResetProgram();
   frame_ = std::make_unique<MainFrame>();
   frame_->Startup("\"" + path + "\"");
-  EXPECT_EQ(Messages(), QStringList{"Unable to load \"" + path + "\""});
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_EQ(said[0].section('\n', 0, 0), "Unable to load \"" + path + "\"");
 }
 
 TEST_F(FrameTest, TheMenuTreeIsAsDesigned) {
