@@ -307,11 +307,11 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     p.fillRect(r, QBrush(Bgr(f.patternFg), CellPatternStyle(f.pattern)));
     if (b.View().showGridLines) p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(192, 192, 192));
   }
-  if (!cell || (cell->value.IsEmpty() && !cell->formula)) return;
+  if (!cell || (cell->value.IsEmpty() && !cell->formula)) return;  // a kept formula's cell holds #NAME?
   const ViewSettings& v = b.View();
   QString text;
   QColor color = Bgr(f.font.color);
-  bool showFormula = v.showFormulas && cell->formula;
+  bool showFormula = v.showFormulas && (cell->formula || s.KeptFormula(row, col));
   if (showFormula) {
     text = "=" + QString::fromStdString(b.FormulaRC(row, col));
   } else {

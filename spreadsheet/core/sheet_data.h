@@ -31,10 +31,18 @@ struct SheetData {
   int row = 1, col = 1;
   std::vector<Range> selection{Range{}};
   std::optional<Range> printArea, printTitles;
-  // Formulas read from another program's file that the parser cannot read: the
-  // cell holds their last value; the text is written back unchanged until the
-  // cell is given new contents.
+  // Formulas read from another program's file with a function or syntax the
+  // engine lacks: the cell is a formula cell whose value is #NAME?, whatever
+  // the file cached; the text is written back unchanged (without a value, so
+  // that a program that has the function computes it) until the cell is given
+  // new contents.
   std::map<std::pair<int, int>, std::string> keptFormulas;
+
+  const std::string* KeptFormula(int r, int c) const {
+    if (keptFormulas.empty()) return nullptr;
+    auto it = keptFormulas.find({r, c});
+    return it == keptFormulas.end() ? nullptr : &it->second;
+  }
   // Drawing objects, back to front.
   std::vector<DrawingObject> objects;
 

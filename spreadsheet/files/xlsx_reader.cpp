@@ -8,6 +8,7 @@
 #include "drawing_reader.h"
 #include "file_type.h"
 #include "functions.h"
+#include "kept_formula.h"
 #include "sheet_data.h"
 #include "xlsx_codes.h"
 #include "xlsx_parts.h"
@@ -712,19 +713,21 @@ class Reader {
 
   void ApplyFormula(const PendingFormula& f) {
     SheetData& s = book_.Data(f.sheet);
-    std::string text = f.text;
     // Functions of newer programs are prefixed in the file.
-    for (size_t p; (p = text.find("_xlfn.")) != std::string::npos;) text.erase(p, 6);
+    const std::string text = KeptFormulaShownText(f.text);
     ParseResult p = ParseFormula(text, f.row, f.col, book_.Names());
     bool unknownFunction = false;
     if (p.formula)
       for (const Node& n : p.formula->nodes)
         if (n.kind == NodeKind::Func && n.fn == static_cast<uint16_t>(Fn::Unknown)) unknownFunction = true;
     if (!p.formula || unknownFunction) {
-      // A formula we cannot read is kept as its value (and its text for writing back).
-      Cell& cell = s.At(f.row, f.col);
-      cell.value = f.cached;
+      // A formula we cannot compute is kept as text for writing back. What
+      // the file cached is not shown: it would stand as a constant that never
+      // follows its cells. The cell says #NAME?, and so does every formula
+      // over it after the recalculation below.
+      s.At(f.row, f.col).value = Value::Err(ErrorValue::Name);
       s.keptFormulas[{f.row, f.col}] = f.text;
+      needsRecalc_ = true;
       return;
     }
     book_.SetSheet(f.sheet + 1);

@@ -343,14 +343,15 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
       const FormatPtr& format = cell->format ? cell->format : s.InheritedFormat(r, c);
       if (int x = styles.Xf(format)) w.writeAttribute("s", Int(x));
       const Value& val = cell->value;
-      const std::string* kept = nullptr;
-      if (!cell->formula && !s.keptFormulas.empty())
-        if (auto k = s.keptFormulas.find({r, c}); k != s.keptFormulas.end()) kept = &k->second;
-      if (cell->formula || kept) {
+      const std::string* kept = cell->formula ? nullptr : s.KeptFormula(r, c);
+      if (kept) {
+        // No value: a program that has the function computes it on opening.
+        w.writeTextElement("f", Q(*kept));
+      } else if (cell->formula) {
         if (val.IsText()) w.writeAttribute("t", "str");
         else if (val.IsLogical()) w.writeAttribute("t", "b");
         else if (val.IsError()) w.writeAttribute("t", "e");
-        w.writeTextElement("f", kept ? Q(*kept) : Q(FormulaText(*cell->formula, r, c, names)));
+        w.writeTextElement("f", Q(FormulaText(*cell->formula, r, c, names)));
         if (val.IsText()) w.writeTextElement("v", Q(val.text));
         else if (val.IsLogical()) w.writeTextElement("v", val.number != 0 ? "1" : "0");
         else if (val.IsError()) w.writeTextElement("v", Q(ErrorText(val.error)));
@@ -473,6 +474,10 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
   const CalcSettings& c = book.Calc();
   w.writeEmptyElement("calcPr");
   w.writeAttribute("calcId", "191029");
+  // Kept formulas carry no value: programs that can compute them should.
+  bool anyKept = false;
+  for (int i = 0; i < book.NumSheets(); ++i) anyKept |= !book.Data(i).keptFormulas.empty();
+  if (anyKept) w.writeAttribute("fullCalcOnLoad", "1");
   if (!c.automatic) w.writeAttribute("calcMode", "manual");
   if (c.iteration) w.writeAttribute("iterate", "1");
   w.writeAttribute("iterateCount", Int(c.maxIterations));

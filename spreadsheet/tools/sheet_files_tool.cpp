@@ -80,7 +80,7 @@ std::string Dump(Book& b) {
         if (!first) o += ",";
         first = false;
         o += Json(CellName(r, c)) + ":{\"value\":" + ValueJson(cell->value);
-        if (cell->formula) o += ",\"formula\":" + Json("=" + b.FormulaRC(r, c));
+        if (b.TypeRC(r, c) < 0) o += ",\"formula\":" + Json("=" + b.FormulaRC(r, c));
         o += ",\"text\":" + Json(b.TextRC(r, c));
         o += ",\"format\":" + FormatJson(b.FormatRC(r, c)) + "}";
       }

@@ -6,7 +6,11 @@ scripts/soffice-convert, whose profile recalculates every file on load):
 2. our workbook re-saved by LibreOffice's own writer is read by us with the
    same values, formulas and number formats;
 3. an openpyxl-written workbook of formulas only (no cached values):
-   LibreOffice's values equal ours after our reader loads the same file.
+   LibreOffice's values equal ours after our reader loads the same file;
+4. formulas with functions we lack, without cached values (openpyxl) and
+   with them (LibreOffice's re-save): we show their text and #NAME?, also in a
+   SUM over them; our re-save keeps the text, and LibreOffice computes the
+   true values from it.
 
     check_libreoffice.py SHEET_FILES_TOOL SOFFICE_CONVERT WORKDIR
 """
@@ -165,6 +169,42 @@ for i, f in enumerate(FORMULAS):
     b = theirs_f["sheets"][0]["cells"].get(ref, {}).get("value")
     if not same(a, b):
         failures.append(f"{f}: LibreOffice {b!r}, ours {a!r}")
+
+# --- 4: functions we lack -----------------------------------------------------
+FOREIGN = {"C1": ("=SUMPRODUCT(A1:A2,B1:B2)", 23), "C2": ('=COUNTIF(A1:B2,">2")', 3), "C3": ('=SUMIF(A1:A2,">1",B1:B2)', 9)}
+kw = openpyxl.Workbook()
+ks = kw.active
+ks["A1"], ks["A2"], ks["B1"], ks["B2"] = 2, 3, 4, 5
+for ref, (f, _) in FOREIGN.items():
+    ks[ref] = f
+ks["D1"] = "=ROUNDUP(A1/3,2)"
+ks["D2"] = "=SUM(C1:C3)"
+kept = work / "kept" / "kept.xlsx"
+kept.parent.mkdir()
+kw.save(kept)
+lo("xlsx:Calc MS Excel 2007 XML", work / "kept-lo", kept)
+for label, path in (("openpyxl, no cached values", kept), ("re-saved by LibreOffice, cached values", work / "kept-lo" / "kept.xlsx")):
+    cells = dump(path)["sheets"][0]["cells"]
+    for ref, (f, _) in list(FOREIGN.items()) + [("D2", ("=SUM(C1:C3)", None))]:
+        got = cells.get(ref, {})
+        if (got.get("formula"), got.get("value")) != (f, "#NAME?"):
+            failures.append(f"{label}, {ref}: {got.get('formula')!r} = {got.get('value')!r}, wanted {f!r} = '#NAME?'")
+    if not same(cells.get("D1", {}).get("value"), 0.67):
+        failures.append(f"{label}, D1: {cells.get('D1')!r}")
+ours_kept = work / "kept-ours" / "kept.xlsx"
+ours_kept.parent.mkdir()
+subprocess.run([tool, "convert", str(work / "kept-lo" / "kept.xlsx"), str(ours_kept), "1"], check=True)
+back = openpyxl.load_workbook(ours_kept).active
+for ref, (f, _) in FOREIGN.items():
+    if back[ref].value != f:
+        failures.append(f"our re-save, {ref}: openpyxl reads {back[ref].value!r}, wanted {f!r}")
+lo("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false", work / "kept-csv", ours_kept)
+computed = list(csv.reader(open(work / "kept-csv" / "kept.csv", encoding="utf-8", newline="")))
+for ref, (f, value) in FOREIGN.items():
+    row = int(ref[1:]) - 1
+    got = computed[row][2] if row < len(computed) and len(computed[row]) > 2 else ""
+    if got != str(value):
+        failures.append(f"our re-save, {ref} computed by LibreOffice: {got!r}, wanted {value}")
 
 if failures:
     print("\n".join(failures))

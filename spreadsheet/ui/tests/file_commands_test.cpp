@@ -1,9 +1,11 @@
 // The file commands and closing: nothing a user typed is lost.
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 
 #include "frame_fixture.h"
+#include "sheet_data.h"
 
 namespace spreadsheet::ui::test {
 namespace {
@@ -136,6 +138,43 @@ TEST_F(FileCommandsTest, Utf8AndLatin1TextStillLoadInTheirOwnType) {
     EXPECT_EQ(Book().TextRC(1, 1), "Fl\xc3\xa4" "che");
     EXPECT_EQ(Book().NumberRC(1, 2), 2.5);
   }
+}
+
+// Mended: a formula with a function the engine lacks opened as a blank or as
+// its cached number, shown as a constant and never recalculated.
+TEST_F(FileCommandsTest, FormulasTheEngineCannotComputeShowTheirTextAndNameError) {
+  const QString path = Path("foreign.xlsx");
+  {
+    sheet::control::F1Book other;
+    sheet::Book& b = other.book();
+    b.SetNumberRC(1, 1, 2);
+    b.SetNumberRC(2, 1, 3);
+    b.SetNumberRC(1, 2, 4);
+    b.SetNumberRC(2, 2, 5);
+    b.Data(0).At(1, 3).value = sheet::Value::Num(23);  // as another program cached it
+    b.Data(0).keptFormulas[{1, 3}] = "SUMPRODUCT(A1:A2,B1:B2)";
+    b.SetFormulaRC(2, 3, "=SUM(C1,A1)");
+    other.Write(path, 1);
+  }
+  Frame().OpenSheet(path);
+  ASSERT_TRUE(Messages().isEmpty());
+  SS().SetActiveCell(1, 3);
+  auto* entry = SS().findChild<QLineEdit*>("entry");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text(), "=SUMPRODUCT(A1:A2,B1:B2)");
+  const QString info = Sheet()->CellInformation(-1, -1);
+  EXPECT_TRUE(info.contains("\nFormula: SUMPRODUCT(A1:A2,B1:B2)\n")) << info.toStdString();
+  EXPECT_EQ(Book().TextRC(1, 3), "#NAME?");
+  EXPECT_EQ(Book().TextRC(2, 3), "#NAME?");
+  // A change and F9 do not bring a number back.
+  Book().SetNumberRC(1, 1, 10);
+  Frame().Click("EditRecalc");
+  EXPECT_EQ(Book().TextRC(1, 3), "#NAME?");
+  EXPECT_EQ(Book().TextRC(2, 3), "#NAME?");
+  // Typing over it replaces it.
+  Book().SetNumberRC(1, 3, 7);
+  EXPECT_EQ(Book().NumberRC(2, 3), 17);
+  EXPECT_GT(Book().TypeRC(1, 3), 0);
 }
 
 TEST_F(FileCommandsTest, SaveWritesBackToTheFileInItsOwnType) {
