@@ -207,6 +207,7 @@ class F1Book : public QWidget {
   int mousePointer_ = 0;
   int topRow_ = 1, leftCol_ = 1;
   int lastCode_ = 0;
+  QString printFailure_;  // why the last print failed, as the printer service tells it
   uint64_t clipSerial_ = 0;
   qbx::shell::PrintRequest printSetup_;
   int mode_ = 0;

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QMdiArea>
 
 #include "frame_fixture.h"
@@ -302,6 +303,43 @@ TEST_F(FileCommandsTest, PrintGoesThroughTheControlAndReportsItsCode) {
   prompter_.QueuePrintDialog(std::nullopt);
   Frame().Click("FilePrint");
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Mended: the print dialog's output file was dropped, so the system's printer
+// service made a native printer: no file, and with no printer a failure.
+TEST_F(FileCommandsTest, PrintToAFileWritesThePdfThroughTheSystemService) {
+  qbx::shell::SystemPrinterService system;
+  qbx::shell::PrinterServiceOverride useSystem{system};
+  Book().SetNumberRC(1, 1, 123.45);
+  const QString pdf = Path("out/sheet.pdf");
+  ASSERT_TRUE(QDir().mkpath(Path("out")));
+  qbx::shell::PrintRequest toFile;
+  toFile.outputFile = pdf;
+  prompter_.QueuePrintDialog(toFile);
+  Frame().Click("FilePrint");
+  EXPECT_TRUE(Messages().isEmpty());
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  EXPECT_EQ(info.exitCode(), 0);
+  EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:"));
+  QProcess text;
+  text.start("pdftotext", {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_TRUE(text.readAllStandardOutput().contains("123.45"));
+
+  // A folder that cannot be written (it does not exist): the program's words
+  // and the reason.
+  const QString nowhere = Path("no such folder/sheet.pdf");
+  toFile.outputFile = nowhere;
+  prompter_.QueuePrintDialog(toFile);
+  Frame().Click("FilePrint");
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_EQ(said[0].section('\n', 0, 0), "The printer could not print the sheet.");
+  EXPECT_TRUE(said[0].section('\n', 1).contains(nowhere)) << said[0].toStdString();
+  EXPECT_TRUE(said[0].section('\n', 1).contains("No such file")) << said[0].toStdString();
 }
 
 }  // namespace
