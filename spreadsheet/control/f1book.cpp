@@ -36,7 +36,7 @@ F1Book::F1Book(QWidget* parent) : QWidget(parent), book_(std::make_unique<Book>(
   bar->addWidget(refLabel_);
   bar->addWidget(entry_, 1);
   connect(entry_, &QLineEdit::returnPressed, this, [this] {
-    if (CommitEntry(entry_->text()) == kOk) grid_->setFocus();
+    if (EntryStored(CommitEntry(entry_->text()))) grid_->setFocus();
   });
   grid_ = new GridView(*this);
   grid_->setObjectName("grid");
@@ -292,16 +292,29 @@ int F1Book::CommitEntry(const QString& text) {
     emit EntryRefused(kBadFormula, "Formulas cannot be entered in this sheet.");
     return kBadFormula;
   }
+  const bool replacesFormula = book_->TypeRC(r, c) < 0;
   int rc = book_->SetEntryRC(r, c, t);
-  if (rc != kOk && rc != kCircularReference) {
+  if (!EntryStored(rc)) {
     lastCode_ = rc;
     emit EntryRefused(rc, MessageOf(rc));
     return rc;
   }
+  const QString circle = rc == kCircularReference ? MessageOf(rc) : QString();
   book_->SetModified(true);
   AfterChange(kOk);
+  if (rc == kCircularReference) {
+    // Its cells hold 0. Told once; later entries say nothing while it stands.
+    if (!circleTold_) {
+      circleTold_ = true;
+      emit CircularEntry(circle);
+    }
+  } else if (replacesFormula) {
+    circleTold_ = false;  // a circle can only be broken where a formula stood
+  }
   return rc;
 }
+
+bool F1Book::EntryStored(int code) { return code == kOk || code == kCircularReference; }
 
 bool F1Book::IsEditing() const { return grid_->Editing(); }
 

@@ -677,7 +677,7 @@ int GridView::EdgeRow(QPoint pt) const {
 
 void GridView::mousePressEvent(QMouseEvent* e) {
   setFocus();
-  if (editor_) { if (owner_.CommitEntry(EditorText()) != kOk) return; EndEditor(); }
+  if (editor_) { if (!F1Book::EntryStored(owner_.CommitEntry(EditorText()))) return; EndEditor(); }
   if (e->button() != Qt::LeftButton) return;
   Book& b = owner_.book();
   QPoint pt = e->position().toPoint();
@@ -993,7 +993,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
       case Qt::Key_Escape: owner_.CancelEditing(); return;
       case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab:
-        if (owner_.CommitEntry(EditorText()) != kOk) return;
+        if (!F1Book::EntryStored(owner_.CommitEntry(EditorText()))) return;
         EndEditor();
         if (e->key() == Qt::Key_Tab) MoveActive(0, 1, false); else MoveActive(1, 0, false);
         return;
