@@ -551,6 +551,10 @@ size_t Book::CellRecordCount() const {
 
 // ---- Settings ------------------------------------------------------------------
 
+uint32_t Book::DefaultPaletteEntry(int index) {
+  return index >= 1 && index <= 56 ? RgbToBgr(kDefaultPaletteRgb[index - 1]) : 0;
+}
+
 uint32_t Book::PaletteEntry(int index) const {
   if (index < 1 || index > 56) return 0;
   return palette_[index - 1];

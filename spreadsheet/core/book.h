@@ -183,6 +183,7 @@ class Book {
 
   // Palette: 56 entries (1..56), colours 0x00BBGGRR.
   uint32_t PaletteEntry(int index) const;
+  static uint32_t DefaultPaletteEntry(int index);  // a new workbook's entry (1..56)
   int SetPaletteEntry(int index, uint32_t color);
 
   // Validation rule of the active cell; setting applies to the selection.

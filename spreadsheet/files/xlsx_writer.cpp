@@ -110,21 +110,25 @@ class StyleTable {
     w.writeEmptyElement("cellStyle");
     w.writeAttribute("name", "Normal"); w.writeAttribute("xfId", "0"); w.writeAttribute("builtinId", "0");
     w.writeEndElement();
-    w.writeStartElement("colors");
-    w.writeStartElement("indexedColors");
-    // Entries 0..7 are fixed; the palette's entry e is index e + 7.
-    static const uint32_t kFixed[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
-    for (uint32_t bgr : kFixed) { w.writeEmptyElement("rgbColor"); w.writeAttribute("rgb", Q(ArgbText(bgr))); }
-    for (int e = 1; e <= 56; ++e) { w.writeEmptyElement("rgbColor"); w.writeAttribute("rgb", Q(ArgbText(book_.PaletteEntry(e)))); }
-    w.writeEndElement();
-    w.writeEndElement();
+    // The palette only when an entry was edited: other programs take a
+    // workbook's own indexed colours as a reason to drop the colours of cells.
+    bool edited = false;
+    for (int e = 1; e <= 56 && !edited; ++e) edited = book_.PaletteEntry(e) != Book::DefaultPaletteEntry(e);
+    if (edited) {
+      w.writeStartElement("colors");
+      w.writeStartElement("indexedColors");
+      // Entries 0..7 are fixed; the palette's entry e is index e + 7.
+      static const uint32_t kFixed[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+      for (uint32_t bgr : kFixed) { w.writeEmptyElement("rgbColor"); w.writeAttribute("rgb", Q(ArgbText(bgr))); }
+      for (int e = 1; e <= 56; ++e) { w.writeEmptyElement("rgbColor"); w.writeAttribute("rgb", Q(ArgbText(book_.PaletteEntry(e)))); }
+      w.writeEndElement();
+      w.writeEndElement();
+    }
     w.writeEndElement();
   }
 
-  // A colour element: the palette index when the colour is a palette entry, else RGB.
-  std::string ColorXml(const char* tag, uint32_t bgr) const {
-    for (int e = 1; e <= 56; ++e)
-      if (book_.PaletteEntry(e) == (bgr & 0xFFFFFF)) return std::string("<") + tag + " indexed=\"" + std::to_string(e + 7) + "\"/>";
+  // A colour element, always as RGB ("FFRRGGBB"): every reader shows it.
+  static std::string ColorXml(const char* tag, uint32_t bgr) {
     return std::string("<") + tag + " rgb=\"" + ArgbText(bgr) + "\"/>";
   }
 

@@ -15,6 +15,7 @@ import datetime
 import warnings
 
 import openpyxl
+from openpyxl.styles.colors import COLOR_INDEX
 from openpyxl.utils import column_index_from_string
 
 warnings.simplefilter("ignore")
@@ -50,7 +51,10 @@ PATTERNS = ["none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizon
             "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical", "lightDown", "lightUp",
             "lightGrid", "lightTrellis", "gray125", "gray0625"]
 
-check("palette", [p[-6:].upper() for p in palette[8:64]] if palette else None, ours["palette"])
+# The palette is written only when it differs from the default one.
+default_palette = [p[-6:].upper() for p in COLOR_INDEX[8:64]]
+check("palette", [p[-6:].upper() for p in palette[8:64]] if palette else default_palette, ours["palette"])
+check("palette written", palette is not None, ours["palette"] != default_palette)
 check("sheet names", wb.sheetnames, [s["name"] for s in ours["sheets"]])
 for sheet in ours["sheets"]:
     ws, wsv = wb[sheet["name"]], wbv[sheet["name"]]
@@ -76,7 +80,9 @@ for sheet in ours["sheets"]:
         check(where + " fill", PATTERNS.index(pattern) if pattern in PATTERNS else pattern, f["fill"]["pattern"])
         if f["fill"]["pattern"]:
             check(where + " fill colour", color(c.fill.fgColor, None), f["fill"]["fg"])
-            check(where + " fill indexed", c.fill.fgColor.type, "indexed" if f["fill"]["fg"] in ours["palette"] else "rgb")
+            # Every colour is written as RGB (other programs drop indexed ones); a
+            # palette colour is the RGB of our palette entry.
+            check(where + " fill colour type", c.fill.fgColor.type, "rgb")
         sides = [c.border.left, c.border.right, c.border.top, c.border.bottom]
         check(where + " borders", [[s.style or "", color(s.color, None) if s.style else None] for s in sides], f["border"])
         a = f["alignment"]

@@ -192,6 +192,24 @@ TEST(Xlsx, RoundTripKeepsTheModel) {
   EXPECT_EQ(r.NumberRC(1, 1), 241);
 }
 
+// Mended: every colour went out as an index into a palette that the file
+// always carried, and other programs dropped them all.
+TEST(Xlsx, ColoursAreRgbAndThePaletteIsWrittenOnlyWhenEdited) {
+  Book b;
+  b.SetPattern(1, Book::DefaultPaletteEntry(6), 0);  // yellow, a palette entry
+  std::string styles = ReadZip(WriteXlsx(b)).at("xl/styles.xml");
+  EXPECT_EQ(styles.find("indexed"), std::string::npos) << styles;
+  EXPECT_EQ(styles.find("indexedColors"), std::string::npos);
+  EXPECT_NE(styles.find("<fgColor rgb=\"FFFFFF00\"/>"), std::string::npos) << styles;
+  b.SetPaletteEntry(6, 0x00A0FF);  // orange in place of yellow
+  Book r;
+  const std::string again = WriteXlsx(b);
+  EXPECT_NE(ReadZip(again).at("xl/styles.xml").find("indexedColors"), std::string::npos);
+  ReadXlsx(r, again);
+  EXPECT_EQ(r.PaletteEntry(6), 0x00A0FFu);
+  EXPECT_EQ(r.FormatRC(1, 1).patternFg, Book::DefaultPaletteEntry(6));  // the cell keeps its own colour
+}
+
 TEST(Xlsx, WriteFileAndReadFileGoThroughTheDisk) {
   TempFolder dir;
   Book b;
