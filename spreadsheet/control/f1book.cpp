@@ -13,6 +13,7 @@
 #include <QTabBar>
 
 #include "grid_view.h"
+#include "sheet_data.h"
 
 namespace sheet::control {
 
@@ -70,9 +71,13 @@ void F1Book::SetShowTabs(bool on) {
 void F1Book::ReplaceBook(std::unique_ptr<Book> b) {
   book_ = std::move(b);
   selectedObjects_.clear();
-  topRow_ = leftCol_ = 1;
+  // The view as it was saved, so the active cell shows where it was. (No
+  // scrolling here: before the window has its size every cell counts as off
+  // the view.)
+  const SheetData& s = book_->Data(book_->Sheet() - 1);
+  topRow_ = s.topRow;
+  leftCol_ = s.leftCol;
   ViewChanged();
-  EnsureVisible(book_->Row(), book_->Col());
 }
 
 void F1Book::Read(const QString& path, int16_t& type) {
@@ -85,6 +90,9 @@ void F1Book::Read(const QString& path, int16_t& type) {
 void F1Book::Write(const QString& path, int16_t type) {
   files::FileType t;
   if (!files::FileTypeFromCode(type, t)) throw files::FileError("Unknown file type " + std::to_string(type) + ".");
+  SheetData& shown = book_->Data(book_->Sheet() - 1);  // the view goes with the workbook
+  shown.topRow = topRow_;
+  shown.leftCol = leftCol_;
   files::WriteFile(*book_, path.toStdString(), t);
 }
 

@@ -214,8 +214,8 @@ class F1Book : public QWidget {
   int mousePointer_ = 0;
   int topRow_ = 1, leftCol_ = 1;
   int lastCode_ = 0;
-  QString printFailure_;
-  bool circleTold_ = false;  // the user knows of the circle that still stands  // why the last print failed, as the printer service tells it
+  QString printFailure_;     // why the last print failed, as the printer service tells it
+  bool circleTold_ = false;  // the user knows of the circle that still stands
   uint64_t clipSerial_ = 0;
   qbx::shell::PrintRequest printSetup_;
   int mode_ = 0;

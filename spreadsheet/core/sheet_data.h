@@ -29,6 +29,7 @@ struct SheetData {
   std::map<int, int> rowHeights, colWidths;
   std::map<std::pair<int, int>, ValidationRule> validations;  // (row, col)
   int row = 1, col = 1;
+  int topRow = 1, leftCol = 1;  // the top-left cell of the view, as saved
   std::vector<Range> selection{Range{}};
   std::optional<Range> printArea, printTitles;
   // Formulas read from another program's file with a function or syntax the

@@ -537,6 +537,7 @@ class Reader {
           int z = x.AttrInt("zoomScale", 100);
           if (z >= 25 && z <= 400) v.scale = z;
         }
+        if (int r, c; x.Has("topLeftCell") && ParseCellRef(S(x.Attr("topLeftCell")), r, c)) { s.topRow = r; s.leftCol = c; }
         Children(x, [&](Xml& x) {
           if (x.Name() == u"selection" && x.Has("activeCell")) {
             int r, c;

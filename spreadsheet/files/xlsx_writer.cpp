@@ -284,6 +284,7 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   if (!v.showColHeading || !v.showRowHeading) w.writeAttribute("showRowColHeaders", "0");
   if (v.showFormulas) w.writeAttribute("showFormulas", "1");
   if (v.scale != 100) { w.writeAttribute("zoomScale", Int(v.scale)); w.writeAttribute("zoomScaleNormal", Int(v.scale)); }
+  if (s.topRow != 1 || s.leftCol != 1) w.writeAttribute("topLeftCell", Q(CellName(s.topRow, s.leftCol)));
   w.writeAttribute("workbookViewId", "0");
   w.writeEmptyElement("selection");
   w.writeAttribute("activeCell", Q(CellName(s.row, s.col)));

@@ -178,6 +178,19 @@ TEST_F(FileCommandsTest, FormulasTheEngineCannotComputeShowTheirTextAndNameError
   EXPECT_GT(Book().TypeRC(1, 3), 0);
 }
 
+TEST_F(FileCommandsTest, AWorkbookReopensWithItsViewAndActiveCell) {
+  const QString path = MakeBook("view.xlsx", 1);
+  Frame().OpenSheet(path);
+  SS().SetActiveCell(20, 1);
+  QApplication::processEvents();
+  const int top = SS().TopRow();  // A20 at the bottom of the window's view
+  Frame().Click("FileSave");
+  Frame().OpenSheet(path);
+  QApplication::processEvents();
+  EXPECT_EQ(Book().Row(), 20);
+  EXPECT_EQ(SS().TopRow(), top);
+}
+
 TEST_F(FileCommandsTest, SaveWritesBackToTheFileInItsOwnType) {
   const QString path = MakeBook("list.csv", 3);
   Frame().OpenSheet(path);
