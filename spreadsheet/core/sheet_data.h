@@ -27,6 +27,10 @@ struct SheetData {
   std::map<int, FormatPtr> rowFormats, colFormats;
   FormatPtr sheetFormat;  // null: the default
   std::map<int, int> rowHeights, colWidths;
+  int defaultRowHeight = 0;  // twips of a row without a height of its own; 0: Book::kDefaultRowHeight
+  // Merged ranges of another program's file: kept, moved with their cells and
+  // written back, though the grid draws their cells one by one.
+  std::vector<Range> merges;
   std::map<std::pair<int, int>, ValidationRule> validations;  // (row, col)
   int row = 1, col = 1;
   int topRow = 1, leftCol = 1;  // the top-left cell of the view, as saved

@@ -498,9 +498,11 @@ class Reader {
           }
           if (r > kMaxRow) throw FileError("Sheet \"" + s.name + "\" has cells beyond row 16384; the workbook is not loaded.");
           nextRow = r + 1;
-          if (x.AttrBool("customHeight", false) || x.AttrBool("hidden", false)) {
+          // A row's height, custom or as another program fitted it to its text.
+          if (x.Has("ht") || x.AttrBool("hidden", false)) {
             double ht = x.AttrBool("hidden", false) ? 0 : x.AttrNum("ht", Book::kDefaultRowHeight / 20.0);
-            s.rowHeights[r] = std::clamp(static_cast<int>(ht * 20 + 0.5), 0, 8192);
+            int twips = std::clamp(static_cast<int>(ht * 20 + 0.5), 0, 8192);
+            if (twips != (s.defaultRowHeight ? s.defaultRowHeight : Book::kDefaultRowHeight)) s.rowHeights[r] = twips;
           }
           if (x.AttrBool("customFormat", false)) if (auto f = Style(x.AttrInt("s", 0))) s.rowFormats[r] = f;
           int nextCol = 1;
@@ -551,6 +553,15 @@ class Reader {
           }
           x.Skip();
         });
+      });
+      else if (n == u"sheetFormatPr") {
+        const int twips = std::clamp(static_cast<int>(x.AttrNum("defaultRowHeight", Book::kDefaultRowHeight / 20.0) * 20 + 0.5), 20, 8192);
+        s.defaultRowHeight = twips == Book::kDefaultRowHeight ? 0 : twips;
+        x.Skip();
+      } else if (n == u"mergeCells") Children(x, [&](Xml& x) {
+        Range m;
+        if (x.Name() == u"mergeCell" && ParseRangeText(S(x.Attr("ref")), m) && (m.r1 != m.r2 || m.c1 != m.c2)) s.merges.push_back(m);
+        x.Skip();
       });
       else if (n == u"sheetProtection") { if (x.AttrBool("sheet", false)) book_.SetEnableProtection(true); x.Skip(); }
       else if (n == u"dataValidations") Children(x, [&](Xml& x) {

@@ -294,7 +294,7 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   w.writeEndElement();
   w.writeEndElement();
   w.writeEmptyElement("sheetFormatPr");
-  w.writeAttribute("defaultRowHeight", Num(Book::kDefaultRowHeight / 20.0));
+  w.writeAttribute("defaultRowHeight", Num((s.defaultRowHeight ? s.defaultRowHeight : Book::kDefaultRowHeight) / 20.0));
   // Columns: width and format, runs of equal columns joined.
   std::map<int, std::pair<int, int>> colInfo;  // col -> (width or -1, style)
   for (const auto& [c, wd] : s.colWidths) colInfo[c].first = wd, colInfo[c].second = 0;
@@ -383,6 +383,15 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
     w.writeAttribute("sheet", "1");
     w.writeAttribute("objects", "1");
     w.writeAttribute("scenarios", "1");
+  }
+  if (!s.merges.empty()) {
+    w.writeStartElement("mergeCells");
+    w.writeAttribute("count", Int(s.merges.size()));
+    for (const Range& m : s.merges) {
+      w.writeEmptyElement("mergeCell");
+      w.writeAttribute("ref", Q(RangeText(m)));
+    }
+    w.writeEndElement();
   }
   if (!s.validations.empty()) {
     w.writeStartElement("dataValidations");

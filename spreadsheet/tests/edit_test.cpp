@@ -37,6 +37,22 @@ TEST_F(ShopSheet, InsertRowsShiftsAndWidensReferences) {
   EXPECT_EQ(b.FormulaRC(8, 1), "SUM(A2:A6)");
 }
 
+// Merges of another program's file go with their cells and never come to
+// cover other cells: an edit that would cut or stretch one drops it.
+TEST_F(ShopSheet, MergesMoveWithTheirCellsOrGo) {
+  auto& merges = b.Data(0).merges;
+  merges = {Range{2, 2, 3, 3}, Range{10, 1, 10, 4}, Range{20, 5, 21, 5}};
+  b.SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);  // a row above all three
+  EXPECT_EQ(merges, (std::vector<Range>{Range{3, 2, 4, 3}, Range{11, 1, 11, 4}, Range{21, 5, 22, 5}}));
+  b.SetSelection(4, 1, 4, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);  // a row inside the first: it would stretch
+  EXPECT_EQ(merges, (std::vector<Range>{Range{12, 1, 12, 4}, Range{22, 5, 23, 5}}));
+  b.SetSelection(1, 2, kMaxRow, 2);
+  ASSERT_EQ(b.EditDelete(4), kOk);  // column B, inside the second: it would shrink
+  EXPECT_EQ(merges, (std::vector<Range>{Range{22, 4, 23, 4}}));
+}
+
 TEST_F(ShopSheet, DeleteRowsShrinksRangesAndMarksLostCells) {
   b.SetSelection(3, 1, 3, kMaxCol);
   ASSERT_EQ(b.EditDelete(3), kOk);

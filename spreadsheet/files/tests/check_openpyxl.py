@@ -144,6 +144,40 @@ else:
     objects = json.loads(out.stdout)["sheets"][0]["objects"]
     check("openpyxl's chart", [(o["type"], o["source"], o["place"][:2]) for o in objects], [(5, "B2:C9", [4800, 255])])
 
+# Row heights and merges of another program's file: a default row height, a
+# row fitted to its text (a height without customHeight, as other programs
+# write it), a custom one, and two merges. We read them, keep them through our
+# own save, and openpyxl reads them back from it.
+import re
+import zipfile
+hw = openpyxl.Workbook()
+hs = hw.active
+for r in range(1, 8):
+    hs.cell(row=r, column=1, value=r)
+hs.sheet_format.defaultRowHeight = 15
+hs.row_dimensions[3].height = 30
+hs.row_dimensions[5].height = 42
+hs.merge_cells("B2:C3")
+hs.merge_cells("E6:G6")
+hw.save(work / "heights-openpyxl.xlsx")
+heights = work / "heights.xlsx"
+with zipfile.ZipFile(work / "heights-openpyxl.xlsx") as src, zipfile.ZipFile(heights, "w", zipfile.ZIP_DEFLATED) as dst:
+    for item in src.infolist():
+        data = src.read(item.filename)
+        if item.filename == "xl/worksheets/sheet1.xml":  # row 3 fitted to its text, not set by hand
+            data = re.sub(rb'(<row r="3"[^>]*?) customHeight="1"', rb"\1", data)
+        dst.writestr(item, data)
+dumped = json.loads(subprocess.run([tool, "dump", str(heights)], capture_output=True, text=True, check=True).stdout)["sheets"][0]
+check("default row height read", dumped["default_row_height"], 15)
+check("row heights read", dumped["row_heights"], {"3": 30, "5": 42})
+check("merges read", dumped["merges"], ["B2:C3", "E6:G6"])
+ours_heights = work / "heights-ours.xlsx"
+subprocess.run([tool, "convert", str(heights), str(ours_heights), "1"], check=True)
+back = openpyxl.load_workbook(ours_heights).active
+check("default row height written", back.sheet_format.defaultRowHeight, 15)
+check("row heights written", (back.row_dimensions[3].height, back.row_dimensions[5].height), (30, 42))
+check("merges written", sorted(str(m) for m in back.merged_cells.ranges), ["B2:C3", "E6:G6"])
+
 if failures:
     print("\n".join(failures))
     print(f"files kept in {work}")
