@@ -389,7 +389,9 @@ class Reader {
     for (const PendingFormula& f : formulas_) ApplyFormula(f);
     book_.SetSheet(activeTab_ >= 0 && activeTab_ < static_cast<int>(sheets_.size()) ? activeTab_ + 1 : 1);
     book_.SetCalcSettings(wanted);
-    if (wanted.automatic && (needsRecalc_ || !allCached_)) book_.Recalc();
+    // Formulas over a kept formula say #NAME? at once, also in manual mode:
+    // what the file cached for them is a total this workbook cannot check.
+    if ((wanted.automatic && (needsRecalc_ || !allCached_)) || keptAny_) book_.Recalc();
     book_.SetModified(false);
   }
 
@@ -739,7 +741,7 @@ class Reader {
       // over it after the recalculation below.
       s.At(f.row, f.col).value = Value::Err(ErrorValue::Name);
       s.keptFormulas[{f.row, f.col}] = f.text;
-      needsRecalc_ = true;
+      keptAny_ = true;
       return;
     }
     book_.SetSheet(f.sheet + 1);
@@ -852,7 +854,7 @@ class Reader {
   Styles styles_;
   CalcSettings calc_;
   int activeTab_ = -1;
-  bool allCached_ = true, needsRecalc_ = false;
+  bool allCached_ = true, needsRecalc_ = false, keptAny_ = false;
 };
 
 }  // namespace

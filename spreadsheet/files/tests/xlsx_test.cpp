@@ -298,6 +298,23 @@ TEST(Xlsx, ReadsOtherProgramsCells) {
   EXPECT_EQ(parts.at("xl/worksheets/sheet1.xml").find("TEXTJOIN"), std::string::npos);
 }
 
+TEST(Xlsx, FormulasOverAKeptFormulaSayNameAlsoInManualMode) {
+  Book b;
+  CalcSettings manual;
+  manual.automatic = false;
+  b.SetCalcSettings(manual);
+  b.SetNumberRC(1, 1, 1);
+  b.SetFormulaRC(1, 2, "=A1+1");
+  b.Recalc();
+  ASSERT_EQ(b.NumberRC(1, 2), 2);  // cached as 2 in the file
+  b.Data(0).keptFormulas[{1, 1}] = "FOO(1)";
+  Book r;
+  ReadXlsx(r, WriteXlsx(b));
+  EXPECT_FALSE(r.Calc().automatic);
+  EXPECT_EQ(r.ValueRC(1, 1), Value::Err(ErrorValue::Name));
+  EXPECT_EQ(r.ValueRC(1, 2), Value::Err(ErrorValue::Name));
+}
+
 TEST(Xlsx, RefusesWhatItCannotReadFully) {
   std::string good = Package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
   std::string truncated = good.substr(0, good.size() / 2);
