@@ -72,6 +72,7 @@ struct ValidationRule {
 };
 
 struct SheetData;
+struct CellCopy;
 class Recalculator;
 class Evaluator;
 class StructureEditor;
@@ -265,6 +266,7 @@ class Book {
   int CheckWritableRange(const SheetData& s, const Range& r);
   int StoreFormula(SheetData& s, int row, int col, std::shared_ptr<const sheet::Formula> f);
   int StoreValue(SheetData& s, int row, int col, Value v);
+  void StoreCopy(SheetData& s, int row, int col, const CellCopy& copy, const Range& source);
   int StoreEntry(SheetData& s, int row, int col, std::string_view text, bool checkRules);
   void Changed(SheetData& s, int row, int col);
   int AfterChange();
