@@ -125,7 +125,7 @@ check("active sheet", wb.active.title, ours["sheets"][ours["active"] - 1]["name"
 
 # A chart written by openpyxl (a line chart of two columns, anchored at E2):
 # our reader finds it with its data range at its cell (default columns are
-# 1200 twips wide, rows 255 high).
+# 1200 twips wide; rows are 15 points, 300 twips, as openpyxl gives their default).
 from openpyxl.chart import LineChart, Reference
 cw = openpyxl.Workbook()
 cws = cw.active
@@ -142,7 +142,7 @@ if out.returncode:
     failures.append(f"our reader refused openpyxl's chart: {out.stderr}")
 else:
     objects = json.loads(out.stdout)["sheets"][0]["objects"]
-    check("openpyxl's chart", [(o["type"], o["source"], o["place"][:2]) for o in objects], [(5, "B2:C9", [4800, 255])])
+    check("openpyxl's chart", [(o["type"], o["source"], o["place"][:2]) for o in objects], [(5, "B2:C9", [4800, 300])])
 
 # Row heights and merges of another program's file: a default row height, a
 # row fitted to its text (a height without customHeight, as other programs
