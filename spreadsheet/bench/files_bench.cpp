@@ -1,7 +1,9 @@
 // Speed of the workbook and text files: a 100,000-cell workbook (10 % formulas)
-// saved and loaded, and 1,000,000 cells of CSV each way.
+// saved and loaded, another program's workbook of 100,000 numbers and 20,000
+// formulas loaded, recalculated and saved, and 1,000,000 cells of CSV each way.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -60,6 +62,34 @@ void BM_LoadWorkbook100k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadWorkbook100k)->Unit(benchmark::kMillisecond);
+
+// The workbook openpyxl writes with make_formula_book.py (beside this file):
+// made once into the temporary folder, or taken from QBX_FORMULA_BOOK.
+std::filesystem::path FormulaBook() {
+  if (const char* given = std::getenv("QBX_FORMULA_BOOK")) return given;
+  const auto path = std::filesystem::temp_directory_path() / "qbx_formula_book.xlsx";
+  if (!std::filesystem::exists(path)) {
+    const std::string command = "/usr/bin/python3 " QBX_BENCH_DIR "/make_formula_book.py '" + path.string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+  }
+  return path;
+}
+
+// File > Open, Recalc and Save of that workbook, to the disk and back.
+void BM_LoadRecalcSaveOpenpyxlBook(benchmark::State& state) {
+  const auto in = FormulaBook();
+  if (in.empty()) { state.SkipWithError("make_formula_book.py failed (python3-openpyxl)"); return; }
+  const auto out = std::filesystem::temp_directory_path() / "qbx_formula_book_saved.xlsx";
+  for (auto _ : state) {
+    sheet::files::FileType type;
+    auto b = sheet::files::ReadFile(in, type);
+    b->Recalc();
+    sheet::files::WriteFile(*b, out, sheet::files::FileType::Workbook);
+    benchmark::DoNotOptimize(b->NumberRC(5000, 21));
+  }
+  std::filesystem::remove(out);
+}
+BENCHMARK(BM_LoadRecalcSaveOpenpyxlBook)->Unit(benchmark::kMillisecond);
 
 // 10,000 rows by 100 columns of numbers and some text.
 std::unique_ptr<Book> MakeCsvBook() {

@@ -1,6 +1,8 @@
 #include "control_dialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +14,9 @@ namespace sheet::control {
 ControlDialog::ControlDialog(Book& book, const QString& caption, const QString& title, QWidget* parent)
     : QDialog(parent), book_(book) {
   setWindowTitle(title.isEmpty() ? caption : title + " - " + caption);
+  // Wide enough for the whole title beside the window's own buttons.
+  const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+  setMinimumWidth(titleFont.horizontalAdvance(windowTitle()) * 5 / 4 + 120);
   auto* outer = new QVBoxLayout(this);
   body_ = new QVBoxLayout;
   outer->addLayout(body_);

@@ -13,6 +13,7 @@
 #include <QTabBar>
 
 #include "grid_view.h"
+#include "sheet_data.h"
 
 namespace sheet::control {
 
@@ -36,7 +37,7 @@ F1Book::F1Book(QWidget* parent) : QWidget(parent), book_(std::make_unique<Book>(
   bar->addWidget(refLabel_);
   bar->addWidget(entry_, 1);
   connect(entry_, &QLineEdit::returnPressed, this, [this] {
-    if (CommitEntry(entry_->text()) == kOk) grid_->setFocus();
+    if (EntryStored(CommitEntry(entry_->text()))) grid_->setFocus();
   });
   grid_ = new GridView(*this);
   grid_->setObjectName("grid");
@@ -70,9 +71,13 @@ void F1Book::SetShowTabs(bool on) {
 void F1Book::ReplaceBook(std::unique_ptr<Book> b) {
   book_ = std::move(b);
   selectedObjects_.clear();
-  topRow_ = leftCol_ = 1;
+  // The view as it was saved, so the active cell shows where it was. (No
+  // scrolling here: before the window has its size every cell counts as off
+  // the view.)
+  const SheetData& s = book_->Data(book_->Sheet() - 1);
+  topRow_ = s.topRow;
+  leftCol_ = s.leftCol;
   ViewChanged();
-  EnsureVisible(book_->Row(), book_->Col());
 }
 
 void F1Book::Read(const QString& path, int16_t& type) {
@@ -85,6 +90,9 @@ void F1Book::Read(const QString& path, int16_t& type) {
 void F1Book::Write(const QString& path, int16_t type) {
   files::FileType t;
   if (!files::FileTypeFromCode(type, t)) throw files::FileError("Unknown file type " + std::to_string(type) + ".");
+  SheetData& shown = book_->Data(book_->Sheet() - 1);  // the view goes with the workbook
+  shown.topRow = topRow_;
+  shown.leftCol = leftCol_;
   files::WriteFile(*book_, path.toStdString(), t);
 }
 
@@ -292,16 +300,29 @@ int F1Book::CommitEntry(const QString& text) {
     emit EntryRefused(kBadFormula, "Formulas cannot be entered in this sheet.");
     return kBadFormula;
   }
+  const bool replacesFormula = book_->TypeRC(r, c) < 0;
   int rc = book_->SetEntryRC(r, c, t);
-  if (rc != kOk && rc != kCircularReference) {
+  if (!EntryStored(rc)) {
     lastCode_ = rc;
     emit EntryRefused(rc, MessageOf(rc));
     return rc;
   }
+  const QString circle = rc == kCircularReference ? MessageOf(rc) : QString();
   book_->SetModified(true);
   AfterChange(kOk);
+  if (rc == kCircularReference) {
+    // Its cells hold 0. Told once; later entries say nothing while it stands.
+    if (!circleTold_) {
+      circleTold_ = true;
+      emit CircularEntry(circle);
+    }
+  } else if (replacesFormula) {
+    circleTold_ = false;  // a circle can only be broken where a formula stood
+  }
   return rc;
 }
+
+bool F1Book::EntryStored(int code) { return code == kOk || code == kCircularReference; }
 
 bool F1Book::IsEditing() const { return grid_->Editing(); }
 

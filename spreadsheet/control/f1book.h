@@ -84,7 +84,12 @@ class F1Book : public QWidget {
 
   // Sends the entry of the edit bar or in-cell editor to the active cell;
   // protection and validation refuse it with their message (returned code).
+  // An entry that closes a circle of references is stored (code 6): the
+  // first such entry is told once through CircularEntry.
   int CommitEntry(const QString& text);
+  // True when CommitEntry's code means the entry was stored: the editor
+  // closes and the active cell moves on.
+  static bool EntryStored(int code);
   bool IsEditing() const;
   void StartEditing(const QString& initial, bool replace);
   void CancelEditing();
@@ -175,6 +180,8 @@ class F1Book : public QWidget {
   void MouseUp(int button, int32_t xTwips, int32_t yTwips);
   void ModifiedChanged();
   void EntryRefused(int code, const QString& message);
+  // An entry closed a circle of references; message names a cell of it.
+  void CircularEntry(const QString& message);
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -207,6 +214,8 @@ class F1Book : public QWidget {
   int mousePointer_ = 0;
   int topRow_ = 1, leftCol_ = 1;
   int lastCode_ = 0;
+  QString printFailure_;     // why the last print failed, as the printer service tells it
+  bool circleTold_ = false;  // the user knows of the circle that still stands
   uint64_t clipSerial_ = 0;
   qbx::shell::PrintRequest printSetup_;
   int mode_ = 0;

@@ -57,6 +57,7 @@ int F1Book::FilePrintSetupDlg() {
   printSetup_.printerName = chosen->printerName;
   printSetup_.pageSize = chosen->pageSize;
   printSetup_.orientation = chosen->orientation;
+  printSetup_.outputFile = chosen->outputFile;
   book_->Page().landscape = chosen->orientation == QPageLayout::Landscape;
   return kOk;
 }
@@ -94,19 +95,28 @@ int F1Book::FilePrint(bool showDialog) {
   if (showDialog) {
     auto chosen = qbx::shell::Prompt().PrintDialog(false);
     if (!chosen) return lastCode_ = kCancelled;
+    // The whole answer goes to the printer service: a PDF file chosen in the
+    // dialog is where the job goes, not the system's printer.
     request.copies = chosen->copies;
     if (!chosen->printerName.isEmpty()) request.printerName = chosen->printerName;
     if (chosen->pageSize.isValid()) request.pageSize = chosen->pageSize;
+    request.outputFile = chosen->outputFile;
   }
   request.orientation = book_->Page().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  printFailure_.clear();
   std::unique_ptr<QPrinter> printer = qbx::shell::Printer().MakePrinter(request);
-  if (!printer || !printer->isValid()) return lastCode_ = kPrinterFailed;
-  return lastCode_ = PrintSheet(*book_, *printer, std::max(1, request.copies));
+  int rc = printer && printer->isValid() ? PrintSheet(*book_, *printer, std::max(1, request.copies)) : kPrinterFailed;
+  if (rc == kPrinterFailed && printer) printFailure_ = qbx::shell::PrintFailureReason(*printer);
+  return lastCode_ = rc;
 }
 
 QString F1Book::ErrorText(int code) const {
   if (code == kNothingToPrint) return "There is nothing to print: the sheet is empty.";
-  if (code == kPrinterFailed) return "The printer could not print the sheet.";
+  if (code == kPrinterFailed) {
+    // The system's reason, when it gave one, on a second line.
+    const QString text = QStringLiteral("The printer could not print the sheet.");
+    return printFailure_.isEmpty() ? text : text + QLatin1Char('\n') + printFailure_;
+  }
   return QString::fromStdString(book_->ErrorNumberToText(code));
 }
 

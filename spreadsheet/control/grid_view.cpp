@@ -307,11 +307,11 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
     p.fillRect(r, QBrush(Bgr(f.patternFg), CellPatternStyle(f.pattern)));
     if (b.View().showGridLines) p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(192, 192, 192));
   }
-  if (!cell || (cell->value.IsEmpty() && !cell->formula)) return;
+  if (!cell || (cell->value.IsEmpty() && !cell->formula)) return;  // a kept formula's cell holds #NAME?
   const ViewSettings& v = b.View();
   QString text;
   QColor color = Bgr(f.font.color);
-  bool showFormula = v.showFormulas && cell->formula;
+  bool showFormula = v.showFormulas && (cell->formula || s.KeptFormula(row, col));
   if (showFormula) {
     text = "=" + QString::fromStdString(b.FormulaRC(row, col));
   } else {
@@ -683,7 +683,7 @@ int GridView::EdgeRow(QPoint pt) const {
 
 void GridView::mousePressEvent(QMouseEvent* e) {
   setFocus();
-  if (editor_) { if (owner_.CommitEntry(EditorText()) != kOk) return; EndEditor(); }
+  if (editor_) { if (!F1Book::EntryStored(owner_.CommitEntry(EditorText()))) return; EndEditor(); }
   if (e->button() != Qt::LeftButton) return;
   Book& b = owner_.book();
   QPoint pt = e->position().toPoint();
@@ -1000,7 +1000,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
       case Qt::Key_Escape: owner_.CancelEditing(); return;
       case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab:
-        if (owner_.CommitEntry(EditorText()) != kOk) return;
+        if (!F1Book::EntryStored(owner_.CommitEntry(EditorText()))) return;
         EndEditor();
         if (e->key() == Qt::Key_Tab) MoveActive(0, 1, false); else MoveActive(1, 0, false);
         return;

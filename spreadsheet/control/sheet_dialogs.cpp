@@ -39,6 +39,8 @@ GotoDlg::GotoDlg(Book& b, const QString& title, QWidget* parent) : ControlDialog
   form->addRow("&Reference:", reference_);
   form->addRow("&Names:", names_);
   Body()->addLayout(form);
+  // Typing a reference and Enter goes there.
+  reference_->setFocus();
 }
 
 QString GotoDlg::Apply() {
@@ -87,7 +89,10 @@ SortDlg::SortDlg(Book& b, const QString& title, QWidget* parent) : ControlDialog
     descending_[i]->setObjectName(QString("descending%1").arg(i + 1));
     row->addWidget(key_[i]);
     row->addWidget(descending_[i]);
-    form->addRow(labels[i], row);
+    // A row over a layout gets no buddy from the form: its label names the key.
+    auto* label = new QLabel(labels[i], this);
+    label->setBuddy(key_[i]);
+    form->addRow(label, row);
   }
   key_[0]->setValue(1);
   Body()->addLayout(form);

@@ -303,7 +303,7 @@ int Book::TypeRC(int row, int col) const {
   if (!c) return 0;
   int t = static_cast<int>(c->value.type);
   if (c->formula && t == 0) t = 1;
-  return c->formula ? -t : t;
+  return c->formula || Active().KeptFormula(row, col) ? -t : t;
 }
 
 double Book::NumberRC(int row, int col) const {
@@ -326,6 +326,7 @@ std::string Book::FormulaRC(int row, int col) const {
   const Cell* c = Active().Find(row, col);
   if (!c) return {};
   if (c->formula) return FormulaText(*c->formula, row, col, Names());
+  if (const std::string* kept = Active().KeptFormula(row, col)) return KeptFormulaShownText(*kept);
   const Value& v = c->value;
   switch (v.type) {
     case ValueType::Number: return FormulaNumberText(v.number);
@@ -549,6 +550,10 @@ size_t Book::CellRecordCount() const {
 }
 
 // ---- Settings ------------------------------------------------------------------
+
+uint32_t Book::DefaultPaletteEntry(int index) {
+  return index >= 1 && index <= 56 ? RgbToBgr(kDefaultPaletteRgb[index - 1]) : 0;
+}
 
 uint32_t Book::PaletteEntry(int index) const {
   if (index < 1 || index > 56) return 0;

@@ -72,6 +72,7 @@ struct ValidationRule {
 };
 
 struct SheetData;
+struct CellCopy;
 class Recalculator;
 class Evaluator;
 class StructureEditor;
@@ -183,6 +184,7 @@ class Book {
 
   // Palette: 56 entries (1..56), colours 0x00BBGGRR.
   uint32_t PaletteEntry(int index) const;
+  static uint32_t DefaultPaletteEntry(int index);  // a new workbook's entry (1..56)
   int SetPaletteEntry(int index, uint32_t color);
 
   // Validation rule of the active cell; setting applies to the selection.
@@ -264,6 +266,7 @@ class Book {
   int CheckWritableRange(const SheetData& s, const Range& r);
   int StoreFormula(SheetData& s, int row, int col, std::shared_ptr<const sheet::Formula> f);
   int StoreValue(SheetData& s, int row, int col, Value v);
+  void StoreCopy(SheetData& s, int row, int col, const CellCopy& copy, const Range& source);
   int StoreEntry(SheetData& s, int row, int col, std::string_view text, bool checkRules);
   void Changed(SheetData& s, int row, int col);
   int AfterChange();

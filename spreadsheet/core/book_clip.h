@@ -1,5 +1,6 @@
 #pragma once
 // The internal clip of a workbook: copied cells with their formats.
+#include <string>
 #include <vector>
 
 #include "book.h"
@@ -9,6 +10,7 @@ namespace sheet {
 struct CellCopy {
   int dr, dc;  // place within the source range
   Cell cell;
+  std::string kept;  // the cell's kept formula of another program, if any
 };
 
 struct Book::Clip {

@@ -68,6 +68,14 @@ class StructureEditor {
           if (!ref->empty()) *ref = AdjustKeptFormula(*ref, si, t, SheetIndexOfName());
         }
       }
+      // A merge moves with its cells; one that an edit would cut or stretch
+      // over other cells is dropped.
+      std::erase_if(s.merges, [&](Range& m) {
+        int r1 = m.r1, c1 = m.c1, r2 = m.r2, c2 = m.c2;
+        if (!t.MapPoint(si, r1, c1) || !t.MapPoint(si, r2, c2) || r2 - r1 != m.r2 - m.r1 || c2 - c1 != m.c2 - m.c1) return true;
+        m = Range{r1, c1, r2, c2};
+        return false;
+      });
       for (auto* area : {&s.printArea, &s.printTitles}) {
         if (!*area) continue;
         Range r = **area;
@@ -258,11 +266,11 @@ int Book::EditDelete(int16_t code) {
 
 // Writes copies of cells, relocating formulas to their new place.
 static void WriteCells(Book& b, SheetData& s, const Range& target, const std::vector<CellCopy>& cells, int h, int w,
-                       const std::function<void(SheetData&, int, int, const Cell*)>& put) {
+                       const std::function<void(SheetData&, int, int, const CellCopy*)>& put) {
   // Tile the source over the target.
   int th = target.r2 - target.r1 + 1, tw = target.c2 - target.c1 + 1;
-  std::map<std::pair<int, int>, const Cell*> byPos;
-  for (const auto& cc : cells) byPos[{cc.dr, cc.dc}] = &cc.cell;
+  std::map<std::pair<int, int>, const CellCopy*> byPos;
+  for (const auto& cc : cells) byPos[{cc.dr, cc.dc}] = &cc;
   for (int i = 0; i < th; ++i) {
     for (int j = 0; j < tw; ++j) {
       auto it = byPos.find({i % h, j % w});
@@ -277,10 +285,23 @@ static std::vector<CellCopy> ReadCells(const SheetData& s, const Range& r) {
   for (int c = r.c1; c <= r.c2; ++c) {
     const auto& m = s.cols[c];
     for (auto it = m.lower_bound(r.r1); it != m.end() && it->first <= r.r2; ++it) {
-      out.push_back({it->first - r.r1, c - r.c1, it->second});
+      out.push_back({it->first - r.r1, c - r.c1, it->second, {}});
+      if (const std::string* kept = s.KeptFormula(it->first, c)) out.back().kept = *kept;
     }
   }
   return out;
+}
+
+// The contents of a copied cell at (row, col): a formula moves its relative
+// references, as does another program's kept formula (which stays a formula).
+void Book::StoreCopy(SheetData& s, int row, int col, const CellCopy& copy, const Range& source) {
+  if (copy.cell.formula) {
+    StoreFormula(s, row, col, Relocate(copy.cell.formula, row, col));
+    return;
+  }
+  StoreValue(s, row, col, copy.cell.value);
+  if (!copy.kept.empty())
+    s.keptFormulas[{row, col}] = RelocateKeptFormula(copy.kept, row - source.r1 - copy.dr, col - source.c1 - copy.dc);
 }
 
 int Book::EditFill(const Range& source, const Range& target) {
@@ -293,7 +314,8 @@ int Book::EditFill(const Range& source, const Range& target) {
   long long cellsToWrite = static_cast<long long>(target.r2 - target.r1 + 1) * (target.c2 - target.c1 + 1);
   if (cellsToWrite > 4'000'000) return Fail(kBadSelection, "A fill writes at most four million cells.");
   std::vector<CellCopy> cells = ReadCells(s, source);
-  WriteCells(*this, s, target, cells, h, w, [&](SheetData& sd, int r, int c, const Cell* src) {
+  WriteCells(*this, s, target, cells, h, w, [&](SheetData& sd, int r, int c, const CellCopy* copy) {
+    const Cell* src = copy ? &copy->cell : nullptr;
     if (source.Contains(r, c) && r - source.r1 < h && c - source.c1 < w && (r - target.r1) % h == r - source.r1 &&
         (c - target.c1) % w == c - source.c1)
       return;  // the cell copies itself
@@ -301,8 +323,7 @@ int Book::EditFill(const Range& source, const Range& target) {
       if (sd.Find(r, c)) { StoreValue(sd, r, c, Value()); if (Cell* x = sd.Find(r, c)) { x->format.reset(); sd.Prune(r, c); } }
       return;
     }
-    if (src->formula) StoreFormula(sd, r, c, Relocate(src->formula, r, c));
-    else StoreValue(sd, r, c, src->value);
+    StoreCopy(sd, r, c, *copy, source);
     Cell& dst = sd.At(r, c);
     dst.format = src->format;
     sd.Prune(r, c);
@@ -435,14 +456,13 @@ int Book::EditPaste() {
   SheetData& s = Active();
   if (int rc = CheckWritableRange(s, target)) return rc;
   auto cells = clip_->cells;
-  WriteCells(*this, s, target, cells, h, w, [&](SheetData& sd, int r, int c, const Cell* from) {
-    if (!from) {
+  WriteCells(*this, s, target, cells, h, w, [&](SheetData& sd, int r, int c, const CellCopy* copy) {
+    if (!copy) {
       if (sd.Find(r, c)) { StoreValue(sd, r, c, Value()); if (Cell* x = sd.Find(r, c)) { x->format.reset(); sd.Prune(r, c); } }
       return;
     }
-    if (from->formula) StoreFormula(sd, r, c, Relocate(from->formula, r, c));
-    else StoreValue(sd, r, c, from->value);
-    sd.At(r, c).format = from->format;
+    StoreCopy(sd, r, c, *copy, src);
+    sd.At(r, c).format = copy->cell.format;
     sd.Prune(r, c);
   });
   if (clip_->cut) {

@@ -246,14 +246,16 @@ int Book::SetValidationRule(std::string_view rule, std::string_view message) {
 }
 
 int Book::RowHeight(int row) const {
-  auto it = Active().rowHeights.find(row);
-  return it == Active().rowHeights.end() ? kDefaultRowHeight : it->second;
+  const SheetData& s = Active();
+  auto it = s.rowHeights.find(row);
+  if (it != s.rowHeights.end()) return it->second;
+  return s.defaultRowHeight ? s.defaultRowHeight : kDefaultRowHeight;
 }
 
 int Book::SetRowHeight(int r1, int r2, int height) {
   if (r1 < 1 || r2 > kMaxRow || r1 > r2 || height < 0 || height > 8192) return Fail(kBadArgument, "Row heights are 0 to 8192 twips.");
   for (int r = r1; r <= r2; ++r) {
-    if (height == kDefaultRowHeight) Active().rowHeights.erase(r);
+    if (height == (Active().defaultRowHeight ? Active().defaultRowHeight : kDefaultRowHeight)) Active().rowHeights.erase(r);
     else Active().rowHeights[r] = height;
   }
   modified_ = true;

@@ -189,6 +189,13 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
   return out;
 }
 
+std::string KeptFormulaShownText(std::string_view text) {
+  std::string out(text);
+  static constexpr std::string_view kMark = "_xlfn.";
+  for (size_t p; (p = out.find(kMark)) != std::string::npos;) out.erase(p, kMark.size());
+  return out;
+}
+
 std::string RenameSheetInKeptFormula(std::string_view text, std::string_view from, const std::string& to) {
   auto same = [](std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -30,6 +30,10 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
                               const std::function<bool(int sheet, TextRef& ref)>& change,
                               const std::function<std::string(std::string_view name)>& qualifier = nullptr);
 
+// The kept formula as a user reads it: the "_xlfn." marks that files put
+// before newer functions left out.
+std::string KeptFormulaShownText(std::string_view text);
+
 // The kept formula after the sheet `from` is renamed `to`, or deleted when
 // `to` is empty (its references become "#REF!" as in "#REF!A1").
 std::string RenameSheetInKeptFormula(std::string_view text, std::string_view from, const std::string& to);

@@ -478,11 +478,12 @@ std::string RenderDecimals(const std::vector<Token>& toks, size_t begin, size_t 
   std::vector<std::string> fill(end - begin);
   // Significant length: trailing zeros under "#" and "?" drop out.
   int last = static_cast<int>(ph.size()) - 1;
-  while (last >= 0 && frac[last] == '0' && toks[ph[last]].text[0] != '0') {
+  auto digit = [&](int k) { return k < static_cast<int>(frac.size()) ? frac[k] : '0'; };
+  while (last >= 0 && digit(last) == '0' && toks[ph[last]].text[0] != '0') {
     fill[ph[last] - begin] = toks[ph[last]].text[0] == '?' ? " " : "";
     --last;
   }
-  for (int k = 0; k <= last; ++k) fill[ph[k] - begin] = std::string(1, frac[k]);
+  for (int k = 0; k <= last; ++k) fill[ph[k] - begin] = std::string(1, digit(k));
   std::string out;
   for (size_t i = begin; i < end; ++i) {
     if (toks[i].kind == TK::Digit) out += fill[i - begin];
@@ -519,27 +520,32 @@ std::string RenderScientific(const Section& s, double a) {
   bool hashLead = false;
   for (size_t i = 0; i < point; ++i) if (t[i].kind == TK::Digit) { if (intPh == 0) hashLead = t[i].text[0] == '#'; ++intPh; }
   for (size_t i = point; i < expAt; ++i) if (t[i].kind == TK::Digit) ++decimals;
-  int k = std::max(1, intPh);
+  // The mantissa shows `k` integer places. With a leading "#" and more than one
+  // place, the exponent is a multiple of k (engineering groups) and the
+  // mantissa has 1 to k integer digits; otherwise it has exactly k.
+  const int k = std::max(1, intPh);
+  const bool grouped = hashLead && intPh > 1;
+  auto exponentFor = [&](int e) {
+    return grouped ? static_cast<int>(std::floor(static_cast<double>(e) / k)) * k : e - (k - 1);
+  };
   int exp = 0;
-  std::string ip, fp;
+  std::string ip;
+  std::string fp(decimals, '0');
   if (a != 0) {
-    Digits x = SignificantDigits(a);
-    int e = x.point - 1;
-    for (int pass = 0; pass < 3; ++pass) {
-      if (hashLead && intPh > 1) exp = static_cast<int>(std::floor(static_cast<double>(e) / k)) * k;
-      else exp = e - (k - 1);
-      int lead = e - exp + 1;  // digits before the point
-      Digits y = SignificantDigits(a);
-      RoundDigits(y, lead + decimals);
-      if (y.point - 1 != e) { e = y.point - 1; continue; }
-      ip.clear();
-      fp.assign(decimals, '0');
-      for (int i = 0; i < lead; ++i) ip += i < static_cast<int>(y.d.size()) ? y.d[i] : '0';
-      for (int i = 0; i < decimals; ++i) if (lead + i < static_cast<int>(y.d.size())) fp[i] = y.d[lead + i];
-      break;
+    Digits y = SignificantDigits(a);
+    int e = y.point - 1;  // the exponent of the first significant digit
+    exp = exponentFor(e);
+    RoundDigits(y, e - exp + 1 + decimals);
+    if (y.point - 1 > e) {
+      // The rounding carried into a new leading digit (99.96 -> 100.0): the
+      // value is now a power of ten. It stays in its group while the group
+      // has room for the extra digit, else it starts the next one.
+      e = y.point - 1;
+      if (!grouped || e - exp + 1 > k) exp = exponentFor(e);
     }
-  } else {
-    fp.assign(decimals, '0');
+    const int lead = e - exp + 1;  // integer digits of the mantissa
+    for (int i = 0; i < lead; ++i) ip += i < static_cast<int>(y.d.size()) ? y.d[i] : '0';
+    for (int i = 0; i < decimals; ++i) if (lead + i < static_cast<int>(y.d.size())) fp[i] = y.d[lead + i];
   }
   std::string out = RenderInteger(t, 0, point, ip, s.grouping);
   if (point < expAt) out += "." + RenderDecimals(t, point + 1, expAt, fp);

@@ -27,14 +27,27 @@ struct SheetData {
   std::map<int, FormatPtr> rowFormats, colFormats;
   FormatPtr sheetFormat;  // null: the default
   std::map<int, int> rowHeights, colWidths;
+  int defaultRowHeight = 0;  // twips of a row without a height of its own; 0: Book::kDefaultRowHeight
+  // Merged ranges of another program's file: kept, moved with their cells and
+  // written back, though the grid draws their cells one by one.
+  std::vector<Range> merges;
   std::map<std::pair<int, int>, ValidationRule> validations;  // (row, col)
   int row = 1, col = 1;
+  int topRow = 1, leftCol = 1;  // the top-left cell of the view, as saved
   std::vector<Range> selection{Range{}};
   std::optional<Range> printArea, printTitles;
-  // Formulas read from another program's file that the parser cannot read: the
-  // cell holds their last value; the text is written back unchanged until the
-  // cell is given new contents.
+  // Formulas read from another program's file with a function or syntax the
+  // engine lacks: the cell is a formula cell whose value is #NAME?, whatever
+  // the file cached; the text is written back unchanged (without a value, so
+  // that a program that has the function computes it) until the cell is given
+  // new contents.
   std::map<std::pair<int, int>, std::string> keptFormulas;
+
+  const std::string* KeptFormula(int r, int c) const {
+    if (keptFormulas.empty()) return nullptr;
+    auto it = keptFormulas.find({r, c});
+    return it == keptFormulas.end() ? nullptr : &it->second;
+  }
   // Drawing objects, back to front.
   std::vector<DrawingObject> objects;
 

@@ -77,7 +77,7 @@ long long RowTwips(const Book& b, int sheetIndex, long long row0) {
   const SheetData& s = b.Data(sheetIndex);
   if (row0 > kMaxRow) throw FileError("A drawing object of the workbook lies beyond row 16384.");
   long long y = 0;
-  long long def = Book::kDefaultRowHeight;
+  long long def = s.defaultRowHeight ? s.defaultRowHeight : Book::kDefaultRowHeight;  // the sheet's own default
   y = row0 * def;
   for (auto [r, h] : s.rowHeights) if (r <= row0) y += h - def;
   return y;

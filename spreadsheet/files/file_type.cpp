@@ -30,9 +30,28 @@ std::string ReadBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-bool IsCsvName(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  return ToLower(ext) == ".csv";
+bool HasExtension(const std::filesystem::path& path, std::string_view ext) {
+  return ToLower(path.extension().string()) == ext;
+}
+
+// Text is what a text editor would show: no NUL and no control byte but tab,
+// CR and LF. Anything else (a picture, an older binary workbook, an encrypted
+// one) would load as junk and be written back over the file as text.
+bool IsText(std::string_view bytes) {
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+  }
+  return true;
+}
+
+// The type the bytes are read as, or a FileError that says why they are not read.
+FileType TypeOfContent(const std::filesystem::path& path, std::string_view bytes) {
+  if (LooksLikeZip(bytes)) return FileType::Workbook;
+  if (HasExtension(path, ".xlsx") || HasExtension(path, ".xls"))
+    throw FileError("It is not a workbook this program reads (an older .xls file or a password-protected workbook is not a zip).");
+  if (!IsText(bytes)) throw FileError("It is neither a workbook nor a text file (it holds binary bytes).");
+  return HasExtension(path, ".csv") ? FileType::Csv : FileType::Text;
 }
 
 }  // namespace
@@ -52,17 +71,12 @@ bool FileTypeFromCode(int code, FileType& out) {
 }
 
 FileType DetectFileType(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError("The file \"" + path.string() + "\" cannot be opened.");
-  char head[4] = {};
-  in.read(head, 4);
-  if (LooksLikeZip(std::string_view(head, static_cast<size_t>(in.gcount())))) return FileType::Workbook;
-  return IsCsvName(path) ? FileType::Csv : FileType::Text;
+  return TypeOfContent(path, ReadBytes(path));
 }
 
 std::unique_ptr<Book> ReadFile(const std::filesystem::path& path, FileType& type) {
   std::string bytes = ReadBytes(path);
-  FileType t = LooksLikeZip(bytes) ? FileType::Workbook : IsCsvName(path) ? FileType::Csv : FileType::Text;
+  const FileType t = TypeOfContent(path, bytes);
   auto book = std::make_unique<Book>();
   if (t == FileType::Workbook) ReadXlsx(*book, bytes);
   else ReadDelimited(*book, bytes, t == FileType::Csv ? ',' : '\t');

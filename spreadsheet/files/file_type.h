@@ -19,8 +19,11 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The type a file is read as: a zip is a workbook, a ".csv" name (any case) CSV,
-// anything else tab-separated text. Throws when the file cannot be opened.
+// The type a file is read as: a zip is a workbook; a text file (no NUL, no
+// control byte but tab, CR and LF) is CSV when its name ends ".csv" (any
+// case), else tab-separated text. Throws FileError, with the reason, when the
+// file cannot be opened, is named ".xlsx" or ".xls" but is not a zip, or is
+// neither a zip nor text.
 FileType DetectFileType(const std::filesystem::path& path);
 
 // Reads a file into a new book; type is set to the type it was read as.

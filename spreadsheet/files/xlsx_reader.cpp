@@ -8,6 +8,7 @@
 #include "drawing_reader.h"
 #include "file_type.h"
 #include "functions.h"
+#include "kept_formula.h"
 #include "sheet_data.h"
 #include "xlsx_codes.h"
 #include "xlsx_parts.h"
@@ -388,7 +389,9 @@ class Reader {
     for (const PendingFormula& f : formulas_) ApplyFormula(f);
     book_.SetSheet(activeTab_ >= 0 && activeTab_ < static_cast<int>(sheets_.size()) ? activeTab_ + 1 : 1);
     book_.SetCalcSettings(wanted);
-    if (wanted.automatic && (needsRecalc_ || !allCached_)) book_.Recalc();
+    // Formulas over a kept formula say #NAME? at once, also in manual mode:
+    // what the file cached for them is a total this workbook cannot check.
+    if ((wanted.automatic && (needsRecalc_ || !allCached_)) || keptAny_) book_.Recalc();
     book_.SetModified(false);
   }
 
@@ -497,9 +500,11 @@ class Reader {
           }
           if (r > kMaxRow) throw FileError("Sheet \"" + s.name + "\" has cells beyond row 16384; the workbook is not loaded.");
           nextRow = r + 1;
-          if (x.AttrBool("customHeight", false) || x.AttrBool("hidden", false)) {
+          // A row's height, custom or as another program fitted it to its text.
+          if (x.Has("ht") || x.AttrBool("hidden", false)) {
             double ht = x.AttrBool("hidden", false) ? 0 : x.AttrNum("ht", Book::kDefaultRowHeight / 20.0);
-            s.rowHeights[r] = std::clamp(static_cast<int>(ht * 20 + 0.5), 0, 8192);
+            int twips = std::clamp(static_cast<int>(ht * 20 + 0.5), 0, 8192);
+            if (twips != (s.defaultRowHeight ? s.defaultRowHeight : Book::kDefaultRowHeight)) s.rowHeights[r] = twips;
           }
           if (x.AttrBool("customFormat", false)) if (auto f = Style(x.AttrInt("s", 0))) s.rowFormats[r] = f;
           int nextCol = 1;
@@ -536,6 +541,7 @@ class Reader {
           int z = x.AttrInt("zoomScale", 100);
           if (z >= 25 && z <= 400) v.scale = z;
         }
+        if (int r, c; x.Has("topLeftCell") && ParseCellRef(S(x.Attr("topLeftCell")), r, c)) { s.topRow = r; s.leftCol = c; }
         Children(x, [&](Xml& x) {
           if (x.Name() == u"selection" && x.Has("activeCell")) {
             int r, c;
@@ -549,6 +555,15 @@ class Reader {
           }
           x.Skip();
         });
+      });
+      else if (n == u"sheetFormatPr") {
+        const int twips = std::clamp(static_cast<int>(x.AttrNum("defaultRowHeight", Book::kDefaultRowHeight / 20.0) * 20 + 0.5), 20, 8192);
+        s.defaultRowHeight = twips == Book::kDefaultRowHeight ? 0 : twips;
+        x.Skip();
+      } else if (n == u"mergeCells") Children(x, [&](Xml& x) {
+        Range m;
+        if (x.Name() == u"mergeCell" && ParseRangeText(S(x.Attr("ref")), m) && (m.r1 != m.r2 || m.c1 != m.c2)) s.merges.push_back(m);
+        x.Skip();
       });
       else if (n == u"sheetProtection") { if (x.AttrBool("sheet", false)) book_.SetEnableProtection(true); x.Skip(); }
       else if (n == u"dataValidations") Children(x, [&](Xml& x) {
@@ -712,19 +727,21 @@ class Reader {
 
   void ApplyFormula(const PendingFormula& f) {
     SheetData& s = book_.Data(f.sheet);
-    std::string text = f.text;
     // Functions of newer programs are prefixed in the file.
-    for (size_t p; (p = text.find("_xlfn.")) != std::string::npos;) text.erase(p, 6);
+    const std::string text = KeptFormulaShownText(f.text);
     ParseResult p = ParseFormula(text, f.row, f.col, book_.Names());
     bool unknownFunction = false;
     if (p.formula)
       for (const Node& n : p.formula->nodes)
         if (n.kind == NodeKind::Func && n.fn == static_cast<uint16_t>(Fn::Unknown)) unknownFunction = true;
     if (!p.formula || unknownFunction) {
-      // A formula we cannot read is kept as its value (and its text for writing back).
-      Cell& cell = s.At(f.row, f.col);
-      cell.value = f.cached;
+      // A formula we cannot compute is kept as text for writing back. What
+      // the file cached is not shown: it would stand as a constant that never
+      // follows its cells. The cell says #NAME?, and so does every formula
+      // over it after the recalculation below.
+      s.At(f.row, f.col).value = Value::Err(ErrorValue::Name);
       s.keptFormulas[{f.row, f.col}] = f.text;
+      keptAny_ = true;
       return;
     }
     book_.SetSheet(f.sheet + 1);
@@ -837,7 +854,7 @@ class Reader {
   Styles styles_;
   CalcSettings calc_;
   int activeTab_ = -1;
-  bool allCached_ = true, needsRecalc_ = false;
+  bool allCached_ = true, needsRecalc_ = false, keptAny_ = false;
 };
 
 }  // namespace

@@ -110,21 +110,25 @@ class StyleTable {
     w.writeEmptyElement("cellStyle");
     w.writeAttribute("name", "Normal"); w.writeAttribute("xfId", "0"); w.writeAttribute("builtinId", "0");
     w.writeEndElement();
-    w.writeStartElement("colors");
-    w.writeStartElement("indexedColors");
-    // Entries 0..7 are fixed; the palette's entry e is index e + 7.
-    static const uint32_t kFixed[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
-    for (uint32_t bgr : kFixed) { w.writeEmptyElement("rgbColor"); w.writeAttribute("rgb", Q(ArgbText(bgr))); }
-    for (int e = 1; e <= 56; ++e) { w.writeEmptyElement("rgbColor"); w.writeAttribute("rgb", Q(ArgbText(book_.PaletteEntry(e)))); }
-    w.writeEndElement();
-    w.writeEndElement();
+    // The palette only when an entry was edited: other programs take a
+    // workbook's own indexed colours as a reason to drop the colours of cells.
+    bool edited = false;
+    for (int e = 1; e <= 56 && !edited; ++e) edited = book_.PaletteEntry(e) != Book::DefaultPaletteEntry(e);
+    if (edited) {
+      w.writeStartElement("colors");
+      w.writeStartElement("indexedColors");
+      // Entries 0..7 are fixed; the palette's entry e is index e + 7.
+      static const uint32_t kFixed[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+      for (uint32_t bgr : kFixed) { w.writeEmptyElement("rgbColor"); w.writeAttribute("rgb", Q(ArgbText(bgr))); }
+      for (int e = 1; e <= 56; ++e) { w.writeEmptyElement("rgbColor"); w.writeAttribute("rgb", Q(ArgbText(book_.PaletteEntry(e)))); }
+      w.writeEndElement();
+      w.writeEndElement();
+    }
     w.writeEndElement();
   }
 
-  // A colour element: the palette index when the colour is a palette entry, else RGB.
-  std::string ColorXml(const char* tag, uint32_t bgr) const {
-    for (int e = 1; e <= 56; ++e)
-      if (book_.PaletteEntry(e) == (bgr & 0xFFFFFF)) return std::string("<") + tag + " indexed=\"" + std::to_string(e + 7) + "\"/>";
+  // A colour element, always as RGB ("FFRRGGBB"): every reader shows it.
+  static std::string ColorXml(const char* tag, uint32_t bgr) {
     return std::string("<") + tag + " rgb=\"" + ArgbText(bgr) + "\"/>";
   }
 
@@ -280,6 +284,7 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   if (!v.showColHeading || !v.showRowHeading) w.writeAttribute("showRowColHeaders", "0");
   if (v.showFormulas) w.writeAttribute("showFormulas", "1");
   if (v.scale != 100) { w.writeAttribute("zoomScale", Int(v.scale)); w.writeAttribute("zoomScaleNormal", Int(v.scale)); }
+  if (s.topRow != 1 || s.leftCol != 1) w.writeAttribute("topLeftCell", Q(CellName(s.topRow, s.leftCol)));
   w.writeAttribute("workbookViewId", "0");
   w.writeEmptyElement("selection");
   w.writeAttribute("activeCell", Q(CellName(s.row, s.col)));
@@ -289,7 +294,7 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   w.writeEndElement();
   w.writeEndElement();
   w.writeEmptyElement("sheetFormatPr");
-  w.writeAttribute("defaultRowHeight", Num(Book::kDefaultRowHeight / 20.0));
+  w.writeAttribute("defaultRowHeight", Num((s.defaultRowHeight ? s.defaultRowHeight : Book::kDefaultRowHeight) / 20.0));
   // Columns: width and format, runs of equal columns joined.
   std::map<int, std::pair<int, int>> colInfo;  // col -> (width or -1, style)
   for (const auto& [c, wd] : s.colWidths) colInfo[c].first = wd, colInfo[c].second = 0;
@@ -343,14 +348,15 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
       const FormatPtr& format = cell->format ? cell->format : s.InheritedFormat(r, c);
       if (int x = styles.Xf(format)) w.writeAttribute("s", Int(x));
       const Value& val = cell->value;
-      const std::string* kept = nullptr;
-      if (!cell->formula && !s.keptFormulas.empty())
-        if (auto k = s.keptFormulas.find({r, c}); k != s.keptFormulas.end()) kept = &k->second;
-      if (cell->formula || kept) {
+      const std::string* kept = cell->formula ? nullptr : s.KeptFormula(r, c);
+      if (kept) {
+        // No value: a program that has the function computes it on opening.
+        w.writeTextElement("f", Q(*kept));
+      } else if (cell->formula) {
         if (val.IsText()) w.writeAttribute("t", "str");
         else if (val.IsLogical()) w.writeAttribute("t", "b");
         else if (val.IsError()) w.writeAttribute("t", "e");
-        w.writeTextElement("f", kept ? Q(*kept) : Q(FormulaText(*cell->formula, r, c, names)));
+        w.writeTextElement("f", Q(FormulaText(*cell->formula, r, c, names)));
         if (val.IsText()) w.writeTextElement("v", Q(val.text));
         else if (val.IsLogical()) w.writeTextElement("v", val.number != 0 ? "1" : "0");
         else if (val.IsError()) w.writeTextElement("v", Q(ErrorText(val.error)));
@@ -377,6 +383,15 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
     w.writeAttribute("sheet", "1");
     w.writeAttribute("objects", "1");
     w.writeAttribute("scenarios", "1");
+  }
+  if (!s.merges.empty()) {
+    w.writeStartElement("mergeCells");
+    w.writeAttribute("count", Int(s.merges.size()));
+    for (const Range& m : s.merges) {
+      w.writeEmptyElement("mergeCell");
+      w.writeAttribute("ref", Q(RangeText(m)));
+    }
+    w.writeEndElement();
   }
   if (!s.validations.empty()) {
     w.writeStartElement("dataValidations");
@@ -473,6 +488,10 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
   const CalcSettings& c = book.Calc();
   w.writeEmptyElement("calcPr");
   w.writeAttribute("calcId", "191029");
+  // Kept formulas carry no value: programs that can compute them should.
+  bool anyKept = false;
+  for (int i = 0; i < book.NumSheets(); ++i) anyKept |= !book.Data(i).keptFormulas.empty();
+  if (anyKept) w.writeAttribute("fullCalcOnLoad", "1");
   if (!c.automatic) w.writeAttribute("calcMode", "manual");
   if (c.iteration) w.writeAttribute("iterate", "1");
   w.writeAttribute("iterateCount", Int(c.maxIterations));

@@ -1,5 +1,5 @@
 // Feeds arbitrary format codes and values to the number format parser and
-// renderer: no crash, no hang, a bounded text.
+// renderer: no crash, no hang, a bounded text without a NUL byte.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(v)) continue;
     RenderedText r = f->Render(Value::Num(v));
     if (r.text.size() > 4096) { std::fprintf(stderr, "numfmt_fuzz: text of %zu bytes\n", r.text.size()); std::abort(); }
+    if (r.text.find('\0') != std::string::npos && code.find('\0') == std::string::npos) {
+      std::fprintf(stderr, "numfmt_fuzz: a NUL byte in the text of %.17g\n", v);
+      std::abort();
+    }
   }
   f->Render(Value::Str("text"));
   f->Render(Value::Bool(true));

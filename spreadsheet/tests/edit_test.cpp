@@ -37,6 +37,51 @@ TEST_F(ShopSheet, InsertRowsShiftsAndWidensReferences) {
   EXPECT_EQ(b.FormulaRC(8, 1), "SUM(A2:A6)");
 }
 
+// Merges of another program's file go with their cells and never come to
+// cover other cells: an edit that would cut or stretch one drops it.
+TEST_F(ShopSheet, MergesMoveWithTheirCellsOrGo) {
+  auto& merges = b.Data(0).merges;
+  merges = {Range{2, 2, 3, 3}, Range{10, 1, 10, 4}, Range{20, 5, 21, 5}};
+  b.SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);  // a row above all three
+  EXPECT_EQ(merges, (std::vector<Range>{Range{3, 2, 4, 3}, Range{11, 1, 11, 4}, Range{21, 5, 22, 5}}));
+  b.SetSelection(4, 1, 4, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);  // a row inside the first: it would stretch
+  EXPECT_EQ(merges, (std::vector<Range>{Range{12, 1, 12, 4}, Range{22, 5, 23, 5}}));
+  b.SetSelection(1, 2, kMaxRow, 2);
+  ASSERT_EQ(b.EditDelete(4), kOk);  // column B, inside the second: it would shrink
+  EXPECT_EQ(merges, (std::vector<Range>{Range{22, 4, 23, 4}}));
+}
+
+// Mended: copying, filling or cutting another program's formula pasted its
+// #NAME? as a constant and, for a cut to another sheet, lost its text.
+TEST_F(ShopSheet, KeptFormulasAreCopiedFilledAndCutAsFormulas) {
+  b.Data(0).At(1, 8).value = Value::Err(ErrorValue::Name);
+  b.Data(0).keptFormulas[{1, 8}] = "SUMPRODUCT(A1:A2,$B$1:$B$2)";
+  b.SetSelection(1, 8, 1, 10);
+  ASSERT_EQ(b.EditCopyRight(), kOk);  // H1 into I1:J1
+  EXPECT_EQ(b.FormulaRC(1, 9), "SUMPRODUCT(B1:B2,$B$1:$B$2)");
+  EXPECT_EQ(b.FormulaRC(1, 10), "SUMPRODUCT(C1:C2,$B$1:$B$2)");
+  EXPECT_LT(b.TypeRC(1, 10), 0);
+  b.SetSelection(1, 8, 1, 8);
+  ASSERT_EQ(b.EditCopy(), kOk);
+  b.SetSelection(5, 9, 5, 9);
+  ASSERT_EQ(b.EditPaste(), kOk);
+  EXPECT_EQ(b.FormulaRC(5, 9), "SUMPRODUCT(B5:B6,$B$1:$B$2)");
+  // Cut to another sheet: the formula goes there and leaves its cell.
+  ASSERT_EQ(b.EditInsertSheets(), kOk);
+  b.SetSheet(2);
+  b.SetSelection(1, 8, 1, 8);
+  ASSERT_EQ(b.EditCut(), kOk);
+  b.SetSheet(1);
+  b.SetSelection(3, 8, 3, 8);
+  ASSERT_EQ(b.EditPaste(), kOk);
+  EXPECT_EQ(b.FormulaRC(3, 8), "SUMPRODUCT(A3:A4,$B$1:$B$2)");
+  EXPECT_EQ(b.ValueRC(3, 8), Value::Err(ErrorValue::Name));
+  b.SetSheet(2);
+  EXPECT_EQ(b.TypeRC(1, 8), 0);
+}
+
 TEST_F(ShopSheet, DeleteRowsShrinksRangesAndMarksLostCells) {
   b.SetSelection(3, 1, 3, kMaxCol);
   ASSERT_EQ(b.EditDelete(3), kOk);

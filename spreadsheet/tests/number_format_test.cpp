@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "number_format.h"
 #include "serial_date.h"
@@ -43,6 +46,61 @@ TEST(NumberFormat, RendersEveryFeature) {
       {"mmm mmmm mmmmm", 45351, "Feb February F"}, {"h:mm AM/PM", 0.75, "6:00 PM"}, {"hh:mm:ss", 0.5 + 1.0 / 86400, "12:00:01"},
       {"h:mm:ss.00", 1.5 / 86400, "0:00:01.50"}, {"[h]:mm", 1.5, "36:00"}, {"mm:ss", 0.5 / 1440, "00:30"},
       {"h A/P", 0.25, "6 A"}, {"0%", 1e307, "########"}, {"0.0E+0%", 1e307, "########"}, {"d-mmm-yy h:mm", 45351.9999999, "1-Mar-24 0:00"}, {"yyyy", -1, "########"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(R(c.code, c.value), c.shown) << c.code << " with " << c.value;
+}
+
+// Every exponent code over values that round up into a new digit, inside an
+// engineering group and across groups: the shown mantissa times ten to the
+// shown exponent lies within half a unit of the last shown place, the
+// mantissa keeps to its group, and the text holds no control byte.
+TEST(NumberFormat, ExponentCodesRoundIntoTheRightGroup) {
+  struct Code { const char* code; int places; bool grouped; int decimals; };
+  const Code codes[] = {
+      {"##0.0E+0", 3, true, 1}, {"##0E+0", 3, true, 0}, {"###.0E+0", 3, true, 1}, {"##0.00E+00", 3, true, 2},
+      {"#0.0E+0", 2, true, 1}, {"####0.0E+0", 5, true, 1}, {"#?0.0E+0", 3, true, 1}, {"#00.000E-0", 3, true, 3},
+      {"##0.0e+0", 3, true, 1}, {"0.0E+0", 1, false, 1}, {"00.0E+0", 2, false, 1}, {"?0.00E+00", 2, false, 2},
+      {"0E+0", 1, false, 0}, {"000.0E-00", 3, false, 1},
+  };
+  std::vector<double> values;
+  for (int e = -12; e <= 15; ++e)
+    for (double m : {1.0, 1.5, 3.14159, 9.96, 9.9996, 99.94, 99.96, 999.96, 999.9996})
+      for (double sign : {1.0, -1.0}) values.push_back(sign * m * std::pow(10.0, e));
+  for (const Code& c : codes) {
+    auto f = NumberFormat::Parse(c.code);
+    ASSERT_TRUE(f) << c.code;
+    for (double v : values) {
+      const std::string text = f->Render(Value::Num(v)).text;
+      SCOPED_TRACE(std::string(c.code) + " with " + std::to_string(v) + ": \"" + text + "\"");
+      for (char ch : text) ASSERT_GE(static_cast<unsigned char>(ch), 0x20u) << "a control byte";
+      const size_t e = text.find_first_of("Ee");
+      ASSERT_NE(e, std::string::npos);
+      std::string mantissa;
+      for (char ch : text.substr(0, e)) if (ch != ' ') mantissa += ch;
+      ASSERT_EQ(!mantissa.empty() && mantissa[0] == '-', v < 0) << "the sign";
+      if (v < 0) mantissa.erase(0, 1);
+      ASSERT_EQ(mantissa.find_first_not_of("0123456789."), std::string::npos);
+      const double m = std::stod(mantissa);
+      const int exponent = std::stoi(text.substr(e + 1));
+      const double shown = m * std::pow(10.0, exponent);
+      const double halfUnit = 0.5 * std::pow(10.0, exponent - c.decimals);
+      EXPECT_LE(std::fabs(shown - std::fabs(v)), halfUnit * (1 + 1e-9)) << "the value";
+      EXPECT_LT(m, std::pow(10.0, c.places)) << "the mantissa overflows its group";
+      if (c.grouped) {
+        EXPECT_GE(m, 1.0);
+        EXPECT_EQ(((exponent % c.places) + c.places) % c.places, 0) << "the exponent is not a multiple of the group";
+      } else {
+        EXPECT_GE(m, std::pow(10.0, c.places - 1));
+      }
+    }
+  }
+}
+
+TEST(NumberFormat, EngineeringCarryStaysInItsGroup) {
+  const Case cases[] = {
+      {"##0.0E+0", 99.96, "100.0E+0"}, {"##0.0E+0", -99.96, "-100.0E+0"}, {"##0.0E+0", 99.94, "99.9E+0"},
+      {"##0.0E+0", 0.09996, "100.0E-3"}, {"##0.0E+0", 1234.5, "1.2E+3"}, {"##0E+0", 99.94, "100E+0"},
+      {"##0.0E+0", 999.96, "1.0E+3"}, {"#0.0E+0", 99.96, "1.0E+2"}, {"00.0E+0", 99.96, "10.0E+1"},
   };
   for (const auto& c : cases) EXPECT_EQ(R(c.code, c.value), c.shown) << c.code << " with " << c.value;
 }

@@ -80,7 +80,7 @@ std::string Dump(Book& b) {
         if (!first) o += ",";
         first = false;
         o += Json(CellName(r, c)) + ":{\"value\":" + ValueJson(cell->value);
-        if (cell->formula) o += ",\"formula\":" + Json("=" + b.FormulaRC(r, c));
+        if (b.TypeRC(r, c) < 0) o += ",\"formula\":" + Json("=" + b.FormulaRC(r, c));
         o += ",\"text\":" + Json(b.TextRC(r, c));
         o += ",\"format\":" + FormatJson(b.FormatRC(r, c)) + "}";
       }
@@ -91,7 +91,10 @@ std::string Dump(Book& b) {
     o += "},\"row_heights\":{";
     first = true;
     for (const auto& [r, h] : d.rowHeights) { o += (first ? "" : ",") + Json(std::to_string(r)) + ":" + ShortestText(h / 20.0); first = false; }
-    o += "},\"validations\":[";
+    o += "},\"default_row_height\":" + ShortestText((d.defaultRowHeight ? d.defaultRowHeight : sheet::Book::kDefaultRowHeight) / 20.0) + ",\"merges\":[";
+    first = true;
+    for (const Range& m : d.merges) { o += (first ? "" : ",") + Json(RangeText(m)); first = false; }
+    o += "],\"validations\":[";
     first = true;
     for (const auto& [rc, v] : d.validations) {
       b.SetSheet(s);

@@ -79,9 +79,12 @@ void MainFrame::OpenSheet(QString path) {
     window->SS().book().SetTag(std::to_string(type));
     window->SS().SetModified(false);
     RepaintToolbars();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     delete window;
-    Say(QStringLiteral("Unable to load ") + working);
+    // The reader's reason goes on a second line under the program's own words.
+    QString text = QStringLiteral("Unable to load ") + working;
+    if (*e.what()) text += QLatin1Char('\n') + QString::fromStdString(e.what());
+    Say(text);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "paths/program_folder.h"
 #include "pickers.h"
 #include "program_state.h"
+#include "screen_fonts.h"
 #include "sheet_about.h"
 #include "sheet_window.h"
 #include "ui/prompter.h"
@@ -103,7 +104,7 @@ void MainFrame::Startup(const QString& commandLine) {
   move(0, 0);
   // 6.-8. Font names, sizes and zooms, nothing selected.
   cboFont_->clear();
-  cboFont_->addItems(QFontDatabase::families());
+  cboFont_->addItems(ScreenFontNames());
   cboFont_->setCurrentIndex(-1);
   cboSize_->clear();
   for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36",

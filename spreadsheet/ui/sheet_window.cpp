@@ -38,6 +38,7 @@ SheetWindow::SheetWindow(MainFrame& frame) : QMdiSubWindow(nullptr), frame_(fram
   connect(ss_, &F1Book::SelChange, this, &SheetWindow::SelChange);
   connect(ss_, &F1Book::MouseUp, this, &SheetWindow::MouseUp);
   connect(ss_, &F1Book::EntryRefused, this, [](int, const QString& message) { MainFrame::ShowControlError(message); });
+  connect(ss_, &F1Book::CircularEntry, this, [](const QString& message) { MainFrame::ShowControlError(message); });
   // Load: the control's initialisation, then the frame's controls.
   ss_->InitializeControl();
   SyncFontCombos();

@@ -45,6 +45,51 @@ void Click(QDialog& d, const char* name) {
   b->click();
 }
 
+// Mended: Go To opened with the focus off the Reference box, so a typed
+// reference and Enter went nowhere.
+TEST(ControlDialogs, GoToTakesATypedReferenceAndEnter) {
+  F1Book f;
+  WithDialog([](QDialog& d) {
+    QWidget* focus = d.focusWidget();
+    EXPECT_TRUE(focus && focus->objectName() == "reference");
+    if (focus) {
+      QTest::keyClicks(focus, "F10000");
+      QTest::keyClick(focus, Qt::Key_Return);
+    }
+    if (d.isVisible()) d.reject();
+  });
+  EXPECT_EQ(f.GotoDlg(), 0);
+  EXPECT_EQ(f.book().Row(), 10000);
+  EXPECT_EQ(f.book().Col(), 6);
+}
+
+// Mended: Sort showed "&1st key:" and Number Format cut its title short.
+TEST(ControlDialogs, CaptionsShowNoAmpersandAndTitlesFit) {
+  F1Book f;
+  f.SetDialogTitle("Quillbex 2009 Spread Sheet");
+  const std::pair<const char*, int (F1Book::*)()> dialogs[] = {
+      {"Go To", &F1Book::GotoDlg}, {"Sort", &F1Book::SortDlg}, {"Calculation", &F1Book::CalculationDlg},
+      {"Define Name", &F1Book::DefinedNameDlg}, {"Number Format", &F1Book::FormatNumberDlg}, {"Column Width", &F1Book::ColWidthDlg},
+      {"Row Height", &F1Book::RowHeightDlg}, {"Protection", &F1Book::ProtectionDlg}, {"Validation", &F1Book::ValidationRuleDlg},
+      {"Alignment", &F1Book::FormatAlignmentDlg}, {"Font", &F1Book::FormatFontDlg}, {"Border", &F1Book::FormatBorderDlg},
+      {"Pattern", &F1Book::FormatPatternDlg}, {"Page Setup", &F1Book::FilePageSetupDlg}, {"Color Palette", &F1Book::ColorPaletteDlg},
+  };
+  for (const auto& [name, open] : dialogs) {
+    SCOPED_TRACE(name);
+    WithDialog([](QDialog& d) {
+      for (QLabel* label : d.findChildren<QLabel*>()) {
+        QString shown = label->text();
+        shown.replace("&&", "");
+        EXPECT_TRUE(!shown.contains('&') || label->buddy()) << "a literal & in \"" << label->text().toStdString() << "\"";
+      }
+      const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+      EXPECT_GT(d.width(), titleFont.horizontalAdvance(d.windowTitle())) << d.windowTitle().toStdString();
+      d.reject();
+    });
+    EXPECT_EQ((f.*open)(), 23);
+  }
+}
+
 TEST(ControlDialogs, OkAppliesAndCancelOrCloseGives23) {
   F1Book f;
   Book& b = f.book();

@@ -32,6 +32,44 @@ struct Shown {
   }
 };
 
+// Mended: a workbook saved with A20 active reopened with row 20 at the top,
+// scrolled before the window had its size.
+TEST(F1Book, AReadWorkbookKeepsItsViewAndTheActiveCellWhereItWas) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("view.xlsx");
+  {
+    Shown s;
+    s.book.book().SetNumberRC(20, 1, 1);
+    s.book.SetActiveCell(20, 1);
+    ASSERT_EQ(s.book.TopRow(), 1);
+    s.book.Write(path, 1);
+  }
+  int16_t type = 0;
+  {
+    // Read before the control has its size, as a new sheet window reads.
+    F1Book unsized;
+    unsized.Read(path, type);
+    unsized.resize(800, 500);
+    unsized.show();
+    QApplication::processEvents();
+    EXPECT_EQ(unsized.TopRow(), 1);
+  }
+  Shown r;
+  r.book.Read(path, type);
+  QApplication::processEvents();
+  EXPECT_EQ(r.book.TopRow(), 1);
+  EXPECT_EQ(r.book.book().Row(), 20);
+  // A view scrolled away from A1 is kept by the file.
+  r.book.SetTopRow(15);
+  r.book.SetLeftCol(3);
+  r.book.Write(path, 1);
+  Shown again;
+  again.book.Read(path, type);
+  QApplication::processEvents();
+  EXPECT_EQ(again.book.TopRow(), 15);
+  EXPECT_EQ(again.book.LeftCol(), 3);
+}
+
 TEST(F1Book, TypingEditsCellsAndKeysMoveTheActiveCell) {
   Shown s;
   GridView* g = s.Grid();

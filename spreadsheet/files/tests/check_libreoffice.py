@@ -6,7 +6,14 @@ scripts/soffice-convert, whose profile recalculates every file on load):
 2. our workbook re-saved by LibreOffice's own writer is read by us with the
    same values, formulas and number formats;
 3. an openpyxl-written workbook of formulas only (no cached values):
-   LibreOffice's values equal ours after our reader loads the same file.
+   LibreOffice's values equal ours after our reader loads the same file;
+4. formulas with functions we lack, without cached values (openpyxl) and
+   with them (LibreOffice's re-save): we show their text and #NAME?, also in a
+   SUM over them; our re-save keeps the text, and LibreOffice computes the
+   true values from it;
+5. our colours as LibreOffice prints them: a workbook with a yellow fill, a
+   thin top and a double bottom border and blue text, saved by our writer and
+   printed to PDF by LibreOffice, shows the fill, three lines and blue pixels.
 
     check_libreoffice.py SHEET_FILES_TOOL SOFFICE_CONVERT WORKDIR
 """
@@ -165,6 +172,104 @@ for i, f in enumerate(FORMULAS):
     b = theirs_f["sheets"][0]["cells"].get(ref, {}).get("value")
     if not same(a, b):
         failures.append(f"{f}: LibreOffice {b!r}, ours {a!r}")
+
+# --- 4: functions we lack -----------------------------------------------------
+FOREIGN = {"C1": ("=SUMPRODUCT(A1:A2,B1:B2)", 23), "C2": ('=COUNTIF(A1:B2,">2")', 3), "C3": ('=SUMIF(A1:A2,">1",B1:B2)', 9)}
+kw = openpyxl.Workbook()
+ks = kw.active
+ks["A1"], ks["A2"], ks["B1"], ks["B2"] = 2, 3, 4, 5
+for ref, (f, _) in FOREIGN.items():
+    ks[ref] = f
+ks["D1"] = "=ROUNDUP(A1/3,2)"
+ks["D2"] = "=SUM(C1:C3)"
+kept = work / "kept" / "kept.xlsx"
+kept.parent.mkdir()
+kw.save(kept)
+lo("xlsx:Calc MS Excel 2007 XML", work / "kept-lo", kept)
+for label, path in (("openpyxl, no cached values", kept), ("re-saved by LibreOffice, cached values", work / "kept-lo" / "kept.xlsx")):
+    cells = dump(path)["sheets"][0]["cells"]
+    for ref, (f, _) in list(FOREIGN.items()) + [("D2", ("=SUM(C1:C3)", None))]:
+        got = cells.get(ref, {})
+        if (got.get("formula"), got.get("value")) != (f, "#NAME?"):
+            failures.append(f"{label}, {ref}: {got.get('formula')!r} = {got.get('value')!r}, wanted {f!r} = '#NAME?'")
+    if not same(cells.get("D1", {}).get("value"), 0.67):
+        failures.append(f"{label}, D1: {cells.get('D1')!r}")
+ours_kept = work / "kept-ours" / "kept.xlsx"
+ours_kept.parent.mkdir()
+subprocess.run([tool, "convert", str(work / "kept-lo" / "kept.xlsx"), str(ours_kept), "1"], check=True)
+back = openpyxl.load_workbook(ours_kept).active
+for ref, (f, _) in FOREIGN.items():
+    if back[ref].value != f:
+        failures.append(f"our re-save, {ref}: openpyxl reads {back[ref].value!r}, wanted {f!r}")
+lo("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false", work / "kept-csv", ours_kept)
+computed = list(csv.reader(open(work / "kept-csv" / "kept.csv", encoding="utf-8", newline="")))
+for ref, (f, value) in FOREIGN.items():
+    row = int(ref[1:]) - 1
+    got = computed[row][2] if row < len(computed) and len(computed[row]) > 2 else ""
+    if got != str(value):
+        failures.append(f"our re-save, {ref} computed by LibreOffice: {got!r}, wanted {value}")
+
+# --- 5: our colours, printed by LibreOffice ------------------------------------
+from openpyxl.styles import Border, Font, PatternFill, Side
+
+
+def read_ppm(path):
+    """Width, height and RGB bytes of a binary PPM (what pdftoppm writes)."""
+    data = Path(path).read_bytes()
+    fields, pos = [], 0
+    while len(fields) < 4:  # P6, width, height, largest value
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    return int(fields[1]), int(fields[2]), data[pos + 1:]
+
+
+cw = openpyxl.Workbook()
+cs = cw.active
+for col in "ABCD":
+    cs[f"{col}1"] = "head"
+    cs[f"{col}1"].fill = PatternFill("solid", fgColor="FFFFFF00")  # palette entries all three
+    cs[f"{col}6"] = 6
+    cs[f"{col}6"].border = Border(top=Side("thin", color="FF000000"), bottom=Side("double", color="FF000000"))
+cs["A2"] = "BLUE BLUE BLUE"
+cs["A2"].font = Font(color="FF0000FF", sz=14, b=True)
+for r in (3, 4, 5):
+    cs[f"A{r}"] = r
+cw.save(work / "colours-in.xlsx")
+coloured = work / "colours" / "colours.xlsx"
+coloured.parent.mkdir()
+subprocess.run([tool, "convert", str(work / "colours-in.xlsx"), str(coloured), "1"], check=True)
+lo("pdf", work / "colours-pdf", coloured)
+subprocess.run(["pdftoppm", "-r", "100", "-f", "1", "-l", "1", str(work / "colours-pdf" / "colours.pdf"), str(work / "colours-page")], check=True)
+width, height, px = read_ppm(next(work.glob("colours-page*.ppm")))
+yellow = blue = 0
+dark_rows = []
+for y in range(height):
+    run = longest = 0
+    for x in range(width):
+        i = 3 * (y * width + x)
+        r, g, b = px[i], px[i + 1], px[i + 2]
+        yellow += r > 200 and g > 200 and b < 90
+        blue += b > 150 and r < 90 and g < 90
+        run = run + 1 if r < 100 and g < 100 and b < 100 else 0
+        longest = max(longest, run)
+    if longest > 150:  # a line across the four columns
+        dark_rows.append(y)
+lines = [y for i, y in enumerate(dark_rows) if i == 0 or dark_rows[i - 1] != y - 1]
+if yellow < 1000:
+    failures.append(f"LibreOffice's print shows {yellow} yellow pixels of our fill")
+if blue < 200:
+    failures.append(f"LibreOffice's print shows {blue} blue pixels of our text")
+if len(lines) != 3:
+    failures.append(f"LibreOffice's print shows lines at {lines}, not our thin top and double bottom border")
+colours_back = openpyxl.load_workbook(coloured).active
+for what, got, wanted in (("fill", colours_back["B1"].fill.fgColor, "FFFFFF00"), ("font", colours_back["A2"].font.color, "FF0000FF"),
+                          ("border", colours_back["C6"].border.bottom.color, "FF000000")):
+    if got is None or got.type != "rgb" or got.rgb.upper() != wanted:
+        failures.append(f"openpyxl reads our {what} colour as {got!r}, not rgb {wanted}")
 
 if failures:
     print("\n".join(failures))

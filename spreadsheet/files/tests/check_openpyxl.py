@@ -15,6 +15,7 @@ import datetime
 import warnings
 
 import openpyxl
+from openpyxl.styles.colors import COLOR_INDEX
 from openpyxl.utils import column_index_from_string
 
 warnings.simplefilter("ignore")
@@ -50,7 +51,10 @@ PATTERNS = ["none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizon
             "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical", "lightDown", "lightUp",
             "lightGrid", "lightTrellis", "gray125", "gray0625"]
 
-check("palette", [p[-6:].upper() for p in palette[8:64]] if palette else None, ours["palette"])
+# The palette is written only when it differs from the default one.
+default_palette = [p[-6:].upper() for p in COLOR_INDEX[8:64]]
+check("palette", [p[-6:].upper() for p in palette[8:64]] if palette else default_palette, ours["palette"])
+check("palette written", palette is not None, ours["palette"] != default_palette)
 check("sheet names", wb.sheetnames, [s["name"] for s in ours["sheets"]])
 for sheet in ours["sheets"]:
     ws, wsv = wb[sheet["name"]], wbv[sheet["name"]]
@@ -76,7 +80,9 @@ for sheet in ours["sheets"]:
         check(where + " fill", PATTERNS.index(pattern) if pattern in PATTERNS else pattern, f["fill"]["pattern"])
         if f["fill"]["pattern"]:
             check(where + " fill colour", color(c.fill.fgColor, None), f["fill"]["fg"])
-            check(where + " fill indexed", c.fill.fgColor.type, "indexed" if f["fill"]["fg"] in ours["palette"] else "rgb")
+            # Every colour is written as RGB (other programs drop indexed ones); a
+            # palette colour is the RGB of our palette entry.
+            check(where + " fill colour type", c.fill.fgColor.type, "rgb")
         sides = [c.border.left, c.border.right, c.border.top, c.border.bottom]
         check(where + " borders", [[s.style or "", color(s.color, None) if s.style else None] for s in sides], f["border"])
         a = f["alignment"]
@@ -119,7 +125,7 @@ check("active sheet", wb.active.title, ours["sheets"][ours["active"] - 1]["name"
 
 # A chart written by openpyxl (a line chart of two columns, anchored at E2):
 # our reader finds it with its data range at its cell (default columns are
-# 1200 twips wide, rows 255 high).
+# 1200 twips wide; rows are 15 points, 300 twips, as openpyxl gives their default).
 from openpyxl.chart import LineChart, Reference
 cw = openpyxl.Workbook()
 cws = cw.active
@@ -136,7 +142,41 @@ if out.returncode:
     failures.append(f"our reader refused openpyxl's chart: {out.stderr}")
 else:
     objects = json.loads(out.stdout)["sheets"][0]["objects"]
-    check("openpyxl's chart", [(o["type"], o["source"], o["place"][:2]) for o in objects], [(5, "B2:C9", [4800, 255])])
+    check("openpyxl's chart", [(o["type"], o["source"], o["place"][:2]) for o in objects], [(5, "B2:C9", [4800, 300])])
+
+# Row heights and merges of another program's file: a default row height, a
+# row fitted to its text (a height without customHeight, as other programs
+# write it), a custom one, and two merges. We read them, keep them through our
+# own save, and openpyxl reads them back from it.
+import re
+import zipfile
+hw = openpyxl.Workbook()
+hs = hw.active
+for r in range(1, 8):
+    hs.cell(row=r, column=1, value=r)
+hs.sheet_format.defaultRowHeight = 15
+hs.row_dimensions[3].height = 30
+hs.row_dimensions[5].height = 42
+hs.merge_cells("B2:C3")
+hs.merge_cells("E6:G6")
+hw.save(work / "heights-openpyxl.xlsx")
+heights = work / "heights.xlsx"
+with zipfile.ZipFile(work / "heights-openpyxl.xlsx") as src, zipfile.ZipFile(heights, "w", zipfile.ZIP_DEFLATED) as dst:
+    for item in src.infolist():
+        data = src.read(item.filename)
+        if item.filename == "xl/worksheets/sheet1.xml":  # row 3 fitted to its text, not set by hand
+            data = re.sub(rb'(<row r="3"[^>]*?) customHeight="1"', rb"\1", data)
+        dst.writestr(item, data)
+dumped = json.loads(subprocess.run([tool, "dump", str(heights)], capture_output=True, text=True, check=True).stdout)["sheets"][0]
+check("default row height read", dumped["default_row_height"], 15)
+check("row heights read", dumped["row_heights"], {"3": 30, "5": 42})
+check("merges read", dumped["merges"], ["B2:C3", "E6:G6"])
+ours_heights = work / "heights-ours.xlsx"
+subprocess.run([tool, "convert", str(heights), str(ours_heights), "1"], check=True)
+back = openpyxl.load_workbook(ours_heights).active
+check("default row height written", back.sheet_format.defaultRowHeight, 15)
+check("row heights written", (back.row_dimensions[3].height, back.row_dimensions[5].height), (30, 42))
+check("merges written", sorted(str(m) for m in back.merged_cells.ranges), ["B2:C3", "E6:G6"])
 
 if failures:
     print("\n".join(failures))

@@ -106,6 +106,34 @@ TEST(TextFiles, ReadFileChoosesTheTypeByContentAndName) {
   EXPECT_THROW(ReadFile(dir.Path(), t), FileError);
 }
 
+// A picture, an older binary workbook or a text file with a stray control byte
+// is never read as text; a name that promises a workbook must hold a zip.
+TEST(TextFiles, ReadFileRefusesWhatIsNeitherAWorkbookNorText) {
+  TempFolder dir;
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  const std::string oldXls("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0", 10);
+  const struct { const char* name; std::string bytes; const char* reason; } refused[] = {
+      {"part.xlsx", png, "not a workbook"},     {"part.XLS", oldXls, "not a workbook"},
+      {"tab.xls", "1\t2\r\n", "not a workbook"}, {"list.csv", png, "binary"},
+      {"odd.txt", "1\t2\x1b\r\n", "binary"},    {"nul.csv", std::string("1,2\0", 4), "binary"},
+  };
+  for (const auto& c : refused) {
+    WriteBytes(dir / c.name, c.bytes);
+    FileType t = FileType::Workbook;
+    try {
+      ReadFile(dir / c.name, t);
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_THROW(DetectFileType(dir / c.name), FileError) << c.name;
+    EXPECT_EQ(ReadBytes(dir / c.name), c.bytes) << c.name;
+  }
+  // Tab, CR and LF are the only control bytes text may hold.
+  WriteBytes(dir / "ok.txt", "a\tb\rc\r\nd\n");
+  EXPECT_EQ(DetectFileType(dir / "ok.txt"), FileType::Text);
+}
+
 TEST(TextFiles, FailedWriteLeavesTheOldFile) {
   TempFolder dir;
   Book b;

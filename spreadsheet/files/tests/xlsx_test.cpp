@@ -192,6 +192,24 @@ TEST(Xlsx, RoundTripKeepsTheModel) {
   EXPECT_EQ(r.NumberRC(1, 1), 241);
 }
 
+// Mended: every colour went out as an index into a palette that the file
+// always carried, and other programs dropped them all.
+TEST(Xlsx, ColoursAreRgbAndThePaletteIsWrittenOnlyWhenEdited) {
+  Book b;
+  b.SetPattern(1, Book::DefaultPaletteEntry(6), 0);  // yellow, a palette entry
+  std::string styles = ReadZip(WriteXlsx(b)).at("xl/styles.xml");
+  EXPECT_EQ(styles.find("indexed"), std::string::npos) << styles;
+  EXPECT_EQ(styles.find("indexedColors"), std::string::npos);
+  EXPECT_NE(styles.find("<fgColor rgb=\"FFFFFF00\"/>"), std::string::npos) << styles;
+  b.SetPaletteEntry(6, 0x00A0FF);  // orange in place of yellow
+  Book r;
+  const std::string again = WriteXlsx(b);
+  EXPECT_NE(ReadZip(again).at("xl/styles.xml").find("indexedColors"), std::string::npos);
+  ReadXlsx(r, again);
+  EXPECT_EQ(r.PaletteEntry(6), 0x00A0FFu);
+  EXPECT_EQ(r.FormatRC(1, 1).patternFg, Book::DefaultPaletteEntry(6));  // the cell keeps its own colour
+}
+
 TEST(Xlsx, WriteFileAndReadFileGoThroughTheDisk) {
   TempFolder dir;
   Book b;
@@ -242,7 +260,8 @@ TEST(Xlsx, ReadsOtherProgramsCells) {
       "<row r=\"3\"><c r=\"A3\"><v>2</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row>"
       "<row r=\"4\"><c r=\"A4\"><v>3</v></c><c r=\"B4\"><f t=\"shared\" si=\"0\"/></c>"
       "<c r=\"C4\"><f>SUM(B2:B4)</f></c><c r=\"D4\" t=\"str\"><f>_xlfn.CONCAT(A1,B1)</f><v>old</v></c>"
-      "<c r=\"E4\" t=\"str\"><f>_xlfn.TEXTJOIN(\",\",TRUE,A2:A4)</f><v>1,2,3</v></c></row>";
+      "<c r=\"E4\" t=\"str\"><f>_xlfn.TEXTJOIN(\",\",TRUE,A2:A4)</f><v>1,2,3</v></c>"
+      "<c r=\"F4\"><f>SUMPRODUCT(A2:A3,B2:B3)</f></c><c r=\"G4\"><f>SUM(F4,A2)</f><v>11</v></c></row>";
   Book b;
   ReadXlsx(b, Package(sheet, {{"xl/sharedStrings.xml", sst}}));
   EXPECT_EQ(b.SheetName(1), "Data");
@@ -255,16 +274,45 @@ TEST(Xlsx, ReadsOtherProgramsCells) {
   EXPECT_EQ(b.FormulaRC(4, 2), "A4*2");
   EXPECT_EQ(b.NumberRC(4, 2), 6);   // no cached value: recalculated
   EXPECT_EQ(b.NumberRC(4, 3), 12);
-  // functions we lack: their value and text are kept and written back unchanged
-  EXPECT_EQ(b.ValueRC(4, 5), Value::Str("1,2,3"));
+  // Functions we lack: formula cells with their text and #NAME?, whether the
+  // file cached a value or not, and so is every formula over them.
+  for (int col : {4, 5, 6, 7}) {
+    EXPECT_EQ(b.ValueRC(4, col), Value::Err(ErrorValue::Name)) << col;
+    EXPECT_LT(b.TypeRC(4, col), 0) << col;
+  }
+  EXPECT_EQ(b.FormulaRC(4, 5), "TEXTJOIN(\",\",TRUE,A2:A4)");
+  EXPECT_EQ(b.FormulaRC(4, 6), "SUMPRODUCT(A2:A3,B2:B3)");
+  b.SetNumberRC(2, 1, 10);
+  b.Recalc();
+  EXPECT_EQ(b.ValueRC(4, 7), Value::Err(ErrorValue::Name));
+  // Written back unchanged and without a value, for a program that has them.
   std::string again = WriteXlsx(b);
   auto parts = ReadZip(again);
   const std::string& sheetXml = parts.at("xl/worksheets/sheet1.xml");
-  EXPECT_NE(sheetXml.find("<f>_xlfn.TEXTJOIN(&quot;,&quot;,TRUE,A2:A4)</f><v>1,2,3</v>"), std::string::npos) << sheetXml;
+  EXPECT_NE(sheetXml.find("<c r=\"E4\"><f>_xlfn.TEXTJOIN(&quot;,&quot;,TRUE,A2:A4)</f></c>"), std::string::npos) << sheetXml;
+  EXPECT_NE(sheetXml.find("<c r=\"F4\"><f>SUMPRODUCT(A2:A3,B2:B3)</f></c>"), std::string::npos) << sheetXml;
+  EXPECT_NE(parts.at("xl/workbook.xml").find("fullCalcOnLoad=\"1\""), std::string::npos);
   // new contents replace a kept formula
   b.SetTextRC(4, 5, "mine");
   parts = ReadZip(WriteXlsx(b));
   EXPECT_EQ(parts.at("xl/worksheets/sheet1.xml").find("TEXTJOIN"), std::string::npos);
+}
+
+TEST(Xlsx, FormulasOverAKeptFormulaSayNameAlsoInManualMode) {
+  Book b;
+  CalcSettings manual;
+  manual.automatic = false;
+  b.SetCalcSettings(manual);
+  b.SetNumberRC(1, 1, 1);
+  b.SetFormulaRC(1, 2, "=A1+1");
+  b.Recalc();
+  ASSERT_EQ(b.NumberRC(1, 2), 2);  // cached as 2 in the file
+  b.Data(0).keptFormulas[{1, 1}] = "FOO(1)";
+  Book r;
+  ReadXlsx(r, WriteXlsx(b));
+  EXPECT_FALSE(r.Calc().automatic);
+  EXPECT_EQ(r.ValueRC(1, 1), Value::Err(ErrorValue::Name));
+  EXPECT_EQ(r.ValueRC(1, 2), Value::Err(ErrorValue::Name));
 }
 
 TEST(Xlsx, RefusesWhatItCannotReadFully) {

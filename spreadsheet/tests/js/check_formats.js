@@ -15,6 +15,11 @@ if (!driver) { console.error('usage: node check_formats.js <sheet_oracle_driver>
 // place, negatives and zero.
 const generated = [0, 1, -1, 0.5, -0.5, 2.5, -2.5, 1.005, 2.345, 2.675, 1234.5, -1234.5, 0.125, 0.0625, 999.995, -0.005];
 for (let e = -10; e <= 15; e++) for (const m of [1, 1.5, 3.14159265358979, -7.25]) generated.push(Number((m * 10 ** e).toPrecision(15)));
+// Engineering codes: values whose rounding carries into a new digit inside an
+// exponent group (99.96 -> 100.0E+0) and across groups (999.96 -> 1.0E+3).
+const engineeringCodes = ['##0.0E+0', '##0E+0', '###.0E+0', '##0.00E+00'];
+const carries = [];
+for (let e = -9; e <= 12; e += 3) for (const m of [9.996, 99.94, 99.96, 999.94, 999.96, 999.996, 1.2345]) for (const s of [1, -1]) carries.push(Number((s * m * 10 ** e).toPrecision(15)));
 const dates = [61, 366, 1000.25, 36526, 45351, 45351.5, 45351.999, 2958465, 0.75, 0.2534722, 1.5];
 
 const partCodes = [
@@ -24,7 +29,7 @@ const partCodes = [
 ];
 const featureCodes = [
   '#,##0', '#,##0,', '0.0,,', '0.00;-0.00;"zero"', '0.0#', '#.##', '000', '\\$0.00', '"Qty "0', '_(0_)', '0.00%',
-  '0.00E-00', '0.0e+0', '##0.0E+0', '[Blue]0;[Red]-0', '[>=100]"big";[<0]"neg";0.0', '0.00_)', '#,##0.00 "mm"',
+  '0.00E-00', '0.0e+0', '[Blue]0;[Red]-0', '[>=100]"big";[<0]"neg";0.0', '0.00_)', '#,##0.00 "mm"',
 ];
 const fractionCodes = ['# ?/?', '# ??/??', '# ?/8', '?/?'];
 const dateCodes = [
@@ -39,6 +44,9 @@ const departures = [
   ['# ?/?', 0.0625, ' 1/9', '1/9 lies closer to 0.0625 than 0; the package shows a zero'],
   ['?/?', 0.0625, '1/9', '1/9 lies closer to 0.0625 than 0/1'],
   ['##0.0E+0', 0, '0.0E+0', 'zero shows one integer digit under "##0"; the package pads it to "000"'],
+  ['###.0E+0', 0, '.0E+0', 'zero shows no integer digit under "###", as under "#.0"; the package pads it to "000"'],
+  ['##0E+0', 0, '0E+0', 'zero shows one integer digit under "##0"; the package pads it to "000"'],
+  ['##0.00E+00', 0, '0.00E+00', 'zero shows one integer digit under "##0"; the package pads it to "000"'],
 ];
 // Whole codes the package gets wrong: [code, reason, the engine's text from the package's text].
 const codeDepartures = [
@@ -66,6 +74,7 @@ const minusZero = (text) => text.replace(/^-0(?=\s)/, '0');
 
 const pairs = [];
 for (const code of [...partCodes, ...featureCodes]) for (const v of generated) pairs.push([code, v]);
+for (const code of engineeringCodes) for (const v of [...generated, ...carries]) pairs.push([code, v]);
 for (const code of fractionCodes) for (const v of generated.filter((x) => Math.abs(x) < 1e6)) pairs.push([code, v]);
 // Dates agree from 1 March 1900 (day 61) on; before that the other programs
 // count an invented 29 February 1900. Times of day agree for every value.

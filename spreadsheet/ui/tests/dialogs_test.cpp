@@ -208,6 +208,54 @@ QPoint CellPoint(sheet::control::F1Book& ss, int row, int col) {
   return grid->mapFrom(&ss, QPoint((x + w / 2) / 15, (y + h / 2) / 15));
 }
 
+// Mended: an entry that closes a circle was stored without a word and left
+// the editor open, with Enter and Tab doing nothing.
+TEST_F(FrameTest, AnEntryThatClosesACircleIsStoredToldOnceAndMovesOn) {
+  auto* grid = SS().findChild<sheet::control::GridView*>("grid");
+  auto* entry = SS().findChild<QLineEdit*>("entry");
+  ASSERT_TRUE(grid && entry);
+  enum class Way { Tab, Enter, EditBar, Click };
+  const struct { Way way; int row; int movesToRow, movesToCol; } ways[] = {
+      {Way::Click, 1, 2, 5}, {Way::Tab, 3, 3, 4}, {Way::Enter, 5, 6, 3}, {Way::EditBar, 7, 7, 3}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.row);
+    const std::string r = std::to_string(w.row);
+    Book().SetNumberRC(w.row, 1, 5);
+    ASSERT_EQ(Book().SetFormulaRC(w.row, 2, "=A" + r + "+C" + r), 0);
+    SS().SetActiveCell(w.row, 3);
+    grid->setFocus();
+    const QString formula = QString::fromStdString("=B" + r + "*3");
+    if (w.way == Way::EditBar) {
+      entry->setText(formula);
+      QTest::keyClick(entry, Qt::Key_Return);
+    } else {
+      QTest::keyClicks(grid, formula);
+      auto* editor = grid->findChild<QLineEdit*>("cellEditor");
+      ASSERT_NE(editor, nullptr);
+      if (w.way == Way::Click) QTest::mouseClick(grid, Qt::LeftButton, {}, CellPoint(SS(), w.movesToRow, w.movesToCol));
+      else QTest::keyClick(editor, w.way == Way::Tab ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    const QStringList said = Messages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("C" + QString::fromStdString(r)) || said[0].contains("B" + QString::fromStdString(r)))
+        << said[0].toStdString();
+    EXPECT_FALSE(SS().IsEditing());
+    EXPECT_EQ(Book().Row(), w.movesToRow);
+    EXPECT_EQ(Book().Col(), w.movesToCol);
+    EXPECT_EQ(Book().FormulaRC(w.row, 3), "B" + r + "*3");
+    EXPECT_EQ(Book().NumberRC(w.row, 2), 0);
+    // Later entries say nothing while the circle stands.
+    SS().SetActiveCell(20, 1);
+    QTest::keyClicks(grid, "=B" + QString::fromStdString(r) + "+1");
+    QTest::keyClick(grid->findChild<QLineEdit*>("cellEditor"), Qt::Key_Return);
+    EXPECT_TRUE(Messages().isEmpty());
+    // A number over the formula breaks the circle: the next one is told again.
+    SS().SetActiveCell(w.row, 3);
+    ASSERT_EQ(SS().CommitEntry("1"), 0);
+    EXPECT_EQ(Book().NumberRC(w.row, 2), 6);
+  }
+}
+
 TEST_F(FrameTest, MouseOnTheGridShowsCellInformationAndFinishesThePainter) {
   auto* grid = SS().findChild<sheet::control::GridView*>();
   ASSERT_NE(grid, nullptr);

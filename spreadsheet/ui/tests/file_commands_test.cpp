@@ -1,9 +1,12 @@
 // The file commands and closing: nothing a user typed is lost.
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
 #include <QMdiArea>
 
 #include "frame_fixture.h"
+#include "sheet_data.h"
 
 namespace spreadsheet::ui::test {
 namespace {
@@ -61,13 +64,131 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadIsReportedAndItsWindowDropped) {
   f.write("PK\x03\x04 not really a zip");
   f.close();
   Frame().OpenSheet(path);
-  EXPECT_EQ(Messages(), QStringList{"Unable to load " + path});
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_EQ(said[0].section('\n', 0, 0), "Unable to load " + path);
+  EXPECT_FALSE(said[0].section('\n', 1).isEmpty()) << "the reader's reason";
   EXPECT_EQ(Frame().Sheets().size(), 1);
   // A cancelled open dialog says nothing and opens nothing.
   prompter_.QueueOpenFile(std::nullopt);
   Frame().Click("FileOpen");
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(Frame().Sheets().size(), 1);
+}
+
+// Mended: a picture or an older binary workbook opened as tab text full of
+// junk, and the next Save or the save on close wrote it over as text.
+TEST_F(FileCommandsTest, FilesThatAreNeitherWorkbookNorTextAreRefusedAndKept) {
+  const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+  const QByteArray oldXls("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0\0\0", 12);
+  const struct { const char* name; QByteArray bytes; const char* reason; } cases[] = {
+      {"part.xlsx", png, "not a workbook"},
+      {"customer.xls", oldXls, "not a workbook"},
+      {"PART.XLS", QByteArray("1\t2\r\n3\t4\r\n"), "not a workbook"},  // text, yet named a workbook
+      {"list.csv", png, "binary"},
+      {"notes.txt", QByteArray("1,2\r\n3,\x0c" "4\r\n"), "binary"},  // one stray form feed
+      {"noext", oldXls, "binary"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(c.name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    const int before = static_cast<int>(Frame().Sheets().size());
+    Frame().OpenSheet(path);
+    const QStringList said = Messages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].section('\n', 0, 0), "Unable to load " + path);
+    EXPECT_TRUE(said[0].section('\n', 1).contains(c.reason)) << said[0].toStdString();
+    EXPECT_EQ(Frame().Sheets().size(), before);
+    // Whatever is saved now, the file is not touched.
+    Book().SetNumberRC(1, 1, 1);
+    prompter_.QueueSaveFile(std::nullopt);
+    Frame().Click("FileSave");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.bytes);
+    f.close();
+  }
+  prompter_.QueueSaveFile(std::nullopt);
+  Frame().Click("FileExit");
+  for (const auto& c : cases) {
+    QFile f(Path(c.name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.bytes) << c.name;
+  }
+}
+
+TEST_F(FileCommandsTest, Utf8AndLatin1TextStillLoadInTheirOwnType) {
+  const struct { const char* name; QByteArray bytes; const char* tag; } cases[] = {
+      {"utf8.csv", QByteArray("Fl\xc3\xa4" "che,2.5\r\n"), "2"},
+      {"latin1.csv", QByteArray("Fl\xe4" "che,2.5\n"), "2"},
+      {"utf8.txt", QByteArray("Fl\xc3\xa4" "che\t2.5\r\n"), "3"},
+      {"latin1.txt", QByteArray("Fl\xe4" "che\t2.5\r"), "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile f(Path(c.name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    Frame().OpenSheet(Path(c.name));
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Book().Tag(), c.tag);
+    EXPECT_EQ(Book().TextRC(1, 1), "Fl\xc3\xa4" "che");
+    EXPECT_EQ(Book().NumberRC(1, 2), 2.5);
+  }
+}
+
+// Mended: a formula with a function the engine lacks opened as a blank or as
+// its cached number, shown as a constant and never recalculated.
+TEST_F(FileCommandsTest, FormulasTheEngineCannotComputeShowTheirTextAndNameError) {
+  const QString path = Path("foreign.xlsx");
+  {
+    sheet::control::F1Book other;
+    sheet::Book& b = other.book();
+    b.SetNumberRC(1, 1, 2);
+    b.SetNumberRC(2, 1, 3);
+    b.SetNumberRC(1, 2, 4);
+    b.SetNumberRC(2, 2, 5);
+    b.Data(0).At(1, 3).value = sheet::Value::Num(23);  // as another program cached it
+    b.Data(0).keptFormulas[{1, 3}] = "SUMPRODUCT(A1:A2,B1:B2)";
+    b.SetFormulaRC(2, 3, "=SUM(C1,A1)");
+    other.Write(path, 1);
+  }
+  Frame().OpenSheet(path);
+  ASSERT_TRUE(Messages().isEmpty());
+  SS().SetActiveCell(1, 3);
+  auto* entry = SS().findChild<QLineEdit*>("entry");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text(), "=SUMPRODUCT(A1:A2,B1:B2)");
+  const QString info = Sheet()->CellInformation(-1, -1);
+  EXPECT_TRUE(info.contains("\nFormula: SUMPRODUCT(A1:A2,B1:B2)\n")) << info.toStdString();
+  EXPECT_EQ(Book().TextRC(1, 3), "#NAME?");
+  EXPECT_EQ(Book().TextRC(2, 3), "#NAME?");
+  // A change and F9 do not bring a number back.
+  Book().SetNumberRC(1, 1, 10);
+  Frame().Click("EditRecalc");
+  EXPECT_EQ(Book().TextRC(1, 3), "#NAME?");
+  EXPECT_EQ(Book().TextRC(2, 3), "#NAME?");
+  // Typing over it replaces it.
+  Book().SetNumberRC(1, 3, 7);
+  EXPECT_EQ(Book().NumberRC(2, 3), 17);
+  EXPECT_GT(Book().TypeRC(1, 3), 0);
+}
+
+TEST_F(FileCommandsTest, AWorkbookReopensWithItsViewAndActiveCell) {
+  const QString path = MakeBook("view.xlsx", 1);
+  Frame().OpenSheet(path);
+  SS().SetActiveCell(20, 1);
+  QApplication::processEvents();
+  const int top = SS().TopRow();  // A20 at the bottom of the window's view
+  Frame().Click("FileSave");
+  Frame().OpenSheet(path);
+  QApplication::processEvents();
+  EXPECT_EQ(Book().Row(), 20);
+  EXPECT_EQ(SS().TopRow(), top);
 }
 
 TEST_F(FileCommandsTest, SaveWritesBackToTheFileInItsOwnType) {
@@ -195,6 +316,43 @@ TEST_F(FileCommandsTest, PrintGoesThroughTheControlAndReportsItsCode) {
   prompter_.QueuePrintDialog(std::nullopt);
   Frame().Click("FilePrint");
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Mended: the print dialog's output file was dropped, so the system's printer
+// service made a native printer: no file, and with no printer a failure.
+TEST_F(FileCommandsTest, PrintToAFileWritesThePdfThroughTheSystemService) {
+  qbx::shell::SystemPrinterService system;
+  qbx::shell::PrinterServiceOverride useSystem{system};
+  Book().SetNumberRC(1, 1, 123.45);
+  const QString pdf = Path("out/sheet.pdf");
+  ASSERT_TRUE(QDir().mkpath(Path("out")));
+  qbx::shell::PrintRequest toFile;
+  toFile.outputFile = pdf;
+  prompter_.QueuePrintDialog(toFile);
+  Frame().Click("FilePrint");
+  EXPECT_TRUE(Messages().isEmpty());
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  EXPECT_EQ(info.exitCode(), 0);
+  EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:"));
+  QProcess text;
+  text.start("pdftotext", {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_TRUE(text.readAllStandardOutput().contains("123.45"));
+
+  // A folder that cannot be written (it does not exist): the program's words
+  // and the reason.
+  const QString nowhere = Path("no such folder/sheet.pdf");
+  toFile.outputFile = nowhere;
+  prompter_.QueuePrintDialog(toFile);
+  Frame().Click("FilePrint");
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_EQ(said[0].section('\n', 0, 0), "The printer could not print the sheet.");
+  EXPECT_TRUE(said[0].section('\n', 1).contains(nowhere)) << said[0].toStdString();
+  EXPECT_TRUE(said[0].section('\n', 1).contains("No such file")) << said[0].toStdString();
 }
 
 }  // namespace

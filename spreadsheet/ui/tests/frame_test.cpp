@@ -31,7 +31,13 @@ TEST_F(FrameTest, StartUpPlacesTheFrameFillsTheCombosAndOpensSheet1) {
   EXPECT_EQ(Frame().windowTitle(), "QUILLBEX 2009 Spreadsheet");
   EXPECT_EQ(Frame().pos(), QPoint(0, 0));
   EXPECT_EQ(Frame().size(), qbx::shell::TwipsToPixels(MainFrame::kWidthTwips, MainFrame::kHeightTwips, &Frame()));
-  EXPECT_EQ(Entries(Frame().FontCombo()), QFontDatabase::families());
+  // The screen fonts in the system's order, then the office fonts drawn in an
+  // installed metric twin.
+  const QStringList families = QFontDatabase::families();
+  const QStringList fonts = Entries(Frame().FontCombo());
+  EXPECT_EQ(fonts.mid(0, families.size()), families);
+  for (const QString& twin : fonts.mid(families.size()))
+    EXPECT_TRUE(QStringList({"Arial", "Times New Roman", "Courier New"}).contains(twin)) << twin.toStdString();
   EXPECT_EQ(Entries(Frame().SizeCombo()), QString("8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72").split(' '));
   EXPECT_EQ(Entries(Frame().ZoomCombo()), QString("400% 200% 100% 75% 50% 25%").split(' '));
   // The first sheet has set the zoom from its own scale.
@@ -69,7 +75,9 @@ TEST_F(FrameTest, AMissingCommandLineFileLeavesOneEmptySheet) {
   frame_ = std::make_unique<MainFrame>();
   const QString missing = Path("no such book.xlsx");
   frame_->Startup(missing);
-  EXPECT_EQ(Messages(), QStringList{"Unable to load " + missing});
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_EQ(said[0].section('\n', 0, 0), "Unable to load " + missing);
   ASSERT_EQ(Frame().Sheets().size(), 1);
   EXPECT_EQ(Sheet()->windowTitle(), "Sheet1");
 }
@@ -95,7 +103,9 @@ TEST_F(FrameTest, ACommandLinePathWithBlanksOpensThatFile) {
   ResetProgram();
   frame_ = std::make_unique<MainFrame>();
   frame_->Startup("\"" + path + "\"");
-  EXPECT_EQ(Messages(), QStringList{"Unable to load \"" + path + "\""});
+  const QStringList said = Messages();
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_EQ(said[0].section('\n', 0, 0), "Unable to load \"" + path + "\"");
 }
 
 TEST_F(FrameTest, TheMenuTreeIsAsDesigned) {

@@ -2,6 +2,8 @@
 // faces, alignment, zoom, the painter, the number formats and the stacking.
 #include <QAction>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +93,22 @@ TEST_F(FrameTest, FontComboIgnoresTheSameNameInAnyCase) {
     EXPECT_EQ(Book().FormatRC(1, 1).font.name, fonts->itemText(1).toStdString());
     EXPECT_EQ(Book().FormatRC(1, 1).font.twips, 240);
   }
+}
+
+// Mended: the default font Arial is not installed, so both boxes were blank,
+// although its cells draw in its metric twin.
+TEST_F(FrameTest, ADefaultArialSheetShowsArialAndItsSize) {
+  if (!QFontDatabase::families().contains("Liberation Sans")) GTEST_SKIP() << "fonts-liberation2 is not installed";
+  ASSERT_EQ(Book().FormatRC(1, 1).font.name, "Arial");
+  SS().SetActiveCell(1, 1);
+  Sheet()->SyncFontCombos();
+  EXPECT_EQ(Frame().FontCombo()->currentText(), "Arial");
+  EXPECT_EQ(Frame().SizeCombo()->currentText(), " 10");
+  EXPECT_EQ(QFontInfo(QFont("Arial")).family(), "Liberation Sans");
+  // Choosing it changes nothing: the cell keeps "Arial".
+  SS().SetModified(false);
+  Frame().FontComboClicked();
+  EXPECT_FALSE(SS().Modified());
 }
 
 TEST_F(FrameTest, SizeComboTakesTheLeadingNumberOnEnter) {

@@ -1,0 +1,12 @@
+#pragma once
+// The font names the format toolbar offers: the installed families, and the
+// common fonts that are not installed but draw in an installed metric twin
+// (Arial in Liberation Sans), so that a workbook's "Arial" shows by its name.
+#include <QString>
+#include <QStringList>
+
+namespace spreadsheet::ui {
+
+QStringList ScreenFontNames();
+
+}  // namespace spreadsheet::ui
