@@ -11,6 +11,7 @@
 
 #include "core/program_state.h"
 #include "ncpost/core/machine_library.h"
+#include "ncpost/ui/machine_library_start.h"
 #include "ui/twips.h"
 
 namespace qbx::ncpost {
@@ -74,6 +75,7 @@ bool PickMname::Choose() {
 }
 
 void PickMname::LoadMachineNames() {
+  EnsureMachineLibrary();
   mname_->clear();
   const std::string& current = Program().CurrentMachine;
   int select = 0;
