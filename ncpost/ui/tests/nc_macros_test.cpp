@@ -197,7 +197,8 @@ class PickerCases : public MacroTest, public ::testing::WithParamInterface<Picke
 
 TEST_P(PickerCases, SetTheMachineOnlyOnOk) {
   const PickerCase& c = GetParam();
-  if (c.emptyLibrary) testing::fs::remove(Library());
+  // An empty library (a missing one would get the starter library).
+  if (c.emptyLibrary) std::ofstream(Library(), std::ios::binary | std::ios::trunc);
   Program().CurrentMachine = "Lathe 2";
   Program().DialogOK = 7;
   int preselected = -2;
