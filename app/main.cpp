@@ -11,12 +11,13 @@
 #include "ui/about_box.h"
 #include "ui/data_messages_route.h"
 #include "ui/frm_mdi.h"
+#include "ui/program_name.h"
 
 int main(int argc, char** argv) {
   // Without its library the program does not start.
   if (!qbx::app::CheckLibraryAtStartup(argc, argv)) return 1;
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("QUILLBEX 2018"));
+  qbx::shell::NameProgram(QStringLiteral("QUILLBEX 2018"));
   QApplication::setWindowIcon(QIcon(qbx::shell::ApplicationPicture(64)));
   qbx::app::RegisterAllOpeners();
   // The data control's messages and beeps go through the program's prompter.

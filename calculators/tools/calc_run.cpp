@@ -3,18 +3,20 @@
 //
 //   calc-run DIALOG [--metric] [--fields] [ACTION ...]
 //
-// ACTION is "Control=text" (type and leave, or pick a list entry) or
-// "Control" (press a button or option). Then OK is pressed and the report
-// bytes are written to stdout (CR LF kept). With --fields nothing more is
-// pressed; "Name=text" of every field and result label is printed instead.
-// Message boxes go to stderr. Status: 0 a report (or the fields) printed,
-// 1 no report made, 2 bad usage. The settings are loaded as at start-up, so
+// ACTION is "Control=text" (type the text key by key and leave the box with
+// Tab, or pick a list entry and leave the list), "Control" (press a button or
+// option) or "answer=yes|no|cancel|ok" (the answer to the next message box
+// that offers a choice). Then OK is pressed and the report bytes are written
+// to stdout (CR LF kept). With --fields nothing more is pressed; "Name=text"
+// of every field and result label is printed instead. Message boxes go to
+// stderr. Status: 0 a report (or the fields) printed, 1 no report made, 2 bad
+// usage, 3 a box offering a choice that no answer= action answered (its text
+// is on stderr). The settings are loaded as at start-up, so
 // the library writes its reports with the listing digits of the settings; a
 // library report is printed as the results window shows it, a warning goes to
 // stderr with status 1.
 #include <QApplication>
 #include <QAbstractButton>
-#include <QComboBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -187,13 +189,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<calculators::CalculatorDialog> dialog = entry->make();
   shell::DialogDriver driver(dialog.get());
   for (std::string_view action : actions) {
-    // A list is left only when the focus moves on, as a user leaves it: the
-    // next action (or OK) moves the focus away from it.
     const std::string controlName(action.substr(0, action.find('=')));
-    if (auto* list = dialog->findChild<QComboBox*>(QString::fromStdString(controlName))) {
-      list->setFocus(Qt::TabFocusReason);
-    } else if (auto* button =
-                   dialog->findChild<QAbstractButton*>(QString::fromStdString(controlName))) {
+    if (auto* button = dialog->findChild<QAbstractButton*>(QString::fromStdString(controlName))) {
       // A button pressed by the mouse takes the focus first.
       if (button->focusPolicy() & Qt::ClickFocus) button->setFocus(Qt::MouseFocusReason);
     }
@@ -212,7 +209,7 @@ int main(int argc, char** argv) {
       tabs->setCurrentIndex(index);
       continue;
     }
-    if (auto error = driver.Apply(action)) {
+    if (auto error = driver.Apply(action, &prompter)) {
       std::cerr << *error << '\n';
       return 2;
     }

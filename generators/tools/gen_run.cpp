@@ -5,15 +5,18 @@
 //
 // FORM: DrillGrid, DrillBC, Drilllin, DrillRect, Drillran, DrillLathe,
 // EllipseForm, tmillform, CutSplinefrm, Pocket, CPocket or Millfacing.
-// ACTION is "Control=text" (type and leave, or pick a list entry) or
-// "Control" (press a button or option). A control the generator dialog does
+// ACTION is "Control=text" (type the text key by key and leave the box with
+// Tab, or pick a list entry and leave the list), "Control" (press a button or
+// option) or "answer=yes|no|cancel|ok" (the answer to the next message box
+// that offers a choice). A control the generator dialog does
 // not have is looked for in the drilling parameters dialog (Zdepth, Zclear,
 // Zpeck, Feed, Bstd, Bpeck), which is answered with OK when the run shows
 // it. For a dialog with a point list,
 // "Points=x,y,x,y,..." enters the values cell by cell through the edit line.
 // Then OK is pressed (for Pocket and CPocket the menu command's run follows).
 // Message boxes go to stderr. Status: 0 the file was written and would be
-// posted, 1 the input was refused (no post window), 2 bad usage.
+// posted, 1 the input was refused (no post window), 2 bad usage, 3 a box
+// offering a choice that no answer= action answered (its text is on stderr).
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,7 +110,7 @@ bool EnterPoints(generators::PointGridEditor& editor, std::string_view values) {
     if (row >= grid->rowCount()) return false;
     grid->setCurrentCell(row, static_cast<int>(i % 2) + 1);
     editor.EditLine()->setFocus();
-    editor.EditLine()->setText(QString::fromLatin1(items[i].c_str()));
+    shell::DialogDriver::TypeKeys(editor.EditLine(), QString::fromLatin1(items[i].c_str()));
     editor.findChild<QPushButton*>(QStringLiteral("edok"))->click();
     QApplication::processEvents();
   }
@@ -148,7 +151,9 @@ int main(int argc, char** argv) {
   for (std::string_view action : actions) {
     const QString name = QString::fromLatin1(action.substr(0, action.find('=')).data(),
                                              static_cast<qsizetype>(action.substr(0, action.find('=')).size()));
-    if (name == QLatin1String("Points") &&
+    if (shell::DialogDriver::IsAnswer(action)) {
+      own.push_back(action);
+    } else if (name == QLatin1String("Points") &&
         dialog->findChild<generators::PointGridEditor*>() != nullptr) {
       points.push_back(action);
     } else if (dialog->findChild<QWidget*>(name) != nullptr) {
@@ -177,7 +182,7 @@ int main(int argc, char** argv) {
 
   shell::DialogDriver driver(dialog.get());
   for (std::string_view action : own) {
-    if (auto error = driver.Apply(action)) return Usage(*error);
+    if (auto error = driver.Apply(action, &prompter)) return Usage(*error);
   }
   for (std::string_view action : points) {
     auto* editor = dialog->findChild<generators::PointGridEditor*>();

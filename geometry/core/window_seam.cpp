@@ -43,6 +43,7 @@ Answer ScriptedWindow::Message(const std::string& text, Buttons buttons, Icon ic
     answers_.pop_front();
     return a;
   }
+  if (unansweredChoice_ && buttons != Buttons::Ok) unansweredChoice_(text);
   return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
 }
 

@@ -142,6 +142,12 @@ class ScriptedWindow : public WindowSeam {
   void ClearCalls() { calls_.clear(); }
   // When set, each message box text is also handed to this callback.
   void OnMessage(std::function<void(const std::string&)> sink) { messageSink_ = std::move(sink); }
+  // When set, a box offering a choice (Yes/No, Yes/No/Cancel, OK/Cancel) with
+  // no queued answer goes to this callback instead of being answered as Enter
+  // would; the callback does not return (a script run ends there).
+  void OnUnansweredChoice(std::function<void(const std::string&)> sink) {
+    unansweredChoice_ = std::move(sink);
+  }
   // Counting only (no copies of drawn records): for long runs.
   void SetRecordDraws(bool record) { recordDraws_ = record; }
 
@@ -185,6 +191,7 @@ class ScriptedWindow : public WindowSeam {
   std::deque<DialogAnswer> dialogs_;
   std::vector<DialogModel> dialogsShown_;
   std::function<void(const std::string&)> messageSink_;
+  std::function<void(const std::string&)> unansweredChoice_;
   std::function<void(bool)> redrawSink_;
   std::function<void(const Drawing&, bool)> printSink_;
   std::string prompt_;

@@ -150,5 +150,25 @@ TEST_F(GeomScriptTest, BadCommandsStopWithStatusOne) {
   }
 }
 
+// A question that no answer line answers ends the run with status 3 and its
+// text on standard error; nothing is taken as "Yes".
+TEST_F(GeomScriptTest, AnUnansweredQuestionEndsTheRunWithStatusThree) {
+  const std::string changed = "entity 2 0 0 0 1 1 0 0\n";
+  struct Case {
+    const char* answer;
+    int status;
+  };
+  for (const Case& c : {Case{"", 3}, Case{"answer no\n", 0}, Case{"answer cancel\n", 0}}) {
+    SCOPED_TRACE(c.answer);
+    int status = -1;
+    const std::string out = Run(changed + c.answer + "run Menunew\nstate\n", status);
+    EXPECT_EQ(status, c.status) << Errors();
+    EXPECT_NE(out.find("MESSAGE: File Has Been Modified"), std::string::npos) << out;
+    // The run goes on after an answered question only.
+    EXPECT_EQ(out.find("FeedRate=") != std::string::npos, c.status == 0) << out;
+    EXPECT_EQ(Errors().find("Do you want to save the Changes") != std::string::npos, c.status == 3);
+  }
+}
+
 }  // namespace
 }  // namespace qbx::geometry::testing

@@ -7,14 +7,17 @@
 // double-quoted stretch keeps its blanks and "#" (Text="a b", "" for a quote). Each message box is written as a
 // line "MESSAGE: text" on standard output, the opening of the post window as
 // "POST WINDOW". A bad command goes to standard
-// error and ends the run with status 1.
+// error and ends the run with status 1. A message box that offers a choice
+// (Yes/No, Yes/No/Cancel, OK/Cancel) takes the next answer line; without one
+// its text goes to standard error and the run ends with status 3.
 //
 //   mode mill|lathe inch|metric   the window's load resets for that machine
 //   open PATH                     ClearAll, then read the geometry file
 //   append PATH                   append the entities of an entity-only file
 //   save PATH                     write the geometry file
 //   dxf PATH                      File > Export DXF, PATH as the dialog's answer
-//   answer yes|no|cancel|ok       the next message box's answer
+//   answer yes|no|cancel|ok       the answer to the next message box that
+//                                 offers a choice
 //   file PATH|cancel              the next file dialog's answer
 //   extents                       View Extents' box into the view window
 //   dump                          one line per used slot
@@ -51,6 +54,7 @@
 #include <utility>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -243,6 +247,13 @@ int main(int argc, char** argv) {
   window.OnMessage([](const std::string& text) {
     std::printf("MESSAGE: %s\n", text.c_str());
     std::fflush(stdout);
+  });
+  // A question that no answer line answers ends the run: nothing is assumed
+  // for the user.
+  window.OnUnansweredChoice([](const std::string& text) {
+    std::fprintf(stderr, "geom-script: unanswered question (no answer line): %s\n", text.c_str());
+    std::fflush(nullptr);
+    std::_Exit(3);
   });
 
   // The drilling parameters dialog answers from the queued dialog answers.

@@ -1,6 +1,10 @@
 // ncpost-run: posts a tool-path file for one machine of a machine library.
 //
-//   ncpost-run [--tolerance T] [--tool-dia D] WPOSTS.INI MACHINE NCCODE.DAT
+//   ncpost-run [--tolerance T] [--tool-dia D] [--starter] WPOSTS.INI MACHINE NCCODE.DAT
+//
+// With --starter a missing WPOSTS.INI is first written as the starter library
+// that the program writes at its first start (an existing file is left as it
+// is).
 //
 // The posted text goes to standard output as it is (CR LF lines). Problems
 // go to standard error: status 1 for a usage or file error, 2 when the post
@@ -16,14 +20,16 @@
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
 #include "toolpath/toolpath_file.h"
+#include "ncpost/core/starter_library.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int Usage() {
-  std::fputs("usage: ncpost-run [--tolerance T] [--tool-dia D] WPOSTS.INI MACHINE NCCODE.DAT\n",
-             stderr);
+  std::fputs(
+      "usage: ncpost-run [--tolerance T] [--tool-dia D] [--starter] WPOSTS.INI MACHINE NCCODE.DAT\n",
+      stderr);
   return 1;
 }
 
@@ -56,6 +62,7 @@ void Error(const std::string& message) {
 int main(int argc, char** argv) {
   float tolerance = 0.001f;
   float toolDia = 0.0f;
+  bool starter = false;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -66,6 +73,8 @@ int main(int argc, char** argv) {
         Error("not a number: " + std::string(argv[i]));
         return 1;
       }
+    } else if (arg == "--starter") {
+      starter = true;
     } else if (arg == "-h" || arg == "--help") {
       Usage();
       return 0;
@@ -77,6 +86,7 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   const fs::path library = fs::absolute(args[0], ec);
+  if (starter && !ec) qbx::ncpost::WriteStarterLibraryIfMissing(library.string());
   if (ec || !fs::is_regular_file(library, ec)) {
     Error("cannot read the machine library " + args[0]);
     return 1;

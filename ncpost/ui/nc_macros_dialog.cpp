@@ -16,6 +16,7 @@
 #include "core/program_state.h"
 #include "ncpost/core/machine_library.h"
 #include "ui/editor_text.h"
+#include "ncpost/ui/machine_library_start.h"
 #include "ui/frm_mdi.h"
 #include "ui/frm_notepad.h"
 #include "ui/line_breaks.h"
@@ -302,6 +303,7 @@ void MacroInsert::ShowDialog() {
 void ShowNcCodeMacros() {
   // The picker only when there is a machine to pick; without one the dialog
   // says how to define one.
+  EnsureMachineLibrary();
   if (Program().CurrentMachine.empty() && !ncpost::ListPickerMachines().empty()) {
     if (!PickMname::Choose()) return;
   }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "ncpost/core/post_processor.h"
 #include "ncpost/core/arc_tolerance.h"
 #include "ncpost/ui/arc_tolerance_prompt.h"
+#include "ncpost/ui/machine_library_start.h"
 #include "ncpost/ui/nc_macros_dialog.h"
 #include "ncpost/ui/ncview.h"
 #include "ncpost/ui/post_set_form.h"
@@ -142,6 +144,7 @@ NcPostForm::~NcPostForm() = default;
 NcPostForm* NcPostForm::Existing() { return g_post.data(); }
 
 void NcPostForm::ListMachines() {
+  EnsureMachineLibrary();
   mname_->clear();
   for (const std::string& name : ListPostMachines()) mname_->addItem(Latin1(name));
   if (mname_->count() > 0) mname_->setCurrentIndex(0);
@@ -151,6 +154,32 @@ void NcPostForm::ListMachines() {
   for (int i = 0; i < mname_->count(); ++i) {
     if (mname_->itemText(i) == current) mname_->setCurrentIndex(i);
   }
+}
+
+void NcPostForm::RelistKeepingChoice() {
+  const int index = mname_->currentIndex();
+  const QString chosen = mname_->currentText();
+  const bool typed = index < 0 || mname_->itemText(index) != chosen;
+  ListMachines();
+  if (chosen.isEmpty()) return;
+  if (index >= 0 && index < mname_->count() && mname_->itemText(index) == chosen) {
+    mname_->setCurrentIndex(index);
+  } else if (const int at = mname_->findText(chosen, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+             at >= 0) {
+    mname_->setCurrentIndex(at);
+  } else if (typed) {
+    mname_->setEditText(chosen);
+  }
+}
+
+void NcPostForm::showEvent(QShowEvent* event) {
+  // The list was read when the window loaded; every later showing reads it
+  // again.
+  if (!event->spontaneous()) {
+    if (shownBefore_) RelistKeepingChoice();
+    shownBefore_ = true;
+  }
+  QDialog::showEvent(event);
 }
 
 QString NcPostForm::StoppedWarning(long record, const QString& reason) {

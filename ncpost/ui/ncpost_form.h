@@ -5,9 +5,10 @@
 // the tool-path viewer on the same file.
 //
 // Generators show the window (not modally) right after writing NCCODE.DAT.
-// Cancel only hides it: shown again, it is as it was left (list, selection,
-// arc tolerance). A post that ran unloads it, so the next showing reads the
-// library again and selects the program's current machine.
+// Cancel only hides it: shown again, it keeps its arc tolerance and the
+// machine it showed, and reads the library's list again, so that a machine
+// defined in NC-Code Setup meanwhile is offered. A post that ran unloads it,
+// so the next showing selects the program's current machine.
 //
 // Start, step by step:
 // 1. A machine name that is not in the library is refused with a message.
@@ -77,10 +78,14 @@ class NcPostForm : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ListMachines();
+  // Reads the list again; the machine shown stays shown while the library
+  // still lists it, a typed name stays as typed.
+  void RelistKeepingChoice();
   void SetCommandsEnabled(bool enabled);
   void Unload();
 
@@ -91,6 +96,7 @@ class NcPostForm : public QDialog {
   QPushButton* view_ = nullptr;
   float arcTolerance_ = kInitialArcTolerance;
   bool posting_ = false;
+  bool shownBefore_ = false;
 };
 
 // Shows the post-processor window, not modally: loaded at the first call (or

@@ -11,6 +11,8 @@
 
 #include "core/program_state.h"
 #include "ncpost/core/machine_library.h"
+#include "ncpost/ui/machine_library_start.h"
+#include "ui/title_width.h"
 #include "ui/twips.h"
 
 namespace qbx::ncpost {
@@ -56,6 +58,7 @@ PickMname::PickMname(QWidget* parent) : DialogBase(parent) {
   connect(mname_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { Ok(); });
 
   setFixedSize(TwipsToPixels(kClientWidthTwips, kClientHeightTwips, this));
+  WidenForTitle(this);  // "Select Machine" whole in the title bar
   LoadMachineNames();
 }
 
@@ -74,6 +77,7 @@ bool PickMname::Choose() {
 }
 
 void PickMname::LoadMachineNames() {
+  EnsureMachineLibrary();
   mname_->clear();
   const std::string& current = Program().CurrentMachine;
   int select = 0;

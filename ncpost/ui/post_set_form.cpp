@@ -22,6 +22,7 @@
 
 #include "core/help_service.h"
 #include "core/numeric_helpers.h"
+#include "ncpost/ui/machine_library_start.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 
@@ -327,6 +328,7 @@ QStringList PostSetForm::MachineNames() const {
 }
 
 void PostSetForm::ListLibraryMachines() {
+  EnsureMachineLibrary();
   mname_->clear();
   for (const std::string& name : ncpost::ListLibraryMachines()) mname_->addItem(Latin1(name));
   if (mname_->count() > 0) mname_->setCurrentIndex(0);

@@ -6,11 +6,11 @@
 #include "core/sqlite_store.h"
 #include "ui/main_form.h"
 #include "ui/planner_commands.h"
+#include "ui/program_name.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromLatin1(qbx::planner::kPlannerTitle));
-  QApplication::setApplicationDisplayName(QString::fromLatin1(qbx::planner::kPlannerTitle));
+  qbx::shell::NameProgram(QString::fromLatin1(qbx::planner::kPlannerTitle));
 
   qbx::planner::MainForm mainForm(qbx::planner::DefaultDatabasePath());
   qbx::planner::InstallPlannerCommands(mainForm);

@@ -2,6 +2,7 @@
 // database in a fresh folder.
 #include "ui/main_form.h"
 
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "core/companion_programs.h"
 #include "core/sqlite_store.h"
 #include "store_test_support.h"
+#include "ui/program_name.h"
 #include "ui/nav_bar.h"
 #include "ui/prompter.h"
 #include "planner_window_fixture.h"
@@ -45,6 +47,26 @@ using shell::testing::Child;
 using shell::testing::WhenModal;
 
 class MainFormTest : public testing::PlannerWindowTest {};
+
+// The caption the window system shows is the window's own: the program's name
+// is never added to it (" — QUILLBEX 2009 PIM").
+TEST_F(MainFormTest, TheTitleBarShowsTheCaptionAsItStands) {
+  const QString name = QGuiApplication::applicationName();
+  shell::NameProgram(QString::fromLatin1(kPlannerTitle));
+  auto form = Open();
+  EXPECT_EQ(shell::ShownCaption(form.get()), QStringLiteral("QUILLBEX 2009 P.I.M."));
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) {
+      EXPECT_EQ(shell::ShownCaption(w), w->windowTitle());
+    }
+  }
+  // What the rule catches: a display name the caption does not end with.
+  QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kPlannerTitle));
+  EXPECT_EQ(shell::ShownCaption(form.get()),
+            QString::fromUtf8("QUILLBEX 2009 P.I.M. \u2014 QUILLBEX 2009 PIM"));
+  QGuiApplication::setApplicationDisplayName(QString());
+  QGuiApplication::setApplicationName(name);
+}
 
 TEST_F(MainFormTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAResource) {
   auto form = Open();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <cstdlib>
 #include <ostream>
 
 namespace qbx::shell {
@@ -21,8 +22,28 @@ MessageAnswer StreamPrompter::Message(const QString& text, MessageButtons button
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   out_ << lines.toLatin1().toStdString() << '\n';
   out_.flush();
-  return ScriptedPrompter::Message(text, buttons, icon, caption, defaultAnswer);
+  const MessageAnswer shown = ScriptedPrompter::Message(text, buttons, icon, caption, defaultAnswer);
+  if (buttons == MessageButtons::Ok) return shown;
+  if (choices_.empty()) {
+    out_ << "unanswered question: no answer= action answers this box\n";
+    out_.flush();
+    std::fflush(nullptr);
+    std::_Exit(kUnansweredQuestionStatus);
+  }
+  const MessageAnswer answer = choices_.front();
+  choices_.pop_front();
+  return answer;
 }
+
+std::optional<MessageAnswer> ParseAnswer(std::string_view text) {
+  if (text == "yes") return MessageAnswer::Yes;
+  if (text == "no") return MessageAnswer::No;
+  if (text == "cancel") return MessageAnswer::Cancel;
+  if (text == "ok") return MessageAnswer::Ok;
+  return std::nullopt;
+}
+
+bool DialogDriver::IsAnswer(std::string_view action) { return action.starts_with("answer="); }
 
 DialogDriver::DialogDriver(QWidget* dialog) : dialog_(dialog) {
   dialog_->show();
@@ -46,7 +67,33 @@ void DialogDriver::Leave(QWidget* box) {
   QApplication::processEvents();
 }
 
-std::optional<std::string> DialogDriver::Apply(std::string_view action) {
+void DialogDriver::TypeKeys(QWidget* box, const QString& text) {
+  // What the box holds is selected and typed over, as a user does.
+  QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+  QApplication::sendEvent(box, &selectAll);
+  if (text.isEmpty()) {
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(box, &erase);
+  }
+  for (const QChar c : text) {
+    int key = c.unicode();
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) key = Qt::Key_A + (c.unicode() - 'a');
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
+  QApplication::processEvents();
+}
+
+std::optional<std::string> DialogDriver::Apply(std::string_view action, StreamPrompter* prompter) {
+  if (IsAnswer(action)) {
+    const std::optional<MessageAnswer> answer = ParseAnswer(action.substr(7));
+    if (!answer) return "usage: answer=yes|no|cancel|ok";
+    if (prompter == nullptr) return "answer= has no prompter here";
+    prompter->QueueChoice(*answer);
+    return std::nullopt;
+  }
   const auto eq = action.find('=');
   const std::string name(action.substr(0, eq));
   QWidget* control = dialog_->findChild<QWidget*>(QString::fromStdString(name));
@@ -62,22 +109,33 @@ std::optional<std::string> DialogDriver::Apply(std::string_view action) {
                                            static_cast<qsizetype>(action.size() - eq - 1));
   if (auto* box = qobject_cast<QLineEdit*>(control)) {
     box->setFocus(Qt::TabFocusReason);
-    box->setText(text);
+    QApplication::processEvents();
+    TypeKeys(box, text);
     Leave(box);
     return std::nullopt;
   }
   if (auto* list = qobject_cast<QComboBox*>(control)) {
     const int i = list->findText(text);
     if (i < 0) return "no entry \"" + text.toStdString() + "\" in " + name;
-    list->setCurrentIndex(i);
+    list->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
+    // As a click on the entry in the open list: the index changes, then the
+    // list says it was activated.
+    list->setCurrentIndex(i);
+    emit list->activated(i);
+    emit list->textActivated(list->itemText(i));
+    QApplication::processEvents();
+    Leave(list);
     return std::nullopt;
   }
   if (auto* list = qobject_cast<QListWidget*>(control)) {
     const auto items = list->findItems(text, Qt::MatchExactly);
     if (items.isEmpty()) return "no entry \"" + text.toStdString() + "\" in " + name;
+    list->setFocus(Qt::MouseFocusReason);
     list->setCurrentItem(items.front());
+    emit list->itemClicked(items.front());
     QApplication::processEvents();
+    Leave(list);
     return std::nullopt;
   }
   return name + " takes no text";

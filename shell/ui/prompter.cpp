@@ -1,7 +1,9 @@
 #include "ui/prompter.h"
 #include "ui/line_breaks.h"
+#include "ui/title_width.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -52,6 +54,23 @@ void DropIconIndent(QMessageBox& box) {
   }
   layout->invalidate();
 }
+
+// An input box lays itself out as it shows: then it is kept as wide as its
+// caption.
+class TitledInputDialog : public QInputDialog {
+ public:
+  using QInputDialog::QInputDialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    if (!widened_) WidenLaidOutBoxForTitle(this);
+    widened_ = true;
+    QInputDialog::showEvent(event);
+  }
+
+ private:
+  bool widened_ = false;
+};
 
 QWidget* DialogParent() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
@@ -118,6 +137,7 @@ MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, M
     }
   }
   if (icon == MessageIcon::None) DropIconIndent(box);
+  WidenLaidOutBoxForTitle(&box);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
@@ -135,7 +155,7 @@ MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, M
 
 std::optional<QString> QtPrompter::Input(const QString& prompt, const QString& title,
                                          const QString& defaultText) {
-  QInputDialog dialog(DialogParent());
+  TitledInputDialog dialog(DialogParent());
   dialog.setWindowTitle(CaptionOrTitle(title));
   dialog.setLabelText(WithLfLineBreaks(prompt));
   dialog.setInputMode(QInputDialog::TextInput);

@@ -5,11 +5,12 @@
 #include "f1book.h"
 #include "spc_chart_command.h"
 #include "ui/main_frame.h"
+#include "ui/program_name.h"
 #include "ui/program_state.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromLatin1(spreadsheet::ui::kSheetProgramTitle));
+  qbx::shell::NameProgram(QString::fromLatin1(spreadsheet::ui::kSheetProgramTitle));
   const QString commandLine = spreadsheet::ui::MainFrame::CommandLineText(QApplication::arguments());
   spreadsheet::ui::MainFrame frame;
   // View > Spc Chart: the chart reads the frame's last active sheet.

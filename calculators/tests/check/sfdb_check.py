@@ -2,7 +2,9 @@
 """Independent check of the speed and feed database: a table written by
 python3-dbf (records out of order) is read by calc-run in NAME, OPER order,
 and the spindle speed and feed follow the textbook formulas
-rpm = 12 v / (pi D) (inch) and rpm = 1000 v / (pi D) (metric).
+rpm = 12 v / (pi D) (inch) and rpm = 1000 v / (pi D) (metric). A note typed
+into the record's box and saved by Update is in the table python3-dbf reads
+back, as when a user types it.
 
 usage: sfdb_check.py CALC_RUN
 """
@@ -55,6 +57,16 @@ with tempfile.TemporaryDirectory() as folder:
     rpm = 1000 * 200 / (math.pi * 50)
     if abs(float(r["Speed RPM"]) - rpm) > 1:
         failures.append(f"metric rpm {r['Speed RPM']} != {rpm:.1f}")
+
+    # A typed edit, saved by Update: the bound box sees the keys as typed.
+    run("TabStrip1=Drilling", "txtFields1=peck, coolant", "cmdUpdate", "Command2")
+    table = dbf.Table(os.path.join(folder, "sfdb.dbf"))
+    table.open(dbf.READ_ONLY)
+    notes = sorted((r.name.strip(), r.oper.strip(), r.notes.strip()) for r in table)
+    table.close()
+    want = [("Brass", "TURN", "dry"), ("STEEL 4140", "TURN", "flood"), ("brass", "DRILL", "peck, coolant")]
+    if notes != want:
+        failures.append(f"after typing a note and Update the table holds {notes}")
 
 for f in failures:
     print("FAIL:", f)

@@ -12,6 +12,10 @@ moves it makes must meet the records:
   - an arc ends on its record, about the record's centre, turning its way;
     on a lathe with a negative X factor the mirror image, turning the other
     way; chords end on the arc.
+The machines of the starter library, which ncpost-run --starter writes into
+a fresh folder as the program does at its first start, are checked the same
+way: its mill with every mill fixture, its lathe with the lathe fixtures; its
+DXF output must read in ezdxf and its listing post without a message.
 A few programs written here by hand show that the check sees the faults it
 is for (an arc turning the wrong way, a cycle the control refuses).
 Last, one quarter arc of radius 10 is posted as chords for tolerances from
@@ -58,6 +62,85 @@ LATHES = [
 # Lathe drill cycles run along Z, which rs274 drills along Y in the lathe's
 # plane: those posts are left to the golden tables.
 LATHE_FIXTURES_CHECKED = ("lathe", "lathe-arcs")
+
+
+def read_ini(path):
+    """The sections of an INI file: {section: {key: value}}, values trimmed."""
+    sections, current = {}, None
+    with open(path, encoding="latin-1") as f:
+        for line in f.read().splitlines():
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], {})
+            elif current is not None and "=" in line:
+                key, value = line.split("=", 1)
+                current[key.strip()] = value.strip()
+    return sections
+
+
+def starter_library(ncpost_run, folder, toolpath):
+    """Writes the starter library into the fresh folder the way a first start
+    does; returns its path and {name: machine section with numbers as int}."""
+    library = os.path.join(folder, "WPOSTS.INI")
+    subprocess.run([ncpost_run, "--starter", library, "", toolpath], capture_output=True,
+                   timeout=120)
+    if not os.path.exists(library):
+        raise rc.PostError(1, "ncpost-run --starter wrote no library in a fresh folder", "")
+    sections = read_ini(library)
+    listed = sections.get("Machine Names", {})
+    machines = {}
+    for i in range(1, int(listed.get("Number", "0")) + 1):
+        name = listed["Machine%d" % i]
+        machines[name] = {k: int(v) if re.fullmatch(r"-?\d+", v) else v
+                          for k, v in sections.get(name, {}).items()}
+    return library, machines
+
+
+def post_starter(ncpost_run, library, name, machine, toolpath):
+    """Posts toolpath for a machine of the starter library and runs it."""
+    gcode = rc.post(ncpost_run, library, toolpath, ARC_TOLERANCE, machine_name=name)
+    program = rc.wrap_program(gcode, rc.default_wrap(machine))
+    moves, error = rc.run_rs274(program)
+    return rc.Run(gcode, program, moves, error)
+
+
+def check_starter_outputs(ncpost_run, library, machines, toolpaths, failures):
+    """The starter DXF output reads in ezdxf, with entities drawn; the
+    listing posts without a message."""
+    for name, machine in machines.items():
+        if machine.get("MTYPE") not in (3, 4):
+            continue
+        drawn = 0
+        for path in toolpaths:
+            what = "starter %s / %s" % (name, os.path.basename(path))
+            done = subprocess.run([ncpost_run, library, name, path], capture_output=True,
+                                  timeout=120)
+            if done.returncode != 0 or done.stderr:
+                failures.append("%s: exit %d, %s" % (what, done.returncode,
+                                                     done.stderr.decode("latin-1").strip()))
+            elif machine["MTYPE"] == 3:
+                count, problem = read_with_ezdxf(done.stdout)
+                drawn += count
+                if problem:
+                    failures.append("%s: %s" % (what, problem))
+        if machine["MTYPE"] == 3 and drawn == 0:
+            failures.append("starter %s: ezdxf reads no entity in any post" % name)
+
+
+def read_with_ezdxf(dxf_bytes):
+    """(entities in the model space, None) or (0, what ezdxf said)."""
+    checker = ("import ezdxf, sys\n"
+               "print(len(ezdxf.readfile(sys.argv[1]).modelspace()))\n")
+    with tempfile.NamedTemporaryFile(suffix=".dxf", delete=False) as out:
+        out.write(dxf_bytes)
+    try:
+        done = subprocess.run(["/usr/bin/python3", "-c", checker, out.name], capture_output=True,
+                              text=True, timeout=120)
+    finally:
+        os.unlink(out.name)
+    if done.returncode != 0:
+        return 0, "ezdxf cannot read it: %s" % (done.stderr.strip().splitlines() or [""])[-1]
+    return int(done.stdout.strip()), None
 
 
 def read_records(text):
@@ -329,16 +412,30 @@ def main(argv):
                                         text=True).stdout.split()
             lathe_names = subprocess.run([dump, "--lathe", lathe_dir], check=True, capture_output=True,
                                          text=True).stdout.split()
-            jobs = [(os.path.join(mill_dir, n + ".dat"), n, MILLS) for n in mill_names]
-            jobs += [(os.path.join(lathe_dir, n + ".dat"), n, LATHES)
+            mill_paths = [os.path.join(mill_dir, n + ".dat") for n in mill_names]
+            fresh = os.path.join(work, "fresh settings")
+            os.mkdir(fresh)
+            library, starter = starter_library(ncpost_run, fresh, mill_paths[0])
+            starter_mills = [("starter " + n, m, n) for n, m in starter.items() if m.get("MTYPE") == 1]
+            starter_lathes = [("starter " + n, m, n) for n, m in starter.items() if m.get("MTYPE") == 2]
+            if not starter_mills or not starter_lathes:
+                failures.append("the starter library holds no mill or no lathe: %s" % sorted(starter))
+            check_starter_outputs(ncpost_run, library, starter, mill_paths, failures)
+            mills = [(label, m, None) for label, m in MILLS] + starter_mills
+            lathes = [(label, m, None) for label, m in LATHES] + starter_lathes
+            jobs = [(path, n, mills) for path, n in zip(mill_paths, mill_names)]
+            jobs += [(os.path.join(lathe_dir, n + ".dat"), n, lathes)
                      for n in lathe_names if n in LATHE_FIXTURES_CHECKED]
             for path, name, machines in jobs:
                 with open(path, encoding="latin-1") as f:
                     records = read_records(f.read())
-                for label, machine in machines:
+                for label, machine, starter_name in machines:
                     what = "%s / %s" % (name, label)
                     try:
-                        run = rc.post_and_run(ncpost_run, path, machine, tolerance=ARC_TOLERANCE)
+                        if starter_name is None:
+                            run = rc.post_and_run(ncpost_run, path, machine, tolerance=ARC_TOLERANCE)
+                        else:
+                            run = post_starter(ncpost_run, library, starter_name, machine, path)
                     except rc.PostError as error:
                         failures.append("%s: %s" % (what, error))
                         continue

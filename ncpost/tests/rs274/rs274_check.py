@@ -40,7 +40,8 @@ Interface (kept small and stable; other checks import it):
     PostError   ncpost-run failed or stopped (.status, .stderr, .gcode)
     ToolMissing rs274 or ncpost-run cannot be started (never a skip)
 
-    Lower steps: write_library(path, machine), post(...), wrap_program(gcode,
+    Lower steps: write_library(path, machine), post(ncpost_run, library,
+    toolpath, tolerance=None, machine_name=MACHINE_NAME), wrap_program(gcode,
     wrap, start_z=None), run_rs274(program) -> (moves, error),
     parse_canonical(text).
 
@@ -128,12 +129,12 @@ def write_library(path, machine):
         out.write("\r\n".join(lines) + "\r\n")
 
 
-def post(ncpost_run, library, toolpath, tolerance=None):
+def post(ncpost_run, library, toolpath, tolerance=None, machine_name=MACHINE_NAME):
     """Posts toolpath for the library's machine; returns the G-code text."""
     args = [ncpost_run]
     if tolerance is not None:
         args += ["--tolerance", repr(float(tolerance))]
-    args += [library, MACHINE_NAME, toolpath]
+    args += [library, machine_name, toolpath]
     try:
         done = subprocess.run(args, capture_output=True, timeout=120)
     except FileNotFoundError as error:

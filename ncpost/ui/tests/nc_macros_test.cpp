@@ -4,6 +4,8 @@
 // macro, placeholder questions and the insertion into the active editor.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -23,6 +25,7 @@
 #include "profile/profile.h"
 #include "ncpost/ui/nc_macros_dialog.h"
 #include "ncpost/ui/pick_mname.h"
+#include "ui/title_width.h"
 #include "window_test_support.h"
 
 namespace qbx::ncpost {
@@ -163,6 +166,7 @@ TEST_F(MacroTest, PickerListsTheNamedSlotsOneToTwentyAndSelectsTheFirst) {
     auto* picker = qobject_cast<PickMname*>(w);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->windowTitle(), "Select A Machine");
+    EXPECT_GE(picker->width(), TitleBarWidth(picker));  // the caption shows whole
     closeBox = picker->windowFlags().testFlag(Qt::WindowCloseButtonHint);
     shown = Entries(picker->Mname());
     selected = picker->Mname()->currentRow();
@@ -192,7 +196,8 @@ class PickerCases : public MacroTest, public ::testing::WithParamInterface<Picke
 
 TEST_P(PickerCases, SetTheMachineOnlyOnOk) {
   const PickerCase& c = GetParam();
-  if (c.emptyLibrary) testing::fs::remove(Library());
+  // An empty library (a missing one would get the starter library).
+  if (c.emptyLibrary) std::ofstream(Library(), std::ios::binary | std::ios::trunc);
   Program().CurrentMachine = "Lathe 2";
   Program().DialogOK = 7;
   int preselected = -2;
@@ -294,7 +299,8 @@ TEST_F(MacroTest, CommandAsksForAMachineOnlyWhileThereIsNone) {
 }
 
 TEST_F(MacroTest, WithoutMachinesTheDialogSaysSoAndStoresNothing) {
-  testing::fs::remove(Library());
+  // An empty library (a missing one is the first start: the starter library).
+  std::ofstream(Library(), std::ios::binary | std::ios::trunc);
   // No machine to pick: no picker, and the dialog says how to define one.
   bool pickerShown = false;
   {
@@ -325,7 +331,7 @@ TEST_F(MacroTest, WithoutMachinesTheDialogSaysSoAndStoresNothing) {
   SetContents("G00 X0");
   Dialog().SaveMacro();
   Dialog().AddMacro();
-  EXPECT_FALSE(testing::fs::exists(Library()));
+  EXPECT_EQ(testing::fs::file_size(Library()), 0u);
   EXPECT_TRUE(Inputs().empty());
   // Select says the same instead of an empty picker.
   Press("Bselect");

@@ -32,6 +32,7 @@
 #include "core/program_state.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
+#include "ncpost/core/starter_library.h"
 #include "ncpost/tests/fixtures.h"
 #include "ncpost/ui/arc_tolerance_prompt.h"
 #include "ncpost/ui/ncpost_form.h"
@@ -168,7 +169,9 @@ std::vector<ScriptedPrompter::Call> Messages(const ScriptedPrompter& p) {
 // ---------------------------------------------------------------------------
 // Machine library editor
 
-TEST_F(PostWindowsTest, EditorWithoutLibraryShowsTheDefaults) {
+// An empty library stays empty (a missing one is the first start, below).
+TEST_F(PostWindowsTest, EditorWithAnEmptyLibraryShowsTheDefaults) {
+  Put(kMachineLibraryFile, "");
   PostSetForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("NC-Code Generator Setup"));
   EXPECT_TRUE(form.MachineNames().isEmpty());
@@ -189,7 +192,7 @@ TEST_F(PostWindowsTest, EditorWithoutLibraryShowsTheDefaults) {
   EXPECT_EQ(Find<QLineEdit>(&form, "FeedDigits")->text(), QStringLiteral(" 2"));
   EXPECT_FALSE(Find<QCheckBox>(&form, "Bred")->isChecked());
   for (QWidget* w : form.findChildren<QWidget*>()) EXPECT_FALSE(PostSetForm::IsMarked(w)) << w->objectName().toStdString();
-  EXPECT_FALSE(fs::exists(dir_ / kMachineLibraryFile));  // loading writes nothing
+  EXPECT_EQ(fs::file_size(dir_ / kMachineLibraryFile), 0u);  // loading writes nothing
 }
 
 TEST_F(PostWindowsTest, EditorCaptionsAndLists) {
@@ -367,6 +370,7 @@ TEST_F(PostWindowsTest, EachSettingRoundTripsThroughItsKey) {
       {"LINCODE", "G01"}, {"CWCODE", "G02"},  {"CCWCODE", "G03"}, {"SEQOUT", "1"},
       {"STARTSEQ", "10"}, {"FDIGITS", "2"},   {"REDUN", "0"},
   };
+  Put(kMachineLibraryFile, "");
   for (const RoundTripCase& c : cases) {
     SCOPED_TRACE(c.name);
     {
@@ -445,6 +449,7 @@ TEST_F(PostWindowsTest, PickingTypingAndDuplicateNames) {
 }
 
 TEST_F(PostWindowsTest, LeavingTheNameFieldAddsTheTypedName) {
+  Put(kMachineLibraryFile, "");
   PostSetForm form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -540,7 +545,7 @@ TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(dir_ / kMachineLibraryFile);
+    Put(kMachineLibraryFile, "");
     prompter_.ClearCalls();
     PostSetForm form;
     form.show();
@@ -552,14 +557,14 @@ TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
     if (*c.message == '\0') {
       EXPECT_TRUE(messages.empty());
       EXPECT_FALSE(form.isVisible());
-      EXPECT_TRUE(fs::exists(dir_ / kMachineLibraryFile));
+      EXPECT_GT(fs::file_size(dir_ / kMachineLibraryFile), 0u);
       continue;
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QString::fromLatin1(c.message));
     EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(fs::exists(dir_ / kMachineLibraryFile));  // nothing written
+    EXPECT_EQ(fs::file_size(dir_ / kMachineLibraryFile), 0u);  // nothing written
     QWidget* focus = form.focusWidget();
     ASSERT_NE(focus, nullptr);
     const QString expected = QString::fromLatin1(c.focus);
@@ -718,21 +723,115 @@ TEST_F(PostWindowsTest, PostWindowListsFiftyEntriesAndSelectsTheCurrentMachine) 
   EXPECT_EQ(help_.topics, std::vector<int>{8});
 }
 
-TEST_F(PostWindowsTest, CancelHidesAndTheWindowComesBackAsLeft) {
-  Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=A\r\nMachine2=B\r\n");
+TEST_F(PostWindowsTest, CancelHidesAndTheWindowComesBackWithTheListReadAgain) {
+  // What the window shows again after the library changed while it was hidden.
+  struct Case {
+    const char* what;
+    const char* library;       // the library when the window shows again
+    const char* choose;        // the machine picked (or typed) before Cancel
+    bool typeIt;
+    QStringList listed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"machine added", "Machine1=A\r\nMachine2=B\r\nMachine3=New\r\n", "B", false,
+       {"A", "B", "New"}, "B"},
+      {"shown machine moved", "Machine1=New\r\nMachine2=A\r\nMachine3=B\r\n", "B", false,
+       {"New", "A", "B"}, "B"},
+      {"shown machine gone", "Machine1=C\r\n", "B", false, {"C"}, "C"},
+      {"typed name kept", "Machine1=A\r\nMachine2=B\r\nMachine3=C\r\n", "Typed", true,
+       {"A", "B", "C"}, "Typed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=A\r\nMachine2=B\r\n");
+    ShowPostProcessor();
+    NcPostForm* form = NcPostForm::Existing();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    QComboBox* name = Find<QComboBox>(form, "Mname");
+    if (c.typeIt) {
+      name->setEditText(QString::fromLatin1(c.choose));
+    } else {
+      name->setCurrentIndex(name->findText(QString::fromLatin1(c.choose)));
+    }
+    QTest::mouseClick(Find<QPushButton>(form, "CancelButton"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    Put(kMachineLibraryFile, std::string("[Machine Names]\r\n") + c.library);
+    ShowPostProcessor();
+    EXPECT_EQ(NcPostForm::Existing(), form);
+    EXPECT_TRUE(form->isVisible());
+    QStringList listed;
+    for (int i = 0; i < name->count(); ++i) listed << name->itemText(i);
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(name->currentText(), QString::fromLatin1(c.shown));
+    delete form;
+  }
+}
+
+// A user defines a machine in NC-Code Setup while the post window is hidden
+// and finds it when a generator shows the window again.
+TEST_F(PostWindowsTest, AMachineDefinedWhileThePostWindowIsHiddenIsOffered) {
+  Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=A\r\n");
   ShowPostProcessor();
   NcPostForm* form = NcPostForm::Existing();
   ASSERT_NE(form, nullptr);
-  EXPECT_TRUE(form->isVisible());
-  Find<QComboBox>(form, "Mname")->setCurrentIndex(1);
-  Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=C\r\n");
-  QTest::mouseClick(Find<QPushButton>(form, "CancelButton"), Qt::LeftButton);
-  EXPECT_FALSE(form->isVisible());
+  form->CancelClicked();
+  {
+    PostSetForm editor;
+    Child<QComboBox>(editor, "Mname")->setEditText(QStringLiteral("Shop Mill"));
+    editor.OkClicked();
+    ASSERT_TRUE(Messages(prompter_).empty());
+  }
   ShowPostProcessor();
-  EXPECT_EQ(NcPostForm::Existing(), form);
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(Find<QComboBox>(form, "Mname")->count(), 2);
-  EXPECT_EQ(Find<QComboBox>(form, "Mname")->currentText(), QStringLiteral("B"));
+  QComboBox* name = Find<QComboBox>(form, "Mname");
+  EXPECT_NE(name->findText(QStringLiteral("Shop Mill")), -1);
+  EXPECT_EQ(name->currentText(), QStringLiteral("A"));
+}
+
+// The first start: no WPOSTS.INI in the Windows folder. The first window
+// that needs the library writes the starter library and its mill becomes the
+// current machine; a tool path posts at once.
+TEST_F(PostWindowsTest, FirstStartWritesTheStarterLibraryAndPostsWithItsMill) {
+  const std::string mill = StarterMachines().front().name;
+  QStringList starter;
+  for (const StarterMachine& m : StarterMachines()) starter << QString::fromStdString(m.name);
+  using Opener = std::function<QStringList()>;
+  const std::vector<std::pair<const char*, Opener>> openers = {
+      {"NC-Code Setup", [] { return PostSetForm().MachineNames(); }},
+      {"post window",
+       [] {
+         NcPostForm form;
+         QStringList names;
+         QComboBox* box = form.findChild<QComboBox*>(QStringLiteral("Mname"));
+         for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
+         EXPECT_EQ(box->currentText().toStdString(), shell::Program().CurrentMachine);
+         return names;
+       }},
+  };
+  for (const auto& [what, open] : openers) {
+    SCOPED_TRACE(what);
+    fs::remove(dir_ / kMachineLibraryFile);
+    shell::Program().CurrentMachine.clear();
+    EXPECT_EQ(open(), starter);
+    EXPECT_EQ(shell::Program().CurrentMachine, mill);
+    EXPECT_TRUE(fs::exists(dir_ / kMachineLibraryFile));
+  }
+
+  fs::remove(dir_ / kMachineLibraryFile);
+  shell::Program().CurrentMachine.clear();
+  Put("NCCODE.DAT", fixtures::kDrilling);
+  ShowPostProcessor();
+  NcPostForm* form = NcPostForm::Existing();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Find<QComboBox>(form, "Mname")->currentText().toStdString(), mill);
+  ModalCloser closer(&prompter_);
+  form->Start();
+  ASSERT_EQ(closer.Results().size(), 1u);
+  EXPECT_EQ(closer.Results()[0].text,
+            Shown(RunPost(LoadMachineSettings(mill), fixtures::kDrilling).text));
+  EXPECT_TRUE(closer.Results()[0].text.contains(QStringLiteral("G81")));
+  EXPECT_TRUE(prompter_.Calls().empty());
 }
 
 // The generators open the post window through the shell's seam, which only

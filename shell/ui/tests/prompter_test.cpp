@@ -22,6 +22,7 @@
 
 #include "ui/printer_service.h"
 #include "ui/text_printing.h"
+#include "ui/title_width.h"
 #include "window_test_support.h"
 
 namespace qbx::shell {
@@ -133,6 +134,34 @@ TEST(QtPrompterTest, InputBoxGivesTheTypedTextOrNothingOnCancel) {
   WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
   EXPECT_EQ(prompter.Input(QStringLiteral("Value"), QStringLiteral("Macro"), QStringLiteral("7")),
             std::nullopt);
+}
+
+// A box with a short text is still as wide as its whole caption, so the
+// window system never cuts the caption.
+TEST(QtPrompterTest, BoxesAreWideEnoughForTheirWholeCaption) {
+  QtPrompter prompter;
+  for (const char* caption : {"QUILLBEX 2009 Spread Sheet", "Point to Point Machining",
+                              "Select Machine", "NC-Code Macros"}) {
+    SCOPED_TRACE(caption);
+    for (bool input : {false, true}) {
+      int width = 0, needed = 0;
+      WhenModal([&](QWidget* w) {
+        QApplication::processEvents();
+        width = w->frameGeometry().width();
+        needed = TitleBarWidth(w);
+        w->close();
+      });
+      if (input) {
+        prompter.Input(QStringLiteral("N"), QString::fromLatin1(caption), QString());
+      } else {
+        prompter.Message(QStringLiteral("Ok"), MessageButtons::Ok, MessageIcon::None,
+                         QString::fromLatin1(caption));
+      }
+      EXPECT_GE(width, needed) << (input ? "input box" : "message box");
+      EXPECT_LT(width, needed + 120) << (input ? "input box" : "message box");
+      EXPECT_GT(needed, 150);
+    }
+  }
 }
 
 // On a machine without a printer the printer dialog offers a PDF file, chosen
