@@ -54,6 +54,9 @@ class CalculatorDialog : public shell::DialogBase {
 
   // Leaving a box not edited since the dialog last wrote it does nothing.
   void SetLeaveUneditedAlone(bool alone) { leaveUneditedAlone_ = alone; }
+  // Takes the texts of the bound boxes as the dialog wrote them; called after
+  // a box's handler and by a dialog that fills boxes from a list's choice.
+  void RememberWrittenTexts();
 
   // Discarded by the close box: the opener makes a fresh dialog next time.
   void SetDiscardOnClose(bool discard) { discardOnClose_ = discard; }
@@ -92,8 +95,6 @@ class CalculatorDialog : public shell::DialogBase {
 
  private:
   void EnsureFormLayout();
-  // The texts of the bound boxes as the dialog wrote them.
-  void RememberWrittenTexts();
   bool Unedited(const QLineEdit* box) const;
   shell::FieldBinder* binder_;
   QGridLayout* rows_ = nullptr;

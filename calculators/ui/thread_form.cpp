@@ -173,6 +173,8 @@ void ThreadForm::SetPipeThreadTpi() {
   majorDia_->setEnabled(false);
   SetBytes(pitch_, PipePitchText(tpi));
   SetBytes(tpi_, PipeTpiText(tpi));
+  // Tabbing on through the filled boxes leaves them as the size gave them.
+  RememberWrittenTexts();
 }
 
 void ThreadForm::CalcWireSize() {

@@ -356,8 +356,10 @@ TEST_F(LibraryReportWindows, ThreadDialogFollowsTheTypeAndPitch) {
   EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "TPI"));
   Act(&form, driver, {"TPI=8"});
 
-  // Picking in the list changes nothing until the list is left.
-  Act(&form, driver, {"Ttype=American Standard Pipe Thread"});
+  // Choosing in the list with the arrow keys changes nothing until the list
+  // is left.
+  type->setFocus();
+  type->setCurrentIndex(type->findText(QStringLiteral("American Standard Pipe Thread")));
   EXPECT_EQ(Child<QGroupBox>(&form, "ClassFrame")->title(), QStringLiteral("Thread Class"));
   Act(&form, driver, {"TLE=1"});
   EXPECT_EQ(Child<QGroupBox>(&form, "ClassFrame")->title(),
@@ -388,7 +390,7 @@ TEST_F(LibraryReportWindows, ThreadDialogFollowsTheTypeAndPitch) {
   // Opening the type's own drop-down is no leaving.
   type->setFocus();
   QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-  Act(&form, driver, {"Ttype=Acme thread"});
+  type->setCurrentIndex(type->findText(QStringLiteral("Acme thread")));
   QApplication::sendEvent(type, &popup);
   EXPECT_EQ(cls->count(), 24);
   Act(&form, driver, {"TLE=1"});
