@@ -71,6 +71,7 @@
 #include "geometry/core/view.h"
 #include "geometry/core/waits.h"
 #include "geometry/ui/print_command.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -223,6 +224,7 @@ std::string Argument(const std::string& line, const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   if (argc > 2) {
     std::fputs("usage: geom-script [SCRIPT]\n", stderr);
     return 1;

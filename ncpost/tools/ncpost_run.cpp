@@ -16,6 +16,7 @@
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
 #include "toolpath/toolpath_file.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void Error(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   float tolerance = 0.001f;
   float toolDia = 0.0f;
   std::vector<std::string> args;

@@ -6,8 +6,10 @@
 #include "core/sqlite_store.h"
 #include "ui/main_form.h"
 #include "ui/planner_commands.h"
+#include "files/atomic_file.h"
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(qbx::planner::kPlannerTitle));
   QApplication::setApplicationDisplayName(QString::fromLatin1(qbx::planner::kPlannerTitle));

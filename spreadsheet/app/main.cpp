@@ -6,8 +6,10 @@
 #include "spc_chart_command.h"
 #include "ui/main_frame.h"
 #include "ui/program_state.h"
+#include "files/atomic_file.h"
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(spreadsheet::ui::kSheetProgramTitle));
   const QString commandLine = spreadsheet::ui::MainFrame::CommandLineText(QApplication::arguments());
