@@ -109,6 +109,20 @@ std::string Content(const SaveUnderTest& s, const fs::path& folder, const std::s
   return content;
 }
 
+// The names whose bytes differ, or that only one side has.
+std::string Differences(const std::map<std::string, std::string>& now,
+                        const std::map<std::string, std::string>& was) {
+  std::string names;
+  for (const auto& [name, bytes] : now) {
+    const auto old = was.find(name);
+    if (old == was.end()) names += "\"" + name + "\" was left behind; ";
+    else if (old->second != bytes) names += "\"" + name + "\" changed; ";
+  }
+  for (const auto& [name, bytes] : was)
+    if (!now.contains(name)) names += "\"" + name + "\" is gone; ";
+  return names;
+}
+
 unsigned Seed() {
   if (const char* fixed = std::getenv("QBX_CRASH_SEED")) return static_cast<unsigned>(std::atoll(fixed));
   return std::random_device{}();
@@ -199,13 +213,17 @@ int ExpectSurvivesFullDisk(const SaveUnderTest& s, const fs::path& folder) {
 
   const ChildRun whole = RunSave(s, folder, -1, -1);
   EXPECT_EQ(whole.exitCode, 0) << whole.error;
-  long long largest = 0;
-  for (const auto& [name, bytes] : Compared(s, folder, false))
-    largest = std::max(largest, static_cast<long long>(bytes.size()));
+  // Nothing fits, half of the largest file fits, and each new file but for
+  // its last byte (so that a save of several files fails at each of them).
+  std::set<long long> limits{0};
+  for (const auto& [name, bytes] : Compared(s, folder, false)) {
+    limits.insert(static_cast<long long>(bytes.size()) / 2);
+    if (!bytes.empty()) limits.insert(static_cast<long long>(bytes.size()) - 1);
+  }
 
   const std::string reason = std::strerror(EFBIG);
   int tried = 0;
-  for (const long long limit : {0LL, largest / 2, largest - 1}) {
+  for (const long long limit : limits) {
     Restore(folder, oldFiles);
     const ChildRun run = RunSave(s, folder, -1, limit);
     const std::string where = "files limited to " + std::to_string(limit) + " bytes";
@@ -213,7 +231,7 @@ int ExpectSurvivesFullDisk(const SaveUnderTest& s, const fs::path& folder) {
     EXPECT_EQ(run.exitCode, 1) << where << ": the save did not fail";
     EXPECT_NE(run.error.find(reason), std::string::npos)
         << where << ": the message does not give the system's reason: " << run.error;
-    EXPECT_EQ(FolderBytes(folder), oldFiles) << where << ": the old files changed or a file was left";
+    EXPECT_EQ(Differences(FolderBytes(folder), oldFiles), "") << where;
     EXPECT_EQ(Content(s, folder, where), oldContent) << where;
     ++tried;
   }
