@@ -229,8 +229,9 @@ int ExpectSurvivesFullDisk(const SaveUnderTest& s, const fs::path& folder) {
     const std::string where = "files limited to " + std::to_string(limit) + " bytes";
     EXPECT_FALSE(run.killed) << where;
     EXPECT_EQ(run.exitCode, 1) << where << ": the save did not fail";
-    EXPECT_NE(run.error.find(reason), std::string::npos)
-        << where << ": the message does not give the system's reason: " << run.error;
+    if (s.givesReason)
+      EXPECT_NE(run.error.find(reason), std::string::npos)
+          << where << ": the message does not give the system's reason: " << run.error;
     EXPECT_EQ(Differences(FolderBytes(folder), oldFiles), "") << where;
     EXPECT_EQ(Content(s, folder, where), oldContent) << where;
     ++tried;

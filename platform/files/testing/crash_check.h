@@ -29,6 +29,9 @@ struct SaveUnderTest {
   std::function<bool(const std::string& name)> ignored = [](const std::string&) { return false; };
   // Compare the files byte for byte (a database is compared by content only).
   bool compareBytes = true;
+  // Whether the save's message carries the system's reason (a few messages
+  // are fixed texts of the program's own).
+  bool givesReason = true;
 };
 
 // Every regular file of a folder, by name.
