@@ -165,6 +165,9 @@ int ExpectSurvivesKills(const SaveUnderTest& s, const fs::path& folder, int rand
   ::testing::Test::RecordProperty("crash_seed", std::to_string(seed));
   std::mt19937_64 random(seed);
   std::set<long long> points;
+  // Few points are all tried.
+  if (whole.points <= 4LL * randomPoints)
+    for (long long p = 0; p < whole.points; ++p) points.insert(p);
   for (long long p = 0; p < std::min(whole.points, 6LL); ++p) points.insert(p);
   for (long long p = std::max(0LL, whole.points - 6); p < whole.points; ++p) points.insert(p);
   std::uniform_int_distribution<long long> any(0, whole.points - 1);
@@ -219,6 +222,12 @@ int ExpectSurvivesFullDisk(const SaveUnderTest& s, const fs::path& folder) {
   for (const auto& [name, bytes] : Compared(s, folder, false)) {
     limits.insert(static_cast<long long>(bytes.size()) / 2);
     if (!bytes.empty()) limits.insert(static_cast<long long>(bytes.size()) - 1);
+  }
+  if (s.overwritesInPlace) {
+    long long oldLargest = 0;
+    for (const auto& [name, bytes] : oldFiles)
+      oldLargest = std::max(oldLargest, static_cast<long long>(bytes.size()));
+    std::erase_if(limits, [&](long long limit) { return limit != 0 && limit < oldLargest; });
   }
 
   const std::string reason = std::strerror(EFBIG);

@@ -29,6 +29,10 @@ struct SaveUnderTest {
   std::function<bool(const std::string& name)> ignored = [](const std::string&) { return false; };
   // Compare the files byte for byte (a database is compared by content only).
   bool compareBytes = true;
+  // The save writes its file in place (a database): a full disk still lets
+  // it write its own blocks again, so only limits that leave the old files
+  // room (and 0) are tried.
+  bool overwritesInPlace = false;
   // Whether the save's message carries the system's reason (a few messages
   // are fixed texts of the program's own).
   bool givesReason = true;
