@@ -2,7 +2,6 @@
 // midway or stopped by a full disk: the post-processor's reader finds the
 // earlier tool path or the new one, each with its end line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "files/testing/crash_check.h"
 #include "generators/core/drill_writer.h"
@@ -49,10 +48,7 @@ TEST(ToolpathCrashSafety, AGeneratorRunSurvivesKillsAndAFullDisk) {
   };
   // The run's message is the program's fixed "Can't create NCCODE.DAT".
   s.givesReason = false;
-  const fs::path folder = fs::temp_directory_path() / ("qbx-nccode-crash-" + std::to_string(::getpid()));
-  EXPECT_GE(files::testing::ExpectSurvivesKills(s, folder), 40);
-  EXPECT_GE(files::testing::ExpectSurvivesFullDisk(s, folder), 3);
-  fs::remove_all(folder);
+  files::testing::ExpectSurvivesKillsAndFullDisk(s, "nccode");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // A drawing saved over an older .QBG, killed midway or stopped by a full
 // disk: the reader opens the old drawing or the new one without a message.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -56,10 +55,7 @@ TEST(GeometryFileCrashSafety, ADrawingSaveSurvivesKillsAndAFullDisk) {
     return "";
   };
   s.givesReason = false;  // the program's own "Can't create " message
-  const fs::path folder = fs::temp_directory_path() / ("qbx-qbg-crash-" + std::to_string(::getpid()));
-  EXPECT_GE(files::testing::ExpectSurvivesKills(s, folder), 40);
-  EXPECT_GE(files::testing::ExpectSurvivesFullDisk(s, folder), 3);
-  fs::remove_all(folder);
+  files::testing::ExpectSurvivesKillsAndFullDisk(s, "qbg");
 }
 
 }  // namespace

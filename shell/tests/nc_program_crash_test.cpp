@@ -1,7 +1,6 @@
 // An NC program saved over an older one, killed midway or stopped by a full
 // disk: the old program or the new one is on disk, never a torn one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "core/nc_program_file.h"
 #include "files/testing/crash_check.h"
@@ -34,10 +33,7 @@ TEST(NcProgramCrashSafety, ASaveSurvivesKillsAndAFullDisk) {
     content = *text;
     return content.ends_with("M30\n%\n") ? "" : "the program is cut short";
   };
-  const fs::path folder = fs::temp_directory_path() / ("qbx-nc-crash-" + std::to_string(::getpid()));
-  EXPECT_GE(files::testing::ExpectSurvivesKills(s, folder), 40);
-  EXPECT_GE(files::testing::ExpectSurvivesFullDisk(s, folder), 3);
-  fs::remove_all(folder);
+  files::testing::ExpectSurvivesKillsAndFullDisk(s, "nc");
 }
 
 }  // namespace

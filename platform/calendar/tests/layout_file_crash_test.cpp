@@ -1,7 +1,6 @@
 // A print layout file saved over an older one, killed midway or stopped by a
 // full disk: the old formats or the new ones load, never a torn file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "calendar/core/layout_file.h"
 #include "files/testing/crash_check.h"
@@ -33,10 +32,7 @@ TEST(LayoutFileCrashSafety, ASaveSurvivesKillsAndAFullDisk) {
     }
     return {};
   };
-  const fs::path folder = fs::temp_directory_path() / ("qbx-layout-crash-" + std::to_string(::getpid()));
-  EXPECT_GE(files::testing::ExpectSurvivesKills(s, folder), 40);
-  EXPECT_GE(files::testing::ExpectSurvivesFullDisk(s, folder), 3);
-  fs::remove_all(folder);
+  files::testing::ExpectSurvivesKillsAndFullDisk(s, "layout");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // A table and its memo file after a crash or a full disk in the middle of a
 // save: the pair reads back as the old pair or the new one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "dbf/dbf_schema.h"
 #include "dbf/dbf_table.h"
@@ -58,10 +57,7 @@ SaveUnderTest TodoSave() {
 }
 
 TEST(DbfCrashSafety, ATableWithMemosSurvivesKillsAndAFullDisk) {
-  const fs::path folder = fs::temp_directory_path() / ("qbx-dbf-crash-" + std::to_string(::getpid()));
-  EXPECT_GE(files::testing::ExpectSurvivesKills(TodoSave(), folder), 40);
-  EXPECT_GE(files::testing::ExpectSurvivesFullDisk(TodoSave(), folder), 4);
-  fs::remove_all(folder);
+  files::testing::ExpectSurvivesKillsAndFullDisk(TodoSave(), "dbf");
 }
 
 }  // namespace

@@ -238,14 +238,24 @@ int ExpectSurvivesFullDisk(const SaveUnderTest& s, const fs::path& folder) {
     const std::string where = "files limited to " + std::to_string(limit) + " bytes";
     EXPECT_FALSE(run.killed) << where;
     EXPECT_EQ(run.exitCode, 1) << where << ": the save did not fail";
-    if (s.givesReason)
+    if (s.givesReason) {
       EXPECT_NE(run.error.find(reason), std::string::npos)
           << where << ": the message does not give the system's reason: " << run.error;
+    }
     EXPECT_EQ(Differences(FolderBytes(folder), oldFiles), "") << where;
     EXPECT_EQ(Content(s, folder, where), oldContent) << where;
     ++tried;
   }
   return tried;
+}
+
+void ExpectSurvivesKillsAndFullDisk(const SaveUnderTest& save, const std::string& name,
+                                    int minKills) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("qbx-crash-" + name + "-" + std::to_string(::getpid()));
+  EXPECT_GE(ExpectSurvivesKills(save, folder), minKills);
+  EXPECT_GE(ExpectSurvivesFullDisk(save, folder), 3);
+  fs::remove_all(folder);
 }
 
 }  // namespace qbx::files::testing

@@ -48,4 +48,9 @@ int ExpectSurvivesKills(const SaveUnderTest& save, const std::filesystem::path& 
 // Returns how many size limits were tried.
 int ExpectSurvivesFullDisk(const SaveUnderTest& save, const std::filesystem::path& folder);
 
+// Both checks in a fresh folder of the temporary folder named after name,
+// removed afterwards; at least minKills kill points and three limits.
+void ExpectSurvivesKillsAndFullDisk(const SaveUnderTest& save, const std::string& name,
+                                    int minKills = 40);
+
 }  // namespace qbx::files::testing

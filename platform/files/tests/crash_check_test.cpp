@@ -42,10 +42,7 @@ SaveUnderTest AtomicSave() {
 }
 
 TEST(CrashCheck, AnAtomicSaveSurvivesKillsAndAFullDisk) {
-  const fs::path folder = Folder();
-  EXPECT_GE(ExpectSurvivesKills(AtomicSave(), folder), 40);
-  EXPECT_EQ(ExpectSurvivesFullDisk(AtomicSave(), folder), 3);  // 0, 1500, 2999
-  fs::remove_all(folder);
+  ExpectSurvivesKillsAndFullDisk(AtomicSave(), "atomic");
 }
 
 TEST(CrashCheck, KillPointsCountTheStepsAndBytesOfEachFile) {

@@ -1,7 +1,6 @@
 // An INI write killed midway or stopped by a full disk leaves the old file or
 // the new one, never a torn one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
@@ -37,10 +36,7 @@ files::testing::SaveUnderTest SettingsSave() {
 }
 
 TEST(ProfileCrashSafety, AnIniWriteSurvivesKillsAndAFullDisk) {
-  const fs::path folder = fs::temp_directory_path() / ("qbx-ini-crash-" + std::to_string(::getpid()));
-  EXPECT_GE(files::testing::ExpectSurvivesKills(SettingsSave(), folder), 40);
-  EXPECT_GE(files::testing::ExpectSurvivesFullDisk(SettingsSave(), folder), 3);
-  fs::remove_all(folder);
+  files::testing::ExpectSurvivesKillsAndFullDisk(SettingsSave(), "ini");
 }
 
 }  // namespace

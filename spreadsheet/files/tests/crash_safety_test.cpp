@@ -1,7 +1,6 @@
 // A workbook or CSV file saved over an older one, killed midway or stopped by
 // a full disk: the old file or the new one opens, never a torn one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <exception>
 #include <memory>
@@ -52,14 +51,11 @@ qbx::files::testing::SaveUnderTest BookSave(const std::string& name, FileType ty
 }
 
 TEST(SheetCrashSafety, WorkbooksAndCsvFilesSurviveKillsAndAFullDisk) {
-  const fs::path folder = fs::temp_directory_path() / ("qbx-sheet-crash-" + std::to_string(::getpid()));
   for (const auto& [name, type] : {std::pair{"PARTS.xlsx", FileType::Workbook},
                                    std::pair{"PARTS.csv", FileType::Csv}}) {
     SCOPED_TRACE(name);
-    EXPECT_GE(qbx::files::testing::ExpectSurvivesKills(BookSave(name, type), folder), 40);
-    EXPECT_GE(qbx::files::testing::ExpectSurvivesFullDisk(BookSave(name, type), folder), 3);
+    qbx::files::testing::ExpectSurvivesKillsAndFullDisk(BookSave(name, type), name);
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace
