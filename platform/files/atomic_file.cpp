@@ -38,6 +38,30 @@ bool OpenFails() {
   return f.fault.failWrites < 0 || n < f.fault.skipWrites + f.fault.failWrites;
 }
 
+// Removes the temporary files a crashed save of target left in folder:
+// ".NAME.tmp.PID.N" of a process that no longer runs.
+void RemoveLeftTemporaries(const fs::path& folder, const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".tmp.";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0) continue;
+    long long pid = 0;
+    for (char c : rest.substr(0, dot)) {
+      if (c < '0' || c > '9') {
+        pid = -1;
+        break;
+      }
+      pid = pid * 10 + (c - '0');
+    }
+    if (pid <= 0 || pid == ::getpid() || pid > 0x7fffffff) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+  }
+}
+
 }  // namespace
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
@@ -105,6 +129,7 @@ bool AtomicFile::Open(const fs::path& path, bool createFolder) {
     }
   }
 
+  RemoveLeftTemporaries(folder, target_);
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temp_ = folder / ("." + target_.filename().string() + ".tmp." + std::to_string(::getpid()) +

@@ -3,7 +3,8 @@
 // a temporary file beside the target, which is renamed into place only when
 // everything was written. A symbolic link is written through to its target; a
 // replaced file keeps its permissions, a new one gets the usual ones (what the
-// umask leaves of rw-rw-rw-).
+// umask leaves of rw-rw-rw-). The temporary files a killed save left beside
+// the target are removed by the next save of that target.
 #include <cstdio>
 #include <filesystem>
 #include <optional>

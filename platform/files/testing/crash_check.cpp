@@ -203,6 +203,15 @@ int ExpectSurvivesKills(const SaveUnderTest& s, const fs::path& folder, int rand
     ++tried;
     if (::testing::Test::HasFailure()) break;
   }
+  // The next save clears the temporary file a killed one left.
+  if (s.compareBytes && !::testing::Test::HasFailure()) {
+    Restore(folder, oldFiles);
+    RunSave(s, folder, whole.points / 2, -1);
+    const ChildRun again = RunSave(s, folder, -1, -1);
+    EXPECT_EQ(again.exitCode, 0) << again.error;
+    for (const auto& [name, bytes] : FolderBytes(folder))
+      EXPECT_FALSE(IsLeftTemporary(name)) << "a save after the kills left \"" << name << "\"";
+  }
   std::cout << tried << " kill points tried over " << whole.points << " points\n";
   return tried;
 }
