@@ -12,8 +12,10 @@
 #include "ui/data_messages_route.h"
 #include "ui/frm_mdi.h"
 #include "ui/program_name.h"
+#include "files/atomic_file.h"
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   // Without its library the program does not start.
   if (!qbx::app::CheckLibraryAtStartup(argc, argv)) return 1;
   QApplication app(argc, argv);

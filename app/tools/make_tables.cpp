@@ -10,8 +10,10 @@
 #include "dbf/dbf_schema.h"
 #include "organizer/core/organizer_tables.h"
 #include "calculators/core/sfdb.h"
+#include "files/atomic_file.h"
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
     return 2;

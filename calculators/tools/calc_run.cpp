@@ -49,6 +49,7 @@
 #include "core/settings_file.h"
 #include "core/program_state.h"
 #include "ui/dialog_driver.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 }
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   qInstallMessageHandler(QuietQt);
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc < 2) return Usage();

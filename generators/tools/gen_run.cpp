@@ -40,6 +40,7 @@
 #include "generators/ui/lathe_drill_dialog.h"
 #include "generators/ui/thread_mill_dialog.h"
 #include "ui/dialog_driver.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ bool EnterPoints(generators::PointGridEditor& editor, std::string_view values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   qInstallMessageHandler(QuietQt);
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc < 2) return Usage();

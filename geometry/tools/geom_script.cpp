@@ -75,6 +75,7 @@
 #include "geometry/core/view.h"
 #include "geometry/core/waits.h"
 #include "geometry/ui/print_command.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ std::string Argument(const std::string& line, const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   if (argc > 2) {
     std::fputs("usage: geom-script [SCRIPT]\n", stderr);
     return 1;

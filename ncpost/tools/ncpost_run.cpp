@@ -21,6 +21,7 @@
 #include "ncpost/core/post_processor.h"
 #include "toolpath/toolpath_file.h"
 #include "ncpost/core/starter_library.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void Error(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   float tolerance = 0.001f;
   float toolDia = 0.0f;
   bool starter = false;

@@ -1,9 +1,9 @@
 #include "organizer/core/organizer_backup.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -11,6 +11,7 @@
 
 #include "dbf/dbf_error.h"
 #include "dbf/dbf_table.h"
+#include "files/atomic_file.h"
 
 namespace qbx::organizer {
 
@@ -29,24 +30,8 @@ std::optional<std::string> ReadWhole(const fs::path& p) {
   return std::move(out).str();
 }
 
-bool WriteSynced(const fs::path& p, const std::string& bytes) {
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  bool ok = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
-}
-
 struct Staged {
-  fs::path target, temp, saved;  // saved: the old target kept aside (empty: none)
+  fs::path target, saved;  // saved: the old target kept aside (empty: none)
   bool replaced = false;
 };
 
@@ -95,23 +80,23 @@ BackupOutcome RunBackup(BackupDirection direction, const fs::path& tableFolder,
   if (fault.empty()) fault = CheckTableBytes(bytes[2], bytes[4], "TODO.DBF");
   if (!fault.empty()) return {false, fault};
 
-  // 2. Each written beside its target.
-  std::vector<Staged> staged(targets.size());
-  auto dropTemps = [&] {
-    for (auto& st : staged) RemoveQuietly(st.temp);
-  };
-  const std::string tag = ".qbx" + std::to_string(::getpid()) + ".tmp";
+  // 2. Each written to a temporary file beside its target; nothing is
+  // replaced until all five are complete.
+  std::vector<std::unique_ptr<files::AtomicFile>> written;
   for (size_t i = 0; i < targets.size(); ++i) {
-    staged[i].target = targets[i];
-    staged[i].temp = targets[i];
-    staged[i].temp += tag;
-    if (!WriteSynced(staged[i].temp, bytes[i])) {
-      dropTemps();
-      return {false, "cannot write beside \"" + targets[i].filename().string() + "\""};
-    }
+    auto& file = written.emplace_back(std::make_unique<files::AtomicFile>());
+    if (!file->Open(targets[i]) || !file->Write(bytes[i]))
+      return {false, "cannot write beside \"" + targets[i].filename().string() + "\": " + file->Error()};
   }
 
   // 3. Renamed into place; an old target is kept aside until all are done.
+  // Memo blocks are only ever appended, so the newer of two memo files holds
+  // every block the older table points at: a backup puts the memo files in
+  // first, a restore the tables, and a crash between two renames leaves
+  // each table over a memo file that holds its notes.
+  std::vector<size_t> order{0, 1, 2, 3, 4};
+  if (backup) order = {3, 4, 0, 1, 2};
+  std::vector<Staged> staged(targets.size());
   auto rollBack = [&] {
     for (auto& st : staged) {
       if (!st.replaced) continue;
@@ -122,9 +107,10 @@ BackupOutcome RunBackup(BackupDirection direction, const fs::path& tableFolder,
         fs::remove(st.target, ec);
     }
     for (auto& st : staged) RemoveQuietly(st.saved);
-    dropTemps();
   };
-  for (auto& st : staged) {
+  for (const size_t i : order) {
+    Staged& st = staged[i];
+    st.target = targets[i];
     std::error_code ec;
     if (fs::exists(st.target, ec)) {
       st.saved = st.target;
@@ -141,12 +127,11 @@ BackupOutcome RunBackup(BackupDirection direction, const fs::path& tableFolder,
         return {false, "cannot keep \"" + st.target.filename().string() + "\" aside"};
       }
     }
-    fs::rename(st.temp, st.target, ec);
-    if (ec) {
+    if (!written[i]->Commit()) {
       RemoveQuietly(st.saved);
       st.saved.clear();
       rollBack();
-      return {false, "cannot replace \"" + st.target.filename().string() + "\""};
+      return {false, "cannot replace \"" + st.target.filename().string() + "\": " + written[i]->Error()};
     }
     st.replaced = true;
   }

@@ -6,7 +6,9 @@
 // anything is written, so a damaged file never overwrites a good copy. Each
 // file is then written to a temporary beside its target; only when all five
 // are written are they renamed into place, and a failing rename puts back the
-// files already replaced.
+// files already replaced. The memo files go in before the tables on a backup
+// and after them on a restore, so that a crash between two renames leaves
+// each table over a memo file holding its notes (memos are only appended).
 #include <array>
 #include <filesystem>
 #include <string>

@@ -7,8 +7,10 @@
 #include "ui/main_form.h"
 #include "ui/planner_commands.h"
 #include "ui/program_name.h"
+#include "files/atomic_file.h"
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   QApplication app(argc, argv);
   qbx::shell::NameProgram(QString::fromLatin1(qbx::planner::kPlannerTitle));
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -148,6 +149,15 @@ std::string ContactColumns() {
   return columns;
 }
 
+// The system's error number behind the last failure: the one SQLite kept,
+// else the last one of the database file (a failed write at a commit).
+int SystemError(sqlite3* db) {
+  if (const int error = sqlite3_system_errno(db); error != 0) return error;
+  int last = 0;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &last) != SQLITE_OK) return 0;
+  return last;
+}
+
 std::string Reason(sqlite3* db) {
   const int code = sqlite3_extended_errcode(db);
   switch (code & 0xff) {
@@ -163,7 +173,10 @@ std::string Reason(sqlite3* db) {
     case SQLITE_CANTOPEN:
       return "it cannot be opened";
     case SQLITE_FULL:
-      return "the disk is full";
+    case SQLITE_IOERR:
+      // The system's own reason ("No space left on device", "File too large").
+      if (const int error = SystemError(db); error != 0) return std::strerror(error);
+      return (code & 0xff) == SQLITE_FULL ? "the disk is full" : sqlite3_errmsg(db);
     case SQLITE_CONSTRAINT:
       return "the record does not fit the stored data";
     default:

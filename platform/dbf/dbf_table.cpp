@@ -544,13 +544,19 @@ void Table::Commit() {
         }
       if (memoChanged) PutU32(memo, 0, static_cast<uint32_t>(next));
     }
-    if (memoChanged) {
-      if (auto error = files::WriteFileAtomically(MemoPath(), memo))
-        Fail(ErrorKind::Io, "could not write its memo file: " + *error);
-    }
+    // Both files are written in full before either replaces its old one, so
+    // a full disk leaves both as they were. The memo file goes in first: its
+    // old blocks are all still there, so a crash between the two renames
+    // leaves the old table reading its old notes.
     const std::string table = EncodeTable();
-    if (auto error = files::WriteFileAtomically(path_, table))
-      Fail(ErrorKind::Io, "could not be written: " + *error);
+    files::AtomicFile memoFile, tableFile;
+    if (memoChanged && !(memoFile.Open(MemoPath()) && memoFile.Write(memo)))
+      Fail(ErrorKind::Io, "could not write its memo file: " + memoFile.Error());
+    if (!(tableFile.Open(path_) && tableFile.Write(table)))
+      Fail(ErrorKind::Io, "could not be written: " + tableFile.Error());
+    if (memoChanged && !memoFile.Commit())
+      Fail(ErrorKind::Io, "could not write its memo file: " + memoFile.Error());
+    if (!tableFile.Commit()) Fail(ErrorKind::Io, "could not be written: " + tableFile.Error());
     header_ = table.substr(0, header_.size());
     // The files as written are now the ones read.
     memoBytes_ = std::move(memo);

@@ -7,11 +7,12 @@
 // ErrorKind::Damaged and a message naming the file and the fault.
 //
 // Changes are staged in memory (Append, Set, Delete) and written by Commit
-// as one change set: new and changed memos are appended to the memo file
-// first, then the table file is rewritten whole, each through a temporary
-// file renamed into place. Old memo blocks are never overwritten, so a crash
-// between the two writes leaves the old table over a memo file that still
-// holds all its memos. Deleted records are marked "*" and kept, so record
+// as one change set: new and changed memos are appended to the memo file,
+// the table file is rewritten whole, both into temporary files; only when
+// both are complete is the memo file renamed into place, then the table.
+// Old memo blocks are never overwritten, so a crash between the two renames
+// leaves the old table over a memo file that still holds all its memos, and
+// a full disk leaves both files as they were. Deleted records are marked "*" and kept, so record
 // numbers stay stable. The version byte, the memo form and every header byte
 // this layer does not own stay as read; a record never changed keeps its
 // bytes.

@@ -1,6 +1,7 @@
 #include "files/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,7 +38,49 @@ bool OpenFails() {
   return f.fault.failWrites < 0 || n < f.fault.skipWrites + f.fault.failWrites;
 }
 
+// Removes the temporary files a crashed save of target left in folder:
+// ".NAME.tmp.PID.N" of a process that no longer runs.
+void RemoveLeftTemporaries(const fs::path& folder, const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".tmp.";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0) continue;
+    long long pid = 0;
+    for (char c : rest.substr(0, dot)) {
+      if (c < '0' || c > '9') {
+        pid = -1;
+        break;
+      }
+      pid = pid * 10 + (c - '0');
+    }
+    if (pid <= 0 || pid == ::getpid() || pid > 0x7fffffff) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+  }
+}
+
 }  // namespace
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+long long killPoint = -1;
+long long pointsPassed = 0;
+}  // namespace
+
+void SetKillPointForTests(long long point) {
+  killPoint = point;
+  pointsPassed = 0;
+}
+long long KillPointsPassed() { return pointsPassed; }
+long long KillPointsLeft() { return killPoint < 0 ? -1 : std::max(0LL, killPoint - pointsPassed); }
+void PassKillPoints(long long count) {
+  pointsPassed += count;
+  if (killPoint >= 0 && pointsPassed >= killPoint) ::raise(SIGKILL);
+}
 
 void SetWriteFaultForTests(const WriteFault& fault) { Faults() = {true, fault, 0, 0}; }
 void ClearWriteFaultForTests() { Faults() = {}; }
@@ -54,6 +97,7 @@ bool AtomicFile::Open(const fs::path& path, bool createFolder) {
   error_.clear();
   faultAt_ = -1;
   written_ = 0;
+  PassKillPoints(0);
   if (OpenFails()) {
     ++Faults().failed;
     if (Faults().fault.atByte <= 0) {
@@ -85,6 +129,7 @@ bool AtomicFile::Open(const fs::path& path, bool createFolder) {
     }
   }
 
+  RemoveLeftTemporaries(folder, target_);
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temp_ = folder / ("." + target_.filename().string() + ".tmp." + std::to_string(::getpid()) +
@@ -100,6 +145,7 @@ bool AtomicFile::Open(const fs::path& path, bool createFolder) {
   // A replaced file keeps its permissions; a new one has those of open().
   struct stat old {};
   if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+  PassKillPoints(1);
   return true;
 }
 
@@ -113,13 +159,17 @@ bool AtomicFile::Write(std::string_view bytes) {
   }
   written_ += static_cast<long long>(bytes.size());
   while (!bytes.empty()) {
-    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    std::size_t chunk = bytes.size();
+    if (const long long left = KillPointsLeft(); left >= 0 && static_cast<std::size_t>(left) < chunk)
+      chunk = static_cast<std::size_t>(left);
+    const ssize_t put = chunk == 0 ? 0 : ::write(fd_, bytes.data(), chunk);
     if (put < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
+    PassKillPoints(put);
   }
   return true;
 }
@@ -132,7 +182,9 @@ bool AtomicFile::Commit() {
   if (error_.empty() && ::fsync(fd_) != 0) Fail(errno);
   if (::close(fd_) != 0) Fail(errno);
   fd_ = -1;
+  if (error_.empty()) PassKillPoints(1);
   if (error_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  if (error_.empty()) PassKillPoints(1);
   if (!error_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();

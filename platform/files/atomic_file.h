@@ -3,7 +3,8 @@
 // a temporary file beside the target, which is renamed into place only when
 // everything was written. A symbolic link is written through to its target; a
 // replaced file keeps its permissions, a new one gets the usual ones (what the
-// umask leaves of rw-rw-rw-).
+// umask leaves of rw-rw-rw-). The temporary files a killed save left beside
+// the target are removed by the next save of that target.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -81,5 +82,25 @@ class ScopedWriteFault {
   ScopedWriteFault(const ScopedWriteFault&) = delete;
   ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
 };
+
+// A size limit (RLIMIT_FSIZE) must fail a write with EFBIG, as a full disk
+// fails it with ENOSPC, instead of killing the program with SIGXFSZ. Every
+// program's main calls this first.
+void IgnoreFileSizeSignal();
+
+// Kill points, for crash tests only. The writes through AtomicFile pass
+// numbered points: one when the temporary file is made, one per byte written,
+// one when it is complete and synced, one when it is renamed into place. With
+// a kill point set, the process kills itself (SIGKILL: no clean-up, no
+// destructor) on reaching it, so a test sees what a crash at that moment
+// leaves on disk. Point 0 is before the first temporary file is made.
+void SetKillPointForTests(long long point);
+// Points passed so far in this process (after a whole save: how many it has).
+long long KillPointsPassed();
+// How many points may pass before the kill (-1: no kill point is set).
+long long KillPointsLeft();
+// Passes count points, killing the process when the kill point is reached.
+// Writers with a file layer of their own (a database) call it per step.
+void PassKillPoints(long long count);
 
 }  // namespace qbx::files

@@ -58,18 +58,29 @@ IniDocument Load(std::string_view fileName) {
 // Reads the file, lets edit change the document and writes it back when the
 // bytes changed. edit returns false when it changed nothing; the file is then
 // not touched (and a missing file is not created).
+std::string& WriteError() {
+  static std::string error;
+  return error;
+}
+
 template <typename Edit>
 bool Rewrite(std::string_view fileName, Edit&& edit) {
+  WriteError().clear();
   if (fileName.empty()) return false;
   fs::path path = ProfilePath(fileName);
   std::string bytes;
-  if (ReadFile(path, bytes) == ReadStatus::kFailed) return false;
+  if (ReadFile(path, bytes) == ReadStatus::kFailed) {
+    WriteError() = "the file cannot be read";
+    return false;
+  }
   IniDocument doc = IniDocument::Parse(bytes);
   if (!edit(doc)) return true;
   std::string updated = doc.Serialize();
   if (updated == bytes) return true;
   // The Windows folder is made on the first write.
-  return !files::WriteFileAtomically(path, updated, /*createFolder=*/true).has_value();
+  auto error = files::WriteFileAtomically(path, updated, /*createFolder=*/true);
+  if (error) WriteError() = *error;
+  return !error.has_value();
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -146,5 +157,7 @@ bool RemoveKeys(std::string_view section,
   return Rewrite(fileName,
                  [&](IniDocument& doc) { return doc.RemoveIf(section, predicate) > 0; });
 }
+
+std::string LastWriteError() { return WriteError(); }
 
 }  // namespace qbx::profile

@@ -58,4 +58,8 @@ bool RemoveKeys(std::string_view section,
                 const std::function<bool(std::string_view key)>& predicate,
                 std::string_view fileName);
 
+// The system's text of why the last write of this process failed ("No space
+// left on device"); empty after a write that worked.
+std::string LastWriteError();
+
 }  // namespace qbx::profile

@@ -7,8 +7,10 @@
 #include "ui/main_frame.h"
 #include "ui/program_name.h"
 #include "ui/program_state.h"
+#include "files/atomic_file.h"
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   QApplication app(argc, argv);
   qbx::shell::NameProgram(QString::fromLatin1(spreadsheet::ui::kSheetProgramTitle));
   const QString commandLine = spreadsheet::ui::MainFrame::CommandLineText(QApplication::arguments());

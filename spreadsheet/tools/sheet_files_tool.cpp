@@ -10,6 +10,7 @@
 #include "file_type.h"
 #include "sample_book.h"
 #include "sheet_data.h"
+#include "files/atomic_file.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ std::string Dump(Book& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   using namespace sheet::files;
   std::string cmd = argc > 1 ? argv[1] : "";
   try {

@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "files/atomic_file.h"
+
 namespace qbx::calendar {
 namespace {
 
@@ -425,6 +427,11 @@ std::vector<PrintFormat> LoadPrintLayouts(const std::filesystem::path& path) {
   text << in.rdbuf();
   if (in.bad()) throw LayoutFileError("the file cannot be read");
   return ReadPrintLayouts(text.str());
+}
+
+void SavePrintLayouts(const std::filesystem::path& path, const std::vector<PrintFormat>& formats) {
+  if (auto error = files::WriteFileAtomically(path, WritePrintLayouts(formats)))
+    throw LayoutFileError("the layout file cannot be written: " + *error);
 }
 
 std::string WritePrintLayouts(const std::vector<PrintFormat>& formats) {

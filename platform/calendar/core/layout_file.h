@@ -24,5 +24,9 @@ std::vector<PrintFormat> ReadPrintLayouts(std::string_view text);
 std::vector<PrintFormat> LoadPrintLayouts(const std::filesystem::path& path);
 // The text of a layout file holding formats.
 std::string WritePrintLayouts(const std::vector<PrintFormat>& formats);
+// Writes that text to path through a temporary file renamed into place, so
+// a failed save leaves the old file; throws LayoutFileError with the
+// system's reason.
+void SavePrintLayouts(const std::filesystem::path& path, const std::vector<PrintFormat>& formats);
 
 }  // namespace qbx::calendar
