@@ -1,5 +1,7 @@
 #include "ui/frm_mdi.h"
 
+#include "ui/dialog_owner.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -142,6 +144,7 @@ FrmMdi* FrmMdi::Current() { return g_currentFrame; }
 
 FrmMdi::FrmMdi() {
   g_currentFrame = this;
+  SetDialogOwner(this);
   setObjectName(QStringLiteral("frmMDI"));
   setWindowTitle(QString::fromLatin1(kProgramTitle));
   setContextMenuPolicy(Qt::NoContextMenu);  // no menu to hide the toolbars
@@ -176,6 +179,7 @@ FrmMdi::FrmMdi() {
 FrmMdi::~FrmMdi() {
   SetEditorFontHook({});
   if (g_currentFrame == this) g_currentFrame = nullptr;
+  if (DialogOwner() == this) SetDialogOwner(nullptr);
 }
 
 void FrmMdi::BuildToolbars() {
