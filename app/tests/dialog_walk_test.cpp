@@ -20,6 +20,7 @@
 #include "command_openers.h"
 #include "core/command_registry.h"
 #include "frame_test_support.h"
+#include "ncpost/ui/pick_mname.h"
 
 namespace qbx::app {
 namespace {
@@ -147,6 +148,8 @@ TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
   }
   // Drilling Parameters: asked for by the hole patterns before they write.
   Walk("ShowDrillingDialog", [] { shell::ShowDrillingDialog(); });
+  // Select Machine: asked for by the NC macros while no machine is current.
+  Walk("PickMname", [] { ncpost::PickMname::Choose(); });
 
   // The screen, give or take the few pixels of a window frame.
   const QRect area = QApplication::primaryScreen()->availableGeometry().adjusted(-4, -4, 4, 4);
@@ -178,7 +181,8 @@ TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
   for (const char* handler : {"mnuprefs_Click", "mnuabout_Click", "mnuresq_Click",
                               "mnuNCcodeSetup_Click", "nccodemacros_Click", "mnutaper_Click",
                               "mnugridholes_Click", "mnucalc_Click", "mnusfdb_Click",
-                              "mnurefinfo_Click", "mfac_Click", "ShowDrillingDialog"}) {
+                              "mnurefinfo_Click", "mfac_Click", "ShowDrillingDialog",
+                              "PickMname", "mnurandomholes_Click", "ShowPostWindow"}) {
     EXPECT_EQ(withWindow.count(handler), 1u) << handler << " showed no window";
   }
 }

@@ -1,7 +1,5 @@
 #include "ui/frm_mdi.h"
 
-#include "ui/dialog_owner.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -39,6 +37,7 @@
 #include "core/settings_file.h"
 #include "paths/program_folder.h"
 #include "ui/about_box.h"
+#include "ui/dialog_owner.h"
 #include "ui/editor_font_hook.h"
 #include "ui/editor_text.h"
 #include "ui/frm_notepad.h"
