@@ -22,6 +22,7 @@
 #include <string>
 
 #include "ui/dialog_base.h"
+#include "ui/dialog_owner.h"
 
 class QGridLayout;
 class QGroupBox;
@@ -117,7 +118,10 @@ class CalculatorDialog : public shell::DialogBase {
 // after it was discarded by its close box); returns it for the caller to read.
 template <typename T>
 T& SingleDialog(QPointer<T>& slot) {
-  if (slot.isNull()) slot = new T;
+  if (slot.isNull()) {
+    slot = new T;
+    shell::OwnByMainWindow(slot.data());
+  }
   return *slot;
 }
 

@@ -25,6 +25,7 @@
 #include "core/command_registry.h"
 #include "core/program_state.h"
 #include "ui/results_form.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::calculators {
 
@@ -56,6 +57,7 @@ QPointer<countersink_geometry> g_countersink;
 void ShowTaper() {
   if (g_taper.isNull()) {
     g_taper = new Taperform;
+    shell::OwnByMainWindow(g_taper);
     QObject::connect(g_taper, &QDialog::accepted, g_taper,
                      [] { shell::ResultsForm::Show(g_taper->Report()); });
   }

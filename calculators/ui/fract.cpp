@@ -10,6 +10,8 @@
 
 #include "core/palette.h"
 #include "ui/twips.h"
+#include "ui/dialog_owner.h"
+#include "ui/window_placement.h"
 
 namespace qbx::calculators {
 
@@ -110,7 +112,10 @@ void Fract::closeEvent(QCloseEvent* event) {
 }
 
 void ShowFractals() {
-  if (g_fract.isNull()) g_fract = new Fract;
+  if (g_fract.isNull()) {
+    g_fract = new Fract;
+    shell::PlaceOnOwner(g_fract, shell::DialogOwner());
+  }
   g_fract->show();
   g_fract->raise();
   g_fract->activateWindow();

@@ -23,6 +23,7 @@
 #include "paths/program_folder.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::calculators {
 
@@ -254,10 +255,6 @@ frmsfdb::~frmsfdb() = default;
 void frmsfdb::showEvent(QShowEvent* event) {
   CalculatorDialog::showEvent(event);
   if (event->spontaneous()) return;
-  if (QScreen* screen = this->screen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
-  }
   OpenTable();
 }
 
@@ -492,6 +489,7 @@ void RunSpeedFeedDatabase() {
   std::string report;
   {
     frmsfdb window;
+    shell::OwnByMainWindow(&window);
     shell::Program().DialogOK = 0;
     window.exec();
     if (window.result() == QDialog::Accepted) report = window.OkText();

@@ -11,6 +11,7 @@
 #include "core/program_state.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::calculators {
 
@@ -51,7 +52,10 @@ void ShowLibraryOutcome(const LibraryReportDialog& dialog) {
 
 void RunLibraryReport(QPointer<LibraryReportDialog>& slot, LibraryReportDialog* (*make)(),
                       bool keepAfterOk) {
-  if (slot.isNull()) slot = make();
+  if (slot.isNull()) {
+    slot = make();
+    shell::OwnByMainWindow(slot.data());
+  }
   LibraryReportDialog* dialog = slot.data();
   shell::Program().DialogOK = 0;
   dialog->exec();

@@ -25,6 +25,8 @@
 #include "ui/printer_service.h"
 #include "ui/prompter.h"
 #include "ui/text_printing.h"
+#include "ui/dialog_owner.h"
+#include "ui/window_placement.h"
 
 namespace qbx::calculators {
 
@@ -226,8 +228,8 @@ void ShowReferenceWindow() {
   static QPointer<refform> window;
   if (window.isNull()) {
     window = new refform;
-    if (QScreen* screen = window->screen())
-      window->move(screen->availableGeometry().center() - window->rect().center());
+    // A resizable reader: it keeps its minimise and maximise buttons.
+    shell::PlaceOnOwner(window, shell::DialogOwner());
   }
   window->exec();
 }

@@ -22,6 +22,7 @@
 #include "ui/field_binder.h"
 #include "ui/prompter.h"
 #include "ui/wait_box.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::generators {
 
@@ -379,7 +380,10 @@ QPointer<Millfacing> g_facing;
 
 template <typename T>
 T& Loaded(QPointer<T>& slot) {
-  if (slot.isNull()) slot = new T;
+  if (slot.isNull()) {
+    slot = new T;
+    shell::OwnByMainWindow(slot.data());
+  }
   return *slot;
 }
 

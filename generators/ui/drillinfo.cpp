@@ -15,6 +15,7 @@
 #include "core/program_state.h"
 #include "ui/field_binder.h"
 #include "ui/prompter.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::generators {
 
@@ -96,6 +97,7 @@ Drillinfo& Drillinfo::Instance() {
 
 int16_t Drillinfo::Ask() {
   Drillinfo& dialog = Instance();
+  shell::OwnByMainWindow(&dialog);
   shell::Program().DialogOK = 0;
   dialog.exec();
   return shell::Program().DialogOK;
@@ -120,11 +122,7 @@ void Drillinfo::FollowUnits() {
 
 void Drillinfo::showEvent(QShowEvent* event) {
   FollowUnits();
-  if (const QScreen* screen = this->screen()) {
-    adjustSize();
-    const QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
-  }
+  adjustSize();
   shell::DialogBase::showEvent(event);
 }
 

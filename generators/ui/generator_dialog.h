@@ -20,6 +20,7 @@
 #include "generators/core/field_domain.h"
 #include "ui/dialog_base.h"
 #include "ui/generator_run.h"
+#include "ui/dialog_owner.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -87,7 +88,10 @@ void ShowRefusal(QWidget* dialog, const Refusal& refusal);
 // after its close box unloaded it) and brings it to the front.
 template <typename T>
 T& ShowSingle(QPointer<T>& slot) {
-  if (slot.isNull()) slot = new T;
+  if (slot.isNull()) {
+    slot = new T;
+    shell::OwnByMainWindow(slot.data());
+  }
   slot->show();
   slot->raise();
   slot->activateWindow();
@@ -98,7 +102,10 @@ T& ShowSingle(QPointer<T>& slot) {
 // after its close box unloaded it); OK and Cancel only hide it.
 template <typename T>
 void ShowModal(QPointer<T>& slot) {
-  if (slot.isNull()) slot = new T;
+  if (slot.isNull()) {
+    slot = new T;
+    shell::OwnByMainWindow(slot.data());
+  }
   slot->exec();
 }
 

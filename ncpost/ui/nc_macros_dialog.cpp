@@ -23,6 +23,7 @@
 #include "ncpost/ui/pick_mname.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::ncpost {
 
@@ -309,7 +310,7 @@ void ShowNcCodeMacros() {
   }
   if (g_dialog.isNull()) {
     g_dialog = new MacroInsert;
-    CenterOnScreen(g_dialog);
+    OwnByMainWindow(g_dialog);
   }
   g_dialog->ShowDialog();
 }

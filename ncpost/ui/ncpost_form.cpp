@@ -37,6 +37,7 @@
 #include "ui/prompter.h"
 #include "ui/results_form.h"
 #include "ui/twips.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::ncpost {
 
@@ -327,7 +328,10 @@ void NcPostForm::keyPressEvent(QKeyEvent* event) {
 
 void ShowPostProcessor() {
   NcPostForm* form = NcPostForm::Existing();
-  if (form == nullptr) form = new NcPostForm;
+  if (form == nullptr) {
+    form = new NcPostForm;
+    shell::OwnByMainWindow(form);
+  }
   form->show();
   form->raise();
   form->activateWindow();

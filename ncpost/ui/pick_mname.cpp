@@ -14,6 +14,7 @@
 #include "ncpost/ui/machine_library_start.h"
 #include "ui/title_width.h"
 #include "ui/twips.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::ncpost {
 
@@ -71,7 +72,7 @@ PickMname* PickMname::Existing() { return g_picker.data(); }
 
 bool PickMname::Choose() {
   PickMname& picker = Instance();
-  CenterOnScreen(&picker);
+  OwnByMainWindow(&picker);
   picker.exec();
   return Program().DialogOK == -1;
 }

@@ -25,6 +25,7 @@
 #include "ncpost/ui/machine_library_start.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::ncpost {
 
@@ -659,7 +660,10 @@ void PostSetForm::keyPressEvent(QKeyEvent* event) {
 
 void ShowMachineLibraryEditor() {
   PostSetForm* editor = PostSetForm::Existing();
-  if (editor == nullptr) editor = new PostSetForm;
+  if (editor == nullptr) {
+    editor = new PostSetForm;
+    shell::OwnByMainWindow(editor);
+  }
   editor->exec();
 }
 

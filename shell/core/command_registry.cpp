@@ -41,6 +41,12 @@ const Opener* FindOpener(std::string_view handler) {
   return it == Openers().end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> RegisteredHandlers() {
+  std::vector<std::string> out;
+  for (const auto& entry : Openers()) out.push_back(entry.first);
+  return out;
+}
+
 void ClearOpeners() { Openers().clear(); }
 
 std::string NotAvailableMessage(std::string_view caption) {

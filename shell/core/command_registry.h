@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qbx::shell {
 
@@ -23,6 +24,9 @@ void RegisterOpener(std::string_view handler, Opener opener);
 
 // The opener of handler, or null when none is registered.
 const Opener* FindOpener(std::string_view handler);
+
+// The handlers that have an opener, in name order.
+std::vector<std::string> RegisteredHandlers();
 
 // Removes every opener (tests).
 void ClearOpeners();

@@ -21,6 +21,7 @@
 #include "format/picture_format.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::shell {
 
@@ -302,7 +303,7 @@ QString AboutBox::VersionText() const {
 void AboutBox::RunModal() {
   QPointer<AboutBox> self(this);
   ok_->show();
-  if (!isVisible()) CenterOnScreen(this);
+  if (!isVisible()) OwnByMainWindow(this);
   exec();
   // Any way out of the modal box unloads it.
   if (!self.isNull()) Unload();

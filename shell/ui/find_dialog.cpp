@@ -21,6 +21,7 @@
 #include "core/command_registry.h"
 #include "core/find_text.h"
 #include "core/program_state.h"
+#include "ui/clear_of_text.h"
 #include "ui/editor_text.h"
 #include "ui/frm_mdi.h"
 #include "ui/frm_notepad.h"
@@ -192,7 +193,12 @@ void FindInActiveEditor() {
   }
   if (out.found) {
     const auto start = static_cast<std::int64_t>(out.start);
-    box.Select(start, start + static_cast<std::int64_t>(out.length));
+    const std::int64_t end = start + static_cast<std::int64_t>(out.length);
+    box.Select(start, end);
+    // Like any editor's Find, the dialog steps off the line it found.
+    if (FrmFind* dialog = FrmFind::Existing(); dialog != nullptr && dialog->isVisible()) {
+      MoveClearOf(dialog, FoundLineRect(box, start, end));
+    }
     return;
   }
   Prompt().Message(QString::fromUtf8(CannotFindMessage(Program().FindText)), MessageButtons::Ok,

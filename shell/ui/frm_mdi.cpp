@@ -37,6 +37,7 @@
 #include "core/settings_file.h"
 #include "paths/program_folder.h"
 #include "ui/about_box.h"
+#include "ui/dialog_owner.h"
 #include "ui/editor_font_hook.h"
 #include "ui/editor_text.h"
 #include "ui/frm_notepad.h"
@@ -142,6 +143,7 @@ FrmMdi* FrmMdi::Current() { return g_currentFrame; }
 
 FrmMdi::FrmMdi() {
   g_currentFrame = this;
+  SetDialogOwner(this);
   setObjectName(QStringLiteral("frmMDI"));
   setWindowTitle(QString::fromLatin1(kProgramTitle));
   setContextMenuPolicy(Qt::NoContextMenu);  // no menu to hide the toolbars
@@ -176,6 +178,7 @@ FrmMdi::FrmMdi() {
 FrmMdi::~FrmMdi() {
   SetEditorFontHook({});
   if (g_currentFrame == this) g_currentFrame = nullptr;
+  if (DialogOwner() == this) SetDialogOwner(nullptr);
 }
 
 void FrmMdi::BuildToolbars() {

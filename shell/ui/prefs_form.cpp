@@ -26,6 +26,7 @@
 #include "ui/prompter.h"
 #include "ui/stdcolors.h"
 #include "ui/twips.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::shell {
 
@@ -320,7 +321,7 @@ bool Prefs::eventFilter(QObject* watched, QEvent* event) {
 void ShowPreferences() {
   if (g_prefs.isNull()) {
     g_prefs = new Prefs;
-    CenterOnScreen(g_prefs);
+    OwnByMainWindow(g_prefs);
   }
   g_prefs->show();
   g_prefs->raise();

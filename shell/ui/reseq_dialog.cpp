@@ -21,6 +21,7 @@
 #include "ui/frm_notepad.h"
 #include "ui/twips.h"
 #include "ui/wait_box.h"
+#include "ui/dialog_owner.h"
 
 namespace qbx::shell {
 
@@ -140,7 +141,7 @@ Reseq* Reseq::Existing() { return g_reseq.data(); }
 Reseq* Reseq::Instance() {
   if (g_reseq.isNull()) {
     g_reseq = new Reseq(FrmMdi::Current());
-    CenterOnScreen(g_reseq);
+    OwnByMainWindow(g_reseq);
   }
   return g_reseq.data();
 }

@@ -172,6 +172,44 @@ TEST_F(FindReseqTest, FindsDownAndUpAndSaysWhenNothingIsLeft) {
   EXPECT_EQ(Selection(), "1+1");
 }
 
+TEST_F(FindReseqTest, FindStepsOffTheLineOfTheMatchItSelects) {
+  QString text;
+  for (int i = 0; i < 40; ++i) text += QStringLiteral("N%1 G1 X%2\n").arg(i * 10).arg(i);
+  SetText(text, 0);
+  FrmFind* find = OpenFind(QStringLiteral("X12"));
+  ASSERT_NE(find, nullptr);
+  EditorText& editor = doc_->Editor();
+  const std::int64_t line = 12;
+  const QRect lineRect = editor.PositionRect(editor.LineStart(line));
+  ASSERT_FALSE(lineRect.isEmpty()) << "the line is in sight";
+  // The dialog stands right over the line that holds the match.
+  const QRect before = find->frameGeometry();
+  find->move(find->pos() + lineRect.center() - before.center());
+  ASSERT_TRUE(find->frameGeometry().intersects(lineRect));
+
+  QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
+  ASSERT_EQ(editor.LineOf(editor.SelectionStart()), line);
+  const QRect match = editor.PositionRect(editor.SelectionStart())
+                          .united(editor.PositionRect(editor.SelectionEnd() - 1));
+  ASSERT_FALSE(match.isEmpty());
+  EXPECT_FALSE(find->frameGeometry().intersects(match))
+      << "dialog " << find->frameGeometry().top() << ".." << find->frameGeometry().bottom()
+      << ", match " << match.top() << ".." << match.bottom();
+  // The whole found line, not only the match, is clear of it.
+  const QRect found = editor.PositionRect(editor.LineStart(line));
+  EXPECT_FALSE(find->frameGeometry().intersects(QRect(find->frameGeometry().left(), found.top(),
+                                                      find->frameGeometry().width(),
+                                                      found.height())));
+
+  // A match that lies clear of the dialog leaves it where it stands.
+  const QPoint standing = find->pos();
+  find->Text1()->setText(QStringLiteral("X13"));
+  QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
+  if (!find->frameGeometry().intersects(editor.PositionRect(editor.SelectionStart()))) {
+    EXPECT_EQ(find->pos(), standing);
+  }
+}
+
 TEST_F(FindReseqTest, MessageQuotesTheTextAsTyped) {
   SetText(QStringLiteral("G1"), 0);
   FrmFind* find = OpenFind(QStringLiteral("x\u00C4\u20AC"));
