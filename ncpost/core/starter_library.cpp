@@ -28,6 +28,7 @@ MachineFields IsoLathe() {
   MachineFields f = IsoMill();
   f.MTYPE = kLathe;
   f.LXFORMAT = 0;  // X words are diameters: a 2" diameter as X2.0
+  f.FDIGITS = " 4";  // feeds per revolution: 0.005 must not round to F0.0
   return f;
 }
 

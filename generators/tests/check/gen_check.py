@@ -11,7 +11,9 @@ D sin(180/n). Last, the invariants are shown to fail on broken programs.
 
 --properties runs every gen-run form against the field domains of
 field_domains.py (written from the help pages): (a) random values inside the
-domains, from a printed seed, must give a path that posts, runs in rs274
+domains, from a printed seed, and each form's defaults posted for the
+machine of its kind in the starter library a first start writes, must give
+a path that posts, runs in rs274
 without error, never rapids below the top of the stock inside the part,
 cuts at least once and ends at or above the clearance; (b) each field at
 the edges of its domain, at 0, at its default negated, at 1e30 and 1e39, as
@@ -32,6 +34,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "..", "..", "ncpost", "tests", "rs274"))
 import rs274_check as rc  # noqa: E402
+import check_posts as cp  # noqa: E402
 
 START_Z = 2.0
 D2R = 0.0174532925
@@ -373,6 +376,32 @@ def edge_case(gen_run, ncpost_run, form, table, name, value):
     return line, path_problems(ncpost_run, table, written, values, True)
 
 
+def starter_case(gen_run, ncpost_run, form, table, library, machines):
+    """The form's default program posted for the starter library's machine of
+    its kind (the lathe for a lathe section, else the mill), run by rs274."""
+    values = form_values(table)
+    line, status, stderr, _, written = run_form(gen_run, form, table, [], values)
+    line += " (starter library)"
+    if status != 0:
+        return line, ["exit %d for the defaults: %s" % (status, stderr)]
+    kind = int(table.get("machine", {}).get("MTYPE", 1))
+    name = next((n for n, m in machines.items() if m.get("MTYPE") == kind), None)
+    if name is None:
+        return line, ["the starter library holds no machine of type %d" % kind]
+    clearance, surface, stock = judge(table, values)
+    with tempfile.TemporaryDirectory(prefix="gen-prop-starter-") as work:
+        path = os.path.join(work, "NCCODE.DAT")
+        with open(path, "wb") as out:
+            out.write(written)
+        try:
+            run = cp.post_starter(ncpost_run, library, name, machines[name], path)
+        except rc.PostError as error:
+            return line, ["not posted for %s: %s" % (name, error)]
+    return line, ["%s: %s" % (name, p) for p in
+                  rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
+                                          need_cut=True)]
+
+
 def properties(args):
     from field_domains import FORMS
     seed = 2018
@@ -386,7 +415,14 @@ def properties(args):
     rng = random.Random(seed)
     print("property check, seed %d" % seed)
     jobs = []
+    # The machines a first start writes post every form's default program.
+    starter_folder = tempfile.TemporaryDirectory(prefix="gen-prop-library-")
+    with open(os.path.join(starter_folder.name, "NCCODE.DAT"), "wb") as seed_path:
+        seed_path.write(OLD)
+    library, machines = cp.starter_library(ncpost_run, starter_folder.name,
+                                           os.path.join(starter_folder.name, "NCCODE.DAT"))
     for form, table in FORMS.items():
+        jobs.append((starter_case, (gen_run, ncpost_run, form, table, library, machines)))
         for _ in range(4):
             values = random_values(rng, table)
             jobs.append((random_case, (gen_run, ncpost_run, form, table, values)))
