@@ -10,6 +10,7 @@
 #include "core/numeric_helpers.h"
 #include "format/picture_format.h"
 #include "ncpost/core/arc_geometry.h"
+#include "ncpost/core/arc_tolerance.h"
 #include "ncpost/core/number_word.h"
 #include "toolpath/toolpath_file.h"
 
@@ -804,6 +805,15 @@ PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, f
     PostOutput output;
     output.result.complete = false;
     output.result.reason = "machine setting " + *problem;
+    return output;
+  }
+  // Checked here as well as where the tolerance is asked for: a caller that
+  // does not ask (a DXF in lathe orientation) must not run into millions of
+  // chords either.
+  if (auto refusal = CheckArcTolerance(settings, toolpath, arcTolerance)) {
+    PostOutput output;
+    output.result.complete = false;
+    output.result.reason = *refusal;
     return output;
   }
   Poster poster(settings, arcTolerance);
