@@ -4,23 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
 #include "ncpost/core/post_sanity.h"
+#include "toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 TEST(PostFuzzReplay, SeedsAndFoundInputsPostSoundly) {
   int files = 0;
@@ -29,7 +21,7 @@ TEST(PostFuzzReplay, SeedsAndFoundInputsPostSoundly) {
       if (!entry.is_regular_file() || entry.path().filename() == ".keep") continue;
       SCOPED_TRACE(entry.path().string());
       ++files;
-      EXPECT_EQ(PostFault(ReadBytes(entry.path())), "");
+      EXPECT_EQ(PostFault(toolpath::ReadWholeFile(entry.path()).value_or("")), "");
     }
   }
   EXPECT_GE(files, 20);
