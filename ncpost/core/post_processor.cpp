@@ -192,6 +192,7 @@ class Poster {
 
   const MachineSettings& s_;
   const float tolerance_;
+  long long dxfChords_ = 0;  // chords of a DXF in lathe orientation so far
   NumberWordFormat coord_;
   NumberWordFormat feed_;
   std::string feedUnitPattern_;
@@ -602,6 +603,12 @@ void Poster::DxfRecord(const ToolpathRecord& r) {
     const PlanePoint p1{r.x, r.y};
     const PlanePoint c{r.centerX, r.centerY};
     const ChordPlan plan = PlanChords(p0, p1, c, code, tolerance_);
+    // Whatever was counted before the post, the chords written never pass
+    // the record budget.
+    dxfChords_ += plan.count;
+    if (dxfChords_ > kPostRecordBudget) {
+      throw PostStop{"the arcs would need more than 2000000 chords"};
+    }
     float fx = sx, fy = sy, fz = sz;
     for (int k = 1; k <= plan.count; ++k) {
       const bool last = k == plan.count;
