@@ -154,14 +154,19 @@ std::string Utf8Of(unsigned char code) {
 
 std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
                                                   const std::filesystem::path& programFolder) {
-  std::vector<std::string> missing;
   const auto font = qbxlib::StrokeFont::FromFile(qbxlib::EngraverFontPath(
       (programFolder / "").string(), qbxlib::EngraverFontFor(kEngravingFont).fileName));
-  if (!font) return missing;
+  if (!font) return {};
+  return CharactersWithoutStrokes(text, *font);
+}
+
+std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
+                                                  const qbxlib::StrokeFont& font) {
+  std::vector<std::string> missing;
   std::array<bool, 256> named{};
   for (char c : text) {
     const auto code = static_cast<unsigned char>(c);
-    if (named[code] || font->HasStrokes(code)) continue;
+    if (named[code] || font.HasStrokes(code)) continue;
     named[code] = true;
     missing.push_back(Utf8Of(code));
   }

@@ -11,6 +11,7 @@
 #include "geometry/core/dialog_model.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
+#include "geomlib/core/stroke_font.h"
 
 namespace qbx::geometry {
 
@@ -56,6 +57,9 @@ void TextEngravingCommand(Drawing& drawing, WindowSeam& window);
 // when the font cannot be read (the engraver says so itself).
 std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
                                                   const std::filesystem::path& programFolder);
+// The same for a font already read.
+std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
+                                                  const qbxlib::StrokeFont& font);
 // The question OK asks before it engraves a text with such characters.
 std::string WithoutStrokesQuestion(const std::vector<std::string>& characters);
 

@@ -8,7 +8,9 @@ namespace qbx::ncpost {
 bool CutsArcsIntoChords(const MachineSettings& settings) {
   const bool gcode = settings.MTYPE == kMill || settings.MTYPE == kLathe ||
                      settings.MTYPE == kBendixMill;
-  return gcode && settings.ARCTYPE == 6;
+  // A DXF in lathe orientation draws every arc as chords.
+  const bool latheDxf = settings.MTYPE == kDxfFile && settings.Absolute == 0;
+  return (gcode && settings.ARCTYPE == 6) || latheDxf;
 }
 
 long long CountChordBlocks(std::string_view toolpath, float tolerance, long long limit) {

@@ -1,9 +1,9 @@
 #pragma once
 // The arc tolerance of a post that cuts arcs into chords (ARCTYPE 6 on a
-// G-code machine): a tolerance of 0 or less is refused, and so is one whose
-// chords would take the post beyond the record budget. The chords of every
-// arc record are counted in one pass over the tool path, before anything is
-// posted.
+// G-code machine, and a DXF in lathe orientation): a tolerance of 0 or less
+// is refused, and so is one whose chords would take the post beyond the
+// record budget. The chords of every arc record are counted in one pass over
+// the tool path, before anything is posted.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -10,6 +10,7 @@
 #include "core/numeric_helpers.h"
 #include "format/picture_format.h"
 #include "ncpost/core/arc_geometry.h"
+#include "ncpost/core/arc_tolerance.h"
 #include "ncpost/core/number_word.h"
 #include "toolpath/toolpath_file.h"
 
@@ -191,6 +192,7 @@ class Poster {
 
   const MachineSettings& s_;
   const float tolerance_;
+  long long dxfChords_ = 0;  // chords of a DXF in lathe orientation so far
   NumberWordFormat coord_;
   NumberWordFormat feed_;
   std::string feedUnitPattern_;
@@ -601,6 +603,12 @@ void Poster::DxfRecord(const ToolpathRecord& r) {
     const PlanePoint p1{r.x, r.y};
     const PlanePoint c{r.centerX, r.centerY};
     const ChordPlan plan = PlanChords(p0, p1, c, code, tolerance_);
+    // Whatever was counted before the post, the chords written never pass
+    // the record budget.
+    dxfChords_ += plan.count;
+    if (dxfChords_ > kPostRecordBudget) {
+      throw PostStop{"the arcs would need more than 2000000 chords"};
+    }
     float fx = sx, fy = sy, fz = sz;
     for (int k = 1; k <= plan.count; ++k) {
       const bool last = k == plan.count;
@@ -804,6 +812,15 @@ PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, f
     PostOutput output;
     output.result.complete = false;
     output.result.reason = "machine setting " + *problem;
+    return output;
+  }
+  // Checked here as well as where the tolerance is asked for: a caller that
+  // does not ask (a DXF in lathe orientation) must not run into millions of
+  // chords either.
+  if (auto refusal = CheckArcTolerance(settings, toolpath, arcTolerance)) {
+    PostOutput output;
+    output.result.complete = false;
+    output.result.reason = *refusal;
     return output;
   }
   Poster poster(settings, arcTolerance);

@@ -58,8 +58,10 @@
 // A post that cannot go on (a field that is not a number, a file that ends
 // inside a record or right after a skipped record, a code that is no motion
 // of a G-code machine, a value beyond the output's range, a sequence number
-// beyond 32 bits, unusable machine settings) stops and says where and why;
-// its text so far is returned, and a DXF still gets its trailer.
+// beyond 32 bits) stops and says where and why; its text so far is
+// returned, and a DXF still gets its trailer. Unusable machine settings and
+// an arc tolerance that CheckArcTolerance refuses stop it before anything is
+// written.
 #include <filesystem>
 #include <functional>
 #include <optional>
