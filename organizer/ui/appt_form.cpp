@@ -27,7 +27,7 @@
 #include "paths/program_folder.h"
 #include "ui/prompter.h"
 #include "ui/line_breaks.h"
-#include "ui/frm_mdi.h"
+#include "ui/dialog_owner.h"
 #include "ui/results_form.h"
 #include "ui/twips.h"
 #include "ui/window_placement.h"
@@ -765,7 +765,7 @@ ApptForm* ApptForm::Open() {
   auto* form = new ApptForm();
   form->setAttribute(Qt::WA_DeleteOnClose);
   // Owned by the frame: never behind it, centred on it.
-  shell::PlaceOnOwner(form, shell::FrmMdi::Current());
+  shell::PlaceOnOwner(form, shell::DialogOwner());
   g_form = form;
   form->show();
   return form;

@@ -13,7 +13,7 @@
 #include "dbf/ui/data_messages.h"
 #include "organizer/core/organizer_backup.h"
 #include "paths/program_folder.h"
-#include "ui/frm_mdi.h"
+#include "ui/dialog_owner.h"
 #include "ui/prompter.h"
 #include "ui/window_placement.h"
 #include "ui/twips.h"
@@ -81,7 +81,7 @@ BackupForm* BackupForm::Existing() { return g_form; }
 void BackupForm::ShowDialog() {
   if (!g_form) {
     g_form = new BackupForm;
-    shell::PlaceOnOwner(g_form, shell::FrmMdi::Current());
+    shell::PlaceOnOwner(g_form, shell::DialogOwner());
   }
   g_form->exec();
 }

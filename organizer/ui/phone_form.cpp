@@ -26,7 +26,7 @@
 #include "ui/line_breaks.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
-#include "ui/frm_mdi.h"
+#include "ui/dialog_owner.h"
 #include "ui/twips.h"
 #include "ui/window_placement.h"
 
@@ -221,7 +221,7 @@ PhoneForm* PhoneForm::ShowWindow() {
   if (!g_form) {
     g_form = new PhoneForm;
     // Owned by the frame: never behind it, centred on it.
-    shell::PlaceOnOwner(g_form, shell::FrmMdi::Current());
+    shell::PlaceOnOwner(g_form, shell::DialogOwner());
   }
   g_form->show();
   g_form->raise();

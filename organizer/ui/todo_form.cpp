@@ -22,7 +22,7 @@
 #include "paths/program_folder.h"
 #include "ui/prompter.h"
 #include "ui/results_form.h"
-#include "ui/frm_mdi.h"
+#include "ui/dialog_owner.h"
 #include "ui/twips.h"
 #include "ui/window_placement.h"
 
@@ -158,7 +158,7 @@ TodoForm* TodoForm::ShowWindow() {
   if (!g_form) {
     g_form = new TodoForm;
     // Owned by the frame: never behind it, centred on it.
-    shell::PlaceOnOwner(g_form, shell::FrmMdi::Current());
+    shell::PlaceOnOwner(g_form, shell::DialogOwner());
   }
   g_form->show();
   g_form->raise();
