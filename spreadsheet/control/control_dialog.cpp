@@ -1,13 +1,12 @@
 #include "control_dialog.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "book.h"
+#include "ui/title_width.h"
 
 namespace sheet::control {
 
@@ -15,8 +14,7 @@ ControlDialog::ControlDialog(Book& book, const QString& caption, const QString& 
     : QDialog(parent), book_(book) {
   setWindowTitle(title.isEmpty() ? caption : title + " - " + caption);
   // Wide enough for the whole title beside the window's own buttons.
-  const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
-  setMinimumWidth(titleFont.horizontalAdvance(windowTitle()) * 5 / 4 + 120);
+  qbx::shell::WidenForTitle(this);
   auto* outer = new QVBoxLayout(this);
   body_ = new QVBoxLayout;
   outer->addLayout(body_);
