@@ -4,15 +4,15 @@
 // core/command_registry.h, by handler name such as "mnuNCcodeSetup_Click");
 // add its call here. Entries without an opener tell the user that they are not
 // available yet.
-#include "command_openers.h"
+#include "app/command_openers.h"
 
 #include "calculators/ui/calculator_dialog.h"
 #include "generators/ui/generator_openers.h"
 #include "geometry/ui/geom_window.h"
 #include "ncpost/ui/ncpost_form.h"
 #include "organizer/ui/organizer_openers.h"
-#include "ui/find_dialog.h"
-#include "ui/frm_mdi.h"
+#include "shell/ui/find_dialog.h"
+#include "shell/ui/frm_mdi.h"
 
 namespace qbx::app {
 

@@ -1,10 +1,10 @@
-#include "help_setup.h"
+#include "app/help_setup.h"
 
-#include "core/help_service.h"
-#include "help/html_help.h"
-#include "help/viewer_host.h"
-#include "paths/program_folder.h"
-#include "ui/prompter.h"
+#include "shell/core/help_service.h"
+#include "platform/help/html_help.h"
+#include "platform/help/viewer_host.h"
+#include "platform/paths/program_folder.h"
+#include "shell/ui/prompter.h"
 
 #include <QString>
 

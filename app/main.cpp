@@ -4,15 +4,15 @@
 
 #include <cstdio>
 
-#include "command_openers.h"
-#include "core/library_binding.h"
-#include "help_setup.h"
-#include "startup_check.h"
-#include "ui/about_box.h"
-#include "ui/data_messages_route.h"
-#include "ui/frm_mdi.h"
-#include "ui/program_name.h"
-#include "files/atomic_file.h"
+#include "app/command_openers.h"
+#include "shell/core/library_binding.h"
+#include "app/help_setup.h"
+#include "app/startup_check.h"
+#include "shell/ui/about_box.h"
+#include "shell/ui/data_messages_route.h"
+#include "shell/ui/frm_mdi.h"
+#include "shell/ui/program_name.h"
+#include "platform/files/atomic_file.h"
 
 int main(int argc, char** argv) {
   qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program

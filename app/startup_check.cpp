@@ -1,4 +1,4 @@
-#include "startup_check.h"
+#include "app/startup_check.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 namespace qbx::app {
 

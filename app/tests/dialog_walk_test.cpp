@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "command_openers.h"
-#include "core/command_registry.h"
-#include "frame_test_support.h"
+#include "app/command_openers.h"
+#include "shell/core/command_registry.h"
+#include "shell/ui/tests/frame_test_support.h"
 #include "ncpost/ui/pick_mname.h"
 
 namespace qbx::app {

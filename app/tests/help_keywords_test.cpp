@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "help/chm_file.h"
-#include "help/help_viewer.h"
+#include "platform/help/chm_file.h"
+#include "platform/help/help_viewer.h"
 
 namespace qbx::help {
 namespace {

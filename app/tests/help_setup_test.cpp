@@ -1,13 +1,13 @@
 // The main program's help set-up: the help seam reaches the real help.
-#include "help_setup.h"
+#include "app/help_setup.h"
 
-#include "core/help_service.h"
-#include "help/help_browser.h"
-#include "help/help_viewer.h"
-#include "help/html_help.h"
-#include "help/viewer_host.h"
-#include "ui/dialog_base.h"
-#include "ui/prompter.h"
+#include "shell/core/help_service.h"
+#include "platform/help/help_browser.h"
+#include "platform/help/help_viewer.h"
+#include "platform/help/html_help.h"
+#include "platform/help/viewer_host.h"
+#include "shell/ui/dialog_base.h"
+#include "shell/ui/prompter.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

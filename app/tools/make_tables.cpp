@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "dbf/dbf_error.h"
-#include "dbf/dbf_schema.h"
+#include "platform/dbf/dbf_error.h"
+#include "platform/dbf/dbf_schema.h"
 #include "organizer/core/organizer_tables.h"
 #include "calculators/core/sfdb.h"
-#include "files/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 int main(int argc, char** argv) {
   qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "calculators/core/sfdb.h"
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
-#include "dbf/record_set.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/dbf/record_set.h"
 
 namespace {
 

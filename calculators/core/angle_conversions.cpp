@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "calculators/core/composed_report.h"
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::calculators {
 

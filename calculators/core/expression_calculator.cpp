@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "core/library_binding.h"
-#include "format/picture_format.h"
+#include "shell/core/library_binding.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::calculators {
 

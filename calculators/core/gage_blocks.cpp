@@ -2,7 +2,7 @@
 
 #include "calculators/core/composed_report.h"
 #include "calculators/core/result_text.h"
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 
 namespace qbx::calculators {
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/numeric_helpers.h"
-#include "format/picture_format.h"
+#include "shell/core/numeric_helpers.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::calculators {
 

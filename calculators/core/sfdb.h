@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "dbf/dbf_schema.h"
+#include "platform/dbf/dbf_schema.h"
 
 namespace qbx::calculators {
 

@@ -10,7 +10,7 @@
 #include "calculators/core/circle_calculators.h"
 #include "calculators/core/drill_depth.h"
 #include "calculators/core/gage_blocks.h"
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 #include "calculators/core/taper_and_angles.h"
 
 namespace qbx::calculators {

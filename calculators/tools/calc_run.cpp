@@ -44,12 +44,12 @@
 #include "calculators/ui/triangle_form.h"
 #include "calculators/ui/frmsfdb.h"
 #include <QTabBar>
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/settings_file.h"
-#include "core/program_state.h"
-#include "ui/dialog_driver.h"
-#include "files/atomic_file.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/settings_file.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/dialog_driver.h"
+#include "platform/files/atomic_file.h"
 
 namespace {
 

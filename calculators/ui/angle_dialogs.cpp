@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "calculators/core/taper_and_angles.h"
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::calculators {
 

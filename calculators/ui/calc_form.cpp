@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/core/expression_calculator.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::calculators {
 

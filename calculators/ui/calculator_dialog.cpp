@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/numeric_helpers.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::calculators {
 

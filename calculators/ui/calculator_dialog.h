@@ -21,8 +21,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/dialog_base.h"
-#include "ui/dialog_owner.h"
+#include "shell/ui/dialog_base.h"
+#include "shell/ui/dialog_owner.h"
 
 class QGridLayout;
 class QGroupBox;

@@ -22,10 +22,10 @@
 #include "calculators/ui/triangle_form.h"
 #include "calculators/ui/frmsfdb.h"
 #include "calculators/ui/refform.h"
-#include "core/command_registry.h"
-#include "core/program_state.h"
-#include "ui/results_form.h"
-#include "ui/dialog_owner.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/results_form.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::calculators {
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "calculators/core/circle_calculators.h"
-#include "core/library_binding.h"
-#include "core/program_state.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::calculators {
 

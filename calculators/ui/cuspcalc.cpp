@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/core/cusp_height.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::calculators {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "calculators/core/drill_depth.h"
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::calculators {
 

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "core/palette.h"
-#include "ui/twips.h"
-#include "ui/dialog_owner.h"
-#include "ui/window_placement.h"
+#include "shell/core/palette.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/dialog_owner.h"
+#include "shell/ui/window_placement.h"
 
 namespace qbx::calculators {
 

@@ -16,13 +16,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/program_state.h"
-#include "dbf/ui/data_control.h"
-#include "dbf/ui/record_set_model.h"
-#include "paths/program_folder.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
-#include "ui/dialog_owner.h"
+#include "shell/core/program_state.h"
+#include "platform/dbf/ui/data_control.h"
+#include "platform/dbf/ui/record_set_model.h"
+#include "platform/paths/program_folder.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::calculators {
 

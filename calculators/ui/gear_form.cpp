@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/library_reports.h"
-#include "ui/prompter.h"
+#include "shell/core/library_reports.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::calculators {
 

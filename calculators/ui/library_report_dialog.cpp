@@ -7,11 +7,11 @@
 #include <QLayout>
 #include <QRadioButton>
 
-#include "core/library_binding.h"
-#include "core/program_state.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
-#include "ui/dialog_owner.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::calculators {
 

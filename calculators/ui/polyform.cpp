@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "core/library_reports.h"
+#include "shell/core/library_reports.h"
 
 namespace qbx::calculators {
 

@@ -19,13 +19,13 @@
 #include <QTextEdit>
 #include <memory>
 
-#include "core/help_service.h"
-#include "rtf/ui/rtf_text_document.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "ui/text_printing.h"
-#include "ui/dialog_owner.h"
-#include "ui/window_placement.h"
+#include "shell/core/help_service.h"
+#include "platform/rtf/ui/rtf_text_document.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/text_printing.h"
+#include "shell/ui/dialog_owner.h"
+#include "shell/ui/window_placement.h"
 
 namespace qbx::calculators {
 

@@ -11,8 +11,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "core/program_state.h"
-#include "ui/results_form.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/results_form.h"
 
 namespace qbx::calculators {
 

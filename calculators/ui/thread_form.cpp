@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/library_reports.h"
+#include "shell/core/library_reports.h"
 
 namespace qbx::calculators {
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/library_reports.h"
+#include "shell/core/library_reports.h"
 
 namespace qbx::calculators {
 

@@ -1,4 +1,4 @@
-#include "chr_builder.h"
+#include "data/fonts/chr_builder.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -12,7 +12,7 @@
 // the range on which every reader of the format agrees.
 #include <string>
 
-#include "jhf_font.h"
+#include "data/fonts/jhf_font.h"
 
 namespace qbx::fonts {
 

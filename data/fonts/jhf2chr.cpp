@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "chr_builder.h"
-#include "jhf_font.h"
+#include "data/fonts/chr_builder.h"
+#include "data/fonts/jhf_font.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -1,4 +1,4 @@
-#include "jhf_font.h"
+#include "data/fonts/jhf_font.h"
 
 #include <charconv>
 #include <fstream>

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/library_binding.h"
-#include "toolpath/toolpath_file.h"
+#include "shell/core/library_binding.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
 

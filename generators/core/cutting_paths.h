@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/toolpath_outcome.h"
+#include "shell/core/toolpath_outcome.h"
 #include "generators/core/field_domain.h"
 
 namespace qbx::generators {

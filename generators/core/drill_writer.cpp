@@ -1,6 +1,6 @@
 #include "generators/core/drill_writer.h"
 
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
 

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "generators/core/hole_patterns.h"
-#include "core/program_state.h"
-#include "core/toolpath_outcome.h"
+#include "shell/core/program_state.h"
+#include "shell/core/toolpath_outcome.h"
 
 namespace qbx::generators {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "generators/core/counts.h"
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 
 namespace qbx::generators {
 

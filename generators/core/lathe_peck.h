@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/toolpath_outcome.h"
+#include "shell/core/toolpath_outcome.h"
 
 namespace qbx::generators {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 #include "generators/core/counts.h"
 
 namespace qbx::generators {

@@ -4,7 +4,7 @@
 
 #include "generators/core/counts.h"
 #include "generators/core/field_domain.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
 

@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
 #include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/generator_openers.h"
 #include "generators/ui/point_grid_editor.h"
-#include "toolpath/toolpath_file.h"
-#include "ui/prompter.h"
-#include "ui/wait_box.h"
-#include "window_test_support.h"
+#include "platform/toolpath/toolpath_file.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/wait_box.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::generators {
 namespace {

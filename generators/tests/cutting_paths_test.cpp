@@ -10,7 +10,7 @@
 #include <string>
 
 #include "generators/core/cutting_paths.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
 namespace {

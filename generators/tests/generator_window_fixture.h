@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
-#include "toolpath/toolpath_file.h"
-#include "ui/prompter.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
+#include "platform/toolpath/toolpath_file.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::generators::testing {
 

@@ -16,18 +16,18 @@
 #include <fstream>
 #include <string>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"
 #include "generators/ui/generator_openers.h"
 #include "generators/ui/hole_dialogs.h"
-#include "toolpath/toolpath_file.h"
-#include "ui/prompter.h"
-#include "ui/wait_box.h"
-#include "generator_window_fixture.h"
-#include "window_test_support.h"
+#include "platform/toolpath/toolpath_file.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/wait_box.h"
+#include "generators/tests/generator_window_fixture.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::generators {
 namespace {

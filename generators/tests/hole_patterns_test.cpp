@@ -15,7 +15,7 @@
 
 #include "generators/core/counts.h"
 #include "generators/core/drill_writer.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
 namespace {
@@ -354,7 +354,7 @@ TEST(WriteFailures, OldFileStaysWhole) {
 }  // namespace
 }  // namespace qbx::generators
 
-#include "core/command_registry.h"
+#include "shell/core/command_registry.h"
 
 namespace qbx::generators {
 namespace {

@@ -12,7 +12,7 @@
 #include "generators/core/ellipse_path.h"
 #include "generators/core/lathe_peck.h"
 #include "generators/core/thread_mill.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
 namespace {

@@ -22,20 +22,20 @@
 #include <memory>
 #include <string>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
 #include "generators/ui/ellipse_dialog.h"
 #include "generators/ui/generator_openers.h"
 #include "generators/ui/hole_dialogs.h"
 #include "generators/ui/lathe_drill_dialog.h"
 #include "generators/ui/thread_cycle_dialog.h"
 #include "generators/ui/thread_mill_dialog.h"
-#include "toolpath/toolpath_file.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
-#include "generator_window_fixture.h"
-#include "window_test_support.h"
+#include "platform/toolpath/toolpath_file.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
+#include "generators/tests/generator_window_fixture.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::generators {
 namespace {

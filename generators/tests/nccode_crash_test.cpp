@@ -3,9 +3,9 @@
 // earlier tool path or the new one, each with its end line.
 #include <gtest/gtest.h>
 
-#include "files/testing/crash_check.h"
+#include "platform/files/testing/crash_check.h"
 #include "generators/core/drill_writer.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
 namespace {

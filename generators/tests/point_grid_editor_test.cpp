@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "generators/ui/point_grid_editor.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::generators {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 #include "generators/core/thread_cycle.h"
 
 namespace qbx::generators {

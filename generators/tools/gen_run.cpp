@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/command_registry.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/program_state.h"
 #include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"
@@ -39,8 +39,8 @@
 #include "generators/ui/ellipse_dialog.h"
 #include "generators/ui/lathe_drill_dialog.h"
 #include "generators/ui/thread_mill_dialog.h"
-#include "ui/dialog_driver.h"
-#include "files/atomic_file.h"
+#include "shell/ui/dialog_driver.h"
+#include "platform/files/atomic_file.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include <exception>
 #include <initializer_list>
 
-#include "core/command_registry.h"
-#include "core/library_binding.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/program_state.h"
 #include "generators/ui/cutting_picture.h"
-#include "toolpath/toolpath_record.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
-#include "ui/wait_box.h"
-#include "ui/dialog_owner.h"
+#include "platform/toolpath/toolpath_record.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/wait_box.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::generators {
 

@@ -1,4 +1,4 @@
-#include "dialog_rows.h"
+#include "generators/ui/dialog_rows.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

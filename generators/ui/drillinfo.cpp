@@ -10,11 +10,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
-#include "ui/dialog_owner.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::generators {
 

@@ -3,7 +3,7 @@
 // depth, feed and the cycle. Its OK fills DrillParams whole; Cancel leaves it.
 // It refuses a G83 peck depth of 0 or less and a depth not below the R plane
 // (both would be rejected by the control), keeping itself open on the field.
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QLineEdit;
 class QRadioButton;

@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "generators/core/drill_writer.h"
-#include "toolpath/toolpath_record.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbx::generators {
 

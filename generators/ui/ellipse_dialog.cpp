@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "generators/ui/motion_picture.h"
-#include "toolpath/toolpath_record.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
+#include "platform/toolpath/toolpath_record.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::generators {
 

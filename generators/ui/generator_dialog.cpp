@@ -9,10 +9,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 #include "generators/core/counts.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::generators {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "core/toolpath_outcome.h"
+#include "shell/core/toolpath_outcome.h"
 #include "generators/core/field_domain.h"
-#include "ui/dialog_base.h"
-#include "ui/generator_run.h"
-#include "ui/dialog_owner.h"
+#include "shell/ui/dialog_base.h"
+#include "shell/ui/generator_run.h"
+#include "shell/ui/dialog_owner.h"
 
 class QGroupBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "core/command_registry.h"
+#include "shell/core/command_registry.h"
 #include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/drillinfo.h"
 #include "generators/ui/drillran.h"

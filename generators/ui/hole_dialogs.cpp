@@ -9,16 +9,16 @@
 
 #include <cmath>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "format/general_number.h"
-#include "format/picture_format.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "platform/format/general_number.h"
+#include "platform/format/picture_format.h"
 #include "generators/core/counts.h"
 #include "generators/core/drill_writer.h"
 #include "generators/ui/pattern_picture.h"
-#include "toolpath/toolpath_record.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
+#include "platform/toolpath/toolpath_record.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::generators {
 

@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "toolpath/toolpath_record.h"
-#include "ui/prompter.h"
+#include "platform/toolpath/toolpath_record.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::generators {
 

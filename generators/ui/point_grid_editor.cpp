@@ -11,11 +11,11 @@
 
 #include <cmath>
 
-#include "core/field_evaluation.h"
-#include "core/numeric_helpers.h"
+#include "shell/core/field_evaluation.h"
+#include "shell/core/numeric_helpers.h"
 #include "generators/core/counts.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::generators {
 

@@ -11,14 +11,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "format/picture_format.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "platform/format/picture_format.h"
 #include "generators/ui/generator_dialog.h"
 #include "generators/ui/motion_picture.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
 
 namespace qbx::generators {
 

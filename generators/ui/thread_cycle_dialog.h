@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "generators/core/thread_cycle.h"
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QComboBox;
 class QGridLayout;

@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/dxf_import.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/print_command.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
 
 using namespace qbx::geometry;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/inquire_commands.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/transform_commands.h"

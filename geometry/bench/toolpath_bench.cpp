@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_commands.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/drawing.h"
 #include "geometry/core/pick.h"
 #include "geometry/core/picture_events.h"

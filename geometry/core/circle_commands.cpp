@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/offsets.h"

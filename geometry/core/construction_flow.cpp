@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/waits.h"
 

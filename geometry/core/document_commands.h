@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/recent_files.h"
+#include "shell/core/recent_files.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "files/atomic_file.h"
-#include "format/picture_format.h"
+#include "platform/files/atomic_file.h"
+#include "platform/format/picture_format.h"
 #include "geometry/core/file_names.h"
 #include "geometry/core/helpers.h"
 

@@ -4,15 +4,15 @@
 #include <fstream>
 #include <string>
 
-#include "core/field_evaluation.h"
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
+#include "shell/core/field_evaluation.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/document_commands.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/work_files.h"
-#include "paths/program_folder.h"
+#include "platform/paths/program_folder.h"
 
 namespace qbx::geometry {
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "format/picture_format.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::geometry {
 

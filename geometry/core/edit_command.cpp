@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "format/general_number.h"
-#include "format/picture_format.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "platform/format/general_number.h"
+#include "platform/format/picture_format.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/inquire_commands.h"
 #include "geometry/core/tables.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/text_engraving.h"

@@ -1,6 +1,6 @@
 #include "geometry/core/file_round_trip.h"
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 

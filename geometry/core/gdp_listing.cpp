@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "geometry/core/tables.h"
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::geometry {
 

@@ -4,15 +4,15 @@
 #include <utility>
 #include <cmath>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "files/atomic_file.h"
-#include "format/picture_format.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "platform/files/atomic_file.h"
+#include "platform/format/picture_format.h"
 #include "geometry/core/file_names.h"
 #include "geometry/core/helpers.h"
 #include "geometry/core/row_reader.h"
 #include "geometry/core/tables.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::geometry {
 

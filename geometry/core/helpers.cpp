@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::geometry {
 

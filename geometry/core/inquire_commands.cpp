@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "format/picture_format.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "platform/format/picture_format.h"
 #include "geometry/core/waits.h"
 
 namespace qbx::geometry {

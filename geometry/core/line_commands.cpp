@@ -2,9 +2,9 @@
 // ends, and lines tangent to one or two circles.
 #include <cmath>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/offsets.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/waits.h"
 

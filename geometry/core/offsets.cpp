@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
 
 namespace qbx::geometry {
 

@@ -4,7 +4,7 @@
 
 #include "geometry/core/helpers.h"
 #include "geometry/core/view.h"
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 #include "shell/core/program_state.h"
 
 namespace qbx::geometry {

@@ -2,8 +2,8 @@
 // two lines or circles cross.
 #include <cmath>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/construction_flow.h"
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "core/library_binding.h"
-#include "core/program_state.h"
-#include "format/picture_format.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/program_state.h"
+#include "platform/format/picture_format.h"
 #include "platform/draw/core/view_fit.h"
 #include "geometry/core/drawing.h"
 #include "geometry/core/gdp_listing.h"

@@ -24,7 +24,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "exports/qbxlib32.h"
+#include "geomlib/exports/qbxlib32.h"
 
 namespace qbx::geometry {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "format/number_parse.h"
+#include "platform/format/number_parse.h"
 
 namespace qbx::geometry {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "core/library_binding.h"
-#include "core/program_state.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::geometry {
 

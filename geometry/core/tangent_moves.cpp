@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "core/help_service.h"
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
+#include "shell/core/help_service.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/offsets.h"
 #include "geometry/core/tables.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "format/general_number.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "platform/format/general_number.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/text_box_dialogs.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::geometry {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/field_evaluation.h"
-#include "core/library_binding.h"
+#include "shell/core/field_evaluation.h"
+#include "shell/core/library_binding.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/work_files.h"
 #include "geomlib/core/engraver.h"
-#include "paths/program_folder.h"
+#include "platform/paths/program_folder.h"
 
 namespace qbx::geometry {
 

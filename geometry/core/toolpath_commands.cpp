@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/numeric_helpers.h"
-#include "format/picture_format.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/numeric_helpers.h"
+#include "platform/format/picture_format.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/helpers.h"
@@ -18,8 +18,8 @@
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/core/toolpath_moves.h"
 #include "geometry/core/waits.h"
-#include "toolpath/toolpath_file.h"
-#include "toolpath/toolpath_record.h"
+#include "platform/toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbx::geometry {
 

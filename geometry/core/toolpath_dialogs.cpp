@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/program_state.h"
-#include "format/picture_format.h"
+#include "shell/core/program_state.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::geometry {
 

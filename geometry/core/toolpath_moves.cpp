@@ -1,6 +1,6 @@
 #include "geometry/core/toolpath_moves.h"
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/helpers.h"
 #include "geometry/core/waits.h"

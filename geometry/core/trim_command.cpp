@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/waits.h"
 

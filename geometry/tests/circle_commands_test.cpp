@@ -1,6 +1,6 @@
 // The Circle menu: typed circles, circles about points, through three
 // points, and of a given radius tangent to two elements.
-#include "construction_fixture.h"
+#include "geometry/tests/construction_fixture.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "geometry/core/command_table.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/ecoords.h"
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 

@@ -4,7 +4,7 @@
 
 #include "geometry/core/file_round_trip.h"
 #include "geometry/core/geometry_file.h"
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

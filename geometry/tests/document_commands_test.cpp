@@ -5,7 +5,7 @@
 #include "geometry/core/document_commands.h"
 #include "geometry/core/tables.h"
 #include "geometry/tests/document_test_support.h"
-#include "profile/profile.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -2,7 +2,7 @@
 // rows and what each puts back, options carried from use to use.
 #include "geometry/core/ecoords.h"
 
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

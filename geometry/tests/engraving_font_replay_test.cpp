@@ -4,7 +4,7 @@
 #include <string>
 
 #include "geometry/core/engraving_sanity.h"
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "geometry/core/geometry_file.h"
 #include "geometry/tests/toolpath_test_support.h"
-#include "toolpath/toolpath_record.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbx::geometry::testing {
 namespace {

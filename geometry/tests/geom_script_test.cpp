@@ -4,7 +4,7 @@
 #include <memory>
 #include <sys/wait.h>
 
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

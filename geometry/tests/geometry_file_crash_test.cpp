@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "core/program_state.h"
-#include "files/testing/crash_check.h"
+#include "shell/core/program_state.h"
+#include "platform/files/testing/crash_check.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 

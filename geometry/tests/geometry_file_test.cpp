@@ -6,9 +6,9 @@
 #include <limits>
 #include <random>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 #include "geometry/core/file_names.h"
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -1,11 +1,11 @@
 // Extents, nearest end, zero length, mirror, full circle and the printed marks.
 #include "geometry/core/helpers.h"
 
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 
 #include <cmath>
 
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

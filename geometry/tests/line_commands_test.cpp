@@ -1,6 +1,6 @@
 // The Line menu: typed lines, parallels, extensions and tangent lines.
-#include "core/library_binding.h"
-#include "construction_fixture.h"
+#include "shell/core/library_binding.h"
+#include "geometry/tests/construction_fixture.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/toolpath_moves.h"

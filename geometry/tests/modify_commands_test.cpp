@@ -5,7 +5,7 @@
 
 #include "geometry/core/edit_command.h"
 #include "geometry/core/transform_commands.h"
-#include "modify_test_support.h"
+#include "geometry/tests/modify_test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

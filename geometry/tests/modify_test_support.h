@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/core/ecoords.h"
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 

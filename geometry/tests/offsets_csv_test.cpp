@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 #include "geometry/core/offsets.h"
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

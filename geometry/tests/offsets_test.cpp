@@ -1,7 +1,7 @@
 // Offsetting a line or circle toward a side point.
 #include "geometry/core/offsets.h"
 
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

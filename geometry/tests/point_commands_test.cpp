@@ -1,5 +1,5 @@
 // The Point menu and the flow every construction shares.
-#include "construction_fixture.h"
+#include "geometry/tests/construction_fixture.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/gdp_listing.h"
 #include "geometry/core/print_job.h"
 #include "geometry/tests/test_support.h"

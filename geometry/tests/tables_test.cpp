@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "core/library_binding.h"
-#include "core/program_state.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
-#include "temp_folder.h"
+#include "geometry/tests/temp_folder.h"
 
 namespace qbx::geometry::testing {
 

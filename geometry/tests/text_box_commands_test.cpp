@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "construction_fixture.h"
+#include "geometry/tests/construction_fixture.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/command_registry.h"
+#include "shell/core/command_registry.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/core/toolpath_commands.h"

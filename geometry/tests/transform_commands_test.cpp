@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "geometry/core/pick.h"
-#include "modify_test_support.h"
+#include "geometry/tests/modify_test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

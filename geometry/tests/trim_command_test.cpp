@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "modify_test_support.h"
+#include "geometry/tests/modify_test_support.h"
 
 namespace qbx::geometry::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "geometry/core/picture_events.h"
 #include "geometry/core/view.h"
 #include "geometry/core/waits.h"
-#include "test_support.h"
+#include "geometry/tests/test_support.h"
 
 namespace qbx::geometry {
 namespace {

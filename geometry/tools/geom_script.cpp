@@ -62,7 +62,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/geometry_file.h"
@@ -71,11 +71,11 @@
 #include "geometry/core/picture_events.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_commands.h"
-#include "core/command_registry.h"
+#include "shell/core/command_registry.h"
 #include "geometry/core/view.h"
 #include "geometry/core/waits.h"
 #include "geometry/ui/print_command.h"
-#include "files/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/dxf_import.h"
 #include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/text_engraving.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/ui/dialog_presenters.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
 

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "shell/ui/field_binder.h"

@@ -23,11 +23,11 @@
 #include <cmath>
 #include <utility>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/library_binding.h"
-#include "core/palette.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/palette.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/drawing.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/document_commands.h"
@@ -38,11 +38,11 @@
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/painter_target.h"
 #include "geometry/ui/print_command.h"
-#include "ui/printing_box.h"
-#include "ui/toolbar_icons.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
-#include "ui/window_placement.h"
+#include "shell/ui/printing_box.h"
+#include "shell/ui/toolbar_icons.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/window_placement.h"
 
 namespace qbx::geometry {
 namespace {

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/ui/geom_window.h"
-#include "ui/field_binder.h"
-#include "ui/window_placement.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/window_placement.h"
 
 namespace qbx::geometry {
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "geometry/core/dialog_model.h"
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QBoxLayout;
 class QCheckBox;

@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <string>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/inquire_commands.h"
 #include "geometry/core/modify_commands.h"
 #include "geometry/ui/dialog_presenters.h"
-#include "ui/program_font.h"
-#include "ui/results_form.h"
-#include "ui/stdcolors.h"
-#include "ui/twips.h"
+#include "shell/ui/program_font.h"
+#include "shell/ui/results_form.h"
+#include "shell/ui/stdcolors.h"
+#include "shell/ui/twips.h"
 
 namespace qbx::geometry {
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "geometry/ui/print_device.h"
-#include "ui/printer_service.h"
-#include "ui/text_printing.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/text_printing.h"
 
 namespace qbx::geometry {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/palette.h"
+#include "shell/core/palette.h"
 
 namespace qbx::geometry {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "shell/ui/field_binder.h"

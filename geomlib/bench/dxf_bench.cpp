@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/dxf_import.h"
+#include "geomlib/core/dxf_import.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/evaluator.h"
+#include "geomlib/core/evaluator.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/face_milling.h"
-#include "core/polygon_pocket.h"
-#include "core/toolpath_sink.h"
+#include "geomlib/core/face_milling.h"
+#include "geomlib/core/polygon_pocket.h"
+#include "geomlib/core/toolpath_sink.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "core/arc_fit.h"
+#include "geomlib/core/arc_fit.h"
 
 #include <bit>
 #include <cmath>
 #include <optional>
 
-#include "core/float_ops.h"
-#include "core/geometry.h"
-#include "files/atomic_file.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/geometry.h"
+#include "platform/files/atomic_file.h"
 
 namespace qbxlib {
 

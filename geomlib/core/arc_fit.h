@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/curve_point.h"
+#include "geomlib/core/curve_point.h"
 
 namespace qbxlib {
 

@@ -1,8 +1,8 @@
-#include "core/bezier_points.h"
+#include "geomlib/core/bezier_points.h"
 
-#include "core/curve_math.h"
-#include "core/float_ops.h"
-#include "core/geometry.h"
+#include "geomlib/core/curve_math.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/geometry.h"
 
 namespace qbxlib {
 

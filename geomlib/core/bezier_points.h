@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/curve_point.h"
+#include "geomlib/core/curve_point.h"
 
 namespace qbxlib {
 

@@ -1,11 +1,11 @@
-#include "core/bore_hole.h"
+#include "geomlib/core/bore_hole.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "core/generator_status.h"
-#include "toolpath/toolpath_record.h"
+#include "geomlib/core/generator_status.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbxlib {
 

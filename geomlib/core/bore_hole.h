@@ -4,7 +4,7 @@
 // or stepping down, then an optional finishing ring on the wall.
 #include <cstdint>
 
-#include "core/toolpath_sink.h"
+#include "geomlib/core/toolpath_sink.h"
 
 namespace qbxlib {
 

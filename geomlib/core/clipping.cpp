@@ -1,10 +1,10 @@
-#include "core/clipping.h"
+#include "geomlib/core/clipping.h"
 
 #include <cmath>
 #include <utility>
 
-#include "core/float_ops.h"
-#include "core/library_state.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 

@@ -1,9 +1,9 @@
-#include "core/curve_math.h"
+#include "geomlib/core/curve_math.h"
 
 #include <array>
 #include <cmath>
 
-#include "core/float_ops.h"
+#include "geomlib/core/float_ops.h"
 
 namespace qbxlib {
 

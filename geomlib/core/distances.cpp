@@ -1,13 +1,13 @@
-#include "core/distances.h"
+#include "geomlib/core/distances.h"
 
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
-#include "core/float_ops.h"
-#include "core/geometry.h"
-#include "core/intersections.h"
-#include "core/library_state.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/intersections.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 

@@ -1,12 +1,12 @@
-#include "core/dxf_converter.h"
+#include "geomlib/core/dxf_converter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "core/geometry_rows.h"
-#include "core/library_state.h"
-#include "toolpath/toolpath_file.h"
+#include "geomlib/core/geometry_rows.h"
+#include "geomlib/core/library_state.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbxlib::dxf {
 

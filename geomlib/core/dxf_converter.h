@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/curve_point.h"
-#include "core/dxf_import.h"
-#include "core/dxf_pairs.h"
-#include "core/library_state.h"
+#include "geomlib/core/curve_point.h"
+#include "geomlib/core/dxf_import.h"
+#include "geomlib/core/dxf_pairs.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib::dxf {
 

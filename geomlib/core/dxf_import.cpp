@@ -1,11 +1,11 @@
-#include "core/dxf_import.h"
+#include "geomlib/core/dxf_import.h"
 
 #include <fstream>
 #include <iterator>
 #include <optional>
 
-#include "core/dxf_converter.h"
-#include "files/atomic_file.h"
+#include "geomlib/core/dxf_converter.h"
+#include "platform/files/atomic_file.h"
 
 namespace qbxlib {
 

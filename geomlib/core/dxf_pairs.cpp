@@ -1,11 +1,11 @@
-#include "core/dxf_pairs.h"
+#include "geomlib/core/dxf_pairs.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "core/evaluator.h"
+#include "geomlib/core/evaluator.h"
 
 namespace qbxlib::dxf {
 

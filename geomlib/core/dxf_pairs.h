@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/dxf_import.h"
+#include "geomlib/core/dxf_import.h"
 
 namespace qbxlib::dxf {
 

@@ -3,11 +3,11 @@
 #include <numbers>
 #include <optional>
 
-#include "core/arc_fit.h"
-#include "core/bezier_points.h"
-#include "core/dxf_converter.h"
-#include "core/library_state.h"
-#include "core/spline_sample.h"
+#include "geomlib/core/arc_fit.h"
+#include "geomlib/core/bezier_points.h"
+#include "geomlib/core/dxf_converter.h"
+#include "geomlib/core/library_state.h"
+#include "geomlib/core/spline_sample.h"
 
 namespace qbxlib::dxf {
 

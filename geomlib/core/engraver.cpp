@@ -1,14 +1,14 @@
-#include "core/engraver.h"
+#include "geomlib/core/engraver.h"
 
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "core/float_ops.h"
-#include "core/geometry.h"
-#include "core/geometry_rows.h"
-#include "files/atomic_file.h"
-#include "paths/windows_folder.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/geometry_rows.h"
+#include "platform/files/atomic_file.h"
+#include "platform/paths/windows_folder.h"
 
 namespace qbxlib {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/stroke_font.h"
+#include "geomlib/core/stroke_font.h"
 
 namespace qbxlib {
 

@@ -1,6 +1,6 @@
-#include "core/entity_trim.h"
+#include "geomlib/core/entity_trim.h"
 
-#include "core/trimming.h"
+#include "geomlib/core/trimming.h"
 
 namespace qbxlib {
 

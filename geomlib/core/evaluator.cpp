@@ -1,4 +1,4 @@
-#include "core/evaluator.h"
+#include "geomlib/core/evaluator.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/float_ops.h"
-#include "core/library_state.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/library_state.h"
 
 // A recursive-descent parser that computes while it reads. Every value is a
 // single-precision float; each operator, function and number is computed in

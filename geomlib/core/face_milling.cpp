@@ -1,10 +1,10 @@
-#include "core/face_milling.h"
+#include "geomlib/core/face_milling.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/generator_status.h"
-#include "toolpath/toolpath_record.h"
+#include "geomlib/core/generator_status.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbxlib {
 

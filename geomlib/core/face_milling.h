@@ -3,7 +3,7 @@
 // by half-circle links outside the face, written to the tool-path file.
 #include <cstdint>
 
-#include "core/toolpath_sink.h"
+#include "geomlib/core/toolpath_sink.h"
 
 namespace qbxlib {
 

@@ -1,9 +1,9 @@
-#include "core/gear_report.h"
+#include "geomlib/core/gear_report.h"
 
 #include <cmath>
 
-#include "core/float_ops.h"
-#include "core/geometry.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/geometry.h"
 
 namespace qbxlib {
 

@@ -3,7 +3,7 @@
 // the pressure angle and the number of teeth.
 #include <cstdint>
 
-#include "core/report_format.h"
+#include "geomlib/core/report_format.h"
 
 namespace qbxlib {
 

@@ -1,9 +1,9 @@
-#include "core/geometry.h"
+#include "geomlib/core/geometry.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "core/float_ops.h"
+#include "geomlib/core/float_ops.h"
 
 namespace qbxlib {
 

@@ -1,6 +1,6 @@
-#include "core/geometry_rows.h"
+#include "geomlib/core/geometry_rows.h"
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace qbxlib {
 

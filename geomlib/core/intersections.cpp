@@ -1,11 +1,11 @@
-#include "core/intersections.h"
+#include "geomlib/core/intersections.h"
 
 #include <cmath>
 #include <initializer_list>
 
-#include "core/float_ops.h"
-#include "core/geometry.h"
-#include "core/library_state.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 

@@ -1,4 +1,4 @@
-#include "core/library_state.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 

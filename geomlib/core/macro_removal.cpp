@@ -1,9 +1,9 @@
-#include "core/macro_removal.h"
+#include "geomlib/core/macro_removal.h"
 
 #include <charconv>
 #include <string>
 
-#include "profile/profile.h"
+#include "platform/profile/profile.h"
 
 namespace qbxlib {
 

@@ -1,4 +1,4 @@
-#include "core/pipe_thread_tables.h"
+#include "geomlib/core/pipe_thread_tables.h"
 
 #include <cmath>
 

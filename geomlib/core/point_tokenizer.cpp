@@ -1,4 +1,4 @@
-#include "core/point_tokenizer.h"
+#include "geomlib/core/point_tokenizer.h"
 
 #include <charconv>
 #include <cmath>

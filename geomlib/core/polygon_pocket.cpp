@@ -1,12 +1,12 @@
-#include "core/polygon_pocket.h"
+#include "geomlib/core/polygon_pocket.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "core/generator_status.h"
-#include "core/point_tokenizer.h"
-#include "toolpath/toolpath_record.h"
+#include "geomlib/core/generator_status.h"
+#include "geomlib/core/point_tokenizer.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbxlib {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/toolpath_sink.h"
+#include "geomlib/core/toolpath_sink.h"
 
 namespace qbxlib {
 

@@ -1,10 +1,10 @@
-#include "core/polygon_report.h"
+#include "geomlib/core/polygon_report.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "core/float_ops.h"
-#include "core/geometry.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/geometry.h"
 
 namespace qbxlib {
 

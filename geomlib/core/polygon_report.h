@@ -4,7 +4,7 @@
 // number of sides and side length.
 #include <cstdint>
 
-#include "core/report_format.h"
+#include "geomlib/core/report_format.h"
 
 namespace qbxlib {
 

@@ -1,10 +1,10 @@
-#include "core/report_format.h"
+#include "geomlib/core/report_format.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/library_state.h"
-#include "format/picture_format.h"
+#include "geomlib/core/library_state.h"
+#include "platform/format/picture_format.h"
 
 namespace qbxlib {
 

@@ -1,16 +1,16 @@
-#include "core/spline_cut.h"
+#include "geomlib/core/spline_cut.h"
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "core/float_ops.h"
-#include "core/generator_status.h"
-#include "core/geometry.h"
-#include "core/library_state.h"
-#include "core/point_tokenizer.h"
-#include "core/spline_sample.h"
-#include "toolpath/toolpath_record.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/generator_status.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/library_state.h"
+#include "geomlib/core/point_tokenizer.h"
+#include "geomlib/core/spline_sample.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbxlib {
 

@@ -4,7 +4,7 @@
 // offset by the tool radius to one side, all at one depth.
 #include <cstdint>
 
-#include "core/toolpath_sink.h"
+#include "geomlib/core/toolpath_sink.h"
 
 namespace qbxlib {
 

@@ -1,8 +1,8 @@
-#include "core/spline_sample.h"
+#include "geomlib/core/spline_sample.h"
 
 #include <cmath>
 
-#include "core/float_ops.h"
+#include "geomlib/core/float_ops.h"
 
 namespace qbxlib {
 

@@ -1,4 +1,4 @@
-#include "core/stroke_font.h"
+#include "geomlib/core/stroke_font.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,11 +1,11 @@
-#include "core/thread_report.h"
+#include "geomlib/core/thread_report.h"
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "core/geometry.h"
-#include "core/pipe_thread_tables.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/pipe_thread_tables.h"
 
 namespace qbxlib {
 

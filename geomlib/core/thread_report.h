@@ -4,7 +4,7 @@
 // and Buttress) and tapered pipe data.
 #include <cstdint>
 
-#include "core/report_format.h"
+#include "geomlib/core/report_format.h"
 
 namespace qbxlib {
 

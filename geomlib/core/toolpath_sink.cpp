@@ -1,8 +1,8 @@
-#include "core/toolpath_sink.h"
+#include "geomlib/core/toolpath_sink.h"
 
 #include <utility>
 
-#include "core/generator_status.h"
+#include "geomlib/core/generator_status.h"
 
 namespace qbxlib {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "toolpath/toolpath_file.h"
-#include "toolpath/toolpath_record.h"
+#include "platform/toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbxlib {
 

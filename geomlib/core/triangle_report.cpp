@@ -1,10 +1,10 @@
-#include "core/triangle_report.h"
+#include "geomlib/core/triangle_report.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "core/float_ops.h"
+#include "geomlib/core/float_ops.h"
 
 namespace qbxlib {
 

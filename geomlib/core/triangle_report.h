@@ -3,7 +3,7 @@
 // least one side) give the other three, the perimeter, the area, the
 // inscribed and circumscribed circles and each angle in degrees, minutes and
 // seconds.
-#include "core/report_format.h"
+#include "geomlib/core/report_format.h"
 
 namespace qbxlib {
 

@@ -1,13 +1,13 @@
-#include "core/trimming.h"
+#include "geomlib/core/trimming.h"
 
 #include <algorithm>
 #include <utility>
 #include <cmath>
 
-#include "core/float_ops.h"
-#include "core/geometry.h"
-#include "core/intersections.h"
-#include "core/library_state.h"
+#include "geomlib/core/float_ops.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/intersections.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 

@@ -4,9 +4,9 @@
 #include <exception>
 #include <string>
 
-#include "core/dxf_import.h"
-#include "core/library_state.h"
-#include "exports/qbxlib32.h"
+#include "geomlib/core/dxf_import.h"
+#include "geomlib/core/library_state.h"
+#include "geomlib/exports/qbxlib32.h"
 
 extern "C" int16_t DXFTOQBG(const char* dxfPath, const char* qbgPath, const char* layer,
                             float tolerance, int32_t arcFit) {

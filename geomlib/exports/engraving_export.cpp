@@ -2,8 +2,8 @@
 #include <exception>
 #include <string>
 
-#include "core/engraver.h"
-#include "exports/qbxlib32.h"
+#include "geomlib/core/engraver.h"
+#include "geomlib/exports/qbxlib32.h"
 
 extern "C" int16_t ingraver(int32_t font, float widthFactor, float startX, float startY,
                             float height, float arcCenterX, float arcCenterY, float arcRadius,

@@ -1,18 +1,18 @@
 // The exported entry points: each checks its pointers, converts the C types
 // and calls the library core. Nothing may throw across this boundary.
-#include "exports/qbxlib32.h"
+#include "geomlib/exports/qbxlib32.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "core/clipping.h"
-#include "core/distances.h"
-#include "core/entity_trim.h"
-#include "core/evaluator.h"
-#include "core/geometry.h"
-#include "core/intersections.h"
-#include "core/library_state.h"
-#include "core/macro_removal.h"
+#include "geomlib/core/clipping.h"
+#include "geomlib/core/distances.h"
+#include "geomlib/core/entity_trim.h"
+#include "geomlib/core/evaluator.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/intersections.h"
+#include "geomlib/core/library_state.h"
+#include "geomlib/core/macro_removal.h"
 
 static_assert(sizeof(QbxEntityHead) == sizeof(qbxlib::EntityHead));
 

@@ -2,12 +2,12 @@
 // current folder. Nothing may throw across this boundary.
 #include <new>
 
-#include "core/bore_hole.h"
-#include "core/face_milling.h"
-#include "core/generator_status.h"
-#include "core/polygon_pocket.h"
-#include "core/toolpath_sink.h"
-#include "exports/qbxlib32.h"
+#include "geomlib/core/bore_hole.h"
+#include "geomlib/core/face_milling.h"
+#include "geomlib/core/generator_status.h"
+#include "geomlib/core/polygon_pocket.h"
+#include "geomlib/core/toolpath_sink.h"
+#include "geomlib/exports/qbxlib32.h"
 
 namespace {
 

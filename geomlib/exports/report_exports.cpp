@@ -2,11 +2,11 @@
 // the caller's buffer only on success. Nothing may throw across this boundary.
 #include <cstring>
 
-#include "core/gear_report.h"
-#include "core/polygon_report.h"
-#include "core/thread_report.h"
-#include "core/triangle_report.h"
-#include "exports/qbxlib32.h"
+#include "geomlib/core/gear_report.h"
+#include "geomlib/core/polygon_report.h"
+#include "geomlib/core/thread_report.h"
+#include "geomlib/core/triangle_report.h"
+#include "geomlib/exports/qbxlib32.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // Nothing may throw across this boundary.
 #include <new>
 
-#include "core/generator_status.h"
-#include "core/spline_cut.h"
-#include "core/toolpath_sink.h"
-#include "exports/qbxlib32.h"
+#include "geomlib/core/generator_status.h"
+#include "geomlib/core/spline_cut.h"
+#include "geomlib/core/toolpath_sink.h"
+#include "geomlib/exports/qbxlib32.h"
 
 extern "C" {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/dxf_import.h"
-#include "core/geometry_rows.h"
+#include "geomlib/core/dxf_import.h"
+#include "geomlib/core/geometry_rows.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/engraver.h"
-#include "core/stroke_font.h"
+#include "geomlib/core/engraver.h"
+#include "geomlib/core/stroke_font.h"
 
 namespace {
 

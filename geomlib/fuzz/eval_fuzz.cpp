@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/evaluator.h"
+#include "geomlib/core/evaluator.h"
 
 namespace {
 

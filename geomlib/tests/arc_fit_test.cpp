@@ -1,6 +1,6 @@
 // Arc fitting of point chains: the records for circles, far centres and
 // straight runs, the skip of repeated end points, and the file form.
-#include "core/arc_fit.h"
+#include "geomlib/core/arc_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolpath_fixture.h"
+#include "geomlib/tests/toolpath_fixture.h"
 
 namespace qbxlib {
 namespace {

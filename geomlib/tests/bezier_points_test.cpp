@@ -1,6 +1,6 @@
 // Points along a control polygon's Bezier curve, compared with de Casteljau's
 // construction.
-#include "core/bezier_points.h"
+#include "geomlib/core/bezier_points.h"
 
 #include <gtest/gtest.h>
 

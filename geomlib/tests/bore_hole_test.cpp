@@ -1,13 +1,13 @@
 // Circular pocket and bore paths: the record sequences of the edge cases and
 // of the mended ones, and the refusals that keep the old file.
-#include "core/bore_hole.h"
+#include "geomlib/core/bore_hole.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/generator_status.h"
-#include "toolpath_fixture.h"
+#include "geomlib/core/generator_status.h"
+#include "geomlib/tests/toolpath_fixture.h"
 
 namespace qbxlib {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/clipping.h"
+#include "geomlib/core/clipping.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/library_state.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/arc_fit.h"
-#include "core/bezier_points.h"
-#include "core/spline_sample.h"
+#include "geomlib/core/arc_fit.h"
+#include "geomlib/core/bezier_points.h"
+#include "geomlib/core/spline_sample.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Factorials, binomial coefficients and the guarded reciprocal of the curve tools.
-#include "core/curve_math.h"
+#include "geomlib/core/curve_math.h"
 
 #include <gtest/gtest.h>
 

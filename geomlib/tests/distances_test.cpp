@@ -1,12 +1,12 @@
-#include "core/distances.h"
+#include "geomlib/core/distances.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/geometry.h"
-#include "core/library_state.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 namespace {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/dxf_import.h"
-#include "core/dxf_converter.h"
-#include "core/dxf_pairs.h"
-#include "core/library_state.h"
-#include "stroke_font_fixture.h"
+#include "geomlib/core/dxf_import.h"
+#include "geomlib/core/dxf_converter.h"
+#include "geomlib/core/dxf_pairs.h"
+#include "geomlib/core/library_state.h"
+#include "geomlib/tests/stroke_font_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The stroke-font reader and the engraver on a tiny font written by the test.
-#include "core/engraver.h"
+#include "geomlib/core/engraver.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/stroke_font.h"
-#include "stroke_font_fixture.h"
+#include "geomlib/core/stroke_font.h"
+#include "geomlib/tests/stroke_font_fixture.h"
 
 namespace qbxlib {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "exports/qbxlib32.h"
-#include "stroke_font_fixture.h"
+#include "geomlib/exports/qbxlib32.h"
+#include "geomlib/tests/stroke_font_fixture.h"
 
 namespace {
 

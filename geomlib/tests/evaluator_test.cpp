@@ -1,4 +1,4 @@
-#include "core/evaluator.h"
+#include "geomlib/core/evaluator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/library_state.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 namespace {

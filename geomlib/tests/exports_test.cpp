@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "exports/qbxlib32.h"
+#include "geomlib/exports/qbxlib32.h"
 
 namespace {
 

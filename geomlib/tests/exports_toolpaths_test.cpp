@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "exports/qbxlib32.h"
-#include "toolpath_fixture.h"
+#include "geomlib/exports/qbxlib32.h"
+#include "geomlib/tests/toolpath_fixture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Facing paths: the record sequences of the edge cases, the link feed and the
 // last strip below the top edge, and the refusals that keep the old file.
-#include "core/face_milling.h"
+#include "geomlib/core/face_milling.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/generator_status.h"
-#include "toolpath_fixture.h"
+#include "geomlib/core/generator_status.h"
+#include "geomlib/tests/toolpath_fixture.h"
 
 namespace qbxlib {
 namespace {

@@ -1,5 +1,5 @@
 // Geometry rows are written the same way whatever the locale.
-#include "core/geometry_rows.h"
+#include "geomlib/core/geometry_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/geometry.h"
+#include "geomlib/core/geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/library_state.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 namespace {

@@ -1,11 +1,11 @@
-#include "core/intersections.h"
+#include "geomlib/core/intersections.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/library_state.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/macro_removal.h"
+#include "geomlib/core/macro_removal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/gear_report.h"
-#include "core/polygon_report.h"
-#include "report_test_support.h"
+#include "geomlib/core/gear_report.h"
+#include "geomlib/core/polygon_report.h"
+#include "geomlib/tests/report_test_support.h"
 
 namespace qbxlib {
 namespace {

@@ -1,7 +1,7 @@
 // Polygon pocket paths: the square's rings in both turning senses, both
 // directions and the clean-up outline; the refusals; and the mended faults,
 // checked by where the tool centre goes.
-#include "core/polygon_pocket.h"
+#include "geomlib/core/polygon_pocket.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/generator_status.h"
-#include "toolpath_fixture.h"
+#include "geomlib/core/generator_status.h"
+#include "geomlib/tests/toolpath_fixture.h"
 
 namespace qbxlib {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "exports/qbxlib32.h"
+#include "geomlib/exports/qbxlib32.h"
 
 namespace {
 

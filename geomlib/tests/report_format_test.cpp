@@ -1,13 +1,13 @@
 // Report numbers: fixed decimals, field width, rounding of the exact float,
 // and the writer that never passes its capacity.
-#include "core/report_format.h"
+#include "geomlib/core/report_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "report_test_support.h"
+#include "geomlib/tests/report_test_support.h"
 
 namespace qbxlib {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/library_state.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib::testing {
 

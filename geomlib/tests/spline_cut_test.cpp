@@ -1,6 +1,6 @@
 // Spline cutting: statuses and the file they leave, the records on the curve
 // and offset to either side, and the curve tolerance kept by the library.
-#include "core/spline_cut.h"
+#include "geomlib/core/spline_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/library_state.h"
-#include "toolpath_fixture.h"
+#include "geomlib/core/library_state.h"
+#include "geomlib/tests/toolpath_fixture.h"
 
 namespace qbxlib {
 namespace {

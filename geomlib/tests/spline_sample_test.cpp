@@ -1,6 +1,6 @@
 // The sampled not-a-knot cubic: sampling plan, exact reproduction of lines,
 // parabolas and cubics, and refusal of degenerate input.
-#include "core/spline_sample.h"
+#include "geomlib/core/spline_sample.h"
 
 #include <gtest/gtest.h>
 

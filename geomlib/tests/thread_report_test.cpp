@@ -1,14 +1,14 @@
 // Thread data: the report of each layout family, the refusals, tap drills,
 // wires, class limits, the pipe tables and reports that would be too long.
-#include "core/thread_report.h"
+#include "geomlib/core/thread_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/pipe_thread_tables.h"
-#include "report_test_support.h"
+#include "geomlib/core/pipe_thread_tables.h"
+#include "geomlib/tests/report_test_support.h"
 
 namespace qbxlib {
 namespace {

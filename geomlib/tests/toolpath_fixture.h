@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbxtest {
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "core/generator_status.h"
-#include "core/point_tokenizer.h"
-#include "core/toolpath_sink.h"
-#include "toolpath_fixture.h"
+#include "geomlib/core/generator_status.h"
+#include "geomlib/core/point_tokenizer.h"
+#include "geomlib/core/toolpath_sink.h"
+#include "geomlib/tests/toolpath_fixture.h"
 
 namespace qbxlib {
 namespace {

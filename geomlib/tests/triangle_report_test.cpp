@@ -1,13 +1,13 @@
 // The triangle solver: choice of inputs, the three cases, statuses, results
 // and the degrees-minutes-seconds rounding.
-#include "core/triangle_report.h"
+#include "geomlib/core/triangle_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "report_test_support.h"
+#include "geomlib/tests/report_test_support.h"
 
 namespace qbxlib {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/trimming.h"
+#include "geomlib/core/trimming.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <numbers>
 #include <string>
 
-#include "core/entity_trim.h"
-#include "core/geometry.h"
-#include "core/library_state.h"
+#include "geomlib/core/entity_trim.h"
+#include "geomlib/core/geometry.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbxlib {
 namespace {

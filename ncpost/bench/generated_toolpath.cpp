@@ -1,10 +1,10 @@
-#include "generated_toolpath.h"
+#include "ncpost/bench/generated_toolpath.h"
 
 #include <sys/resource.h>
 
 #include <cmath>
 
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::bench {
 

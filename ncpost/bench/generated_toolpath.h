@@ -4,7 +4,7 @@
 // blocks of 20 records, the same for every run.
 #include <string>
 
-#include "toolpath/toolpath_record.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbx::bench {
 

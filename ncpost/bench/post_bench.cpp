@@ -15,8 +15,8 @@
 #include <string>
 
 #include "ncpost/core/post_processor.h"
-#include "generated_toolpath.h"
-#include "toolpath/toolpath_file.h"
+#include "ncpost/bench/generated_toolpath.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "ncpost/core/toolpath_view.h"
 #include "ncpost/ui/ncview.h"
 #include "ncpost/ui/ncview_render.h"
-#include "generated_toolpath.h"
-#include "toolpath/toolpath_file.h"
+#include "ncpost/bench/generated_toolpath.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace {
 

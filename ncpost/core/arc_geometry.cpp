@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 
 namespace qbx::ncpost {
 

@@ -1,7 +1,7 @@
 #include "ncpost/core/arc_tolerance.h"
 
 #include "ncpost/core/arc_geometry.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "core/macro_removal.h"
-#include "core/numeric_helpers.h"
-#include "profile/profile.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::ncpost {
 
@@ -248,7 +248,7 @@ std::string ReadMacroText(std::string_view machine, int k) {
 
 void RemoveMacro(std::string_view machine, int k) {
   if (machine.empty()) return;
-  qbxlib::RemoveMacro(MachineSection(machine, kMachineLibraryFile), k);
+  shell::lib::RemoveMacro(MachineSection(machine, kMachineLibraryFile), k);
 }
 
 void SaveMacro(std::string_view machine, int k, std::string_view name, std::string_view text) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::ncpost {
 

@@ -7,12 +7,12 @@
 #include <limits>
 #include <utility>
 
-#include "core/numeric_helpers.h"
-#include "format/picture_format.h"
+#include "shell/core/numeric_helpers.h"
+#include "platform/format/picture_format.h"
 #include "ncpost/core/arc_geometry.h"
 #include "ncpost/core/arc_tolerance.h"
 #include "ncpost/core/number_word.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 

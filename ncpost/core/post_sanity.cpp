@@ -7,7 +7,7 @@
 #include "ncpost/core/arc_tolerance.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "profile/profile.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::ncpost {
 

@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 #include "ncpost/core/arc_geometry.h"
-#include "toolpath/toolpath_record.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbx::ncpost {
 

@@ -39,7 +39,7 @@
 
 #include "platform/draw/core/line_sink.h"
 #include "platform/draw/core/view_fit.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 

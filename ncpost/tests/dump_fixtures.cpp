@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "fixtures.h"
+#include "ncpost/tests/fixtures.h"
 
 int main(int argc, char** argv) {
   const bool lathe = argc == 3 && std::string(argv[1]) == "--lathe";

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ini_fixture.h"
-#include "profile/profile.h"
+#include "ncpost/tests/ini_fixture.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::ncpost {
 namespace {

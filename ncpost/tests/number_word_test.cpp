@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 #include <string>
 
 namespace qbx::ncpost {

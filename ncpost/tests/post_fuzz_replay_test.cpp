@@ -9,7 +9,7 @@
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
 #include "ncpost/core/post_sanity.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
+#include "ncpost/tests/fixtures.h"
 #include "ncpost/core/post_processor.h"
 
 namespace qbx::ncpost {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
+#include "ncpost/tests/fixtures.h"
 #include "ncpost/core/post_processor.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
-#include "ini_fixture.h"
+#include "ncpost/tests/fixtures.h"
+#include "ncpost/tests/ini_fixture.h"
 #include "ncpost/core/post_processor.h"
-#include "profile/profile.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::ncpost {
 namespace {

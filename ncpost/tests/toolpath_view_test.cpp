@@ -18,8 +18,8 @@
 
 #include <unistd.h>
 
-#include "core/clipping.h"
-#include "core/library_state.h"
+#include "geomlib/core/clipping.h"
+#include "geomlib/core/library_state.h"
 
 namespace qbx::ncpost {
 namespace {

@@ -19,9 +19,9 @@
 #include "ncpost/core/arc_tolerance.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 #include "ncpost/core/starter_library.h"
-#include "files/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace {
 

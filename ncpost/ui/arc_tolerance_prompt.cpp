@@ -5,10 +5,10 @@
 #include <charconv>
 #include <string>
 
-#include "core/field_evaluation.h"
-#include "format/picture_format.h"
-#include "ui/field_binder.h"
-#include "ui/prompter.h"
+#include "shell/core/field_evaluation.h"
+#include "platform/format/picture_format.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::ncpost {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "ncpost/core/starter_library.h"
 
 namespace qbx::ncpost {

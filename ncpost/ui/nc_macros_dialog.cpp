@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "core/command_registry.h"
-#include "core/macro_expansion.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/macro_expansion.h"
+#include "shell/core/program_state.h"
 #include "ncpost/core/machine_library.h"
-#include "ui/editor_text.h"
+#include "shell/ui/editor_text.h"
 #include "ncpost/ui/machine_library_start.h"
-#include "ui/frm_mdi.h"
-#include "ui/frm_notepad.h"
-#include "ui/line_breaks.h"
+#include "shell/ui/frm_mdi.h"
+#include "shell/ui/frm_notepad.h"
+#include "shell/ui/line_breaks.h"
 #include "ncpost/ui/pick_mname.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
-#include "ui/dialog_owner.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::ncpost {
 

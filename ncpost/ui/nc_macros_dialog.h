@@ -29,7 +29,7 @@
 
 #include <string>
 
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QLabel;
 class QListWidget;

@@ -21,9 +21,9 @@
 #include <string>
 #include <system_error>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
 #include "ncpost/core/arc_tolerance.h"
@@ -32,12 +32,12 @@
 #include "ncpost/ui/nc_macros_dialog.h"
 #include "ncpost/ui/ncview.h"
 #include "ncpost/ui/post_set_form.h"
-#include "paths/windows_folder.h"
-#include "toolpath/toolpath_file.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
-#include "ui/twips.h"
-#include "ui/dialog_owner.h"
+#include "platform/paths/windows_folder.h"
+#include "platform/toolpath/toolpath_file.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::ncpost {
 

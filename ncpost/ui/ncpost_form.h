@@ -26,7 +26,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "toolpath/toolpath_record.h"
+#include "platform/toolpath/toolpath_record.h"
 
 class QComboBox;
 class QPlainTextEdit;

@@ -19,21 +19,21 @@
 #include <exception>
 #include <string>
 
-#include "core/help_service.h"
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/palette.h"
-#include "core/program_state.h"
-#include "core/settings_file.h"
+#include "shell/core/help_service.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/palette.h"
+#include "shell/core/program_state.h"
+#include "shell/core/settings_file.h"
 #include "ncpost/ui/ncview_printing.h"
 #include "ncpost/ui/ncview_render.h"
-#include "paths/windows_folder.h"
-#include "profile/profile.h"
-#include "toolpath/toolpath_record.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "ui/stdcolors.h"
-#include "ui/twips.h"
+#include "platform/paths/windows_folder.h"
+#include "platform/profile/profile.h"
+#include "platform/toolpath/toolpath_record.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/stdcolors.h"
+#include "shell/ui/twips.h"
 
 namespace qbx::ncpost {
 

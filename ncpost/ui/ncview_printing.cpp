@@ -10,10 +10,10 @@
 #include <cmath>
 #include <utility>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "ncpost/ui/ncview_render.h"
-#include "ui/printing_box.h"
-#include "ui/text_printing.h"
+#include "shell/ui/printing_box.h"
+#include "shell/ui/text_printing.h"
 
 namespace qbx::ncpost {
 

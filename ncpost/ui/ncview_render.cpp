@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 namespace qbx::ncpost {
 

@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/ui/machine_library_start.h"
-#include "ui/title_width.h"
-#include "ui/twips.h"
-#include "ui/dialog_owner.h"
+#include "shell/ui/title_width.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::ncpost {
 

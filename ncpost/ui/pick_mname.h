@@ -11,7 +11,7 @@
 //
 // The picker has no close box; should the window manager close it anyway,
 // that counts as Cancel.
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QListWidget;
 class QWidget;

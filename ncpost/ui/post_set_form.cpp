@@ -20,12 +20,12 @@
 #include <string>
 #include <utility>
 
-#include "core/help_service.h"
-#include "core/numeric_helpers.h"
+#include "shell/core/help_service.h"
+#include "shell/core/numeric_helpers.h"
 #include "ncpost/ui/machine_library_start.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
-#include "ui/dialog_owner.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::ncpost {
 

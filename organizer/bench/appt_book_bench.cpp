@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/dbf_table.h"
 #include "organizer/core/appt_table.h"
 #include "organizer/core/organizer_tables.h"
 

@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <string>
 
-#include "core/command_registry.h"
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
+#include "shell/core/command_registry.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/dbf_table.h"
 #include "organizer/core/organizer_tables.h"
 #include "organizer/ui/phone_form.h"
 #include "organizer/ui/todo_form.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace fs = std::filesystem;
 using namespace qbx;

@@ -1,7 +1,7 @@
 #include "organizer/core/appt_table.h"
 
-#include "format/dates.h"
-#include "format/picture_format.h"
+#include "platform/format/dates.h"
+#include "platform/format/picture_format.h"
 #include "organizer/core/organizer_tables.h"
 
 #include <unordered_map>

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "dbf/dbf_table.h"
+#include "platform/dbf/dbf_table.h"
 #include <vector>
 
 #include "organizer/core/day_book.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 #include "organizer/core/organizer_values.h"
 
 namespace qbx::organizer {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "format/dates.h"
+#include "platform/format/dates.h"
 
 namespace qbx::organizer {
 

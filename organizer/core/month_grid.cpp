@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "format/dates.h"
+#include "platform/format/dates.h"
 
 namespace qbx::organizer {
 

@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
-#include "dbf/dbf_error.h"
-#include "dbf/dbf_table.h"
-#include "files/atomic_file.h"
+#include "platform/dbf/dbf_error.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/files/atomic_file.h"
 
 namespace qbx::organizer {
 

@@ -5,7 +5,7 @@
 // the window's "Please re-install" message.
 #include <vector>
 
-#include "dbf/dbf_schema.h"
+#include "platform/dbf/dbf_schema.h"
 
 namespace qbx::organizer {
 

@@ -3,8 +3,8 @@
 // and the last confirmed print range. They live for the whole run.
 #include <optional>
 
-#include "format/dates.h"
-#include "format/picture_format.h"
+#include "platform/format/dates.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::organizer {
 

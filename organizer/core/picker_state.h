@@ -4,7 +4,7 @@
 // a cancel, from the date that showing began with).
 #include <optional>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 #include "organizer/core/month_grid.h"
 
 namespace qbx::organizer {

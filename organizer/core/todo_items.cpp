@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/numeric_helpers.h"
-#include "format/dates.h"
-#include "format/general_number.h"
-#include "format/picture_format.h"
+#include "shell/core/numeric_helpers.h"
+#include "platform/format/dates.h"
+#include "platform/format/general_number.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::organizer {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <random>
 
-#include "dbf/dbf_error.h"
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
+#include "platform/dbf/dbf_error.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/dbf_table.h"
 #include "organizer/core/appt_table.h"
 #include "organizer/core/organizer_tables.h"
 #include "organizer/core/organizer_values.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "organizer/core/organizer_backup.h"
-#include "sample_tables.h"
+#include "organizer/tests/sample_tables.h"
 
 namespace qbx::organizer {
 namespace {

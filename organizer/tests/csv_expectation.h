@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "dbf/dbf_table.h"
-#include "format/dates.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/format/dates.h"
 
 namespace qbx::organizer::testing {
 

@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "dbf/dbf_table.h"
-#include "dbf/record_set.h"
-#include "format/dates.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/dbf/record_set.h"
+#include "platform/format/dates.h"
 #include "organizer/core/appt_table.h"
 #include "organizer/core/organizer_tables.h"
-#include "csv_expectation.h"
-#include "sample_tables.h"
+#include "organizer/tests/csv_expectation.h"
+#include "organizer/tests/sample_tables.h"
 
 namespace qbx::organizer {
 namespace {

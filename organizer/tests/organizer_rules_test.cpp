@@ -2,7 +2,7 @@
 // cells and print lines, due date steps and priorities.
 #include <gtest/gtest.h>
 
-#include "format/dates.h"
+#include "platform/format/dates.h"
 #include "organizer/core/address_outline.h"
 #include "organizer/core/todo_items.h"
 

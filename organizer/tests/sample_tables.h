@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dbf/dbf_table.h"
+#include "platform/dbf/dbf_table.h"
 #include "organizer/core/organizer_tables.h"
 
 namespace qbx::organizer::testing {

@@ -1,6 +1,6 @@
 #include "organizer/ui/address_book_openers.h"
 
-#include "core/command_registry.h"
+#include "shell/core/command_registry.h"
 #include "organizer/ui/backup_form.h"
 #include "organizer/ui/phone_form.h"
 #include "organizer/ui/todo_form.h"

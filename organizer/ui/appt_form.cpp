@@ -15,22 +15,22 @@
 #include <QStyle>
 #include <QTableWidget>
 
-#include "core/command_registry.h"
-#include "dbf/dbf_error.h"
-#include "dbf/ui/data_messages.h"
-#include "dbf/ui/table_text.h"
-#include "format/dates.h"
+#include "shell/core/command_registry.h"
+#include "platform/dbf/dbf_error.h"
+#include "platform/dbf/ui/data_messages.h"
+#include "platform/dbf/ui/table_text.h"
+#include "platform/format/dates.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/ui/appt_pictures.h"
 #include "organizer/ui/calendar_picker.h"
 #include "organizer/ui/print_appt_dialog.h"
-#include "paths/program_folder.h"
-#include "ui/prompter.h"
-#include "ui/line_breaks.h"
-#include "ui/dialog_owner.h"
-#include "ui/results_form.h"
-#include "ui/twips.h"
-#include "ui/window_placement.h"
+#include "platform/paths/program_folder.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/line_breaks.h"
+#include "shell/ui/dialog_owner.h"
+#include "shell/ui/results_form.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/window_placement.h"
 
 namespace qbx::organizer::ui {
 

@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/table_notices.h"
+#include "shell/core/table_notices.h"
 #include "organizer/core/appt_table.h"
 #include "organizer/core/day_grid.h"
 

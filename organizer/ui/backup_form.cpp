@@ -9,14 +9,14 @@
 
 #include <filesystem>
 
-#include "core/table_notices.h"
-#include "dbf/ui/data_messages.h"
+#include "shell/core/table_notices.h"
+#include "platform/dbf/ui/data_messages.h"
 #include "organizer/core/organizer_backup.h"
-#include "paths/program_folder.h"
-#include "ui/dialog_owner.h"
-#include "ui/prompter.h"
-#include "ui/window_placement.h"
-#include "ui/twips.h"
+#include "platform/paths/program_folder.h"
+#include "shell/ui/dialog_owner.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/window_placement.h"
+#include "shell/ui/twips.h"
 
 namespace qbx::organizer {
 

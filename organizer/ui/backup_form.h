@@ -3,7 +3,7 @@
 // copies in the current folder, or back, after an explicit confirmation. All
 // or nothing; after a restore every open organizer window reads its table
 // again.
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QRadioButton;
 

@@ -8,14 +8,14 @@
 
 #include <cmath>
 
-#include "core/program_state.h"
-#include "format/dates.h"
-#include "format/picture_format.h"
+#include "shell/core/program_state.h"
+#include "platform/format/dates.h"
+#include "platform/format/picture_format.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/core/picker_state.h"
-#include "ui/prompter.h"
-#include "ui/window_placement.h"
-#include "ui/twips.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/window_placement.h"
+#include "shell/ui/twips.h"
 
 namespace qbx::organizer::ui {
 

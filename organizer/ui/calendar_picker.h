@@ -5,7 +5,7 @@
 // window.
 #include <QWidget>
 
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QScrollBar;
 

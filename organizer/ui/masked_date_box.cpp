@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "format/dates.h"
-#include "ui/prompter.h"
+#include "platform/format/dates.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::organizer::ui {
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::organizer::ui {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "core/table_notices.h"
+#include "shell/core/table_notices.h"
 #include "organizer/ui/outline_adaptor.h"
 
 class QLabel;

@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/program_state.h"
-#include "format/dates.h"
+#include "shell/core/program_state.h"
+#include "platform/format/dates.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/ui/masked_date_box.h"
-#include "ui/prompter.h"
-#include "ui/window_placement.h"
-#include "ui/twips.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/window_placement.h"
+#include "shell/ui/twips.h"
 
 namespace qbx::organizer::ui {
 

@@ -3,7 +3,7 @@
 // Made once per run and only hidden afterwards, so later showings keep the
 // last dates. OK swaps a reversed range and sets PrintFromDate and
 // PrintToDate; the close box counts as Cancel.
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 namespace qbx::organizer::ui {
 

@@ -13,10 +13,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "dbf/ui/table_text.h"
-#include "format/dates.h"
-#include "ui/line_breaks.h"
-#include "ui/prompter.h"
+#include "platform/dbf/ui/table_text.h"
+#include "platform/format/dates.h"
+#include "shell/ui/line_breaks.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::organizer {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "organizer/core/todo_items.h"
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QCheckBox;
 class QLineEdit;

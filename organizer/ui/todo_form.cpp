@@ -10,21 +10,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/help_service.h"
-#include "dbf/dbf_error.h"
-#include "dbf/record_set.h"
-#include "dbf/ui/data_control.h"
-#include "dbf/ui/data_messages.h"
-#include "dbf/ui/table_text.h"
-#include "format/dates.h"
+#include "shell/core/help_service.h"
+#include "platform/dbf/dbf_error.h"
+#include "platform/dbf/record_set.h"
+#include "platform/dbf/ui/data_control.h"
+#include "platform/dbf/ui/data_messages.h"
+#include "platform/dbf/ui/table_text.h"
+#include "platform/format/dates.h"
 #include "organizer/core/organizer_tables.h"
 #include "organizer/ui/todo_dialogs.h"
-#include "paths/program_folder.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
-#include "ui/dialog_owner.h"
-#include "ui/twips.h"
-#include "ui/window_placement.h"
+#include "platform/paths/program_folder.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
+#include "shell/ui/dialog_owner.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/window_placement.h"
 
 namespace qbx::organizer {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "core/table_notices.h"
+#include "shell/core/table_notices.h"
 #include "organizer/core/todo_items.h"
 
 class QLabel;

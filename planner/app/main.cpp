@@ -2,12 +2,12 @@
 // file; its data lives in Data/qbdata.sqlite3 beside the program.
 #include <QApplication>
 
-#include "calendar/ui/alarm_watcher.h"
-#include "core/sqlite_store.h"
-#include "ui/main_form.h"
-#include "ui/planner_commands.h"
-#include "ui/program_name.h"
-#include "files/atomic_file.h"
+#include "platform/calendar/ui/alarm_watcher.h"
+#include "planner/core/sqlite_store.h"
+#include "planner/ui/main_form.h"
+#include "planner/ui/planner_commands.h"
+#include "shell/ui/program_name.h"
+#include "platform/files/atomic_file.h"
 
 int main(int argc, char** argv) {
   qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "calendar/core/date_time.h"
-#include "core/sqlite_store.h"
+#include "platform/calendar/core/date_time.h"
+#include "planner/core/sqlite_store.h"
 
 namespace qbx::planner::bench {
 

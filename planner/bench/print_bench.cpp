@@ -10,9 +10,9 @@
 
 #include <cstdlib>
 
-#include "../tests/store_test_support.h"
-#include "bench_store.h"
-#include "calendar/ui/page_renderer.h"
+#include "planner/tests/store_test_support.h"
+#include "planner/bench/bench_store.h"
+#include "platform/calendar/ui/page_renderer.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "../tests/store_test_support.h"
-#include "bench_store.h"
-#include "core/sqlite_store.h"
+#include "planner/tests/store_test_support.h"
+#include "planner/bench/bench_store.h"
+#include "planner/core/sqlite_store.h"
 
 namespace {
 

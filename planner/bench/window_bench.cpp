@@ -8,12 +8,12 @@
 
 #include <cstdlib>
 
-#include "../tests/store_test_support.h"
-#include "bench_store.h"
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/month_view.h"
-#include "ui/main_form.h"
-#include "ui/prompter.h"
+#include "planner/tests/store_test_support.h"
+#include "planner/bench/bench_store.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/month_view.h"
+#include "planner/ui/main_form.h"
+#include "shell/ui/prompter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/sqlite_store.h"
+#include "planner/core/sqlite_store.h"
 
 #include <sqlite3.h>
 
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "calendar/core/record_label.h"
-#include "paths/program_folder.h"
+#include "platform/calendar/core/record_label.h"
+#include "platform/paths/program_folder.h"
 
 namespace qbx::planner {
 

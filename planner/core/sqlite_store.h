@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "calendar/core/calendar_store.h"
+#include "platform/calendar/core/calendar_store.h"
 
 struct sqlite3;
 

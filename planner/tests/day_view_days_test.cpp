@@ -3,10 +3,10 @@
 // and is deleted only on the days it covers.
 #include <QSlider>
 
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/day_view.h"
-#include "calendar/ui/month_view.h"
-#include "planner_window_fixture.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/day_view.h"
+#include "platform/calendar/ui/month_view.h"
+#include "planner/tests/planner_window_fixture.h"
 
 namespace qbx::planner {
 namespace {

@@ -1,6 +1,6 @@
 // The planner's main window, driven offscreen with a scripted prompter over a
 // database in a fresh folder.
-#include "ui/main_form.h"
+#include "planner/ui/main_form.h"
 
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -20,21 +20,21 @@
 #include <fstream>
 #include <iterator>
 
-#include "calendar/ui/alarm_watcher.h"
-#include "calendar/ui/calendar_dialogs.h"
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/contact_grid.h"
-#include "calendar/ui/day_view.h"
-#include "calendar/ui/month_view.h"
-#include "calendar/ui/task_list.h"
-#include "core/companion_programs.h"
-#include "core/sqlite_store.h"
-#include "store_test_support.h"
-#include "ui/program_name.h"
-#include "ui/nav_bar.h"
-#include "ui/prompter.h"
-#include "planner_window_fixture.h"
-#include "window_test_support.h"
+#include "platform/calendar/ui/alarm_watcher.h"
+#include "platform/calendar/ui/calendar_dialogs.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/contact_grid.h"
+#include "platform/calendar/ui/day_view.h"
+#include "platform/calendar/ui/month_view.h"
+#include "platform/calendar/ui/task_list.h"
+#include "shell/core/companion_programs.h"
+#include "planner/core/sqlite_store.h"
+#include "planner/tests/store_test_support.h"
+#include "shell/ui/program_name.h"
+#include "planner/ui/nav_bar.h"
+#include "shell/ui/prompter.h"
+#include "planner/tests/planner_window_fixture.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::planner {
 namespace {

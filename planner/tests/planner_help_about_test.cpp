@@ -9,16 +9,16 @@
 
 #include <cstdlib>
 
-#include "help/help_viewer.h"
-#include "help/viewer_host.h"
-#include "store_test_support.h"
-#include "ui/about_box.h"
-#include "ui/about_form.h"
-#include "ui/main_form.h"
-#include "ui/planner_commands.h"
-#include "ui/planner_help.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "platform/help/help_viewer.h"
+#include "platform/help/viewer_host.h"
+#include "planner/tests/store_test_support.h"
+#include "shell/ui/about_box.h"
+#include "planner/ui/about_form.h"
+#include "planner/ui/main_form.h"
+#include "planner/ui/planner_commands.h"
+#include "planner/ui/planner_help.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::planner {
 namespace {

@@ -1,6 +1,6 @@
 // The planner's printing commands, driven offscreen with a scripted prompter
 // and the PDF printer service; the PDFs are read back with poppler's tools.
-#include "ui/planner_printing.h"
+#include "planner/ui/planner_printing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,17 +14,17 @@
 
 #include <fstream>
 
-#include "calendar/core/layout_file.h"
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/print_format_editor.h"
-#include "calendar/ui/report_setup_dialog.h"
-#include "core/sqlite_store.h"
-#include "store_test_support.h"
-#include "ui/main_form.h"
-#include "ui/planner_commands.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "platform/calendar/core/layout_file.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/print_format_editor.h"
+#include "platform/calendar/ui/report_setup_dialog.h"
+#include "planner/core/sqlite_store.h"
+#include "planner/tests/store_test_support.h"
+#include "planner/ui/main_form.h"
+#include "planner/ui/planner_commands.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::planner {
 namespace {

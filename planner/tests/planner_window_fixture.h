@@ -10,11 +10,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/sqlite_store.h"
-#include "store_test_support.h"
-#include "ui/main_form.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "planner/core/sqlite_store.h"
+#include "planner/tests/store_test_support.h"
+#include "planner/ui/main_form.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::planner::testing {
 

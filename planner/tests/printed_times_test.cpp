@@ -10,11 +10,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "calendar/ui/report_setup_dialog.h"
-#include "planner_window_fixture.h"
-#include "ui/planner_commands.h"
-#include "ui/planner_printing.h"
-#include "ui/printer_service.h"
+#include "platform/calendar/ui/report_setup_dialog.h"
+#include "planner/tests/planner_window_fixture.h"
+#include "planner/ui/planner_commands.h"
+#include "planner/ui/planner_printing.h"
+#include "shell/ui/printer_service.h"
 
 namespace qbx::planner {
 namespace {

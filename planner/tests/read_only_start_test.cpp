@@ -13,11 +13,11 @@
 
 #include <unistd.h>
 
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/contact_grid.h"
-#include "calendar/ui/day_view.h"
-#include "calendar/ui/task_list.h"
-#include "planner_window_fixture.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/contact_grid.h"
+#include "platform/calendar/ui/day_view.h"
+#include "platform/calendar/ui/task_list.h"
+#include "planner/tests/planner_window_fixture.h"
 
 namespace qbx::planner {
 namespace {

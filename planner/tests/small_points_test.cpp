@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QListWidget>
 
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/day_view.h"
-#include "calendar/ui/print_format_editor.h"
-#include "planner_window_fixture.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/day_view.h"
+#include "platform/calendar/ui/print_format_editor.h"
+#include "planner/tests/planner_window_fixture.h"
 
 namespace qbx::planner {
 namespace {

@@ -9,14 +9,14 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/contact_grid.h"
-#include "calendar/ui/day_view.h"
-#include "calendar/ui/task_list.h"
-#include "store_test_support.h"
-#include "ui/main_form.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/contact_grid.h"
+#include "platform/calendar/ui/day_view.h"
+#include "platform/calendar/ui/task_list.h"
+#include "planner/tests/store_test_support.h"
+#include "planner/ui/main_form.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::planner {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/sqlite_store.h"
+#include "planner/core/sqlite_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <iterator>
 
-#include "store_test_support.h"
+#include "planner/tests/store_test_support.h"
 
 namespace qbx::planner {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <functional>
 
-#include "core/sqlite_store.h"
-#include "files/atomic_file.h"
-#include "files/testing/crash_check.h"
+#include "planner/core/sqlite_store.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/testing/crash_check.h"
 
 namespace qbx::planner {
 namespace {

@@ -7,11 +7,11 @@
 
 #include <sqlite3.h>
 
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/day_view.h"
-#include "calendar/ui/month_view.h"
-#include "calendar/ui/task_list.h"
-#include "planner_window_fixture.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/day_view.h"
+#include "platform/calendar/ui/month_view.h"
+#include "platform/calendar/ui/task_list.h"
+#include "planner/tests/planner_window_fixture.h"
 
 namespace qbx::planner {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/about_form.h"
+#include "planner/ui/about_form.h"
 
 #include <QApplication>
 #include <QDate>
@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "ui/about_box.h"
-#include "ui/main_form.h"
-#include "ui/prompter.h"
+#include "shell/ui/about_box.h"
+#include "planner/ui/main_form.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::planner {
 

@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "planner/ui/main_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,17 +17,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "calendar/ui/calendar_dialogs.h"
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/contact_grid.h"
-#include "calendar/ui/day_view.h"
-#include "calendar/ui/month_view.h"
-#include "calendar/ui/resource_combo.h"
-#include "calendar/ui/task_list.h"
-#include "core/sqlite_store.h"
-#include "ui/about_box.h"
-#include "ui/nav_bar.h"
-#include "ui/prompter.h"
+#include "platform/calendar/ui/calendar_dialogs.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/contact_grid.h"
+#include "platform/calendar/ui/day_view.h"
+#include "platform/calendar/ui/month_view.h"
+#include "platform/calendar/ui/resource_combo.h"
+#include "platform/calendar/ui/task_list.h"
+#include "planner/core/sqlite_store.h"
+#include "shell/ui/about_box.h"
+#include "planner/ui/nav_bar.h"
+#include "shell/ui/prompter.h"
 
 // The pictures are compiled into this static library: their resource must be
 // registered before the first use.

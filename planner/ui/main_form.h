@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "calendar/core/calendar_store.h"
+#include "platform/calendar/core/calendar_store.h"
 
 class QFrame;
 class QLabel;

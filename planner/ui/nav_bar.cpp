@@ -1,4 +1,4 @@
-#include "ui/nav_bar.h"
+#include "planner/ui/nav_bar.h"
 
 #include <QListWidget>
 #include <QPushButton>

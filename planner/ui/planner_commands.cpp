@@ -1,9 +1,9 @@
-#include "ui/planner_commands.h"
+#include "planner/ui/planner_commands.h"
 
-#include "ui/about_form.h"
-#include "ui/main_form.h"
-#include "ui/planner_help.h"
-#include "ui/planner_printing.h"
+#include "planner/ui/about_form.h"
+#include "planner/ui/main_form.h"
+#include "planner/ui/planner_help.h"
+#include "planner/ui/planner_printing.h"
 
 namespace qbx::planner {
 

@@ -1,10 +1,10 @@
-#include "ui/planner_help.h"
+#include "planner/ui/planner_help.h"
 
-#include "help/html_help.h"
-#include "help/viewer_host.h"
-#include "paths/program_folder.h"
-#include "ui/main_form.h"
-#include "ui/prompter.h"
+#include "platform/help/html_help.h"
+#include "platform/help/viewer_host.h"
+#include "platform/paths/program_folder.h"
+#include "planner/ui/main_form.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::planner {
 

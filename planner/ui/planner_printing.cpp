@@ -1,4 +1,4 @@
-#include "ui/planner_printing.h"
+#include "planner/ui/planner_printing.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,14 +12,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "calendar/core/layout_file.h"
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/page_renderer.h"
-#include "calendar/ui/print_format_editor.h"
-#include "calendar/ui/report_setup_dialog.h"
-#include "ui/main_form.h"
-#include "ui/print_job_file.h"
-#include "ui/printer_service.h"
+#include "platform/calendar/core/layout_file.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/page_renderer.h"
+#include "platform/calendar/ui/print_format_editor.h"
+#include "platform/calendar/ui/report_setup_dialog.h"
+#include "planner/ui/main_form.h"
+#include "planner/ui/print_job_file.h"
+#include "shell/ui/printer_service.h"
 
 namespace qbx::planner {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "calendar/core/print_format.h"
-#include "ui/prompter.h"
+#include "platform/calendar/core/print_format.h"
+#include "shell/ui/prompter.h"
 
 class QPrinter;
 

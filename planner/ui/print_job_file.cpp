@@ -1,4 +1,4 @@
-#include "ui/print_job_file.h"
+#include "planner/ui/print_job_file.h"
 
 #include <QFile>
 #include <QPrinter>

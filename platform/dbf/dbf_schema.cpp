@@ -1,11 +1,11 @@
-#include "dbf/dbf_schema.h"
+#include "platform/dbf/dbf_schema.h"
 
 #include <system_error>
 
-#include "dbf/dbf_error.h"
-#include "files/atomic_file.h"
-#include "format/dates.h"
-#include "paths/windows_folder.h"
+#include "platform/dbf/dbf_error.h"
+#include "platform/files/atomic_file.h"
+#include "platform/format/dates.h"
+#include "platform/paths/windows_folder.h"
 
 namespace qbx::dbf {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dbf/dbf_value.h"
+#include "platform/dbf/dbf_value.h"
 
 namespace qbx::dbf {
 

@@ -1,4 +1,4 @@
-#include "dbf/dbf_table.h"
+#include "platform/dbf/dbf_table.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "files/atomic_file.h"
-#include "format/dates.h"
-#include "paths/windows_folder.h"
+#include "platform/files/atomic_file.h"
+#include "platform/format/dates.h"
+#include "platform/paths/windows_folder.h"
 
 namespace qbx::dbf {
 namespace fs = std::filesystem;

@@ -30,9 +30,9 @@
 #include <utility>
 #include <vector>
 
-#include "dbf/dbf_error.h"
-#include "dbf/dbf_value.h"
-#include "format/picture_format.h"
+#include "platform/dbf/dbf_error.h"
+#include "platform/dbf/dbf_value.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::dbf {
 

@@ -1,10 +1,10 @@
-#include "dbf/record_set.h"
+#include "platform/dbf/record_set.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
 
-#include "format/dates.h"
+#include "platform/format/dates.h"
 
 namespace qbx::dbf {
 

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "dbf/dbf_table.h"
+#include "platform/dbf/dbf_table.h"
 
 namespace qbx::dbf {
 

@@ -1,4 +1,4 @@
-#include "format/dates.h"
+#include "platform/format/dates.h"
 
 #include <ctime>
 #include <mutex>

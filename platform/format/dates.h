@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::format {
 

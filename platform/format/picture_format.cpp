@@ -1,4 +1,4 @@
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 #include <array>
 #include <bit>

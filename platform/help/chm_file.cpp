@@ -1,6 +1,6 @@
-#include "help/chm_file.h"
+#include "platform/help/chm_file.h"
 
-#include "help/help_paths.h"
+#include "platform/help/help_paths.h"
 
 #include <chm_lib.h>
 

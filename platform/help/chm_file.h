@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "help/sitemap.h"
+#include "platform/help/sitemap.h"
 
 struct chmFile;
 

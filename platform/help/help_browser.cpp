@@ -1,7 +1,7 @@
-#include "help/help_browser.h"
+#include "platform/help/help_browser.h"
 
-#include "help/chm_file.h"
-#include "help/help_paths.h"
+#include "platform/help/chm_file.h"
+#include "platform/help/help_paths.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

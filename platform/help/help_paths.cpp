@@ -1,4 +1,4 @@
-#include "help/help_paths.h"
+#include "platform/help/help_paths.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "help/help_popup.h"
+#include "platform/help/help_popup.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // font the request names, closed by the next click or key press anywhere.
 #include <QLabel>
 
-#include "help/help_host.h"
+#include "platform/help/help_host.h"
 
 namespace qbx::help {
 

@@ -1,7 +1,7 @@
-#include "help/help_viewer.h"
+#include "platform/help/help_viewer.h"
 
-#include "help/help_browser.h"
-#include "help/help_paths.h"
+#include "platform/help/help_browser.h"
+#include "platform/help/help_paths.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "help/chm_file.h"
-#include "help/topic_text.h"
+#include "platform/help/chm_file.h"
+#include "platform/help/topic_text.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,9 +1,9 @@
-#include "help/html_help.h"
+#include "platform/help/html_help.h"
 
-#include "help/help_paths.h"
-#include "paths/program_folder.h"
-#include "paths/windows_folder.h"
-#include "profile/profile.h"
+#include "platform/help/help_paths.h"
+#include "platform/paths/program_folder.h"
+#include "platform/paths/windows_folder.h"
+#include "platform/profile/profile.h"
 
 #include <array>
 #include <cstdlib>

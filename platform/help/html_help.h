@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "help/help_host.h"
+#include "platform/help/help_host.h"
 
 namespace qbx::help {
 

@@ -1,6 +1,6 @@
-#include "help/html_scan.h"
+#include "platform/help/html_scan.h"
 
-#include "help/help_paths.h"
+#include "platform/help/help_paths.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "help/modal_companion.h"
+#include "platform/help/modal_companion.h"
 
 #include <QApplication>
 #include <QEvent>

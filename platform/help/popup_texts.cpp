@@ -1,6 +1,6 @@
-#include "help/popup_texts.h"
+#include "platform/help/popup_texts.h"
 
-#include "help/help_paths.h"
+#include "platform/help/help_paths.h"
 
 #include <charconv>
 #include <optional>

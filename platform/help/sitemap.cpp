@@ -1,7 +1,7 @@
-#include "help/sitemap.h"
+#include "platform/help/sitemap.h"
 
-#include "help/help_paths.h"
-#include "help/html_scan.h"
+#include "platform/help/help_paths.h"
+#include "platform/help/html_scan.h"
 
 namespace qbx::help {
 

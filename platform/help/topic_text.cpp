@@ -1,8 +1,8 @@
-#include "help/topic_text.h"
+#include "platform/help/topic_text.h"
 
-#include "help/chm_file.h"
-#include "help/help_paths.h"
-#include "help/html_scan.h"
+#include "platform/help/chm_file.h"
+#include "platform/help/help_paths.h"
+#include "platform/help/html_scan.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "help/viewer_host.h"
+#include "platform/help/viewer_host.h"
 
-#include "help/chm_file.h"
-#include "help/help_paths.h"
-#include "help/help_popup.h"
-#include "help/help_viewer.h"
-#include "help/modal_companion.h"
-#include "help/popup_texts.h"
+#include "platform/help/chm_file.h"
+#include "platform/help/help_paths.h"
+#include "platform/help/help_popup.h"
+#include "platform/help/help_viewer.h"
+#include "platform/help/modal_companion.h"
+#include "platform/help/popup_texts.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "help/help_host.h"
-#include "help/html_help.h"
+#include "platform/help/help_host.h"
+#include "platform/help/html_help.h"
 
 class QWidget;
 

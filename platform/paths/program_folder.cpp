@@ -1,4 +1,4 @@
-#include "paths/program_folder.h"
+#include "platform/paths/program_folder.h"
 
 #include <cstdlib>
 #include <system_error>

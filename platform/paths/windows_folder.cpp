@@ -1,4 +1,4 @@
-#include "paths/windows_folder.h"
+#include "platform/paths/windows_folder.h"
 
 #include <cstdlib>
 #include <system_error>

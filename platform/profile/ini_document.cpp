@@ -1,4 +1,4 @@
-#include "profile/ini_document.h"
+#include "platform/profile/ini_document.h"
 
 #include <algorithm>
 #include <unordered_set>

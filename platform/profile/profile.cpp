@@ -1,4 +1,4 @@
-#include "profile/profile.h"
+#include "platform/profile/profile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <system_error>
 
-#include "files/atomic_file.h"
-#include "paths/windows_folder.h"
-#include "profile/ini_document.h"
+#include "platform/files/atomic_file.h"
+#include "platform/paths/windows_folder.h"
+#include "platform/profile/ini_document.h"
 
 namespace qbx::profile {
 

@@ -1,4 +1,4 @@
-#include "rtf/rtf_document.h"
+#include "platform/rtf/rtf_document.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,8 +11,8 @@
 #include <limits>
 #include <system_error>
 
-#include "format/number_parse.h"
-#include "format/picture_format.h"
+#include "platform/format/number_parse.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::toolpath {
 

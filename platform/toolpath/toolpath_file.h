@@ -25,8 +25,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/atomic_file.h"
-#include "toolpath/toolpath_record.h"
+#include "platform/files/atomic_file.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbx::toolpath {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/find_text.h"
-#include "core/program_state.h"
-#include "core/resequence.h"
+#include "shell/core/find_text.h"
+#include "shell/core/program_state.h"
+#include "shell/core/resequence.h"
 
 namespace {
 

@@ -26,16 +26,16 @@
 
 #include <unistd.h>
 
-#include "core/document_table.h"
-#include "core/program_state.h"
-#include "ui/editor_text.h"
-#include "ui/find_dialog.h"
-#include "ui/frm_mdi.h"
-#include "ui/frm_notepad.h"
-#include "ui/nc_text_box.h"
-#include "ui/prompter.h"
-#include "ui/reseq_dialog.h"
-#include "ui/results_form.h"
+#include "shell/core/document_table.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/editor_text.h"
+#include "shell/ui/find_dialog.h"
+#include "shell/ui/frm_mdi.h"
+#include "shell/ui/frm_notepad.h"
+#include "shell/ui/nc_text_box.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/reseq_dialog.h"
+#include "shell/ui/results_form.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "core/command_registry.h"
+#include "shell/core/command_registry.h"
 
 #include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
 
-#include "core/command_table.h"
+#include "shell/core/command_table.h"
 
 namespace qbx::shell {
 

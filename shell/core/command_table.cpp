@@ -1,4 +1,4 @@
-#include "core/command_table.h"
+#include "shell/core/command_table.h"
 
 #include <utility>
 

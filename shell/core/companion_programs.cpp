@@ -1,4 +1,4 @@
-#include "core/companion_programs.h"
+#include "shell/core/companion_programs.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "core/program_state.h"
-#include "paths/windows_folder.h"
+#include "shell/core/program_state.h"
+#include "platform/paths/windows_folder.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "core/document_table.h"
+#include "shell/core/document_table.h"
 
 namespace qbx::shell {
 

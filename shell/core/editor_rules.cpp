@@ -1,4 +1,4 @@
-#include "core/editor_rules.h"
+#include "shell/core/editor_rules.h"
 
 namespace qbx::shell {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::shell {
 

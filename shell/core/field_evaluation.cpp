@@ -1,9 +1,9 @@
-#include "core/field_evaluation.h"
+#include "shell/core/field_evaluation.h"
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/program_state.h"
-#include "format/picture_format.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "core/find_text.h"
+#include "shell/core/find_text.h"
 
 #include <algorithm>
 #include <array>

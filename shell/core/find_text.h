@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "core/help_service.h"
+#include "shell/core/help_service.h"
 
 namespace qbx::shell {
 

@@ -1,10 +1,10 @@
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 #include <dlfcn.h>
 
 #include <mutex>
 
-#include "paths/program_folder.h"
+#include "platform/paths/program_folder.h"
 
 namespace qbx::shell {
 
@@ -198,6 +198,11 @@ int16_t DXFTOQBG(const std::string& dxfPath, const std::string& qbgPath,
                  const std::string& layer, float tolerance, bool arcFit) {
   static auto* f = Bound<decltype(::DXFTOQBG)>("DXFTOQBG");
   return f(dxfPath.c_str(), qbgPath.c_str(), layer.c_str(), tolerance, arcFit ? -1 : 0);
+}
+
+void RemoveMacro(const std::string& machineSection, int32_t macroNumber) {
+  static auto* f = Bound<decltype(::RemoveMacro)>("RemoveMacro");
+  f(machineSection.c_str(), macroNumber);
 }
 
 DxfRefusal DXFREFUSAL() {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "exports/qbxlib32.h"
+#include "geomlib/exports/qbxlib32.h"
 
 namespace qbx::shell {
 
@@ -61,6 +61,10 @@ struct DxfRefusal {
   std::string text;
 };
 DxfRefusal DXFREFUSAL();
+
+// Deletes macro macroNumber (its name and every line key) from the section
+// machineSection of the machine library; later macros keep their numbers.
+void RemoveMacro(const std::string& machineSection, int32_t macroNumber);
 }  // namespace lib
 
 
@@ -140,4 +144,4 @@ int32_t trimmer(const QbxEntityHead& edge1, const QbxEntityHead& edge2, QbxEntit
 }  // namespace qbx::shell
 
 // The report calculators' wrappers (Triangle, ThreadCalc, PolyCalc, Gears).
-#include "core/library_reports.h"
+#include "shell/core/library_reports.h"

@@ -1,5 +1,5 @@
 // Typed wrappers of the library's tool-path generators.
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 namespace qbx::shell::lib {
 

@@ -1,8 +1,8 @@
-#include "core/library_reports.h"
+#include "shell/core/library_reports.h"
 
 #include <array>
 
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 namespace qbx::shell::lib {
 

@@ -1,4 +1,4 @@
-#include "core/macro_expansion.h"
+#include "shell/core/macro_expansion.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "core/nc_program_file.h"
+#include "shell/core/nc_program_file.h"
 
 #include <cstdio>
 #include <string>

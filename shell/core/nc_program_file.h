@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/palette.h"
+#include "shell/core/palette.h"
 
 #include <array>
 

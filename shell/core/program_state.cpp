@@ -1,4 +1,4 @@
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::shell {
 

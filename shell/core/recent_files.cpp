@@ -1,7 +1,7 @@
-#include "core/recent_files.h"
+#include "shell/core/recent_files.h"
 
-#include "core/settings_file.h"
-#include "profile/profile.h"
+#include "shell/core/settings_file.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::shell {
 

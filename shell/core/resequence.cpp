@@ -1,11 +1,11 @@
-#include "core/resequence.h"
+#include "shell/core/resequence.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 
 namespace qbx::shell {
 

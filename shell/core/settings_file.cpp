@@ -1,13 +1,13 @@
-#include "core/settings_file.h"
+#include "shell/core/settings_file.h"
 
 #include <cstdint>
 #include <string>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/palette.h"
-#include "core/program_state.h"
-#include "profile/profile.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/palette.h"
+#include "shell/core/program_state.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::shell {
 

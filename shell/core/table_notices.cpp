@@ -1,4 +1,4 @@
-#include "core/table_notices.h"
+#include "shell/core/table_notices.h"
 
 #include <vector>
 

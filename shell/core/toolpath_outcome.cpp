@@ -1,7 +1,7 @@
-#include "core/toolpath_outcome.h"
+#include "shell/core/toolpath_outcome.h"
 
-#include "toolpath/toolpath_file.h"
-#include "toolpath/toolpath_record.h"
+#include "platform/toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_record.h"
 
 namespace qbx::shell {
 

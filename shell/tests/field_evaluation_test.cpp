@@ -1,6 +1,6 @@
 // Field evaluation through the real library: the text written back, the
 // result flag, and the exact message for each kind of error.
-#include "core/field_evaluation.h"
+#include "shell/core/field_evaluation.h"
 
 #include <gtest/gtest.h>
 

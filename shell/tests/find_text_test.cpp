@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/find_text.h"
-#include "core/program_state.h"
+#include "shell/core/find_text.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::shell {
 namespace {

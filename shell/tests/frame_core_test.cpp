@@ -15,15 +15,15 @@
 #include <set>
 #include <string>
 
-#include "core/command_registry.h"
-#include "core/table_notices.h"
-#include "core/command_table.h"
-#include "core/companion_programs.h"
-#include "core/document_table.h"
-#include "core/editor_rules.h"
-#include "core/nc_program_file.h"
-#include "core/recent_files.h"
-#include "profile/profile.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/table_notices.h"
+#include "shell/core/command_table.h"
+#include "shell/core/companion_programs.h"
+#include "shell/core/document_table.h"
+#include "shell/core/editor_rules.h"
+#include "shell/core/nc_program_file.h"
+#include "shell/core/recent_files.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::shell {
 namespace {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 namespace qbx::shell {
 namespace {

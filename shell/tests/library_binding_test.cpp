@@ -1,6 +1,6 @@
 // The library is found in the program folder; a missing one is named with the
 // folder searched.
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 namespace qbx::shell {
 namespace {

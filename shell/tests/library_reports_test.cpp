@@ -1,5 +1,5 @@
 // The report wrappers give the status and the text the calculators show.
-#include "core/library_binding.h"
+#include "shell/core/library_binding.h"
 
 #include <gtest/gtest.h>
 

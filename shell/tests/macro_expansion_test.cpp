@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/macro_expansion.h"
+#include "shell/core/macro_expansion.h"
 
 namespace qbx::shell {
 namespace {

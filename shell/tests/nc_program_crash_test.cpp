@@ -2,8 +2,8 @@
 // disk: the old program or the new one is on disk, never a torn one.
 #include <gtest/gtest.h>
 
-#include "core/nc_program_file.h"
-#include "files/testing/crash_check.h"
+#include "shell/core/nc_program_file.h"
+#include "platform/files/testing/crash_check.h"
 
 namespace qbx::shell {
 namespace {

@@ -1,6 +1,6 @@
 // The shared numeric and text helpers: their tolerances and edge values are
 // part of every caller's behaviour, so most results are compared exactly.
-#include "core/numeric_helpers.h"
+#include "shell/core/numeric_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/resequence.h"
+#include "shell/core/resequence.h"
 
 namespace qbx::shell {
 namespace {

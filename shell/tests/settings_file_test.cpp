@@ -1,6 +1,6 @@
 // The settings file QBX2018.INI, section DEFAULTS: defaults, value forms, key
 // order, range fallbacks, and that the rest of the file is left alone.
-#include "core/settings_file.h"
+#include "shell/core/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::shell {
 namespace {

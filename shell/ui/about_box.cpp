@@ -1,4 +1,4 @@
-#include "ui/about_box.h"
+#include "shell/ui/about_box.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -18,10 +18,10 @@
 
 #include <cmath>
 
-#include "format/picture_format.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
-#include "ui/dialog_owner.h"
+#include "platform/format/picture_format.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::shell {
 

@@ -1,11 +1,11 @@
-#include "ui/clear_of_text.h"
+#include "shell/ui/clear_of_text.h"
 
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 
-#include "ui/editor_text.h"
+#include "shell/ui/editor_text.h"
 
 namespace qbx::shell {
 namespace {

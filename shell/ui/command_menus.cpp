@@ -1,4 +1,4 @@
-#include "ui/command_menus.h"
+#include "shell/ui/command_menus.h"
 
 #include <QAction>
 #include <QKeySequence>

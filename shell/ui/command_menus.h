@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/command_table.h"
+#include "shell/core/command_table.h"
 
 class QAction;
 class QMenu;

@@ -1,7 +1,7 @@
-#include "ui/data_messages_route.h"
+#include "shell/ui/data_messages_route.h"
 
-#include "ui/data_messages.h"
-#include "ui/prompter.h"
+#include "platform/dbf/ui/data_messages.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::shell {
 

@@ -1,11 +1,11 @@
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-#include "core/help_service.h"
-#include "core/program_state.h"
-#include "ui/field_binder.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/field_binder.h"
 
 namespace qbx::shell {
 

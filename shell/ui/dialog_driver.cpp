@@ -1,4 +1,4 @@
-#include "ui/dialog_driver.h"
+#include "shell/ui/dialog_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 class QWidget;
 

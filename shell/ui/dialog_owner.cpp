@@ -1,9 +1,9 @@
-#include "ui/dialog_owner.h"
+#include "shell/ui/dialog_owner.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/window_placement.h"
+#include "shell/ui/window_placement.h"
 
 namespace qbx::shell {
 namespace {

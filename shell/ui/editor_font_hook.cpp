@@ -1,4 +1,4 @@
-#include "ui/editor_font_hook.h"
+#include "shell/ui/editor_font_hook.h"
 
 #include <utility>
 

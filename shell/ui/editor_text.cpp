@@ -1,4 +1,4 @@
-#include "ui/editor_text.h"
+#include "shell/ui/editor_text.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "ui/field_binder.h"
+#include "shell/ui/field_binder.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 
 #include <vector>
 
-#include "core/field_evaluation.h"
-#include "ui/prompter.h"
+#include "shell/core/field_evaluation.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "ui/find_dialog.h"
+#include "shell/ui/find_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,17 +18,17 @@
 #include <optional>
 #include <string_view>
 
-#include "core/command_registry.h"
-#include "core/find_text.h"
-#include "core/program_state.h"
-#include "ui/clear_of_text.h"
-#include "ui/editor_text.h"
-#include "ui/frm_mdi.h"
-#include "ui/frm_notepad.h"
-#include "ui/prompter.h"
-#include "ui/reseq_dialog.h"
-#include "ui/twips.h"
-#include "ui/wait_box.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/find_text.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/clear_of_text.h"
+#include "shell/ui/editor_text.h"
+#include "shell/ui/frm_mdi.h"
+#include "shell/ui/frm_notepad.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/reseq_dialog.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/wait_box.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "ui/font_picker.h"
+#include "shell/ui/font_picker.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QLocale>
 
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::shell {
 

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/recent_files.h"
-#include "ui/command_menus.h"
+#include "shell/core/recent_files.h"
+#include "shell/ui/command_menus.h"
 
 class QAction;
 class QMdiArea;

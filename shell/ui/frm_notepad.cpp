@@ -1,4 +1,4 @@
-#include "ui/frm_notepad.h"
+#include "shell/ui/frm_notepad.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,10 +9,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "core/document_table.h"
-#include "ui/frm_mdi.h"
-#include "ui/nc_text_box.h"
-#include "ui/program_font.h"
+#include "shell/core/document_table.h"
+#include "shell/ui/frm_mdi.h"
+#include "shell/ui/nc_text_box.h"
+#include "shell/ui/program_font.h"
 
 namespace qbx::shell {
 

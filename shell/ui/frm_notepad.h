@@ -19,8 +19,8 @@
 #include <memory>
 #include <string_view>
 
-#include "core/recent_files.h"
-#include "ui/command_menus.h"
+#include "shell/core/recent_files.h"
+#include "shell/ui/command_menus.h"
 
 class QAction;
 class QMdiSubWindow;

@@ -1,9 +1,9 @@
-#include "ui/generator_run.h"
+#include "shell/ui/generator_run.h"
 
-#include "core/command_registry.h"
-#include "core/program_state.h"
-#include "ui/prompter.h"
-#include "ui/wait_box.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/wait_box.h"
 
 namespace qbx::shell {
 

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "core/toolpath_outcome.h"
+#include "shell/core/toolpath_outcome.h"
 
 namespace qbx::shell {
 

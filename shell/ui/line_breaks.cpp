@@ -1,4 +1,4 @@
-#include "ui/line_breaks.h"
+#include "shell/ui/line_breaks.h"
 
 #include <QTextDocument>
 

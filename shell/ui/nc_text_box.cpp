@@ -1,4 +1,4 @@
-#include "ui/nc_text_box.h"
+#include "shell/ui/nc_text_box.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>

@@ -10,8 +10,8 @@
 // Undoing or redoing such an edit (by the command or by Ctrl+Z, Ctrl+Y) leaves
 // the caret and the view where they were (the component would take them to
 // the far end of the changed range).
-#include "ui/editor_text.h"
-#include "ui/plain_text_box.h"
+#include "shell/ui/editor_text.h"
+#include "shell/ui/plain_text_box.h"
 
 namespace qbx::shell {
 

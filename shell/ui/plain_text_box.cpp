@@ -1,4 +1,4 @@
-#include "ui/plain_text_box.h"
+#include "shell/ui/plain_text_box.h"
 
 #include <Qsci/qsciscintillabase.h>
 

@@ -1,4 +1,4 @@
-#include "ui/prefs_form.h"
+#include "shell/ui/prefs_form.h"
 
 #include <QEvent>
 #include <QFontInfo>
@@ -17,16 +17,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/library_binding.h"
-#include "core/numeric_helpers.h"
-#include "core/palette.h"
-#include "core/program_state.h"
-#include "ui/editor_font_hook.h"
-#include "ui/program_font.h"
-#include "ui/prompter.h"
-#include "ui/stdcolors.h"
-#include "ui/twips.h"
-#include "ui/dialog_owner.h"
+#include "shell/core/library_binding.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/core/palette.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/editor_font_hook.h"
+#include "shell/ui/program_font.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/stdcolors.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::shell {
 

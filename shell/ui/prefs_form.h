@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QLabel;
 class QLineEdit;

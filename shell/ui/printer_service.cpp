@@ -1,4 +1,4 @@
-#include "ui/printer_service.h"
+#include "shell/ui/printer_service.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 class QPrinter;
 

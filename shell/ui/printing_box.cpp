@@ -1,4 +1,4 @@
-#include "ui/printing_box.h"
+#include "shell/ui/printing_box.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/program_state.h"
-#include "ui/twips.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/twips.h"
 
 namespace qbx::shell {
 

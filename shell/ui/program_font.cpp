@@ -1,11 +1,11 @@
-#include "ui/program_font.h"
+#include "shell/ui/program_font.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QString>
 #include <QStringList>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::shell {
 

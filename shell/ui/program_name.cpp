@@ -1,4 +1,4 @@
-#include "ui/program_name.h"
+#include "shell/ui/program_name.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ui/prompter.h"
-#include "ui/line_breaks.h"
-#include "ui/title_width.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/line_breaks.h"
+#include "shell/ui/title_width.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +18,7 @@
 #include <QPrinter>
 #include <QWidget>
 
-#include "ui/font_picker.h"
+#include "shell/ui/font_picker.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "ui/reseq_dialog.h"
+#include "shell/ui/reseq_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,14 +14,14 @@
 #include <optional>
 #include <string>
 
-#include "core/program_state.h"
-#include "ui/editor_text.h"
-#include "ui/field_binder.h"
-#include "ui/frm_mdi.h"
-#include "ui/frm_notepad.h"
-#include "ui/twips.h"
-#include "ui/wait_box.h"
-#include "ui/dialog_owner.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/editor_text.h"
+#include "shell/ui/field_binder.h"
+#include "shell/ui/frm_mdi.h"
+#include "shell/ui/frm_notepad.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/wait_box.h"
+#include "shell/ui/dialog_owner.h"
 
 namespace qbx::shell {
 

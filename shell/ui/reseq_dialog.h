@@ -11,8 +11,8 @@
 // inside one undo step, so one Undo gives the old text back.
 #include <QString>
 
-#include "core/resequence.h"
-#include "ui/dialog_base.h"
+#include "shell/core/resequence.h"
+#include "shell/ui/dialog_base.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "ui/results_form.h"
+#include "shell/ui/results_form.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -11,15 +11,15 @@
 
 #include <optional>
 
-#include "core/help_service.h"
-#include "ui/printer_service.h"
-#include "ui/program_font.h"
-#include "ui/prompter.h"
-#include "ui/text_printing.h"
-#include "ui/twips.h"
-#include "ui/line_breaks.h"
-#include "ui/plain_text_box.h"
-#include "ui/wait_box.h"
+#include "shell/core/help_service.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/program_font.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/text_printing.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/line_breaks.h"
+#include "shell/ui/plain_text_box.h"
+#include "shell/ui/wait_box.h"
 
 namespace qbx::shell {
 

@@ -1,4 +1,4 @@
-#include "ui/stdcolors.h"
+#include "shell/ui/stdcolors.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/palette.h"
-#include "core/program_state.h"
-#include "ui/twips.h"
+#include "shell/core/palette.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/twips.h"
 
 namespace qbx::shell {
 

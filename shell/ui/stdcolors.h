@@ -7,7 +7,7 @@
 // selected. The caller shows it modally and takes SelectedColor() when
 // DialogOK is -1 and a colour is selected (Pick does exactly that). The close
 // box counts as Cancel and puts the box back to its first-use state.
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 class QButtonGroup;
 

@@ -1,4 +1,4 @@
-#include "ui/text_printing.h"
+#include "shell/ui/text_printing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/title_width.h"
+#include "shell/ui/title_width.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/toolbar_icons.h"
+#include "shell/ui/toolbar_icons.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "ui/twips.h"
+#include "shell/ui/twips.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "ui/wait_box.h"
+#include "shell/ui/wait_box.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 #include <QThread>
 #include <QWindow>
 
-#include "ui/twips.h"
+#include "shell/ui/twips.h"
 
 namespace qbx::shell {
 

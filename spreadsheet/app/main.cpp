@@ -2,12 +2,12 @@
 // one workbook: the arguments are joined with blanks into that path.
 #include <QApplication>
 
-#include "f1book.h"
-#include "spc_chart_command.h"
-#include "ui/main_frame.h"
-#include "ui/program_name.h"
-#include "ui/program_state.h"
-#include "files/atomic_file.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/spc_chart_command.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "shell/ui/program_name.h"
+#include "spreadsheet/ui/program_state.h"
+#include "platform/files/atomic_file.h"
 
 int main(int argc, char** argv) {
   qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program

@@ -9,11 +9,11 @@
 #include <random>
 #include <string>
 
-#include "book.h"
-#include "file_type.h"
-#include "text_files.h"
-#include "xlsx_reader.h"
-#include "xlsx_writer.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/files/text_files.h"
+#include "spreadsheet/files/xlsx_reader.h"
+#include "spreadsheet/files/xlsx_writer.h"
 
 namespace {
 

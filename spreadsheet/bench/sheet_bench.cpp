@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
-#include "formula.h"
-#include "number_format.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/formula.h"
+#include "spreadsheet/core/number_format.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "control_dialog.h"
+#include "spreadsheet/control/control_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "book.h"
-#include "ui/title_width.h"
+#include "spreadsheet/core/book.h"
+#include "shell/ui/title_width.h"
 
 namespace sheet::control {
 

@@ -1,5 +1,5 @@
 // F1Book: members, files, clipboard and the children around the grid.
-#include "f1book.h"
+#include "spreadsheet/control/f1book.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +12,8 @@
 #include <QStyle>
 #include <QTabBar>
 
-#include "grid_view.h"
-#include "sheet_data.h"
+#include "spreadsheet/control/grid_view.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet::control {
 

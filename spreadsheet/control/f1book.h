@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "book.h"
-#include "drawing_object.h"
-#include "file_type.h"
-#include "ui/prompter.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/drawing_object.h"
+#include "spreadsheet/files/file_type.h"
+#include "shell/ui/prompter.h"
 
 class QLineEdit;
 class QLabel;

@@ -1,16 +1,16 @@
 // F1Book: the members that open the control's dialogs and its file dialogs.
 #include <QFileInfo>
 
-#include "f1book.h"
-#include "grid_view.h"
-#include "format_dialogs.h"
-#include "palette_dialog.h"
-#include "sheet_dialogs.h"
-#include "sheet_printer.h"
-#include "ui/printer_service.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/grid_view.h"
+#include "spreadsheet/control/format_dialogs.h"
+#include "spreadsheet/control/palette_dialog.h"
+#include "spreadsheet/control/sheet_dialogs.h"
+#include "spreadsheet/control/sheet_printer.h"
+#include "shell/ui/printer_service.h"
 
 #include <QPrinter>
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace sheet::control {
 

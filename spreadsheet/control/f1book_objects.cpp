@@ -1,10 +1,10 @@
 // F1Book: drawing objects — the drawing mode, selection, order, styles.
 #include <algorithm>
 
-#include "f1book.h"
-#include "grid_view.h"
-#include "object_dialogs.h"
-#include "sheet_data.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/grid_view.h"
+#include "spreadsheet/control/object_dialogs.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet::control {
 

@@ -1,6 +1,6 @@
 // Members through which the program tells the control about changes it made
 // to the workbook directly.
-#include "f1book.h"
+#include "spreadsheet/control/f1book.h"
 
 namespace sheet::control {
 

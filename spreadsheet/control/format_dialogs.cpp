@@ -1,4 +1,4 @@
-#include "format_dialogs.h"
+#include "spreadsheet/control/format_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet::control {
 

@@ -3,7 +3,7 @@
 // border, pattern, and the page setup of the workbook.
 #include <QSizeF>
 
-#include "control_dialog.h"
+#include "spreadsheet/control/control_dialog.h"
 
 class QCheckBox;
 class QComboBox;

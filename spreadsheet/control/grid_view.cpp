@@ -1,5 +1,5 @@
 // The painted grid: geometry, painting, mouse and keys.
-#include "grid_view.h"
+#include "spreadsheet/control/grid_view.h"
 
 #include <bit>
 #include <climits>
@@ -13,10 +13,10 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "cell_pattern.h"
-#include "f1book.h"
-#include "object_painter.h"
-#include "sheet_data.h"
+#include "spreadsheet/control/cell_pattern.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/object_painter.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet::control {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <tuple>
 
-#include "drawing_object.h"
-#include "book.h"
-#include "cell_format.h"
-#include "number_format.h"
-#include "value.h"
+#include "spreadsheet/core/drawing_object.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/cell_format.h"
+#include "spreadsheet/core/number_format.h"
+#include "spreadsheet/core/value.h"
 #include <unordered_map>
 
 class QLineEdit;

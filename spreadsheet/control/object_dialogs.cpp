@@ -1,11 +1,11 @@
-#include "object_dialogs.h"
+#include "spreadsheet/control/object_dialogs.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet::control {
 

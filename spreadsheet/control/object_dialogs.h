@@ -2,8 +2,8 @@
 // The dialogs of the selected drawing objects: line style, name and options.
 #include <vector>
 
-#include "control_dialog.h"
-#include "drawing_object.h"
+#include "spreadsheet/control/control_dialog.h"
+#include "spreadsheet/core/drawing_object.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "object_painter.h"
+#include "spreadsheet/control/object_painter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cell_pattern.h"
-#include "sheet_data.h"
+#include "spreadsheet/control/cell_pattern.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet::control {
 

@@ -3,8 +3,8 @@
 // line chart of its cells, buttons, check boxes and drop-down lists.
 #include <QRectF>
 
-#include "book.h"
-#include "drawing_object.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/drawing_object.h"
 
 class QPainter;
 

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "f1book.h"
-#include "grid_view.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/grid_view.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "palette_dialog.h"
+#include "spreadsheet/control/palette_dialog.h"
 
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "book.h"
-#include "ui/prompter.h"
+#include "spreadsheet/core/book.h"
+#include "shell/ui/prompter.h"
 
 namespace sheet::control {
 

@@ -3,7 +3,7 @@
 // prompter's colour request; Reset puts the standard colours back.
 #include <cstdint>
 
-#include "control_dialog.h"
+#include "spreadsheet/control/control_dialog.h"
 
 class QPushButton;
 

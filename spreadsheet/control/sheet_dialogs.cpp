@@ -1,4 +1,4 @@
-#include "sheet_dialogs.h"
+#include "spreadsheet/control/sheet_dialogs.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -12,8 +12,8 @@
 
 #include <set>
 
-#include "book.h"
-#include "sheet_data.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet::control {
 

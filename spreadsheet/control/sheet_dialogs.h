@@ -2,7 +2,7 @@
 // The sheet control's dialogs over the workbook: go to, sort, calculation,
 // defined names, number format, column width, row height, protection and
 // validation rule. Each applies what it shows to the book on OK.
-#include "control_dialog.h"
+#include "spreadsheet/control/control_dialog.h"
 
 class QCheckBox;
 class QComboBox;

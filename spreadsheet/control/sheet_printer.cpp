@@ -1,13 +1,13 @@
-#include "sheet_printer.h"
+#include "spreadsheet/control/sheet_printer.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
-#include "cell_pattern.h"
-#include "object_painter.h"
-#include "sheet_data.h"
+#include "spreadsheet/control/cell_pattern.h"
+#include "spreadsheet/control/object_painter.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet::control {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 class QPainter;
 class QPrinter;

@@ -1,14 +1,14 @@
 // The workbook: sheets, cells, selection, settings and result texts.
-#include "book.h"
-#include "kept_formula.h"
-#include "book_clip.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/kept_formula.h"
+#include "spreadsheet/core/book_clip.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "evaluator.h"
-#include "recalculator.h"
-#include "sheet_data.h"
+#include "spreadsheet/core/evaluator.h"
+#include "spreadsheet/core/recalculator.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet {
 

@@ -16,10 +16,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "cell_format.h"
-#include "formula.h"
-#include "result_codes.h"
-#include "value.h"
+#include "spreadsheet/core/cell_format.h"
+#include "spreadsheet/core/formula.h"
+#include "spreadsheet/core/result_codes.h"
+#include "spreadsheet/core/value.h"
 
 namespace sheet {
 

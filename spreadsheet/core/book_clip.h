@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet {
 

@@ -7,13 +7,13 @@
 #include <cctype>
 #include <functional>
 
-#include "book.h"
-#include "book_clip.h"
-#include "evaluator.h"
-#include "kept_formula.h"
-#include "recalculator.h"
-#include "ref_adjust.h"
-#include "sheet_data.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/book_clip.h"
+#include "spreadsheet/core/evaluator.h"
+#include "spreadsheet/core/kept_formula.h"
+#include "spreadsheet/core/recalculator.h"
+#include "spreadsheet/core/ref_adjust.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet {
 

@@ -2,8 +2,8 @@
 // pattern, protection, validation rules, row heights and column widths.
 #include <map>
 
-#include "book.h"
-#include "sheet_data.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet {
 

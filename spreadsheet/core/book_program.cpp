@@ -1,6 +1,6 @@
 // Format changes of the selection with a change of the caller's choosing.
-#include "book.h"
-#include "sheet_data.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet {
 

@@ -1,4 +1,4 @@
-#include "cell_format.h"
+#include "spreadsheet/core/cell_format.h"
 
 namespace sheet {
 

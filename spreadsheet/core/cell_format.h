@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "number_format.h"
+#include "spreadsheet/core/number_format.h"
 
 namespace sheet {
 

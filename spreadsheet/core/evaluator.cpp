@@ -1,14 +1,14 @@
-#include "evaluator.h"
+#include "spreadsheet/core/evaluator.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
 
-#include "functions.h"
-#include "number_format.h"
-#include "serial_date.h"
-#include "sheet_data.h"
+#include "spreadsheet/core/functions.h"
+#include "spreadsheet/core/number_format.h"
+#include "spreadsheet/core/serial_date.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet {
 

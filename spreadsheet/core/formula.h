@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "value.h"
+#include "spreadsheet/core/value.h"
 
 namespace sheet {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formula.h"
-#include "functions.h"
-#include "result_codes.h"
+#include "spreadsheet/core/formula.h"
+#include "spreadsheet/core/functions.h"
+#include "spreadsheet/core/result_codes.h"
 
 namespace sheet {
 

@@ -1,6 +1,6 @@
 // The canonical text of a formula, and relocating a formula to another cell.
-#include "formula.h"
-#include "functions.h"
+#include "spreadsheet/core/formula.h"
+#include "spreadsheet/core/functions.h"
 
 namespace sheet {
 

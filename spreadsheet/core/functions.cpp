@@ -1,6 +1,6 @@
-#include "functions.h"
+#include "spreadsheet/core/functions.h"
 
-#include "value.h"
+#include "spreadsheet/core/value.h"
 
 namespace sheet {
 

@@ -1,6 +1,6 @@
-#include "insert_delete_codes.h"
+#include "spreadsheet/core/insert_delete_codes.h"
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet {
 

@@ -1,4 +1,4 @@
-#include "kept_formula.h"
+#include "spreadsheet/core/kept_formula.h"
 
 #include <algorithm>
 #include <cctype>

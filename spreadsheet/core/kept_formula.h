@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ref_adjust.h"
+#include "spreadsheet/core/ref_adjust.h"
 
 namespace sheet {
 

@@ -1,10 +1,10 @@
-#include "number_format.h"
+#include "spreadsheet/core/number_format.h"
 
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "serial_date.h"
+#include "spreadsheet/core/serial_date.h"
 
 namespace sheet {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "value.h"
+#include "spreadsheet/core/value.h"
 
 namespace sheet {
 

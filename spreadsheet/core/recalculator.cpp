@@ -1,10 +1,10 @@
-#include "recalculator.h"
+#include "spreadsheet/core/recalculator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
-#include "sheet_data.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet {
 

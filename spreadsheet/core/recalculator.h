@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "evaluator.h"
+#include "spreadsheet/core/evaluator.h"
 
 namespace sheet {
 

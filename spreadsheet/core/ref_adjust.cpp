@@ -1,4 +1,4 @@
-#include "ref_adjust.h"
+#include "spreadsheet/core/ref_adjust.h"
 
 #include <algorithm>
 

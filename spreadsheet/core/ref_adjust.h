@@ -3,7 +3,7 @@
 // references that follows from it.
 #include <memory>
 
-#include "formula.h"
+#include "spreadsheet/core/formula.h"
 
 namespace sheet {
 

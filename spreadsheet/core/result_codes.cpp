@@ -1,4 +1,4 @@
-#include "result_codes.h"
+#include "spreadsheet/core/result_codes.h"
 
 namespace sheet {
 

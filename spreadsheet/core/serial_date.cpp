@@ -1,4 +1,4 @@
-#include "serial_date.h"
+#include "spreadsheet/core/serial_date.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "sheet_procedures.h"
+#include "spreadsheet/core/sheet_procedures.h"
 
 #include <cctype>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet {
 

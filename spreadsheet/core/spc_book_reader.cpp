@@ -1,4 +1,4 @@
-#include "spc_book_reader.h"
+#include "spreadsheet/core/spc_book_reader.h"
 
 namespace sheet::spc {
 

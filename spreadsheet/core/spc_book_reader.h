@@ -1,8 +1,8 @@
 #pragma once
 // The chart's reader over a workbook: the active sheet's first selected range,
 // its cells' numbers and the workbook's name.
-#include "book.h"
-#include "spc_chart.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/spc_chart.h"
 
 namespace sheet::spc {
 

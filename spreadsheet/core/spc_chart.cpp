@@ -1,4 +1,4 @@
-#include "spc_chart.h"
+#include "spreadsheet/core/spc_chart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "spc_drawing.h"
+#include "spreadsheet/core/spc_drawing.h"
 
 #include <algorithm>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace sheet::spc {
 

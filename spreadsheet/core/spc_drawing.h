@@ -4,7 +4,7 @@
 // page and the copied picture all draw through it.
 #include <string>
 
-#include "spc_chart.h"
+#include "spreadsheet/core/spc_chart.h"
 
 namespace sheet::spc {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "spc_drawing.h"
+#include "spreadsheet/core/spc_drawing.h"
 
 namespace sheet::spc {
 

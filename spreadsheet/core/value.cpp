@@ -1,4 +1,4 @@
-#include "value.h"
+#include "spreadsheet/core/value.h"
 
 #include <charconv>
 

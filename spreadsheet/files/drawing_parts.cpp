@@ -1,10 +1,10 @@
-#include "drawing_parts.h"
+#include "spreadsheet/files/drawing_parts.h"
 
 #include <QByteArray>
 #include <QXmlStreamWriter>
 
-#include "sheet_data.h"
-#include "xlsx_codes.h"
+#include "spreadsheet/core/sheet_data.h"
+#include "spreadsheet/files/xlsx_codes.h"
 
 namespace sheet::files {
 

@@ -1,4 +1,4 @@
-#include "drawing_reader.h"
+#include "spreadsheet/files/drawing_reader.h"
 
 #include <QXmlStreamReader>
 
@@ -7,9 +7,9 @@
 #include <map>
 #include <optional>
 
-#include "file_type.h"
-#include "sheet_data.h"
-#include "xlsx_codes.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/core/sheet_data.h"
+#include "spreadsheet/files/xlsx_codes.h"
 
 namespace sheet::files {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
-#include "drawing_object.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/drawing_object.h"
 
 namespace sheet::files {
 

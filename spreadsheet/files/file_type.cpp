@@ -1,14 +1,14 @@
 // Choosing the file type and loading and saving a book.
-#include "file_type.h"
+#include "spreadsheet/files/file_type.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "files/atomic_file.h"
-#include "text_files.h"
-#include "xlsx_reader.h"
-#include "xlsx_writer.h"
-#include "zip_archive.h"
+#include "platform/files/atomic_file.h"
+#include "spreadsheet/files/text_files.h"
+#include "spreadsheet/files/xlsx_reader.h"
+#include "spreadsheet/files/xlsx_writer.h"
+#include "spreadsheet/files/zip_archive.h"
 
 namespace sheet::files {
 

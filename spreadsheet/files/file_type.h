@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet::files {
 

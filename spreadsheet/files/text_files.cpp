@@ -1,8 +1,8 @@
 // CSV and tab-separated text.
-#include "text_files.h"
+#include "spreadsheet/files/text_files.h"
 
-#include "file_type.h"
-#include "sheet_data.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet::files {
 

@@ -1,5 +1,5 @@
 // Format code names of workbook files.
-#include "xlsx_codes.h"
+#include "spreadsheet/files/xlsx_codes.h"
 
 #include <cstdio>
 

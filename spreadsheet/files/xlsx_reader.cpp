@@ -1,18 +1,18 @@
 // The workbook reader.
-#include "xlsx_reader.h"
+#include "spreadsheet/files/xlsx_reader.h"
 
 #include <QXmlStreamReader>
 
 #include <map>
 
-#include "drawing_reader.h"
-#include "file_type.h"
-#include "functions.h"
-#include "kept_formula.h"
-#include "sheet_data.h"
-#include "xlsx_codes.h"
-#include "xlsx_parts.h"
-#include "zip_archive.h"
+#include "spreadsheet/files/drawing_reader.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/core/functions.h"
+#include "spreadsheet/core/kept_formula.h"
+#include "spreadsheet/core/sheet_data.h"
+#include "spreadsheet/files/xlsx_codes.h"
+#include "spreadsheet/files/xlsx_parts.h"
+#include "spreadsheet/files/zip_archive.h"
 
 namespace sheet::files {
 

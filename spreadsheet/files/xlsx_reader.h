@@ -3,7 +3,7 @@
 // book. Throws FileError on anything it cannot read fully.
 #include <string_view>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet::files {
 

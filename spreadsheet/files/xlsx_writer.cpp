@@ -1,17 +1,17 @@
 // The workbook writer: parts of an Office Open XML spreadsheet.
-#include "xlsx_writer.h"
+#include "spreadsheet/files/xlsx_writer.h"
 
 #include <QByteArray>
 #include <QXmlStreamWriter>
 
 #include <unordered_map>
 
-#include "drawing_parts.h"
-#include "file_type.h"
-#include "sheet_data.h"
-#include "xlsx_codes.h"
-#include "xlsx_parts.h"
-#include "zip_archive.h"
+#include "spreadsheet/files/drawing_parts.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/core/sheet_data.h"
+#include "spreadsheet/files/xlsx_codes.h"
+#include "spreadsheet/files/xlsx_parts.h"
+#include "spreadsheet/files/zip_archive.h"
 
 namespace sheet::files {
 

@@ -2,7 +2,7 @@
 // Writes a book as an Office Open XML workbook (the bytes of the zip).
 #include <string>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet::files {
 

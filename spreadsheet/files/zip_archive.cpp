@@ -1,11 +1,11 @@
 // Zip archives through libzip, in memory.
-#include "zip_archive.h"
+#include "spreadsheet/files/zip_archive.h"
 
 #include <zip.h>
 
 #include <memory>
 
-#include "file_type.h"
+#include "spreadsheet/files/file_type.h"
 
 namespace sheet::files {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "file_type.h"
-#include "text_files.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/files/text_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "book.h"
-#include "kept_formula.h"
-#include "sheet_data.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/kept_formula.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace {
 

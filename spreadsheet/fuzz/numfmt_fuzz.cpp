@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "number_format.h"
+#include "spreadsheet/core/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sheet;

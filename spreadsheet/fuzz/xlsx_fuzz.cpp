@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "drawing_reader.h"
-#include "file_type.h"
-#include "xlsx_reader.h"
+#include "spreadsheet/files/drawing_reader.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/files/xlsx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sheet::Book book;

@@ -2,9 +2,9 @@
 // validation, settings and recalculation.
 #include <gtest/gtest.h>
 
-#include "book.h"
-#include "serial_date.h"
-#include "test_util.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/serial_date.h"
+#include "spreadsheet/tests/test_util.h"
 
 namespace sheet {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "book.h"
-#include "sheet_data.h"
-#include "test_util.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/sheet_data.h"
+#include "spreadsheet/tests/test_util.h"
 
 namespace sheet {
 namespace {

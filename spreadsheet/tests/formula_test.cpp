@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "book.h"
-#include "serial_date.h"
-#include "test_util.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/serial_date.h"
+#include "spreadsheet/tests/test_util.h"
 
 namespace sheet {
 namespace {

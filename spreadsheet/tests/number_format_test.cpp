@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "number_format.h"
-#include "serial_date.h"
+#include "spreadsheet/core/number_format.h"
+#include "spreadsheet/core/serial_date.h"
 
 namespace sheet {
 namespace {

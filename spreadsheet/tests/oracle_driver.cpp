@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
-#include "number_format.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/number_format.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "book.h"
-#include "insert_delete_codes.h"
-#include "sheet_procedures.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/core/insert_delete_codes.h"
+#include "spreadsheet/core/sheet_procedures.h"
 
 namespace sheet {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "spc_chart.h"
-#include "spc_drawing.h"
-#include "spc_fake_reader.h"
+#include "spreadsheet/core/spc_chart.h"
+#include "spreadsheet/core/spc_drawing.h"
+#include "spreadsheet/tests/spc_fake_reader.h"
 
 namespace sheet::spc {
 namespace {

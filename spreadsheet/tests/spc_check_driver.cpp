@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
-#include "file_type.h"
-#include "spc_book_reader.h"
-#include "spc_chart.h"
-#include "spc_drawing.h"
-#include "spc_recording_surface.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/core/spc_book_reader.h"
+#include "spreadsheet/core/spc_chart.h"
+#include "spreadsheet/core/spc_drawing.h"
+#include "spreadsheet/core/spc_recording_surface.h"
 
 namespace {
 

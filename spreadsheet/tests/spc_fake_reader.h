@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "spc_chart.h"
+#include "spreadsheet/core/spc_chart.h"
 
 namespace sheet::spc::testing {
 

@@ -2,7 +2,7 @@
 // Helpers shared by the engine tests.
 #include <string>
 
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet::test {
 

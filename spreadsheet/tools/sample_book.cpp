@@ -1,6 +1,6 @@
-#include "sample_book.h"
+#include "spreadsheet/tools/sample_book.h"
 
-#include "sheet_data.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace sheet::tools {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A workbook with something of every kind a workbook file holds, for the
 // checks against other programs.
-#include "book.h"
+#include "spreadsheet/core/book.h"
 
 namespace sheet::tools {
 

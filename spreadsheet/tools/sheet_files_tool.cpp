@@ -7,10 +7,10 @@
 #include <iostream>
 #include <string>
 
-#include "file_type.h"
-#include "sample_book.h"
-#include "sheet_data.h"
-#include "files/atomic_file.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/tools/sample_book.h"
+#include "spreadsheet/core/sheet_data.h"
+#include "platform/files/atomic_file.h"
 
 namespace {
 

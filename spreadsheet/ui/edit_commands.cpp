@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "f1book.h"
-#include "main_frame.h"
-#include "pickers.h"
-#include "program_state.h"
-#include "sheet_procedures.h"
-#include "sheet_window.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/pickers.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/core/sheet_procedures.h"
+#include "spreadsheet/ui/sheet_window.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui {
 

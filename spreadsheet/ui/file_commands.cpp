@@ -4,12 +4,12 @@
 
 #include <charconv>
 
-#include "f1book.h"
-#include "file_type.h"
-#include "main_frame.h"
-#include "program_state.h"
-#include "sheet_window.h"
-#include "ui/prompter.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/ui/sheet_window.h"
+#include "shell/ui/prompter.h"
 
 namespace spreadsheet::ui {
 

@@ -1,4 +1,4 @@
-#include "find_dlg.h"
+#include "spreadsheet/ui/find_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/numeric_helpers.h"
-#include "f1book.h"
-#include "main_frame.h"
-#include "program_state.h"
-#include "sheet_procedures.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
+#include "shell/core/numeric_helpers.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/core/sheet_procedures.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui {
 

@@ -4,16 +4,16 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "f1book.h"
-#include "insert_delete_codes.h"
-#include "find_dlg.h"
-#include "main_frame.h"
-#include "option_dialogs.h"
-#include "program_state.h"
-#include "sheet_window.h"
-#include "spc_chart_hook.h"
-#include "ui/prompter.h"
-#include "window_arrange.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/core/insert_delete_codes.h"
+#include "spreadsheet/ui/find_dlg.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/option_dialogs.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/ui/sheet_window.h"
+#include "spreadsheet/ui/spc_chart_hook.h"
+#include "shell/ui/prompter.h"
+#include "spreadsheet/ui/window_arrange.h"
 
 namespace spreadsheet::ui {
 

@@ -12,15 +12,15 @@
 
 #include <cmath>
 
-#include "f1book.h"
-#include "image_button.h"
-#include "main_frame.h"
-#include "pickers.h"
-#include "program_state.h"
-#include "sheet_window.h"
-#include "core/numeric_helpers.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/image_button.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/pickers.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/ui/sheet_window.h"
+#include "shell/core/numeric_helpers.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui {
 

@@ -1,10 +1,10 @@
-#include "image_button.h"
+#include "spreadsheet/ui/image_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/twips.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui {
 

@@ -1,4 +1,4 @@
-#include "main_frame.h"
+#include "spreadsheet/ui/main_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,21 +11,21 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "f1book.h"
-#include "find_dlg.h"
-#include "help/html_help.h"
-#include "help/viewer_host.h"
-#include "image_button.h"
-#include "option_dialogs.h"
-#include "paths/program_folder.h"
-#include "pickers.h"
-#include "program_state.h"
-#include "screen_fonts.h"
-#include "sheet_about.h"
-#include "sheet_window.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
-#include "window_arrange.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/find_dlg.h"
+#include "platform/help/html_help.h"
+#include "platform/help/viewer_host.h"
+#include "spreadsheet/ui/image_button.h"
+#include "spreadsheet/ui/option_dialogs.h"
+#include "platform/paths/program_folder.h"
+#include "spreadsheet/ui/pickers.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/ui/screen_fonts.h"
+#include "spreadsheet/ui/sheet_about.h"
+#include "spreadsheet/ui/sheet_window.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
+#include "spreadsheet/ui/window_arrange.h"
 
 namespace spreadsheet::ui {
 

@@ -1,13 +1,13 @@
-#include "option_dialogs.h"
+#include "spreadsheet/ui/option_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
-#include "f1book.h"
-#include "main_frame.h"
-#include "ui/twips.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui {
 

@@ -1,4 +1,4 @@
-#include "painter_chart_surface.h"
+#include "spreadsheet/ui/painter_chart_surface.h"
 
 #include <QFontMetricsF>
 #include <QString>

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QRectF>
 
-#include "spc_drawing.h"
+#include "spreadsheet/core/spc_drawing.h"
 
 namespace spreadsheet::ui {
 

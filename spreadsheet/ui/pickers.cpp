@@ -1,12 +1,12 @@
-#include "pickers.h"
+#include "spreadsheet/ui/pickers.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "f1book.h"
-#include "main_frame.h"
-#include "program_state.h"
-#include "ui/twips.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/program_state.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui {
 

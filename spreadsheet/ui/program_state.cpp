@@ -1,6 +1,6 @@
-#include "program_state.h"
+#include "spreadsheet/ui/program_state.h"
 
-#include "help/html_help.h"
+#include "platform/help/html_help.h"
 
 namespace spreadsheet::ui {
 

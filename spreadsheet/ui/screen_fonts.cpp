@@ -1,4 +1,4 @@
-#include "screen_fonts.h"
+#include "spreadsheet/ui/screen_fonts.h"
 
 #include <QFontDatabase>
 

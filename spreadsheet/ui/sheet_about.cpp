@@ -1,7 +1,7 @@
-#include "sheet_about.h"
+#include "spreadsheet/ui/sheet_about.h"
 
-#include "format/picture_format.h"
-#include "program_state.h"
+#include "platform/format/picture_format.h"
+#include "spreadsheet/ui/program_state.h"
 
 namespace spreadsheet::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The spreadsheet program's about box: the shell's box with this program's
 // title and version, keeping its whole system menu.
-#include "ui/about_box.h"
+#include "shell/ui/about_box.h"
 
 namespace spreadsheet::ui {
 

@@ -1,18 +1,18 @@
-#include "sheet_window.h"
+#include "spreadsheet/ui/sheet_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 
-#include "f1book.h"
-#include "sheet_procedures.h"
-#include "format/general_number.h"
-#include "image_button.h"
-#include "main_frame.h"
-#include "program_state.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/core/sheet_procedures.h"
+#include "platform/format/general_number.h"
+#include "spreadsheet/ui/image_button.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/program_state.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui {
 

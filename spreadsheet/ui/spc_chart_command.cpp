@@ -1,10 +1,10 @@
-#include "spc_chart_command.h"
+#include "spreadsheet/ui/spc_chart_command.h"
 
 #include <memory>
 #include <utility>
 
-#include "spc_book_reader.h"
-#include "spc_chart_hook.h"
+#include "spreadsheet/core/spc_book_reader.h"
+#include "spreadsheet/ui/spc_chart_hook.h"
 
 namespace spreadsheet::ui {
 

@@ -3,8 +3,8 @@
 // menu's "Spc Chart" over the frame's active sheet.
 #include <functional>
 
-#include "book.h"
-#include "spc_chart_window.h"
+#include "spreadsheet/core/book.h"
+#include "spreadsheet/ui/spc_chart_window.h"
 
 namespace spreadsheet::ui {
 

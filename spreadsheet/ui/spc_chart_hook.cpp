@@ -1,4 +1,4 @@
-#include "spc_chart_hook.h"
+#include "spreadsheet/ui/spc_chart_hook.h"
 
 namespace spreadsheet::ui {
 

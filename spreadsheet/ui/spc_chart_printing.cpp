@@ -1,4 +1,4 @@
-#include "spc_chart_printing.h"
+#include "spreadsheet/ui/spc_chart_printing.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "painter_chart_surface.h"
-#include "ui/text_printing.h"
+#include "spreadsheet/ui/painter_chart_surface.h"
+#include "shell/ui/text_printing.h"
 
 namespace spreadsheet::ui {
 

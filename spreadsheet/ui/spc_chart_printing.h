@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "spc_chart.h"
-#include "spc_drawing.h"
+#include "spreadsheet/core/spc_chart.h"
+#include "spreadsheet/core/spc_drawing.h"
 
 namespace spreadsheet::ui {
 

@@ -1,4 +1,4 @@
-#include "spc_chart_window.h"
+#include "spreadsheet/ui/spc_chart_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "painter_chart_surface.h"
-#include "program_state.h"
-#include "spc_chart_printing.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
+#include "spreadsheet/ui/painter_chart_surface.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/ui/spc_chart_printing.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui {
 

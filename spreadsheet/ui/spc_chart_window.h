@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "spc_chart.h"
-#include "spc_drawing.h"
+#include "spreadsheet/core/spc_chart.h"
+#include "spreadsheet/core/spc_drawing.h"
 
 class QAction;
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/help_service.h"
-#include "window_test_support.h"
+#include "shell/core/help_service.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::calculators::testing {
 

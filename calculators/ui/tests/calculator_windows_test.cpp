@@ -17,13 +17,13 @@
 #include "calculators/ui/gear_form.h"
 #include "calculators/ui/thread_form.h"
 #include "calculators/ui/sf_calc_form.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
-#include "ui/printer_service.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/printer_service.h"
 #include <QTemporaryDir>
 #include <complex>
 #include <functional>
-#include "core/palette.h"
+#include "shell/core/palette.h"
 #include <memory>
 #include <QClipboard>
 #include <QComboBox>
@@ -32,12 +32,12 @@
 #include "calculators/ui/cuspcalc.h"
 #include "calculators/ui/polarcalc.h"
 #include "calculators/ui/sinebar.h"
-#include "core/command_registry.h"
-#include "core/library_binding.h"
-#include "ui/prompter.h"
-#include "calculator_test_support.h"
-#include "window_test_support.h"
-#include "ui/results_form.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/library_binding.h"
+#include "shell/ui/prompter.h"
+#include "calculators/ui/tests/calculator_test_support.h"
+#include "shell/ui/tests/window_test_support.h"
+#include "shell/ui/results_form.h"
 
 namespace qbx::calculators {
 namespace {

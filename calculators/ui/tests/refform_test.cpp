@@ -13,9 +13,9 @@
 #include <QTextTable>
 
 #include "calculators/ui/refform.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::calculators {
 namespace {

@@ -18,12 +18,12 @@
 
 #include "calculators/core/sfdb.h"
 #include "calculators/ui/frmsfdb.h"
-#include "core/program_state.h"
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
-#include "dbf/ui/data_control.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "shell/core/program_state.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/dbf/ui/data_control.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::calculators {
 namespace {

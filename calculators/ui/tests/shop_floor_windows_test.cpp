@@ -22,13 +22,13 @@
 #include "calculators/ui/circle_dialogs.h"
 #include "calculators/ui/drill_dialogs.h"
 #include "calculators/ui/stock_dialogs.h"
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
-#include "ui/prompter.h"
-#include "calculator_test_support.h"
-#include "window_test_support.h"
-#include "ui/results_form.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/prompter.h"
+#include "calculators/ui/tests/calculator_test_support.h"
+#include "shell/ui/tests/window_test_support.h"
+#include "shell/ui/results_form.h"
 
 namespace qbx::calculators {
 namespace {

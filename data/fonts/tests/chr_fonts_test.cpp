@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "chr_builder.h"
-#include "core/stroke_font.h"
-#include "jhf_font.h"
+#include "data/fonts/chr_builder.h"
+#include "geomlib/core/stroke_font.h"
+#include "data/fonts/jhf_font.h"
 
 namespace qbx::fonts {
 namespace {

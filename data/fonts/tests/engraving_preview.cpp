@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engraver.h"
+#include "geomlib/core/engraver.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/engraver.h"
+#include "geomlib/core/engraver.h"
 
 namespace qbxlib {
 namespace {

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/dialog_presenters.h"
@@ -24,7 +24,7 @@
 #include "geometry/ui/geom_picture.h"
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/tests/window_test_support.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {

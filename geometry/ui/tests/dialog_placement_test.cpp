@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/window_state.h"
 #include "geometry/core/toolpath_commands.h"
 #include "geometry/core/toolpath_dialogs.h"

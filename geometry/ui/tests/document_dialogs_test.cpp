@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/document_commands.h"
 #include "geometry/core/dxf_import.h"
 #include "geometry/core/tables.h"
@@ -29,7 +29,7 @@
 #include "geometry/ui/geom_window.h"
 #include "geometry/tests/temp_folder.h"
 #include "geometry/ui/tests/window_test_support.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {

@@ -12,17 +12,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/command_registry.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/document_commands.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/geom_window.h"
 #include "geometry/tests/temp_folder.h"
 #include "geometry/ui/tests/window_test_support.h"
-#include "ui/printer_service.h"
-#include "ui/printing_box.h"
-#include "ui/prompter.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/printing_box.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {

@@ -13,15 +13,15 @@
 #include <functional>
 #include <memory>
 
-#include "core/help_service.h"
-#include "core/program_state.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "geometry/ui/ecoords_dialog.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {

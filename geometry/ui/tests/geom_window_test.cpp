@@ -26,9 +26,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_dialogs.h"
@@ -36,7 +36,7 @@
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/painter_target.h"
 #include "geometry/ui/tests/window_test_support.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {

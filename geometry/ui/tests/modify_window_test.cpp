@@ -21,13 +21,13 @@
 #include <functional>
 #include <memory>
 
-#include "core/program_state.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/tests/window_test_support.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
 
 namespace qbx::geometry {
 namespace {

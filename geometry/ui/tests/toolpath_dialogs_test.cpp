@@ -14,14 +14,14 @@
 #include <functional>
 #include <memory>
 
-#include "core/help_service.h"
-#include "core/program_state.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_commands.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/tests/window_test_support.h"
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-#include "frame_test_support.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/tests/frame_test_support.h"
 #include "ncpost/core/machine_library.h"
-#include "profile/profile.h"
+#include "platform/profile/profile.h"
 #include "ncpost/ui/nc_macros_dialog.h"
 #include "ncpost/ui/pick_mname.h"
-#include "ui/title_width.h"
-#include "window_test_support.h"
+#include "shell/ui/title_width.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::ncpost {
 namespace {

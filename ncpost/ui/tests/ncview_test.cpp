@@ -25,19 +25,19 @@
 #include <thread>
 #include <vector>
 
-#include "core/help_service.h"
-#include "core/palette.h"
-#include "core/program_state.h"
-#include "core/settings_file.h"
+#include "shell/core/help_service.h"
+#include "shell/core/palette.h"
+#include "shell/core/program_state.h"
+#include "shell/core/settings_file.h"
 #include "ncpost/ui/ncview.h"
 #include "ncpost/ui/ncview_printing.h"
 #include "ncpost/ui/ncview_render.h"
-#include "profile/profile.h"
-#include "ui/printer_service.h"
-#include "ui/printing_box.h"
-#include "ui/prompter.h"
-#include "ui/stdcolors.h"
-#include "window_test_support.h"
+#include "platform/profile/profile.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/printing_box.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/stdcolors.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::ncpost {
 namespace {

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "core/command_registry.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
 #include "ncpost/core/starter_library.h"
@@ -37,9 +37,9 @@
 #include "ncpost/ui/arc_tolerance_prompt.h"
 #include "ncpost/ui/ncpost_form.h"
 #include "ncpost/ui/post_set_form.h"
-#include "profile/profile.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
+#include "platform/profile/profile.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
 
 namespace qbx::ncpost {
 namespace {

@@ -20,12 +20,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/command_registry.h"
-#include "core/program_state.h"
-#include "core/table_notices.h"
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
-#include "format/dates.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/program_state.h"
+#include "shell/core/table_notices.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/format/dates.h"
 #include "organizer/core/organizer_tables.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/core/picker_state.h"
@@ -33,10 +33,10 @@
 #include "organizer/ui/masked_date_box.h"
 #include "organizer/ui/organizer_openers.h"
 #include "organizer/ui/print_appt_dialog.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "ui/results_form.h"
-#include "window_test_support.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/results_form.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::organizer::ui {
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "appt_form_fixture.h"
+#include "organizer/ui/tests/appt_form_fixture.h"
 
 namespace qbx::organizer::ui {
 namespace {

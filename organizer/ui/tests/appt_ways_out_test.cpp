@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "appt_form_fixture.h"
-#include "files/atomic_file.h"
+#include "organizer/ui/tests/appt_form_fixture.h"
+#include "platform/files/atomic_file.h"
 
 namespace qbx::organizer::ui {
 namespace {

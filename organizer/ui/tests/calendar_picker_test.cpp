@@ -3,13 +3,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/program_state.h"
-#include "format/dates.h"
+#include "shell/core/program_state.h"
+#include "platform/format/dates.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/core/picker_state.h"
 #include "organizer/ui/calendar_picker.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::organizer::ui {
 namespace {

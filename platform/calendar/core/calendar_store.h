@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 namespace qbx::calendar {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "calendar/core/date_time.h"
+#include "platform/calendar/core/date_time.h"
 
 namespace qbx::calendar {
 

@@ -1,4 +1,4 @@
-#include "calendar/core/date_entry.h"
+#include "platform/calendar/core/date_entry.h"
 
 #include <cctype>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/core/date_time.h"
+#include "platform/calendar/core/date_time.h"
 
 namespace qbx::calendar {
 

@@ -4,7 +4,7 @@
 // event.
 #include <string>
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 namespace qbx::calendar {
 

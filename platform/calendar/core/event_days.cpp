@@ -1,4 +1,4 @@
-#include "calendar/core/event_days.h"
+#include "platform/calendar/core/event_days.h"
 
 #include <algorithm>
 

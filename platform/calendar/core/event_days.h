@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 namespace qbx::calendar {
 

@@ -1,4 +1,4 @@
-#include "calendar/core/layout_file.h"
+#include "platform/calendar/core/layout_file.h"
 
 #include <cctype>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "files/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace qbx::calendar {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/core/print_format.h"
+#include "platform/calendar/core/print_format.h"
 
 namespace qbx::calendar {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/core/date_time.h"
+#include "platform/calendar/core/date_time.h"
 
 namespace qbx::calendar {
 

@@ -1,9 +1,9 @@
-#include "calendar/core/printed_day.h"
+#include "platform/calendar/core/printed_day.h"
 
 #include <algorithm>
 
-#include "calendar/core/event_day_text.h"
-#include "calendar/core/event_days.h"
+#include "platform/calendar/core/event_day_text.h"
+#include "platform/calendar/core/event_days.h"
 
 namespace qbx::calendar {
 

@@ -1,7 +1,7 @@
-#include "calendar/core/record_label.h"
+#include "platform/calendar/core/record_label.h"
 
-#include "calendar/core/date_entry.h"
-#include "calendar/core/event_days.h"
+#include "platform/calendar/core/date_entry.h"
+#include "platform/calendar/core/event_days.h"
 
 namespace qbx::calendar {
 

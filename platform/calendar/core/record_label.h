@@ -4,7 +4,7 @@
 // description. Times are written as they are typed ("12/16/2026 10:00 PM").
 #include <string>
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 namespace qbx::calendar {
 

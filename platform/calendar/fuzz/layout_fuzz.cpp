@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "calendar/core/layout_file.h"
+#include "platform/calendar/core/layout_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qbx::calendar;

@@ -1,4 +1,4 @@
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 #include <gtest/gtest.h>
 

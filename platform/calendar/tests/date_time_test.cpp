@@ -1,4 +1,4 @@
-#include "calendar/core/date_time.h"
+#include "platform/calendar/core/date_time.h"
 
 #include <gtest/gtest.h>
 

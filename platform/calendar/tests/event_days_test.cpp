@@ -1,9 +1,9 @@
-#include "calendar/core/event_days.h"
+#include "platform/calendar/core/event_days.h"
 
 #include <gtest/gtest.h>
 
-#include "calendar/core/printed_day.h"
-#include "calendar/core/record_label.h"
+#include "platform/calendar/core/printed_day.h"
+#include "platform/calendar/core/record_label.h"
 
 namespace qbx::calendar {
 namespace {

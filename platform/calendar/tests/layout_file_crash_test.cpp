@@ -2,8 +2,8 @@
 // full disk: the old formats or the new ones load, never a torn file.
 #include <gtest/gtest.h>
 
-#include "calendar/core/layout_file.h"
-#include "files/testing/crash_check.h"
+#include "platform/calendar/core/layout_file.h"
+#include "platform/files/testing/crash_check.h"
 
 namespace qbx::calendar {
 namespace {

@@ -1,4 +1,4 @@
-#include "calendar/core/layout_file.h"
+#include "platform/calendar/core/layout_file.h"
 
 #include <gtest/gtest.h>
 

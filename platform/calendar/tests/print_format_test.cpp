@@ -1,4 +1,4 @@
-#include "calendar/core/print_format.h"
+#include "platform/calendar/core/print_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "calendar/ui/alarm_watcher.h"
+#include "platform/calendar/ui/alarm_watcher.h"
 
-#include "calendar/ui/calendar_link.h"
-#include "format/picture_format.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::calendar {
 

@@ -8,7 +8,7 @@
 
 #include <set>
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 namespace qbx::calendar {
 

@@ -1,4 +1,4 @@
-#include "calendar/ui/calendar_dialogs.h"
+#include "platform/calendar/ui/calendar_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QSpinBox>
 
-#include "calendar/core/date_entry.h"
-#include "calendar/ui/calendar_link.h"
+#include "platform/calendar/core/date_entry.h"
+#include "platform/calendar/ui/calendar_link.h"
 
 namespace qbx::calendar {
 

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "calendar/core/calendar_store.h"
-#include "calendar/core/calendar_types.h"
-#include "calendar/ui/calendar_link.h"
+#include "platform/calendar/core/calendar_store.h"
+#include "platform/calendar/core/calendar_types.h"
+#include "platform/calendar/ui/calendar_link.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/calendar_link.h"
 
 #include <algorithm>
 

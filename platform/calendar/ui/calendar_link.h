@@ -14,8 +14,8 @@
 #include <functional>
 #include <optional>
 
-#include "calendar/core/calendar_store.h"
-#include "calendar/core/print_format.h"
+#include "platform/calendar/core/calendar_store.h"
+#include "platform/calendar/core/print_format.h"
 
 namespace qbx::calendar {
 

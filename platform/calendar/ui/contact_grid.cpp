@@ -1,4 +1,4 @@
-#include "calendar/ui/contact_grid.h"
+#include "platform/calendar/ui/contact_grid.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -10,10 +10,10 @@
 
 #include <algorithm>
 
-#include "calendar/core/record_label.h"
-#include "calendar/ui/calendar_dialogs.h"
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/not_loaded_note.h"
+#include "platform/calendar/core/record_label.h"
+#include "platform/calendar/ui/calendar_dialogs.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/not_loaded_note.h"
 
 namespace qbx::calendar {
 

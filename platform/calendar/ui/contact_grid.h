@@ -7,7 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QWidget>
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 class QButtonGroup;
 

@@ -1,4 +1,4 @@
-#include "calendar/ui/day_view.h"
+#include "platform/calendar/ui/day_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "calendar/core/event_days.h"
-#include "calendar/core/record_label.h"
-#include "calendar/ui/calendar_dialogs.h"
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/not_loaded_note.h"
-#include "format/picture_format.h"
+#include "platform/calendar/core/event_days.h"
+#include "platform/calendar/core/record_label.h"
+#include "platform/calendar/ui/calendar_dialogs.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/not_loaded_note.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::calendar {
 

@@ -10,7 +10,7 @@
 
 class QPainter;
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 namespace qbx::calendar {
 

@@ -1,13 +1,13 @@
-#include "calendar/ui/month_view.h"
+#include "platform/calendar/ui/month_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "calendar/core/event_days.h"
-#include "calendar/ui/calendar_link.h"
-#include "calendar/ui/not_loaded_note.h"
-#include "format/picture_format.h"
+#include "platform/calendar/core/event_days.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/not_loaded_note.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::calendar {
 

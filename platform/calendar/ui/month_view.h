@@ -7,7 +7,7 @@
 
 #include <unordered_set>
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 namespace qbx::calendar {
 

@@ -1,4 +1,4 @@
-#include "calendar/ui/not_loaded_note.h"
+#include "platform/calendar/ui/not_loaded_note.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "calendar/ui/page_renderer.h"
+#include "platform/calendar/ui/page_renderer.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calendar/core/date_entry.h"
-#include "calendar/core/event_day_text.h"
-#include "calendar/core/event_days.h"
-#include "calendar/core/printed_day.h"
-#include "calendar/ui/calendar_link.h"
+#include "platform/calendar/core/date_entry.h"
+#include "platform/calendar/core/event_day_text.h"
+#include "platform/calendar/core/event_days.h"
+#include "platform/calendar/core/printed_day.h"
+#include "platform/calendar/ui/calendar_link.h"
 
 namespace qbx::calendar {
 namespace {

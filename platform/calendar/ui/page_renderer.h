@@ -11,8 +11,8 @@
 #include <map>
 #include <vector>
 
-#include "calendar/core/calendar_store.h"
-#include "calendar/core/print_format.h"
+#include "platform/calendar/core/calendar_store.h"
+#include "platform/calendar/core/print_format.h"
 
 class QPainter;
 class QPagedPaintDevice;

@@ -1,4 +1,4 @@
-#include "calendar/ui/print_format_editor.h"
+#include "platform/calendar/ui/print_format_editor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/calendar_link.h"
 
 namespace qbx::calendar {
 

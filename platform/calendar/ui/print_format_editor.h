@@ -4,7 +4,7 @@
 // the link's formats; nothing is written to disk.
 #include <QDialog>
 
-#include "calendar/core/print_format.h"
+#include "platform/calendar/core/print_format.h"
 
 class QCheckBox;
 class QComboBox;

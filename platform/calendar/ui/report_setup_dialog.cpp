@@ -1,4 +1,4 @@
-#include "calendar/ui/report_setup_dialog.h"
+#include "platform/calendar/ui/report_setup_dialog.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "calendar/core/date_entry.h"
-#include "calendar/ui/calendar_link.h"
-#include "format/dates.h"
+#include "platform/calendar/core/date_entry.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/format/dates.h"
 
 namespace qbx::calendar {
 namespace {

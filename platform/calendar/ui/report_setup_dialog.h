@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "calendar/core/print_format.h"
+#include "platform/calendar/core/print_format.h"
 
 class QComboBox;
 class QToolButton;

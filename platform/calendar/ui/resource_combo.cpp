@@ -1,6 +1,6 @@
-#include "calendar/ui/resource_combo.h"
+#include "platform/calendar/ui/resource_combo.h"
 
-#include "calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/calendar_link.h"
 
 namespace qbx::calendar {
 

@@ -1,4 +1,4 @@
-#include "calendar/ui/task_list.h"
+#include "platform/calendar/ui/task_list.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -6,10 +6,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "calendar/core/record_label.h"
-#include "calendar/ui/calendar_dialogs.h"
-#include "calendar/ui/calendar_link.h"
-#include "format/picture_format.h"
+#include "platform/calendar/core/record_label.h"
+#include "platform/calendar/ui/calendar_dialogs.h"
+#include "platform/calendar/ui/calendar_link.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::calendar {
 

@@ -6,7 +6,7 @@
 // check box (the completion date set) and deletes on Delete after asking.
 #include <QWidget>
 
-#include "calendar/core/calendar_types.h"
+#include "platform/calendar/core/calendar_types.h"
 
 class QLabel;
 class QTableWidget;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dbf/dbf_schema.h"
-#include "dbf/record_set.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/record_set.h"
 
 namespace {
 

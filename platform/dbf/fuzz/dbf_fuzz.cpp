@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dbf/dbf_table.h"
+#include "platform/dbf/dbf_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view all(reinterpret_cast<const char*>(data), size);

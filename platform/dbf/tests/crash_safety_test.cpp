@@ -2,9 +2,9 @@
 // save: the pair reads back as the old pair or the new one.
 #include <gtest/gtest.h>
 
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
-#include "files/testing/crash_check.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/files/testing/crash_check.h"
 
 namespace qbx::dbf {
 namespace {

@@ -1,4 +1,4 @@
-#include "dbf/dbf_table.h"
+#include "platform/dbf/dbf_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "dbf/dbf_schema.h"
-#include "format/dates.h"
-#include "test_folder.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/format/dates.h"
+#include "platform/dbf/tests/test_folder.h"
 
 namespace qbx::dbf {
 namespace {

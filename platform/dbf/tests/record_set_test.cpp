@@ -1,11 +1,11 @@
-#include "dbf/record_set.h"
+#include "platform/dbf/record_set.h"
 
 #include <gtest/gtest.h>
 
-#include "dbf/dbf_schema.h"
-#include "files/atomic_file.h"
-#include "format/dates.h"
-#include "test_folder.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/files/atomic_file.h"
+#include "platform/format/dates.h"
+#include "platform/dbf/tests/test_folder.h"
 
 namespace qbx::dbf {
 namespace {

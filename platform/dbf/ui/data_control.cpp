@@ -1,4 +1,4 @@
-#include "ui/data_control.h"
+#include "platform/dbf/ui/data_control.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +8,8 @@
 
 #include <charconv>
 
-#include "ui/data_messages.h"
-#include "ui/table_text.h"
+#include "platform/dbf/ui/data_messages.h"
+#include "platform/dbf/ui/table_text.h"
 
 namespace qbx::dbf::ui {
 

@@ -37,7 +37,7 @@
 #include <optional>
 #include <vector>
 
-#include "dbf/record_set.h"
+#include "platform/dbf/record_set.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "ui/data_messages.h"
+#include "platform/dbf/ui/data_messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
-#include "ui/record_set_model.h"
+#include "platform/dbf/ui/record_set_model.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "ui/data_control.h"
-#include "ui/table_text.h"
+#include "platform/dbf/ui/data_control.h"
+#include "platform/dbf/ui/table_text.h"
 
 namespace qbx::dbf::ui {
 

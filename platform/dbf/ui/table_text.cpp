@@ -1,4 +1,4 @@
-#include "ui/table_text.h"
+#include "platform/dbf/ui/table_text.h"
 
 #include <QList>
 

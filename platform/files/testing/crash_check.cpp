@@ -1,4 +1,4 @@
-#include "files/testing/crash_check.h"
+#include "platform/files/testing/crash_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,7 +16,7 @@
 #include <set>
 #include <sstream>
 
-#include "files/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace qbx::files::testing {
 

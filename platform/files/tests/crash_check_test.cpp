@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "files/atomic_file.h"
-#include "files/testing/crash_check.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/testing/crash_check.h"
 
 namespace qbx::files::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "format/general_number.h"
+#include "platform/format/general_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The reader on the sample help file compiled by chmcmd at build time.
-#include "help/chm_file.h"
-#include "help/popup_texts.h"
-#include "help/topic_text.h"
+#include "platform/help/chm_file.h"
+#include "platform/help/popup_texts.h"
+#include "platform/help/topic_text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 // Paths inside help files, the HTML scanner, contents/index files, popup
 // texts and the words of topics.
-#include "help/help_paths.h"
-#include "help/html_scan.h"
-#include "help/popup_texts.h"
-#include "help/sitemap.h"
-#include "help/topic_text.h"
+#include "platform/help/help_paths.h"
+#include "platform/help/html_scan.h"
+#include "platform/help/popup_texts.h"
+#include "platform/help/sitemap.h"
+#include "platform/help/topic_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The viewer window on the sample help file, offscreen: topics by context
 // number and path, links, images, contents, index and search.
-#include "help/help_browser.h"
-#include "help/help_viewer.h"
+#include "platform/help/help_browser.h"
+#include "platform/help/help_viewer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The help class against a recording viewer: the display rule, its messages,
 // completing file names, the registry store, popups and versions.
-#include "help/html_help.h"
+#include "platform/help/html_help.h"
 
-#include "profile/profile.h"
+#include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

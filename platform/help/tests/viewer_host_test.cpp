@@ -1,11 +1,11 @@
 // The viewer behind the help class: one reused window per help file, lookups,
 // popups, closing, and the help class driving it end to end.
-#include "help/help_browser.h"
-#include "help/help_popup.h"
-#include "help/help_viewer.h"
-#include "help/html_help.h"
-#include "help/modal_companion.h"
-#include "help/viewer_host.h"
+#include "platform/help/help_browser.h"
+#include "platform/help/help_popup.h"
+#include "platform/help/help_viewer.h"
+#include "platform/help/html_help.h"
+#include "platform/help/modal_companion.h"
+#include "platform/help/viewer_host.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "profile/ini_document.h"
+#include "platform/profile/ini_document.h"
 
 namespace {
 

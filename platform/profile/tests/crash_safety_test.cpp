@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "files/testing/crash_check.h"
-#include "profile/profile.h"
+#include "platform/files/testing/crash_check.h"
+#include "platform/profile/profile.h"
 
 namespace qbx::profile {
 namespace {

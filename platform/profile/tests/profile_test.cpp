@@ -1,4 +1,4 @@
-#include "profile/profile.h"
+#include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "rtf/rtf_document.h"
+#include "platform/rtf/rtf_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "rtf/rtf_document.h"
+#include "platform/rtf/rtf_document.h"
 
 namespace qbx::rtf {
 namespace {

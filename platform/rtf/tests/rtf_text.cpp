@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "rtf/rtf_document.h"
+#include "platform/rtf/rtf_document.h"
 
 int main(int argc, char** argv) {
   int failures = 0;

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "rtf/rtf_document.h"
-#include "rtf/ui/rtf_text_document.h"
+#include "platform/rtf/rtf_document.h"
+#include "platform/rtf/ui/rtf_text_document.h"
 
 namespace {
 

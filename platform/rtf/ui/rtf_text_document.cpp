@@ -1,4 +1,4 @@
-#include "rtf/ui/rtf_text_document.h"
+#include "platform/rtf/ui/rtf_text_document.h"
 
 #include <QColor>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <filesystem>
 
-#include "rtf/rtf_document.h"
+#include "platform/rtf/rtf_document.h"
 
 class QTextDocument;
 

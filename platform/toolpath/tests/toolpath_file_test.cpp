@@ -1,6 +1,6 @@
-#include "toolpath/toolpath_file.h"
+#include "platform/toolpath/toolpath_file.h"
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -348,7 +348,7 @@ TEST(ProgramLineForms, NotFiniteValueFailsTheWriteAndKeepsTheOldFile) {
 
 #include <random>
 
-#include "format/picture_format.h"
+#include "platform/format/picture_format.h"
 
 namespace qbx::toolpath {
 namespace {

@@ -1,5 +1,5 @@
 // The about box as Help > About shows it and as the start-up splash.
-#include "ui/about_box.h"
+#include "shell/ui/about_box.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 
 #include <functional>
 
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

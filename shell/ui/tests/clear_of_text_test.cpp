@@ -1,6 +1,6 @@
 // A tool window steps off the line it points at: above or below, whichever is
 // nearer and fits on the screen, never across it.
-#include "ui/clear_of_text.h"
+#include "shell/ui/clear_of_text.h"
 
 #include <gtest/gtest.h>
 

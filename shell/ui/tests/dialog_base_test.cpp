@@ -1,6 +1,6 @@
 // OK, Cancel, the close box and Esc each leave DialogOK set and the dialog
 // hidden, whatever an earlier dialog left in DialogOK.
-#include "ui/dialog_base.h"
+#include "shell/ui/dialog_base.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/help_service.h"
-#include "core/program_state.h"
-#include "test_dialog.h"
-#include "ui/twips.h"
-#include "window_test_support.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/tests/test_dialog.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

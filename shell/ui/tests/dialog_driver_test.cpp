@@ -1,5 +1,5 @@
 // The command-line drivers' hands: typing, picking and answering as a user.
-#include "ui/dialog_driver.h"
+#include "shell/ui/dialog_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Numeric fields evaluated on focus-out and again on OK; refused fields keep
 // the focus and show the evaluator's message once.
-#include "ui/field_binder.h"
+#include "shell/ui/field_binder.h"
 
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <QTest>
 
-#include "core/program_state.h"
-#include "test_dialog.h"
-#include "ui/prompter.h"
-#include "window_test_support.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/tests/test_dialog.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

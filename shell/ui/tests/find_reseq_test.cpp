@@ -21,14 +21,14 @@
 #include <filesystem>
 #include <string>
 
-#include "core/command_registry.h"
-#include "core/document_table.h"
-#include "core/program_state.h"
-#include "frame_test_support.h"
-#include "ui/find_dialog.h"
-#include "ui/frm_notepad.h"
-#include "ui/reseq_dialog.h"
-#include "window_test_support.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/document_table.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/tests/frame_test_support.h"
+#include "shell/ui/find_dialog.h"
+#include "shell/ui/frm_notepad.h"
+#include "shell/ui/reseq_dialog.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

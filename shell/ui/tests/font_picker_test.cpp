@@ -1,6 +1,6 @@
 // The font dialog: sizes with a decimal point, the range it refuses, and the
 // style of the starting font chosen.
-#include "ui/font_picker.h"
+#include "shell/ui/font_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QTimer>
 
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::shell {
 namespace {

@@ -19,12 +19,12 @@
 
 #include <sys/stat.h>
 
-#include "core/program_state.h"
-#include "frame_test_support.h"
-#include "ui/editor_font_hook.h"
-#include "ui/printer_service.h"
-#include "ui/program_font.h"
-#include "window_test_support.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/tests/frame_test_support.h"
+#include "shell/ui/editor_font_hook.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/program_font.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

@@ -18,14 +18,14 @@
 
 #include <unistd.h>
 
-#include "core/command_registry.h"
-#include "core/document_table.h"
-#include "core/help_service.h"
-#include "core/program_state.h"
-#include "ui/frm_mdi.h"
-#include "ui/frm_notepad.h"
-#include "ui/nc_text_box.h"
-#include "ui/prompter.h"
+#include "shell/core/command_registry.h"
+#include "shell/core/document_table.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/frm_mdi.h"
+#include "shell/ui/frm_notepad.h"
+#include "shell/ui/nc_text_box.h"
+#include "shell/ui/prompter.h"
 
 namespace qbx::shell::testing {
 

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "core/editor_rules.h"
-#include "core/program_state.h"
-#include "frame_test_support.h"
-#include "paths/program_folder.h"
-#include "profile/profile.h"
-#include "ui/about_box.h"
-#include "ui/program_font.h"
+#include "shell/core/editor_rules.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/tests/frame_test_support.h"
+#include "platform/paths/program_folder.h"
+#include "platform/profile/profile.h"
+#include "shell/ui/about_box.h"
+#include "shell/ui/program_font.h"
 
 namespace qbx::shell {
 namespace {

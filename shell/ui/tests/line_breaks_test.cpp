@@ -3,8 +3,8 @@
 
 #include <QString>
 
-#include "ui/editor_text.h"
-#include "ui/line_breaks.h"
+#include "shell/ui/editor_text.h"
+#include "shell/ui/line_breaks.h"
 
 namespace qbx::shell {
 namespace {

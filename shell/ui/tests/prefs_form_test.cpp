@@ -1,5 +1,5 @@
 // The preferences window: what it shows, what each setting changes and when.
-#include "ui/prefs_form.h"
+#include "shell/ui/prefs_form.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@
 
 #include <vector>
 
-#include "core/help_service.h"
-#include "core/palette.h"
-#include "core/program_state.h"
-#include "ui/editor_font_hook.h"
-#include "ui/program_font.h"
-#include "ui/prompter.h"
-#include "ui/stdcolors.h"
-#include "window_test_support.h"
+#include "shell/core/help_service.h"
+#include "shell/core/palette.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/editor_font_hook.h"
+#include "shell/ui/program_font.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/stdcolors.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

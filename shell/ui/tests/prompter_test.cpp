@@ -1,6 +1,6 @@
 // The Qt prompter shows real boxes with the program's title when no caption is
 // given; the scripted prompter answers as documented when its queue is empty.
-#include "ui/prompter.h"
+#include "shell/ui/prompter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@
 
 #include <memory>
 
-#include "ui/printer_service.h"
-#include "ui/text_printing.h"
-#include "ui/title_width.h"
-#include "window_test_support.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/text_printing.h"
+#include "shell/ui/title_width.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {
@@ -278,8 +278,8 @@ TEST(ScriptedPrompterBeep, CountsBeepsWithoutACall) {
 }  // namespace
 }  // namespace qbx::shell
 
-#include "ui/data_messages.h"
-#include "ui/data_messages_route.h"
+#include "platform/dbf/ui/data_messages.h"
+#include "shell/ui/data_messages_route.h"
 
 namespace qbx::shell {
 namespace {

@@ -1,6 +1,6 @@
 // The results window: its controls, the text it is given, copying, printing
 // and help.
-#include "ui/results_form.h"
+#include "shell/ui/results_form.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/help_service.h"
-#include "core/program_state.h"
-#include "ui/plain_text_box.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
-#include "ui/wait_box.h"
-#include "window_test_support.h"
+#include "shell/core/help_service.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/plain_text_box.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/wait_box.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

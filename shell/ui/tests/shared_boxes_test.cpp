@@ -6,12 +6,12 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "core/palette.h"
-#include "core/program_state.h"
-#include "ui/printing_box.h"
-#include "ui/stdcolors.h"
-#include "ui/wait_box.h"
-#include "window_test_support.h"
+#include "shell/core/palette.h"
+#include "shell/core/program_state.h"
+#include "shell/ui/printing_box.h"
+#include "shell/ui/stdcolors.h"
+#include "shell/ui/wait_box.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

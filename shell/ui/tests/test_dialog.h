@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/dialog_base.h"
-#include "ui/field_binder.h"
+#include "shell/ui/dialog_base.h"
+#include "shell/ui/field_binder.h"
 
 namespace qbx::shell::testing {
 

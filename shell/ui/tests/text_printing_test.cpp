@@ -1,16 +1,16 @@
 // Plain text on paper: long lines wrap instead of running off the page, tabs
 // keep their columns, copies start on new pages, a cancel stops the job
 // between pages.
-#include "ui/text_printing.h"
+#include "shell/ui/text_printing.h"
 
 #include <gtest/gtest.h>
 
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "ui/printer_service.h"
-#include "ui/program_font.h"
-#include "window_test_support.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/program_font.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace qbx::shell {
 namespace {

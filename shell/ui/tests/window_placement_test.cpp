@@ -1,6 +1,6 @@
 // Dialogs stand in front of the window that opened them, centred on it at
 // their final size, and stay where they were when shown again.
-#include "ui/window_placement.h"
+#include "shell/ui/window_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/companion_programs.h"
+#include "shell/core/companion_programs.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
-#include "f1book.h"
-#include "ui/prompter.h"
+#include "spreadsheet/control/f1book.h"
+#include "shell/ui/prompter.h"
 
 namespace sheet::control {
 namespace {

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "f1book.h"
-#include "grid_view.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/grid_view.h"
 
 namespace sheet::control {
 namespace {

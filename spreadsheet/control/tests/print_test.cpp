@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "f1book.h"
-#include "sheet_printer.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_printer.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
 
 namespace sheet::control {
 namespace {

@@ -5,8 +5,8 @@
 #include <exception>
 #include <memory>
 
-#include "file_type.h"
-#include "files/testing/crash_check.h"
+#include "spreadsheet/files/file_type.h"
+#include "platform/files/testing/crash_check.h"
 
 namespace sheet::files {
 namespace {

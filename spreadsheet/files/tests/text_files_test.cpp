@@ -1,9 +1,9 @@
 // CSV and tab-separated text: writing, reading, encodings and limits.
 #include <gtest/gtest.h>
 
-#include "file_test_util.h"
-#include "file_type.h"
-#include "text_files.h"
+#include "spreadsheet/files/tests/file_test_util.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/files/text_files.h"
 
 namespace sheet::files {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <array>
 
-#include "file_test_util.h"
-#include "file_type.h"
-#include "sheet_data.h"
-#include "xlsx_reader.h"
-#include "xlsx_writer.h"
-#include "zip_archive.h"
+#include "spreadsheet/files/tests/file_test_util.h"
+#include "spreadsheet/files/file_type.h"
+#include "spreadsheet/core/sheet_data.h"
+#include "spreadsheet/files/xlsx_reader.h"
+#include "spreadsheet/files/xlsx_writer.h"
+#include "spreadsheet/files/zip_archive.h"
 
 namespace sheet::files {
 namespace {

@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "f1book.h"
-#include "main_frame.h"
-#include "program_state.h"
-#include "sheet_procedures.h"
-#include "sheet_window.h"
-#include "ui/prompter.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/core/sheet_procedures.h"
+#include "spreadsheet/ui/sheet_window.h"
+#include "shell/ui/prompter.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "find_dlg.h"
-#include "grid_view.h"
-#include "frame_fixture.h"
-#include "help/help_viewer.h"
-#include "help/html_help.h"
-#include "help/viewer_host.h"
-#include "option_dialogs.h"
-#include "pickers.h"
-#include "sheet_about.h"
-#include "ui/twips.h"
+#include "spreadsheet/ui/find_dlg.h"
+#include "spreadsheet/control/grid_view.h"
+#include "spreadsheet/ui/tests/frame_fixture.h"
+#include "platform/help/help_viewer.h"
+#include "platform/help/html_help.h"
+#include "platform/help/viewer_host.h"
+#include "spreadsheet/ui/option_dialogs.h"
+#include "spreadsheet/ui/pickers.h"
+#include "spreadsheet/ui/sheet_about.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui::test {
 namespace {

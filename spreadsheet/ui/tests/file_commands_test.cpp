@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QMdiArea>
 
-#include "frame_fixture.h"
-#include "sheet_data.h"
+#include "spreadsheet/ui/tests/frame_fixture.h"
+#include "spreadsheet/core/sheet_data.h"
 
 namespace spreadsheet::ui::test {
 namespace {

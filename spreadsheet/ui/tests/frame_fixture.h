@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "f1book.h"
-#include "main_frame.h"
-#include "program_state.h"
-#include "sheet_window.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
+#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/ui/main_frame.h"
+#include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/ui/sheet_window.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
 
 namespace spreadsheet::ui::test {
 

@@ -11,12 +11,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "find_dlg.h"
-#include "frame_fixture.h"
-#include "help/html_help.h"
-#include "option_dialogs.h"
-#include "spc_chart_hook.h"
-#include "ui/twips.h"
+#include "spreadsheet/ui/find_dlg.h"
+#include "spreadsheet/ui/tests/frame_fixture.h"
+#include "platform/help/html_help.h"
+#include "spreadsheet/ui/option_dialogs.h"
+#include "spreadsheet/ui/spc_chart_hook.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui::test {
 namespace {

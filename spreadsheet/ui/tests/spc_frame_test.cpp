@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "frame_fixture.h"
-#include "spc_chart_command.h"
-#include "spc_chart_hook.h"
+#include "spreadsheet/ui/tests/frame_fixture.h"
+#include "spreadsheet/ui/spc_chart_command.h"
+#include "spreadsheet/ui/spc_chart_hook.h"
 
 namespace spreadsheet::ui::test {
 namespace {

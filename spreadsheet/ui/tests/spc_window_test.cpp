@@ -21,15 +21,15 @@
 #include <memory>
 #include <vector>
 
-#include "painter_chart_surface.h"
-#include "spc_chart_printing.h"
-#include "spc_chart_window.h"
-#include "spc_fake_reader.h"
-#include "spc_recording_surface.h"
-#include "ui/printer_service.h"
-#include "ui/prompter.h"
-#include "ui/twips.h"
-#include "window_test_support.h"
+#include "spreadsheet/ui/painter_chart_surface.h"
+#include "spreadsheet/ui/spc_chart_printing.h"
+#include "spreadsheet/ui/spc_chart_window.h"
+#include "spreadsheet/tests/spc_fake_reader.h"
+#include "spreadsheet/core/spc_recording_surface.h"
+#include "shell/ui/printer_service.h"
+#include "shell/ui/prompter.h"
+#include "shell/ui/twips.h"
+#include "shell/ui/tests/window_test_support.h"
 
 namespace spreadsheet::ui {
 namespace {

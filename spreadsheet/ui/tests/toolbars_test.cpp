@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "frame_fixture.h"
-#include "image_button.h"
-#include "ui/twips.h"
+#include "spreadsheet/ui/tests/frame_fixture.h"
+#include "spreadsheet/ui/image_button.h"
+#include "shell/ui/twips.h"
 
 namespace spreadsheet::ui::test {
 namespace {

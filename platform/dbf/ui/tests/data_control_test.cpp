@@ -1,4 +1,4 @@
-#include "ui/data_control.h"
+#include "platform/dbf/ui/data_control.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <string>
 
-#include "dbf/dbf_schema.h"
-#include "dbf/dbf_table.h"
-#include "ui/data_messages.h"
-#include "ui/record_set_model.h"
+#include "platform/dbf/dbf_schema.h"
+#include "platform/dbf/dbf_table.h"
+#include "platform/dbf/ui/data_messages.h"
+#include "platform/dbf/ui/record_set_model.h"
 
 namespace qbx::dbf::ui {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/table_text.h"
+#include "platform/dbf/ui/table_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dbf/record_set.h"
+#include "platform/dbf/record_set.h"
 
 namespace qbx::dbf::ui {
 namespace {
