@@ -1,7 +1,7 @@
 // Every dialog and tool window that the command table opens belongs to the
 // main frame: the frame is its parent (so it stays in front of it), its title
-// bar has no minimise or maximise button, and it first shows centred on the
-// frame.
+// bar has no minimise or maximise button, it first shows centred on the
+// frame, and its title bar shows its caption whole and as it stands.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,7 +19,9 @@
 
 #include "app/command_openers.h"
 #include "shell/core/command_registry.h"
+#include "shell/ui/program_name.h"
 #include "shell/ui/tests/frame_test_support.h"
+#include "shell/ui/title_width.h"
 #include "ncpost/ui/pick_mname.h"
 
 namespace qbx::app {
@@ -51,6 +53,8 @@ struct Seen {
   std::string handler;
   QString cls;
   QString title;
+  QString shownTitle;   // as the window system shows it
+  int titleBarWidth = 0;  // the width that shows the whole caption
   bool ownedByFrame = false;
   Qt::WindowFlags flags;
   QRect frame;
@@ -67,6 +71,8 @@ class DialogWalkTest : public shell::testing::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    // Named as the program names itself at start.
+    shell::NameProgram(QStringLiteral("QUILLBEX 2018"));
     StartFrame();
     RegisterAllOpeners();
     QScreen* screen = QApplication::primaryScreen();
@@ -89,6 +95,8 @@ class DialogWalkTest : public shell::testing::FrameTest {
       s.handler = handler;
       s.cls = QString::fromLatin1(w->metaObject()->className());
       s.title = w->windowTitle();
+      s.shownTitle = shell::ShownCaption(w);
+      s.titleBarWidth = shell::TitleBarWidth(w);
       s.ownedByFrame = w->parentWidget() == &Frame();
       s.flags = w->windowFlags();
       s.frame = w->frameGeometry();
@@ -160,6 +168,9 @@ TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
     const std::string what = s.handler + " opened " + s.cls.toStdString() + " \"" +
                              s.title.toStdString() + "\"";
     EXPECT_TRUE(s.ownedByFrame) << what;
+    EXPECT_FALSE(s.title.isEmpty()) << what;
+    EXPECT_EQ(s.shownTitle, s.title) << what;
+    EXPECT_GE(s.frame.width(), s.titleBarWidth) << what << " cuts its caption";
     if (kOwnTitleBar.count(s.cls) == 0) {
       EXPECT_FALSE(s.flags & Qt::WindowMinimizeButtonHint) << what;
       EXPECT_FALSE(s.flags & Qt::WindowMaximizeButtonHint) << what;

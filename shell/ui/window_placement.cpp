@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "shell/ui/title_width.h"
+
 namespace qbx::shell {
 namespace {
 
@@ -21,10 +23,12 @@ QRect ScreenArea(const QWidget* window, const QWidget* owner) {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
-// The size window will show at: its layout's size unless it was sized by hand.
+// The size window will show at: its layout's size unless it was sized by hand,
+// and at least as wide as the title bar needs to show the caption whole.
 QSize FinalSize(QWidget* window) {
   if (QLayout* layout = window->layout()) layout->activate();
   if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+  WidenForTitle(window);
   return window->size();
 }
 
