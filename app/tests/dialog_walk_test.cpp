@@ -5,23 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QScreen>
-#include <QTimer>
-#include <QWidget>
 
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "app/command_openers.h"
 #include "shell/core/command_registry.h"
 #include "shell/ui/program_name.h"
 #include "shell/ui/tests/frame_test_support.h"
-#include "shell/ui/title_width.h"
+#include "shell/ui/tests/window_walk.h"
 #include "ncpost/ui/pick_mname.h"
 
 namespace qbx::app {
@@ -35,9 +29,8 @@ const std::map<std::string, const char*> kNotWalked = {
 
 // Owned elsewhere: the organizer's windows and the geometry window with its
 // dialogs place themselves and have tests of their own.
-bool OwnedElsewhere(const std::string& handler, const QWidget* window) {
-  (void)handler;
-  const QString cls = QString::fromLatin1(window->metaObject()->className());
+bool OwnedElsewhere(const shell::testing::OpenedWindow& window) {
+  const QString& cls = window.cls;
   return cls.startsWith(QLatin1String("qbx::organizer::")) ||
          cls.startsWith(QLatin1String("qbx::geometry::"));
 }
@@ -48,24 +41,6 @@ const std::map<QString, const char*> kOwnTitleBar = {
     {QStringLiteral("qbx::calculators::Fract"), "the fractal picture is a window, not a dialog"},
     {QStringLiteral("qbx::calculators::refform"), "a resizable reader with a size grip"},
 };
-
-struct Seen {
-  std::string handler;
-  QString cls;
-  QString title;
-  QString shownTitle;   // as the window system shows it
-  int titleBarWidth = 0;  // the width that shows the whole caption
-  bool ownedByFrame = false;
-  Qt::WindowFlags flags;
-  QRect frame;
-};
-
-std::set<QWidget*> VisibleWindows() {
-  std::set<QWidget*> out;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) out.insert(w);
-  return out;
-}
 
 class DialogWalkTest : public shell::testing::FrameTest {
  protected:
@@ -85,64 +60,7 @@ class DialogWalkTest : public shell::testing::FrameTest {
     QApplication::processEvents();
   }
 
-  // Notes every new visible window and closes it.
-  void Collect(const std::string& handler, const std::set<QWidget*>& before) {
-    for (QWidget* w : VisibleWindows()) {
-      if (before.count(w) != 0 || w == &Frame()) continue;
-      if (closed_.count(w) != 0) continue;
-      closed_.insert(w);
-      Seen s;
-      s.handler = handler;
-      s.cls = QString::fromLatin1(w->metaObject()->className());
-      s.title = w->windowTitle();
-      s.shownTitle = shell::ShownCaption(w);
-      s.titleBarWidth = shell::TitleBarWidth(w);
-      s.ownedByFrame = w->parentWidget() == &Frame();
-      s.flags = w->windowFlags();
-      s.frame = w->frameGeometry();
-      if (!OwnedElsewhere(handler, w)) seen_.push_back(s);
-      QPointer<QWidget> window(w);
-      QTimer::singleShot(0, [window] {
-        if (window.isNull()) return;
-        if (auto* dialog = qobject_cast<QDialog*>(window.data()); dialog && dialog->isModal()) {
-          dialog->reject();
-        } else {
-          window->close();
-        }
-      });
-    }
-  }
-
-  void Walk(const std::string& handler, const std::function<void()>& open) {
-    closed_.clear();  // a deleted window's address may come back
-    const std::set<QWidget*> before = VisibleWindows();
-    QTimer poll;
-    poll.setInterval(10);
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      Collect(handler, before);
-      // A modal window this walk cannot see as new would hold it for ever.
-      if (clock.elapsed() > 3000) {
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-          ADD_FAILURE() << handler << ": modal " << modal->metaObject()->className()
-                        << " not seen as a new window (visible " << modal->isVisible() << ")";
-          modal->reject();
-        }
-      }
-    });
-    poll.start();
-    open();
-    for (int i = 0; i < 5; ++i) {
-      QApplication::processEvents();
-      Collect(handler, before);
-    }
-    poll.stop();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
-
-  std::vector<Seen> seen_;
-  std::set<QWidget*> closed_;
+  shell::testing::WindowWalk walk_;
 };
 
 TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
@@ -151,26 +69,24 @@ TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
     if (kNotWalked.count(handler) != 0) continue;
     const shell::Opener* opener = shell::FindOpener(handler);
     ASSERT_NE(opener, nullptr);
-    Walk(handler, *opener);
+    walk_.Walk(handler, *opener);
     walked.insert(handler);
   }
   // Drilling Parameters: asked for by the hole patterns before they write.
-  Walk("ShowDrillingDialog", [] { shell::ShowDrillingDialog(); });
+  walk_.Walk("ShowDrillingDialog", [] { shell::ShowDrillingDialog(); });
   // Select Machine: asked for by the NC macros while no machine is current.
-  Walk("PickMname", [] { ncpost::PickMname::Choose(); });
+  walk_.Walk("PickMname", [] { ncpost::PickMname::Choose(); });
 
   // The screen, give or take the few pixels of a window frame.
   const QRect area = QApplication::primaryScreen()->availableGeometry().adjusted(-4, -4, 4, 4);
   const QPoint frameCentre = Frame().frameGeometry().center();
   std::set<std::string> withWindow;
-  for (const Seen& s : seen_) {
-    withWindow.insert(s.handler);
-    const std::string what = s.handler + " opened " + s.cls.toStdString() + " \"" +
-                             s.title.toStdString() + "\"";
-    EXPECT_TRUE(s.ownedByFrame) << what;
-    EXPECT_FALSE(s.title.isEmpty()) << what;
-    EXPECT_EQ(s.shownTitle, s.title) << what;
-    EXPECT_GE(s.frame.width(), s.titleBarWidth) << what << " cuts its caption";
+  for (const shell::testing::OpenedWindow& s : walk_.Seen()) {
+    withWindow.insert(s.opener);
+    shell::testing::ExpectWholeCaptionAsItStands(s);
+    if (OwnedElsewhere(s)) continue;
+    const std::string what = s.What();
+    EXPECT_EQ(s.parent, &Frame()) << what;
     if (kOwnTitleBar.count(s.cls) == 0) {
       EXPECT_FALSE(s.flags & Qt::WindowMinimizeButtonHint) << what;
       EXPECT_FALSE(s.flags & Qt::WindowMaximizeButtonHint) << what;

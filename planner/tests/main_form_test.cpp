@@ -19,6 +19,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "platform/calendar/ui/alarm_watcher.h"
 #include "platform/calendar/ui/calendar_dialogs.h"
@@ -32,9 +33,11 @@
 #include "planner/tests/store_test_support.h"
 #include "shell/ui/program_name.h"
 #include "planner/ui/nav_bar.h"
+#include "planner/ui/planner_commands.h"
 #include "shell/ui/prompter.h"
 #include "planner/tests/planner_window_fixture.h"
 #include "shell/ui/tests/window_test_support.h"
+#include "shell/ui/tests/window_walk.h"
 
 namespace qbx::planner {
 namespace {
@@ -49,16 +52,37 @@ using shell::testing::WhenModal;
 class MainFormTest : public testing::PlannerWindowTest {};
 
 // The caption the window system shows is the window's own: the program's name
-// is never added to it (" — QUILLBEX 2009 PIM").
+// is never added to it (" — QUILLBEX 2009 PIM"), and no window cuts it. The
+// walk opens every menu's window, the resource and the event dialog.
 TEST_F(MainFormTest, TheTitleBarShowsTheCaptionAsItStands) {
   const QString name = QGuiApplication::applicationName();
   shell::NameProgram(QString::fromLatin1(kPlannerTitle));
+  Seed({"Mill 3"});
   auto form = Open();
+  InstallPlannerCommands(*form);
   EXPECT_EQ(shell::ShownCaption(form.get()), QStringLiteral("QUILLBEX 2009 P.I.M."));
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible()) {
-      EXPECT_EQ(shell::ShownCaption(w), w->windowTitle());
-    }
+  shell::testing::WindowWalk walk;
+  for (QWidget* w : shell::testing::VisibleTopLevels()) walk.Note("start", w);
+  for (QAction* item : shell::testing::MenuItems(form->menuBar()->actions())) {
+    if (item->objectName() == QLatin1String("mnuFileExit")) continue;
+    walk.Walk(item->objectName().toStdString(), [item] { item->trigger(); });
+  }
+  walk.Walk("BtnAddRes", [&] { Child<QToolButton>(form.get(), "BtnAddRes")->click(); });
+  auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
+  form->Link().SetDate(QDate(2026, 5, 4));
+  day->ScrollToHour(9);
+  walk.Walk("VpDayView1", [&] {
+    QTest::mouseDClick(day->viewport(), Qt::LeftButton, {}, day->SlotPoint(0, 9, 30));
+  });
+  std::set<std::string> openers;
+  for (const auto& s : walk.Seen()) {
+    openers.insert(s.opener);
+    shell::testing::ExpectWholeCaptionAsItStands(s);
+  }
+  for (const char* opener : {"start", "mnuFilePrintPreview", "mnuFileReportSetup",
+                             "mnuFileEditPrintFormats", "mnuHelpAbout", "Contents1",
+                             "BtnAddRes", "VpDayView1"}) {
+    EXPECT_EQ(openers.count(opener), 1u) << opener << " showed no window";
   }
   // What the rule catches: a display name the caption does not end with.
   QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kPlannerTitle));
