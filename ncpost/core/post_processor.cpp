@@ -572,6 +572,10 @@ void Poster::DxfLine(float sx, float sy, float sz, float ex, float ey, float ez)
 }
 
 void Poster::DxfRecord(const ToolpathRecord& r) {
+  if (r.code < 0) {
+    skipped_ = true;  // no entity, and the pen stays where it was
+    return;
+  }
   const bool mill = absolute_;
   // End and start points in the drawing's frame: mill X, Y, Z; lathe Z, X, Y.
   const float ex = mill ? r.x : r.z, ey = mill ? r.y : r.x, ez = mill ? r.z : r.y;

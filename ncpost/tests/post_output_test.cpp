@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ncpost/tests/fixtures.h"
+#include "ncpost/core/arc_tolerance.h"
 #include "ncpost/core/post_processor.h"
 #include "platform/toolpath/toolpath_file.h"
 
@@ -132,6 +133,29 @@ TEST(DxfOutput, DecisionLatheOrientationDrawsArcsAsChordsInTheSameFrame) {
             std::string::npos);
   const std::string trailer = Join({"  0", "ENDSEC", "  0", "EOF"});
   EXPECT_EQ(out.text.substr(out.text.size() - trailer.size()), trailer);
+}
+
+// A record with a negative code is skipped: it draws nothing and the next
+// entity starts where the last drawn one ended, as in G-code, so the chords
+// counted before a lathe-orientation post are the chords it writes.
+TEST(DxfOutput, ASkippedRecordLeavesThePenWhereItWas) {
+  int others = 0;
+  const PostOutput mill = RunPost(Dxf(true), "1 1 1 0 1\r\n-1 5 5 0 1\r\n1 2 2 0 1\r\n");
+  ASSERT_TRUE(mill.result.complete) << mill.result.reason;
+  const auto millLines = DxfLines(mill.text, others);
+  ASSERT_EQ(millLines.size(), 2u);
+  EXPECT_EQ(millLines[1].first.x, 1.0);
+  EXPECT_EQ(millLines[1].first.y, 1.0);
+
+  // A quarter of radius 1 from path (0, 1) to (1, 0) after a skipped (0, 9).
+  const std::string lathePath = "1 0 1 0 1\r\n-1 0 9 0 1\r\n2 1 0 0 1 0 0\r\n";
+  const PostOutput lathe = RunPost(Dxf(false), lathePath, 0.0035f);
+  ASSERT_TRUE(lathe.result.complete) << lathe.result.reason;
+  const auto latheLines = DxfLines(lathe.text, others);
+  EXPECT_EQ(static_cast<long long>(latheLines.size()), CountChordBlocks(lathePath, 0.0035f, 1000000));
+  ASSERT_GE(latheLines.size(), 2u);
+  EXPECT_EQ(latheLines[1].first.y, 0.0);  // the arc starts at path (0, 1): drawing y = path x
+  EXPECT_EQ(latheLines[1].first.z, 1.0);
 }
 
 TEST(DxfOutput, DecisionAStoppedDxfStillHasItsTrailer) {
