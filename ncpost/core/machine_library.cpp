@@ -65,6 +65,7 @@ bool IsMissingMacroValue(const std::string& value) { return value.compare(0, kNo
 void WriteMacro(std::string_view machineName, int k, std::string_view name,
                 const std::vector<std::string>& lines) {
   const std::string machine = MachineSection(machineName, kMachineLibraryFile);
+  profile::WriteBatch batch(kMachineLibraryFile);  // the name and its lines as one
   profile::WriteString(machine, MacroNameKey(k), name, kMachineLibraryFile);
   for (std::size_t j = 0; j < lines.size(); ++j) {
     profile::WriteString(machine, MacroLineKey(k, static_cast<int>(j + 1)), lines[j],

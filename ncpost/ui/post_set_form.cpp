@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/profile/profile.h"
 #include "shell/core/help_service.h"
 #include "shell/core/numeric_helpers.h"
 #include "ncpost/ui/machine_library_start.h"
@@ -580,8 +581,19 @@ void PostSetForm::OkClicked() {
   }
   std::vector<std::string> names;
   for (const QString& name : MachineNames()) names.push_back(Bytes(name));
+  // The list and the machine's section in one write: never a half-saved
+  // machine that posts with some old and some new codes.
+  profile::WriteBatch batch(kMachineLibraryFile);
   SaveMachineList(names);
   SaveMachineSection(Bytes(mname_->currentText().trimmed()), FieldsFromControls());
+  if (!batch.Commit()) {
+    shell::Prompt().Message(
+        QStringLiteral("The machine library %1 could not be written: %2.")
+            .arg(QString::fromStdString(profile::ProfilePath(kMachineLibraryFile).string()),
+                 QString::fromStdString(profile::LastWriteError())),
+        shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    return;  // everything typed stays in the dialog
+  }
   ClearMarks();
   QDialog::accept();
 }

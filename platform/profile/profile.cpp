@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -48,26 +49,64 @@ ReadStatus ReadFile(const fs::path& path, std::string& out) {
   return ReadStatus::kOk;
 }
 
+// The open write batch: its file as read when the batch opened and the
+// document its writes changed.
+struct OpenBatch {
+  fs::path path;
+  std::string bytes;
+  bool readFailed = false;
+  IniDocument doc = IniDocument::Parse({});
+};
+
+std::optional<OpenBatch>& Batch() {
+  static std::optional<OpenBatch> batch;
+  return batch;
+}
+
+OpenBatch* BatchOf(const fs::path& path) {
+  std::optional<OpenBatch>& batch = Batch();
+  return batch && batch->path == path ? &*batch : nullptr;
+}
+
 IniDocument Load(std::string_view fileName) {
   if (fileName.empty()) return IniDocument::Parse({});
+  const fs::path path = ProfilePath(fileName);
+  if (OpenBatch* batch = BatchOf(path)) return batch->doc;
   std::string bytes;
-  ReadFile(ProfilePath(fileName), bytes);
+  ReadFile(path, bytes);
   return IniDocument::Parse(bytes);
 }
 
-// Reads the file, lets edit change the document and writes it back when the
-// bytes changed. edit returns false when it changed nothing; the file is then
-// not touched (and a missing file is not created).
 std::string& WriteError() {
   static std::string error;
   return error;
 }
 
+// Puts bytes in place of the file; the Windows folder is made on the first
+// write.
+bool Store(const fs::path& path, const std::string& bytes) {
+  auto error = files::WriteFileAtomically(path, bytes, /*createFolder=*/true);
+  if (error) WriteError() = *error;
+  return !error.has_value();
+}
+
+// Reads the file, lets edit change the document and writes it back when the
+// bytes changed; while a batch holds the file, the batch's document is
+// changed instead. edit returns false when it changed nothing; the file is
+// then not touched (and a missing file is not created).
 template <typename Edit>
 bool Rewrite(std::string_view fileName, Edit&& edit) {
   WriteError().clear();
   if (fileName.empty()) return false;
   fs::path path = ProfilePath(fileName);
+  if (OpenBatch* batch = BatchOf(path)) {
+    if (batch->readFailed) {
+      WriteError() = "the file cannot be read";
+      return false;
+    }
+    edit(batch->doc);
+    return true;
+  }
   std::string bytes;
   if (ReadFile(path, bytes) == ReadStatus::kFailed) {
     WriteError() = "the file cannot be read";
@@ -77,10 +116,7 @@ bool Rewrite(std::string_view fileName, Edit&& edit) {
   if (!edit(doc)) return true;
   std::string updated = doc.Serialize();
   if (updated == bytes) return true;
-  // The Windows folder is made on the first write.
-  auto error = files::WriteFileAtomically(path, updated, /*createFolder=*/true);
-  if (error) WriteError() = *error;
-  return !error.has_value();
+  return Store(path, updated);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -159,5 +195,34 @@ bool RemoveKeys(std::string_view section,
 }
 
 std::string LastWriteError() { return WriteError(); }
+
+WriteBatch::WriteBatch(std::string_view fileName) {
+  if (Batch() || fileName.empty()) return;
+  OpenBatch batch;
+  batch.path = ProfilePath(fileName);
+  batch.readFailed = ReadFile(batch.path, batch.bytes) == ReadStatus::kFailed;
+  batch.doc = IniDocument::Parse(batch.bytes);
+  Batch() = std::move(batch);
+  owner_ = true;
+}
+
+WriteBatch::~WriteBatch() {
+  if (owner_ && !committed_) Commit();
+}
+
+bool WriteBatch::Commit() {
+  if (!owner_ || committed_) return true;
+  committed_ = true;
+  OpenBatch batch = std::move(*Batch());
+  Batch().reset();
+  WriteError().clear();
+  if (batch.readFailed) {
+    WriteError() = "the file cannot be read";
+    return false;
+  }
+  const std::string updated = batch.doc.Serialize();
+  if (updated == batch.bytes) return true;
+  return Store(batch.path, updated);
+}
 
 }  // namespace qbx::profile

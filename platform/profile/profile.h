@@ -62,4 +62,26 @@ bool RemoveKeys(std::string_view section,
 // left on device"); empty after a write that worked.
 std::string LastWriteError();
 
+// Makes the writes to one file that belong together one save: while the batch
+// is open, writes to fileName change the file only in memory (reads see them),
+// and Commit writes the file once, so a crash or a full disk leaves either all
+// of them or none. A batch that is not committed commits when it ends. Batches
+// do not nest: a batch opened while another is open writes through that one.
+class WriteBatch {
+ public:
+  explicit WriteBatch(std::string_view fileName);
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Writes the file if the writes changed it. False when it could not be
+  // written (the old file is left as it was; LastWriteError says why) or
+  // could not be read at the start.
+  bool Commit();
+
+ private:
+  bool owner_ = false;
+  bool committed_ = false;
+};
+
 }  // namespace qbx::profile

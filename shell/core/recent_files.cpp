@@ -33,6 +33,7 @@ std::array<std::optional<std::string>, kRecentFileCount> ReadRecentFiles(std::st
 }
 
 void PushRecentFile(std::string_view path, std::string_view section) {
+  profile::WriteBatch batch(kSettingsFile);  // the list moves down as one
   for (int i = kRecentFileCount - 1; i >= 1; --i) {
     const std::string value = ReadSlot(section, i);
     if (!IsEmptyRecentValue(value)) {

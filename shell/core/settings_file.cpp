@@ -66,6 +66,7 @@ void LoadSettings() {
 void SaveSettings() {
   // A failed write is not reported: the values stay in the program state.
   const ProgramState& p = Program();
+  profile::WriteBatch batch(kSettingsFile);  // every key in one write
   profile::WriteString(kDefaultsSection, "FONTNAME", p.EditorFontName, kSettingsFile);
   WriteInt("FONTSIZE", p.EditorFontSize);
   WriteInt("ECOLOR", p.EntityColor);

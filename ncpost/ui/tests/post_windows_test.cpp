@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +38,7 @@
 #include "ncpost/ui/arc_tolerance_prompt.h"
 #include "ncpost/ui/ncpost_form.h"
 #include "ncpost/ui/post_set_form.h"
+#include "platform/files/atomic_file.h"
 #include "platform/profile/profile.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/results_form.h"
@@ -405,6 +407,34 @@ TEST_F(PostWindowsTest, EachSettingRoundTripsThroughItsKey) {
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(file.find("[lathe]\r\nMTYPE= 2\r\nFORMAT= 1\r\nABSINC= 1\r\nDIGL= 3\r\n"), std::string::npos);
   EXPECT_NE(file.find("STARTSEQ=100\r\n"), std::string::npos);  // as typed
+}
+
+// A machine is saved whole or not at all: a save that cannot be written says
+// why, keeps the dialog with what was typed and leaves the old library.
+TEST_F(PostWindowsTest, AFailedSaveKeepsTheDialogAndTheOldLibrary) {
+  const std::string old = "[Machine Names]\r\nNumber= 1\r\nM1=MILL\r\n\r\n[MILL]\r\nRAPCODE=G00\r\n";
+  Put(kMachineLibraryFile, old);
+  PostSetForm form;
+  form.show();
+  Child<QComboBox>(form, "Mname")->setEditText(QStringLiteral("MILL"));
+  Type("RapCode", "G0")(form);
+  Type("Lincode", "G1")(form);
+  {
+    files::ScopedWriteFault fault({0, -1, 0, ENOSPC});
+    form.OkClicked();
+  }
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(Messages(prompter_).size(), 1u);
+  EXPECT_TRUE(Messages(prompter_)[0].text.contains(
+      QStringLiteral("could not be written: No space left on device")))
+      << Messages(prompter_)[0].text.toStdString();
+  std::ifstream in(dir_ / kMachineLibraryFile, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), old);
+  EXPECT_EQ(Child<QLineEdit>(form, "RapCode")->text(), "G0");
+  form.OkClicked();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Key("MILL", "RAPCODE"), "G0");
+  EXPECT_EQ(Key("MILL", "LINCODE"), "G1");
 }
 
 TEST_F(PostWindowsTest, PickingTypingAndDuplicateNames) {

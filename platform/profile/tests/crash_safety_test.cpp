@@ -39,5 +39,30 @@ TEST(ProfileCrashSafety, AnIniWriteSurvivesKillsAndAFullDisk) {
   files::testing::ExpectSurvivesKillsAndFullDisk(SettingsSave(), "ini");
 }
 
+// A save of many keys in one batch (a machine's whole section) is one write:
+// after a kill or a full disk every key is old or every key is new.
+TEST(ProfileCrashSafety, ABatchOfKeysIsSavedWholeOrNotAtAll) {
+  files::testing::SaveUnderTest s = SettingsSave();
+  s.save = [](const fs::path& folder) -> std::string {
+    WriteBatch batch(IniName(folder));
+    WriteString("Defaults", "FONTNAME", "Liberation Mono", IniName(folder));
+    WriteString("Defaults", "FONTSIZE", "12", IniName(folder));
+    for (int i = 1; i <= 40; ++i) {
+      WriteString("Machine " + std::to_string(i), "START", "G91 G18", IniName(folder));
+    }
+    return batch.Commit() ? "" : "QBX2018.INI could not be written: " + LastWriteError();
+  };
+  s.read = [](const fs::path& folder, std::string& content) -> std::string {
+    content.clear();
+    for (int i = 1; i <= 40; ++i) {
+      content += GetString("Machine " + std::to_string(i), "START", "", IniName(folder)) + "|";
+    }
+    content += GetString("Defaults", "FONTNAME", "", IniName(folder)) + "|" +
+               GetString("Defaults", "FONTSIZE", "", IniName(folder));
+    return content.find("||") == std::string::npos ? "" : "lines are missing: " + content;
+  };
+  files::testing::ExpectSurvivesKillsAndFullDisk(s, "ini batch");
+}
+
 }  // namespace
 }  // namespace qbx::profile

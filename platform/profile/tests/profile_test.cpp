@@ -1,6 +1,8 @@
 #include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/files/atomic_file.h"
 
 namespace qbx::profile {
 namespace {
@@ -187,6 +191,54 @@ TEST_F(ProfileTest, FirstWritesCreateFolderAndFileWithExactLines) {
     ASSERT_TRUE(WriteString("DEFAULTS", line[0], line[1], "QBX2018.INI"));
   }
   EXPECT_EQ(FolderNames(windows_), (std::vector<std::string>{"QBX2018.INI"}));
+}
+
+// A batch's writes reach the file in one rewrite at Commit; reads see them
+// before; other files are written at once; an unchanged file stays as it is.
+TEST_F(ProfileTest, ABatchWritesItsFileOnceAtCommit) {
+  Put(kSettings);
+  struct stat before {};
+  ASSERT_EQ(::stat(Ini().c_str(), &before), 0);
+  {
+    WriteBatch batch("TEST.INI");
+    ASSERT_TRUE(WriteString("DEFAULTS", "FONTSIZE", " 12", "TEST.INI"));
+    ASSERT_TRUE(WriteString("DEFAULTS", "ECOLOR", " 4", "TEST.INI"));
+    ASSERT_TRUE(DeleteKey("Recent Files", "RecentFile1", "TEST.INI"));
+    ASSERT_TRUE(WriteString("S", "K", "1", "OTHER.INI"));
+    EXPECT_EQ(GetInt("DEFAULTS", "FONTSIZE", 0, "TEST.INI"), 12);  // read through the batch
+    EXPECT_EQ(ReadBytes(Ini()), kSettings);                        // not yet on disk
+    EXPECT_EQ(ReadBytes(Ini("OTHER.INI")), "[S]\r\nK=1\r\n");
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(ReadBytes(Ini()),
+            "; user settings\r\n[DEFAULTS]\r\nFONTNAME = Courier New \r\nFONTSIZE= 12\r\n"
+            "METRIC=-1\r\nECOLOR= 4\r\n\r\n[Recent Files]\r\n");
+  // Written once more with the same values: the file keeps its inode.
+  struct stat written {};
+  ASSERT_EQ(::stat(Ini().c_str(), &written), 0);
+  EXPECT_NE(written.st_ino, before.st_ino);
+  {
+    WriteBatch batch("TEST.INI");
+    WriteString("DEFAULTS", "FONTSIZE", " 12", "TEST.INI");
+  }  // commits as it ends
+  struct stat after {};
+  ASSERT_EQ(::stat(Ini().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, written.st_ino);
+  // A batch on a missing file that writes nothing creates nothing.
+  { WriteBatch batch("NONE.INI"); }
+  EXPECT_FALSE(fs::exists(Ini("NONE.INI")));
+}
+
+// A batch that cannot write says why and leaves the old file.
+TEST_F(ProfileTest, AFailedBatchKeepsTheOldFileAndGivesTheReason) {
+  Put(kSettings);
+  WriteBatch batch("TEST.INI");
+  WriteString("DEFAULTS", "FONTSIZE", " 12", "TEST.INI");
+  files::ScopedWriteFault fault({0, -1, 8, ENOSPC});
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_NE(LastWriteError().find("No space left on device"), std::string::npos) << LastWriteError();
+  EXPECT_EQ(ReadBytes(Ini()), kSettings);
+  EXPECT_EQ(FolderNames(windows_), (std::vector<std::string>{"TEST.INI"}));
 }
 
 TEST_F(ProfileTest, NullValueDeletesThatKeyOnly) {
