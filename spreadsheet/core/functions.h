@@ -1,5 +1,6 @@
 #pragma once
-// The table of built-in functions: names, argument counts, volatility.
+// The table of built-in functions: names, argument counts, volatility and
+// the body that computes each.
 #include <cstdint>
 #include <string_view>
 
@@ -17,11 +18,15 @@ enum class Fn : uint16_t {
   Unknown = 0xFFFF
 };
 
+struct Value;
+class FunctionCall;
+
 struct FunctionInfo {
   std::string_view name;
   int minArgs;
   int maxArgs;  // -1: any number
   bool isVolatile;
+  Value (*body)(FunctionCall& call);
 };
 
 const FunctionInfo& GetFunctionInfo(Fn f);
