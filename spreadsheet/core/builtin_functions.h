@@ -3,7 +3,7 @@
 // functions.cpp ties each to its name and argument counts.
 #include "spreadsheet/core/value.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 class FunctionCall;
 
@@ -96,4 +96,4 @@ Value Month(FunctionCall& call);
 Value Day(FunctionCall& call);
 
 }  // namespace builtin
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -9,7 +9,7 @@
 #include "spreadsheet/core/sheet_data.h"
 #include "spreadsheet/core/value_coercion.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 std::string NumberToText(double d) {
   if (d == 0) return "0";
@@ -88,7 +88,7 @@ Value Evaluator::Deref(const Operand& o) const {
 
 Value Evaluator::Scalar(const Ctx& c, uint32_t node) { return Deref(Eval(c, node)); }
 
-Value Evaluator::Evaluate(const sheet::Formula& f, int sheet, int row, int col) {
+Value Evaluator::Evaluate(const spreadsheet::Formula& f, int sheet, int row, int col) {
   Ctx c{&f, sheet, row, col};
   Value v = Scalar(c, f.root);
   if (v.IsEmpty()) v = Value::Num(0);
@@ -96,7 +96,7 @@ Value Evaluator::Evaluate(const sheet::Formula& f, int sheet, int row, int col) 
   return v;
 }
 
-void Evaluator::CollectAreas(const sheet::Formula& f, int sheet, int row, int col, std::vector<AreaRef>& out, int depth) const {
+void Evaluator::CollectAreas(const spreadsheet::Formula& f, int sheet, int row, int col, std::vector<AreaRef>& out, int depth) const {
   for (const Node& n : f.nodes) {
     if (n.kind == NodeKind::Ref || n.kind == NodeKind::Area) {
       int s = n.sheetId ? book_.SheetIndexOfId(n.sheetId) : sheet;
@@ -118,7 +118,7 @@ void Evaluator::CollectAreas(const sheet::Formula& f, int sheet, int row, int co
 }
 
 Operand Evaluator::Eval(const Ctx& c, uint32_t index) {
-  const sheet::Formula& f = *c.f;
+  const spreadsheet::Formula& f = *c.f;
   const Node& n = f.nodes[index];
   Operand o;
   switch (n.kind) {
@@ -218,4 +218,4 @@ Value Evaluator::CallFunction(const Ctx& c, const Node& n) {
   return GetFunctionInfo(fn).body(call);
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

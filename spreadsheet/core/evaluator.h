@@ -6,7 +6,7 @@
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/core/value_coercion.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 struct AreaRef {
   int sheet;  // index into the book's sheets
@@ -24,14 +24,14 @@ class Evaluator {
  public:
   explicit Evaluator(const Book& book) : book_(book) {}
   // The value of formula f held by (row, col) of sheet index `sheet`.
-  Value Evaluate(const sheet::Formula& f, int sheet, int row, int col);
+  Value Evaluate(const spreadsheet::Formula& f, int sheet, int row, int col);
 
   // The areas a formula reads (names resolved), for the dependency index.
-  void CollectAreas(const sheet::Formula& f, int sheet, int row, int col, std::vector<AreaRef>& out, int nameDepth = 0) const;
+  void CollectAreas(const spreadsheet::Formula& f, int sheet, int row, int col, std::vector<AreaRef>& out, int nameDepth = 0) const;
 
  private:
   friend class FunctionCall;
-  struct Ctx { const sheet::Formula* f; int sheet, row, col; };
+  struct Ctx { const spreadsheet::Formula* f; int sheet, row, col; };
   Operand Eval(const Ctx& c, uint32_t node);
   Value Scalar(const Ctx& c, uint32_t node);
   Value Deref(const Operand& o) const;
@@ -46,4 +46,4 @@ class Evaluator {
 // 1 away from zero (up), -1 toward zero (down).
 double RoundDecimal(double x, int digits, int mode);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

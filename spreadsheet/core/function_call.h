@@ -7,7 +7,7 @@
 #include "spreadsheet/core/sheet_data.h"
 #include "spreadsheet/core/value_coercion.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 class FunctionCall {
  public:
@@ -89,4 +89,4 @@ Value OfNumber(FunctionCall& call, F&& f) {
   return f(d);
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

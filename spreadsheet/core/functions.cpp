@@ -6,7 +6,7 @@
 #include "spreadsheet/core/builtin_functions.h"
 #include "spreadsheet/core/value.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 using namespace builtin;
@@ -76,4 +76,4 @@ Fn FindFunction(std::string_view name) {
   return Fn::Unknown;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 enum class Fn : uint16_t {
   SUM, AVERAGE, MIN, MAX, COUNT, COUNTA, MEDIAN, STDEV, STDEVP, VAR, VARP, PRODUCT,
@@ -33,4 +33,4 @@ const FunctionInfo& GetFunctionInfo(Fn f);
 // Fn::Unknown when the name (any letter case) is not a built-in function.
 Fn FindFunction(std::string_view name);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -5,7 +5,7 @@
 #include "spreadsheet/core/function_call.h"
 #include "spreadsheet/core/serial_date.h"
 
-namespace sheet::builtin {
+namespace qbx::spreadsheet::builtin {
 
 namespace {
 
@@ -41,4 +41,4 @@ Value Year(FunctionCall& call) { return DatePart(call, &CivilDate::year); }
 Value Month(FunctionCall& call) { return DatePart(call, &CivilDate::month); }
 Value Day(FunctionCall& call) { return DatePart(call, &CivilDate::day); }
 
-}  // namespace sheet::builtin
+}  // namespace qbx::spreadsheet::builtin

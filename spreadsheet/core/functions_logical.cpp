@@ -3,7 +3,7 @@
 #include "spreadsheet/core/builtin_functions.h"
 #include "spreadsheet/core/function_call.h"
 
-namespace sheet::builtin {
+namespace qbx::spreadsheet::builtin {
 
 namespace {
 
@@ -79,4 +79,4 @@ Value IsError(FunctionCall& call) { return Value::Bool(TestedArgument(call).v.Is
 
 Value NotAvailable(FunctionCall&) { return Value::Err(ErrorValue::NA); }
 
-}  // namespace sheet::builtin
+}  // namespace qbx::spreadsheet::builtin

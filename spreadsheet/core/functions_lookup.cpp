@@ -5,7 +5,7 @@
 #include "spreadsheet/core/builtin_functions.h"
 #include "spreadsheet/core/function_call.h"
 
-namespace sheet::builtin {
+namespace qbx::spreadsheet::builtin {
 
 namespace {
 
@@ -108,4 +108,4 @@ Value Match(FunctionCall& call) { return LookUp(call, Lookup::Match); }
 Value VLookup(FunctionCall& call) { return LookUp(call, Lookup::Vertical); }
 Value HLookup(FunctionCall& call) { return LookUp(call, Lookup::Horizontal); }
 
-}  // namespace sheet::builtin
+}  // namespace qbx::spreadsheet::builtin

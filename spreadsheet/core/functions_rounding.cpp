@@ -6,7 +6,7 @@
 #include "spreadsheet/core/builtin_functions.h"
 #include "spreadsheet/core/function_call.h"
 
-namespace sheet::builtin {
+namespace qbx::spreadsheet::builtin {
 
 namespace {
 
@@ -69,4 +69,4 @@ Value Fact(FunctionCall& call) {
 Value Ceiling(FunctionCall& call) { return ToMultiple(call, true); }
 Value Floor(FunctionCall& call) { return ToMultiple(call, false); }
 
-}  // namespace sheet::builtin
+}  // namespace qbx::spreadsheet::builtin

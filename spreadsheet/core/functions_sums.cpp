@@ -7,7 +7,7 @@
 #include "spreadsheet/core/builtin_functions.h"
 #include "spreadsheet/core/function_call.h"
 
-namespace sheet::builtin {
+namespace qbx::spreadsheet::builtin {
 
 namespace {
 
@@ -92,4 +92,4 @@ Value VarP(FunctionCall& call) { return Spread(call, false, false); }
 Value Count(FunctionCall& call) { return CountOf(call, false); }
 Value CountA(FunctionCall& call) { return CountOf(call, true); }
 
-}  // namespace sheet::builtin
+}  // namespace qbx::spreadsheet::builtin

@@ -7,7 +7,7 @@
 #include "spreadsheet/core/function_call.h"
 #include "spreadsheet/core/number_format.h"
 
-namespace sheet::builtin {
+namespace qbx::spreadsheet::builtin {
 
 namespace {
 
@@ -115,4 +115,4 @@ Value Fixed(FunctionCall& call) {
   return Value::Str(nf->Render(Value::Num(r)).text);
 }
 
-}  // namespace sheet::builtin
+}  // namespace qbx::spreadsheet::builtin

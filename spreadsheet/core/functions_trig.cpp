@@ -6,7 +6,7 @@
 #include "spreadsheet/core/builtin_functions.h"
 #include "spreadsheet/core/function_call.h"
 
-namespace sheet::builtin {
+namespace qbx::spreadsheet::builtin {
 
 namespace {
 
@@ -74,4 +74,4 @@ Value Radians(FunctionCall& call) {
   return OfNumber(call, [](double d) { return Value::Num(d * std::numbers::pi / 180.0); });
 }
 
-}  // namespace sheet::builtin
+}  // namespace qbx::spreadsheet::builtin

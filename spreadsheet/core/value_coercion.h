@@ -6,7 +6,7 @@
 
 #include "spreadsheet/core/value.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 // A number as text in a formula ("0.333333333333333", "1E+20"): 15 significant digits.
 std::string NumberToText(double d);
@@ -69,4 +69,4 @@ inline int CompareValues(const Value& a0, const Value& b0) {
   return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

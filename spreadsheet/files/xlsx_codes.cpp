@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 constexpr std::string_view kHAlign[] = {"", "general", "left", "center", "right", "fill", "justify", "centerContinuous"};
@@ -107,4 +107,4 @@ bool ParseArgb(std::string_view t, uint32_t& bgr) {
   return true;
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

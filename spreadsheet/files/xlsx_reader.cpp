@@ -14,7 +14,7 @@
 #include "spreadsheet/files/xlsx_parts.h"
 #include "spreadsheet/files/zip_archive.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -897,4 +897,4 @@ void ReadXlsx(Book& book, std::string_view bytes) {
   Reader(book, bytes).Run();
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

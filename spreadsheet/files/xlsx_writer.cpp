@@ -13,7 +13,7 @@
 #include "spreadsheet/files/xlsx_parts.h"
 #include "spreadsheet/files/zip_archive.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -689,4 +689,4 @@ std::string WriteXlsx(const Book& book) {
   return MakeZip(parts);
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

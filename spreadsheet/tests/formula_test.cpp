@@ -8,7 +8,7 @@
 #include "spreadsheet/core/serial_date.h"
 #include "spreadsheet/tests/test_util.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 namespace {
 
 using test::EvalIn;
@@ -212,4 +212,4 @@ TEST(Names, DefinedNamesAreUsedAndChecked) {
 }
 
 }  // namespace
-}  // namespace sheet
+}  // namespace qbx::spreadsheet
