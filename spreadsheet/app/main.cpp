@@ -12,12 +12,12 @@
 int main(int argc, char** argv) {
   qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   QApplication app(argc, argv);
-  qbx::shell::NameProgram(QString::fromLatin1(spreadsheet::ui::kSheetProgramTitle));
-  const QString commandLine = spreadsheet::ui::MainFrame::CommandLineText(QApplication::arguments());
-  spreadsheet::ui::MainFrame frame;
+  qbx::shell::NameProgram(QString::fromLatin1(qbx::spreadsheet::ui::kSheetProgramTitle));
+  const QString commandLine = qbx::spreadsheet::ui::MainFrame::CommandLineText(QApplication::arguments());
+  qbx::spreadsheet::ui::MainFrame frame;
   // View > Spc Chart: the chart reads the frame's last active sheet.
-  spreadsheet::ui::SpcChartCommand spcChart([&frame]() -> const sheet::Book* {
-    const sheet::control::F1Book* book = frame.ActiveBook();
+  qbx::spreadsheet::ui::SpcChartCommand spcChart([&frame]() -> const qbx::spreadsheet::Book* {
+    const qbx::spreadsheet::control::F1Book* book = frame.ActiveBook();
     return book ? &book->book() : nullptr;
   });
   frame.show();

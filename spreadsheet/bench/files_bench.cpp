@@ -17,12 +17,12 @@
 
 namespace {
 
-using sheet::Book;
+using qbx::spreadsheet::Book;
 
 // 2,000 rows by 50 columns: 45 columns of numbers and text, 5 of formulas.
 std::unique_ptr<Book> MakeWorkbook() {
   auto b = std::make_unique<Book>();
-  sheet::CalcSettings manual;
+  qbx::spreadsheet::CalcSettings manual;
   manual.automatic = false;
   b->SetCalcSettings(manual);
   for (int r = 1; r <= 2000; ++r) {
@@ -39,7 +39,7 @@ std::unique_ptr<Book> MakeWorkbook() {
   }
   b->SetSelection(1, 1, 2000, 8);
   b->SetNumberFormat("#,##0.00");
-  sheet::CalcSettings automatic;
+  qbx::spreadsheet::CalcSettings automatic;
   b->SetCalcSettings(automatic);
   return b;
 }
@@ -47,17 +47,17 @@ std::unique_ptr<Book> MakeWorkbook() {
 void BM_SaveWorkbook100k(benchmark::State& state) {
   auto b = MakeWorkbook();
   size_t bytes = 0;
-  for (auto _ : state) bytes = sheet::files::WriteXlsx(*b).size();
+  for (auto _ : state) bytes = qbx::spreadsheet::files::WriteXlsx(*b).size();
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveWorkbook100k)->Unit(benchmark::kMillisecond);
 
 void BM_LoadWorkbook100k(benchmark::State& state) {
   auto b = MakeWorkbook();
-  std::string bytes = sheet::files::WriteXlsx(*b);
+  std::string bytes = qbx::spreadsheet::files::WriteXlsx(*b);
   for (auto _ : state) {
     Book back;
-    sheet::files::ReadXlsx(back, bytes);
+    qbx::spreadsheet::files::ReadXlsx(back, bytes);
     benchmark::DoNotOptimize(back.NumberRC(2000, 46));
   }
 }
@@ -81,10 +81,10 @@ void BM_LoadRecalcSaveOpenpyxlBook(benchmark::State& state) {
   if (in.empty()) { state.SkipWithError("make_formula_book.py failed (python3-openpyxl)"); return; }
   const auto out = std::filesystem::temp_directory_path() / "qbx_formula_book_saved.xlsx";
   for (auto _ : state) {
-    sheet::files::FileType type;
-    auto b = sheet::files::ReadFile(in, type);
+    qbx::spreadsheet::files::FileType type;
+    auto b = qbx::spreadsheet::files::ReadFile(in, type);
     b->Recalc();
-    sheet::files::WriteFile(*b, out, sheet::files::FileType::Workbook);
+    qbx::spreadsheet::files::WriteFile(*b, out, qbx::spreadsheet::files::FileType::Workbook);
     benchmark::DoNotOptimize(b->NumberRC(5000, 21));
   }
   std::filesystem::remove(out);
@@ -106,16 +106,16 @@ std::unique_ptr<Book> MakeCsvBook() {
 
 void BM_WriteCsv1M(benchmark::State& state) {
   auto b = MakeCsvBook();
-  for (auto _ : state) benchmark::DoNotOptimize(sheet::files::WriteDelimited(*b, ',').size());
+  for (auto _ : state) benchmark::DoNotOptimize(qbx::spreadsheet::files::WriteDelimited(*b, ',').size());
 }
 BENCHMARK(BM_WriteCsv1M)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCsv1M(benchmark::State& state) {
   auto b = MakeCsvBook();
-  std::string text = sheet::files::WriteDelimited(*b, ',');
+  std::string text = qbx::spreadsheet::files::WriteDelimited(*b, ',');
   for (auto _ : state) {
     Book back;
-    sheet::files::ReadDelimited(back, text, ',');
+    qbx::spreadsheet::files::ReadDelimited(back, text, ',');
     benchmark::DoNotOptimize(back.LastRow());
   }
 }

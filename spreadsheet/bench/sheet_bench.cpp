@@ -11,7 +11,7 @@
 
 namespace {
 
-using sheet::Book;
+using qbx::spreadsheet::Book;
 
 constexpr int kRows = 5000;
 
@@ -27,10 +27,10 @@ std::unique_ptr<Book> MakeBook() {
     std::string n = std::to_string(r), prev = std::to_string(r - 1), end = std::to_string(std::min(r + 99, kRows));
     for (int k = 0; k < 10; ++k) {
       int col = 11 + k;
-      std::string src = sheet::ColumnName(1 + k);
+      std::string src = qbx::spreadsheet::ColumnName(1 + k);
       std::string f;
       switch (k % 4) {
-        case 0: f = r == 1 ? src + n : sheet::ColumnName(col) + prev + "+" + src + n; break;
+        case 0: f = r == 1 ? src + n : qbx::spreadsheet::ColumnName(col) + prev + "+" + src + n; break;
         case 1: f = "SUM(" + src + n + ":" + src + end + ")"; break;
         case 2: f = "IF(" + src + n + ">500," + src + n + "*2," + src + n + "/2)"; break;
         default: f = "VLOOKUP(MOD(" + src + n + ",100),$V$1:$W$100,2)"; break;
@@ -61,7 +61,7 @@ void BM_InsertRowAtTop(benchmark::State& state) {
   auto b = MakeBook();
   b->Calc().automatic = false;  // the adjustment alone; recalculation is measured above
   for (auto _ : state) {
-    b->SetSelection(1, 1, 1, sheet::kMaxCol);
+    b->SetSelection(1, 1, 1, qbx::spreadsheet::kMaxCol);
     benchmark::DoNotOptimize(b->EditInsert(3));
     state.PauseTiming();
     b->EditDelete(3);
@@ -73,7 +73,7 @@ BENCHMARK(BM_InsertRowAtTop)->Unit(benchmark::kMillisecond);
 void BM_InsertRowAtTopWithRecalc(benchmark::State& state) {
   auto b = MakeBook();
   for (auto _ : state) {
-    b->SetSelection(1, 1, 1, sheet::kMaxCol);
+    b->SetSelection(1, 1, 1, qbx::spreadsheet::kMaxCol);
     benchmark::DoNotOptimize(b->EditInsert(3));
     state.PauseTiming();
     b->EditDelete(3);
@@ -93,9 +93,9 @@ void BM_Parse50000Formulas(benchmark::State& state) {
       default: texts.push_back("VLOOKUP(MOD(D" + n + ",100),$V$1:$W$100,2)"); break;
     }
   }
-  sheet::SheetNames names;
+  qbx::spreadsheet::SheetNames names;
   for (auto _ : state) {
-    for (const auto& t : texts) benchmark::DoNotOptimize(sheet::ParseFormula(t, 1, 1, names).formula);
+    for (const auto& t : texts) benchmark::DoNotOptimize(qbx::spreadsheet::ParseFormula(t, 1, 1, names).formula);
   }
 }
 BENCHMARK(BM_Parse50000Formulas)->Unit(benchmark::kMillisecond);
@@ -120,11 +120,11 @@ void BM_Sort10000RowsWithFormulas(benchmark::State& state) {
 BENCHMARK(BM_Sort10000RowsWithFormulas)->Unit(benchmark::kMillisecond);
 
 void BM_Render1000000Numbers(benchmark::State& state) {
-  auto f = sheet::NumberFormat::Parse("#,##0.00_);(#,##0.00)");
+  auto f = qbx::spreadsheet::NumberFormat::Parse("#,##0.00_);(#,##0.00)");
   for (auto _ : state) {
     double v = -500000.125;
     for (int i = 0; i < 1000000; ++i) {
-      benchmark::DoNotOptimize(f->Render(sheet::Value::Num(v)).text);
+      benchmark::DoNotOptimize(f->Render(qbx::spreadsheet::Value::Num(v)).text);
       v += 1.0037;
     }
   }

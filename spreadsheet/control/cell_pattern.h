@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 inline Qt::BrushStyle CellPatternStyle(int16_t p) {
   switch (p) {
@@ -25,4 +25,4 @@ inline Qt::BrushStyle CellPatternStyle(int16_t p) {
   }
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -8,7 +8,7 @@
 #include "spreadsheet/core/book.h"
 #include "shell/ui/title_width.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 ControlDialog::ControlDialog(Book& book, const QString& caption, const QString& title, QWidget* parent)
     : QDialog(parent), book_(book) {
@@ -42,4 +42,4 @@ int ControlDialog::Run() {
   return exec() == QDialog::Accepted ? 0 : 23;
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -9,11 +9,11 @@
 class QDialogButtonBox;
 class QVBoxLayout;
 
-namespace sheet {
+namespace qbx::spreadsheet {
 class Book;
 }
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 class ControlDialog : public QDialog {
   Q_OBJECT
@@ -39,4 +39,4 @@ class ControlDialog : public QDialog {
   QString refusal_;
 };
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -15,7 +15,7 @@
 #include "spreadsheet/control/grid_view.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 const char* F1Book::kMimeType = "application/x-quillbex-sheet-range";
 
@@ -230,7 +230,7 @@ void F1Book::UpdateEditBar() {
     if (v.IsNumber()) text = QString::fromStdString(ShortestText(v.number));
     else if (v.IsText()) text = QString::fromStdString(v.text);
     else if (v.IsLogical()) text = v.number != 0 ? "TRUE" : "FALSE";
-    else if (v.IsError()) text = QString::fromStdString(std::string(sheet::ErrorText(v.error)));
+    else if (v.IsError()) text = QString::fromStdString(std::string(spreadsheet::ErrorText(v.error)));
   }
   if (!entry_->hasFocus()) entry_->setText(text);
   entry_->setReadOnly(!book_->View().allowFormulas && book_->TypeRC(r, c) < 0);
@@ -382,4 +382,4 @@ int F1Book::EditPaste() {
   return kOk;
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

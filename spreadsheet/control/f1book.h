@@ -1,5 +1,5 @@
 #pragma once
-// F1Book: the sheet control. A painted grid over a sheet::Book with row and
+// F1Book: the sheet control. A painted grid over a spreadsheet::Book with row and
 // column headings, gridlines, an edit bar, in-cell editing, selection by mouse
 // and keys, sheet tabs, zoom, scroll bars, workbook files and the clipboard.
 // Coordinates handed to the program are twips of the control (15 a pixel at
@@ -18,7 +18,7 @@ class QLabel;
 class QScrollBar;
 class QTabBar;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 class GridView;
 
@@ -224,4 +224,4 @@ class F1Book : public QWidget {
   std::vector<std::pair<int32_t, int32_t>> polygon_;  // points of a polygon being drawn, in sheet twips
 };
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -12,7 +12,7 @@
 #include <QPrinter>
 #include "shell/ui/prompter.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 template <class Dialog, class... Args>
 int F1Book::RunDialog(Args&&... args) {
@@ -120,4 +120,4 @@ QString F1Book::ErrorText(int code) const {
   return QString::fromStdString(book_->ErrorNumberToText(code));
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -6,7 +6,7 @@
 #include "spreadsheet/control/object_dialogs.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 std::vector<DrawingObject>& F1Book::Objects() { return book_->Data(book_->Sheet() - 1).objects; }
 const std::vector<DrawingObject>& F1Book::Objects() const { return book_->Data(book_->Sheet() - 1).objects; }
@@ -172,4 +172,4 @@ int F1Book::ObjOptionsDlg() {
   return lastCode_ = rc;
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -2,7 +2,7 @@
 // to the workbook directly.
 #include "spreadsheet/control/f1book.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 void F1Book::BookChanged(int code) {
   AfterChange(code);
@@ -14,4 +14,4 @@ void F1Book::SelectionMoved() {
   SelectionChanged();
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

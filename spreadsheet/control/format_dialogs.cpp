@@ -8,7 +8,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -240,4 +240,4 @@ QString FilePageSetupDlg::Apply() {
   return {};
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

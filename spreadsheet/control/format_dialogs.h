@@ -10,7 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 class FormatAlignmentDlg : public ControlDialog {
   Q_OBJECT
@@ -86,4 +86,4 @@ class FilePageSetupDlg : public ControlDialog {
   QComboBox* order_;
 };
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

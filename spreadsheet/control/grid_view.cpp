@@ -18,7 +18,7 @@
 #include "spreadsheet/control/object_painter.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 namespace {
 
@@ -1066,4 +1066,4 @@ void GridView::wheelEvent(QWheelEvent* e) {
   owner_.SetTopRow(std::clamp(owner_.TopRow() + steps, 1, kMaxRow));
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -21,7 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QPainter;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 class F1Book;
 
@@ -132,7 +132,7 @@ class GridView : public QWidget {
   };
   std::unordered_map<const void*, ShownText> shownCache_;  // by cell
   ShownText uncached_;                                     // a long text, shown once
-  const ShownText& Shown(const sheet::Cell& cell, const CellFormat& f);
+  const ShownText& Shown(const spreadsheet::Cell& cell, const CellFormat& f);
   QLineEdit* editor_ = nullptr;
   QListWidget* dropList_ = nullptr;
   Drag drag_ = Drag::None;
@@ -145,4 +145,4 @@ class GridView : public QWidget {
   int dragRow_ = 0, dragCol_ = 0;
 };
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

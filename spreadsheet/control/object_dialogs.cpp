@@ -7,7 +7,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -96,4 +96,4 @@ QString ObjOptionsDlg::Apply() {
   return {};
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

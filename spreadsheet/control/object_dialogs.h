@@ -9,7 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 class LineStyleDlg : public ControlDialog {
   Q_OBJECT
@@ -51,4 +51,4 @@ class ObjOptionsDlg : public ControlDialog {
   QLineEdit* itemRange_ = nullptr;
 };
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

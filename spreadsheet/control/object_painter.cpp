@@ -9,7 +9,7 @@
 #include "spreadsheet/control/cell_pattern.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 namespace {
 QColor Bgr(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -175,4 +175,4 @@ void PaintObject(QPainter& p, const Book& b, int sheetIndex, const DrawingObject
   p.restore();
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

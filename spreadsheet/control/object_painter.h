@@ -8,9 +8,9 @@
 
 class QPainter;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 // rect: the object's place in device units; unit: device units per twip.
 void PaintObject(QPainter& p, const Book& book, int sheetIndex, const DrawingObject& o, const QRectF& rect, double unit);
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

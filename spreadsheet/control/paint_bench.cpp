@@ -10,9 +10,9 @@
 
 namespace {
 
-sheet::control::F1Book* MakeBook() {
-  auto* b = new sheet::control::F1Book;
-  sheet::Book& book = b->book();
+qbx::spreadsheet::control::F1Book* MakeBook() {
+  auto* b = new qbx::spreadsheet::control::F1Book;
+  qbx::spreadsheet::Book& book = b->book();
   for (int r = 1; r <= 400; ++r)
     for (int c = 1; c <= 60; ++c) {
       if (c % 5 == 0) book.SetTextRC(r, c, "Part " + std::to_string(r));
@@ -30,9 +30,9 @@ sheet::control::F1Book* MakeBook() {
 }
 
 void Repaint(benchmark::State& state, int zoom) {
-  static sheet::control::F1Book* book = MakeBook();
+  static qbx::spreadsheet::control::F1Book* book = MakeBook();
   book->SetViewScale(zoom);
-  auto* grid = book->findChild<sheet::control::GridView*>("grid");
+  auto* grid = book->findChild<qbx::spreadsheet::control::GridView*>("grid");
   QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     grid->render(&image);
@@ -44,9 +44,9 @@ void Repaint(benchmark::State& state, int zoom) {
 void FirstPaint(benchmark::State& state, int zoom) {
   for (auto _ : state) {
     state.PauseTiming();
-    sheet::control::F1Book* book = MakeBook();
+    qbx::spreadsheet::control::F1Book* book = MakeBook();
     book->SetViewScale(zoom);
-    auto* grid = book->findChild<sheet::control::GridView*>("grid");
+    auto* grid = book->findChild<qbx::spreadsheet::control::GridView*>("grid");
     QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
     state.ResumeTiming();
     grid->render(&image);

@@ -6,7 +6,7 @@
 #include "spreadsheet/core/book.h"
 #include "shell/ui/prompter.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 ColorPaletteDlg::ColorPaletteDlg(Book& b, const QString& title, QWidget* parent) : ControlDialog(b, "Color Palette", title, parent) {
   auto* grid = new QGridLayout;
@@ -50,4 +50,4 @@ QString ColorPaletteDlg::Apply() {
   return {};
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

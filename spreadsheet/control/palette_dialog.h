@@ -7,7 +7,7 @@
 
 class QPushButton;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 class ColorPaletteDlg : public ControlDialog {
   Q_OBJECT
@@ -21,4 +21,4 @@ class ColorPaletteDlg : public ControlDialog {
   QPushButton* buttons_[56];
 };
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

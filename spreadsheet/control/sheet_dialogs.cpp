@@ -15,7 +15,7 @@
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -318,4 +318,4 @@ QString ValidationRuleDlg::Apply() {
   return rc == kOk ? QString() : Why(book_, rc);
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

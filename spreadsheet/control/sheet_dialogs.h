@@ -12,7 +12,7 @@ class QListWidget;
 class QRadioButton;
 class QSpinBox;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 // A reference ("B12", "A1:C4") or a defined name; the active cell moves there.
 class GotoDlg : public ControlDialog {
@@ -113,4 +113,4 @@ class ValidationRuleDlg : public ControlDialog {
   QLineEdit* message_;
 };
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

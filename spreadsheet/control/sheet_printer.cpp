@@ -9,7 +9,7 @@
 #include "spreadsheet/control/object_painter.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 namespace {
 
@@ -277,4 +277,4 @@ int PrintSheet(const Book& b, QPrinter& printer, int copies) {
   return kOk;
 }
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

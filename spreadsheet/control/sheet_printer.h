@@ -11,7 +11,7 @@
 class QPainter;
 class QPrinter;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 
 // Codes of printing besides the book's own (kCancelled when the dialog was cancelled).
 constexpr int kNothingToPrint = 40;
@@ -34,4 +34,4 @@ void ExpandHeaderFooter(const std::string& code, int page, int pages, const std:
 // Prints the active sheet on the printer, copies times; returns 0 or a code.
 int PrintSheet(const Book& book, QPrinter& printer, int copies);
 
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -10,7 +10,7 @@
 #include "spreadsheet/core/recalculator.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 
@@ -190,11 +190,11 @@ int Book::EditDeleteSheets() {
     for (auto& [at, text] : s->keptFormulas) text = RenameSheetInKeptFormula(text, goneName, "");
   if (active_ >= NumSheets()) active_ = NumSheets() - 1;
   // References to the deleted sheet become #REF!.
-  auto fix = [gone](std::shared_ptr<const sheet::Formula>& f) {
+  auto fix = [gone](std::shared_ptr<const spreadsheet::Formula>& f) {
     bool hit = false;
     for (const auto& n : f->nodes) if ((n.kind == NodeKind::Ref || n.kind == NodeKind::Area) && n.sheetId == gone) hit = true;
     if (!hit) return;
-    auto copy = std::make_shared<sheet::Formula>(*f);
+    auto copy = std::make_shared<spreadsheet::Formula>(*f);
     for (auto& n : copy->nodes) {
       if ((n.kind == NodeKind::Ref || n.kind == NodeKind::Area) && n.sheetId == gone) { n.kind = NodeKind::Error; n.error = ErrorValue::Ref; n.sheetId = 0; }
     }
@@ -383,7 +383,7 @@ int Book::AfterChange() {
   return rc;
 }
 
-int Book::StoreFormula(SheetData& s, int row, int col, std::shared_ptr<const sheet::Formula> f) {
+int Book::StoreFormula(SheetData& s, int row, int col, std::shared_ptr<const spreadsheet::Formula> f) {
   if (!s.keptFormulas.empty()) s.keptFormulas.erase({row, col});
   Cell& c = s.At(row, col);
   uint64_t key = CellKey(s.id, row, col);
@@ -428,7 +428,7 @@ int Book::SetFormulaRC(int row, int col, std::string_view text) {
 int Book::StoreEntry(SheetData& s, int row, int col, std::string_view text, bool checkRules) {
   if (int rc = CheckWritable(s, row, col)) return rc;
   Value v;
-  std::shared_ptr<const sheet::Formula> formula;
+  std::shared_ptr<const spreadsheet::Formula> formula;
   bool percent = false;
   double d;
   if (text.empty()) {
@@ -654,4 +654,4 @@ int Book::Recalc() {
   return rc;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

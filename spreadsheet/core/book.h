@@ -21,7 +21,7 @@
 #include "spreadsheet/core/result_codes.h"
 #include "spreadsheet/core/value.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 struct Range {
   int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
@@ -264,7 +264,7 @@ class Book {
   int CheckCell(int row, int col) const;
   int CheckWritable(const SheetData& s, int row, int col);
   int CheckWritableRange(const SheetData& s, const Range& r);
-  int StoreFormula(SheetData& s, int row, int col, std::shared_ptr<const sheet::Formula> f);
+  int StoreFormula(SheetData& s, int row, int col, std::shared_ptr<const spreadsheet::Formula> f);
   int StoreValue(SheetData& s, int row, int col, Value v);
   void StoreCopy(SheetData& s, int row, int col, const CellCopy& copy, const Range& source);
   int StoreEntry(SheetData& s, int row, int col, std::string_view text, bool checkRules);
@@ -280,7 +280,7 @@ class Book {
   bool modified_ = false;
   bool protection_ = false;
   uint32_t palette_[56];
-  struct Name { std::shared_ptr<const sheet::Formula> formula; uint32_t sheetId; std::string display; };
+  struct Name { std::shared_ptr<const spreadsheet::Formula> formula; uint32_t sheetId; std::string display; };
   std::map<std::string, Name> names_;  // key: upper-case name
   PageSetup page_;
   ViewSettings view_;
@@ -300,4 +300,4 @@ class Book {
   const Name* FindName(std::string_view name) const;
 };
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -5,7 +5,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 struct CellCopy {
   int dr, dc;  // place within the source range
@@ -20,4 +20,4 @@ struct Book::Clip {
   std::vector<CellCopy> cells;
 };
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

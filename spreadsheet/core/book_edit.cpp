@@ -15,7 +15,7 @@
 #include "spreadsheet/core/ref_adjust.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 class StructureEditor {
  public:
@@ -625,4 +625,4 @@ int Book::Sort3(int r1, int c1, int r2, int c2, bool byRows, int key1, int key2,
   return calc_.automatic ? Recalc() : kOk;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

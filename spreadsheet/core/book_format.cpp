@@ -5,7 +5,7 @@
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 
@@ -223,7 +223,7 @@ void Book::GetValidationRule(std::string& rule, std::string& message) const {
 int Book::SetValidationRule(std::string_view rule, std::string_view message) {
   SheetData& s = Active();
   if (!rule.empty() && rule[0] == '=') rule.remove_prefix(1);
-  std::shared_ptr<const sheet::Formula> f;
+  std::shared_ptr<const spreadsheet::Formula> f;
   if (!rule.empty()) {
     ParseResult p = ParseFormula(rule, Row(), Col(), Names());
     if (!p.formula) return Fail(p.code, p.message);
@@ -277,4 +277,4 @@ int Book::SetColWidth(int c1, int c2, int width) {
   return kOk;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

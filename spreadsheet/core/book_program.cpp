@@ -2,7 +2,7 @@
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 int Book::ChangeSelectionFormats(const std::function<void(CellFormat&)>& modify) {
   SheetData& s = Active();
@@ -13,4 +13,4 @@ int Book::ChangeSelectionFormats(const std::function<void(CellFormat&)>& modify)
   return kOk;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -1,10 +1,10 @@
 #include "spreadsheet/core/cell_format.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 const FormatPtr& DefaultFormat() {
   static const FormatPtr f = std::make_shared<CellFormat>();
   return f;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

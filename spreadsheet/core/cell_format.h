@@ -8,7 +8,7 @@
 
 #include "spreadsheet/core/number_format.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 // Horizontal alignment codes.
 enum HAlign : int16_t { kAlignGeneral = 1, kAlignLeft = 2, kAlignCenter = 3, kAlignRight = 4,
@@ -55,4 +55,4 @@ using FormatPtr = std::shared_ptr<const CellFormat>;
 // The default format of a new sheet.
 const FormatPtr& DefaultFormat();
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

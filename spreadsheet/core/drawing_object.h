@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 // The type codes are the drawing modes that make them.
 enum class ObjectType : int16_t { Line = 1, Rectangle = 2, Oval = 3, Arc = 4, Chart = 5, Button = 7, Polygon = 8,
@@ -37,4 +37,4 @@ struct DrawingObject {
   bool operator==(const DrawingObject&) const = default;
 };
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

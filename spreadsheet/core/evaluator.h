@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "spreadsheet/core/book.h"
+#include "spreadsheet/core/value_coercion.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 struct AreaRef {
   int sheet;  // index into the book's sheets
@@ -23,29 +24,26 @@ class Evaluator {
  public:
   explicit Evaluator(const Book& book) : book_(book) {}
   // The value of formula f held by (row, col) of sheet index `sheet`.
-  Value Evaluate(const sheet::Formula& f, int sheet, int row, int col);
+  Value Evaluate(const spreadsheet::Formula& f, int sheet, int row, int col);
 
   // The areas a formula reads (names resolved), for the dependency index.
-  void CollectAreas(const sheet::Formula& f, int sheet, int row, int col, std::vector<AreaRef>& out, int nameDepth = 0) const;
+  void CollectAreas(const spreadsheet::Formula& f, int sheet, int row, int col, std::vector<AreaRef>& out, int nameDepth = 0) const;
 
  private:
-  struct Ctx { const sheet::Formula* f; int sheet, row, col; };
+  friend class FunctionCall;
+  struct Ctx { const spreadsheet::Formula* f; int sheet, row, col; };
   Operand Eval(const Ctx& c, uint32_t node);
   Value Scalar(const Ctx& c, uint32_t node);
   Value Deref(const Operand& o) const;
   Value CallFunction(const Ctx& c, const Node& n);
   const Value& CellValue(int sheet, int row, int col) const;
-  template <class F> void ForEachInArea(const AreaRef& a, F&& f) const;
-  template <class F> bool ForEachNumber(const Ctx& c, const Node& n, Value& err, F&& f);
 
   const Book& book_;
   int nameDepth_ = 0;
 };
 
-// A number as text in a formula ("0.333333333333333", "1E+20"): 15 significant digits.
-std::string NumberToText(double d);
 // Decimal rounding on the 15-digit decimal form: mode 0 half away from zero,
 // 1 away from zero (up), -1 toward zero (down).
 double RoundDecimal(double x, int digits, int mode);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

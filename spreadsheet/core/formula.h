@@ -15,7 +15,7 @@
 
 #include "spreadsheet/core/value.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 constexpr int kMaxRow = 16384;
 constexpr int kMaxCol = 256;
@@ -95,4 +95,4 @@ std::string CellName(int row, int col, bool rowAbs = false, bool colAbs = false)
 // Writes a number the way a formula shows it ("1E+20", "0.5").
 std::string FormulaNumberText(double d);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -7,7 +7,7 @@
 #include "spreadsheet/core/functions.h"
 #include "spreadsheet/core/result_codes.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 
@@ -427,4 +427,4 @@ ParseResult ParseFormula(std::string_view text, int hostRow, int hostCol, const 
   return r;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -2,7 +2,7 @@
 #include "spreadsheet/core/formula.h"
 #include "spreadsheet/core/functions.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 std::string ColumnName(int col) {
   std::string s;
@@ -199,4 +199,4 @@ std::shared_ptr<const Formula> Relocate(const std::shared_ptr<const Formula>& f,
   return copy;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

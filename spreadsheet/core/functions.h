@@ -1,9 +1,10 @@
 #pragma once
-// The table of built-in functions: names, argument counts, volatility.
+// The table of built-in functions: names, argument counts, volatility and
+// the body that computes each.
 #include <cstdint>
 #include <string_view>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 enum class Fn : uint16_t {
   SUM, AVERAGE, MIN, MAX, COUNT, COUNTA, MEDIAN, STDEV, STDEVP, VAR, VARP, PRODUCT,
@@ -17,15 +18,19 @@ enum class Fn : uint16_t {
   Unknown = 0xFFFF
 };
 
+struct Value;
+class FunctionCall;
+
 struct FunctionInfo {
   std::string_view name;
   int minArgs;
   int maxArgs;  // -1: any number
   bool isVolatile;
+  Value (*body)(FunctionCall& call);
 };
 
 const FunctionInfo& GetFunctionInfo(Fn f);
 // Fn::Unknown when the name (any letter case) is not a built-in function.
 Fn FindFunction(std::string_view name);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -2,7 +2,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 InsertDeleteCode InsertCode(int rows, int cols) {
   if (rows == Book::MaxRow()) {
@@ -18,4 +18,4 @@ InsertDeleteCode DeleteCode(int rows, int cols) {
   return InsertDeleteCode::Block;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -4,7 +4,7 @@
 // refuses a selection of the whole sheet; Delete deletes its columns.
 #include <cstdint>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 enum class InsertDeleteCode : int16_t { Block = 1, WholeRows = 3, WholeColumns = 4, WholeSheet = -1 };
 
@@ -12,4 +12,4 @@ enum class InsertDeleteCode : int16_t { Block = 1, WholeRows = 3, WholeColumns =
 InsertDeleteCode InsertCode(int rows, int cols);
 InsertDeleteCode DeleteCode(int rows, int cols);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 
@@ -241,4 +241,4 @@ std::string RelocateKeptFormula(std::string_view text, int dr, int dc) {
   });
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -8,7 +8,7 @@
 
 #include "spreadsheet/core/ref_adjust.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 // A reference found in a kept formula: a cell, a block of cells, whole
 // columns or whole rows, with the "$" marks as written.
@@ -45,4 +45,4 @@ std::string AdjustKeptFormula(std::string_view text, int host, const Transform& 
 // The kept formula of a cell moved by (dr, dc) as a copy: relative parts move.
 std::string RelocateKeptFormula(std::string_view text, int dr, int dc);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

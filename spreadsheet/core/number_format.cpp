@@ -6,7 +6,7 @@
 
 #include "spreadsheet/core/serial_date.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 
@@ -891,4 +891,4 @@ RenderedText NumberFormat::Render(const Value& v) const {
   return out;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

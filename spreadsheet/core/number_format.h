@@ -21,7 +21,7 @@
 
 #include "spreadsheet/core/value.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 struct RenderedText {
   std::string text;
@@ -53,4 +53,4 @@ class NumberFormat {
 // "General" rendering of a number on its own (at most 11 characters).
 std::string GeneralText(double d);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -6,13 +6,13 @@
 
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 uint64_t ColumnKey(uint32_t sheetId, int col) { return (static_cast<uint64_t>(sheetId) << 9) | static_cast<uint64_t>(col); }
 }  // namespace
 
-void Recalculator::FormulaAdded(uint64_t key, const sheet::Formula& f) {
+void Recalculator::FormulaAdded(uint64_t key, const spreadsheet::Formula& f) {
   chainValid_ = false;
   if (!valid_) return;
   FormulaRemoved(key);
@@ -233,4 +233,4 @@ int Recalculator::Run(std::vector<uint64_t>& seeds, bool all, std::string& cycle
   return kOk;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -9,7 +9,7 @@
 
 #include "spreadsheet/core/evaluator.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 class Recalculator {
  public:
@@ -17,7 +17,7 @@ class Recalculator {
 
   // The dependency index follows formula changes: call on every set or
   // removal of a formula; Invalidate after structural edits.
-  void FormulaAdded(uint64_t key, const sheet::Formula& f);
+  void FormulaAdded(uint64_t key, const spreadsheet::Formula& f);
   void FormulaRemoved(uint64_t key);
   void Invalidate() { valid_ = false; chainValid_ = false; }
 
@@ -54,4 +54,4 @@ class Recalculator {
   std::unordered_map<uint64_t, std::set<int>> formulaRows_;              // (sheetId, col) -> rows holding formulas
 };
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

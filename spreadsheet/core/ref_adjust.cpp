@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 bool Transform::MapPoint(int sheet, int& row, int& col) const {
   if (isMove) {
@@ -97,4 +97,4 @@ std::shared_ptr<const Formula> AdjustFormula(const std::shared_ptr<const Formula
   return copy;
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

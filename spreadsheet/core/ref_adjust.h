@@ -5,7 +5,7 @@
 
 #include "spreadsheet/core/formula.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 // Cells of one sheet shifting along rows (vertical) or columns: `count` > 0
 // inserts that many at `at`, < 0 deletes -count from `at`; only the band
@@ -43,4 +43,4 @@ std::shared_ptr<const Formula> AdjustFormula(const std::shared_ptr<const Formula
                                              int newRow, int newCol, const Transform& t,
                                              const std::function<int(uint32_t)>& sheetIndexOf);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

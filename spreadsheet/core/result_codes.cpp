@@ -1,6 +1,6 @@
 #include "spreadsheet/core/result_codes.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 std::string_view ResultCodeText(int code) {
   switch (code) {
@@ -24,4 +24,4 @@ std::string_view ResultCodeText(int code) {
   }
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -4,7 +4,7 @@
 // from Book::ErrorNumberToText.
 #include <string_view>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 enum ResultCode : int {
   kOk = 0,
@@ -28,4 +28,4 @@ enum ResultCode : int {
 // The fixed English text of a code ("" for kOk).
 std::string_view ResultCodeText(int code);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

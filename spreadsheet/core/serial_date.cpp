@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 // Days from 1970-01-01 to a proleptic Gregorian date.
@@ -59,4 +59,4 @@ double NowSerial() {
 
 void SetClockForTesting(std::function<double()> clock) { Clock() = std::move(clock); }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

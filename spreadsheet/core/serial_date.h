@@ -4,7 +4,7 @@
 // with other spreadsheet programs.
 #include <functional>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 struct CivilDate { int year; int month; int day; };
 
@@ -17,4 +17,4 @@ int WeekdayFromSerial(long long serialDay);  // 0 Sunday .. 6 Saturday
 double NowSerial();
 void SetClockForTesting(std::function<double()> clock);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -11,7 +11,7 @@
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/core/drawing_object.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 inline uint64_t CellKey(uint32_t sheetId, int row, int col) {
   return (static_cast<uint64_t>(sheetId) << 32) | (static_cast<uint64_t>(row) << 9) | static_cast<uint64_t>(col);
@@ -80,4 +80,4 @@ struct SheetData {
   }
 };
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

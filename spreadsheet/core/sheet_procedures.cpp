@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 // ---- AutoSum ------------------------------------------------------------------
 
@@ -276,4 +276,4 @@ FindResult FindNext(Book& b, const FindOptions& o) {
   }
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -9,7 +9,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 // ---- AutoSum --------------------------------------------------------------
 // Writes "Sum(" and the range of the numbers above the active cell (row R,
@@ -70,4 +70,4 @@ bool CellMatches(Book& book, const FindOptions& options, int row, int col, int t
 // of the walk at most once, so the search always ends.
 FindResult FindNext(Book& book, const FindOptions& options);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -1,6 +1,6 @@
 #include "spreadsheet/core/spc_book_reader.h"
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 
 SelectionRange BookReader::FirstSelection() const {
   SelectionRange range;  // empty unless the book reports one
@@ -11,4 +11,4 @@ SelectionRange BookReader::FirstSelection() const {
 
 double BookReader::NumberRC(int32_t row, int32_t col) const { return book_.NumberRC(row, col); }
 
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

@@ -4,7 +4,7 @@
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/core/spc_chart.h"
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 
 class BookReader : public SheetReader {
  public:
@@ -17,4 +17,4 @@ class BookReader : public SheetReader {
   const Book& book_;
 };
 
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

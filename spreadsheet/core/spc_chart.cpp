@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 
 namespace {
 
@@ -119,4 +119,4 @@ ChartScale RangeScale(const ChartNumbers& chart) {
 
 double SubgroupX(int i, int k) { return kAxisX + i * (kPlotWidth / k); }
 
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 
 inline constexpr int kMaxSubgroups = 25;     // selected rows taken
 inline constexpr int kMaxSubgroupSize = 5;   // selected columns taken
@@ -107,4 +107,4 @@ ChartScale RangeScale(const ChartNumbers& chart);
 // The x of subgroup i (from 0) of k: the first on the axis.
 double SubgroupX(int i, int k);
 
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

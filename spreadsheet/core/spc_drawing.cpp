@@ -4,7 +4,7 @@
 
 #include "platform/format/picture_format.h"
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 
 void ChartSurface::Line(double x1, double y1, double x2, double y2) {
   DrawLine(x1, y1, x2, y2);
@@ -118,4 +118,4 @@ void DrawChartPage(ChartSurface& surface, const ChartNumbers& chart, ChartTicks 
   Draw(surface, chart, ticks, Medium::kPaper);
 }
 
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

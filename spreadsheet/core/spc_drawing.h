@@ -6,7 +6,7 @@
 
 #include "spreadsheet/core/spc_chart.h"
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 
 enum class LineStyle { kSolid = 0, kDash = 1, kDashDot = 3 };
 
@@ -66,4 +66,4 @@ void DrawChart(ChartSurface& surface, const ChartNumbers& chart, ChartTicks tick
 // from the previous point.
 void DrawChartPage(ChartSurface& surface, const ChartNumbers& chart, ChartTicks ticks);
 
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

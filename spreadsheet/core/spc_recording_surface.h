@@ -5,7 +5,7 @@
 
 #include "spreadsheet/core/spc_drawing.h"
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 
 class RecordingSurface : public ChartSurface {
  public:
@@ -76,4 +76,4 @@ class RecordingSurface : public ChartSurface {
   std::vector<Item> items_;
 };
 
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

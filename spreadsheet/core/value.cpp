@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 namespace {
 constexpr std::string_view kErrorTexts[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
@@ -55,4 +55,4 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace sheet {
+namespace qbx::spreadsheet {
 
 enum class ErrorValue : uint8_t { Null = 0, Div0, Value, Ref, Name, Num, NA };
 
@@ -56,4 +56,4 @@ std::string ToLower(std::string_view s);
 // Compares ignoring ASCII letter case: <0, 0, >0.
 int CompareNoCase(std::string_view a, std::string_view b);
 
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -6,7 +6,7 @@
 #include "spreadsheet/core/sheet_data.h"
 #include "spreadsheet/files/xlsx_codes.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -243,4 +243,4 @@ DrawingParts MakeDrawingParts(const Book& b, int sheetIndex, int firstChart) {
   return parts;
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -7,7 +7,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 struct DrawingParts {
   std::string drawingXml;                 // xl/drawings/drawingN.xml
@@ -18,4 +18,4 @@ struct DrawingParts {
 // Null drawingXml when the sheet has no object other programs can show.
 DrawingParts MakeDrawingParts(const Book& book, int sheetIndex, int firstChart);
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

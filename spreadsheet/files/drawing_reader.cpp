@@ -11,7 +11,7 @@
 #include "spreadsheet/core/sheet_data.h"
 #include "spreadsheet/files/xlsx_codes.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -463,4 +463,4 @@ std::vector<DrawingObject> ReadDrawingPart(const Book& book, int sheetIndex, con
   return out;
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -10,7 +10,7 @@
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/core/drawing_object.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 // A part of the package by its path, or null when absent.
 using PartLookup = std::function<const std::string*(const std::string& path)>;
@@ -23,4 +23,4 @@ using RelsLookup = std::function<std::map<std::string, std::string>(const std::s
 std::vector<DrawingObject> ReadDrawingPart(const Book& book, int sheetIndex, const std::string& part, const std::string& bytes,
                                            const PartLookup& partAt, const RelsLookup& relsOf);
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

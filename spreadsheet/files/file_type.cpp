@@ -10,7 +10,7 @@
 #include "spreadsheet/files/xlsx_writer.h"
 #include "spreadsheet/files/zip_archive.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -98,4 +98,4 @@ void WriteFile(const Book& book, const std::filesystem::path& path, FileType typ
     throw FileError("The file \"" + path.string() + "\" cannot be written: " + *err);
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -9,7 +9,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 // The type code the program keeps as decimal text with a workbook.
 enum class FileType : int16_t { Workbook = 1, Csv = 2, Text = 3 };
@@ -36,4 +36,4 @@ void WriteFile(const Book& book, const std::filesystem::path& path, FileType typ
 std::string Extension(FileType type);
 bool FileTypeFromCode(int code, FileType& out);
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -4,7 +4,7 @@
 #include "spreadsheet/files/file_type.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -156,4 +156,4 @@ void ReadDelimited(Book& book, std::string_view bytes, char sep) {
   book.SetModified(false);
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -12,7 +12,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 // The active sheet's values as text with the separator (',' or '\t').
 std::string WriteDelimited(const Book& book, char separator);
@@ -25,4 +25,4 @@ void ReadDelimited(Book& book, std::string_view bytes, char separator);
 bool IsValidUtf8(std::string_view bytes);
 std::string Latin1ToUtf8(std::string_view bytes);
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 constexpr std::string_view kHAlign[] = {"", "general", "left", "center", "right", "fill", "justify", "centerContinuous"};
@@ -62,7 +62,7 @@ std::string_view BuiltinNumberFormat(int id) {
     case 10: return "0.00%";
     case 11: return "0.00E+00";
     case 12: return "# ?/?";
-    case 13: return "# ??/??";
+    case 13: return "# ?\?/??";
     case 14: return "m/d/yyyy";
     case 15: return "d-mmm-yy";
     case 16: return "d-mmm";
@@ -107,4 +107,4 @@ bool ParseArgb(std::string_view t, uint32_t& bgr) {
   return true;
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 std::string_view HAlignName(int16_t code);          // "" for general
 int16_t HAlignFromName(std::string_view name);
@@ -23,4 +23,4 @@ std::string_view BuiltinNumberFormat(int id);
 std::string ArgbText(uint32_t bgr);
 bool ParseArgb(std::string_view text, uint32_t& bgr);
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -1,6 +1,6 @@
 #pragma once
 // Names shared by the workbook writer and reader.
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 inline constexpr char kNsMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 inline constexpr char kNsRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -10,4 +10,4 @@ inline constexpr char kNsPkgRel[] = "http://schemas.openxmlformats.org/package/2
 inline constexpr char kOwnPart[] = "customXml/qbxSettings.xml";
 inline constexpr char kNsOwn[] = "urn:quillbex:sheet-settings";
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -14,7 +14,7 @@
 #include "spreadsheet/files/xlsx_parts.h"
 #include "spreadsheet/files/zip_archive.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -477,171 +477,205 @@ class Reader {
     return out;
   }
 
+  // Shared formulas met so far: si -> the master's text at (row, col).
+  using SharedFormulas = std::map<int, std::pair<std::string, std::pair<int, int>>>;
+
   void ReadSheet(int index, const std::string& part, const std::string& bytes) {
     SheetData& s = book_.Data(index);
     Xml x(part, bytes);
     Root(x);
     if (x.Name() != u"worksheet") throw FileError("The sheet \"" + s.name + "\" is not a worksheet.");
-    std::map<int, std::pair<std::string, std::pair<int, int>>> sharedMasters;  // si -> text at (row, col)
+    SharedFormulas sharedMasters;
     std::string drawingId;
     Children(x, [&](Xml& x) {
       auto n = x.Name();
-      if (n == u"sheetData") {
-        int nextRow = 1;
-        Children(x, [&](Xml& x) {
-          if (x.Name() != u"row") { x.Skip(); return; }
-          int r = nextRow;
-          if (x.Has("r")) {
-            bool ok;
-            long long v = x.Attr("r").toLongLong(&ok);
-            if (!ok || v < 1) throw FileError("A row number of sheet \"" + s.name + "\" cannot be read.");
-            if (v > kMaxRow) throw FileError("Sheet \"" + s.name + "\" has cells beyond row 16384; the workbook is not loaded.");
-            r = static_cast<int>(v);
-          }
-          if (r > kMaxRow) throw FileError("Sheet \"" + s.name + "\" has cells beyond row 16384; the workbook is not loaded.");
-          nextRow = r + 1;
-          // A row's height, custom or as another program fitted it to its text.
-          if (x.Has("ht") || x.AttrBool("hidden", false)) {
-            double ht = x.AttrBool("hidden", false) ? 0 : x.AttrNum("ht", Book::kDefaultRowHeight / 20.0);
-            int twips = std::clamp(static_cast<int>(ht * 20 + 0.5), 0, 8192);
-            if (twips != (s.defaultRowHeight ? s.defaultRowHeight : Book::kDefaultRowHeight)) s.rowHeights[r] = twips;
-          }
-          if (x.AttrBool("customFormat", false)) if (auto f = Style(x.AttrInt("s", 0))) s.rowFormats[r] = f;
-          int nextCol = 1;
-          Children(x, [&](Xml& x) {
-            if (x.Name() != u"c") { x.Skip(); return; }
-            ReadCell(index, s, x, r, nextCol, sharedMasters);
-          });
-        });
-      } else if (n == u"cols") Children(x, [&](Xml& x) {
-        if (x.Name() == u"col") {
-          int c1 = x.AttrInt("min", 0), c2 = x.AttrInt("max", 0);
-          if (c1 < 1 || c2 < c1) throw FileError("A column entry of sheet \"" + s.name + "\" cannot be read.");
-          if (c1 > kMaxCol) { x.Skip(); return; }  // formats reaching to the end of a wider grid
-          c2 = std::min(c2, kMaxCol);
-          bool custom = x.AttrBool("customWidth", false) || x.AttrBool("hidden", false);
-          int width = x.AttrBool("hidden", false) ? 0 : std::clamp(static_cast<int>(x.AttrNum("width", 10) * 256 + 0.5), 0, 255 * 256);
-          FormatPtr f = Style(x.AttrInt("style", 0));
-          // A run over every remaining column of another program's grid only matters up to our last.
-          for (int c = c1; c <= c2; ++c) {
-            if (custom) s.colWidths[c] = width;
-            if (f) s.colFormats[c] = f;
-          }
-        }
-        x.Skip();
-      });
-      else if (n == u"sheetViews") Children(x, [&](Xml& x) {
-        if (x.Name() != u"sheetView") { x.Skip(); return; }
-        ViewSettings& v = book_.View();
-        if (index == activeTab_ || (activeTab_ < 0 && index == 0) || x.AttrBool("tabSelected", false)) {
-          v.showGridLines = x.AttrBool("showGridLines", true);
-          bool headers = x.AttrBool("showRowColHeaders", true);
-          v.showColHeading = v.showRowHeading = headers;
-          v.showFormulas = x.AttrBool("showFormulas", false);
-          int z = x.AttrInt("zoomScale", 100);
-          if (z >= 25 && z <= 400) v.scale = z;
-        }
-        if (int r, c; x.Has("topLeftCell") && ParseCellRef(S(x.Attr("topLeftCell")), r, c)) { s.topRow = r; s.leftCol = c; }
-        Children(x, [&](Xml& x) {
-          if (x.Name() == u"selection" && x.Has("activeCell")) {
-            int r, c;
-            if (ParseCellRef(S(x.Attr("activeCell")), r, c)) { s.row = r; s.col = c; s.selection = {Range{r, c, r, c}}; }
-            std::vector<Range> sel;
-            for (auto part : x.Attr("sqref").split(u' ', Qt::SkipEmptyParts)) {
-              Range rg;
-              if (ParseRangeText(S(part), rg)) sel.push_back(rg);
-            }
-            if (!sel.empty() && sel[0].Contains(s.row, s.col)) s.selection = sel;
-          }
-          x.Skip();
-        });
-      });
-      else if (n == u"sheetFormatPr") {
-        const int twips = std::clamp(static_cast<int>(x.AttrNum("defaultRowHeight", Book::kDefaultRowHeight / 20.0) * 20 + 0.5), 20, 8192);
-        s.defaultRowHeight = twips == Book::kDefaultRowHeight ? 0 : twips;
-        x.Skip();
-      } else if (n == u"mergeCells") Children(x, [&](Xml& x) {
-        Range m;
-        if (x.Name() == u"mergeCell" && ParseRangeText(S(x.Attr("ref")), m) && (m.r1 != m.r2 || m.c1 != m.c2)) s.merges.push_back(m);
-        x.Skip();
-      });
+      if (n == u"sheetData") ReadRows(index, s, x, sharedMasters);
+      else if (n == u"cols") ReadColumns(s, x);
+      else if (n == u"sheetViews") ReadSheetViews(index, s, x);
+      else if (n == u"sheetFormatPr") ReadDefaultRowHeight(s, x);
+      else if (n == u"mergeCells") ReadMerges(s, x);
       else if (n == u"sheetProtection") { if (x.AttrBool("sheet", false)) book_.SetEnableProtection(true); x.Skip(); }
-      else if (n == u"dataValidations") Children(x, [&](Xml& x) {
-        if (x.Name() != u"dataValidation") { x.Skip(); return; }
-        std::string sqref = S(x.Attr("sqref"));
-        std::string message = S(x.Attr("error"));
-        bool custom = x.Attr("type") == u"custom";
-        std::string formula;
-        Children(x, [&](Xml& x) {
-          if (x.Name() == u"formula1") formula = x.Text();
-          else x.Skip();
-        });
-        if (!custom || formula.empty()) return;  // list and range rules are not ours
-        for (auto part : Q(sqref).split(u' ', Qt::SkipEmptyParts)) {
-          Range rg;
-          if (!ParseRangeText(S(part), rg)) continue;
-          // The rule is written for the range's top left cell.
-          ParseResult p = ParseFormula(formula, rg.r1, rg.c1, book_.Names());
-          if (!p.formula) continue;
-          for (int r = rg.r1; r <= rg.r2; ++r)
-            for (int c = rg.c1; c <= rg.c2; ++c) s.validations[{r, c}] = ValidationRule{p.formula, message};
-        }
-      });
-      else if (n == u"printOptions") {
-        PageSetup& p = book_.Page();
-        if (index == 0) {
-          p.gridlines = x.AttrBool("gridLines", false);
-          p.headings = x.AttrBool("headings", false);
-          p.centerHorizontally = x.AttrBool("horizontalCentered", false);
-          p.centerVertically = x.AttrBool("verticalCentered", false);
-        }
-        x.Skip();
-      } else if (n == u"pageMargins") {
-        PageSetup& p = book_.Page();
-        if (index == 0) {
-          p.leftMargin = x.AttrNum("left", p.leftMargin);
-          p.rightMargin = x.AttrNum("right", p.rightMargin);
-          p.topMargin = x.AttrNum("top", p.topMargin);
-          p.bottomMargin = x.AttrNum("bottom", p.bottomMargin);
-          p.headerMargin = x.AttrNum("header", p.headerMargin);
-          p.footerMargin = x.AttrNum("footer", p.footerMargin);
-        }
-        x.Skip();
-      } else if (n == u"pageSetup") {
-        PageSetup& p = book_.Page();
-        if (index == 0) {
-          p.landscape = x.Attr("orientation") == u"landscape";
-          int sc = x.AttrInt("scale", 100);
-          if (sc >= 10 && sc <= 400) p.scale = sc;
-          p.leftToRight = x.Attr("pageOrder") == u"overThenDown";
-        }
-        x.Skip();
-      } else if (n == u"headerFooter") {
-        PageSetup& p = book_.Page();
-        std::string header, footer;
-        Children(x, [&](Xml& x) {
-          if (x.Name() == u"oddHeader") header = x.Text();
-          else if (x.Name() == u"oddFooter") footer = x.Text();
-          else x.Skip();
-        });
-        if (index == 0) { p.header = header; p.footer = footer; }
-      } else if (n == u"drawing") {
+      else if (n == u"dataValidations") ReadValidations(s, x);
+      else if (n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup" || n == u"headerFooter") ReadPageSetup(index, x);
+      else if (n == u"drawing") {
         drawingId = S(x.AttrNs("http://schemas.openxmlformats.org/officeDocument/2006/relationships", "id"));
         x.Skip();
       } else x.Skip();
     });
     // Another program's shapes and charts; a workbook of ours holds its objects exactly in its own part.
-    if (!drawingId.empty() && !zip_.count(kOwnPart)) {
-      auto rels = ReadRels(zip_, part);
-      auto it = rels.find(drawingId);
-      if (it == rels.end() || !zip_.count(it->second)) throw FileError("The drawing of sheet \"" + s.name + "\" is missing.");
-      auto partAt = [this](const std::string& path) -> const std::string* {
-        auto found = zip_.find(path);
-        return found == zip_.end() ? nullptr : &found->second;
-      };
-      auto relsOf = [this](const std::string& of) { return ReadRels(zip_, of); };
-      s.objects = ReadDrawingPart(book_, index, it->second, zip_.at(it->second), partAt, relsOf);
+    if (!drawingId.empty() && !zip_.count(kOwnPart)) ReadDrawing(index, s, part, drawingId);
+  }
+
+  // sheetData: the rows, each with its height, format and cells.
+  void ReadRows(int index, SheetData& s, Xml& x, SharedFormulas& sharedMasters) {
+    int nextRow = 1;
+    Children(x, [&](Xml& x) {
+      if (x.Name() != u"row") { x.Skip(); return; }
+      int r = nextRow;
+      if (x.Has("r")) {
+        bool ok;
+        long long v = x.Attr("r").toLongLong(&ok);
+        if (!ok || v < 1) throw FileError("A row number of sheet \"" + s.name + "\" cannot be read.");
+        if (v > kMaxRow) throw FileError("Sheet \"" + s.name + "\" has cells beyond row 16384; the workbook is not loaded.");
+        r = static_cast<int>(v);
+      }
+      if (r > kMaxRow) throw FileError("Sheet \"" + s.name + "\" has cells beyond row 16384; the workbook is not loaded.");
+      nextRow = r + 1;
+      // A row's height, custom or as another program fitted it to its text.
+      if (x.Has("ht") || x.AttrBool("hidden", false)) {
+        double ht = x.AttrBool("hidden", false) ? 0 : x.AttrNum("ht", Book::kDefaultRowHeight / 20.0);
+        int twips = std::clamp(static_cast<int>(ht * 20 + 0.5), 0, 8192);
+        if (twips != (s.defaultRowHeight ? s.defaultRowHeight : Book::kDefaultRowHeight)) s.rowHeights[r] = twips;
+      }
+      if (x.AttrBool("customFormat", false)) if (auto f = Style(x.AttrInt("s", 0))) s.rowFormats[r] = f;
+      int nextCol = 1;
+      Children(x, [&](Xml& x) {
+        if (x.Name() != u"c") { x.Skip(); return; }
+        ReadCell(index, s, x, r, nextCol, sharedMasters);
+      });
+    });
+  }
+
+  // cols: widths and formats of runs of columns.
+  void ReadColumns(SheetData& s, Xml& x) {
+    Children(x, [&](Xml& x) {
+      if (x.Name() == u"col") {
+        int c1 = x.AttrInt("min", 0), c2 = x.AttrInt("max", 0);
+        if (c1 < 1 || c2 < c1) throw FileError("A column entry of sheet \"" + s.name + "\" cannot be read.");
+        if (c1 > kMaxCol) { x.Skip(); return; }  // formats reaching to the end of a wider grid
+        c2 = std::min(c2, kMaxCol);
+        bool custom = x.AttrBool("customWidth", false) || x.AttrBool("hidden", false);
+        int width = x.AttrBool("hidden", false) ? 0 : std::clamp(static_cast<int>(x.AttrNum("width", 10) * 256 + 0.5), 0, 255 * 256);
+        FormatPtr f = Style(x.AttrInt("style", 0));
+        // A run over every remaining column of another program's grid only matters up to our last.
+        for (int c = c1; c <= c2; ++c) {
+          if (custom) s.colWidths[c] = width;
+          if (f) s.colFormats[c] = f;
+        }
+      }
+      x.Skip();
+    });
+  }
+
+  // sheetViews: what the active sheet shows, and each sheet's scroll and selection.
+  void ReadSheetViews(int index, SheetData& s, Xml& x) {
+    Children(x, [&](Xml& x) {
+      if (x.Name() != u"sheetView") { x.Skip(); return; }
+      ViewSettings& v = book_.View();
+      if (index == activeTab_ || (activeTab_ < 0 && index == 0) || x.AttrBool("tabSelected", false)) {
+        v.showGridLines = x.AttrBool("showGridLines", true);
+        bool headers = x.AttrBool("showRowColHeaders", true);
+        v.showColHeading = v.showRowHeading = headers;
+        v.showFormulas = x.AttrBool("showFormulas", false);
+        int z = x.AttrInt("zoomScale", 100);
+        if (z >= 25 && z <= 400) v.scale = z;
+      }
+      if (int r, c; x.Has("topLeftCell") && ParseCellRef(S(x.Attr("topLeftCell")), r, c)) { s.topRow = r; s.leftCol = c; }
+      Children(x, [&](Xml& x) {
+        if (x.Name() == u"selection" && x.Has("activeCell")) {
+          int r, c;
+          if (ParseCellRef(S(x.Attr("activeCell")), r, c)) { s.row = r; s.col = c; s.selection = {Range{r, c, r, c}}; }
+          std::vector<Range> sel;
+          for (auto part : x.Attr("sqref").split(u' ', Qt::SkipEmptyParts)) {
+            Range rg;
+            if (ParseRangeText(S(part), rg)) sel.push_back(rg);
+          }
+          if (!sel.empty() && sel[0].Contains(s.row, s.col)) s.selection = sel;
+        }
+        x.Skip();
+      });
+    });
+  }
+
+  void ReadDefaultRowHeight(SheetData& s, Xml& x) {
+    const int twips = std::clamp(static_cast<int>(x.AttrNum("defaultRowHeight", Book::kDefaultRowHeight / 20.0) * 20 + 0.5), 20, 8192);
+    s.defaultRowHeight = twips == Book::kDefaultRowHeight ? 0 : twips;
+    x.Skip();
+  }
+
+  // mergeCells: blocks of more than one cell.
+  void ReadMerges(SheetData& s, Xml& x) {
+    Children(x, [&](Xml& x) {
+      Range m;
+      if (x.Name() == u"mergeCell" && ParseRangeText(S(x.Attr("ref")), m) && (m.r1 != m.r2 || m.c1 != m.c2)) s.merges.push_back(m);
+      x.Skip();
+    });
+  }
+
+  // dataValidations: the custom rules, one for every cell of their ranges.
+  void ReadValidations(SheetData& s, Xml& x) {
+    Children(x, [&](Xml& x) {
+      if (x.Name() != u"dataValidation") { x.Skip(); return; }
+      std::string sqref = S(x.Attr("sqref"));
+      std::string message = S(x.Attr("error"));
+      bool custom = x.Attr("type") == u"custom";
+      std::string formula;
+      Children(x, [&](Xml& x) {
+        if (x.Name() == u"formula1") formula = x.Text();
+        else x.Skip();
+      });
+      if (!custom || formula.empty()) return;  // list and range rules are not ours
+      for (auto part : Q(sqref).split(u' ', Qt::SkipEmptyParts)) {
+        Range rg;
+        if (!ParseRangeText(S(part), rg)) continue;
+        // The rule is written for the range's top left cell.
+        ParseResult p = ParseFormula(formula, rg.r1, rg.c1, book_.Names());
+        if (!p.formula) continue;
+        for (int r = rg.r1; r <= rg.r2; ++r)
+          for (int c = rg.c1; c <= rg.c2; ++c) s.validations[{r, c}] = ValidationRule{p.formula, message};
+      }
+    });
+  }
+
+  // printOptions, pageMargins, pageSetup and headerFooter: the workbook's page
+  // set-up, taken from the first sheet.
+  void ReadPageSetup(int index, Xml& x) {
+    PageSetup& p = book_.Page();
+    auto n = x.Name();
+    if (n == u"headerFooter") {
+      std::string header, footer;
+      Children(x, [&](Xml& x) {
+        if (x.Name() == u"oddHeader") header = x.Text();
+        else if (x.Name() == u"oddFooter") footer = x.Text();
+        else x.Skip();
+      });
+      if (index == 0) { p.header = header; p.footer = footer; }
+      return;
     }
+    if (index == 0) {
+      if (n == u"printOptions") {
+        p.gridlines = x.AttrBool("gridLines", false);
+        p.headings = x.AttrBool("headings", false);
+        p.centerHorizontally = x.AttrBool("horizontalCentered", false);
+        p.centerVertically = x.AttrBool("verticalCentered", false);
+      } else if (n == u"pageMargins") {
+        p.leftMargin = x.AttrNum("left", p.leftMargin);
+        p.rightMargin = x.AttrNum("right", p.rightMargin);
+        p.topMargin = x.AttrNum("top", p.topMargin);
+        p.bottomMargin = x.AttrNum("bottom", p.bottomMargin);
+        p.headerMargin = x.AttrNum("header", p.headerMargin);
+        p.footerMargin = x.AttrNum("footer", p.footerMargin);
+      } else {
+        p.landscape = x.Attr("orientation") == u"landscape";
+        int sc = x.AttrInt("scale", 100);
+        if (sc >= 10 && sc <= 400) p.scale = sc;
+        p.leftToRight = x.Attr("pageOrder") == u"overThenDown";
+      }
+    }
+    x.Skip();
+  }
+
+  // The drawing part the sheet's relation names, with its shapes and charts.
+  void ReadDrawing(int index, SheetData& s, const std::string& part, const std::string& drawingId) {
+    auto rels = ReadRels(zip_, part);
+    auto it = rels.find(drawingId);
+    if (it == rels.end() || !zip_.count(it->second)) throw FileError("The drawing of sheet \"" + s.name + "\" is missing.");
+    auto partAt = [this](const std::string& path) -> const std::string* {
+      auto found = zip_.find(path);
+      return found == zip_.end() ? nullptr : &found->second;
+    };
+    auto relsOf = [this](const std::string& of) { return ReadRels(zip_, of); };
+    s.objects = ReadDrawingPart(book_, index, it->second, zip_.at(it->second), partAt, relsOf);
   }
 
   FormatPtr Style(int index) {
@@ -650,7 +684,7 @@ class Reader {
   }
 
   void ReadCell(int sheetIndex, SheetData& s, Xml& x, int row, int& nextCol,
-                std::map<int, std::pair<std::string, std::pair<int, int>>>& shared) {
+                SharedFormulas& shared) {
     int r = row, c = nextCol;
     if (x.Has("r")) {
       std::string ref = S(x.Attr("r"));
@@ -863,4 +897,4 @@ void ReadXlsx(Book& book, std::string_view bytes) {
   Reader(book, bytes).Run();
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

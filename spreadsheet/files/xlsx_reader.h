@@ -5,8 +5,8 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 void ReadXlsx(Book& book, std::string_view bytes);
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

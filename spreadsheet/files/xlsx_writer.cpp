@@ -13,7 +13,7 @@
 #include "spreadsheet/files/xlsx_parts.h"
 #include "spreadsheet/files/zip_archive.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -257,20 +257,28 @@ void StartDoc(QXmlStreamWriter& w) {
   w.writeStartDocument("1.0", true);
 }
 
-void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& styles, SharedStrings& strings, bool drawing) {
-  const SheetData& s = book.Data(index);
-  const ViewSettings& v = book.View();
-  SheetNames names = book.Names();
-  w.writeStartElement("worksheet");
-  w.writeDefaultNamespace(kNsMain);
-  w.writeNamespace(kNsRel, "r");
-  // Cells row by row: the store is by column, so place each cell in its row's bucket.
+// A sheet's cells in row order: the store is by column, so each cell goes
+// into its row's bucket. Rows up to the last one with a cell, a height or a format.
+struct CellsByRow {
   int lastRow = 0;
+  std::vector<std::vector<std::pair<int, const Cell*>>> rows;
+};
+
+CellsByRow SortCellsIntoRows(const SheetData& s) {
+  CellsByRow out;
+  int& lastRow = out.lastRow;
   for (int c = 1; c <= kMaxCol; ++c) if (!s.cols[c].empty()) lastRow = std::max(lastRow, s.cols[c].rbegin()->first);
   for (const auto& [r, h] : s.rowHeights) lastRow = std::max(lastRow, r);
   for (const auto& [r, f] : s.rowFormats) lastRow = std::max(lastRow, r);
-  std::vector<std::vector<std::pair<int, const Cell*>>> rows(lastRow + 1);
-  for (int c = 1; c <= kMaxCol; ++c) for (const auto& [r, cell] : s.cols[c]) rows[r].emplace_back(c, &cell);
+  out.rows.resize(lastRow + 1);
+  for (int c = 1; c <= kMaxCol; ++c) for (const auto& [r, cell] : s.cols[c]) out.rows[r].emplace_back(c, &cell);
+  return out;
+}
+
+// The used range, the view (selection, scroll, zoom, what is shown) and the default row height.
+void WriteSheetView(QXmlStreamWriter& w, const Book& book, int index, int lastRow) {
+  const SheetData& s = book.Data(index);
+  const ViewSettings& v = book.View();
   if (lastRow > 0) {
     int lastCol = 1;
     for (int c = kMaxCol; c >= 1; --c) if (!s.cols[c].empty()) { lastCol = c; break; }
@@ -295,40 +303,84 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   w.writeEndElement();
   w.writeEmptyElement("sheetFormatPr");
   w.writeAttribute("defaultRowHeight", Num((s.defaultRowHeight ? s.defaultRowHeight : Book::kDefaultRowHeight) / 20.0));
-  // Columns: width and format, runs of equal columns joined.
+}
+
+// Columns: width and format, runs of equal columns joined.
+void WriteColumns(QXmlStreamWriter& w, const SheetData& s, StyleTable& styles) {
   std::map<int, std::pair<int, int>> colInfo;  // col -> (width or -1, style)
   for (const auto& [c, wd] : s.colWidths) colInfo[c].first = wd, colInfo[c].second = 0;
-  for (auto& [c, info] : colInfo) (void)info;
   for (const auto& [c, f] : s.colFormats) {
     auto it = colInfo.find(c);
     if (it == colInfo.end()) colInfo[c] = {-1, styles.Xf(f)};
     else it->second.second = styles.Xf(f);
   }
-  if (!colInfo.empty()) {
-    w.writeStartElement("cols");
-    for (auto it = colInfo.begin(); it != colInfo.end();) {
-      int c1 = it->first;
-      auto info = it->second;
-      int c2 = c1;
-      auto next = std::next(it);
-      while (next != colInfo.end() && next->first == c2 + 1 && next->second == info) { c2 = next->first; ++next; }
-      w.writeEmptyElement("col");
-      w.writeAttribute("min", Int(c1));
-      w.writeAttribute("max", Int(c2));
-      int width = info.first < 0 ? Book::kDefaultColWidth : info.first;
-      w.writeAttribute("width", Num(width / 256.0));
-      if (info.first >= 0) w.writeAttribute("customWidth", "1");
-      if (info.first == 0) w.writeAttribute("hidden", "1");
-      if (info.second) w.writeAttribute("style", Int(info.second));
-      it = next;
-    }
-    w.writeEndElement();
+  if (colInfo.empty()) return;
+  w.writeStartElement("cols");
+  for (auto it = colInfo.begin(); it != colInfo.end();) {
+    int c1 = it->first;
+    auto info = it->second;
+    int c2 = c1;
+    auto next = std::next(it);
+    while (next != colInfo.end() && next->first == c2 + 1 && next->second == info) { c2 = next->first; ++next; }
+    w.writeEmptyElement("col");
+    w.writeAttribute("min", Int(c1));
+    w.writeAttribute("max", Int(c2));
+    int width = info.first < 0 ? Book::kDefaultColWidth : info.first;
+    w.writeAttribute("width", Num(width / 256.0));
+    if (info.first >= 0) w.writeAttribute("customWidth", "1");
+    if (info.first == 0) w.writeAttribute("hidden", "1");
+    if (info.second) w.writeAttribute("style", Int(info.second));
+    it = next;
   }
+  w.writeEndElement();
+}
+
+// One cell: its style, its formula and the value the formula last gave, or its constant.
+void WriteCell(QXmlStreamWriter& w, const SheetData& s, int r, int c, const Cell& cell, StyleTable& styles,
+               SharedStrings& strings, const SheetNames& names) {
+  w.writeStartElement("c");
+  w.writeAttribute("r", Q(CellName(r, c)));
+  // A cell without a style of its own shows its row's or column's format:
+  // the file gives every cell its style, as other readers expect.
+  const FormatPtr& format = cell.format ? cell.format : s.InheritedFormat(r, c);
+  if (int x = styles.Xf(format)) w.writeAttribute("s", Int(x));
+  const Value& val = cell.value;
+  const std::string* kept = cell.formula ? nullptr : s.KeptFormula(r, c);
+  if (kept) {
+    // No value: a program that has the function computes it on opening.
+    w.writeTextElement("f", Q(*kept));
+  } else if (cell.formula) {
+    if (val.IsText()) w.writeAttribute("t", "str");
+    else if (val.IsLogical()) w.writeAttribute("t", "b");
+    else if (val.IsError()) w.writeAttribute("t", "e");
+    w.writeTextElement("f", Q(FormulaText(*cell.formula, r, c, names)));
+    if (val.IsText()) w.writeTextElement("v", Q(val.text));
+    else if (val.IsLogical()) w.writeTextElement("v", val.number != 0 ? "1" : "0");
+    else if (val.IsError()) w.writeTextElement("v", Q(ErrorText(val.error)));
+    else if (val.IsNumber()) w.writeTextElement("v", Num(val.number));
+  } else if (val.IsText()) {
+    w.writeAttribute("t", "s");
+    w.writeTextElement("v", Int(strings.Index(val.text)));
+  } else if (val.IsLogical()) {
+    w.writeAttribute("t", "b");
+    w.writeTextElement("v", val.number != 0 ? "1" : "0");
+  } else if (val.IsError()) {
+    w.writeAttribute("t", "e");
+    w.writeTextElement("v", Q(ErrorText(val.error)));
+  } else if (val.IsNumber()) {
+    w.writeTextElement("v", Num(val.number));
+  }
+  w.writeEndElement();
+}
+
+// The rows: height and format of the row, then its cells.
+void WriteCells(QXmlStreamWriter& w, const SheetData& s, const CellsByRow& cells, StyleTable& styles,
+                SharedStrings& strings, const SheetNames& names) {
   w.writeStartElement("sheetData");
-  for (int r = 1; r <= lastRow; ++r) {
+  for (int r = 1; r <= cells.lastRow; ++r) {
     auto hIt = s.rowHeights.find(r);
     auto fIt = s.rowFormats.find(r);
-    if (rows[r].empty() && hIt == s.rowHeights.end() && fIt == s.rowFormats.end()) continue;
+    if (cells.rows[r].empty() && hIt == s.rowHeights.end() && fIt == s.rowFormats.end()) continue;
     w.writeStartElement("row");
     w.writeAttribute("r", Int(r));
     if (hIt != s.rowHeights.end()) {
@@ -340,44 +392,15 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
       w.writeAttribute("s", Int(styles.Xf(fIt->second)));
       w.writeAttribute("customFormat", "1");
     }
-    for (const auto& [c, cell] : rows[r]) {
-      w.writeStartElement("c");
-      w.writeAttribute("r", Q(CellName(r, c)));
-      // A cell without a style of its own shows its row's or column's format:
-      // the file gives every cell its style, as other readers expect.
-      const FormatPtr& format = cell->format ? cell->format : s.InheritedFormat(r, c);
-      if (int x = styles.Xf(format)) w.writeAttribute("s", Int(x));
-      const Value& val = cell->value;
-      const std::string* kept = cell->formula ? nullptr : s.KeptFormula(r, c);
-      if (kept) {
-        // No value: a program that has the function computes it on opening.
-        w.writeTextElement("f", Q(*kept));
-      } else if (cell->formula) {
-        if (val.IsText()) w.writeAttribute("t", "str");
-        else if (val.IsLogical()) w.writeAttribute("t", "b");
-        else if (val.IsError()) w.writeAttribute("t", "e");
-        w.writeTextElement("f", Q(FormulaText(*cell->formula, r, c, names)));
-        if (val.IsText()) w.writeTextElement("v", Q(val.text));
-        else if (val.IsLogical()) w.writeTextElement("v", val.number != 0 ? "1" : "0");
-        else if (val.IsError()) w.writeTextElement("v", Q(ErrorText(val.error)));
-        else if (val.IsNumber()) w.writeTextElement("v", Num(val.number));
-      } else if (val.IsText()) {
-        w.writeAttribute("t", "s");
-        w.writeTextElement("v", Int(strings.Index(val.text)));
-      } else if (val.IsLogical()) {
-        w.writeAttribute("t", "b");
-        w.writeTextElement("v", val.number != 0 ? "1" : "0");
-      } else if (val.IsError()) {
-        w.writeAttribute("t", "e");
-        w.writeTextElement("v", Q(ErrorText(val.error)));
-      } else if (val.IsNumber()) {
-        w.writeTextElement("v", Num(val.number));
-      }
-      w.writeEndElement();
-    }
+    for (const auto& [c, cell] : cells.rows[r]) WriteCell(w, s, r, c, *cell, styles, strings, names);
     w.writeEndElement();
   }
   w.writeEndElement();  // sheetData
+}
+
+// Protection, merged cells and the cells' validation rules.
+void WriteProtectionMergesAndValidations(QXmlStreamWriter& w, const Book& book, const SheetData& s,
+                                         const SheetNames& names) {
   if (book.EnableProtection()) {
     w.writeEmptyElement("sheetProtection");
     w.writeAttribute("sheet", "1");
@@ -408,7 +431,10 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
     }
     w.writeEndElement();
   }
-  const PageSetup& p = book.Page();
+}
+
+// Print options, margins, page set-up, header and footer.
+void WritePageSetup(QXmlStreamWriter& w, const PageSetup& p) {
   if (p.gridlines || p.headings || p.centerHorizontally || p.centerVertically) {
     w.writeEmptyElement("printOptions");
     if (p.centerHorizontally) w.writeAttribute("horizontalCentered", "1");
@@ -431,7 +457,22 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   if (!p.header.empty()) w.writeTextElement("oddHeader", Q(p.header));
   if (!p.footer.empty()) w.writeTextElement("oddFooter", Q(p.footer));
   w.writeEndElement();
+}
+
+void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& styles, SharedStrings& strings, bool drawing) {
+  const SheetData& s = book.Data(index);
+  SheetNames names = book.Names();
+  w.writeStartElement("worksheet");
+  w.writeDefaultNamespace(kNsMain);
+  w.writeNamespace(kNsRel, "r");
+  CellsByRow cells = SortCellsIntoRows(s);
+  WriteSheetView(w, book, index, cells.lastRow);
+  WriteColumns(w, s, styles);
+  WriteCells(w, s, cells, styles, strings, names);
+  WriteProtectionMergesAndValidations(w, book, s, names);
+  WritePageSetup(w, book.Page());
   if (drawing) {
+    // The drawing's relation is the sheet's only one.
     w.writeEmptyElement("drawing");
     w.writeAttribute(kNsRel, "id", "rId1");
   }
@@ -648,4 +689,4 @@ std::string WriteXlsx(const Book& book) {
   return MakeZip(parts);
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

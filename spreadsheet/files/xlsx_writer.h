@@ -4,8 +4,8 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 std::string WriteXlsx(const Book& book);
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -7,7 +7,7 @@
 
 #include "spreadsheet/files/file_type.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entr
   return out;
 }
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 
 // Largest uncompressed size of one entry that is read.
 constexpr uint64_t kMaxEntrySize = 256ull * 1024 * 1024;
@@ -20,4 +20,4 @@ std::map<std::string, std::string> ReadZip(std::string_view bytes);
 // Makes a zip of the entries, in the given order, deflated.
 std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entries);
 
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -9,11 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   char sep = data[0] & 1 ? '\t' : ',';
-  sheet::Book book;
+  qbx::spreadsheet::Book book;
   try {
-    sheet::files::ReadDelimited(book, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), sep);
-    (void)sheet::files::WriteDelimited(book, sep);
-  } catch (const sheet::files::FileError&) {
+    qbx::spreadsheet::files::ReadDelimited(book, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), sep);
+    (void)qbx::spreadsheet::files::WriteDelimited(book, sep);
+  } catch (const qbx::spreadsheet::files::FileError&) {
   }
   return 0;
 }

@@ -23,7 +23,7 @@ void Require(bool ok, const char* what, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace sheet;
+  using namespace qbx::spreadsheet;
   std::string text(reinterpret_cast<const char*>(data), size);
   Book b;
   b.EditInsertSheets();

@@ -10,7 +10,7 @@
 #include "spreadsheet/core/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace sheet;
+  using namespace qbx::spreadsheet;
   double given = 0;
   if (size >= sizeof(double)) {
     std::memcpy(&given, data, sizeof(double));

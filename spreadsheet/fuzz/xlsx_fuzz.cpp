@@ -12,19 +12,19 @@
 #include "spreadsheet/files/xlsx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sheet::Book book;
+  qbx::spreadsheet::Book book;
   try {
-    sheet::files::ReadXlsx(book, std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const sheet::files::FileError&) {
+    qbx::spreadsheet::files::ReadXlsx(book, std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const qbx::spreadsheet::files::FileError&) {
   }
   // The same bytes as a drawing part, and as the chart it refers to.
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  sheet::Book fresh;
+  qbx::spreadsheet::Book fresh;
   try {
-    sheet::files::ReadDrawingPart(
+    qbx::spreadsheet::files::ReadDrawingPart(
         fresh, 0, "xl/drawings/drawing1.xml", bytes, [&](const std::string&) { return &bytes; },
         [](const std::string&) { return std::map<std::string, std::string>{{"rId1", "xl/charts/chart1.xml"}}; });
-  } catch (const sheet::files::FileError&) {
+  } catch (const qbx::spreadsheet::files::FileError&) {
   }
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "spreadsheet/core/serial_date.h"
 #include "spreadsheet/tests/test_util.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 namespace {
 
 TEST(Workbook, SheetsAreNamedInsertedAndKeptAtLeastOne) {
@@ -450,4 +450,4 @@ TEST(ResultCodes, EveryCodeHasAText) {
 }
 
 }  // namespace
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

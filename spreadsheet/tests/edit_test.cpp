@@ -8,7 +8,7 @@
 #include "spreadsheet/core/sheet_data.h"
 #include "spreadsheet/tests/test_util.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 namespace {
 
 // A small shop sheet: quantities in A1:A4, a total in A6, a product in C2.
@@ -320,9 +320,9 @@ TEST(Sorting, RowsByKeysStableWithTypesOrdered) {
 }
 
 }  // namespace
-}  // namespace sheet
+}  // namespace qbx::spreadsheet
 
-namespace sheet {
+namespace qbx::spreadsheet {
 namespace {
 
 // Formulas read from another program's workbook that the parser cannot read
@@ -444,4 +444,4 @@ TEST(KeptFormulas, FollowInsertsDeletesMovesAndSorts) {
 }
 
 }  // namespace
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

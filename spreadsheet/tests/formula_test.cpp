@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "spreadsheet/core/book.h"
+#include "spreadsheet/core/functions.h"
 #include "spreadsheet/core/serial_date.h"
 #include "spreadsheet/tests/test_util.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 namespace {
 
 using test::EvalIn;
@@ -56,6 +57,19 @@ TEST(FormulaText, SyntaxErrorsAreRefusedAndLeaveTheCell) {
     EXPECT_FALSE(b.ErrorNumberToText(rc).empty()) << f;
     EXPECT_EQ(b.NumberRC(1, 1), 42) << f;
   }
+}
+
+TEST(FunctionTable, EveryFunctionIsFoundByItsNameInAnyCase) {
+  for (int i = 0; i < static_cast<int>(Fn::Count_); ++i) {
+    const Fn fn = static_cast<Fn>(i);
+    const std::string_view name = GetFunctionInfo(fn).name;
+    EXPECT_EQ(FindFunction(name), fn) << name;
+    EXPECT_EQ(FindFunction(ToLower(name)), fn) << name;
+    EXPECT_NE(GetFunctionInfo(fn).body, nullptr) << name;
+  }
+  // Neighbours of real names in the name order are not functions.
+  for (const char* name : {"", "A", "LO", "LOG1", "LOG100", "SUMS", "SU", "ZZZ", "VALUE ", "IF(", "\xc4SUM"})
+    EXPECT_EQ(FindFunction(name), Fn::Unknown) << name;
 }
 
 TEST(FormulaLimits, LongAndDeepFormulasAreRefused) {
@@ -198,4 +212,4 @@ TEST(Names, DefinedNamesAreUsedAndChecked) {
 }
 
 }  // namespace
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

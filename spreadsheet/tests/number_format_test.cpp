@@ -9,7 +9,7 @@
 #include "spreadsheet/core/number_format.h"
 #include "spreadsheet/core/serial_date.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 namespace {
 
 std::string R(const char* code, double v) {
@@ -152,4 +152,4 @@ TEST(NumberFormat, IgnoresTheProcessLocale) {
 }
 
 }  // namespace
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -54,7 +54,7 @@ std::vector<std::string> Split(const std::string& line) {
 }  // namespace
 
 int main() {
-  using namespace sheet;
+  using namespace qbx::spreadsheet;
   auto book = std::make_unique<Book>();
   std::string line;
   while (std::getline(std::cin, line)) {

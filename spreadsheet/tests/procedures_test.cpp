@@ -8,7 +8,7 @@
 #include "spreadsheet/core/insert_delete_codes.h"
 #include "spreadsheet/core/sheet_procedures.h"
 
-namespace sheet {
+namespace qbx::spreadsheet {
 namespace {
 
 void Numbers(Book& b, int col, int fromRow, int toRow) {
@@ -367,4 +367,4 @@ TEST(InsertDeleteCodes, BlockRowsColumnsAndSheet) {
 }
 
 }  // namespace
-}  // namespace sheet
+}  // namespace qbx::spreadsheet

@@ -10,7 +10,7 @@
 #include "spreadsheet/core/spc_drawing.h"
 #include "spreadsheet/tests/spc_fake_reader.h"
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 namespace {
 
 using testing::FakeReader;
@@ -272,4 +272,4 @@ TEST(SpcScale, SubgroupsAcrossThePlot) {
 }
 
 }  // namespace
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

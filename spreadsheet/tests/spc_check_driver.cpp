@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace sheet;
+using namespace qbx::spreadsheet;
 using spc::RecordingSurface;
 
 constexpr double kTextHeight = 4;

@@ -10,7 +10,7 @@
 #include "spreadsheet/tests/spc_fake_reader.h"
 #include "spreadsheet/core/spc_recording_surface.h"
 
-namespace sheet::spc {
+namespace qbx::spreadsheet::spc {
 namespace {
 
 using testing::FakeReader;
@@ -246,4 +246,4 @@ TEST(SpcDrawing, PointLabelsPrintAsSignedNumbers) {
 }
 
 }  // namespace
-}  // namespace sheet::spc
+}  // namespace qbx::spreadsheet::spc

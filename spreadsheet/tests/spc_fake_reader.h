@@ -7,7 +7,7 @@
 
 #include "spreadsheet/core/spc_chart.h"
 
-namespace sheet::spc::testing {
+namespace qbx::spreadsheet::spc::testing {
 
 class FakeReader : public SheetReader {
  public:
@@ -48,4 +48,4 @@ inline std::vector<std::vector<double>> NumberedBlock(int rows, int cols) {
   return out;
 }
 
-}  // namespace sheet::spc::testing
+}  // namespace qbx::spreadsheet::spc::testing

@@ -4,7 +4,7 @@
 
 #include "spreadsheet/core/book.h"
 
-namespace sheet::test {
+namespace qbx::spreadsheet::test {
 
 // The value of a formula evaluated in a spare cell of the active sheet.
 inline Value EvalIn(Book& b, const std::string& formula, int row = 500, int col = 200) {
@@ -26,4 +26,4 @@ inline std::string Show(const Value& v) {
   return "?";
 }
 
-}  // namespace sheet::test
+}  // namespace qbx::spreadsheet::test

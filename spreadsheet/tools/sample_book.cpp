@@ -2,7 +2,7 @@
 
 #include "spreadsheet/core/sheet_data.h"
 
-namespace sheet::tools {
+namespace qbx::spreadsheet::tools {
 
 void FillSampleBook(Book& b) {
   b.SetSheetName(1, "Notes");
@@ -91,4 +91,4 @@ void FillSampleBook(Book& b) {
   b.SetModified(false);
 }
 
-}  // namespace sheet::tools
+}  // namespace qbx::spreadsheet::tools

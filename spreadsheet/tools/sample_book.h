@@ -3,8 +3,8 @@
 // checks against other programs.
 #include "spreadsheet/core/book.h"
 
-namespace sheet::tools {
+namespace qbx::spreadsheet::tools {
 
 void FillSampleBook(Book& b);
 
-}  // namespace sheet::tools
+}  // namespace qbx::spreadsheet::tools

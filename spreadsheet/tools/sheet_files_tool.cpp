@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace sheet;
+using namespace qbx::spreadsheet;
 
 std::string Json(std::string_view s) {
   std::string o = "\"";
@@ -92,7 +92,7 @@ std::string Dump(Book& b) {
     o += "},\"row_heights\":{";
     first = true;
     for (const auto& [r, h] : d.rowHeights) { o += (first ? "" : ",") + Json(std::to_string(r)) + ":" + ShortestText(h / 20.0); first = false; }
-    o += "},\"default_row_height\":" + ShortestText((d.defaultRowHeight ? d.defaultRowHeight : sheet::Book::kDefaultRowHeight) / 20.0) + ",\"merges\":[";
+    o += "},\"default_row_height\":" + ShortestText((d.defaultRowHeight ? d.defaultRowHeight : qbx::spreadsheet::Book::kDefaultRowHeight) / 20.0) + ",\"merges\":[";
     first = true;
     for (const Range& m : d.merges) { o += (first ? "" : ",") + Json(RangeText(m)); first = false; }
     o += "],\"validations\":[";
@@ -129,12 +129,12 @@ std::string Dump(Book& b) {
 
 int main(int argc, char** argv) {
   qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
-  using namespace sheet::files;
+  using namespace qbx::spreadsheet::files;
   std::string cmd = argc > 1 ? argv[1] : "";
   try {
     if (cmd == "sample" && argc == 3) {
-      sheet::Book b;
-      sheet::tools::FillSampleBook(b);
+      qbx::spreadsheet::Book b;
+      qbx::spreadsheet::tools::FillSampleBook(b);
       WriteFile(b, argv[2], FileType::Workbook);
       return 0;
     }

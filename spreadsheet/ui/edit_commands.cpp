@@ -14,9 +14,9 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
-using sheet::control::F1Book;
+using spreadsheet::control::F1Book;
 
 namespace {
 
@@ -32,7 +32,7 @@ void MainFrame::ReportControlError(int code) {
   if (F1Book* book = ActiveBook()) {
     text = book->ErrorText(code);
   } else {
-    text = QString::fromUtf8(sheet::ResultCodeText(code).data(), static_cast<int>(sheet::ResultCodeText(code).size()));
+    text = QString::fromUtf8(spreadsheet::ResultCodeText(code).data(), static_cast<int>(spreadsheet::ResultCodeText(code).size()));
   }
   if (text.trimmed().isEmpty()) text = QStringLiteral("Error %1").arg(code);
   ShowControlError(text);
@@ -63,7 +63,7 @@ void MainFrame::PasteClipboard() {
   F1Book* book = ActiveBook();
   if (book == nullptr) return;
   const int rc = book->EditPaste();
-  if (rc == sheet::kBadPasteData) {
+  if (rc == spreadsheet::kBadPasteData) {
     qbx::shell::Prompt().Message(QStringLiteral("Bad or Missing Paste Data in Clipboard"), qbx::shell::MessageButtons::Ok,
                                  qbx::shell::MessageIcon::None, QString::fromLatin1(kSheetProgramTitle));
   } else {
@@ -75,8 +75,8 @@ void MainFrame::AutoSum() {
   if (!HasSheets()) return;
   F1Book* book = ActiveBook();
   if (book == nullptr) return;
-  const int rc = sheet::AutoSum(book->book());
-  if (rc == sheet::kNothingToSum) {
+  const int rc = spreadsheet::AutoSum(book->book());
+  if (rc == spreadsheet::kNothingToSum) {
     Beep();
     return;
   }
@@ -88,7 +88,7 @@ void MainFrame::AutoSum() {
 void MainFrame::ShiftDecimal(int direction) {
   F1Book* book = ActiveBook();
   if (book == nullptr) return;
-  const sheet::DecimalShift shift = sheet::ShiftDecimal(book->book().NumberFormat(), direction);
+  const spreadsheet::DecimalShift shift = spreadsheet::ShiftDecimal(book->book().NumberFormat(), direction);
   if (shift.beep) Beep();
   if (shift.apply) {
     const int rc = book->book().SetNumberFormat(shift.format);
@@ -102,7 +102,7 @@ void MainFrame::SortSelection(int order) {
   if (!HasSheets()) return;
   F1Book* book = ActiveBook();
   if (book == nullptr) return;
-  sheet::Book& b = book->book();
+  spreadsheet::Book& b = book->book();
   const int r1 = b.SelStartRow(), r2 = b.SelEndRow(), c1 = b.SelStartCol(), c2 = b.SelEndCol();
   const int cols = c2 - c1 + 1;
   int key1 = 1, key2 = cols >= 2 ? 2 : 1, key3 = cols >= 3 ? 3 : 1;
@@ -159,9 +159,9 @@ void MainFrame::ApplyColor(int index) {
     }
     book.BookChanged(rc);
   } else {
-    sheet::Book& b = book.book();
-    const sheet::Range range{b.SelStartRow(), b.SelStartCol(), b.SelEndRow(), b.SelEndCol()};
-    rc = sheet::ColorRange(b, range, color, Program().colorTargetIsText != 0);
+    spreadsheet::Book& b = book.book();
+    const spreadsheet::Range range{b.SelStartRow(), b.SelStartCol(), b.SelEndRow(), b.SelEndCol()};
+    rc = spreadsheet::ColorRange(b, range, color, Program().colorTargetIsText != 0);
     book.BookChanged(rc);
   }
   book.SetDoSelChange(true);
@@ -209,4 +209,4 @@ void MainFrame::resizeEvent(QResizeEvent* event) {
   LayoutToolbars();
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

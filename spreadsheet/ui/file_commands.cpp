@@ -11,9 +11,9 @@
 #include "spreadsheet/ui/sheet_window.h"
 #include "shell/ui/prompter.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
-using sheet::control::F1Book;
+using spreadsheet::control::F1Book;
 
 namespace {
 
@@ -151,4 +151,4 @@ void MainFrame::PrintSheet() {
   }
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -15,7 +15,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 using qbx::shell::PlaceTwips;
 
@@ -110,22 +110,22 @@ bool FindDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void FindDlg::FindNext() {
   if (!frame_.HasSheets()) return;
-  sheet::control::F1Book* book = frame_.ActiveBook();
+  spreadsheet::control::F1Book* book = frame_.ActiveBook();
   if (book == nullptr) return;
-  sheet::FindOptions options;
+  spreadsheet::FindOptions options;
   options.byColumns = searchCombo_->currentIndex() == 1;
   options.numbers = lookCombo_->currentIndex() == 1;
   options.matchCase = matchCase_->isChecked();
   options.entireCell = entireCell_->isChecked();
   options.text = findText_->text().toStdString();
   options.number = qbx::shell::LeadingNumber(options.text);
-  const sheet::FindResult result = sheet::FindNext(book->book(), options);
-  if (result.outcome == sheet::FindOutcome::NoData) {
+  const spreadsheet::FindResult result = spreadsheet::FindNext(book->book(), options);
+  if (result.outcome == spreadsheet::FindOutcome::NoData) {
     Say(QStringLiteral("No data in the spreadsheet."));
     book->setFocus();
     return;
   }
-  if (result.outcome == sheet::FindOutcome::NotFound) {
+  if (result.outcome == spreadsheet::FindOutcome::NotFound) {
     book->SelectionMoved();
     Say(QStringLiteral("Data not found."));
     book->setFocus();
@@ -141,4 +141,4 @@ void FindDlg::FindNext() {
   book->setFocus();
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -9,7 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 class MainFrame;
 
@@ -47,4 +47,4 @@ class FindDlg : public QDialog {
   QCheckBox* entireCell_ = nullptr;
 };
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

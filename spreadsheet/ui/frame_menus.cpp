@@ -15,12 +15,12 @@
 #include "shell/ui/prompter.h"
 #include "spreadsheet/ui/window_arrange.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
-using sheet::control::F1Book;
-using sheet::DeleteCode;
-using sheet::InsertCode;
-using sheet::InsertDeleteCode;
+using spreadsheet::control::F1Book;
+using spreadsheet::DeleteCode;
+using spreadsheet::InsertCode;
+using spreadsheet::InsertDeleteCode;
 
 QAction* MainFrame::AddItem(QMenu* menu, const QString& name, const QString& caption,
                             const QKeySequence& shortcut, std::function<void()> handler) {
@@ -241,7 +241,7 @@ void MainFrame::EditInsertClicked() {
   if (!HasSheets()) return;
   F1Book* b = ActiveBook();
   if (b == nullptr) return;
-  const sheet::Book& book = b->book();
+  const spreadsheet::Book& book = b->book();
   const InsertDeleteCode code = InsertCode(book.SelEndRow() - book.SelStartRow() + 1,
                                            book.SelEndCol() - book.SelStartCol() + 1);
   if (code == InsertDeleteCode::WholeSheet) {
@@ -260,7 +260,7 @@ void MainFrame::DeleteClicked() {
   F1Book* b = ActiveBook();
   if (b == nullptr) return;
   try {
-    const sheet::Book& book = b->book();
+    const spreadsheet::Book& book = b->book();
     const InsertDeleteCode code = DeleteCode(book.SelEndRow() - book.SelStartRow() + 1,
                                              book.SelEndCol() - book.SelStartCol() + 1);
     const int rc = b->book().EditDelete(static_cast<int16_t>(code));
@@ -310,4 +310,4 @@ void MainFrame::SpcChartClicked() {
                                QString::fromLatin1(kSheetProgramTitle));
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -22,9 +22,9 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
-using sheet::control::F1Book;
+using spreadsheet::control::F1Book;
 using qbx::shell::PlaceTwips;
 
 namespace {
@@ -49,7 +49,7 @@ struct FontValues {
   bool bold = false, italic = false, underline = false, strikeout = false;
   uint32_t color = 0;
   bool outline = false, shadow = false;
-  void Read(const sheet::Book& b) { b.GetFont(name, size, bold, italic, underline, strikeout, color, outline, shadow); }
+  void Read(const spreadsheet::Book& b) { b.GetFont(name, size, bold, italic, underline, strikeout, color, outline, shadow); }
 };
 
 // SetFont with the size in points (as the toolbar gives it).
@@ -470,4 +470,4 @@ void MainFrame::BorderButtonClicked() {
   picker->ShowAt(at.x(), at.y());
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

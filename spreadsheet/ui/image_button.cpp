@@ -6,7 +6,7 @@
 
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 ImageButton::ImageButton(const QString& name, const QString& glyph, const QString& tooltip, QWidget* parent)
     : QWidget(parent), glyph_(glyph), tooltip_(tooltip) {
@@ -163,4 +163,4 @@ void DrawToolbarGlyph(QPainter& p, const QRect& rect, const QString& g, bool pre
   }
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

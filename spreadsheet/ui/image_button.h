@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 class ImageButton : public QWidget {
   Q_OBJECT
@@ -45,4 +45,4 @@ class ImageButton : public QWidget {
 // Draws a toolbar picture (what glyph names) into rect, pressed or up.
 void DrawToolbarGlyph(class QPainter& painter, const QRect& rect, const QString& glyph, bool pressed);
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -27,7 +27,7 @@
 #include "shell/ui/twips.h"
 #include "spreadsheet/ui/window_arrange.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 namespace {
 
@@ -157,7 +157,7 @@ SheetWindow* MainFrame::ActiveSheet() const {
   return nullptr;
 }
 
-sheet::control::F1Book* MainFrame::ActiveBook() const {
+spreadsheet::control::F1Book* MainFrame::ActiveBook() const {
   SheetWindow* sheet = ActiveSheet();
   return sheet ? &sheet->SS() : nullptr;
 }
@@ -279,4 +279,4 @@ void MainFrame::ShowControlError(const QString& text) {
                                QString::fromLatin1(kSheetProgramTitle));
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

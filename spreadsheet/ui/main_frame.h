@@ -24,11 +24,11 @@ class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 class F1Book;
 }
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 class SheetWindow;
 class ImageButton;
@@ -72,7 +72,7 @@ class MainFrame : public QMainWindow {
   // The last active sheet window, or null when no sheet is open.
   SheetWindow* ActiveSheet() const;
   // Its control, or null.
-  sheet::control::F1Book* ActiveBook() const;
+  spreadsheet::control::F1Book* ActiveBook() const;
   // True while at least one sheet window is open.
   bool HasSheets() const;
   QList<SheetWindow*> Sheets() const;
@@ -196,8 +196,8 @@ class MainFrame : public QMainWindow {
   void ImageCommand(const QString& name, bool down);
   void RunImageCommand(const QString& name);
   // Control items: call member on the open sheet's control and report its code.
-  void ControlItem(const std::function<int(sheet::control::F1Book&)>& member);
-  void ObjectItem(const std::function<int(sheet::control::F1Book&)>& member, bool focusFirst, bool focusAfter,
+  void ControlItem(const std::function<int(spreadsheet::control::F1Book&)>& member);
+  void ObjectItem(const std::function<int(spreadsheet::control::F1Book&)>& member, bool focusFirst, bool focusAfter,
                   bool catchErrors);
   void EditInsertClicked();
   void DeleteClicked();
@@ -230,4 +230,4 @@ class MainFrame : public QMainWindow {
   int toolbarHeightTwips_ = 0;
 };
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

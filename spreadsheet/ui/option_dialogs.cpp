@@ -9,7 +9,7 @@
 #include "spreadsheet/ui/main_frame.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 using qbx::shell::PlaceTwips;
 using qbx::shell::TwipsToPixelsX;
@@ -27,19 +27,19 @@ QFont DialogFont() {
 constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-bool* AllowSwitch(sheet::ViewSettings& v, int i) {
+bool* AllowSwitch(spreadsheet::ViewSettings& v, int i) {
   bool* switches[6] = {&v.allowSelections, &v.allowFillRange, &v.allowMoveRange,
                        &v.allowResize,     &v.allowFormulas,  &v.allowInCellEditing};
   return switches[i];
 }
 
-bool* ShowSwitch(sheet::ViewSettings& v, int i) {
+bool* ShowSwitch(spreadsheet::ViewSettings& v, int i) {
   bool* switches[6] = {&v.showGridLines, &v.showColHeading, &v.showRowHeading,
                        &v.showEditBar,   &v.showFormulas,   &v.showTypeMarkers};
   return switches[i];
 }
 
-int* ShowList(sheet::ViewSettings& v, int i) {
+int* ShowList(spreadsheet::ViewSettings& v, int i) {
   int* lists[3] = {&v.showSelections, &v.showHScrollBar, &v.showVScrollBar};
   return lists[i];
 }
@@ -76,7 +76,7 @@ AllowOptions::AllowOptions(MainFrame& frame) : QDialog(&frame, kFlags), frame_(f
   connect(cancel, &QPushButton::clicked, this, &AllowOptions::Cancel);
   qbx::shell::SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
   // Filled once, from the sheet active now.
-  if (sheet::control::F1Book* book = frame_.ActiveBook()) {
+  if (spreadsheet::control::F1Book* book = frame_.ActiveBook()) {
     for (int i = 0; i < 6; ++i) boxes_[i]->setChecked(*AllowSwitch(book->book().View(), i));
   }
 }
@@ -90,7 +90,7 @@ void AllowOptions::ShowModeless() {
 
 void AllowOptions::Ok() {
   // Without a sheet there is nothing to write to: the dialog stays as it is.
-  sheet::control::F1Book* book = frame_.ActiveBook();
+  spreadsheet::control::F1Book* book = frame_.ActiveBook();
   if (book == nullptr) return;
   for (int i = 0; i < 6; ++i) *AllowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
   book->ViewChanged();
@@ -143,7 +143,7 @@ ShowOptions::ShowOptions(MainFrame& frame) : QDialog(&frame, kFlags), frame_(fra
   connect(cancel, &QPushButton::clicked, this, &ShowOptions::Cancel);
   qbx::shell::SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
   // Filled once, from the sheet active now.
-  sheet::control::F1Book* book = frame_.ActiveBook();
+  spreadsheet::control::F1Book* book = frame_.ActiveBook();
   if (book) {
     for (int i = 0; i < 6; ++i) boxes_[i]->setChecked(*ShowSwitch(book->book().View(), i));
   }
@@ -162,7 +162,7 @@ void ShowOptions::ShowModeless() {
 }
 
 void ShowOptions::Ok() {
-  sheet::control::F1Book* book = frame_.ActiveBook();
+  spreadsheet::control::F1Book* book = frame_.ActiveBook();
   if (book == nullptr) return;
   for (int i = 0; i < 6; ++i) *ShowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
   for (int i = 0; i < 3; ++i) *ShowList(book->book().View(), i) = lists_[i]->currentIndex();
@@ -173,4 +173,4 @@ void ShowOptions::Ok() {
 
 void ShowOptions::Cancel() { hide(); }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

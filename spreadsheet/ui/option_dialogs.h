@@ -10,7 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 class MainFrame;
 
@@ -56,4 +56,4 @@ class ShowOptions : public QDialog {
   QComboBox* lists_[3] = {};
 };
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

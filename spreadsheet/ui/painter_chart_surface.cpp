@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 namespace {
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
@@ -18,11 +18,11 @@ PainterChartSurface::PainterChartSurface(QPainter& painter, const QRectF& area, 
   ApplyPen();
 }
 
-void PainterChartSurface::SetLineStyle(sheet::spc::LineStyle style) {
+void PainterChartSurface::SetLineStyle(spreadsheet::spc::LineStyle style) {
   switch (style) {
-    case sheet::spc::LineStyle::kSolid: style_ = Qt::SolidLine; break;
-    case sheet::spc::LineStyle::kDash: style_ = Qt::DashLine; break;
-    case sheet::spc::LineStyle::kDashDot: style_ = Qt::DashDotLine; break;
+    case spreadsheet::spc::LineStyle::kSolid: style_ = Qt::SolidLine; break;
+    case spreadsheet::spc::LineStyle::kDash: style_ = Qt::DashLine; break;
+    case spreadsheet::spc::LineStyle::kDashDot: style_ = Qt::DashDotLine; break;
   }
   ApplyPen();
 }
@@ -79,4 +79,4 @@ void PainterChartSurface::DrawText(double x, double y, const std::string& text) 
   painter_.restore();
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

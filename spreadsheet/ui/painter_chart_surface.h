@@ -8,16 +8,16 @@
 
 #include "spreadsheet/core/spc_drawing.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
-class PainterChartSurface : public sheet::spc::ChartSurface {
+class PainterChartSurface : public spreadsheet::spc::ChartSurface {
  public:
   // penUnit: device pixels for a pen width of 1 (1 on the screen, more on a
   // printer so that lines stay visible at its resolution).
   PainterChartSurface(QPainter& painter, const QRectF& area, QColor foreground, QColor fill,
                       double penUnit = 1.0);
 
-  void SetLineStyle(sheet::spc::LineStyle style) override;
+  void SetLineStyle(spreadsheet::spc::LineStyle style) override;
   void SetPenWidth(int width) override;
   double TextHeight(const std::string& text) const override;
 
@@ -41,4 +41,4 @@ class PainterChartSurface : public sheet::spc::ChartSurface {
   int width_ = 1;
 };
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

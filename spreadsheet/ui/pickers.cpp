@@ -8,7 +8,7 @@
 #include "spreadsheet/ui/program_state.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 using qbx::shell::TwipsToPixelsX;
 using qbx::shell::TwipsToPixelsY;
@@ -53,7 +53,7 @@ bool ColorForm::CellAt(const QPoint& point, int& row, int& col) const {
 }
 
 void ColorForm::Rebuild() {
-  if (sheet::control::F1Book* book = frame_.ActiveBook()) {
+  if (spreadsheet::control::F1Book* book = frame_.ActiveBook()) {
     for (int r = 1; r <= kRows; ++r)
       for (int c = 1; c <= kCols; ++c) colors_[(r - 1) * kCols + (c - 1)] = ColorOf(book->book().PaletteEntry((r - 1) * kCols + c));
     const ProgramState& s = Program();
@@ -170,4 +170,4 @@ void BorderForm::ShowAt(int leftTwips, int topTwips) {
   activateWindow();
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

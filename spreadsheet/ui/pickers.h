@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 class MainFrame;
 
@@ -68,4 +68,4 @@ class BorderForm : public QWidget {
 // The picture of border preset index (what ApplyBorder sets), size pixels.
 QIcon BorderPresetIcon(int index, int width, int height);
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

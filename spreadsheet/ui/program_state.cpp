@@ -2,7 +2,7 @@
 
 #include "platform/help/html_help.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 ProgramState::ProgramState() = default;
 ProgramState::~ProgramState() = default;
@@ -29,4 +29,4 @@ void ResetProgram() {
   s.sheetHelp.reset();
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -10,7 +10,7 @@ namespace qbx::help {
 class HTMLHelp;
 }
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 // The range the format painter copies from (rows and columns from 1).
 struct PainterSource {
@@ -44,4 +44,4 @@ inline constexpr const char* kFrameCaption = "QUILLBEX 2009 Spreadsheet";
 // What start-up puts into appTitle.
 inline constexpr const char* kAppTitle = "Quillbex 2009 Spread Sheet";
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

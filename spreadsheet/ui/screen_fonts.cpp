@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 namespace {
 
@@ -35,4 +35,4 @@ QStringList ScreenFontNames() {
   return names;
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 QStringList ScreenFontNames();
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

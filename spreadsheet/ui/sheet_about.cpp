@@ -3,7 +3,7 @@
 #include "platform/format/picture_format.h"
 #include "spreadsheet/ui/program_state.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 qbx::shell::AboutBoxSetup SheetAboutSetup() {
   qbx::shell::AboutBoxSetup setup;
@@ -16,4 +16,4 @@ qbx::shell::AboutBoxSetup SheetAboutSetup() {
 
 void ShowSheetAbout() { qbx::shell::ShowAboutModal(SheetAboutSetup()); }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -3,10 +3,10 @@
 // title and version, keeping its whole system menu.
 #include "shell/ui/about_box.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 qbx::shell::AboutBoxSetup SheetAboutSetup();
 // Help > About: shows the box modally; Ok unloads it.
 void ShowSheetAbout();
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

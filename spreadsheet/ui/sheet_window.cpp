@@ -14,9 +14,9 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
-using sheet::control::F1Book;
+using spreadsheet::control::F1Book;
 
 namespace {
 
@@ -176,7 +176,7 @@ QString SheetWindow::CellInformation(int32_t xTwips, int32_t yTwips) {
   int32_t row = 0, col = 0;
   ss_->TwipsToRC(xTwips, yTwips, row, col);
   if (row >= 1 && col >= 1) ss_->SetActiveCell(row, col);
-  const sheet::Book& b = ss_->book();
+  const spreadsheet::Book& b = ss_->book();
   std::string rule, message;
   b.GetValidationRule(rule, message);
   bool locked = false, hidden = false;
@@ -197,11 +197,11 @@ void SheetWindow::PastePainterFormats() {
   ProgramState& s = Program();
   ss_->SetDoSelChange(false);
   ss_->SetMousePointer(0);
-  sheet::Book& b = ss_->book();
-  const sheet::Range target{b.SelStartRow(), b.SelStartCol(), b.SelEndRow(), b.SelEndCol()};
-  const sheet::Range source{s.painterSource.startRow, s.painterSource.startCol, s.painterSource.endRow,
+  spreadsheet::Book& b = ss_->book();
+  const spreadsheet::Range target{b.SelStartRow(), b.SelStartCol(), b.SelEndRow(), b.SelEndCol()};
+  const spreadsheet::Range source{s.painterSource.startRow, s.painterSource.startCol, s.painterSource.endRow,
                             s.painterSource.endCol};
-  const int rc = sheet::PaintFormats(b, source, target);
+  const int rc = spreadsheet::PaintFormats(b, source, target);
   ss_->BookChanged(rc);
   s.painterState = 0;
   ss_->SetDoSelChange(true);
@@ -209,4 +209,4 @@ void SheetWindow::PastePainterFormats() {
   if (rc != 0) MainFrame::ShowControlError(ss_->ErrorText(rc));
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

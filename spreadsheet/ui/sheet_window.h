@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 class F1Book;
 }
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 class MainFrame;
 
@@ -27,7 +27,7 @@ class SheetWindow : public QMdiSubWindow {
   explicit SheetWindow(MainFrame& frame);
   ~SheetWindow() override;
 
-  sheet::control::F1Book& SS() const { return *ss_; }
+  spreadsheet::control::F1Book& SS() const { return *ss_; }
   MainFrame& Frame() const { return frame_; }
 
   // The cell information of the right mouse button for the cell at x, y
@@ -56,7 +56,7 @@ class SheetWindow : public QMdiSubWindow {
   void MouseUp(int button, int32_t x, int32_t y);
 
   MainFrame& frame_;
-  sheet::control::F1Book* ss_ = nullptr;
+  spreadsheet::control::F1Book* ss_ = nullptr;
 };
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -6,16 +6,16 @@
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/ui/spc_chart_window.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 // The chart's reader over the book that activeBook gives (null: no sheet).
-SheetReaderSource BookSheetSource(std::function<const sheet::Book*()> activeBook);
+SheetReaderSource BookSheetSource(std::function<const spreadsheet::Book*()> activeBook);
 
 // Makes the chart and installs it as the View menu's command for as long as
 // it lives; then the command is removed and the chart window closed.
 class SpcChartCommand {
  public:
-  explicit SpcChartCommand(std::function<const sheet::Book*()> activeBook);
+  explicit SpcChartCommand(std::function<const spreadsheet::Book*()> activeBook);
   ~SpcChartCommand();
   SpcChartCommand(const SpcChartCommand&) = delete;
   SpcChartCommand& operator=(const SpcChartCommand&) = delete;
@@ -26,4 +26,4 @@ class SpcChartCommand {
   SpcChart chart_;
 };
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -1,6 +1,6 @@
 #include "spreadsheet/ui/spc_chart_hook.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 namespace {
 std::function<void()>& Opener() {
@@ -12,4 +12,4 @@ std::function<void()>& Opener() {
 void SetSpcChartOpener(std::function<void()> opener) { Opener() = std::move(opener); }
 const std::function<void()>& SpcChartOpener() { return Opener(); }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -4,11 +4,11 @@
 // is not available yet.
 #include <functional>
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 // Sets the opener (an empty function removes it).
 void SetSpcChartOpener(std::function<void()> opener);
 // The opener, empty while none is set.
 const std::function<void()>& SpcChartOpener();
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -11,7 +11,7 @@
 #include "spreadsheet/ui/painter_chart_surface.h"
 #include "shell/ui/text_printing.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 namespace {
 
@@ -34,8 +34,8 @@ int ChartPrintRuns(const QPrinter& printer, int copiesAsked) {
   return printer.copyCount() == copies ? 1 : copies;
 }
 
-SpcPrintResult PrintSpcChart(QPrinter& printer, const sheet::spc::ChartNumbers& chart,
-                             sheet::spc::ChartTicks ticks, int copiesAsked) {
+SpcPrintResult PrintSpcChart(QPrinter& printer, const spreadsheet::spc::ChartNumbers& chart,
+                             spreadsheet::spc::ChartTicks ticks, int copiesAsked) {
   SpcPrintResult result;
   const int runs = ChartPrintRuns(printer, copiesAsked);
 
@@ -56,7 +56,7 @@ SpcPrintResult PrintSpcChart(QPrinter& printer, const sheet::spc::ChartNumbers& 
     surface.SetPenWidth(1);
     if (g_pageHook) g_pageHook(page);
     QCoreApplication::processEvents();
-    sheet::spc::DrawChartPage(surface, chart, ticks);
+    spreadsheet::spc::DrawChartPage(surface, chart, ticks);
     ++result.pages;
     if (page < runs && !printer.newPage()) {
       Abandon(printer, painter);
@@ -74,4 +74,4 @@ SpcPrintResult PrintSpcChart(QPrinter& printer, const sheet::spc::ChartNumbers& 
 
 void SetSpcPageHook(std::function<void(int page)> hook) { g_pageHook = std::move(hook); }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -9,7 +9,7 @@
 #include "spreadsheet/core/spc_chart.h"
 #include "spreadsheet/core/spc_drawing.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 struct SpcPrintResult {
   enum class Status { kPrinted, kFailed };
@@ -27,11 +27,11 @@ int ChartPrintRuns(const QPrinter& printer, int copiesAsked);
 // frame and the lines at 0). Pending events are let through once per page.
 // A printer that cannot start the job, or a page that cannot be started or
 // finished, abandons the job: nothing of it is printed.
-SpcPrintResult PrintSpcChart(QPrinter& printer, const sheet::spc::ChartNumbers& chart,
-                             sheet::spc::ChartTicks ticks, int copiesAsked);
+SpcPrintResult PrintSpcChart(QPrinter& printer, const spreadsheet::spc::ChartNumbers& chart,
+                             spreadsheet::spc::ChartTicks ticks, int copiesAsked);
 
 // Called before each page is drawn with its number (1 for the first); tests
 // use it to see the events let through. An empty function removes it.
 void SetSpcPageHook(std::function<void(int page)> hook);
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -19,9 +19,9 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
-namespace spc = sheet::spc;
+namespace spc = qbx::spreadsheet::spc;
 namespace shell = qbx::shell;
 
 namespace {
@@ -228,4 +228,4 @@ void SpcChartWindow::PrintChart() {
   }
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -13,7 +13,7 @@
 
 class QAction;
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 class SpcChartWindow;
 
@@ -26,7 +26,7 @@ inline constexpr int kSpcChartHeightTwips = 5490;
 
 // The active sheet as the chart reads it: the frame's last active sheet
 // window, also while the chart has the focus; null when no sheet is open.
-using SheetReaderSource = std::function<std::unique_ptr<sheet::spc::SheetReader>()>;
+using SheetReaderSource = std::function<std::unique_ptr<spreadsheet::spc::SheetReader>()>;
 
 // The chart's numbers, title and window for the run of the program.
 class SpcChart {
@@ -42,13 +42,13 @@ class SpcChart {
   void Open();
 
   SpcChartWindow* Window() const { return window_; }
-  sheet::spc::ChartNumbers& Numbers() { return numbers_; }
-  const sheet::spc::ChartNumbers& Numbers() const { return numbers_; }
-  std::unique_ptr<sheet::spc::SheetReader> ActiveSheet() const;
+  spreadsheet::spc::ChartNumbers& Numbers() { return numbers_; }
+  const spreadsheet::spc::ChartNumbers& Numbers() const { return numbers_; }
+  std::unique_ptr<spreadsheet::spc::SheetReader> ActiveSheet() const;
 
  private:
   SheetReaderSource activeSheet_;
-  sheet::spc::ChartNumbers numbers_;
+  spreadsheet::spc::ChartNumbers numbers_;
   QPointer<SpcChartWindow> window_;
 };
 
@@ -69,11 +69,11 @@ class SpcChartWindow : public QMainWindow {
   // Markers > Title.
   void AskTitle();
 
-  sheet::spc::ChartTicks Ticks() const;
+  spreadsheet::spc::ChartTicks Ticks() const;
   // The client area the chart is drawn on.
   QWidget* Canvas() const { return canvas_; }
   // The chart on a surface with the menu's ticks, as the window draws it.
-  void DrawOn(sheet::spc::ChartSurface& surface) const;
+  void DrawOn(spreadsheet::spc::ChartSurface& surface) const;
   // A picture of the client area as Copy makes it.
   QImage ChartImage() const;
 
@@ -91,4 +91,4 @@ class SpcChartWindow : public QMainWindow {
   bool printing_ = false;  // a print job is running (its pages let events through)
 };
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 namespace {
 
@@ -77,4 +77,4 @@ void ArrangeIcons(QMdiArea& area) {
   }
 }
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

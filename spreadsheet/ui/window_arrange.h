@@ -3,7 +3,7 @@
 // above another or side by side, and lining up the minimised windows.
 class QMdiArea;
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 
 enum class TileDirection { OneAboveAnother, SideBySide };
 
@@ -16,4 +16,4 @@ void TileSubWindows(QMdiArea& area, TileDirection direction);
 // Lines up the minimised windows along the bottom edge of the area.
 void ArrangeIcons(QMdiArea& area);
 
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -21,7 +21,7 @@
 #include "spreadsheet/control/f1book.h"
 #include "shell/ui/prompter.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 namespace {
 
 // Runs fn on the dialog once it is shown; fn ends by pressing OK or Cancel.
@@ -248,9 +248,9 @@ TEST(ControlDialogs, FileDialogsGoThroughThePrompter) {
 }
 
 }  // namespace
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 namespace {
 
 TEST(ControlDialogs, FormatDialogsChangeTheSelectedCells) {
@@ -307,9 +307,9 @@ TEST(ControlDialogs, FormatDialogsChangeTheSelectedCells) {
 }
 
 }  // namespace
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 namespace {
 
 TEST(ControlDialogs, PaletteEntriesThroughTheColourRequestAndReset) {
@@ -410,9 +410,9 @@ TEST(ControlDialogs, PrintSetupKeepsPrinterAndPaper) {
 }
 
 }  // namespace
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 namespace {
 
 TEST(ControlDialogs, ObjectDialogsEditTheSelectedObject) {
@@ -454,4 +454,4 @@ TEST(ControlDialogs, ObjectDialogsEditTheSelectedObject) {
 }
 
 }  // namespace
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

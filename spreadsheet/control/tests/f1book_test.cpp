@@ -16,7 +16,7 @@
 #include "spreadsheet/control/f1book.h"
 #include "spreadsheet/control/grid_view.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 namespace {
 
 struct Shown {
@@ -315,9 +315,9 @@ TEST(F1Book, RepaintAfterChangesMatchesAFreshPaint) {
 }
 
 }  // namespace
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 namespace {
 
 void DragOn(QWidget* w, QPoint from, QPoint to) {
@@ -355,4 +355,4 @@ TEST(F1Book, FillHandleMoveAndResizeByMouse) {
 }
 
 }  // namespace
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

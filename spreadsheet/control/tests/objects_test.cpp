@@ -12,7 +12,7 @@
 #include "spreadsheet/control/f1book.h"
 #include "spreadsheet/control/grid_view.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 namespace {
 
 struct Shown {
@@ -286,4 +286,4 @@ TEST(DrawingObjects, DropDownEntryChosenWithTheMouse) {
 }
 
 }  // namespace
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

@@ -11,7 +11,7 @@
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
 
-namespace sheet::control {
+namespace qbx::spreadsheet::control {
 namespace {
 
 QString RunTool(const QString& program, const QStringList& args) {
@@ -156,4 +156,4 @@ TEST(SheetPrint, HeaderAndFooterCodes) {
 }
 
 }  // namespace
-}  // namespace sheet::control
+}  // namespace qbx::spreadsheet::control

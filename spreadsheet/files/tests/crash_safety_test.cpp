@@ -8,7 +8,7 @@
 #include "spreadsheet/files/file_type.h"
 #include "platform/files/testing/crash_check.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,4 +59,4 @@ TEST(SheetCrashSafety, WorkbooksAndCsvFilesSurviveKillsAndAFullDisk) {
 }
 
 }  // namespace
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

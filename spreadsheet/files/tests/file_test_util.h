@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-namespace sheet::files::test {
+namespace qbx::spreadsheet::files::test {
 
 class TempFolder {
  public:
@@ -32,4 +32,4 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-}  // namespace sheet::files::test
+}  // namespace qbx::spreadsheet::files::test

@@ -5,7 +5,7 @@
 #include "spreadsheet/files/file_type.h"
 #include "spreadsheet/files/text_files.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 namespace {
 
 using test::ReadBytes;
@@ -149,4 +149,4 @@ TEST(TextFiles, FailedWriteLeavesTheOldFile) {
 }
 
 }  // namespace
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

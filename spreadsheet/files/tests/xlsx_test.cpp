@@ -11,7 +11,7 @@
 #include "spreadsheet/files/xlsx_writer.h"
 #include "spreadsheet/files/zip_archive.h"
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 namespace {
 
 using test::ReadBytes;
@@ -370,9 +370,9 @@ TEST(Xlsx, ReadFileLoadsNothingFromARefusedFile) {
 }
 
 }  // namespace
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 namespace {
 
 TEST(Xlsx, DrawingObjectsComeBackExactly) {
@@ -438,9 +438,9 @@ TEST(Xlsx, LinkedCellsAreSavedWhereTheirCellsMoved) {
 }
 
 }  // namespace
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files
 
-namespace sheet::files {
+namespace qbx::spreadsheet::files {
 namespace {
 
 constexpr char kRelsHead[] = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
@@ -595,4 +595,4 @@ TEST(Xlsx, OurShapesReadFromDrawingMLAlone) {
 }
 
 }  // namespace
-}  // namespace sheet::files
+}  // namespace qbx::spreadsheet::files

@@ -21,9 +21,9 @@
 
 namespace {
 
-using spreadsheet::ui::MainFrame;
+using qbx::spreadsheet::ui::MainFrame;
 
-void Source(sheet::Book& b) {
+void Source(qbx::spreadsheet::Book& b) {
   b.SetActiveCell(1, 1);
   b.SetPattern(1, 0x00FFFF, 0xFFFFFF);
   b.SetNumberFormat("#,##0.00");
@@ -36,10 +36,10 @@ void Source(sheet::Book& b) {
 void BM_PainterWholeColumn(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto b = std::make_unique<sheet::Book>();
+    auto b = std::make_unique<qbx::spreadsheet::Book>();
     Source(*b);
     state.ResumeTiming();
-    sheet::PaintFormats(*b, {1, 1, 1, 1}, {1, 3, sheet::Book::MaxRow(), 3});
+    qbx::spreadsheet::PaintFormats(*b, {1, 1, 1, 1}, {1, 3, qbx::spreadsheet::Book::MaxRow(), 3});
   }
 }
 BENCHMARK(BM_PainterWholeColumn)->Unit(benchmark::kMillisecond);
@@ -47,10 +47,10 @@ BENCHMARK(BM_PainterWholeColumn)->Unit(benchmark::kMillisecond);
 void BM_PainterWholeSheet(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto b = std::make_unique<sheet::Book>();
+    auto b = std::make_unique<qbx::spreadsheet::Book>();
     Source(*b);
     state.ResumeTiming();
-    sheet::PaintFormats(*b, {1, 1, 1, 1}, {1, 1, sheet::Book::MaxRow(), sheet::Book::MaxCol()});
+    qbx::spreadsheet::PaintFormats(*b, {1, 1, 1, 1}, {1, 1, qbx::spreadsheet::Book::MaxRow(), qbx::spreadsheet::Book::MaxCol()});
   }
 }
 BENCHMARK(BM_PainterWholeSheet)->Unit(benchmark::kMillisecond);
@@ -60,7 +60,7 @@ struct Program {
   qbx::shell::PrompterOverride use{prompter};
   std::unique_ptr<MainFrame> frame;
   Program() {
-    spreadsheet::ui::ResetProgram();
+    qbx::spreadsheet::ui::ResetProgram();
     frame = std::make_unique<MainFrame>();
     frame->Startup(QString());
     frame->show();
@@ -73,7 +73,7 @@ struct Program {
 
 void BM_ApplyColor100x100(benchmark::State& state) {
   Program p;
-  sheet::control::F1Book& ss = *p.frame->ActiveBook();
+  qbx::spreadsheet::control::F1Book& ss = *p.frame->ActiveBook();
   for (int r = 1; r <= 100; ++r)
     for (int c = 1; c <= 100; c += 7) ss.book().SetNumberRC(r, c, r + c);
   int entry = 1;
@@ -86,18 +86,18 @@ void BM_ApplyColor100x100(benchmark::State& state) {
 BENCHMARK(BM_ApplyColor100x100)->Unit(benchmark::kMillisecond);
 
 void BM_FindNoMatch1000x256(benchmark::State& state) {
-  sheet::Book b;
+  qbx::spreadsheet::Book b;
   for (int r = 1; r <= 1000; ++r)
     for (int c = 1; c <= 256; ++c) {
       if ((r + c) % 2) b.SetTextRC(r, c, "spindle");
       else b.SetNumberRC(r, c, r * 0.5 + c);
     }
-  sheet::FindOptions o;
+  qbx::spreadsheet::FindOptions o;
   o.text = "collet";
   for (auto _ : state) {
     b.SetActiveCell(500, 100);
-    const sheet::FindResult r = sheet::FindNext(b, o);
-    if (r.outcome != sheet::FindOutcome::NotFound) state.SkipWithError("found something");
+    const qbx::spreadsheet::FindResult r = qbx::spreadsheet::FindNext(b, o);
+    if (r.outcome != qbx::spreadsheet::FindOutcome::NotFound) state.SkipWithError("found something");
     benchmark::DoNotOptimize(r);
   }
 }
@@ -105,7 +105,7 @@ BENCHMARK(BM_FindNoMatch1000x256)->Unit(benchmark::kMillisecond);
 
 void BM_SyncFontCombos(benchmark::State& state) {
   Program p;
-  spreadsheet::ui::SheetWindow* sheet = p.frame->ActiveSheet();
+  qbx::spreadsheet::ui::SheetWindow* sheet = p.frame->ActiveSheet();
   // The last font of the system's list: the search walks the whole list.
   const QString last = p.frame->FontCombo()->itemText(p.frame->FontCombo()->count() - 1);
   sheet->SS().book().SetFont(last.toStdString(), 12, false, false, false, false, 0, false, false);
@@ -118,7 +118,7 @@ void BM_StartupToFirstSheet(benchmark::State& state) {
   qbx::shell::ScriptedPrompter prompter;
   qbx::shell::PrompterOverride use(prompter);
   for (auto _ : state) {
-    spreadsheet::ui::ResetProgram();
+    qbx::spreadsheet::ui::ResetProgram();
     auto frame = std::make_unique<MainFrame>();
     frame->Startup(QString());
     frame->show();

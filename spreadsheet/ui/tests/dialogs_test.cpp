@@ -19,7 +19,7 @@
 #include "spreadsheet/ui/sheet_about.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui::test {
+namespace qbx::spreadsheet::ui::test {
 namespace {
 
 TEST_F(FrameTest, FindDialogDefaultsAndEnterSearches) {
@@ -140,11 +140,11 @@ TEST_F(FrameTest, ColourPickerShowsThePaletteAndAppliesAPick) {
 }
 
 TEST_F(FrameTest, ColourOnDrawingObjectsByTheirType) {
-  sheet::DrawingObject line;
-  line.type = sheet::ObjectType::Line;
+  spreadsheet::DrawingObject line;
+  line.type = spreadsheet::ObjectType::Line;
   line.width = line.height = 300;
-  sheet::DrawingObject box;
-  box.type = sheet::ObjectType::Rectangle;
+  spreadsheet::DrawingObject box;
+  box.type = spreadsheet::ObjectType::Rectangle;
   box.width = box.height = 300;
   const int l = SS().AddObject(line);
   const int b = SS().AddObject(box);
@@ -201,17 +201,17 @@ TEST_F(FrameTest, CellInformationHasSevenLines) {
 }
 
 // The centre of cell (row, col) in the pixels of the control's grid.
-QPoint CellPoint(sheet::control::F1Book& ss, int row, int col) {
+QPoint CellPoint(spreadsheet::control::F1Book& ss, int row, int col) {
   int32_t x = 0, y = 0, w = 0, h = 0;
   ss.RangeToTwips(row, col, row, col, x, y, w, h);
-  auto* grid = ss.findChild<sheet::control::GridView*>();
+  auto* grid = ss.findChild<spreadsheet::control::GridView*>();
   return grid->mapFrom(&ss, QPoint((x + w / 2) / 15, (y + h / 2) / 15));
 }
 
 // Mended: an entry that closes a circle was stored without a word and left
 // the editor open, with Enter and Tab doing nothing.
 TEST_F(FrameTest, AnEntryThatClosesACircleIsStoredToldOnceAndMovesOn) {
-  auto* grid = SS().findChild<sheet::control::GridView*>("grid");
+  auto* grid = SS().findChild<spreadsheet::control::GridView*>("grid");
   auto* entry = SS().findChild<QLineEdit*>("entry");
   ASSERT_TRUE(grid && entry);
   enum class Way { Tab, Enter, EditBar, Click };
@@ -257,7 +257,7 @@ TEST_F(FrameTest, AnEntryThatClosesACircleIsStoredToldOnceAndMovesOn) {
 }
 
 TEST_F(FrameTest, MouseOnTheGridShowsCellInformationAndFinishesThePainter) {
-  auto* grid = SS().findChild<sheet::control::GridView*>();
+  auto* grid = SS().findChild<spreadsheet::control::GridView*>();
   ASSERT_NE(grid, nullptr);
   Book().SetNumberRC(2, 2, -4.25);
   QTest::mouseClick(grid, Qt::RightButton, {}, CellPoint(SS(), 2, 2));
@@ -310,4 +310,4 @@ TEST_F(FrameTest, SpreadsheetHelpShowsTopic58OfItsOwnFile) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::ui::test
+}  // namespace qbx::spreadsheet::ui::test

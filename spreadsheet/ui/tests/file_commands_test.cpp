@@ -8,14 +8,14 @@
 #include "spreadsheet/ui/tests/frame_fixture.h"
 #include "spreadsheet/core/sheet_data.h"
 
-namespace spreadsheet::ui::test {
+namespace qbx::spreadsheet::ui::test {
 namespace {
 
 class FileCommandsTest : public FrameTest {
  protected:
   // A workbook file written by the control with one number in A1.
   QString MakeBook(const QString& name, double value) {
-    sheet::control::F1Book book;
+    spreadsheet::control::F1Book book;
     book.book().SetNumberRC(1, 1, value);
     const QString path = Path(name);
     const int16_t type = name.endsWith(".csv") ? 2 : 1;
@@ -23,7 +23,7 @@ class FileCommandsTest : public FrameTest {
     return path;
   }
   double ReadA1(const QString& path) {
-    sheet::control::F1Book book;
+    spreadsheet::control::F1Book book;
     int16_t type = 0;
     book.Read(path, type);
     return book.book().NumberRC(1, 1);
@@ -146,13 +146,13 @@ TEST_F(FileCommandsTest, Utf8AndLatin1TextStillLoadInTheirOwnType) {
 TEST_F(FileCommandsTest, FormulasTheEngineCannotComputeShowTheirTextAndNameError) {
   const QString path = Path("foreign.xlsx");
   {
-    sheet::control::F1Book other;
-    sheet::Book& b = other.book();
+    spreadsheet::control::F1Book other;
+    spreadsheet::Book& b = other.book();
     b.SetNumberRC(1, 1, 2);
     b.SetNumberRC(2, 1, 3);
     b.SetNumberRC(1, 2, 4);
     b.SetNumberRC(2, 2, 5);
-    b.Data(0).At(1, 3).value = sheet::Value::Num(23);  // as another program cached it
+    b.Data(0).At(1, 3).value = spreadsheet::Value::Num(23);  // as another program cached it
     b.Data(0).keptFormulas[{1, 3}] = "SUMPRODUCT(A1:A2,B1:B2)";
     b.SetFormulaRC(2, 3, "=SUM(C1,A1)");
     other.Write(path, 1);
@@ -356,4 +356,4 @@ TEST_F(FileCommandsTest, PrintToAFileWritesThePdfThroughTheSystemService) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::ui::test
+}  // namespace qbx::spreadsheet::ui::test

@@ -16,7 +16,7 @@
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
 
-namespace spreadsheet::ui::test {
+namespace qbx::spreadsheet::ui::test {
 
 using Kind = qbx::shell::ScriptedPrompter::Kind;
 
@@ -39,8 +39,8 @@ class FrameTest : public ::testing::Test {
 
   MainFrame& Frame() { return *frame_; }
   SheetWindow* Sheet() { return frame_->ActiveSheet(); }
-  sheet::control::F1Book& SS() { return frame_->ActiveSheet()->SS(); }
-  sheet::Book& Book() { return SS().book(); }
+  spreadsheet::control::F1Book& SS() { return frame_->ActiveSheet()->SS(); }
+  spreadsheet::Book& Book() { return SS().book(); }
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
   // The texts of the message boxes shown since the last call.
@@ -68,4 +68,4 @@ class FrameTest : public ::testing::Test {
   std::unique_ptr<MainFrame> frame_;
 };
 
-}  // namespace spreadsheet::ui::test
+}  // namespace qbx::spreadsheet::ui::test

@@ -18,7 +18,7 @@
 #include "spreadsheet/ui/spc_chart_hook.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui::test {
+namespace qbx::spreadsheet::ui::test {
 namespace {
 
 QStringList Entries(const QComboBox* combo) {
@@ -85,7 +85,7 @@ TEST_F(FrameTest, AMissingCommandLineFileLeavesOneEmptySheet) {
 TEST_F(FrameTest, ACommandLinePathWithBlanksOpensThatFile) {
   const QString path = Path("shop list.xlsx");
   {
-    sheet::control::F1Book book;
+    spreadsheet::control::F1Book book;
     book.book().SetNumberRC(1, 1, 42);
     book.Write(path, 1);
   }
@@ -196,7 +196,7 @@ TEST_F(FrameTest, TheActiveSheetIsTheLastActivatedWindow) {
 }
 
 TEST_F(FrameTest, InsertAndDeletePassTheirCodes) {
-  const int R = sheet::Book::MaxRow(), C = sheet::Book::MaxCol();
+  const int R = spreadsheet::Book::MaxRow(), C = spreadsheet::Book::MaxCol();
   for (int r = 1; r <= 6; ++r)
     for (int c = 1; c <= 6; ++c) Book().SetNumberRC(r, c, r * 10 + c);
   // A block: cells move down.
@@ -350,4 +350,4 @@ TEST_F(FrameTest, PasteWithoutDataSaysSo) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::ui::test
+}  // namespace qbx::spreadsheet::ui::test

@@ -30,21 +30,21 @@
 
 namespace {
 
-using spreadsheet::ui::MainFrame;
-using spreadsheet::ui::Program;
+using qbx::spreadsheet::ui::MainFrame;
+using qbx::spreadsheet::ui::Program;
 
 QJsonArray Cell(int row, int col) { return QJsonArray{row, col}; }
 
 int Workbook(const QString& dir) {
   qbx::shell::ScriptedPrompter prompter;
   qbx::shell::PrompterOverride use(prompter);
-  spreadsheet::ui::ResetProgram();
+  qbx::spreadsheet::ui::ResetProgram();
   MainFrame frame;
   frame.Startup(QString());
   frame.show();
   QApplication::processEvents();
-  sheet::control::F1Book& ss = *frame.ActiveBook();
-  sheet::Book& b = ss.book();
+  qbx::spreadsheet::control::F1Book& ss = *frame.ActiveBook();
+  qbx::spreadsheet::Book& b = ss.book();
   QJsonObject expect;
 
   // AutoSum: one cell, then one row copied right.
@@ -164,7 +164,7 @@ int Workbook(const QString& dir) {
   out.write(QJsonDocument(expect).toJson());
   for (const auto& call : prompter.CallsOf(qbx::shell::ScriptedPrompter::Kind::Message))
     std::cerr << "message: " << call.text.toStdString() << "\n";
-  for (spreadsheet::ui::SheetWindow* w : frame.Sheets()) w->SS().SetModified(false);
+  for (qbx::spreadsheet::ui::SheetWindow* w : frame.Sheets()) w->SS().SetModified(false);
   return prompter.CallsOf(qbx::shell::ScriptedPrompter::Kind::Message).empty() ? 0 : 1;
 }
 
@@ -177,7 +177,7 @@ int Decimals() {
     for (int direction : {-1, 0}) {
       std::string code = f;
       for (int step = 0; step < 3; ++step) {
-        const sheet::DecimalShift s = sheet::ShiftDecimal(code, direction);
+        const qbx::spreadsheet::DecimalShift s = qbx::spreadsheet::ShiftDecimal(code, direction);
         results.append(QJsonObject{{"from", QString::fromStdString(code)}, {"direction", direction},
                                    {"to", QString::fromStdString(s.format)}, {"beep", s.beep}});
         code = s.format;
@@ -190,7 +190,7 @@ int Decimals() {
 
 int FindWalk(unsigned seed) {
   std::mt19937 random(seed);
-  sheet::Book b;
+  qbx::spreadsheet::Book b;
   QJsonArray cells;
   const char* texts[] = {"ab", "Ab", "abc", "xABx", "b", "AB"};
   const double numbers[] = {12.34, 12.3456, 12.35, 5, -2.5, 12.339};
@@ -217,7 +217,7 @@ int FindWalk(unsigned seed) {
   const int starts[][2] = {{1, 1}, {20, 10}, {7, 4}, {25, 3}, {3, 14}, {15, 1}};
   for (const Setting& s : settings) {
     for (const auto& start : starts) {
-      sheet::FindOptions o;
+      qbx::spreadsheet::FindOptions o;
       o.byColumns = s.byColumns;
       o.numbers = s.numbers;
       o.matchCase = s.matchCase;
@@ -227,9 +227,9 @@ int FindWalk(unsigned seed) {
       b.SetActiveCell(start[0], start[1]);
       QJsonArray found;
       for (int i = 0; i < 12; ++i) {
-        const sheet::FindResult r = sheet::FindNext(b, o);
-        const char* outcome = r.outcome == sheet::FindOutcome::Found ? "found"
-                              : r.outcome == sheet::FindOutcome::NotFound ? "not found" : "no data";
+        const qbx::spreadsheet::FindResult r = qbx::spreadsheet::FindNext(b, o);
+        const char* outcome = r.outcome == qbx::spreadsheet::FindOutcome::Found ? "found"
+                              : r.outcome == qbx::spreadsheet::FindOutcome::NotFound ? "not found" : "no data";
         found.append(QJsonArray{outcome, b.Row(), b.Col()});
       }
       searches.append(QJsonObject{{"byColumns", s.byColumns}, {"numbers", s.numbers}, {"matchCase", s.matchCase},

@@ -11,15 +11,15 @@
 #include "spreadsheet/ui/spc_chart_command.h"
 #include "spreadsheet/ui/spc_chart_hook.h"
 
-namespace spreadsheet::ui::test {
+namespace qbx::spreadsheet::ui::test {
 namespace {
 
 class SpcFrameTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    command_ = std::make_unique<SpcChartCommand>([this]() -> const sheet::Book* {
-      const sheet::control::F1Book* book = Frame().ActiveBook();
+    command_ = std::make_unique<SpcChartCommand>([this]() -> const spreadsheet::Book* {
+      const spreadsheet::control::F1Book* book = Frame().ActiveBook();
       return book ? &book->book() : nullptr;
     });
   }
@@ -76,8 +76,8 @@ TEST_F(SpcFrameTest, ViewMenuOpensTheChartOverTheLastActiveSheet) {
   Enter({{"-10.0", "-10.2"}, {"-10.1", "-9.9"}, {"-10.3", "-10.0"}});
   UpdateFromTheChart();
   EXPECT_EQ(Chart().Numbers().subgroupSize, 2);
-  EXPECT_EQ(sheet::spc::ValueText(Chart().Numbers().xbarLCL), "-10.52200");
-  const sheet::spc::ChartScale scale = sheet::spc::XbarScale(Chart().Numbers());
+  EXPECT_EQ(spreadsheet::spc::ValueText(Chart().Numbers().xbarLCL), "-10.52200");
+  const spreadsheet::spc::ChartScale scale = spreadsheet::spc::XbarScale(Chart().Numbers());
   EXPECT_NEAR(scale.Y(Chart().Numbers().xbarUCL), 87.5, 1e-9);
   EXPECT_NEAR(scale.Y(Chart().Numbers().xbarLCL), 12.5, 1e-9);
 
@@ -127,4 +127,4 @@ TEST_F(SpcFrameTest, TheCommandGoesWithTheChart) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::ui::test
+}  // namespace qbx::spreadsheet::ui::test

@@ -31,10 +31,10 @@
 #include "shell/ui/twips.h"
 #include "shell/ui/tests/window_test_support.h"
 
-namespace spreadsheet::ui {
+namespace qbx::spreadsheet::ui {
 namespace {
 
-namespace spc = sheet::spc;
+namespace spc = qbx::spreadsheet::spc;
 namespace shell = qbx::shell;
 using spc::testing::FakeReader;
 using Kind = shell::ScriptedPrompter::Kind;
@@ -461,4 +461,4 @@ TEST_F(SpcPrintTest, APrinterErrorIsReportedNotSwallowed) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::ui
+}  // namespace qbx::spreadsheet::ui

@@ -13,7 +13,7 @@
 #include "spreadsheet/ui/image_button.h"
 #include "shell/ui/twips.h"
 
-namespace spreadsheet::ui::test {
+namespace qbx::spreadsheet::ui::test {
 namespace {
 
 int XTwips(const QWidget* w) {
@@ -229,8 +229,8 @@ TEST_F(FrameTest, FormatPainterTakesTheSourceAndPaintsTheNextSelection) {
 }
 
 TEST_F(FrameTest, FormatPainterWithDrawingObjectsSelectedBeeps) {
-  sheet::DrawingObject o;
-  o.type = sheet::ObjectType::Rectangle;
+  spreadsheet::DrawingObject o;
+  o.type = spreadsheet::ObjectType::Rectangle;
   o.width = 600;
   o.height = 600;
   const int id = SS().AddObject(o);
@@ -289,4 +289,4 @@ TEST_F(FrameTest, DrawingButtonsSetTheModeAndThePolygonEditorToggles) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::ui::test
+}  // namespace qbx::spreadsheet::ui::test
