@@ -10,7 +10,7 @@
 #include "shell/ui/tests/window_walk.h"
 #include "spreadsheet/ui/tests/frame_fixture.h"
 
-namespace spreadsheet::ui::test {
+namespace qbx::spreadsheet::ui::test {
 namespace {
 
 // Items that end the program or its only sheet; the walk needs both.
@@ -18,10 +18,10 @@ const std::set<QString> kNotWalked = {QStringLiteral("FileExit"), QStringLiteral
 
 TEST_F(FrameTest, EveryMenuWindowShowsItsWholeCaptionAsItStands) {
   const QString name = QGuiApplication::applicationName();
-  qbx::shell::NameProgram(QString::fromLatin1(kSheetProgramTitle));
-  qbx::shell::testing::WindowWalk walk;
+  shell::NameProgram(QString::fromLatin1(kSheetProgramTitle));
+  shell::testing::WindowWalk walk;
   walk.Note("start", &Frame());
-  for (QAction* item : qbx::shell::testing::MenuItems(Frame().menuBar()->actions())) {
+  for (QAction* item : shell::testing::MenuItems(Frame().menuBar()->actions())) {
     if (kNotWalked.count(item->objectName()) != 0 || !item->isEnabled()) continue;
     // Every item starts from a sheet.
     if (!Frame().HasSheets()) Frame().Click(QStringLiteral("FileNew"));
@@ -32,7 +32,7 @@ TEST_F(FrameTest, EveryMenuWindowShowsItsWholeCaptionAsItStands) {
   std::set<QString> titled;
   for (const auto& s : walk.Seen()) {
     titled.insert(s.title);
-    qbx::shell::testing::ExpectWholeCaptionAsItStands(s);
+    shell::testing::ExpectWholeCaptionAsItStands(s);
   }
   // The walk reached the windows it is about.
   for (const char* title : {"QUILLBEX 2009 Spreadsheet", "Find", "Quillbex 2009 Spread Sheet - Go To",
@@ -42,4 +42,4 @@ TEST_F(FrameTest, EveryMenuWindowShowsItsWholeCaptionAsItStands) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::ui::test
+}  // namespace qbx::spreadsheet::ui::test
