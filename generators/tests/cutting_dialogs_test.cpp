@@ -69,8 +69,9 @@ class FakeLibrary : public CuttingLibrary {
 // Notes whether the wait box was up when each message showed.
 class WaitWatchingPrompter : public shell::ScriptedPrompter {
  public:
-  shell::MessageAnswer Message(const QString& text, shell::MessageButtons buttons,
-                               shell::MessageIcon icon, const QString& caption,
+  using ScriptedPrompter::Message;
+  shell::MessageAnswer Message(const std::string& text, shell::MessageButtons buttons,
+                               shell::MessageIcon icon, const std::string& caption,
                                std::optional<shell::MessageAnswer> def) override {
     waitUp.push_back(shell::WaitBox::Existing() != nullptr &&
                      shell::WaitBox::Existing()->isVisible());

@@ -74,7 +74,8 @@ Drawing& FullDrawing() {
 
 void BM_WriteFullGeometryFile(benchmark::State& state) {
   Drawing& d = FullDrawing();
-  ScriptedWindow window;
+  qbx::shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   const std::string target = (BenchFolder() / "FULL.QBG").string();
   for (auto _ : state) {
     std::string path = target;
@@ -93,7 +94,8 @@ BENCHMARK(BM_FormatFullGeometryFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFullGeometryFile(benchmark::State& state) {
   std::string path = (BenchFolder() / "READ.QBG").string();
-  ScriptedWindow window;
+  qbx::shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   WriteGeometryFile(FullDrawing(), window, path);
   Drawing d;
   for (auto _ : state) {
@@ -105,10 +107,11 @@ BENCHMARK(BM_ReadFullGeometryFile)->Unit(benchmark::kMillisecond);
 
 void BM_ExportDxfOfTenThousandEntities(benchmark::State& state) {
   Drawing& d = FullDrawing();
-  ScriptedWindow window;
+  qbx::shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   const std::string path = (BenchFolder() / "FULL.DXF").string();
   for (auto _ : state) {
-    window.QueueFile(path);
+    answers.QueueFile(path);
     if (!WriteDxf(d, window)) state.SkipWithError("export failed");
     window.ClearCalls();
   }
@@ -117,7 +120,8 @@ BENCHMARK(BM_ExportDxfOfTenThousandEntities)->Unit(benchmark::kMillisecond);
 
 void BM_AddTenThousandEntities(benchmark::State& state) {
   Drawing d;
-  ScriptedWindow window;
+  qbx::shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   window.SetRecordDraws(false);
   std::vector<Entity> entities;
   for (int i = 1; i <= kTableSlots; ++i) entities.push_back(Sample(i));

@@ -45,9 +45,10 @@ void CutAllBench(benchmark::State& state, Fill fill, float x, float y) {
     auto drawing = std::make_unique<Drawing>();
     ResetForWindowLoad(*drawing);
     fill(*drawing);
-    ScriptedWindow window;
+    qbx::shell::ScriptedAnswers answers;
+    ScriptedWindow window(answers);
     window.SetRecordDraws(false);
-    window.QueueAnswer(Answer::No);
+    answers.QueueMessage(qbx::shell::MessageAnswer::No);
     window.QueueInput({ScriptedWindow::Input::Click, x, y, 0});
     state.ResumeTiming();
     CutAllCommand(*drawing, window);
@@ -100,12 +101,13 @@ void BM_GenerateFullTable(benchmark::State& state) {
     }
     drawing->ToolMotions[slot] = m;
   }
-  ScriptedWindow window;
+  qbx::shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   window.SetRecordDraws(false);
   for (auto _ : state) {
     GenerateNcCode(*drawing, window, BenchFile());
   }
-  if (!window.Messages().empty()) state.SkipWithError(window.Messages().front().c_str());
+  if (!answers.Messages().empty()) state.SkipWithError(answers.Messages().front().c_str());
 }
 BENCHMARK(BM_GenerateFullTable)->Unit(benchmark::kMillisecond);
 

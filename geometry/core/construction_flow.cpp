@@ -37,7 +37,9 @@ bool ConstructionRun::Position(const std::string& text) {
   return IndicatePoint(drawing_, window_, text);
 }
 
-void ConstructionRun::Fail(const std::string& message) { window_.Message(message, Buttons::Ok); }
+void ConstructionRun::Fail(const std::string& message) {
+  window_.Prompter().Message(message, shell::MessageButtons::Ok);
+}
 
 int ConstructionRun::Add(Entity entity) {
   entity.Color = shell::Program().EntityColor;

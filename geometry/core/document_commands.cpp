@@ -12,16 +12,17 @@ std::string DocumentCaption(const std::string& fileName) {
 int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToSaveAs) {
   window.SetPrompt(kSaveGeometryPrompt);
   if (straightToSaveAs != -1) {
-    const Answer answer =
-        window.Message(kSaveChangesQuestion, Buttons::YesNoCancel, Icon::Question, Answer::No);
-    if (answer == Answer::No) {
+    const shell::MessageAnswer answer =
+        window.Prompter().Message(kSaveChangesQuestion, shell::MessageButtons::YesNoCancel,
+                                  shell::MessageIcon::Question, "", shell::MessageAnswer::No);
+    if (answer == shell::MessageAnswer::No) {
       drawing.State.Modified = 0;
       return -1;
     }
-    if (answer != Answer::Yes) return 0;
+    if (answer != shell::MessageAnswer::Yes) return 0;
   }
-  const std::optional<std::string> chosen =
-      window.SaveFile(kSaveGeometryPrompt, kGeometryFilter, drawing.State.CurrentFileName);
+  const std::optional<std::string> chosen = window.Prompter().SaveFile(
+      kSaveGeometryPrompt, {kGeometryFilter}, drawing.State.CurrentFileName);
   if (!chosen) {
     ResetPrompt(window);
     return 0;
@@ -90,8 +91,8 @@ void NewDrawingCommand(Drawing& drawing, WindowSeam& window) {
 void OpenDrawingCommand(Drawing& drawing, WindowSeam& window) {
   if (!MayDiscardDrawing(drawing, window)) return;
   window.SetPrompt(kOpenGeometryPrompt);
-  const std::optional<std::string> path =
-      window.OpenFile(kOpenGeometryPrompt, kGeometryFilter, drawing.State.CurrentFileName);
+  const std::optional<std::string> path = window.Prompter().OpenFile(
+      kOpenGeometryPrompt, {kGeometryFilter}, drawing.State.CurrentFileName);
   if (path) {
     LoadDrawingFile(drawing, window, *path);
     AddRecentGeomFile(*path);

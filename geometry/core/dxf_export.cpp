@@ -127,11 +127,12 @@ std::string DxfText(const EntityTable& entities) {
 }
 
 std::optional<std::string> WriteDxf(const Drawing& drawing, WindowSeam& window) {
-  std::optional<std::string> chosen = window.SaveFile("Save As", kDxfFilter, kDxfDefaultName);
+  std::optional<std::string> chosen =
+      window.Prompter().SaveFile("Save As", {kDxfFilter}, kDxfDefaultName);
   if (!chosen) return std::nullopt;
   const std::string path = WithDefaultExtension(*chosen, ".DXF");
   if (auto bad = UnwritableEntity(drawing.Entities)) {
-    window.Message(*bad + "; no DXF file was written.");
+    window.Prompter().Message(*bad + "; no DXF file was written.");
     return std::nullopt;
   }
   window.SetPointer(Pointer::Busy);
@@ -139,7 +140,7 @@ std::optional<std::string> WriteDxf(const Drawing& drawing, WindowSeam& window) 
   const bool failed = files::WriteFileAtomically(path, text).has_value();
   window.SetPointer(Pointer::CrossHair);
   if (failed) {
-    window.Message("Can't open " + path);
+    window.Prompter().Message("Can't open " + path);
     return std::nullopt;
   }
   return path;

@@ -76,9 +76,8 @@ std::string ImportedDrawingName(const std::string& dxfPath) {
 void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   if (!MayDiscardDrawing(drawing, window)) return;
   window.SetPrompt(kDxfImportPrompt);
-  const std::optional<std::string> dxf =
-      window.OpenFile(kDxfImportPrompt, kDxfImportFilter,
-                      DxfDialogStart(drawing.State.CurrentFileName));
+  const std::optional<std::string> dxf = window.Prompter().OpenFile(
+      kDxfImportPrompt, {kDxfImportFilter}, DxfDialogStart(drawing.State.CurrentFileName));
   if (!dxf) {
     ResetPrompt(window);
     return;
@@ -89,12 +88,15 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   settings.acceptOk = [&window, &tolerance](DialogModel& m) {
     const shell::FieldEvaluation e = shell::EvaluateFieldText(m.At("CTOL_TEXT").text);
     if (e.result != -1) {
-      if (!e.message.empty()) window.Message(e.message, Buttons::Ok, Icon::Exclamation);
+      if (!e.message.empty())
+        window.Prompter().Message(e.message, shell::MessageButtons::Ok,
+                                  shell::MessageIcon::Exclamation);
       return false;
     }
     m.At("CTOL_TEXT").text = e.text;
     if (!(e.value > 0)) {
-      window.Message(kToleranceNotPositive, Buttons::Ok, Icon::Exclamation);
+      window.Prompter().Message(kToleranceNotPositive, shell::MessageButtons::Ok,
+                                shell::MessageIcon::Exclamation);
       return false;
     }
     tolerance = e.value;
@@ -121,7 +123,7 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
     if (status == 5) refusal = shell::lib::DXFREFUSAL();
   } catch (const shell::LibraryError& e) {
     window.SetPointer(Pointer::Restore);
-    window.Message(e.what(), Buttons::Ok, Icon::Critical);
+    window.Prompter().Message(e.what(), shell::MessageButtons::Ok, shell::MessageIcon::Critical);
     ResetPrompt(window);
     return;
   }
@@ -130,12 +132,12 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   // as it was: nothing is cleared.
   const bool converted = status == 0 || status == 3;
   if (!converted || !HoldsEntityRows(work)) {
-    window.Message(status == 1   ? "Can't Open File " + *dxf
-                   : status == 2 ? "Can't create " + work.string()
-                   : status == 4 ? std::string(kDxfTooLarge)
-                   : converted   ? NothingImportedMessage(*dxf)
-                                 : DxfRefusedMessage(*dxf, refusal.line, refusal.text),
-                   Buttons::Ok, Icon::Exclamation);
+    window.Prompter().Message(status == 1   ? "Can't Open File " + *dxf
+                              : status == 2 ? "Can't create " + work.string()
+                              : status == 4 ? std::string(kDxfTooLarge)
+                              : converted   ? NothingImportedMessage(*dxf)
+                                            : DxfRefusedMessage(*dxf, refusal.line, refusal.text),
+                              shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     ResetPrompt(window);
     return;
   }
@@ -148,7 +150,9 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   drawing.State.FileNameConfirmed = false;
   window.FitAndRedraw();
   drawing.State.Modified = -1;
-  if (status == 3) window.Message(kTooManyBlocks, Buttons::Ok, Icon::Exclamation);
+  if (status == 3)
+    window.Prompter().Message(kTooManyBlocks, shell::MessageButtons::Ok,
+                              shell::MessageIcon::Exclamation);
   ResetPrompt(window);
 }
 

@@ -50,7 +50,7 @@ void EditText(Drawing& drawing, WindowSeam& window, int slot, const Entity& old)
   text.FontName = dialog.At("TFontname").caption;
   text.Text = dialog.At("edittext").text;
   if (!AllFinite({text.X1, text.Y1, text.R})) {
-    window.Message(kOutOfRange);
+    window.Prompter().Message(kOutOfRange);
     return;
   }
   EraseEntity(drawing, window, slot);
@@ -99,15 +99,15 @@ bool EditShape(Drawing& drawing, WindowSeam& window, int slot, const Entity& old
     e.A2 = static_cast<float>(static_cast<double>(EcoordsValue(6)) * 0.0174532925);
   }
   if (!AllFinite({e.X1, e.Y1, e.R, e.X2, e.Y2, e.A1, e.A2})) {
-    window.Message(kOutOfRange);
+    window.Prompter().Message(kOutOfRange);
     return true;
   }
   if (old.Kind == entity_kind::kLine && !(shell::PointDistance(e.X1, e.Y1, e.X2, e.Y2) > 0)) {
-    window.Message(kSameEndsError);
+    window.Prompter().Message(kSameEndsError);
     return true;
   }
   if (old.Kind == entity_kind::kArc && !(e.R > 0)) {
-    window.Message(kRadiusError);
+    window.Prompter().Message(kRadiusError);
     return true;
   }
   EraseEntity(drawing, window, slot);

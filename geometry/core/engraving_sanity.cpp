@@ -66,15 +66,16 @@ std::string PlacementFault(Drawing& drawing, const qbxlib::StrokeFont& font,
     return rows.empty() ? std::string() : "strokes written with status " + std::to_string(status);
   }
   const long rowCount = CountRows(rows);
-  ScriptedWindow window;
+  shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   window.SetRecordDraws(false);
   shell::ResetProgramState();
   ClearAll(drawing);
   const ReadStatus read = AppendEntityText(drawing, window, rows, qbxlib::kEngravingFileName);
   const bool full = rowCount > kTableSlots;
-  if (!full && (read != ReadStatus::kRead || !window.Messages().empty())) {
+  if (!full && (read != ReadStatus::kRead || !answers.Messages().empty())) {
     return "the strokes do not read back: " +
-           (window.Messages().empty() ? std::string("no message") : window.Messages().front());
+           (answers.Messages().empty() ? std::string("no message") : answers.Messages().front());
   }
   long lines = 0;
   for (int slot = 1; slot <= kTableSlots; ++slot) {

@@ -7,7 +7,8 @@
 namespace qbx::geometry {
 
 std::string RoundTripFault(Drawing& drawing, std::string_view bytes, ReaderUnderTest reader) {
-  ScriptedWindow window;
+  shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   window.SetRecordDraws(false);
   shell::ResetProgramState();
   ClearAll(drawing);
@@ -22,7 +23,7 @@ std::string RoundTripFault(Drawing& drawing, std::string_view bytes, ReaderUnder
   shell::ResetProgramState();
   ClearAll(drawing);
   if (ReadGeometryText(drawing, window, first, "first") != ReadStatus::kRead) {
-    return "the written file does not read back: " + window.Messages().back();
+    return "the written file does not read back: " + answers.Messages().back();
   }
   const std::string second = GeometryFileText(drawing);
   if (first != second) return "written again, the file differs";

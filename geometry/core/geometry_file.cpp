@@ -145,12 +145,12 @@ ToolMotion MotionFrom(const FileRow& row) {
 }
 
 void ShowFault(WindowSeam& window, const std::string& name, const RowReader& reader) {
-  window.Message(name + ", " + reader.FaultText() +
-                 ". Reading stopped there; the rows before it were kept.");
+  window.Prompter().Message(name + ", " + reader.FaultText() +
+                            ". Reading stopped there; the rows before it were kept.");
 }
 
 void CannotOpen(WindowSeam& window, const std::string& path) {
-  window.Message("Can't Open File " + path);
+  window.Prompter().Message("Can't Open File " + path);
   window.SetPointer(Pointer::CrossHair);
 }
 
@@ -252,13 +252,13 @@ bool WriteGeometryFile(Drawing& drawing, WindowSeam& window, std::string& path) 
   path = WithDefaultExtension(path, ".QBG");
   if (auto bad = UnwritableValue(drawing)) {
     window.SetPointer(Pointer::Restore);
-    window.Message(*bad + "; the drawing was not saved to " + path + ".");
+    window.Prompter().Message(*bad + "; the drawing was not saved to " + path + ".");
     return false;
   }
   const std::string text = GeometryFileText(drawing);
   if (files::WriteFileAtomically(path, text)) {
     window.SetPointer(Pointer::Restore);
-    window.Message("Can't create " + path);
+    window.Prompter().Message("Can't create " + path);
     return false;
   }
   window.SetPointer(Pointer::Restore);
@@ -298,7 +298,7 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
       drawing.Entities[++slot] = EntityFrom(row);
     } else if (!tooMany) {
       tooMany = true;
-      window.Message(kTooManyEntities);
+      window.Prompter().Message(kTooManyEntities);
     }
   }
 
@@ -321,7 +321,7 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
         drawing.ToolMotions[++motion] = MotionFrom(row);
       } else if (!tooManyMotions) {
         tooManyMotions = true;
-        window.Message(kTooManyMotions);
+        window.Prompter().Message(kTooManyMotions);
       }
     }
   }

@@ -129,7 +129,7 @@ void ListEntityCommand(Drawing& drawing, WindowSeam& window) {
   int slot = 0;
   while (PickEntity(drawing, window, slot)) {
     const std::string text = DescribeEntity(drawing, slot);
-    if (!text.empty()) window.Message(text);
+    if (!text.empty()) window.Prompter().Message(text);
   }
   ResetPrompt(window);
 }
@@ -151,7 +151,7 @@ void LengthCommand(Drawing& drawing, WindowSeam& window) {
     } else {
       return;
     }
-    window.Message("Length = " + format::FormatNumber(length, kLengthPattern));
+    window.Prompter().Message("Length = " + format::FormatNumber(length, kLengthPattern));
   });
 }
 
@@ -162,8 +162,8 @@ void AngleCommand(Drawing& drawing, WindowSeam& window) {
     // Folds the direction into 0..180 degrees. The float pi itself folds too,
     // so both directions of a horizontal line give 0.
     if (a >= 3.1415927f) a -= 3.141592654;
-    window.Message("Angle = " + format::FormatNumber(ShownDegrees(static_cast<float>(a)),
-                                                      kLengthPattern));
+    window.Prompter().Message(
+        "Angle = " + format::FormatNumber(ShownDegrees(static_cast<float>(a)), kLengthPattern));
   });
 }
 
@@ -220,13 +220,13 @@ void DistanceCommand(Drawing& drawing, WindowSeam& window) {
     if (!gotFirst || !gotSecond) break;
     double d = 0;
     if (!PairDistance(drawing.Entities[first], drawing.Entities[second], d)) continue;
-    window.Message("Distance Between = " + format::FormatNumber(d, kDistancePattern));
+    window.Prompter().Message("Distance Between = " + format::FormatNumber(d, kDistancePattern));
   }
   ResetPrompt(window);
 }
 
 void StatusCommand(Drawing& drawing, WindowSeam& window) {
-  window.Message(StatusText(drawing));
+  window.Prompter().Message(StatusText(drawing));
   ResetPrompt(window);
 }
 

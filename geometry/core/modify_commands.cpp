@@ -16,9 +16,10 @@ std::string ColorOption(int color) { return "Option3D1(" + std::to_string(color 
 }  // namespace
 
 void DeleteAllGeometryCommand(Drawing& drawing, WindowSeam& window) {
-  const Answer answer = window.Message("Are you Sure you want to delete All Geometry",
-                                       Buttons::YesNo, Icon::Critical, Answer::No);
-  if (answer != Answer::Yes) {
+  const shell::MessageAnswer answer = window.Prompter().Message(
+      "Are you Sure you want to delete All Geometry", shell::MessageButtons::YesNo,
+      shell::MessageIcon::Critical, "", shell::MessageAnswer::No);
+  if (answer != shell::MessageAnswer::Yes) {
     ResetPrompt(window);
     return;
   }
@@ -33,7 +34,7 @@ void DeleteAllGeometryCommand(Drawing& drawing, WindowSeam& window) {
 void DeleteLastGeometryCommand(Drawing& drawing, WindowSeam& window) {
   WindowState& s = drawing.State;
   if (s.LastEntitySlot < 1) {
-    window.Message("Last Geometry Already Deleted");
+    window.Prompter().Message("Last Geometry Already Deleted");
     ResetPrompt(window);
     return;
   }

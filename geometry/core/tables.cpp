@@ -110,7 +110,7 @@ void EraseEntity(Drawing& drawing, WindowSeam& window, int slot) {
 int AddEntity(Drawing& drawing, WindowSeam& window, const Entity& values) {
   const int slot = drawing.Entities.LowestFree();
   if (slot == 0) {
-    window.Message(kTooManyEntities);
+    window.Prompter().Message(kTooManyEntities);
     return 0;
   }
   Entity record = values;
@@ -139,7 +139,7 @@ void MotionEnd(const ToolMotion& m, float& x, float& y, float& z) {
 int AddMotion(Drawing& drawing, WindowSeam& window, const ToolMotion& values) {
   const int slot = drawing.ToolMotions.LowestFree();
   if (slot == 0) {
-    window.Message(kTooManyMotions);
+    window.Prompter().Message(kTooManyMotions);
     return 0;
   }
   ToolMotion record = values;

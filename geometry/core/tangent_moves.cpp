@@ -119,7 +119,7 @@ void TangentToOneCommand(Drawing& drawing, WindowSeam& window) {
     if (e.Kind == entity_kind::kLine) {
       OffsetLine(e.X1, e.Y1, e.X2, e.Y2, d, tx, ty);
       if (shell::lib::Intersect_LL(s.ToolX, s.ToolY, x2, y2, e.X1, e.Y1, e.X2, e.Y2) != 0) {
-        window.Message(kParallelTravel);
+        window.Prompter().Message(kParallelTravel);
         continue;
       }
       const shell::lib::IntersectionPoints r = shell::lib::GetResults();
@@ -128,7 +128,7 @@ void TangentToOneCommand(Drawing& drawing, WindowSeam& window) {
     } else {
       OffsetCircle(e.X1, e.Y1, e.R, d, tx, ty);
       if (shell::lib::Intersect_LC(s.ToolX, s.ToolY, x2, y2, e.X1, e.Y1, e.R) != 0) {
-        window.Message(kTravelMisses);
+        window.Prompter().Message(kTravelMisses);
         continue;
       }
       NearerSolution(tx, ty, ex, ey);
@@ -154,7 +154,7 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, Pick first, Pick sec
     OffsetLine(a.X1, a.Y1, a.X2, a.Y2, d, tx, ty);
     OffsetLine(b.X1, b.Y1, b.X2, b.Y2, d, tx, ty);
     if (shell::lib::Intersect_LL(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2) != 0) {
-      window.Message(kWillNotFit);
+      window.Prompter().Message(kWillNotFit);
       // The paths the tool centre would have to meet.
       AddLine(drawing, window, a.X1, a.Y1, a.X2, a.Y2);
       AddLine(drawing, window, b.X1, b.Y1, b.X2, b.Y2);
@@ -197,7 +197,7 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, Pick first, Pick sec
     OffsetCircle(a.X1, a.Y1, a.R, d1, tx, ty);
     OffsetCircle(b.X1, b.Y1, b.R, d2, tx, ty);
     if (shell::lib::Intersect_CC(a.X1, a.Y1, a.R, b.X1, b.Y1, b.R) != 0) {
-      window.Message(kWillNotFit);
+      window.Prompter().Message(kWillNotFit);
       AddCircle(drawing, window, a.X1, a.Y1, a.R);
       AddCircle(drawing, window, b.X1, b.Y1, b.R);
       return;
@@ -226,7 +226,7 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, Pick first, Pick sec
       OffsetCircle(circle.X1, circle.Y1, r, d, tx, ty);
     }
     if (shell::lib::Intersect_LC(line.X1, line.Y1, line.X2, line.Y2, circle.X1, circle.Y1, r) != 0) {
-      window.Message(kWillNotFit);
+      window.Prompter().Message(kWillNotFit);
       AddCircle(drawing, window, circle.X1, circle.Y1, r);
       AddLine(drawing, window, line.X1, line.Y1, line.X2, line.Y2);
       return;
@@ -261,10 +261,11 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, Pick first, Pick sec
   const float a1 = shell::DirectionAngle(s.ToolX - cx, s.ToolY - cy);
   const float a2 = shell::DirectionAngle(ex - cx, ey - cy);
   if (shell::IsNearZero(shell::PointDistance(s.ToolX, s.ToolY, cx, cy) - followed) == 0) {
-    if (window.Message(kOffCircleQuestion, Buttons::YesNo, Icon::Question, Answer::No) !=
-        Answer::Yes) {
+    if (window.Prompter().Message(kOffCircleQuestion, shell::MessageButtons::YesNo,
+                                  shell::MessageIcon::Question, "",
+                                  shell::MessageAnswer::No) != shell::MessageAnswer::Yes) {
       // An arc from a point off its circle is no arc a control can cut.
-      window.Message(kArcNotAdded);
+      window.Prompter().Message(kArcNotAdded);
       return;
     }
     AddStraightMove(drawing, window, motion_kind::kLinear,

@@ -85,7 +85,7 @@ bool EngravingRequestFrom(const DialogModel& model, WindowSeam& window, Engravin
   request.mirror = model.At("BMirror").checked;
 
   auto warn = [&window](const char* text) {
-    window.Message(text, Buttons::Ok, Icon::Exclamation);
+    window.Prompter().Message(text, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     return false;
   };
   const std::string& typed = model.At("ingText").text;
@@ -98,9 +98,9 @@ bool EngravingRequestFrom(const DialogModel& model, WindowSeam& window, Engravin
     if (e.result != -1) {
       // A disabled radius is not read.
       if (i == 6 && mode == 1) continue;
-      window.Message(e.message.empty() ? std::string(model.At(fields[i]).caption) + " is empty"
-                                       : e.message,
-                     Buttons::Ok, Icon::Exclamation);
+      window.Prompter().Message(
+          e.message.empty() ? std::string(model.At(fields[i]).caption) + " is empty" : e.message,
+          shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
       return false;
     }
     values[i] = e.value;
@@ -114,7 +114,8 @@ bool EngravingRequestFrom(const DialogModel& model, WindowSeam& window, Engravin
   std::string bad;
   const std::optional<std::string> text = EightBitText(typed, &bad);
   if (!text) {
-    window.Message("The character \"" + bad + "\" cannot be engraved", Buttons::Ok, Icon::Exclamation);
+    window.Prompter().Message("The character \"" + bad + "\" cannot be engraved",
+                              shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     return false;
   }
 
@@ -185,14 +186,15 @@ bool EngraveOnOk(DialogModel& model, WindowSeam& window, int16_t& dialogOk) {
   // What the font cannot draw would be left out without a word.
   const std::vector<std::string> missing = CharactersWithoutStrokes(r.text, paths::ProgramFolder());
   if (!missing.empty() &&
-      window.Message(WithoutStrokesQuestion(missing), Buttons::YesNo, Icon::Question) != Answer::Yes) {
+      window.Prompter().Message(WithoutStrokesQuestion(missing), shell::MessageButtons::YesNo,
+                                shell::MessageIcon::Question) != shell::MessageAnswer::Yes) {
     return false;
   }
   const std::filesystem::path here = std::filesystem::current_path();
   // Strokes of an earlier engraving must never be taken for this one's.
   if (!RemoveWorkFile(here, kEngravingWorkFileName)) {
-    window.Message("Can't create " + (here / kEngravingWorkFileName).string(), Buttons::Ok,
-                   Icon::Exclamation);
+    window.Prompter().Message("Can't create " + (here / kEngravingWorkFileName).string(),
+                              shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     dialogOk = 0;
     return true;
   }
@@ -205,7 +207,7 @@ bool EngraveOnOk(DialogModel& model, WindowSeam& window, int16_t& dialogOk) {
                                   r.baseAngle, r.spacing, r.text.c_str(), folder.c_str(), r.mirror);
   } catch (const shell::LibraryError& e) {
     window.SetPointer(Pointer::Restore);
-    window.Message(e.what(), Buttons::Ok, Icon::Critical);
+    window.Prompter().Message(e.what(), shell::MessageButtons::Ok, shell::MessageIcon::Critical);
     dialogOk = 0;
     return true;
   }
@@ -213,15 +215,22 @@ bool EngraveOnOk(DialogModel& model, WindowSeam& window, int16_t& dialogOk) {
   switch (status) {
     case 0: dialogOk = -1; return true;
     case 1:
-      window.Message(kFontFileMissing, Buttons::Ok, Icon::Exclamation);
+      window.Prompter().Message(kFontFileMissing, shell::MessageButtons::Ok,
+                                shell::MessageIcon::Exclamation);
       dialogOk = 0;
       return true;
     case 2:
-    case 3: window.Message(kTextSizeZero, Buttons::Ok, Icon::Exclamation); return false;
-    case 4: window.Message(kNoEngravingText, Buttons::Ok, Icon::Exclamation); return false;
+    case 3:
+      window.Prompter().Message(kTextSizeZero, shell::MessageButtons::Ok,
+                                shell::MessageIcon::Exclamation);
+      return false;
+    case 4:
+      window.Prompter().Message(kNoEngravingText, shell::MessageButtons::Ok,
+                                shell::MessageIcon::Exclamation);
+      return false;
     default:
-      window.Message("Can't create " + (here / kEngravingWorkFileName).string(), Buttons::Ok,
-                     Icon::Exclamation);
+      window.Prompter().Message("Can't create " + (here / kEngravingWorkFileName).string(),
+                                shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
       dialogOk = 0;
       return true;
   }

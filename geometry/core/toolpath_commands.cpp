@@ -109,7 +109,9 @@ class EndIndex {
 
 void CutAllCommand(Drawing& drawing, WindowSeam& window) {
   WindowState& s = drawing.State;
-  const bool lift = window.Message(kLiftQuestion, Buttons::YesNo, Icon::Question) == Answer::Yes;
+  const bool lift =
+      window.Prompter().Message(kLiftQuestion, shell::MessageButtons::YesNo,
+                                shell::MessageIcon::Question) == shell::MessageAnswer::Yes;
   if (!IndicatePoint(drawing, window, kStartOfCutting)) {
     ResetPrompt(window);
     return;
@@ -203,7 +205,9 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
 // ---------------------------------------------------------------- Deleting
 
 void DeleteAllMotionCommand(Drawing& drawing, WindowSeam& window) {
-  if (window.Message(kDeleteAllMotion, Buttons::YesNo, Icon::Critical, Answer::No) == Answer::Yes) {
+  if (window.Prompter().Message(kDeleteAllMotion, shell::MessageButtons::YesNo,
+                                shell::MessageIcon::Critical, "",
+                                shell::MessageAnswer::No) == shell::MessageAnswer::Yes) {
     for (int slot = 1; slot <= kTableSlots; ++slot) {
       if (std::as_const(drawing.ToolMotions)[slot].Used()) {
         drawing.ToolMotions[slot].Kind = motion_kind::kFree;
@@ -268,11 +272,13 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
     const float diameter = lathe ? entered * 2 : entered;
     const float radius = shell::IsNearZero(diameter) != 0 ? 0.0f : diameter / 2 + stock;
     if (diameter < 0) {
-      window.Message(kNegativeDiameter, Buttons::Ok, Icon::Exclamation);
+      window.Prompter().Message(kNegativeDiameter, shell::MessageButtons::Ok,
+                                shell::MessageIcon::Exclamation);
       continue;
     }
     if (radius < 0) {
-      window.Message(kNegativeRadius, Buttons::Ok, Icon::Exclamation);
+      window.Prompter().Message(kNegativeRadius, shell::MessageButtons::Ok,
+                                shell::MessageIcon::Exclamation);
       continue;
     }
     s.LatheCompChoice = CompensationChoice(m);
@@ -362,7 +368,7 @@ void GenerateNcCode(Drawing& drawing, WindowSeam& window, const std::filesystem:
   const std::string refusal = CheckToolPath(drawing);
   if (!refusal.empty()) {
     window.SetPointer(Pointer::Restore);
-    window.Message(refusal, Buttons::Ok, Icon::Exclamation);
+    window.Prompter().Message(refusal, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     ResetPrompt(window);
     return;
   }
@@ -395,8 +401,10 @@ void GenerateNcCode(Drawing& drawing, WindowSeam& window, const std::filesystem:
         writer.Fault() == toolpath::ToolpathFileWriter::WriteFault::kNotFinite
             ? shell::ToolpathOutcome::kNotFinite
             : shell::ToolpathOutcome::kCannotCreate;
-    window.Message(shell::ToolpathOutcomeMessage(outcome), Buttons::Ok,
-                   outcome == shell::ToolpathOutcome::kCannotCreate ? Icon::None : Icon::Exclamation);
+    window.Prompter().Message(shell::ToolpathOutcomeMessage(outcome), shell::MessageButtons::Ok,
+                              outcome == shell::ToolpathOutcome::kCannotCreate
+                                  ? shell::MessageIcon::None
+                                  : shell::MessageIcon::Exclamation);
     ResetPrompt(window);
     return;
   }
@@ -521,8 +529,10 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
   window.SetPointer(Pointer::Restore);
   window.PumpEvents();
   if (outcome != shell::ToolpathOutcome::kWritten) {
-    window.Message(shell::ToolpathOutcomeMessage(outcome), Buttons::Ok,
-                   outcome == shell::ToolpathOutcome::kCannotCreate ? Icon::None : Icon::Exclamation);
+    window.Prompter().Message(shell::ToolpathOutcomeMessage(outcome), shell::MessageButtons::Ok,
+                              outcome == shell::ToolpathOutcome::kCannotCreate
+                                  ? shell::MessageIcon::None
+                                  : shell::MessageIcon::Exclamation);
     ResetPrompt(window);
     return;
   }

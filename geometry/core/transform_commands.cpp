@@ -138,7 +138,7 @@ void TransformEntities(Drawing& drawing, WindowSeam& window, TransformMode mode,
       if (!e.Used()) continue;
       Entity out;
       if (!TransformRecord(e, mode, values, out)) {
-        window.Message(kOutOfRange);
+        window.Prompter().Message(kOutOfRange);
         ResetPrompt(window);
         return;
       }
@@ -155,7 +155,7 @@ void TransformEntities(Drawing& drawing, WindowSeam& window, TransformMode mode,
       const Entity before = std::as_const(drawing.Entities)[slot];
       Entity out;
       if (!TransformRecord(before, mode, values, out)) {
-        window.Message(kOutOfRange);
+        window.Prompter().Message(kOutOfRange);
         continue;
       }
       s.Modified = -1;

@@ -53,7 +53,7 @@ void TrimEntitiesCommand(Drawing& drawing, WindowSeam& window) {
     const Entity original = std::as_const(drawing.Entities)[slot];
     if (!IsEdgeKind(original)) continue;
     if (slot == firstSlot || (secondSlot != 0 && slot == secondSlot)) {
-      window.Message(kCannotTrimEdges);
+      window.Prompter().Message(kCannotTrimEdges);
       continue;
     }
     PaintOver(window, original);
@@ -70,8 +70,9 @@ void TrimEntitiesCommand(Drawing& drawing, WindowSeam& window) {
     }
     window.DrawEntity(element);
     if (secondPiece.Used()) window.DrawEntity(secondPiece);
-    const Answer answer = window.Message(kTrimmedOk, Buttons::YesNo, Icon::Question, std::nullopt);
-    if (answer != Answer::Yes) {
+    const shell::MessageAnswer answer = window.Prompter().Message(
+        kTrimmedOk, shell::MessageButtons::YesNo, shell::MessageIcon::Question);
+    if (answer != shell::MessageAnswer::Yes) {
       PaintOver(window, element);
       if (secondPiece.Used()) PaintOver(window, secondPiece);
       window.DrawEntity(original);
@@ -79,7 +80,7 @@ void TrimEntitiesCommand(Drawing& drawing, WindowSeam& window) {
     }
     if (secondPiece.Used() && drawing.Entities.LowestFree() == 0) {
       // The second piece would be lost: keep the entity whole.
-      window.Message(kTooManyEntities);
+      window.Prompter().Message(kTooManyEntities);
       PaintOver(window, element);
       window.DrawEntity(original);
       continue;

@@ -106,10 +106,10 @@ void FitViewOrFallBack(WindowState& state, PictureScale& scale, int deviceWidth,
   const WorldWindow& v = state.ViewWindow;
   const bool singlePoint = v.XMax == v.XMin && v.YMax == v.YMin;
   if (FitView(state, scale, deviceWidth, deviceHeight) || singlePoint) return;
-  window.Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
+  window.Prompter().Message(kZoomTooSmall, shell::MessageButtons::Ok, shell::MessageIcon::None);
   std::swap(state.ViewWindow, state.PreviousWindow);
   if (FitView(state, scale, deviceWidth, deviceHeight)) return;
-  window.Message(kZoomTooSmall, Buttons::Ok, Icon::None, std::nullopt);
+  window.Prompter().Message(kZoomTooSmall, shell::MessageButtons::Ok, shell::MessageIcon::None);
   state.ViewWindow = ResetViewWindow();
   FitView(state, scale, deviceWidth, deviceHeight);
 }

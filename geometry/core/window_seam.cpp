@@ -12,66 +12,12 @@ std::vector<ScriptedWindow::Call> ScriptedWindow::CallsOf(Kind kind) const {
   return out;
 }
 
-std::vector<std::string> ScriptedWindow::Messages() const {
-  std::vector<std::string> out;
-  for (const Call& c : calls_) {
-    if (c.kind == Kind::Message) out.push_back(c.text);
-  }
-  return out;
-}
-
 void ScriptedWindow::SetPrompt(const std::string& text) {
   prompt_ = text;
   Call c;
   c.kind = Kind::Prompt;
   c.text = text;
   calls_.push_back(std::move(c));
-}
-
-Answer ScriptedWindow::Message(const std::string& text, Buttons buttons, Icon icon,
-                               std::optional<Answer> defaultAnswer) {
-  (void)defaultAnswer;
-  Call c;
-  c.kind = Kind::Message;
-  c.text = text;
-  c.buttons = buttons;
-  c.icon = icon;
-  calls_.push_back(std::move(c));
-  if (messageSink_) messageSink_(text);
-  if (!answers_.empty()) {
-    const Answer a = answers_.front();
-    answers_.pop_front();
-    return a;
-  }
-  if (unansweredChoice_ && buttons != Buttons::Ok) unansweredChoice_(text);
-  return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
-}
-
-std::optional<std::string> ScriptedWindow::NextFile(Kind kind, const std::string& title,
-                                                    const std::string& filter,
-                                                    const std::string& startPath) {
-  Call c;
-  c.kind = kind;
-  c.text = title;
-  c.filter = filter;
-  c.startPath = startPath;
-  calls_.push_back(std::move(c));
-  if (files_.empty()) return std::nullopt;
-  auto answer = std::move(files_.front());
-  files_.pop_front();
-  return answer;
-}
-
-std::optional<std::string> ScriptedWindow::OpenFile(const std::string& title,
-                                                    const std::string& filter,
-                                                    const std::string& startPath) {
-  return NextFile(Kind::OpenFile, title, filter, startPath);
-}
-
-std::optional<std::string> ScriptedWindow::SaveFile(const std::string& title,
-                                                    const std::string& filter,
-                                                    const std::string& startPath) {
-  return NextFile(Kind::SaveFile, title, filter, startPath);
 }
 
 void ScriptedWindow::SetPointer(Pointer pointer) {
@@ -198,15 +144,14 @@ DialogResult ScriptedWindow::AnswerDialog(DialogModel& model) {
   for (const DialogSetting& setting : answer.settings) {
     DialogControl* control = model.Find(setting.control);
     if (control == nullptr) {
-      Message(model.name + " has no control " + setting.control, Buttons::Ok, Icon::None,
-              std::nullopt);
+      prompter_->Message(model.name + " has no control " + setting.control);
       return {model.cancelButton};
     }
     if (setting.text) {
       if (control->expression) {
         const shell::FieldEvaluation e = shell::EvaluateFieldText(*setting.text);
         if (e.result != -1) {
-          if (!e.message.empty()) Message(e.message, Buttons::Ok, Icon::None, std::nullopt);
+          if (!e.message.empty()) prompter_->Message(e.message);
           control->text = *setting.text;
           return {model.cancelButton};
         }

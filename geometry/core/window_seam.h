@@ -1,8 +1,10 @@
 #pragma once
 // What the drawing's core code needs of the geometry window: the prompt
-// line, message boxes, the file dialogs, the pointer, and drawing one changed
-// record followed by one pass of pending events. The window implements it on
-// its real controls; tests and the script driver use ScriptedWindow.
+// line, waits for a click, the pointer, drawing one changed record followed by
+// one pass of pending events, fitting and redrawing, printing. Message boxes
+// and file dialogs are the shell's prompter's, which the window hands on. The
+// window implements it on its real controls; tests and the script driver use
+// ScriptedWindow.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -12,14 +14,12 @@
 #include "geometry/core/dialog_model.h"
 #include "geometry/core/records.h"
 #include "geometry/core/window_state.h"
+#include "shell/core/prompter.h"
 
 namespace qbx::geometry {
 
 inline constexpr const char* kIdlePrompt = "Please Select From the Menu ...";
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class Icon { None, Information, Exclamation, Critical, Question };
-enum class Answer { Ok, Cancel, Yes, No };
 // Busy while working; CrossHair is the picture's normal pointer; Restore puts
 // back whatever the screen showed before Busy.
 enum class Pointer { Busy, CrossHair, Restore };
@@ -31,16 +31,8 @@ class WindowSeam {
   virtual void SetPrompt(const std::string& text) = 0;
   // The prompt line's text now.
   virtual std::string CurrentPrompt() const { return {}; }
-  // A message box captioned with the program's title.
-  virtual Answer Message(const std::string& text, Buttons buttons = Buttons::Ok,
-                         Icon icon = Icon::None,
-                         std::optional<Answer> defaultAnswer = std::nullopt) = 0;
-  // File dialogs: filter as a name filter ("Drawing Exchange (*.DXF *.dxf)"),
-  // startPath the preset name. The chosen path, or nullopt when cancelled.
-  virtual std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
-                                              const std::string& startPath) = 0;
-  virtual std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
-                                              const std::string& startPath) = 0;
+  // The message boxes and file dialogs over the window.
+  virtual shell::Prompter& Prompter() = 0;
   virtual void SetPointer(Pointer pointer) = 0;
   // Draws one record as it now stands (a freed entity drawn in colour 15
   // paints it over).
@@ -77,13 +69,27 @@ class WindowSeam {
 // The prompt line back to its idle text.
 inline void ResetPrompt(WindowSeam& window) { window.SetPrompt(kIdlePrompt); }
 
-// Answers from queues and records every call. An empty queue answers as
-// pressing Enter at once would: a message box its first button (OK or Yes);
-// a file dialog is cancelled.
+// Answers waits and dialogs from queues and records every call; its message
+// boxes and file dialogs go to the prompter it was given.
 class ScriptedWindow : public WindowSeam {
  public:
-  enum class Kind { Prompt, Message, OpenFile, SaveFile, Pointer, DrawEntity, DrawMotion, Pump, Wait, Dialog,
-                    Caption, Fit, Redraw, Close, Print };
+  enum class Kind {
+    Prompt,
+    Pointer,
+    DrawEntity,
+    DrawMotion,
+    Pump,
+    Wait,
+    Dialog,
+    Caption,
+    Fit,
+    Redraw,
+    Close,
+    Print
+  };
+
+  explicit ScriptedWindow(shell::Prompter& prompter) : prompter_(&prompter) {}
+  shell::Prompter& Prompter() override { return *prompter_; }
 
   // What answers the next waits, in order: a release of a button at a world
   // point, Esc, or a key typed while waiting (a filter letter).
@@ -98,17 +104,11 @@ class ScriptedWindow : public WindowSeam {
 
   struct Call {
     Kind kind = Kind::Prompt;
-    std::string text;  // prompt, message text or dialog title
-    Buttons buttons = Buttons::Ok;
-    Icon icon = Icon::None;
-    std::string filter;     // file dialogs
-    std::string startPath;  // file dialogs
+    std::string text;  // prompt, dialog title or caption
     geometry::Pointer pointer = geometry::Pointer::CrossHair;
     Entity entity;      // DrawEntity
     ToolMotion motion;  // DrawMotion
   };
-
-  void QueueAnswer(Answer answer) { answers_.push_back(answer); }
 
   // The answer to the next dialog: each setting either types text into a
   // control (a field; an expression field is evaluated as leaving it would)
@@ -130,34 +130,14 @@ class ScriptedWindow : public WindowSeam {
   void QueueDialog(DialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
   // A copy of each model as it was shown (before the answer was applied).
   const std::vector<DialogModel>& DialogsShown() const { return dialogsShown_; }
-  // The next file dialog of either kind answers path (nullopt: cancelled).
-  void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
-  // The very next file dialog answers path, before any queued answer.
-  void AnswerNextFile(std::optional<std::string> path) { files_.push_front(std::move(path)); }
 
   const std::vector<Call>& Calls() const { return calls_; }
   std::vector<Call> CallsOf(Kind kind) const;
-  // The texts of the message boxes shown, in order.
-  std::vector<std::string> Messages() const;
   void ClearCalls() { calls_.clear(); }
-  // When set, each message box text is also handed to this callback.
-  void OnMessage(std::function<void(const std::string&)> sink) { messageSink_ = std::move(sink); }
-  // When set, a box offering a choice (Yes/No, Yes/No/Cancel, OK/Cancel) with
-  // no queued answer goes to this callback instead of being answered as Enter
-  // would; the callback does not return (a script run ends there).
-  void OnUnansweredChoice(std::function<void(const std::string&)> sink) {
-    unansweredChoice_ = std::move(sink);
-  }
   // Counting only (no copies of drawn records): for long runs.
   void SetRecordDraws(bool record) { recordDraws_ = record; }
 
   void SetPrompt(const std::string& text) override;
-  Answer Message(const std::string& text, Buttons buttons, Icon icon,
-                 std::optional<Answer> defaultAnswer) override;
-  std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
-                                      const std::string& startPath) override;
-  std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
-                                      const std::string& startPath) override;
   void SetPointer(Pointer pointer) override;
   void DrawEntity(const Entity& entity) override;
   void DrawMotion(const ToolMotion& motion) override;
@@ -182,16 +162,11 @@ class ScriptedWindow : public WindowSeam {
 
  private:
   DialogResult AnswerDialog(DialogModel& model);
-  std::optional<std::string> NextFile(Kind kind, const std::string& title,
-                                      const std::string& filter, const std::string& startPath);
   std::vector<Call> calls_;
-  std::deque<Answer> answers_;
   std::deque<Input> inputs_;
-  std::deque<std::optional<std::string>> files_;
   std::deque<DialogAnswer> dialogs_;
   std::vector<DialogModel> dialogsShown_;
-  std::function<void(const std::string&)> messageSink_;
-  std::function<void(const std::string&)> unansweredChoice_;
+  shell::Prompter* prompter_;
   std::function<void(bool)> redrawSink_;
   std::function<void(const Drawing&, bool)> printSink_;
   std::string prompt_;

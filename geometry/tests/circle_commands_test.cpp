@@ -64,7 +64,8 @@ TEST_F(CircleCommandsTest, CenterAndTangent) {
   };
   for (const Case& c : cases) {
     ClearAll(D());
-    window_ = ScriptedWindow();
+    prompter_ = shell::ScriptedAnswers();
+    window_ = ScriptedWindow(prompter_);
     Point(0, 0);
     Put(c.other);
     Click(0, 0);
@@ -144,7 +145,8 @@ TEST_F(CircleCommandsTest, TangentToTwoInBothUnits) {
     const float k = metric ? 25.4f : 1.0f;
     for (const TangentTwoCase& c : cases) {
       Machine(metric, false);
-      window_ = ScriptedWindow();
+      prompter_ = shell::ScriptedAnswers();
+      window_ = ScriptedWindow(prompter_);
       for (Entity e : c.pair) {
         e.X1 *= k;
         e.Y1 *= k;
@@ -184,7 +186,8 @@ TEST_F(CircleCommandsTest, TangentToTwoRefusesRadiusZeroAndAsksForTheCentreAfter
   EXPECT_EQ(Messages(), std::vector<std::string>{"Radius Will Not Fit"});
   EXPECT_EQ(D().State.LastRadius, 0.0f);
 
-  window_ = ScriptedWindow();
+  prompter_ = shell::ScriptedAnswers();
+  window_ = ScriptedWindow(prompter_);
   Esc();
   Click(1, 1);
   EXPECT_TRUE(Run("Mnucirtanto2").empty());

@@ -56,7 +56,7 @@ class ConstructionTest : public DialogModelsTest {
     for (const auto& c : window_.CallsOf(ScriptedWindow::Kind::Prompt)) out.push_back(c.text);
     return out;
   }
-  std::vector<std::string> Messages() const { return window_.Messages(); }
+  std::vector<std::string> Messages() const { return prompter_.Messages(); }
 };
 
 #define EXPECT_POINT(e, x, y)               \

@@ -44,11 +44,12 @@ TEST_F(DamagedFileTest, EachFaultStopsAtItsRowAndKeepsTheRowsBefore) {
     SCOPED_TRACE(c.file);
     ClearAll(D());
     window_.ClearCalls();
+    prompter_.ClearCalls();
     const std::string path = std::string(GEOMETRY_FIXTURES) + "/damaged/" + c.file;
     EXPECT_EQ(ReadGeometryFile(D(), window_, path), c.status);
     EXPECT_EQ(UsedEntities(D()), c.entities);
     EXPECT_EQ(UsedMotions(D()), c.motions);
-    const auto messages = window_.Messages();
+    const auto messages = prompter_.Messages();
     if (c.message[0] == '\0') {
       EXPECT_TRUE(messages.empty());
     } else {
@@ -77,7 +78,7 @@ TEST_F(DamagedFileTest, RowsBeyondTheTablesAreSkippedWithOneMessageEach) {
   EXPECT_EQ(ReadGeometryText(D(), window_, text, "BIG.QBG"), ReadStatus::kRead);
   EXPECT_EQ(UsedEntities(D()), kTableSlots);
   EXPECT_EQ(UsedMotions(D()), kTableSlots);
-  EXPECT_EQ(window_.Messages(),
+  EXPECT_EQ(prompter_.Messages(),
             (std::vector<std::string>{"Too Many Entities, No more may be defined",
                                       "Too Many Tool Moves, No more may be defined"}));
   EXPECT_EQ(D().State.ToolX, 3);

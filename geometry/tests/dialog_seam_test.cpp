@@ -43,21 +43,23 @@ TEST(DialogSeam, ScriptedAnswersTypeChooseAndPress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptedWindow window;
+    shell::ScriptedAnswers answers;
+    ScriptedWindow window(answers);
     window.QueueDialog(c.answer);
     DialogModel m = SmallForm();
     const DialogResult r = window.ShowDialog(m);
     EXPECT_EQ(r.button, c.button);
     EXPECT_EQ(m.At("Text1").text, c.text1);
     EXPECT_EQ(m.ChosenOption(1), c.chosen);
-    EXPECT_EQ(static_cast<int>(window.Messages().size()), c.messages);
+    EXPECT_EQ(static_cast<int>(answers.Messages().size()), c.messages);
     ASSERT_EQ(window.DialogsShown().size(), 1u);
     EXPECT_EQ(window.DialogsShown()[0].At("Text1").text, "0.0");  // as shown, before the answer
   }
 }
 
 TEST(DialogSeam, NoQueuedAnswerIsCancel) {
-  ScriptedWindow window;
+  shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   DialogModel m = SmallForm();
   EXPECT_FALSE(window.ShowDialog(m).IsOk(m));
   EXPECT_THROW(m.At("Missing"), std::out_of_range);

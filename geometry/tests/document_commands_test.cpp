@@ -11,18 +11,19 @@ namespace qbx::geometry::testing {
 namespace {
 
 using Kind = ScriptedWindow::Kind;
+using AskKind = shell::ScriptedAnswers::Kind;
 
 TEST_F(DocumentTest, OpenReadsFitsNamesAndListsTheFile) {
   const std::string path = SavedDrawing("part.QBG");
   Edit();
-  window_.QueueAnswer(Answer::No);  // the changed drawing is given up
-  window_.QueueFile(path);
+  prompter_.QueueMessage(shell::MessageAnswer::No);  // the changed drawing is given up
+  prompter_.QueueFile(path);
   Run("mnuopen");
 
-  const auto opens = window_.CallsOf(Kind::OpenFile);
+  const auto opens = prompter_.CallsOf(AskKind::OpenFile);
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].text, kOpenGeometryPrompt);
-  EXPECT_EQ(opens[0].filter, "Geometry Files (*.QBG *.qbg)");
+  EXPECT_EQ(opens[0].filters.at(0), "Geometry Files (*.QBG *.qbg)");
   EXPECT_EQ(opens[0].startPath, kUntitledFileName);
   EXPECT_EQ(UsedEntities(), 1);
   EXPECT_EQ(D().State.CurrentFileName, path);
@@ -38,9 +39,9 @@ TEST_F(DocumentTest, OpenOfAMissingFileStillTakesItsName) {
   const std::string path = (Folder() / "gone.QBG").string();
   Edit();
   D().State.Modified = 0;
-  window_.QueueFile(path);
+  prompter_.QueueFile(path);
   Run("mnuopen");
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't Open File " + path});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't Open File " + path});
   EXPECT_EQ(UsedEntities(), 0);
   EXPECT_EQ(D().State.CurrentFileName, path);
   EXPECT_EQ(D().State.Modified, 0);
@@ -49,19 +50,19 @@ TEST_F(DocumentTest, OpenOfAMissingFileStillTakesItsName) {
 
 TEST_F(DocumentTest, TheSaveOfferAsksOnceWithNoAsDefault) {
   Edit();
-  window_.QueueAnswer(Answer::Cancel);
+  prompter_.QueueMessage(shell::MessageAnswer::Cancel);
   EXPECT_EQ(AskSaveChanges(D(), window_, 0), 0);
-  const auto asked = window_.CallsOf(Kind::Message);
+  const auto asked = prompter_.CallsOf(AskKind::Message);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, "File Has Been Modified\nDo you want to save the Changes");
-  EXPECT_EQ(asked[0].buttons, Buttons::YesNoCancel);
-  EXPECT_EQ(asked[0].icon, Icon::Question);
+  EXPECT_EQ(asked[0].buttons, shell::MessageButtons::YesNoCancel);
+  EXPECT_EQ(asked[0].icon, shell::MessageIcon::Question);
   EXPECT_EQ(D().State.Modified, -1);
 
-  window_.QueueAnswer(Answer::No);
+  prompter_.QueueMessage(shell::MessageAnswer::No);
   EXPECT_EQ(AskSaveChanges(D(), window_, 0), -1);
   EXPECT_EQ(D().State.Modified, 0);  // "No" gives the changes up
-  EXPECT_TRUE(window_.CallsOf(Kind::SaveFile).empty());
+  EXPECT_TRUE(prompter_.CallsOf(AskKind::SaveFile).empty());
 }
 
 // A save that did not happen never counts as one: the name, the caption and
@@ -69,17 +70,17 @@ TEST_F(DocumentTest, TheSaveOfferAsksOnceWithNoAsDefault) {
 TEST_F(DocumentTest, AFailedSaveIsNotASave) {
   const std::string path = SavedDrawing("kept.QBG");
   const std::string before = ReadBytes(path);
-  window_.QueueFile(path);
+  prompter_.QueueFile(path);
   Run("mnuopen");
   Edit();
   window_.SetCaption("unchanged");
   // A folder where the file should go: the write cannot succeed.
   const std::string target = (Folder() / "taken.QBG").string();
   std::filesystem::create_directories(target);
-  window_.QueueAnswer(Answer::Yes);
-  window_.QueueFile(target);
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
+  prompter_.QueueFile(target);
   EXPECT_EQ(AskSaveChanges(D(), window_, 0), 0);
-  EXPECT_EQ(window_.Messages().back(), "Can't create " + target);
+  EXPECT_EQ(prompter_.Messages().back(), "Can't create " + target);
   EXPECT_EQ(D().State.CurrentFileName, path);
   EXPECT_EQ(window_.Caption(), "unchanged");
   EXPECT_EQ(D().State.Modified, -1);
@@ -90,11 +91,11 @@ TEST_F(DocumentTest, AFailedSaveIsNotASave) {
 TEST_F(DocumentTest, AFailedSaveKeepsTheWindowAndTheDrawing) {
   Edit();
   const std::string path = (Folder() / "no-such-folder" / "part.QBG").string();
-  window_.QueueAnswer(Answer::Yes);
-  window_.QueueFile(path);
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
+  prompter_.QueueFile(path);
   Run("mnuexit");
   EXPECT_FALSE(window_.Closed());
-  EXPECT_EQ(window_.Messages().back(), "Can't create " + path);
+  EXPECT_EQ(prompter_.Messages().back(), "Can't create " + path);
   EXPECT_EQ(D().State.CurrentFileName, kUntitledFileName);
   EXPECT_EQ(D().State.Modified, -1);
   EXPECT_TRUE(GeomRecentMenu().captions[0] == std::nullopt);
@@ -111,9 +112,10 @@ TEST_F(DocumentTest, SaveWritesTheNamedFileOrAsksForAName) {
     D().State.CurrentFileName = c.name == std::string("UNTITLED.QBG") ? c.name : path;
     Edit();
     window_.ClearCalls();
-    window_.QueueFile(std::nullopt);  // the Save As dialog, if shown, is cancelled
+    prompter_.ClearCalls();
+    prompter_.QueueFile(std::nullopt);  // the Save As dialog, if shown, is cancelled
     Run("mnusave");
-    EXPECT_EQ(window_.CallsOf(Kind::SaveFile).size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(prompter_.CallsOf(AskKind::SaveFile).size(), c.asks ? 1u : 0u);
     EXPECT_EQ(D().State.Modified, c.asks ? -1 : 0);
     if (!c.asks) {
       const std::string written = c.name == std::string("part") ? path + ".QBG" : path;
@@ -128,10 +130,10 @@ TEST_F(DocumentTest, SaveAsReplacesAFileAndNamesTheDrawing) {
   const std::string path = SavedDrawing("other.QBG");
   Edit();
   Edit();
-  window_.QueueFile(path);
+  prompter_.QueueFile(path);
   Run("mnusaveas");
-  EXPECT_TRUE(window_.CallsOf(Kind::Message).empty());  // no question before replacing
-  const auto saves = window_.CallsOf(Kind::SaveFile);
+  EXPECT_TRUE(prompter_.CallsOf(AskKind::Message).empty());  // no question before replacing
+  const auto saves = prompter_.CallsOf(AskKind::SaveFile);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].text, kSaveGeometryPrompt);
   Drawing back;
@@ -154,28 +156,29 @@ TEST_F(DocumentTest, EveryWayOfDiscardingAsksAndCancelKeepsTheDrawing) {
     Edit();
     const int before = UsedEntities();
     window_.ClearCalls();
-    window_.QueueAnswer(Answer::Cancel);
-    window_.QueueFile(listed);
+    prompter_.ClearCalls();
+    prompter_.QueueMessage(shell::MessageAnswer::Cancel);
+    prompter_.QueueFile(listed);
     Run(command);
-    ASSERT_EQ(window_.Messages().size(), 1u);
-    EXPECT_EQ(window_.Messages()[0], kSaveChangesQuestion);
+    ASSERT_EQ(prompter_.Messages().size(), 1u);
+    EXPECT_EQ(prompter_.Messages()[0], kSaveChangesQuestion);
     EXPECT_EQ(UsedEntities(), before);
     EXPECT_EQ(D().State.Modified, -1);
     EXPECT_FALSE(window_.Closed());
-    EXPECT_TRUE(window_.CallsOf(Kind::OpenFile).empty());
+    EXPECT_TRUE(prompter_.CallsOf(AskKind::OpenFile).empty());
     EXPECT_EQ(window_.PromptText(), kIdlePrompt);
   }
 }
 
 TEST_F(DocumentTest, AnUnchangedDrawingIsGivenUpWithoutAQuestion) {
   const std::string path = SavedDrawing("plain.QBG");
-  window_.QueueFile(path);
+  prompter_.QueueFile(path);
   Run("mnuopen");
   Run("Menunew");
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_EQ(UsedEntities(), 0);
   Run("mnuexit");
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_TRUE(window_.Closed());
 }
 
@@ -183,32 +186,34 @@ TEST_F(DocumentTest, AnUnchangedDrawingIsGivenUpWithoutAQuestion) {
 TEST_F(DocumentTest, NewForgetsTheOldFileName) {
   const std::string path = SavedDrawing("first.QBG");
   const std::string before = ReadBytes(path);
-  window_.QueueFile(path);
+  prompter_.QueueFile(path);
   Run("mnuopen");
   Run("Menunew");
   EXPECT_EQ(D().State.CurrentFileName, kUntitledFileName);
   EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 - MINI CAM [UNTITLED.QBG]");
   Edit();
   window_.ClearCalls();
-  window_.QueueFile(std::nullopt);
+  prompter_.ClearCalls();
+  prompter_.QueueFile(std::nullopt);
   Run("mnusave");
-  EXPECT_EQ(window_.CallsOf(Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(prompter_.CallsOf(AskKind::SaveFile).size(), 1u);
   EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST_F(DocumentTest, ExitWithNoClosesAtOnceAndCancelInTheDialogKeepsTheWindow) {
   Edit();
-  window_.QueueAnswer(Answer::Yes);
-  window_.QueueFile(std::nullopt);
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
+  prompter_.QueueFile(std::nullopt);
   Run("mnuexit");
   EXPECT_FALSE(window_.Closed());
   EXPECT_EQ(D().State.Modified, -1);
 
   window_.ClearCalls();
-  window_.QueueAnswer(Answer::No);
+  prompter_.ClearCalls();
+  prompter_.QueueMessage(shell::MessageAnswer::No);
   Run("mnuexit");
   EXPECT_TRUE(window_.Closed());
-  EXPECT_EQ(window_.Messages().size(), 1u);
+  EXPECT_EQ(prompter_.Messages().size(), 1u);
   EXPECT_EQ(D().State.Modified, 0);  // the close request finds nothing to ask
 }
 
@@ -216,7 +221,7 @@ TEST_F(DocumentTest, RecentListKeepsFourNewestFirstAndListedFilesInPlace) {
   std::vector<std::string> paths;
   for (int i = 1; i <= 5; ++i) paths.push_back(SavedDrawing("d" + std::to_string(i) + ".QBG"));
   for (int i = 0; i < 5; ++i) {
-    window_.QueueFile(paths[static_cast<std::size_t>(i)]);
+    prompter_.QueueFile(paths[static_cast<std::size_t>(i)]);
     Run("mnuopen");
   }
   auto expectList = [&](std::vector<std::string> want) {
@@ -229,7 +234,7 @@ TEST_F(DocumentTest, RecentListKeepsFourNewestFirstAndListedFilesInPlace) {
   };
   expectList({paths[4], paths[3], paths[2], paths[1]});
   // Opened again through Open or through its entry: the order stays.
-  window_.QueueFile(paths[2]);
+  prompter_.QueueFile(paths[2]);
   Run("mnuopen");
   Run("mnurecentfile4");
   EXPECT_EQ(D().State.CurrentFileName, paths[1]);
@@ -250,8 +255,7 @@ TEST_F(DocumentTest, AppendsPastTheTablesEndSayOncePerCall) {
   D().State.Modified = 0;
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 0, 0)), 0);
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 0, 0)), 0);
-  EXPECT_EQ(window_.Messages(),
-            (std::vector<std::string>{kTooManyEntities, kTooManyEntities}));
+  EXPECT_EQ(prompter_.Messages(), (std::vector<std::string>{kTooManyEntities, kTooManyEntities}));
   EXPECT_EQ(D().State.Modified, 0);
 }
 

@@ -42,7 +42,8 @@ class DocumentTest : public GeometryTest {
   std::string SavedDrawing(const std::string& name) {
     Drawing d;
     ResetForWindowLoad(d);
-    ScriptedWindow w;
+    shell::ScriptedAnswers answers;
+    ScriptedWindow w(answers);
     AddEntity(d, w, MakeEntity(2, 0, 0, 0, 3, 4));
     std::string path = (Folder() / name).string();
     EXPECT_TRUE(WriteGeometryFile(d, w, path));

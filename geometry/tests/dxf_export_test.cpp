@@ -54,48 +54,50 @@ TEST_F(DxfExportTest, TheCommandAsksForANameAndWritesThroughATemporaryFile) {
   D().Entities[1] = MakeEntity(entity_kind::kPoint, 1, 1);
   const std::string bare = (Folder() / "a.b" / "PART").string();
   std::filesystem::create_directories(Folder() / "a.b");
-  window_.QueueFile(bare);
+  prompter_.QueueFile(bare);
   ExportDxfCommand(D(), window_);
   EXPECT_EQ(ReadBytes(bare + ".DXF"), DxfText(D().Entities));
 
+  const auto saves = prompter_.CallsOf(shell::ScriptedAnswers::Kind::SaveFile);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].startPath, "QB4W.DXF");
+  EXPECT_EQ(saves[0].filters, std::vector<std::string>{"Drawing Exchange (*.DXF *.dxf)"});
   const auto& calls = window_.Calls();
-  ASSERT_GE(calls.size(), 5u);
+  ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(calls[0].kind, ScriptedWindow::Kind::Prompt);
   EXPECT_EQ(calls[0].text, "Export Current Geometry as a DXF file");
-  EXPECT_EQ(calls[1].kind, ScriptedWindow::Kind::SaveFile);
-  EXPECT_EQ(calls[1].startPath, "QB4W.DXF");
-  EXPECT_EQ(calls[1].filter, "Drawing Exchange (*.DXF *.dxf)");
-  EXPECT_EQ(calls[2].pointer, Pointer::Busy);
-  EXPECT_EQ(calls[3].pointer, Pointer::CrossHair);
+  EXPECT_EQ(calls[1].pointer, Pointer::Busy);
+  EXPECT_EQ(calls[2].pointer, Pointer::CrossHair);
   EXPECT_EQ(calls.back().text, kIdlePrompt);
 
   // A name with its own extension keeps it.
   const std::string out = (Folder() / "PART.OUT").string();
-  window_.QueueFile(out);
+  prompter_.QueueFile(out);
   EXPECT_EQ(WriteDxf(D(), window_), out);
   EXPECT_TRUE(std::filesystem::exists(out));
 }
 
 TEST_F(DxfExportTest, CancelAndFailuresWriteNothingAndKeepTheOldFile) {
-  window_.QueueFile(std::nullopt);
+  prompter_.QueueFile(std::nullopt);
   ExportDxfCommand(D(), window_);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::Pointer).size(), 0u);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 
   const std::string missing = (Folder() / "no" / "X.DXF").string();
-  window_.QueueFile(missing);
+  prompter_.QueueFile(missing);
   ExportDxfCommand(D(), window_);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't open " + missing});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't open " + missing});
 
   const auto old = Folder() / "OLD.DXF";
   WriteBytes(old, "old");
   D().Entities[3] = MakeEntity(entity_kind::kLine, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 1);
   window_.ClearCalls();
-  window_.QueueFile(old.string());
+  prompter_.ClearCalls();
+  prompter_.QueueFile(old.string());
   ExportDxfCommand(D(), window_);
-  ASSERT_EQ(window_.Messages().size(), 1u);
-  EXPECT_NE(window_.Messages()[0].find("Entity 3"), std::string::npos);
+  ASSERT_EQ(prompter_.Messages().size(), 1u);
+  EXPECT_NE(prompter_.Messages()[0].find("Entity 3"), std::string::npos);
   EXPECT_EQ(ReadBytes(old), "old");
 }
 

@@ -10,6 +10,7 @@ namespace qbx::geometry::testing {
 namespace {
 
 using Kind = ScriptedWindow::Kind;
+using AskKind = shell::ScriptedAnswers::Kind;
 
 std::string LinesDxf(int count) {
   std::string s = "0\nSECTION\n2\nENTITIES\n";
@@ -30,7 +31,7 @@ class DxfImportTest : public DocumentTest {
   }
   // Import of path with the settings answered by answer.
   void Import(const std::string& path, ScriptedWindow::DialogAnswer answer = {true, {}}) {
-    window_.QueueFile(path);
+    prompter_.QueueFile(path);
     window_.QueueDialog(std::move(answer));
     Run("inpdxf");
   }
@@ -42,10 +43,10 @@ TEST_F(DxfImportTest, ImportLoadsTheDrawingUnderTheDxfCaptionAndMarksItChanged) 
   D().State.ToolDiameter = 3;
   D().State.Modified = 0;
   Import(dxf_);
-  const auto opens = window_.CallsOf(Kind::OpenFile);
+  const auto opens = prompter_.CallsOf(AskKind::OpenFile);
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].text, kDxfImportPrompt);
-  EXPECT_EQ(opens[0].filter, "DXF Files (*.DXF *.dxf)");
+  EXPECT_EQ(opens[0].filters.at(0), "DXF Files (*.DXF *.dxf)");
   EXPECT_EQ(window_.DialogsShown().at(0).name, "DXFinfo");
   EXPECT_EQ(UsedEntities(), 3);
   EXPECT_EQ(std::as_const(D().ToolMotions)[2].Kind, motion_kind::kFree);  // the tool path was reset
@@ -54,7 +55,7 @@ TEST_F(DxfImportTest, ImportLoadsTheDrawingUnderTheDxfCaptionAndMarksItChanged) 
   EXPECT_EQ(D().State.Modified, -1);
   EXPECT_EQ(window_.CallsOf(Kind::Fit).size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(program_ / "DXFTMP.QBG"));
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
 }
 
 // Save after an import asks for the name, preset to the DXF's with ".QBG":
@@ -65,23 +66,25 @@ TEST_F(DxfImportTest, SavingAnImportAsksForTheNameAndLeavesTheDxfAlone) {
   for (const char* command : {"mnusave", "Menunew"}) {
     SCOPED_TRACE(command);
     window_.ClearCalls();
-    window_.QueueFile(std::nullopt);  // the Save As dialog is cancelled
-    window_.QueueAnswer(Answer::Yes);  // the save offer of New
+    prompter_.ClearCalls();
+    prompter_.QueueFile(std::nullopt);                  // the Save As dialog is cancelled
+    prompter_.QueueMessage(shell::MessageAnswer::Yes);  // the save offer of New
     Run(command);
-    const auto saves = window_.CallsOf(Kind::SaveFile);
+    const auto saves = prompter_.CallsOf(AskKind::SaveFile);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].startPath, (Folder() / "plate.QBG").string());
     EXPECT_EQ(D().State.Modified, -1);
   }
-  window_.QueueFile((Folder() / "plate.QBG").string());
+  prompter_.QueueFile((Folder() / "plate.QBG").string());
   Run("mnusave");
   EXPECT_EQ(D().State.Modified, 0);
   EXPECT_EQ(ReadBytes(dxf_), before);
   EXPECT_EQ(GeomRecentMenu().captions[0], (Folder() / "plate.QBG").string());
   // Confirmed now: the next Save writes without asking.
   window_.ClearCalls();
+  prompter_.ClearCalls();
   Run("mnusave");
-  EXPECT_TRUE(window_.CallsOf(Kind::SaveFile).empty());
+  EXPECT_TRUE(prompter_.CallsOf(AskKind::SaveFile).empty());
 }
 
 // A failed conversion leaves the drawing as it was and loads nothing stale.
@@ -93,9 +96,10 @@ TEST_F(DxfImportTest, AFailedConversionLeavesTheDrawingUntouched) {
   const int before = UsedEntities();
   const std::string caption = window_.Caption();
   window_.ClearCalls();
+  prompter_.ClearCalls();
   const std::string missing = (Folder() / "missing.dxf").string();
   Import(missing);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't Open File " + missing});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't Open File " + missing});
   EXPECT_EQ(UsedEntities(), before);
   EXPECT_FALSE(std::filesystem::exists(program_ / "DXFTMP.QBG"));
   EXPECT_EQ(window_.Caption(), caption);
@@ -104,16 +108,16 @@ TEST_F(DxfImportTest, AFailedConversionLeavesTheDrawingUntouched) {
 
 TEST_F(DxfImportTest, SettingsKeepTheirValuesAndRefuseANonPositiveTolerance) {
   // The first OK is refused and the dialog stays open for the second answer.
-  window_.QueueFile(dxf_);
+  prompter_.QueueFile(dxf_);
   window_.QueueDialog({true, {{"CTOL_TEXT", "0"}}});
   window_.QueueDialog({true, {{"CTOL_TEXT", "0.01"}, {"Barcfit", std::nullopt}}});
   Run("inpdxf");
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{kToleranceNotPositive});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kToleranceNotPositive});
   EXPECT_EQ(UsedEntities(), 3);
   EXPECT_EQ(window_.DialogsShown().size(), 1u);
   // Shown again with the last values.
   D().State.Modified = 0;
-  window_.QueueFile(dxf_);
+  prompter_.QueueFile(dxf_);
   window_.QueueDialog({false, {}});
   Run("inpdxf");
   const DialogModel& shown = window_.DialogsShown().back();
@@ -125,7 +129,7 @@ TEST_F(DxfImportTest, SettingsKeepTheirValuesAndRefuseANonPositiveTolerance) {
 TEST_F(DxfImportTest, CancelInTheFileDialogOrTheSettingsChangesNothing) {
   Edit();
   D().State.Modified = 0;
-  window_.QueueFile(std::nullopt);
+  prompter_.QueueFile(std::nullopt);
   Run("inpdxf");
   EXPECT_TRUE(window_.DialogsShown().empty());
   Import(dxf_, {false, {}});
@@ -179,6 +183,7 @@ TEST_F(DxfImportTest, LibraryStatusesAreReported) {
     Edit();
     D().State.Modified = 0;
     window_.ClearCalls();
+    prompter_.ClearCalls();
     std::filesystem::remove_all(program_ / "DXFTMP.QBG");
     if (c.blockWorkFile) {
       // A folder in the work file's place, which cannot be removed or written.
@@ -186,7 +191,7 @@ TEST_F(DxfImportTest, LibraryStatusesAreReported) {
     }
     WriteBytes(dxf_, c.dxf);
     Import(dxf_);
-    EXPECT_EQ(window_.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
     if (c.loads) {
       EXPECT_EQ(UsedEntities(), 50);
       EXPECT_EQ(D().State.Modified, -1);
@@ -202,7 +207,8 @@ TEST_F(DxfImportTest, MoreThanTheTableHoldsLoadsTheFirstTenThousandWithOneMessag
   WriteBytes(dxf_, LinesDxf(kTableSlots + 5));
   Import(dxf_);
   EXPECT_EQ(UsedEntities(), kTableSlots);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Too Many Entities, No more may be defined"});
+  EXPECT_EQ(prompter_.Messages(),
+            std::vector<std::string>{"Too Many Entities, No more may be defined"});
 }
 
 }  // namespace
@@ -253,11 +259,12 @@ TEST_F(DxfImportTest, RefusedOrEmptyFilesKeepTheDrawing) {
     const std::string path = (Folder() / c.name).string();
     WriteBytes(path, c.bytes);
     window_.ClearCalls();
+    prompter_.ClearCalls();
     Import(path);
     const std::string lead = c.message.starts_with(":")
                                  ? "No points, lines, arcs or circles were found in "
                                  : "Can't import ";
-    EXPECT_EQ(window_.Messages(), std::vector<std::string>{lead + path + c.message});
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{lead + path + c.message});
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(D().State.ViewWindow.XMax, 7);
     EXPECT_EQ(D().State.CurrentFileName, saved);
@@ -272,18 +279,18 @@ TEST_F(DxfImportTest, RefusedOrEmptyFilesKeepTheDrawing) {
 TEST_F(DxfImportTest, TheFileDialogStartsInTheDrawingsFolder) {
   std::filesystem::create_directories(Folder() / "jobs");
   D().State.CurrentFileName = (Folder() / "jobs" / "plate.QBG").string();
-  window_.QueueFile(std::nullopt);
+  prompter_.QueueFile(std::nullopt);
   Run("inpdxf");
   D().State.CurrentFileName = "UNTITLED.QBG";
-  window_.QueueFile(std::nullopt);
+  prompter_.QueueFile(std::nullopt);
   Run("inpdxf");
-  const auto opens = window_.CallsOf(Kind::OpenFile);
+  const auto opens = prompter_.CallsOf(AskKind::OpenFile);
   ASSERT_EQ(opens.size(), 2u);
   EXPECT_EQ(opens[0].startPath, (Folder() / "jobs" / "").string());
   EXPECT_EQ(opens[1].startPath, (std::filesystem::current_path() / "").string());
   for (const auto& open : opens) {
     EXPECT_TRUE(std::filesystem::is_directory(open.startPath));
-    EXPECT_EQ(open.filter, "DXF Files (*.DXF *.dxf)");
+    EXPECT_EQ(open.filters.at(0), "DXF Files (*.DXF *.dxf)");
   }
 }
 

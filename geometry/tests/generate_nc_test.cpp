@@ -106,12 +106,13 @@ TEST_F(GenerateTest, RefusedPathsWriteNothingAndOpenNoPostWindow) {
     SCOPED_TRACE(c.what);
     ResetForWindowLoad(D());
     window_.ClearCalls();
+    prompter_.ClearCalls();
     WriteBytes(toolpath::kToolpathFileName, "old");
     shell::Program().LatheComp = 2;
     AddMotion(D(), window_, MakeMotion(1, 1, 0, -0.5f, 0, 0, 0, 5));
     AddMotion(D(), window_, c.arc);
     EXPECT_EQ(Generate(), "old");
-    EXPECT_EQ(window_.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(postWindows_, 0);
     EXPECT_EQ(shell::Program().LatheComp, 2);
   }
@@ -129,7 +130,7 @@ TEST_F(GenerateTest, RefusedPathsWriteNothingAndOpenNoPostWindow) {
 TEST_F(GenerateTest, FileThatCannotBeCreatedKeepsLatheCompAndOpensNoPostWindow) {
   shell::Program().LatheComp = 4;
   GenerateNcCode(D(), window_, Folder() / "missing" / "NCCODE.DAT");
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't create NCCODE.DAT"});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't create NCCODE.DAT"});
   EXPECT_EQ(postWindows_, 0);
   EXPECT_EQ(shell::Program().LatheComp, 4);
 }
@@ -234,7 +235,7 @@ TEST_F(DrillSelectedTest, MethodsPickPointsAndCentresInSlotOrder) {
     EXPECT_EQ(Drill({S{c.option, std::nullopt}}), c.expected);
   }
   EXPECT_EQ(postWindows_, 4);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
 }
 
 TEST_F(DrillSelectedTest, FirstOkWithoutAnOptionWritesOnlyTheCancelLine) {
@@ -281,7 +282,7 @@ TEST_F(DrillSelectedTest, FileThatCannotBeCreatedOpensNoPostWindow) {
   Dialog(true, {S{"Bo1", std::nullopt}});
   Dialog(true);
   DrillSelectedCommand(D(), window_);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't create NCCODE.DAT"});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't create NCCODE.DAT"});
   EXPECT_EQ(postWindows_, 0);
 }
 

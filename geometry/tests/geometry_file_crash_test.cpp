@@ -30,10 +30,11 @@ std::string SaveDrawing(const fs::path& folder, int lines) {
   m.Color = 12;
   m.P1 = 1;
   m.P2 = 2;
-  ScriptedWindow window;
+  shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   std::string path = (folder / "BRACKET.QBG").string();
   if (WriteGeometryFile(drawing, window, path)) return "";
-  const auto messages = window.Messages();
+  const auto messages = answers.Messages();
   return messages.empty() ? "not saved, without a message" : messages.back();
 }
 
@@ -46,9 +47,10 @@ TEST(GeometryFileCrashSafety, ADrawingSaveSurvivesKillsAndAFullDisk) {
   s.read = [](const fs::path& folder, std::string& content) -> std::string {
     Drawing drawing;
     ResetForWindowLoad(drawing);
-    ScriptedWindow window;
+    shell::ScriptedAnswers answers;
+    ScriptedWindow window(answers);
     const auto status = ReadGeometryFile(drawing, window, (folder / "BRACKET.QBG").string());
-    const auto messages = window.Messages();
+    const auto messages = answers.Messages();
     if (status != ReadStatus::kRead || !messages.empty())
       return messages.empty() ? "the drawing was not read" : messages.front();
     content = GeometryFileText(drawing);

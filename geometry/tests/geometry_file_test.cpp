@@ -100,17 +100,18 @@ TEST_F(GeometryFileTest, RefusedWritesKeepTheOldFileAndTheModifiedFlag) {
   D().Entities[2] = MakeEntity(entity_kind::kLine, 0, std::numeric_limits<float>::infinity());
   std::string path = file.string();
   EXPECT_FALSE(WriteGeometryFile(D(), window_, path));
-  ASSERT_EQ(window_.Messages().size(), 1u);
-  EXPECT_NE(window_.Messages()[0].find("Entity 2"), std::string::npos);
+  ASSERT_EQ(prompter_.Messages().size(), 1u);
+  EXPECT_NE(prompter_.Messages()[0].find("Entity 2"), std::string::npos);
   EXPECT_EQ(ReadBytes(file), "old drawing");
   EXPECT_EQ(D().State.Modified, -1);
 
   // A folder that does not exist.
   D().Entities[2].Y1 = 1;
   window_.ClearCalls();
+  prompter_.ClearCalls();
   std::string missing = (Folder() / "no" / "X.QBG").string();
   EXPECT_FALSE(WriteGeometryFile(D(), window_, missing));
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Can't create " + missing});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't create " + missing});
   EXPECT_EQ(D().State.Modified, -1);
 }
 
@@ -133,7 +134,7 @@ TEST_F(GeometryFileTest, WholeReaderTakesSettingsToolAndExtents) {
       " 3  12  1  0 1.0 0.0 1.0 90.0 180.0 -0.25 7.5 \r\n"
       "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n";
   EXPECT_EQ(ReadGeometryText(D(), window_, text, "T.QBG"), ReadStatus::kRead);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   const WindowState& s = D().State;
   const shell::ProgramState& p = shell::Program();
   EXPECT_FLOAT_EQ(s.ToolDiameter, 0.25f);
@@ -208,7 +209,7 @@ TEST_F(GeometryFileTest, WholeReaderEdgeFiles) {
             ReadStatus::kRead);
   EXPECT_EQ(D().Entities[3].Kind, 2);
   EXPECT_FLOAT_EQ(D().Entities[3].X2, 0.4f);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
 }
 
 TEST_F(GeometryFileTest, MissingFilesAreNamedAndLeaveTheTablesAlone) {
@@ -216,7 +217,7 @@ TEST_F(GeometryFileTest, MissingFilesAreNamedAndLeaveTheTablesAlone) {
   const std::string path = (Folder() / "NONE.QBG").string();
   EXPECT_EQ(ReadGeometryFile(D(), window_, path), ReadStatus::kNotOpened);
   EXPECT_EQ(AppendEntityFile(D(), window_, path), ReadStatus::kNotOpened);
-  EXPECT_EQ(window_.Messages(),
+  EXPECT_EQ(prompter_.Messages(),
             (std::vector<std::string>{"Can't Open File " + path, "Can't Open File " + path}));
   EXPECT_EQ(D().Entities[1].Kind, 1);
   EXPECT_EQ(D().Entities[2].Kind, 0);
@@ -257,7 +258,8 @@ TEST_F(GeometryFileTest, AppendStopsAtAFullTableWithOneMessage) {
   for (int i = 0; i < 500; ++i) text += " 1 11 0 0 1.0 1.0 0.0 0.0 0.0 0.0 0.0\r\n";
   AppendEntityText(D(), window_, text, "ingqbg.tmp");
   EXPECT_EQ(D().Entities[kTableSlots].X1, 1);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Too Many Entities, No more may be defined"});
+  EXPECT_EQ(prompter_.Messages(),
+            std::vector<std::string>{"Too Many Entities, No more may be defined"});
 }
 
 // Random drawings: gaps, texts with blanks and quotes, full circles, values
@@ -299,7 +301,7 @@ TEST_F(GeometryFileTest, WriteReadWriteGivesTheSameBytes) {
     const std::string first = GeometryFileText(D());
     ClearAll(D());
     ASSERT_EQ(ReadGeometryText(D(), window_, first, "first"), ReadStatus::kRead)
-        << (window_.Messages().empty() ? "" : window_.Messages().back());
+        << (prompter_.Messages().empty() ? "" : prompter_.Messages().back());
     EXPECT_EQ(GeometryFileText(D()), first);
   }
 }

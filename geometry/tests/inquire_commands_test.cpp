@@ -69,7 +69,7 @@ TEST_F(InquireTest, ListAllGoesByKindThenSlotAndReachesTheResultsWindow) {
 
 TEST_F(InquireTest, StatusAfterClearAllInMillAndLathe) {
   StatusCommand(D(), window_);
-  EXPECT_EQ(window_.Messages().at(0),
+  EXPECT_EQ(prompter_.Messages().at(0),
             "Units: INCH\r\nMACH: Mill\r\nMode: Cutting\r\n\r\n0 Entities, 10000 Free\r\n"
             "1 Motion Blocks, 9999 Free\r\nX = 0.00000\r\n Y = 0.00000\r\n Z = 0.00000\r\n");
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
@@ -80,8 +80,9 @@ TEST_F(InquireTest, StatusAfterClearAllInMillAndLathe) {
   D().State.ToolX = 1.25f;
   D().State.ToolY = -0.5f;
   window_.ClearCalls();
+  prompter_.ClearCalls();
   StatusCommand(D(), window_);
-  EXPECT_EQ(window_.Messages().at(0),
+  EXPECT_EQ(prompter_.Messages().at(0),
             "Units: METRIC\r\nMACH: Lathe\r\nMode: Rapid\r\n\r\n1 Entities, 9999 Free\r\n"
             "1 Motion Blocks, 9999 Free\r\nX = -0.50000\r\n Z = 1.25000\r\n");
 }
@@ -131,12 +132,13 @@ TEST_F(InquireTest, MeasuringCommandsShowTheirPatterns) {
     SCOPED_TRACE(c.name);
     ClearAll(D());
     window_.ClearCalls();
+    prompter_.ClearCalls();
     for (std::size_t i = 0; i < c.entities.size(); ++i) Put(static_cast<int>(i + 1), c.entities[i]);
     for (const auto& [x, y] : c.clicks) Click(x, y);
     Esc();
     if (c.command == DistanceCommand) Esc();
     c.command(D(), window_);
-    EXPECT_EQ(window_.Messages(), c.messages);
+    EXPECT_EQ(prompter_.Messages(), c.messages);
     EXPECT_EQ(window_.PromptText(), kIdlePrompt);
     EXPECT_EQ(D().State.Modified, 0);
   }
@@ -149,7 +151,7 @@ TEST_F(InquireTest, ListEntityShowsEachPickUntilOneFindsNothing) {
   Click(4, 4);  // nothing there: the loop ends
   Click(1, 1);
   ListEntityCommand(D(), window_);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Point  X = 1.0 Y = 1.0"});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Point  X = 1.0 Y = 1.0"});
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
 

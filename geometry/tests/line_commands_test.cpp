@@ -62,7 +62,8 @@ TEST_F(LineCommandsTest, ParallelOnTheClickedSide) {
   Ok({{"Text1", "0"}});
   EXPECT_TRUE(Run("mnulpar").empty());
   EXPECT_EQ(Messages().back(), "Error, Offset must be greater than 0");
-  window_ = ScriptedWindow();
+  prompter_ = shell::ScriptedAnswers();
+  window_ = ScriptedWindow(prompter_);
   Esc();
   Click(5, 2);
   EXPECT_TRUE(Run("mnulpar").empty());
@@ -161,7 +162,8 @@ TEST_F(LineCommandsTest, TangentToTwoCircles) {
     for (bool metric : {false, true}) {
       const float k = metric ? 25.4f : 1.0f;
       Machine(metric, false);
-      window_ = ScriptedWindow();
+      prompter_ = shell::ScriptedAnswers();
+      window_ = ScriptedWindow(prompter_);
       Circle(c.c1x * k, c.c1y * k, c.r1 * k);
       Circle(c.c2x * k, c.c2y * k, c.r2 * k);
       Click(c.q1x * k, c.q1y * k);
@@ -223,7 +225,8 @@ TEST_F(LineCommandsTest, TangentToTwoWithAPointOrWithoutASolution) {
   };
   for (const Case& c : none) {
     ClearAll(D());
-    window_ = ScriptedWindow();
+    prompter_ = shell::ScriptedAnswers();
+    window_ = ScriptedWindow(prompter_);
     // An earlier result that must not be used.
     D().State.LastResult = IntersectionResult{7, 7, 8, 8, 0};
     Put(c.pair[0]);

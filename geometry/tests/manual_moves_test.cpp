@@ -161,13 +161,14 @@ TEST_F(TangentTest, TangentToOneStopsTheToolRadiusShortOfTheEntity) {
     ResetForWindowLoad(D());
     ResetToolPathDialogs();
     window_.ClearCalls();
+    prompter_.ClearCalls();
     Tool(1, 0, -0.5f);
     D().State.ToolRadius = c.radius;
     if (c.circle) Arc(5, 0, 1, 0, 2 * kPi);
     else Line(-5, 2, 5, 2);
     TanTo1(c.pickX, c.pickY, c.tx, c.ty, c.dialog);
     if (c.message != nullptr) {
-      EXPECT_EQ(window_.Messages(), std::vector<std::string>{c.message});
+      EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
       EXPECT_EQ(Motions().size(), 1u);
       continue;
     }
@@ -206,7 +207,7 @@ TEST_F(TangentTest, TwoLinesMeetAtTheOffsetCornerOrDoNotFit) {
   EXPECT_TRUE(window_.CallsOf(ScriptedWindow::Kind::Dialog).empty());  // no GetCmode
 
   TanTo2(2, 0, 2, 3, 1, 1);  // parallel lines
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{kWillNotFit});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kWillNotFit});
   EXPECT_EQ(Motions().size(), 2u);
   // The construction lines are the two offsets the tool centre must meet.
   const std::vector<Entity> e = Entities();
@@ -234,11 +235,12 @@ TEST_F(TangentTest, TwoCirclesOffsetByTheSideRule) {
     SCOPED_TRACE(c.row);
     ResetForWindowLoad(D());
     window_.ClearCalls();
+    prompter_.ClearCalls();
     D().State.ToolRadius = 0.25f;
     Arc(0, 0, 1, 0, 2 * kPi);
     Arc(10, 0, 1, 0, 2 * kPi);
     TanTo2(0, c.pick1Y, 10, c.pick2Y, 0, c.toolY);
-    EXPECT_EQ(window_.Messages(), std::vector<std::string>{kWillNotFit});
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kWillNotFit});
     const std::vector<Entity> e = Entities();
     ASSERT_EQ(e.size(), 4u);
     EXPECT_NEAR(e[2].R, c.r1, 1e-5);
@@ -281,19 +283,20 @@ TEST_F(TangentTest, ToolOffTheCircleAsksAndNoAddsNoArc) {
   Arc(0, 0, 1, 0, 2 * kPi);
   Arc(2, 0, 1, 0, 2 * kPi);
   Tool(0, 3, -0.5f);  // off the offset circle of radius 1.25
-  for (Answer answer : {Answer::No, Answer::Yes}) {
+  for (shell::MessageAnswer answer : {shell::MessageAnswer::No, shell::MessageAnswer::Yes}) {
     window_.ClearCalls();
+    prompter_.ClearCalls();
     const std::size_t before = Motions().size();
     Dialog(true, {S{"Bccw", std::nullopt}});
-    window_.QueueAnswer(answer);
+    prompter_.QueueMessage(answer);
     TanTo2(-1, 0, 3, 0, 1, 2);
-    const auto asked = window_.CallsOf(ScriptedWindow::Kind::Message);
+    const auto asked = prompter_.CallsOf(shell::ScriptedAnswers::Kind::Message);
     ASSERT_GE(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, kOffCircleQuestion);
-    EXPECT_EQ(asked[0].buttons, Buttons::YesNo);
-    if (answer == Answer::No) {
+    EXPECT_EQ(asked[0].buttons, shell::MessageButtons::YesNo);
+    if (answer == shell::MessageAnswer::No) {
       EXPECT_EQ(Motions().size(), before);
-      EXPECT_EQ(window_.Messages().back(), kArcNotAdded);
+      EXPECT_EQ(prompter_.Messages().back(), kArcNotAdded);
       continue;
     }
     ASSERT_EQ(Motions().size(), before + 2);
@@ -327,7 +330,7 @@ TEST_F(TangentTest, MetricCirclePassesPutTheTangencyToleranceBack) {
   Arc(0, 0, 25, 0, 2 * kPi);
   Arc(200, 0, 25, 0, 2 * kPi);
   TanTo2(0, 25, 200, 25, 0, 40);  // will not fit
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{kWillNotFit});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kWillNotFit});
   EXPECT_EQ(shell::lib::GetChecktan(), 0.00123f);
 }
 

@@ -19,17 +19,17 @@ TEST_F(ModifyCommandsTest, DeleteAllAsksCriticallyAndKeepsToolPathAndLastSlot) {
   Put(1, MakeEntity(kPoint, 1, 1));
   Put(5, MakeEntity(kLine, 0, 0, 0, 1, 1));
   D().State.LastEntitySlot = 5;
-  window_.QueueAnswer(Answer::No);
+  prompter_.QueueMessage(shell::MessageAnswer::No);
   DeleteAllGeometryCommand(D(), window_);
-  const auto boxes = window_.CallsOf(ScriptedWindow::Kind::Message);
+  const auto boxes = prompter_.CallsOf(shell::ScriptedAnswers::Kind::Message);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Are you Sure you want to delete All Geometry");
-  EXPECT_EQ(boxes[0].buttons, Buttons::YesNo);
-  EXPECT_EQ(boxes[0].icon, Icon::Critical);
+  EXPECT_EQ(boxes[0].buttons, shell::MessageButtons::YesNo);
+  EXPECT_EQ(boxes[0].icon, shell::MessageIcon::Critical);
   EXPECT_EQ(UsedCount(), 2);
   EXPECT_EQ(D().State.Modified, 0);
 
-  window_.QueueAnswer(Answer::Yes);
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
   DeleteAllGeometryCommand(D(), window_);
   EXPECT_EQ(UsedCount(), 0);
   EXPECT_TRUE(std::as_const(D().ToolMotions)[1].Used());
@@ -39,8 +39,9 @@ TEST_F(ModifyCommandsTest, DeleteAllAsksCriticallyAndKeepsToolPathAndLastSlot) {
 
   // Delete Last afterwards frees the recorded slot, already free, silently.
   window_.ClearCalls();
+  prompter_.ClearCalls();
   DeleteLastGeometryCommand(D(), window_);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_EQ(D().State.LastEntitySlot, -1);
 }
 
@@ -52,9 +53,9 @@ TEST_F(ModifyCommandsTest, DeleteLastTakesBackOnceAndMarksTheDrawingChanged) {
   EXPECT_FALSE(At(last).Used());
   EXPECT_TRUE(At(1).Used());
   EXPECT_EQ(D().State.Modified, -1);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   DeleteLastGeometryCommand(D(), window_);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Last Geometry Already Deleted"});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Last Geometry Already Deleted"});
   EXPECT_TRUE(At(1).Used());
 }
 
@@ -120,10 +121,10 @@ TEST_F(ModifyCommandsTest, EditErrorsKeepTheOldEntityAndTheLoopGoesOn) {
   Click(1, 0);
   Dialog(true, {{"Text3", "7"}});
   EditEntityCommand(D(), window_);
-  ASSERT_EQ(window_.Messages().size(), 3u);
-  EXPECT_EQ(window_.Messages()[0], kSameEndsError);
-  EXPECT_EQ(window_.Messages()[1], kRadiusError);
-  EXPECT_NE(window_.Messages()[2].find("Result is too large"), std::string::npos);
+  ASSERT_EQ(prompter_.Messages().size(), 3u);
+  EXPECT_EQ(prompter_.Messages()[0], kSameEndsError);
+  EXPECT_EQ(prompter_.Messages()[1], kRadiusError);
+  EXPECT_NE(prompter_.Messages()[2].find("Result is too large"), std::string::npos);
   EXPECT_EQ(At(1).X2, 2);
   EXPECT_EQ(At(1).Color, 3);
   EXPECT_EQ(At(2).Kind, kArc);

@@ -20,7 +20,8 @@ TEST_F(PointCommandsTest, FailedFirstPickEndsAtOnceAndSkipsLaterPicks) {
       {"mnucir3", {Input::Esc}},
   };
   for (const Case& c : cases) {
-    window_ = ScriptedWindow();
+    prompter_ = shell::ScriptedAnswers();
+    window_ = ScriptedWindow(prompter_);
     window_.QueueInput(c.first);
     Click(5, 0);  // would pick the line, but no later pick step waits for it
     EXPECT_TRUE(Run(c.command).empty()) << c.command;
@@ -197,7 +198,8 @@ TEST_F(PointCommandsTest, IntersectionsOfLinesAndCircles) {
   };
   for (const Case& c : cases) {
     ClearAll(D());
-    window_ = ScriptedWindow();
+    prompter_ = shell::ScriptedAnswers();
+    window_ = ScriptedWindow(prompter_);
     Put(c.pair[0]);
     Put(c.pair[1]);
     Click(c.pick1X, c.pick1Y);
@@ -220,7 +222,8 @@ TEST_F(PointCommandsTest, ResultsOutOfRangeAddNothing) {
   EXPECT_TRUE(Run("mnupcoords").empty());
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].rfind("Error in expression", 0), 0u) << Messages()[0];
-  window_ = ScriptedWindow();
+  prompter_ = shell::ScriptedAnswers();
+  window_ = ScriptedWindow(prompter_);
   // A typed value beyond the 32-bit range, as it would stand in a field.
   EcoordsModel().At("Text1").text = "1e999";
   EcoordsModel().At("Text2").text = "1";

@@ -110,6 +110,7 @@ TEST_F(TablesTest, AddEntityFillsTheLowestFreeSlotAndReusesErasedOnes) {
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(AddEntity(D(), window_, MakeEntity(1, i, 0)), i);
   D().State.Modified = 0;
   window_.ClearCalls();
+  prompter_.ClearCalls();
 
   EraseEntity(D(), window_, 5);
   // Erasing paints the entity once in white and frees it; nothing else.
@@ -123,6 +124,7 @@ TEST_F(TablesTest, AddEntityFillsTheLowestFreeSlotAndReusesErasedOnes) {
   EXPECT_EQ(D().State.Modified, 0);
 
   window_.ClearCalls();
+  prompter_.ClearCalls();
   Entity line = MakeEntity(entity_kind::kLine, 1, 2, 0, 3, 4);
   line.Mark = 555;  // never written by an append
   line.FontName = "F";
@@ -148,10 +150,10 @@ TEST_F(TablesTest, FullTablesRefuseWithTheirMessageAndChangeNothing) {
   EXPECT_EQ(D().Entities[9999].X1, 9999);
   D().State.Modified = 0;
   window_.ClearCalls();
+  prompter_.ClearCalls();
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 1, 1)), 0);
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 1, 1)), 0);
-  EXPECT_EQ(window_.Messages(),
-            (std::vector<std::string>{kTooManyEntities, kTooManyEntities}));
+  EXPECT_EQ(prompter_.Messages(), (std::vector<std::string>{kTooManyEntities, kTooManyEntities}));
   EXPECT_EQ(D().State.LastEntitySlot, kTableSlots);
   EXPECT_EQ(D().State.Modified, 0);
 
@@ -160,8 +162,9 @@ TEST_F(TablesTest, FullTablesRefuseWithTheirMessageAndChangeNothing) {
   }
   D().State.Modified = 0;
   window_.ClearCalls();
+  prompter_.ClearCalls();
   EXPECT_EQ(AddMotion(D(), window_, MakeMotion(1, -1, -1, -1)), 0);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{kTooManyMotions});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kTooManyMotions});
   EXPECT_EQ(D().State.ToolX, kTableSlots);
   EXPECT_EQ(D().State.Modified, 0);
 }

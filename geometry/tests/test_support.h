@@ -34,6 +34,7 @@ class GeometryTest : public ::testing::Test {
     drawing_ = std::make_unique<Drawing>();
     ResetForWindowLoad(*drawing_);
     window_.ClearCalls();
+    prompter_.ClearCalls();
   }
 
   // A fresh folder of this test's own.
@@ -88,7 +89,8 @@ class GeometryTest : public ::testing::Test {
 
   Drawing& D() { return *drawing_; }
   std::unique_ptr<Drawing> drawing_;
-  ScriptedWindow window_;
+  shell::ScriptedAnswers prompter_;
+  ScriptedWindow window_{prompter_};
 
  private:
   std::filesystem::path folder_;

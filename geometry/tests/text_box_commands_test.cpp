@@ -68,7 +68,8 @@ TEST_F(TextBoxCommandsTest, DrawBoxSidesRunAroundTheOutline) {
   };
   for (const BoxCase& c : cases) {
     ClearAll(D());
-    window_ = ScriptedWindow();
+    prompter_ = shell::ScriptedAnswers();
+    window_ = ScriptedWindow(prompter_);
     Point(1, 1);
     Click(1, 1);
     if (c.w) Ok({{"Bwidth", c.w}, {"Bheight", c.h}, {"Bradius", c.r}, {"Bangle", c.angle}});
@@ -104,7 +105,8 @@ TEST_F(TextBoxCommandsTest, DrawBoxCornerArcsAndRefusals) {
       {"0.00001", "Error, Width / Height Cannot be Zero"},
       {"1e39", "Error, the result would be out of range"}};
   for (const auto& [w, message] : refused) {
-    window_ = ScriptedWindow();
+    prompter_ = shell::ScriptedAnswers();
+    window_ = ScriptedWindow(prompter_);
     Click(0, 0);
     Ok({{"Bheight", "2"}, {"Bradius", "0"}});
     BoxDialogModel().At("Bwidth").text = w;  // as left in the field

@@ -31,7 +31,7 @@ TEST_F(EngravingTest, DefaultsEngraveTheTextAsLinesAndTwiceAppendsTwoSets) {
   EXPECT_EQ(window_.DialogsShown().at(0).helpContext, 70);
   Engrave();
   EXPECT_EQ(UsedEntities(), 2 * once);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
 }
 
 TEST_F(EngravingTest, TextTypeRelabelsThePlacementFields) {
@@ -102,16 +102,18 @@ TEST_F(EngravingTest, RefusalsKeepTheDialogOpenInThePartsOrder) {
     SCOPED_TRACE(c.message);
     IngformModel() = NewIngformModel();
     window_.ClearCalls();
+    prompter_.ClearCalls();
     WriteBytes(work_ / "INGQBG.TMP", "2 1 0 0 0.0 0.0 0.0 9.0 9.0 0.0 0.0\r\n");
     Engrave({true, c.settings});
-    EXPECT_EQ(window_.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(UsedEntities(), 0);
   }
   // Radius 0 is no fault for straight text.
   IngformModel() = NewIngformModel();
   window_.ClearCalls();
+  prompter_.ClearCalls();
   Engrave({true, {{"Arad", "0"}}});
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_GT(UsedEntities(), 0);
 }
 
@@ -127,17 +129,20 @@ TEST_F(EngravingTest, CharactersWithoutStrokesAreAskedAboutFirst) {
   ClearAll(D());
 
   window_.ClearCalls();
-  window_.QueueAnswer(Answer::No);
+  prompter_.ClearCalls();
+  prompter_.QueueMessage(shell::MessageAnswer::No);
   Engrave({true, {{"ingText", "\xC3\x98" "25\xC2\xB0\xC3\x98"}}});
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{question});
-  EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::Message).at(0).buttons, Buttons::YesNo);
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{question});
+  EXPECT_EQ(prompter_.CallsOf(shell::ScriptedAnswers::Kind::Message).at(0).buttons,
+            shell::MessageButtons::YesNo);
   EXPECT_EQ(UsedEntities(), 0);
   EXPECT_EQ(IngformModel().At("ingText").text, "\xC3\x98" "25\xC2\xB0\xC3\x98");  // kept
 
   window_.ClearCalls();
-  window_.QueueAnswer(Answer::Yes);
+  prompter_.ClearCalls();
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
   Engrave({true, {{"ingText", "\xC3\x98" "25\xC2\xB0\xC3\x98"}}});
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{question});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{question});
   EXPECT_EQ(UsedEntities(), plain);
 
   // A text the font draws whole, blanks included, asks nothing.
@@ -150,7 +155,7 @@ TEST_F(EngravingTest, AMissingFontSaysSoAndAppendsNothingStale) {
   std::filesystem::remove(program_ / "SIMP.CHR");
   WriteBytes(work_ / "ingqbg.tmp", "2 1 0 0 0.0 0.0 0.0 9.0 9.0 0.0 0.0\r\n");
   Engrave();
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{kFontFileMissing});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kFontFileMissing});
   EXPECT_EQ(UsedEntities(), 0);
   EXPECT_FALSE(std::filesystem::exists(WorkFilePath(work_, "INGQBG.TMP")));
 }
@@ -159,7 +164,7 @@ TEST_F(EngravingTest, AWorkFileThatCannotBeWrittenAppendsNothing) {
   // A folder in the work file's place: it can be neither removed nor written.
   std::filesystem::create_directories(work_ / "INGQBG.TMP" / "inside");
   Engrave();
-  EXPECT_EQ(window_.Messages(),
+  EXPECT_EQ(prompter_.Messages(),
             std::vector<std::string>{"Can't create " + (work_ / "INGQBG.TMP").string()});
   EXPECT_EQ(UsedEntities(), 0);
 }
@@ -174,7 +179,8 @@ TEST_F(EngravingTest, ANearlyFullTableSaysSoOnce) {
   for (int slot = 1; slot <= kTableSlots - 3; ++slot) D().Entities[slot].Kind = 1;
   Engrave();
   EXPECT_EQ(UsedEntities(), kTableSlots);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Too Many Entities, No more may be defined"});
+  EXPECT_EQ(prompter_.Messages(),
+            std::vector<std::string>{"Too Many Entities, No more may be defined"});
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class CutAllTest : public ToolPathTest {
     return out;
   }
   void CutAll(bool lift, float x, float y) {
-    window_.QueueAnswer(lift ? Answer::Yes : Answer::No);
+    prompter_.QueueMessage(lift ? shell::MessageAnswer::Yes : shell::MessageAnswer::No);
     Click(x, y);
     CutAllCommand(D(), window_);
   }
@@ -78,8 +78,9 @@ TEST_F(CutAllTest, RectangleWithLiftRisesFirstThenCutsAroundFromTheClickedCorner
       {1, 0, 0, -0.5f}, {1, 0, 2, -0.5f},  {1, 4, 2, -0.5f},
   };
   EXPECT_EQ(Blocks(), expected);
-  EXPECT_EQ(window_.Messages().front(), kLiftQuestion);
-  EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::Message).front().icon, Icon::Question);
+  EXPECT_EQ(prompter_.Messages().front(), kLiftQuestion);
+  EXPECT_EQ(prompter_.CallsOf(shell::ScriptedAnswers::Kind::Message).front().icon,
+            shell::MessageIcon::Question);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
   for (const ToolMotion& m : Motions()) {
     EXPECT_EQ(m.Color, shell::Program().MotionColor);
@@ -176,7 +177,7 @@ TEST_F(CutAllTest, NothingToCutOrNoLeftClickAddsNoBlock) {
   CutAll(true, 1, 1);
   EXPECT_EQ(Motions().size(), 1u);
   Line(0, 0, 1, 0);
-  window_.QueueAnswer(Answer::Yes);
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
   window_.QueueInput({ScriptedWindow::Input::Esc});
   CutAllCommand(D(), window_);
   EXPECT_EQ(Motions().size(), 1u);
@@ -187,17 +188,17 @@ class DeleteMotionTest : public ToolPathTest {};
 
 TEST_F(DeleteMotionTest, AllAsksWithTheCriticalIconAndNoAsDefault) {
   AddMotion(D(), window_, MakeMotion(1, 1, 2, -0.5f, 0, 0, 0, 5));
-  window_.QueueAnswer(Answer::No);
+  prompter_.QueueMessage(shell::MessageAnswer::No);
   DeleteAllMotionCommand(D(), window_);
   EXPECT_EQ(Motions().size(), 2u);
-  const auto asked = window_.CallsOf(ScriptedWindow::Kind::Message);
+  const auto asked = prompter_.CallsOf(shell::ScriptedAnswers::Kind::Message);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, kDeleteAllMotion);
-  EXPECT_EQ(asked[0].icon, Icon::Critical);
-  EXPECT_EQ(asked[0].buttons, Buttons::YesNo);
+  EXPECT_EQ(asked[0].icon, shell::MessageIcon::Critical);
+  EXPECT_EQ(asked[0].buttons, shell::MessageButtons::YesNo);
 
   D().State.Modified = 0;
-  window_.QueueAnswer(Answer::Yes);
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
   DeleteAllMotionCommand(D(), window_);
   EXPECT_TRUE(Motions().empty());  // the start block too
   EXPECT_EQ(D().State.ToolX, 0);
@@ -223,8 +224,9 @@ TEST_F(DeleteMotionTest, LastMovesTheToolBackToTheBlockStart) {
   DeleteLastMotionCommand(D(), window_);  // the start block
   D().State.Modified = 0;
   window_.ClearCalls();
+  prompter_.ClearCalls();
   DeleteLastMotionCommand(D(), window_);  // nothing left: nothing at all
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_EQ(window_.RedrawCount(), 3);
   EXPECT_EQ(D().State.Modified, 0);
 }
@@ -310,10 +312,11 @@ TEST_F(SettingsTest, NegativeDiameterOrRadiusIsRefusedAndTheDialogStaysOpen) {
     SCOPED_TRACE(c.message);
     ResetForWindowLoad(D());
     window_.ClearCalls();
+    prompter_.ClearCalls();
     Dialog(true, c.answer);
     Dialog(false);  // the dialog comes back; the user gives up
     ToolPathSettingsCommand(D(), window_);
-    EXPECT_EQ(window_.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::Dialog).size(), 2u);
     EXPECT_EQ(D().State.ToolDiameter, 0.5f);
     EXPECT_EQ(D().State.ToolRadius, 0.25f);
@@ -367,6 +370,7 @@ TEST_F(ZAxisTest, SpindleButtonsActAtOnceAndOkMovesInZ) {
 
   UseMachine(false, true);
   window_.ClearCalls();
+  prompter_.ClearCalls();
   ZAxisCommand(D(), window_);  // disabled in lathe mode
   EXPECT_TRUE(window_.Calls().empty());
 }

@@ -193,6 +193,7 @@ TEST_F(TransformTest, MirrorPicksALineAndOffersItsEnds) {
   EXPECT_NEAR(At(2).Y2, 0, 1e-6);
   // A pick that finds nothing ends the command before the dialog.
   window_.ClearCalls();
+  prompter_.ClearCalls();
   Esc();
   MirrorEntitiesCommand(D(), window_);
   EXPECT_TRUE(window_.CallsOf(ScriptedWindow::Kind::Dialog).empty());
@@ -204,12 +205,12 @@ TEST_F(TransformTest, AResultOutOfRangeChangesNothing) {
   Put(2, MakeEntity(kPoint, 1e-30f, 0, 0, 0, 0, 0, 0, 4));
   Dialog(true, {{"Text1", "1e30"}, {"Babs", std::nullopt}});
   ScaleEntitiesCommand(D(), window_);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   D().State.Modified = 0;
   const Entity line = At(1), point = At(2);
   Dialog(true, {{"Text1", "1e30"}});
   ScaleEntitiesCommand(D(), window_);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{kOutOfRange});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kOutOfRange});
   // The point alone would have scaled: nothing changed all the same.
   EXPECT_EQ(At(2).X1, point.X1);
   EXPECT_EQ(At(2).Color, point.Color);
@@ -220,7 +221,7 @@ TEST_F(TransformTest, AResultOutOfRangeChangesNothing) {
   Click(1e30f, 1e30f);
   Esc();
   ScaleEntitiesCommand(D(), window_);
-  EXPECT_EQ(window_.Messages().back(), kOutOfRange);
+  EXPECT_EQ(prompter_.Messages().back(), kOutOfRange);
   EXPECT_EQ(At(1).X2, line.X2);
   EXPECT_EQ(D().State.Modified, 0);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);

@@ -35,16 +35,16 @@ TEST_F(TrimTest, MiddleSectionBetweenTwoEdgesLeavesTwoPiecesInTheLinesColourAndL
   Click(5, 1);  // a point: ignored
   Click(3, 0.5f);  // an edge
   Click(5, 0);
-  window_.QueueAnswer(Answer::Ok);  // the edge message
-  window_.QueueAnswer(Answer::Yes);
+  prompter_.QueueMessage(shell::MessageAnswer::Ok);  // the edge message
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
   Esc();
   TrimEntitiesCommand(D(), window_);
-  const auto boxes = window_.CallsOf(ScriptedWindow::Kind::Message);
+  const auto boxes = prompter_.CallsOf(shell::ScriptedAnswers::Kind::Message);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Cannot Trim The Cutting Edges");
   EXPECT_EQ(boxes[1].text, "Trimmed OK ?");
-  EXPECT_EQ(boxes[1].buttons, Buttons::YesNo);
-  EXPECT_EQ(boxes[1].icon, Icon::Question);
+  EXPECT_EQ(boxes[1].buttons, shell::MessageButtons::YesNo);
+  EXPECT_EQ(boxes[1].icon, shell::MessageIcon::Question);
   // The element stays in its slot, the second piece goes to the lowest free
   // slot; together they are the line less its middle.
   const Entity& a = At(1);
@@ -75,10 +75,10 @@ TEST_F(TrimTest, NoRestoresTheTableExactly) {
   Click(3, 1);
   Esc();  // single-edge trim
   Click(1, 0);
-  window_.QueueAnswer(Answer::No);
+  prompter_.QueueMessage(shell::MessageAnswer::No);
   Esc();
   TrimEntitiesCommand(D(), window_);
-  EXPECT_EQ(window_.Messages(), std::vector<std::string>{"Trimmed OK ?"});
+  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Trimmed OK ?"});
   for (int s = 1; s <= 3; ++s) EXPECT_TRUE(SameRecord(At(s), before[s])) << s;
   EXPECT_EQ(UsedCount(), 5);
   // The table's last slots are the drawing's own: never the preview's.
@@ -96,7 +96,7 @@ TEST_F(TrimTest, SingleEdgeTrimKeepsThePartAwayFromThePick) {
   Click(3, 1);
   Esc();
   Click(1, 0);
-  window_.QueueAnswer(Answer::Yes);
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
   Esc();
   TrimEntitiesCommand(D(), window_);
   EXPECT_NEAR(std::min(At(1).X1, At(1).X2), 3, 1e-5);
@@ -112,7 +112,7 @@ TEST_F(TrimTest, AnEdgeThatMissesTrimsNothingSilently) {
   Click(5, 0);
   Esc();
   TrimEntitiesCommand(D(), window_);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_EQ(At(1).X2, 10);
   EXPECT_EQ(D().State.Modified, 0);
 }
@@ -126,7 +126,7 @@ TEST_F(TrimTest, FirstPickWithoutAnEdgeEndsTheCommand) {
   Click(7, 1);
   Click(5, 0);
   TrimEntitiesCommand(D(), window_);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_EQ(At(1).X2, 10);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
@@ -138,11 +138,12 @@ TEST_F(TrimTest, AFullTableKeepsTheEntityWhole) {
   Click(3, 1);
   Click(7, 1);
   Click(5, 0);
-  window_.QueueAnswer(Answer::Yes);
+  prompter_.QueueMessage(shell::MessageAnswer::Yes);
   Esc();
   TrimEntitiesCommand(D(), window_);
-  EXPECT_EQ(window_.Messages(),
-            (std::vector<std::string>{"Trimmed OK ?", "Too Many Entities, No more may be defined"}));
+  EXPECT_EQ(
+      prompter_.Messages(),
+      (std::vector<std::string>{"Trimmed OK ?", "Too Many Entities, No more may be defined"}));
   EXPECT_TRUE(SameRecord(At(1), before));
   EXPECT_EQ(UsedCount(), kTableSlots);
 }

@@ -244,15 +244,16 @@ int main(int argc, char** argv) {
   std::istream& in = argc == 2 ? static_cast<std::istream&>(file) : std::cin;
 
   Drawing& drawing = TheDrawing();
-  ScriptedWindow window;
+  qbx::shell::ScriptedAnswers answers;
+  ScriptedWindow window(answers);
   window.SetRecordDraws(false);
-  window.OnMessage([](const std::string& text) {
+  answers.OnMessage([](const std::string& text) {
     std::printf("MESSAGE: %s\n", text.c_str());
     std::fflush(stdout);
   });
   // A question that no answer line answers ends the run: nothing is assumed
   // for the user.
-  window.OnUnansweredChoice([](const std::string& text) {
+  answers.OnUnansweredChoice([](const std::string& text) {
     std::fprintf(stderr, "geom-script: unanswered question (no answer line): %s\n", text.c_str());
     std::fflush(nullptr);
     std::_Exit(3);
@@ -334,20 +335,26 @@ int main(int argc, char** argv) {
           std::string path = arg;
           WriteGeometryFile(drawing, window, path);
         } else {
-          window.AnswerNextFile(arg);
+          answers.AnswerNextFile(arg);
           ExportDxfCommand(drawing, window);
         }
       } else if (cmd == "answer") {
         if (w.size() != 2) return bad("usage: answer yes|no|cancel|ok");
-        if (w[1] == "yes") window.QueueAnswer(Answer::Yes);
-        else if (w[1] == "no") window.QueueAnswer(Answer::No);
-        else if (w[1] == "cancel") window.QueueAnswer(Answer::Cancel);
-        else if (w[1] == "ok") window.QueueAnswer(Answer::Ok);
+        if (w[1] == "yes")
+          answers.QueueMessage(qbx::shell::MessageAnswer::Yes);
+        else if (w[1] == "no")
+          answers.QueueMessage(qbx::shell::MessageAnswer::No);
+        else if (w[1] == "cancel")
+          answers.QueueMessage(qbx::shell::MessageAnswer::Cancel);
+        else if (w[1] == "ok")
+          answers.QueueMessage(qbx::shell::MessageAnswer::Ok);
         else return bad("usage: answer yes|no|cancel|ok");
       } else if (cmd == "file") {
         if (arg.empty()) return bad("usage: file PATH|cancel");
-        if (arg == "cancel") window.QueueFile(std::nullopt);
-        else window.QueueFile(arg);
+        if (arg == "cancel")
+          answers.QueueFile(std::nullopt);
+        else
+          answers.QueueFile(arg);
       } else if (cmd == "extents") {
         WorldWindow& v = drawing.State.ViewWindow;
         ComputeExtents(drawing, v.XMax, v.YMax, v.XMin, v.YMin);

@@ -397,8 +397,8 @@ bool GeomWindow::Trigger(const QString& name) {
 
 void GeomWindow::NotAvailable(const QString& caption) {
   RunCommand([&] {
-    Message(shell::NotAvailableMessage(caption.toStdString()), Buttons::Ok, Icon::Information,
-            std::nullopt);
+    Prompter().Message(shell::NotAvailableMessage(caption.toStdString()), shell::MessageButtons::Ok,
+                       shell::MessageIcon::Information);
   });
 }
 
@@ -751,34 +751,7 @@ void GeomWindow::SetPrompt(const std::string& text) { prompt_->setText(QString::
 
 std::string GeomWindow::CurrentPrompt() const { return prompt_->text().toStdString(); }
 
-Answer GeomWindow::Message(const std::string& text, Buttons buttons, Icon icon,
-                           std::optional<Answer> defaultAnswer) {
-  const auto b = static_cast<shell::MessageButtons>(static_cast<int>(buttons));
-  const auto i = static_cast<shell::MessageIcon>(static_cast<int>(icon));
-  std::optional<shell::MessageAnswer> d;
-  if (defaultAnswer) d = static_cast<shell::MessageAnswer>(static_cast<int>(*defaultAnswer));
-  const shell::MessageAnswer a =
-      shell::Prompt().Message(QString::fromStdString(text), b, i, QString(), d);
-  return static_cast<Answer>(static_cast<int>(a));
-}
-
-std::optional<std::string> GeomWindow::OpenFile(const std::string& title, const std::string& filter,
-                                                const std::string& startPath) {
-  const auto r = shell::Prompt().OpenFile(QString::fromStdString(title),
-                                          {QString::fromStdString(filter)},
-                                          QString::fromStdString(startPath));
-  if (!r) return std::nullopt;
-  return r->toStdString();
-}
-
-std::optional<std::string> GeomWindow::SaveFile(const std::string& title, const std::string& filter,
-                                                const std::string& startPath) {
-  const auto r = shell::Prompt().SaveFile(QString::fromStdString(title),
-                                          {QString::fromStdString(filter)},
-                                          QString::fromStdString(startPath));
-  if (!r) return std::nullopt;
-  return r->toStdString();
-}
+shell::Prompter& GeomWindow::Prompter() { return shell::Prompt(); }
 
 void GeomWindow::SetPointer(Pointer pointer) {
   switch (pointer) {
@@ -845,8 +818,9 @@ bool GeomWindow::AwaitClick(WindowState& state) {
 DialogResult GeomWindow::ShowDialog(DialogModel& model) {
   const DialogPresenter* presenter = FindDialogPresenter(model.name);
   if (presenter == nullptr) {
-    Message(shell::NotAvailableMessage(model.caption.empty() ? model.name : model.caption),
-            Buttons::Ok, Icon::Information, std::nullopt);
+    Prompter().Message(
+        shell::NotAvailableMessage(model.caption.empty() ? model.name : model.caption),
+        shell::MessageButtons::Ok, shell::MessageIcon::Information);
     return {model.cancelButton};
   }
   return (*presenter)(model, this);

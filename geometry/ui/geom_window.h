@@ -81,12 +81,8 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   // WindowSeam.
   void SetPrompt(const std::string& text) override;
   std::string CurrentPrompt() const override;
-  Answer Message(const std::string& text, Buttons buttons, Icon icon,
-                 std::optional<Answer> defaultAnswer) override;
-  std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
-                                      const std::string& startPath) override;
-  std::optional<std::string> SaveFile(const std::string& title, const std::string& filter,
-                                      const std::string& startPath) override;
+  // The shell's prompter in use when the question comes.
+  shell::Prompter& Prompter() override;
   void SetPointer(Pointer pointer) override;
   void DrawEntity(const Entity& entity) override;
   void DrawMotion(const ToolMotion& motion) override;

@@ -33,8 +33,9 @@ PrintStatus RunPrintJob(const Drawing& drawing, const shell::PrintRequest& reque
   printer->setPageOrientation(request.orientation);
   QPainter painter;
   if (!printer->isValid() || !painter.begin(printer.get())) {
-    window.Message(shell::PrinterErrorMessage(shell::kPrinterErrorCannotStart, *printer).toStdString(),
-                   Buttons::Ok, Icon::Exclamation);
+    window.Prompter().Message(
+        shell::PrinterErrorMessage(shell::kPrinterErrorCannotStart, *printer).toStdString(),
+        shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     return PrintStatus::kFailed;
   }
   PrintStatus status = PrintStatus::kFailed;
@@ -43,21 +44,22 @@ PrintStatus RunPrintJob(const Drawing& drawing, const shell::PrintRequest& reque
     status = PrintDrawingJob(drawing, device, request.copies, gdp, poll);
   } catch (const std::exception& e) {
     Abandon(*printer, painter);
-    window.Message(e.what(), Buttons::Ok, Icon::Critical);
+    window.Prompter().Message(e.what(), shell::MessageButtons::Ok, shell::MessageIcon::Critical);
     return PrintStatus::kFailed;
   }
   if (status != PrintStatus::kPrinted) {
     Abandon(*printer, painter);
     if (status == PrintStatus::kFailed) {
-      window.Message(
+      window.Prompter().Message(
           shell::PrinterErrorMessage(shell::kPrinterErrorPageFailed, *printer).toStdString(),
-          Buttons::Ok, Icon::Exclamation);
+          shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     }
     return status;
   }
   if (!painter.end()) {
-    window.Message(shell::PrinterErrorMessage(shell::kPrinterErrorPageFailed, *printer).toStdString(),
-                   Buttons::Ok, Icon::Exclamation);
+    window.Prompter().Message(
+        shell::PrinterErrorMessage(shell::kPrinterErrorPageFailed, *printer).toStdString(),
+        shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     return PrintStatus::kFailed;
   }
   return PrintStatus::kPrinted;

@@ -15,10 +15,10 @@
 
 namespace qbx::shell {
 
-MessageAnswer StreamPrompter::Message(const QString& text, MessageButtons buttons,
-                                      MessageIcon icon, const QString& caption,
+MessageAnswer StreamPrompter::Message(const std::string& text, MessageButtons buttons,
+                                      MessageIcon icon, const std::string& caption,
                                       std::optional<MessageAnswer> defaultAnswer) {
-  QString lines = text;
+  QString lines = QString::fromStdString(text);
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   out_ << lines.toLatin1().toStdString() << '\n';
   out_.flush();

@@ -40,9 +40,10 @@ inline constexpr int kUnansweredQuestionStatus = 3;
 class StreamPrompter : public ScriptedPrompter {
  public:
   explicit StreamPrompter(std::ostream& out) : out_(out) {}
-  MessageAnswer Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                        const QString& caption = QString(),
-                        std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
+  using ScriptedPrompter::Message;
+  MessageAnswer Message(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                        const std::string& caption,
+                        std::optional<MessageAnswer> defaultAnswer) override;
   // The answer to the next box that offers a choice (OK-only boxes pass it by).
   void QueueChoice(MessageAnswer answer) { choices_.push_back(answer); }
 

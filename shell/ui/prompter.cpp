@@ -25,10 +25,36 @@ namespace qbx::shell {
 namespace {
 
 QtPrompter g_qtPrompter;
-Prompter* g_prompter = nullptr;
+DialogPrompter* g_prompter = nullptr;
 
 QString CaptionOrTitle(const QString& caption) {
   return caption.isEmpty() ? QString::fromLatin1(kProgramTitle) : caption;
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QStringList Q(const std::vector<std::string>& texts) {
+  QStringList out;
+  out.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& t : texts) out.push_back(Q(t));
+  return out;
+}
+
+std::vector<std::string> Utf8(const QStringList& texts) {
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(texts.size()));
+  for (const QString& t : texts) out.push_back(t.toStdString());
+  return out;
+}
+
+std::optional<QString> Q(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return Q(*text);
+}
+
+std::optional<std::string> Utf8(const std::optional<QString>& text) {
+  if (!text) return std::nullopt;
+  return text->toStdString();
 }
 
 // The window a dialog belongs to: the modal window on top, else the active one.
@@ -80,26 +106,71 @@ QWidget* DialogParent() {
 
 }  // namespace
 
-Prompter& Prompt() { return g_prompter != nullptr ? *g_prompter : g_qtPrompter; }
+DialogPrompter& Prompt() { return g_prompter != nullptr ? *g_prompter : g_qtPrompter; }
 
-void SetPrompter(Prompter* prompter) { g_prompter = prompter; }
+void SetPrompter(DialogPrompter* prompter) { g_prompter = prompter; }
 
-PrompterOverride::PrompterOverride(Prompter& prompter) : previous_(g_prompter) {
+PrompterOverride::PrompterOverride(DialogPrompter& prompter) : previous_(g_prompter) {
   g_prompter = &prompter;
 }
 
 PrompterOverride::~PrompterOverride() { g_prompter = previous_; }
 
 // ---------------------------------------------------------------------------
+// Qt's strings over the program's questions.
+
+MessageAnswer DialogPrompter::Message(const QString& text, MessageButtons buttons,
+                                      MessageIcon icon, const QString& caption,
+                                      std::optional<MessageAnswer> defaultAnswer) {
+  return Message(text.toStdString(), buttons, icon, caption.toStdString(), defaultAnswer);
+}
+
+MessageAnswer DialogPrompter::Message(const char* text, MessageButtons buttons, MessageIcon icon,
+                                      const QString& caption,
+                                      std::optional<MessageAnswer> defaultAnswer) {
+  return Message(QString(text), buttons, icon, caption, defaultAnswer);
+}
+
+std::optional<QString> DialogPrompter::Input(const QString& prompt, const QString& title,
+                                             const QString& defaultText) {
+  return Q(Input(prompt.toStdString(), title.toStdString(), defaultText.toStdString()));
+}
+
+std::optional<QString> DialogPrompter::Input(const char* prompt, const QString& title,
+                                             const QString& defaultText) {
+  return Input(QString(prompt), title, defaultText);
+}
+
+std::optional<QString> DialogPrompter::OpenFile(const QString& title, const QStringList& filters,
+                                                const QString& startPath) {
+  return Q(OpenFile(title.toStdString(), Utf8(filters), startPath.toStdString()));
+}
+
+std::optional<QString> DialogPrompter::OpenFile(const char* title, const QStringList& filters,
+                                                const QString& startPath) {
+  return OpenFile(QString(title), filters, startPath);
+}
+
+std::optional<QString> DialogPrompter::SaveFile(const QString& title, const QStringList& filters,
+                                                const QString& startPath) {
+  return Q(SaveFile(title.toStdString(), Utf8(filters), startPath.toStdString()));
+}
+
+std::optional<QString> DialogPrompter::SaveFile(const char* title, const QStringList& filters,
+                                                const QString& startPath) {
+  return SaveFile(QString(title), filters, startPath);
+}
+
+// ---------------------------------------------------------------------------
 // The Qt prompter.
 
-MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                                  const QString& caption,
+MessageAnswer QtPrompter::Message(const std::string& text, MessageButtons buttons,
+                                  MessageIcon icon, const std::string& caption,
                                   std::optional<MessageAnswer> defaultAnswer) {
   QMessageBox box(DialogParent());
-  box.setWindowTitle(CaptionOrTitle(caption));
+  box.setWindowTitle(CaptionOrTitle(Q(caption)));
   box.setTextFormat(Qt::PlainText);
-  box.setText(WithLfLineBreaks(text));
+  box.setText(WithLfLineBreaks(Q(text)));
   switch (icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -153,32 +224,34 @@ MessageAnswer QtPrompter::Message(const QString& text, MessageButtons buttons, M
   }
 }
 
-std::optional<QString> QtPrompter::Input(const QString& prompt, const QString& title,
-                                         const QString& defaultText) {
+std::optional<std::string> QtPrompter::Input(const std::string& prompt, const std::string& title,
+                                             const std::string& defaultText) {
   TitledInputDialog dialog(DialogParent());
-  dialog.setWindowTitle(CaptionOrTitle(title));
-  dialog.setLabelText(WithLfLineBreaks(prompt));
+  dialog.setWindowTitle(CaptionOrTitle(Q(title)));
+  dialog.setLabelText(WithLfLineBreaks(Q(prompt)));
   dialog.setInputMode(QInputDialog::TextInput);
-  dialog.setTextValue(defaultText);
+  dialog.setTextValue(Q(defaultText));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.textValue();
+  return dialog.textValue().toStdString();
 }
 
-std::optional<QString> QtPrompter::OpenFile(const QString& title, const QStringList& filters,
-                                            const QString& startPath) {
+std::optional<std::string> QtPrompter::OpenFile(const std::string& title,
+                                                const std::vector<std::string>& filters,
+                                                const std::string& startPath) {
   const QString path =
-      QFileDialog::getOpenFileName(DialogParent(), title, startPath, filters.join(";;"));
+      QFileDialog::getOpenFileName(DialogParent(), Q(title), Q(startPath), Q(filters).join(";;"));
   if (path.isEmpty()) return std::nullopt;
-  return path;
+  return path.toStdString();
 }
 
-std::optional<QString> QtPrompter::SaveFile(const QString& title, const QStringList& filters,
-                                            const QString& startPath) {
+std::optional<std::string> QtPrompter::SaveFile(const std::string& title,
+                                                const std::vector<std::string>& filters,
+                                                const std::string& startPath) {
   const QString path =
-      QFileDialog::getSaveFileName(DialogParent(), title, startPath, filters.join(";;"), nullptr,
-                                   QFileDialog::DontConfirmOverwrite);
+      QFileDialog::getSaveFileName(DialogParent(), Q(title), Q(startPath), Q(filters).join(";;"),
+                                   nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
-  return path;
+  return path.toStdString();
 }
 
 std::optional<PrintRequest> QtPrompter::PrintDialog(bool selectionAvailable, const QString& title,
@@ -274,13 +347,13 @@ std::vector<ScriptedPrompter::Call> ScriptedPrompter::CallsOf(Kind kind) const {
 
 void QtPrompter::Beep() { QApplication::beep(); }
 
-MessageAnswer ScriptedPrompter::Message(const QString& text, MessageButtons buttons,
-                                        MessageIcon icon, const QString& caption,
+MessageAnswer ScriptedPrompter::Message(const std::string& text, MessageButtons buttons,
+                                        MessageIcon icon, const std::string& caption,
                                         std::optional<MessageAnswer> defaultAnswer) {
   Call call;
   call.kind = Kind::Message;
-  call.text = text;
-  call.caption = CaptionOrTitle(caption);
+  call.text = Q(text);
+  call.caption = CaptionOrTitle(Q(caption));
   call.buttons = buttons;
   call.icon = icon;
   call.defaultAnswer = defaultAnswer;
@@ -293,39 +366,42 @@ MessageAnswer ScriptedPrompter::Message(const QString& text, MessageButtons butt
   });
 }
 
-std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QString& title,
-                                               const QString& defaultText) {
+std::optional<std::string> ScriptedPrompter::Input(const std::string& prompt,
+                                                   const std::string& title,
+                                                   const std::string& defaultText) {
   Call call;
   call.kind = Kind::Input;
-  call.text = prompt;
-  call.caption = CaptionOrTitle(title);
-  call.defaultText = defaultText;
+  call.text = Q(prompt);
+  call.caption = CaptionOrTitle(Q(title));
+  call.defaultText = Q(defaultText);
   calls_.push_back(call);
-  return Take(inputs_, [&] { return std::optional<QString>(defaultText); });
+  return Utf8(Take(inputs_, [&] { return std::optional<QString>(call.defaultText); }));
 }
 
-std::optional<QString> ScriptedPrompter::OpenFile(const QString& title, const QStringList& filters,
-                                                  const QString& startPath) {
+std::optional<std::string> ScriptedPrompter::OpenFile(const std::string& title,
+                                                      const std::vector<std::string>& filters,
+                                                      const std::string& startPath) {
   Call call;
   call.kind = Kind::OpenFile;
-  call.text = title;
-  call.caption = title;
-  call.filters = filters;
-  call.startPath = startPath;
+  call.text = Q(title);
+  call.caption = call.text;
+  call.filters = Q(filters);
+  call.startPath = Q(startPath);
   calls_.push_back(call);
-  return Take(openFiles_, [] { return std::optional<QString>(); });
+  return Utf8(Take(openFiles_, [] { return std::optional<QString>(); }));
 }
 
-std::optional<QString> ScriptedPrompter::SaveFile(const QString& title, const QStringList& filters,
-                                                  const QString& startPath) {
+std::optional<std::string> ScriptedPrompter::SaveFile(const std::string& title,
+                                                      const std::vector<std::string>& filters,
+                                                      const std::string& startPath) {
   Call call;
   call.kind = Kind::SaveFile;
-  call.text = title;
-  call.caption = title;
-  call.filters = filters;
-  call.startPath = startPath;
+  call.text = Q(title);
+  call.caption = call.text;
+  call.filters = Q(filters);
+  call.startPath = Q(startPath);
   calls_.push_back(call);
-  return Take(saveFiles_, [] { return std::optional<QString>(); });
+  return Utf8(Take(saveFiles_, [] { return std::optional<QString>(); }));
 }
 
 std::optional<PrintRequest> ScriptedPrompter::PrintDialog(bool selectionAvailable,

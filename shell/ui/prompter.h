@@ -1,9 +1,11 @@
 #pragma once
-// Every question the main program asks the user goes through one prompter:
-// message boxes, input boxes, file dialogs, the printer dialog and the font
-// dialog. The Qt prompter shows the real dialogs; the scripted prompter answers
-// from queues and records every call, so tests can drive a window's commands
-// without a modal dialog blocking them.
+// The Qt side of the program's one prompter (shell/core/prompter.h): the Qt
+// prompter shows the real message, input and file dialogs, and adds the
+// requests that only make sense with Qt's types (printer, printer setup, font
+// and colour dialogs) as a second interface. Qt code asks through Prompt()
+// with Qt's strings; the scripted prompter answers from queues and records
+// every call, so tests can drive a window's commands without a modal dialog
+// blocking them.
 #include <QColor>
 #include <QFont>
 #include <QPageLayout>
@@ -13,16 +15,12 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "shell/core/prompter.h"
+
 namespace qbx::shell {
-
-// The caption of message and input boxes that name none of their own.
-inline constexpr const char* kProgramTitle = "QUILLBEX 2018";
-
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageIcon { None, Information, Exclamation, Critical, Question };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 // What the printer dialog chose. The program prints its copies itself, each
 // starting on a new page, so the printer is always asked for one copy.
@@ -35,32 +33,10 @@ struct PrintRequest {
   QString outputFile;  // not empty: print to this PDF file instead of a printer
 };
 
-class Prompter {
+// The requests that carry Qt's types.
+class DialogRequests {
  public:
-  virtual ~Prompter() = default;
-
-  // A message box. An empty caption shows the program's title. Lines of text
-  // may be joined with CR LF or LF. The answer is the button pressed; closing
-  // the box counts as Cancel (or No when the box has no Cancel, or OK).
-  // defaultAnswer names the button that Enter presses (the first one when none).
-  virtual MessageAnswer Message(const QString& text, MessageButtons buttons = MessageButtons::Ok,
-                                MessageIcon icon = MessageIcon::None,
-                                const QString& caption = QString(),
-                                std::optional<MessageAnswer> defaultAnswer = std::nullopt) = 0;
-
-  // An input box: the typed text, or nullopt when the user cancelled. An empty
-  // title shows the program's title.
-  virtual std::optional<QString> Input(const QString& prompt, const QString& title = QString(),
-                                       const QString& defaultText = QString()) = 0;
-
-  // File dialogs: filters as Qt name filters ("NC Files (*.nc *.txt)"). The
-  // chosen path, or nullopt when cancelled. startPath may name a folder or a
-  // file in it. The save dialog adds no extension and asks nothing about an
-  // existing file: the caller decides that.
-  virtual std::optional<QString> OpenFile(const QString& title, const QStringList& filters,
-                                          const QString& startPath = QString()) = 0;
-  virtual std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
-                                          const QString& startPath = QString()) = 0;
+  virtual ~DialogRequests() = default;
 
   // The printer dialog (no page range; printing to a PDF file offered): nullopt when
   // cancelled. With selectionAvailable the dialog offers its selection choice,
@@ -74,9 +50,6 @@ class Prompter {
   // The font dialog, starting at initial: nullopt when cancelled.
   virtual std::optional<QFont> FontDialog(const QFont& initial) = 0;
 
-  // The system beep (a refused key, a value that does not fit).
-  virtual void Beep() = 0;
-
   // The colour dialog, starting at initial: nullopt when cancelled.
   virtual std::optional<QColor> ColorDialog(const QColor& initial) = 0;
 
@@ -85,35 +58,71 @@ class Prompter {
   virtual std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) = 0;
 };
 
+// The prompter a Qt program installs: the program's questions and the Qt-typed
+// requests. The Qt-string forms pass their texts on as UTF-8 and give the
+// answers back as QString.
+class DialogPrompter : public Prompter, public DialogRequests {
+ public:
+  using Prompter::Input;
+  using Prompter::Message;
+  using Prompter::OpenFile;
+  using Prompter::SaveFile;
+
+  MessageAnswer Message(const QString& text, MessageButtons buttons = MessageButtons::Ok,
+                        MessageIcon icon = MessageIcon::None, const QString& caption = QString(),
+                        std::optional<MessageAnswer> defaultAnswer = std::nullopt);
+  MessageAnswer Message(const char* text, MessageButtons buttons = MessageButtons::Ok,
+                        MessageIcon icon = MessageIcon::None, const QString& caption = QString(),
+                        std::optional<MessageAnswer> defaultAnswer = std::nullopt);
+  std::optional<QString> Input(const QString& prompt, const QString& title = QString(),
+                               const QString& defaultText = QString());
+  std::optional<QString> Input(const char* prompt, const QString& title = QString(),
+                               const QString& defaultText = QString());
+  std::optional<QString> OpenFile(const QString& title, const QStringList& filters,
+                                  const QString& startPath = QString());
+  std::optional<QString> OpenFile(const char* title, const QStringList& filters,
+                                  const QString& startPath = QString());
+  std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
+                                  const QString& startPath = QString());
+  std::optional<QString> SaveFile(const char* title, const QStringList& filters,
+                                  const QString& startPath = QString());
+};
+
 // The prompter in use (never null): the Qt prompter unless another is set.
-Prompter& Prompt();
+DialogPrompter& Prompt();
 // Installs prompter (not owned); null puts the Qt prompter back.
-void SetPrompter(Prompter* prompter);
+void SetPrompter(DialogPrompter* prompter);
 
 // Installs a prompter for the life of the scope and puts the previous one back.
 class PrompterOverride {
  public:
-  explicit PrompterOverride(Prompter& prompter);
+  explicit PrompterOverride(DialogPrompter& prompter);
   ~PrompterOverride();
   PrompterOverride(const PrompterOverride&) = delete;
   PrompterOverride& operator=(const PrompterOverride&) = delete;
 
  private:
-  Prompter* previous_;
+  DialogPrompter* previous_;
 };
 
 // The real dialogs, parented to the active window.
-class QtPrompter : public Prompter {
+class QtPrompter : public DialogPrompter {
  public:
-  MessageAnswer Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                        const QString& caption = QString(),
-                        std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
-  std::optional<QString> Input(const QString& prompt, const QString& title,
-                               const QString& defaultText) override;
-  std::optional<QString> OpenFile(const QString& title, const QStringList& filters,
-                                  const QString& startPath) override;
-  std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
-                                  const QString& startPath) override;
+  using DialogPrompter::Input;
+  using DialogPrompter::Message;
+  using DialogPrompter::OpenFile;
+  using DialogPrompter::SaveFile;
+  MessageAnswer Message(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                        const std::string& caption,
+                        std::optional<MessageAnswer> defaultAnswer) override;
+  std::optional<std::string> Input(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) override;
+  std::optional<std::string> OpenFile(const std::string& title,
+                                      const std::vector<std::string>& filters,
+                                      const std::string& startPath) override;
+  std::optional<std::string> SaveFile(const std::string& title,
+                                      const std::vector<std::string>& filters,
+                                      const std::string& startPath) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
                                           const QString& title = QString(),
                                           const PrintRequest* start = nullptr) override;
@@ -133,7 +142,7 @@ class QtPrompter : public Prompter {
 // An empty queue answers as the user pressing Enter at once would: a message
 // box its first button (OK or Yes), an input box its default text; file,
 // printer and font dialogs are cancelled.
-class ScriptedPrompter : public Prompter {
+class ScriptedPrompter : public DialogPrompter {
  public:
   enum class Kind { Message, Input, OpenFile, SaveFile, PrintDialog, FontDialog, ColorDialog, PrintSetupDialog };
 
@@ -169,15 +178,21 @@ class ScriptedPrompter : public Prompter {
   // How many times Beep was called.
   int Beeps() const { return beeps_; }
 
-  MessageAnswer Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                        const QString& caption = QString(),
-                        std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
-  std::optional<QString> Input(const QString& prompt, const QString& title,
-                               const QString& defaultText) override;
-  std::optional<QString> OpenFile(const QString& title, const QStringList& filters,
-                                  const QString& startPath) override;
-  std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
-                                  const QString& startPath) override;
+  using DialogPrompter::Input;
+  using DialogPrompter::Message;
+  using DialogPrompter::OpenFile;
+  using DialogPrompter::SaveFile;
+  MessageAnswer Message(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                        const std::string& caption,
+                        std::optional<MessageAnswer> defaultAnswer) override;
+  std::optional<std::string> Input(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) override;
+  std::optional<std::string> OpenFile(const std::string& title,
+                                      const std::vector<std::string>& filters,
+                                      const std::string& startPath) override;
+  std::optional<std::string> SaveFile(const std::string& title,
+                                      const std::vector<std::string>& filters,
+                                      const std::string& startPath) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
                                           const QString& title = QString(),
                                           const PrintRequest* start = nullptr) override;

@@ -58,7 +58,8 @@ class DocumentWindowTest : public ::testing::Test {
   std::string Saved(const std::string& name) {
     Drawing d;
     ResetForWindowLoad(d);
-    ScriptedWindow w;
+    shell::ScriptedAnswers answers;
+    ScriptedWindow w(answers);
     Entity e;
     e.Kind = 2;
     e.X2 = 2;

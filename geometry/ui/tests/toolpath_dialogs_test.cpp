@@ -75,7 +75,7 @@ class ToolPathDialogsTest : public ::testing::Test {
   std::unique_ptr<shell::PrompterOverride> override_;
   shell::RecordingHelpService help_;
   std::unique_ptr<Drawing> drawing_;
-  DialogWindow window_;
+  DialogWindow window_{prompter_};
 };
 
 TEST_F(ToolPathDialogsTest, LatheSettingsOnScreen) {

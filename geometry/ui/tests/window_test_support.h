@@ -14,6 +14,7 @@ namespace qbx::geometry {
 // answers Cancel.
 class DialogWindow : public ScriptedWindow {
  public:
+  using ScriptedWindow::ScriptedWindow;
   DialogResult ShowDialog(DialogModel& model) override {
     const DialogPresenter* presenter = FindDialogPresenter(model.name);
     if (presenter == nullptr) return {model.cancelButton};

@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 // window managers do.
 class ClosingPrompter : public QtPrompter {
  public:
-  MessageAnswer Message(const QString& text, MessageButtons buttons, MessageIcon icon,
-                        const QString& caption,
+  using QtPrompter::Message;
+  MessageAnswer Message(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                        const std::string& caption,
                         std::optional<MessageAnswer> defaultAnswer) override {
     ++shown;
     testing::WhenModal([](QWidget* w) {

@@ -250,6 +250,31 @@ TEST(ScriptedPrompterTest, AnswersFromItsQueuesThenAsEnterWould) {
   EXPECT_EQ(p.Calls().size(), 8u);
 }
 
+// Qt code asks with QString, headless code with std::string: both reach the
+// one installed prompter, and text outside ASCII comes back as it went in.
+TEST(PrompterTest, QtStringsAndPlainStringsReachTheSamePrompter) {
+  ScriptedPrompter scripted;
+  PrompterOverride use(scripted);
+  const QString diameter = QStringLiteral("\u00D8 12 \u2013 45\u00B0");
+  scripted.QueueInput(diameter);
+  scripted.QueueOpenFile(QStringLiteral("/tmp/\u00E9bauche.QBG"));
+  Prompter& plain = Prompt();
+
+  EXPECT_EQ(Prompt().Message(diameter, MessageButtons::YesNo), MessageAnswer::Yes);
+  EXPECT_EQ(plain.Message(diameter.toStdString(), MessageButtons::Ok), MessageAnswer::Ok);
+  EXPECT_EQ(Prompt().Input(QStringLiteral("Size"), diameter), diameter);
+  EXPECT_EQ(plain.OpenFile("Open", {"Geometry Files (*.QBG *.qbg)", "All (*)"}),
+            QStringLiteral("/tmp/\u00E9bauche.QBG").toStdString());
+
+  const auto messages = scripted.CallsOf(ScriptedPrompter::Kind::Message);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, diameter);
+  EXPECT_EQ(messages[1].text, diameter);
+  EXPECT_EQ(scripted.CallsOf(ScriptedPrompter::Kind::Input).at(0).caption, diameter);
+  EXPECT_EQ(scripted.CallsOf(ScriptedPrompter::Kind::OpenFile).at(0).filters,
+            (QStringList{QStringLiteral("Geometry Files (*.QBG *.qbg)"), QStringLiteral("All (*)")}));
+}
+
 TEST(PrompterTest, OverrideInstallsForTheScopeOnly) {
   Prompter* before = &Prompt();
   ScriptedPrompter scripted;
