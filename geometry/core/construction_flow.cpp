@@ -123,26 +123,6 @@ void FillPoint(EcoordsTexts& texts, int fieldA, int fieldB, float x, float y) {
   texts[fieldB - 1] = EcoordsText(lathe ? x : y);
 }
 
-void FetchResults(WindowState& state) {
-  const shell::lib::IntersectionPoints r = shell::lib::GetResults();
-  state.LastResult.P1X = r.x1;
-  state.LastResult.P1Y = r.y1;
-  state.LastResult.P2X = r.x2;
-  state.LastResult.P2Y = r.y2;
-  state.LastResult.Tangent = r.tangent;
-}
-
-void ChooseNearer(WindowState& state, float refX, float refY) {
-  IntersectionResult& r = state.LastResult;
-  if (r.Tangent != 0) return;
-  const float d1 = std::fabs(shell::PointDistance(refX, refY, r.P1X, r.P1Y));
-  const float d2 = std::fabs(shell::PointDistance(refX, refY, r.P2X, r.P2Y));
-  if (d2 < d1) {
-    std::swap(r.P1X, r.P2X);
-    std::swap(r.P1Y, r.P2Y);
-  }
-}
-
 void EntityEnds(const Entity& e, float& x1, float& y1, float& x2, float& y2) {
   if (e.Kind == entity_kind::kArc) {
     x1 = static_cast<float>(e.X1 + e.R * std::cos(static_cast<double>(e.A1)));

@@ -12,6 +12,7 @@
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/offsets.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/tangents.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/core/toolpath_moves.h"
 #include "geometry/core/waits.h"
@@ -53,16 +54,12 @@ bool PickLineOrArc(Drawing& drawing, WindowSeam& window, const char* request, Pi
   }
 }
 
-// Of the library's last two solutions, the one nearer (tx, ty); the first on
-// a tie or a touching point.
-void NearerSolution(float tx, float ty, float& x, float& y) {
-  const shell::lib::IntersectionPoints r = shell::lib::GetResults();
-  x = r.x1;
-  y = r.y1;
-  if (r.tangent != -1 &&
-      shell::PointDistance(tx, ty, r.x2, r.y2) < shell::PointDistance(tx, ty, r.x1, r.y1)) {
-    x = r.x2;
-    y = r.y2;
+// Shows "Tangent to 1" until a button other than Help closes it; true for OK.
+bool AskTangentToOne(WindowSeam& window, DialogModel& dialog) {
+  for (;;) {
+    const DialogResult result = window.ShowDialog(dialog);
+    if (result.button != "SSCommand1") return result.IsOk(dialog);
+    shell::Help().DisplayTopic(dialog.helpContext);
   }
 }
 
@@ -79,6 +76,22 @@ void AddLine(Drawing& drawing, WindowSeam& window, float x1, float y1, float x2,
   AddConstruction(drawing, window, LineEntity(x1, y1, x2, y2));
 }
 
+// "Select the Cutting Mode": true when one of its four buttons closed it, the
+// mode then in CutMode.
+bool AskCuttingMode(WindowSeam& window) {
+  DialogModel mode = CuttingModeDialog();
+  const DialogResult result = window.ShowDialog(mode);
+  static constexpr std::pair<const char*, int16_t> kModes[] = {
+      {"Bcw", 2}, {"Bccw", 3}, {"Blinear", 1}, {"Brapid", 0}};
+  for (const auto& [button, cutMode] : kModes) {
+    if (result.button == button) {
+      P().CutMode = cutMode;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void TangentToOneCommand(Drawing& drawing, WindowSeam& window) {
@@ -89,15 +102,7 @@ void TangentToOneCommand(Drawing& drawing, WindowSeam& window) {
     if (!IndicatePoint(drawing, window, kToolLocation)) break;
     const float tx = s.PickX, ty = s.PickY;
     DialogModel& dialog = TangentToOneDialog();
-    for (;;) {
-      const DialogResult result = window.ShowDialog(dialog);
-      if (result.button != "SSCommand1") {
-        P().DialogOK = result.IsOk(dialog) ? -1 : 0;
-        break;
-      }
-      shell::Help().DisplayTopic(dialog.helpContext);
-    }
-    if (P().DialogOK != -1) continue;
+    if (!AskTangentToOne(window, dialog)) continue;
     const int16_t kind = dialog.At("Blinear").checked ? motion_kind::kLinear : motion_kind::kRapid;
     const float d = s.ToolRadius;
     Entity e = pick.entity;
@@ -115,25 +120,25 @@ void TangentToOneCommand(Drawing& drawing, WindowSeam& window) {
       x2 = e.X1;
       y2 = e.Y1;
     }
-    float ex = 0, ey = 0;
+    WorldPoint end;
     if (e.Kind == entity_kind::kLine) {
       OffsetLine(e.X1, e.Y1, e.X2, e.Y2, d, tx, ty);
-      if (shell::lib::Intersect_LL(s.ToolX, s.ToolY, x2, y2, e.X1, e.Y1, e.X2, e.Y2) != 0) {
+      const auto met = shell::lib::IntersectLines(s.ToolX, s.ToolY, x2, y2, e.X1, e.Y1, e.X2, e.Y2);
+      if (!met) {
         window.Message(kParallelTravel);
         continue;
       }
-      const shell::lib::IntersectionPoints r = shell::lib::GetResults();
-      ex = r.x1;
-      ey = r.y1;
+      end = {met->x1, met->y1};
     } else {
       OffsetCircle(e.X1, e.Y1, e.R, d, tx, ty);
-      if (shell::lib::Intersect_LC(s.ToolX, s.ToolY, x2, y2, e.X1, e.Y1, e.R) != 0) {
+      const auto met = shell::lib::IntersectLineCircle(s.ToolX, s.ToolY, x2, y2, e.X1, e.Y1, e.R);
+      if (!met) {
         window.Message(kTravelMisses);
         continue;
       }
-      NearerSolution(tx, ty, ex, ey);
+      end = NearerPoint(*met, tx, ty);
     }
-    AddStraightMove(drawing, window, kind, ex, ey, s.ToolZ, s.FeedRate);
+    AddStraightMove(drawing, window, kind, end.x, end.y, s.ToolZ, s.FeedRate);
   }
   ResetPrompt(window);
 }
@@ -153,15 +158,16 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, Pick first, Pick sec
     Entity a = first.entity, b = second.entity;
     OffsetLine(a.X1, a.Y1, a.X2, a.Y2, d, tx, ty);
     OffsetLine(b.X1, b.Y1, b.X2, b.Y2, d, tx, ty);
-    if (shell::lib::Intersect_LL(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2) != 0) {
+    const auto corner = shell::lib::IntersectLines(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2);
+    if (!corner) {
       window.Message(kWillNotFit);
       // The paths the tool centre would have to meet.
       AddLine(drawing, window, a.X1, a.Y1, a.X2, a.Y2);
       AddLine(drawing, window, b.X1, b.Y1, b.X2, b.Y2);
       return;
     }
-    const shell::lib::IntersectionPoints r = shell::lib::GetResults();
-    AddStraightMove(drawing, window, s.MachiningMode, r.x1, r.y1, s.ToolZ, s.FeedRate);
+    AddStraightMove(drawing, window, s.MachiningMode, corner->x1, corner->y1, s.ToolZ,
+                    s.FeedRate);
     return;
   }
 
@@ -171,15 +177,15 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, Pick first, Pick sec
   if (metric) tolerance.emplace(kMetricCircleTangency);
 
   float cx = 0, cy = 0, followed = 0;  // the circle to follow
-  float ex = 0, ey = 0;
+  WorldPoint end;
   bool follow = false;
   if (circle1 && circle2) {
     Entity a = first.entity, b = second.entity;
     const int s1 = Sign(shell::lib::Dist_Pt_Line(first.x, first.y, a.X1, a.Y1, b.X1, b.Y1));
     const int s2 = Sign(shell::lib::Dist_Pt_Line(second.x, second.y, a.X1, a.Y1, b.X1, b.Y1));
     const int s3 = Sign(shell::lib::Dist_Pt_Line(tx, ty, a.X1, a.Y1, b.X1, b.Y1));
-    const bool touching = shell::lib::Intersect_CC(a.X1, a.Y1, a.R, b.X1, b.Y1, b.R) == 0 &&
-                          shell::lib::GetResults().tangent == -1;
+    const auto met = shell::lib::IntersectCircles(a.X1, a.Y1, a.R, b.X1, b.Y1, b.R);
+    const bool touching = met && met->Touching();
     float d1 = d, d2 = d;
     if ((s1 == s2 && s2 == s3) || touching) {
       d1 = d;
@@ -196,13 +202,14 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, Pick first, Pick sec
     }
     OffsetCircle(a.X1, a.Y1, a.R, d1, tx, ty);
     OffsetCircle(b.X1, b.Y1, b.R, d2, tx, ty);
-    if (shell::lib::Intersect_CC(a.X1, a.Y1, a.R, b.X1, b.Y1, b.R) != 0) {
+    const auto centres = shell::lib::IntersectCircles(a.X1, a.Y1, a.R, b.X1, b.Y1, b.R);
+    if (!centres) {
       window.Message(kWillNotFit);
       AddCircle(drawing, window, a.X1, a.Y1, a.R);
       AddCircle(drawing, window, b.X1, b.Y1, b.R);
       return;
     }
-    NearerSolution(tx, ty, ex, ey);
+    end = NearerPoint(*centres, tx, ty);
     cx = a.X1;
     cy = a.Y1;
     followed = a.R;
@@ -225,34 +232,27 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, Pick first, Pick sec
     } else {
       OffsetCircle(circle.X1, circle.Y1, r, d, tx, ty);
     }
-    if (shell::lib::Intersect_LC(line.X1, line.Y1, line.X2, line.Y2, circle.X1, circle.Y1, r) != 0) {
+    const auto centres =
+        shell::lib::IntersectLineCircle(line.X1, line.Y1, line.X2, line.Y2, circle.X1, circle.Y1, r);
+    if (!centres) {
       window.Message(kWillNotFit);
       AddCircle(drawing, window, circle.X1, circle.Y1, r);
       AddLine(drawing, window, line.X1, line.Y1, line.X2, line.Y2);
       return;
     }
-    NearerSolution(tx, ty, ex, ey);
+    end = NearerPoint(*centres, tx, ty);
     cx = circle.X1;
     cy = circle.Y1;
     followed = r;
   }
   tolerance.reset();
 
+  const float ex = end.x, ey = end.y;
   if (!follow) {
     AddStraightMove(drawing, window, s.MachiningMode, ex, ey, s.ToolZ, s.FeedRate);
     return;
   }
-  DialogModel mode = CuttingModeDialog();
-  const DialogResult result = window.ShowDialog(mode);
-  static constexpr std::pair<const char*, int16_t> kModes[] = {
-      {"Bcw", 2}, {"Bccw", 3}, {"Blinear", 1}, {"Brapid", 0}};
-  for (const auto& [button, cutMode] : kModes) {
-    if (result.button == button) {
-      P().CutMode = cutMode;
-      P().DialogOK = -1;
-    }
-  }
-  if (P().DialogOK != -1) return;
+  if (!AskCuttingMode(window)) return;
   if (P().CutMode == 0 || P().CutMode == 1) {
     s.MachiningMode = P().CutMode;
     AddStraightMove(drawing, window, P().CutMode, ex, ey, s.ToolZ, s.FeedRate);
