@@ -38,9 +38,10 @@ std::optional<WorldPoint> IntersectionNear(const Entity& a, const Entity& b, flo
 // a circle (touching it on the picked side), or tangent to two circles (an
 // outer tangent when both were picked on one side of the line of centres, a
 // crossing one otherwise; the touching points nearest the picks). From the
-// first element to the second, except that of two circles the line runs from
-// the larger one. Nothing when the point lies inside the circle, or the
-// circles allow no such tangent.
+// first element to the second, and from a point to its circle; of two
+// circles from the larger to the smaller, the ends exchanged when that
+// points in a direction above pi. Nothing when the point lies inside the
+// circle, or the circles allow no such tangent.
 std::optional<LineEnds> LineTangentToTwo(const PickedElement& first, const PickedElement& second);
 
 // Circle > Tangent to Two: the centre of the circle of radius r (above 0)
