@@ -91,8 +91,6 @@ Entity TextEntity(float x, float y, float height, std::string font, std::string 
   return e;
 }
 
-int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
 float NarrowToFloat(double v) {
   constexpr double kMax = std::numeric_limits<float>::max();
   if (v > kMax) return std::numeric_limits<float>::infinity();

@@ -93,9 +93,6 @@ Entity CircleEntity(float cx, float cy, float r);
 Entity ArcEntity(float cx, float cy, float r, float a1, float a2);
 Entity TextEntity(float x, float y, float height, std::string font, std::string text);
 
-// 1, -1 or 0 as v is positive, negative or neither.
-int Sign(float v);
-
 // A number as a 32-bit value; beyond the float range an infinity of its sign.
 float NarrowToFloat(double v);
 

@@ -14,13 +14,6 @@ namespace lib = shell::lib;
 
 namespace {
 
-// 1, -1 or 0 as (px, py) lies right of, left of or on the line through the
-// two centres.
-int SideOfCentres(float px, float py, const Entity& a, const Entity& b) {
-  const float d = lib::Dist_Pt_Line(px, py, a.X1, a.Y1, b.X1, b.Y1);
-  return d > 0 ? 1 : (d < 0 ? -1 : 0);
-}
-
 WorldPoint FirstPoint(const lib::IntersectionPoints& points) { return {points.x1, points.y1}; }
 
 std::optional<LineEnds> LineTangentToTwoCircles(PickedElement c1, PickedElement c2) {
@@ -64,6 +57,11 @@ std::optional<LineEnds> LineTangentToTwoCircles(PickedElement c1, PickedElement 
 }
 
 }  // namespace
+
+int SideOfCentres(float px, float py, const Entity& a, const Entity& b) {
+  const float d = lib::Dist_Pt_Line(px, py, a.X1, a.Y1, b.X1, b.Y1);
+  return d > 0 ? 1 : (d < 0 ? -1 : 0);
+}
 
 WorldPoint NearerPoint(const lib::IntersectionPoints& points, float x, float y) {
   if (points.Touching()) return FirstPoint(points);

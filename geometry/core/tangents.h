@@ -25,6 +25,10 @@ struct PickedElement {
   float pickX = 0, pickY = 0;
 };
 
+// 1, -1 or 0 as (px, py) lies right of, left of or on the line from the
+// centre (X1, Y1) of a to that of b.
+int SideOfCentres(float px, float py, const Entity& a, const Entity& b);
+
 // Of an intersection's two points the one nearer (x, y); the first on a tie
 // or when the two touch in one point.
 WorldPoint NearerPoint(const shell::lib::IntersectionPoints& points, float x, float y);
