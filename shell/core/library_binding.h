@@ -94,7 +94,8 @@ int16_t Outcode(float x, float y);
 
 // Intersections: each returns the status (0 found, 1 bad input, 2 same
 // centre or coincident line points, 3 none, 4 parallel lines) and leaves the
-// points in the library's last result, fetched with GetResults.
+// points in the library's last result, fetched with GetResults. The program
+// calls the typed forms below, which fetch the points in the same call.
 int16_t Intersect_LL(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
                      float by2);
 int16_t Intersect_LC(float x1, float y1, float x2, float y2, float centerX, float centerY,
