@@ -10,6 +10,7 @@
 
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/tables.h"
+#include "geometry/tests/point_expectations.h"
 #include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
@@ -23,10 +24,6 @@ Entity P(float x, float y) { return PointEntity(x, y); }
 Entity L(float x1, float y1, float x2, float y2) { return LineEntity(x1, y1, x2, y2); }
 Entity C(float x, float y, float r) { return CircleEntity(x, y, r); }
 
-struct Expected {
-  float x, y;
-};
-
 class TangentsTest : public GeometryTest {};
 
 TEST_F(TangentsTest, IntersectionNearTakesTheCrossingNearestTheClick) {
@@ -34,32 +31,28 @@ TEST_F(TangentsTest, IntersectionNearTakesTheCrossingNearestTheClick) {
     const char* what;
     Entity a, b;
     float nearX, nearY;
-    std::optional<Expected> point;
+    std::optional<WorldPoint> point;
   };
   const std::vector<Case> cases = {
-      {"two lines", L(0, 0, 2, 2), L(0, 2, 2, 0), 5, 5, Expected{1, 1}},
-      {"lines are infinite", L(0, 0, 1, 1), L(0, 4, 1, 3), 0, 0, Expected{2, 2}},
+      {"two lines", L(0, 0, 2, 2), L(0, 2, 2, 0), 5, 5, WorldPoint{1, 1}},
+      {"lines are infinite", L(0, 0, 1, 1), L(0, 4, 1, 3), 0, 0, WorldPoint{2, 2}},
       {"parallel lines", L(0, 0, 1, 0), L(0, 1, 1, 1), 0, 0, std::nullopt},
-      {"line and circle, right crossing", L(-5, 0, 5, 0), C(0, 0, 2), 3, 1, Expected{2, 0}},
-      {"line and circle, left crossing", L(-5, 0, 5, 0), C(0, 0, 2), -3, 0, Expected{-2, 0}},
-      {"circle picked first", C(0, 0, 2), L(-5, 0, 5, 0), -3, 0, Expected{-2, 0}},
-      {"line touching a circle", L(-5, 1, 5, 1), C(0, 0, 1), 4, 1, Expected{0, 1}},
+      {"line and circle, right crossing", L(-5, 0, 5, 0), C(0, 0, 2), 3, 1, WorldPoint{2, 0}},
+      {"line and circle, left crossing", L(-5, 0, 5, 0), C(0, 0, 2), -3, 0, WorldPoint{-2, 0}},
+      {"circle picked first", C(0, 0, 2), L(-5, 0, 5, 0), -3, 0, WorldPoint{-2, 0}},
+      {"line touching a circle", L(-5, 1, 5, 1), C(0, 0, 1), 4, 1, WorldPoint{0, 1}},
       {"line missing a circle", L(-5, 3, 5, 3), C(0, 0, 1), 0, 3, std::nullopt},
-      {"overlapping circles, upper", C(0, 0, 1), C(1, 0, 1), 0.5f, 1, Expected{0.5f, 0.8660254f}},
+      {"overlapping circles, upper", C(0, 0, 1), C(1, 0, 1), 0.5f, 1, WorldPoint{0.5f, 0.8660254f}},
       {"overlapping circles, lower", C(0, 0, 1), C(1, 0, 1), 0.5f, -2,
-       Expected{0.5f, -0.8660254f}},
-      {"circles touching outside", C(0, 0, 1), C(2, 0, 1), 1, 5, Expected{1, 0}},
+       WorldPoint{0.5f, -0.8660254f}},
+      {"circles touching outside", C(0, 0, 1), C(2, 0, 1), 1, 5, WorldPoint{1, 0}},
       {"circles apart", C(0, 0, 1), C(5, 0, 1), 2.5f, 0, std::nullopt},
       {"circle inside the other", C(0, 0, 5), C(1, 0, 1), 0, 0, std::nullopt},
       {"concentric circles", C(0, 0, 1), C(0, 0, 2), 1, 0, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto point = IntersectionNear(c.a, c.b, c.nearX, c.nearY);
-    ASSERT_EQ(point.has_value(), c.point.has_value());
-    if (!point) continue;
-    EXPECT_NEAR(point->x, c.point->x, kNear);
-    EXPECT_NEAR(point->y, c.point->y, kNear);
+    ExpectSamePoint(IntersectionNear(c.a, c.b, c.nearX, c.nearY), c.point, kNear);
   }
 }
 
@@ -113,44 +106,41 @@ TEST_F(TangentsTest, CircleTangentToTwoCentresOnTheClickedSide) {
     const char* what;
     PickedElement first, second;
     float centerX, centerY, r;
-    std::optional<Expected> centre;
+    std::optional<WorldPoint> centre;
   };
   const std::vector<Case> cases = {
-      {"two points, upper", {P(0, 0), 0, 0}, {P(2, 0), 2, 0}, 1, 1, 1.25f, Expected{1, 0.75f}},
-      {"two points, lower", {P(0, 0), 0, 0}, {P(2, 0), 2, 0}, 1, -1, 1.25f, Expected{1, -0.75f}},
+      {"two points, upper", {P(0, 0), 0, 0}, {P(2, 0), 2, 0}, 1, 1, 1.25f, WorldPoint{1, 0.75f}},
+      {"two points, lower", {P(0, 0), 0, 0}, {P(2, 0), 2, 0}, 1, -1, 1.25f, WorldPoint{1, -0.75f}},
       {"two points too far apart", {P(0, 0), 0, 0}, {P(4, 0), 4, 0}, 2, 0, 1, std::nullopt},
       {"two lines, first quadrant", {L(-5, 0, 5, 0), 1, 0}, {L(0, -5, 0, 5), 0, 1}, 2, 2, 1,
-       Expected{1, 1}},
+       WorldPoint{1, 1}},
       {"two lines, third quadrant", {L(-5, 0, 5, 0), 1, 0}, {L(0, -5, 0, 5), 0, 1}, -2, -3, 1,
-       Expected{-1, -1}},
+       WorldPoint{-1, -1}},
       {"parallel lines", {L(-5, 0, 5, 0), 0, 0}, {L(-5, 4, 5, 4), 0, 4}, 0, 2, 1, std::nullopt},
       {"point and line", {P(0, 2), 0, 2}, {L(-5, 0, 5, 0), 0, 0}, 1, 1, 1.25f,
-       Expected{1, 1.25f}},
+       WorldPoint{1, 1.25f}},
       {"line and point", {L(-5, 0, 5, 0), 0, 0}, {P(0, 2), 0, 2}, -1, 1, 1.25f,
-       Expected{-1, 1.25f}},
+       WorldPoint{-1, 1.25f}},
       {"point and circle, touched outside", {P(3, 0), 3, 0}, {C(0, 0, 1), 1, 0}, 2, 1, 1.5f,
-       Expected{2.1666667f, 1.2472191f}},
+       WorldPoint{2.1666667f, 1.2472191f}},
       {"circles apart, both touched outside", {C(0, 0, 1), 0, 1}, {C(4, 0, 1), 4, 1}, 2, 1, 1.5f,
-       Expected{2, 1.5f}},
+       WorldPoint{2, 1.5f}},
       {"circles apart, both enclosed", {C(0, 0, 1), 0, 1}, {C(4, 0, 1), 4, 1}, 2, -1, 4,
-       Expected{2, -2.2360680f}},
+       WorldPoint{2, -2.2360680f}},
       {"circles touching", {C(0, 0, 1), 0, 1}, {C(2, 0, 1), 2, -1}, 1, 2, 1,
-       Expected{1, 1.7320508f}},
+       WorldPoint{1, 1.7320508f}},
       {"circles apart, too small to reach both", {C(0, 0, 1), 0, 1}, {C(5, 0, 1), 5, 1}, 2.5f, 1,
        1, std::nullopt},
       {"concentric circles", {C(0, 0, 1), 1, 0}, {C(0, 0, 3), 3, 0}, 2, 0, 1, std::nullopt},
       {"line and circle, touched outside", {L(-5, 0, 5, 0), 0, 0}, {C(0, 3, 1.5f), 0, 1.5f}, 1, 1,
-       1, Expected{1.5f, 1}},
+       1, WorldPoint{1.5f, 1}},
       {"line and a circle it encloses", {L(-5, 0, 5, 0), 0, 0}, {C(0, 3, 1), 0, 4}, 0.5f, 2.5f, 3,
-       Expected{2, 3}},
+       WorldPoint{2, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto centre = CircleTangentToTwo(c.first, c.second, c.centerX, c.centerY, c.r);
-    ASSERT_EQ(centre.has_value(), c.centre.has_value());
-    if (!centre) continue;
-    EXPECT_NEAR(centre->x, c.centre->x, kNear);
-    EXPECT_NEAR(centre->y, c.centre->y, kNear);
+    ExpectSamePoint(CircleTangentToTwo(c.first, c.second, c.centerX, c.centerY, c.r), c.centre,
+                    kNear);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/tables.h"
+#include "geometry/tests/point_expectations.h"
 #include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
@@ -39,11 +40,8 @@ TEST_F(ToolTangentsTest, ToolStopsItsRadiusShortOfTheElement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto stop = ToolStopAgainst(c.element, c.tool, c.towards, kToolRadius, c.side);
-    ASSERT_EQ(stop.has_value(), c.stop.has_value());
-    if (!stop) continue;
-    EXPECT_NEAR(stop->x, c.stop->x, kNear);
-    EXPECT_NEAR(stop->y, c.stop->y, kNear);
+    ExpectSamePoint(ToolStopAgainst(c.element, c.tool, c.towards, kToolRadius, c.side), c.stop,
+                    kNear);
   }
 }
 
@@ -80,10 +78,8 @@ TEST_F(ToolTangentsTest, TouchingTwoGivesTheEndAndTheCircleToFollowOrThePathsToS
       const ToolTangentToTwo touch =
           ToolTangentToTwoElements(c.first, c.second, c.location, kToolRadius, metric);
       EXPECT_FLOAT_EQ(shell::lib::GetChecktan(), TangencyToleranceForUnits());
-      ASSERT_EQ(touch.end.has_value(), c.end.has_value());
+      ExpectSamePoint(touch.end, c.end, kNear);
       if (touch.end) {
-        EXPECT_NEAR(touch.end->x, c.end->x, kNear);
-        EXPECT_NEAR(touch.end->y, c.end->y, kNear);
         EXPECT_EQ(touch.follow, c.follow);
         EXPECT_NEAR(touch.radius, c.radius, kNear);
         EXPECT_TRUE(touch.paths.empty());
