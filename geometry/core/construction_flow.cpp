@@ -93,8 +93,6 @@ Entity TextEntity(float x, float y, float height, std::string font, std::string 
   return e;
 }
 
-int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
 float NarrowToFloat(double v) {
   constexpr double kMax = std::numeric_limits<float>::max();
   if (v > kMax) return std::numeric_limits<float>::infinity();
@@ -123,26 +121,6 @@ void FillPoint(EcoordsTexts& texts, int fieldA, int fieldB, float x, float y) {
   const bool lathe = shell::Program().LatheMode != 0;
   texts[fieldA - 1] = EcoordsText(lathe ? y : x);
   texts[fieldB - 1] = EcoordsText(lathe ? x : y);
-}
-
-void FetchResults(WindowState& state) {
-  const shell::lib::IntersectionPoints r = shell::lib::GetResults();
-  state.LastResult.P1X = r.x1;
-  state.LastResult.P1Y = r.y1;
-  state.LastResult.P2X = r.x2;
-  state.LastResult.P2Y = r.y2;
-  state.LastResult.Tangent = r.tangent;
-}
-
-void ChooseNearer(WindowState& state, float refX, float refY) {
-  IntersectionResult& r = state.LastResult;
-  if (r.Tangent != 0) return;
-  const float d1 = std::fabs(shell::PointDistance(refX, refY, r.P1X, r.P1Y));
-  const float d2 = std::fabs(shell::PointDistance(refX, refY, r.P2X, r.P2Y));
-  if (d2 < d1) {
-    std::swap(r.P1X, r.P2X);
-    std::swap(r.P1Y, r.P2Y);
-  }
 }
 
 void EntityEnds(const Entity& e, float& x1, float& y1, float& x2, float& y2) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "geometry/core/ecoords.h"
+#include "geometry/core/tangents.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
 
@@ -36,10 +37,8 @@ inline constexpr double kDegreesToRadians = 0.0174532925;
 inline constexpr float kFullCircle = 6.2831855f;
 
 // An entity picked by a pick step, with the click that picked it.
-struct Picked {
+struct Picked : PickedElement {
   int slot = 0;  // 0: none
-  Entity entity;
-  float pickX = 0, pickY = 0;
   explicit operator bool() const { return slot != 0; }
 };
 
@@ -94,9 +93,6 @@ Entity CircleEntity(float cx, float cy, float r);
 Entity ArcEntity(float cx, float cy, float r, float a1, float a2);
 Entity TextEntity(float x, float y, float height, std::string font, std::string text);
 
-// 1, -1 or 0 as v is positive, negative or neither.
-int Sign(float v);
-
 // A number as a 32-bit value; beyond the float range an infinity of its sign.
 float NarrowToFloat(double v);
 
@@ -108,12 +104,6 @@ bool IsFinite(const Entity& entity);
 void TypedPoint(float first, float second, float& x, float& y);
 // The texts of fields a and b for a point, the other way round.
 void FillPoint(EcoordsTexts& texts, int fieldA, int fieldB, float x, float y);
-
-// The library's last intersection result into LastResult.
-void FetchResults(WindowState& state);
-// P1 and P2 of LastResult exchanged when the result has two points (Tangent
-// clear) and P2 lies strictly nearer to (refX, refY).
-void ChooseNearer(WindowState& state, float refX, float refY);
 
 // The two ends of a line or arc record; of an arc the points at A1 and A2.
 void EntityEnds(const Entity& e, float& x1, float& y1, float& x2, float& y2);

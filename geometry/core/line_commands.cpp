@@ -8,6 +8,7 @@
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/offsets.h"
+#include "geometry/core/tangents.h"
 
 namespace qbx::geometry {
 
@@ -150,81 +151,9 @@ void LineTangentToTwo(Drawing& drawing, WindowSeam& window) {
   Picked first = run.Pick("Select the First Point or Arc", {kPoint, kArc});
   Picked second = run.Pick("Select the Second Point or Arc", {kPoint, kArc});
   if (!first || !second) return;
-  WindowState& s = run.state();
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  if (first.entity.Kind == kPoint && second.entity.Kind == kPoint) {
-    x1 = first.entity.X1;
-    y1 = first.entity.Y1;
-    x2 = second.entity.X1;
-    y2 = second.entity.Y1;
-  } else if (first.entity.Kind == kArc && second.entity.Kind == kArc) {
-    Picked c1 = first, c2 = second;
-    const int s1 = Sign(shell::lib::Dist_Pt_Line(c1.pickX, c1.pickY, c1.entity.X1, c1.entity.Y1,
-                                                 c2.entity.X1, c2.entity.Y1));
-    const int s2 = Sign(shell::lib::Dist_Pt_Line(c2.pickX, c2.pickY, c1.entity.X1, c1.entity.Y1,
-                                                 c2.entity.X1, c2.entity.Y1));
-    const bool crossing = s1 != s2;
-    float mx = 0, my = 0;
-    shell::lib::Mid_Point(c1.entity.X1, c1.entity.Y1, c2.entity.X1, c2.entity.Y1, mx, my);
-    const float h = std::fabs(shell::PointDistance(mx, my, c1.entity.X1, c1.entity.Y1));
-    if (c2.entity.R > c1.entity.R) std::swap(c1, c2);
-    const Entity& e1 = c1.entity;
-    const Entity& e2 = c2.entity;
-    float tx = 0, ty = 0;
-    // The side the last offset moves the line T - C2 to.
-    float sideX = c2.pickX, sideY = c2.pickY;
-    if (shell::IsNearZero(e1.R - e2.R) != 0 && !crossing) {
-      tx = e1.X1;
-      ty = e1.Y1;
-    } else {
-      const float rho = crossing ? e1.R + e2.R : e1.R - e2.R;
-      int16_t status = 0;
-      {
-        shell::lib::ChecktanScope exact(0.0f);
-        status = shell::lib::Intersect_CC(mx, my, h, e1.X1, e1.Y1, rho);
-        if (status == 0) FetchResults(s);
-      }
-      if (status != 0) return run.Fail(msg::kNoTangentLine);
-      ChooseNearer(s, c1.pickX, c1.pickY);
-      tx = s.LastResult.P1X;
-      ty = s.LastResult.P1Y;
-      // T - C1 is the normal of the line T - C2: an outer tangent moves away
-      // from C1's centre, a crossing one towards it.
-      const double nx = static_cast<double>(tx) - e1.X1;
-      const double ny = static_cast<double>(ty) - e1.Y1;
-      const double n = std::hypot(nx, ny);
-      if (n > 0) {
-        const double reach = (crossing ? -1.0 : 1.0) * std::max(1.0, static_cast<double>(e2.R)) / n;
-        sideX = static_cast<float>(tx + nx * reach);
-        sideY = static_cast<float>(ty + ny * reach);
-      }
-    }
-    x1 = tx;
-    y1 = ty;
-    x2 = e2.X1;
-    y2 = e2.Y1;
-    OffsetLine(x1, y1, x2, y2, e2.R, sideX, sideY);
-    s.LastResult.P1X = x1;
-    s.LastResult.P1Y = y1;
-    s.LastResult.P2X = x2;
-    s.LastResult.P2Y = y2;
-  } else {
-    const Picked& point = first.entity.Kind == kPoint ? first : second;
-    const Picked& circle = first.entity.Kind == kPoint ? second : first;
-    const Entity& c = circle.entity;
-    float mx = 0, my = 0;
-    shell::lib::Mid_Point(point.entity.X1, point.entity.Y1, c.X1, c.Y1, mx, my);
-    const float h = std::fabs(shell::PointDistance(mx, my, c.X1, c.Y1));
-    const int16_t status = shell::lib::Intersect_CC(mx, my, h, c.X1, c.Y1, c.R);
-    if (status != 0) return run.Fail(msg::kNoTangentLine);
-    FetchResults(s);
-    ChooseNearer(s, circle.pickX, circle.pickY);
-    x1 = point.entity.X1;
-    y1 = point.entity.Y1;
-    x2 = s.LastResult.P1X;
-    y2 = s.LastResult.P1Y;
-  }
-  AddLineWithLength(run, x1, y1, x2, y2);
+  const auto line = LineTangentToTwo(first, second);
+  if (!line) return run.Fail(msg::kNoTangentLine);
+  AddLineWithLength(run, line->x1, line->y1, line->x2, line->y2);
 }
 
 }  // namespace qbx::geometry

@@ -6,6 +6,7 @@
 #include "shell/core/numeric_helpers.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/construction_flow.h"
+#include "geometry/core/tangents.h"
 
 namespace qbx::geometry {
 
@@ -20,23 +21,9 @@ void PointIntersection(Drawing& drawing, WindowSeam& window) {
                            {kLine, kArc});
   if (!first || !second) return;
   // The position of the second pick chooses, whichever entity is first.
-  const float refX = second.pickX, refY = second.pickY;
-  Entity a = first.entity, b = second.entity;
-  if (a.Kind == kArc && b.Kind == kLine) std::swap(a, b);
-  int16_t status = 0;
-  if (a.Kind == kLine && b.Kind == kLine) {
-    status = shell::lib::Intersect_LL(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2);
-    if (status == 0) FetchResults(run.state());
-  } else {
-    if (a.Kind == kArc) status = shell::lib::Intersect_CC(a.X1, a.Y1, a.R, b.X1, b.Y1, b.R);
-    else status = shell::lib::Intersect_LC(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.R);
-    if (status == 0) {
-      FetchResults(run.state());
-      ChooseNearer(run.state(), refX, refY);
-    }
-  }
-  if (status != 0) return run.Fail(msg::kNoIntersection);
-  run.Add(PointEntity(run.state().LastResult.P1X, run.state().LastResult.P1Y));
+  const auto point = IntersectionNear(first.entity, second.entity, second.pickX, second.pickY);
+  if (!point) return run.Fail(msg::kNoIntersection);
+  run.Add(PointEntity(point->x, point->y));
 }
 
 void PointCoordinates(Drawing& drawing, WindowSeam& window) {

@@ -25,12 +25,6 @@ struct VisibleRect {
   float Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
 
-// The last intersection or tangency result fetched from the library.
-struct IntersectionResult {
-  float P1X = 0, P1Y = 0, P2X = 0, P2Y = 0;
-  int16_t Tangent = 0;
-};
-
 struct WindowState {
   WorldWindow ViewWindow;      // ViewXMin.. : the window the picture is fitted to
   WorldWindow PreviousWindow;  // PrevView.. : the window before the last zoom
@@ -61,7 +55,6 @@ struct WindowState {
   float LastDistance = 0;
   float LastAngle = 0;  // degrees
   float LastRadius = 0;
-  IntersectionResult LastResult;
 
   float ToolX = 0, ToolY = 0, ToolZ = 0;
   float ToolDiameter = 0;  // ToolDia

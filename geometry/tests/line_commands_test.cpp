@@ -227,8 +227,6 @@ TEST_F(LineCommandsTest, TangentToTwoWithAPointOrWithoutASolution) {
     ClearAll(D());
     prompter_ = shell::ScriptedAnswers();
     window_ = ScriptedWindow(prompter_);
-    // An earlier result that must not be used.
-    D().State.LastResult = IntersectionResult{7, 7, 8, 8, 0};
     Put(c.pair[0]);
     Put(c.pair[1]);
     Click(c.q1x, c.q1y);

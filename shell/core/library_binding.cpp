@@ -131,6 +131,30 @@ IntersectionPoints GetResults() {
   return r;
 }
 
+namespace {
+
+std::optional<IntersectionPoints> PointsWhenFound(int16_t status) {
+  if (status != 0) return std::nullopt;
+  return GetResults();
+}
+
+}  // namespace
+
+std::optional<IntersectionPoints> IntersectLines(float ax1, float ay1, float ax2, float ay2,
+                                                 float bx1, float by1, float bx2, float by2) {
+  return PointsWhenFound(Intersect_LL(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2));
+}
+
+std::optional<IntersectionPoints> IntersectLineCircle(float x1, float y1, float x2, float y2,
+                                                      float centerX, float centerY, float radius) {
+  return PointsWhenFound(Intersect_LC(x1, y1, x2, y2, centerX, centerY, radius));
+}
+
+std::optional<IntersectionPoints> IntersectCircles(float x1, float y1, float r1, float x2,
+                                                   float y2, float r2) {
+  return PointsWhenFound(Intersect_CC(x1, y1, r1, x2, y2, r2));
+}
+
 float GetChecktan() {
   static auto* f = Bound<decltype(::GetChecktan)>("GetChecktan");
   float tolerance = 0;

@@ -4,6 +4,7 @@
 // and each entry point is resolved by its exact name at its own first call.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -93,7 +94,8 @@ int16_t Outcode(float x, float y);
 
 // Intersections: each returns the status (0 found, 1 bad input, 2 same
 // centre or coincident line points, 3 none, 4 parallel lines) and leaves the
-// points in the library's last result, fetched with GetResults.
+// points in the library's last result, fetched with GetResults. The program
+// calls the typed forms below, which fetch the points in the same call.
 int16_t Intersect_LL(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
                      float by2);
 int16_t Intersect_LC(float x1, float y1, float x2, float y2, float centerX, float centerY,
@@ -103,8 +105,18 @@ int16_t Intersect_CC(float x1, float y1, float r1, float x2, float y2, float r2)
 struct IntersectionPoints {
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int16_t tangent = 0;  // -1 when the two touch in one point
+  bool Touching() const { return tangent != 0; }
 };
 IntersectionPoints GetResults();
+
+// The same intersections with their points in one call: the points when the
+// status is 0, else nothing (and nothing is fetched).
+std::optional<IntersectionPoints> IntersectLines(float ax1, float ay1, float ax2, float ay2,
+                                                 float bx1, float by1, float bx2, float by2);
+std::optional<IntersectionPoints> IntersectLineCircle(float x1, float y1, float x2, float y2,
+                                                      float centerX, float centerY, float radius);
+std::optional<IntersectionPoints> IntersectCircles(float x1, float y1, float r1, float x2,
+                                                   float y2, float r2);
 
 // The tangency tolerance of the intersections.
 float GetChecktan();

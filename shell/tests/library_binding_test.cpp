@@ -95,6 +95,33 @@ TEST(LibraryBindingTest, GeometryWrappersCallTheLibrary) {
 }
 
 // Runs in a freshly started child process, where nothing is loaded yet.
+// The typed intersections give the points of their own call, and nothing at
+// all when they find none: never the points an earlier call left behind.
+TEST(LibraryBindingTest, TypedIntersectionsReturnTheirOwnPoints) {
+  ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
+  const auto crossing = lib::IntersectLines(0, 0, 2, 2, 0, 2, 2, 0);
+  ASSERT_TRUE(crossing.has_value());
+  EXPECT_FLOAT_EQ(crossing->x1, 1);
+  EXPECT_FLOAT_EQ(crossing->y1, 1);
+  EXPECT_FALSE(lib::IntersectLines(0, 0, 1, 0, 0, 1, 1, 1).has_value());  // parallel
+
+  const auto two = lib::IntersectCircles(0, 0, 1, 1, 0, 1);
+  ASSERT_TRUE(two.has_value());
+  EXPECT_FALSE(two->Touching());
+  EXPECT_FLOAT_EQ(two->x1, 0.5f);
+  EXPECT_NEAR(std::fabs(two->y1), 0.8660254f, 1e-6);
+  EXPECT_FLOAT_EQ(two->y2, -two->y1);
+  EXPECT_FALSE(lib::IntersectCircles(0, 0, 1, 5, 0, 1).has_value());  // apart
+  EXPECT_FALSE(lib::IntersectCircles(0, 0, 1, 0, 0, 2).has_value());  // concentric
+
+  const auto touching = lib::IntersectLineCircle(-5, 1, 5, 1, 0, 0, 1);
+  ASSERT_TRUE(touching.has_value());
+  EXPECT_TRUE(touching->Touching());
+  EXPECT_NEAR(touching->x1, 0, 1e-5);
+  EXPECT_FLOAT_EQ(touching->y1, 1);
+  EXPECT_FALSE(lib::IntersectLineCircle(-5, 3, 5, 3, 0, 0, 1).has_value());  // misses
+}
+
 TEST(LibraryBindingTest, MissingLibraryNamesFileAndFolder) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto empty = std::filesystem::temp_directory_path() / "qbx-no-library-here";
