@@ -1,6 +1,5 @@
 #include "shell/core/command_ids.h"
 
-#include <array>
 #include <cstddef>
 
 namespace qbx::shell {
@@ -9,115 +8,97 @@ namespace {
 
 using E = EditorCommand;
 
-constexpr std::array kEditorNames = {
-    CommandName<E>{E::New, "mnuFNew"},
-    CommandName<E>{E::Open, "mnuFOpen"},
-    CommandName<E>{E::Close, "mnuFClose"},
-    CommandName<E>{E::Save, "mnuFSave"},
-    CommandName<E>{E::SaveAs, "mnuFSaveAs"},
-    CommandName<E>{E::Print, "Print_File"},
-    CommandName<E>{E::Exit, "mnuFExit"},
-    CommandName<E>{E::RecentFile, "mnuRecentFile"},
-    CommandName<E>{E::UndoRedo, "mnuundo"},
-    CommandName<E>{E::Cut, "mnuECut"},
-    CommandName<E>{E::Copy, "mnuECopy"},
-    CommandName<E>{E::Paste, "mnuEPaste"},
-    CommandName<E>{E::Delete, "mnuEDelete"},
-    CommandName<E>{E::SelectAll, "mnuESelectAll"},
-    CommandName<E>{E::TimeDate, "mnuETime"},
-    CommandName<E>{E::NcCodeMacros, "nccodemacros"},
-    CommandName<E>{E::ResequenceBlockNumbers, "mnuresq"},
-    CommandName<E>{E::Find, "mnuSFind"},
-    CommandName<E>{E::FindNext, "mnuSFindNext"},
-    CommandName<E>{E::AngleConversions, "Mnuangconv"},
-    CommandName<E>{E::BarStockPartsCount, "mnubarstock"},
-    CommandName<E>{E::BeltLength, "mnubeltlen"},
-    CommandName<E>{E::Calculator, "mnucalc"},
-    CommandName<E>{E::CenterDrillDepth, "mnucdrilldepth"},
-    CommandName<E>{E::ChamferDepth, "mnuchamferdepth"},
-    CommandName<E>{E::CircularChord, "mnucrdcalc"},
-    CommandName<E>{E::CountersinkGeometry, "mnucgeom"},
-    CommandName<E>{E::Conversions, "mnu_conversions"},
-    CommandName<E>{E::CuspHeight, "mnucuspcalc"},
-    CommandName<E>{E::DoveTail, "mnudovetail"},
-    CommandName<E>{E::BoltCircle, "mnuboltcircle"},
-    CommandName<E>{E::LinearPattern, "mnulinearpatt"},
-    CommandName<E>{E::RectangleOfHoles, "mnu_drlrect"},
-    CommandName<E>{E::RandomHoles, "mnurandomholes"},
-    CommandName<E>{E::GridOfHoles, "mnugridholes"},
-    CommandName<E>{E::LatheDrilling, "mnulathedrill"},
-    CommandName<E>{E::DrillDepth, "menudrilldepthcalc"},
-    CommandName<E>{E::EllipseGenerator, "mnu_ellipsegen"},
-    CommandName<E>{E::GageBlockStacker, "mnugageblock"},
-    CommandName<E>{E::GearInformation, "mnugearinfo"},
-    CommandName<E>{E::MillFacing, "mfac"},
-    CommandName<E>{E::CircularPocketing, "mnucirpoc"},
-    CommandName<E>{E::PolygonPocketing, "mnu_polypocket"},
-    CommandName<E>{E::Polygons, "mnupolygons"},
-    CommandName<E>{E::SpeedFeedCalculator, "mnuspeedfeedcalc"},
-    CommandName<E>{E::SpeedFeedDatabase, "mnusfdb"},
-    CommandName<E>{E::SplineCutting, "mnu_splinecut"},
-    CommandName<E>{E::SineBar, "mnuSinebar"},
-    CommandName<E>{E::TaperCalculations, "mnutaper"},
-    CommandName<E>{E::ThreadCycleGenerator, "Mnug76"},
-    CommandName<E>{E::ThreadInformation, "mnuthreadinfo"},
-    CommandName<E>{E::ThreadMilling, "mnuthreadmill"},
-    CommandName<E>{E::TriangleSolver, "mnutrianglesolver"},
-    CommandName<E>{E::ThreePointCircle, "threepointcircle"},
-    CommandName<E>{E::TruePosition, "mnutrupos"},
-    CommandName<E>{E::TurningFinish, "mnuturnfinish"},
-    CommandName<E>{E::ReferenceInfo, "mnurefinfo"},
-    CommandName<E>{E::XyPolar, "mnuxypol"},
-    CommandName<E>{E::LatheGeometry, "mnulathegeometry"},
-    CommandName<E>{E::MillGeometry, "mnumillgeometry"},
-    CommandName<E>{E::RunPlanner, "runqbpim"},
-    CommandName<E>{E::AddressBook, "MnuAddressBook"},
-    CommandName<E>{E::AppointmentBook, "mnuappt"},
-    CommandName<E>{E::BackupDatabases, "mnubackup"},
-    CommandName<E>{E::ToDoList, "mnutodolist"},
-    CommandName<E>{E::RunSpreadsheet, "mnu_runss"},
-    CommandName<E>{E::Toolbar, "mnuOToolbar"},
-    CommandName<E>{E::Preferences, "mnuprefs"},
-    CommandName<E>{E::NcCodeSetup, "mnuNCcodeSetup"},
-    CommandName<E>{E::Fractals, "mnufract"},
-    CommandName<E>{E::Cascade, "mnuWCascade"},
-    CommandName<E>{E::TileHorizontal, "mnuWTile"},
-    CommandName<E>{E::TileVertical, "mnutilevert"},
-    CommandName<E>{E::ArrangeIcons, "mnuWArrange"},
-    CommandName<E>{E::HelpIndex, "mnuhelpindex"},
-    CommandName<E>{E::About, "mnuabout"},
+constexpr CommandName<EditorCommand> kEditorNames[] = {
+    {E::New, "mnuFNew"},
+    {E::Open, "mnuFOpen"},
+    {E::Close, "mnuFClose"},
+    {E::Save, "mnuFSave"},
+    {E::SaveAs, "mnuFSaveAs"},
+    {E::Print, "Print_File"},
+    {E::Exit, "mnuFExit"},
+    {E::RecentFile, "mnuRecentFile"},
+    {E::UndoRedo, "mnuundo"},
+    {E::Cut, "mnuECut"},
+    {E::Copy, "mnuECopy"},
+    {E::Paste, "mnuEPaste"},
+    {E::Delete, "mnuEDelete"},
+    {E::SelectAll, "mnuESelectAll"},
+    {E::TimeDate, "mnuETime"},
+    {E::NcCodeMacros, "nccodemacros"},
+    {E::ResequenceBlockNumbers, "mnuresq"},
+    {E::Find, "mnuSFind"},
+    {E::FindNext, "mnuSFindNext"},
+    {E::AngleConversions, "Mnuangconv"},
+    {E::BarStockPartsCount, "mnubarstock"},
+    {E::BeltLength, "mnubeltlen"},
+    {E::Calculator, "mnucalc"},
+    {E::CenterDrillDepth, "mnucdrilldepth"},
+    {E::ChamferDepth, "mnuchamferdepth"},
+    {E::CircularChord, "mnucrdcalc"},
+    {E::CountersinkGeometry, "mnucgeom"},
+    {E::Conversions, "mnu_conversions"},
+    {E::CuspHeight, "mnucuspcalc"},
+    {E::DoveTail, "mnudovetail"},
+    {E::BoltCircle, "mnuboltcircle"},
+    {E::LinearPattern, "mnulinearpatt"},
+    {E::RectangleOfHoles, "mnu_drlrect"},
+    {E::RandomHoles, "mnurandomholes"},
+    {E::GridOfHoles, "mnugridholes"},
+    {E::LatheDrilling, "mnulathedrill"},
+    {E::DrillDepth, "menudrilldepthcalc"},
+    {E::EllipseGenerator, "mnu_ellipsegen"},
+    {E::GageBlockStacker, "mnugageblock"},
+    {E::GearInformation, "mnugearinfo"},
+    {E::MillFacing, "mfac"},
+    {E::CircularPocketing, "mnucirpoc"},
+    {E::PolygonPocketing, "mnu_polypocket"},
+    {E::Polygons, "mnupolygons"},
+    {E::SpeedFeedCalculator, "mnuspeedfeedcalc"},
+    {E::SpeedFeedDatabase, "mnusfdb"},
+    {E::SplineCutting, "mnu_splinecut"},
+    {E::SineBar, "mnuSinebar"},
+    {E::TaperCalculations, "mnutaper"},
+    {E::ThreadCycleGenerator, "Mnug76"},
+    {E::ThreadInformation, "mnuthreadinfo"},
+    {E::ThreadMilling, "mnuthreadmill"},
+    {E::TriangleSolver, "mnutrianglesolver"},
+    {E::ThreePointCircle, "threepointcircle"},
+    {E::TruePosition, "mnutrupos"},
+    {E::TurningFinish, "mnuturnfinish"},
+    {E::ReferenceInfo, "mnurefinfo"},
+    {E::XyPolar, "mnuxypol"},
+    {E::LatheGeometry, "mnulathegeometry"},
+    {E::MillGeometry, "mnumillgeometry"},
+    {E::RunPlanner, "runqbpim"},
+    {E::AddressBook, "MnuAddressBook"},
+    {E::AppointmentBook, "mnuappt"},
+    {E::BackupDatabases, "mnubackup"},
+    {E::ToDoList, "mnutodolist"},
+    {E::RunSpreadsheet, "mnu_runss"},
+    {E::Toolbar, "mnuOToolbar"},
+    {E::Preferences, "mnuprefs"},
+    {E::NcCodeSetup, "mnuNCcodeSetup"},
+    {E::Fractals, "mnufract"},
+    {E::Cascade, "mnuWCascade"},
+    {E::TileHorizontal, "mnuWTile"},
+    {E::TileVertical, "mnutilevert"},
+    {E::ArrangeIcons, "mnuWArrange"},
+    {E::HelpIndex, "mnuhelpindex"},
+    {E::About, "mnuabout"},
 };
 
 using F = FrameCommand;
 
-constexpr std::array kFrameNames = {
-    CommandName<F>{F::New, "mnuFNew"},
-    CommandName<F>{F::Open, "mnuFOpen"},
-    CommandName<F>{F::Exit, "mnuFExit"},
-    CommandName<F>{F::RecentFile, "mnuRecentFile"},
-    CommandName<F>{F::Toolbar, "mnuOToolbar"},
+constexpr CommandName<FrameCommand> kFrameNames[] = {
+    {F::New, "mnuFNew"},
+    {F::Open, "mnuFOpen"},
+    {F::Exit, "mnuFExit"},
+    {F::RecentFile, "mnuRecentFile"},
+    {F::Toolbar, "mnuOToolbar"},
 };
 
-// Row i of a table holds the id i, so an id finds its row directly.
-template <typename Id, std::size_t N>
-constexpr bool RowsInIdOrder(const std::array<CommandName<Id>, N>& rows) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (static_cast<std::size_t>(rows[i].id) != i) return false;
-  }
-  return true;
-}
-static_assert(RowsInIdOrder(kEditorNames));
-static_assert(static_cast<std::size_t>(E::About) + 1 == kEditorNames.size());
-static_assert(RowsInIdOrder(kFrameNames));
-static_assert(static_cast<std::size_t>(F::Toolbar) + 1 == kFrameNames.size());
-
-template <typename Id, std::size_t N>
-std::optional<Id> Named(const std::array<CommandName<Id>, N>& rows, std::string_view control) {
-  for (const auto& row : rows) {
-    if (row.control == control) return row.id;
-  }
-  return std::nullopt;
-}
+static_assert(RowsInIdOrder<EditorCommand>(kEditorNames, E::About));
+static_assert(RowsInIdOrder<FrameCommand>(kFrameNames, F::Toolbar));
 
 }  // namespace
 
@@ -133,11 +114,11 @@ std::string_view ControlName(FrameCommand id) {
 }
 
 std::optional<EditorCommand> EditorCommandNamed(std::string_view control) {
-  return Named(kEditorNames, control);
+  return FindCommandNamed<EditorCommand>(kEditorNames, control);
 }
 
 std::optional<FrameCommand> FrameCommandNamed(std::string_view control) {
-  return Named(kFrameNames, control);
+  return FindCommandNamed<FrameCommand>(kFrameNames, control);
 }
 
 std::ostream& operator<<(std::ostream& out, EditorCommand id) { return out << ControlName(id); }

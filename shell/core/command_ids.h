@@ -5,6 +5,7 @@
 // entry's objectName, which help topics, drivers and tests rely on); openers
 // are registered and run by id, so a command cannot be misspelt into "not
 // available yet".
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -53,6 +54,26 @@ struct CommandName {
   Id id;
   std::string_view control;  // the menu entry's control name
 };
+
+// True when row i holds the id i and last is the last id, so that an id finds
+// its row directly: the check each name table passes at compile time.
+template <typename Id>
+constexpr bool RowsInIdOrder(std::span<const CommandName<Id>> rows, Id last) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (static_cast<std::size_t>(rows[i].id) != i) return false;
+  }
+  return static_cast<std::size_t>(last) + 1 == rows.size();
+}
+
+// The id of the row whose control name is control (compared exactly), or none.
+template <typename Id>
+std::optional<Id> FindCommandNamed(std::span<const CommandName<Id>> rows,
+                                   std::string_view control) {
+  for (const auto& row : rows) {
+    if (row.control == control) return row.id;
+  }
+  return std::nullopt;
+}
 
 // The name tables, one row per id, in the order of the ids.
 std::span<const CommandName<EditorCommand>> EditorCommandNames();
