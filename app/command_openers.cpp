@@ -1,9 +1,9 @@
 // The one place where the subsystems' windows are hooked into the command
 // table. A subsystem that builds the dialogs of some menu entries offers a
 // function that registers their openers (RegisterOpener in
-// core/command_registry.h, by handler name such as "mnuNCcodeSetup_Click");
-// add its call here. Entries without an opener tell the user that they are not
-// available yet.
+// shell/core/command_registry.h, by command id such as
+// EditorCommand::NcCodeSetup); add its call here. Entries without an opener
+// tell the user that they are not available yet.
 #include "app/command_openers.h"
 
 #include "calculators/ui/calculator_dialog.h"

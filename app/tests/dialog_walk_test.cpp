@@ -22,9 +22,9 @@ namespace qbx::app {
 namespace {
 
 // Commands this walk does not check, each with why.
-const std::map<std::string, const char*> kNotWalked = {
-    {"mnuSFind_Click", "Find stands where its form gives explicit coordinates"},
-    {"mnuSFindNext_Click", "shows the Find dialog, which keeps its explicit coordinates"},
+const std::map<shell::EditorCommand, const char*> kNotWalked = {
+    {shell::EditorCommand::Find, "Find stands where its form gives explicit coordinates"},
+    {shell::EditorCommand::FindNext, "shows the Find dialog, which keeps its explicit coordinates"},
 };
 
 // Owned elsewhere: the organizer's windows and the geometry window with its
@@ -65,13 +65,16 @@ class DialogWalkTest : public shell::testing::FrameTest {
 
 TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
   std::set<std::string> walked;
-  for (const std::string& handler : shell::RegisteredHandlers()) {
-    if (kNotWalked.count(handler) != 0) continue;
-    const shell::Opener* opener = shell::FindOpener(handler);
+  for (const shell::EditorCommand command : shell::RegisteredCommands()) {
+    if (kNotWalked.count(command) != 0) continue;
+    const shell::Opener* opener = shell::FindOpener(command);
     ASSERT_NE(opener, nullptr);
-    walk_.Walk(handler, *opener);
-    walked.insert(handler);
+    const std::string name(shell::ControlName(command));
+    walk_.Walk(name, *opener);
+    walked.insert(name);
   }
+  // The post-processor window: shown by the generators after they write.
+  walk_.Walk("ShowPostWindow", [] { shell::ShowPostWindow(); });
   // Drilling Parameters: asked for by the hole patterns before they write.
   walk_.Walk("ShowDrillingDialog", [] { shell::ShowDrillingDialog(); });
   // Select Machine: asked for by the NC macros while no machine is current.
@@ -105,11 +108,10 @@ TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
     }
   }
   // The walk saw the dialogs it is about.
-  for (const char* handler : {"mnuprefs_Click", "mnuabout_Click", "mnuresq_Click",
-                              "mnuNCcodeSetup_Click", "nccodemacros_Click", "mnutaper_Click",
-                              "mnugridholes_Click", "mnucalc_Click", "mnusfdb_Click",
-                              "mnurefinfo_Click", "mfac_Click", "ShowDrillingDialog",
-                              "PickMname", "mnurandomholes_Click", "ShowPostWindow"}) {
+  for (const char* handler : {"mnuprefs", "mnuabout", "mnuresq", "mnuNCcodeSetup", "nccodemacros",
+                              "mnutaper", "mnugridholes", "mnucalc", "mnusfdb", "mnurefinfo",
+                              "mfac", "ShowDrillingDialog", "PickMname", "mnurandomholes",
+                              "ShowPostWindow"}) {
     EXPECT_EQ(withWindow.count(handler), 1u) << handler << " showed no window";
   }
 }

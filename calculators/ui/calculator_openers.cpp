@@ -94,41 +94,42 @@ void RunComposed(QPointer<T>& slot) {
 }  // namespace
 
 void RegisterCalculatorOpeners() {
-  shell::RegisterOpener("Mnuangconv_Click", [] { RunComposed(g_angle); });
-  shell::RegisterOpener("mnuSinebar_Click", [] { RunComposed(g_sinebar); });
-  shell::RegisterOpener("mnucuspcalc_Click", [] { RunComposed(g_cusp); });
-  shell::RegisterOpener("mnuxypol_Click", [] { RunComposed(g_polar); });
-  shell::RegisterOpener("mnuspeedfeedcalc_Click", [] { RunComposed(g_speedFeed); });
-  shell::RegisterOpener("mnucalc_Click", [] { RunOwn(g_calc); });
-  shell::RegisterOpener("mnu_conversions_Click", [] { RunOwn(g_conversions); });
-  shell::RegisterOpener("mnufract_Click", [] { ShowFractals(); });
-  shell::RegisterOpener("threepointcircle_Click", [] { RunComposed(g_threePoint); });
-  shell::RegisterOpener("mnucrdcalc_Click", [] { RunComposed(g_chord); });
-  shell::RegisterOpener("mnutrupos_Click", [] { RunComposed(g_truePosition); });
-  shell::RegisterOpener("mnuturnfinish_Click", [] { RunComposed(g_turnFinish); });
-  shell::RegisterOpener("menudrilldepthcalc_Click", [] { RunComposed(g_drillDepth); });
-  shell::RegisterOpener("mnucdrilldepth_Click", [] { RunComposed(g_centerDrill); });
-  shell::RegisterOpener("mnutaper_Click", [] { ShowTaper(); });
-  shell::RegisterOpener("mnuchamferdepth_Click", [] { RunComposed(g_chamfer); });
-  shell::RegisterOpener("mnudovetail_Click", [] { RunComposed(g_dovetail); });
-  shell::RegisterOpener("mnugageblock_Click", [] { RunComposed(g_gageBlocks); });
-  shell::RegisterOpener("mnubeltlen_Click", [] { RunComposed(g_belt); });
-  shell::RegisterOpener("mnubarstock_Click", [] { RunComposed(g_barStock); });
-  shell::RegisterOpener("mnucgeom_Click", [] { RunComposed(g_countersink); });
+  using shell::EditorCommand;
+  shell::RegisterOpener(EditorCommand::AngleConversions, [] { RunComposed(g_angle); });
+  shell::RegisterOpener(EditorCommand::SineBar, [] { RunComposed(g_sinebar); });
+  shell::RegisterOpener(EditorCommand::CuspHeight, [] { RunComposed(g_cusp); });
+  shell::RegisterOpener(EditorCommand::XyPolar, [] { RunComposed(g_polar); });
+  shell::RegisterOpener(EditorCommand::SpeedFeedCalculator, [] { RunComposed(g_speedFeed); });
+  shell::RegisterOpener(EditorCommand::Calculator, [] { RunOwn(g_calc); });
+  shell::RegisterOpener(EditorCommand::Conversions, [] { RunOwn(g_conversions); });
+  shell::RegisterOpener(EditorCommand::Fractals, [] { ShowFractals(); });
+  shell::RegisterOpener(EditorCommand::ThreePointCircle, [] { RunComposed(g_threePoint); });
+  shell::RegisterOpener(EditorCommand::CircularChord, [] { RunComposed(g_chord); });
+  shell::RegisterOpener(EditorCommand::TruePosition, [] { RunComposed(g_truePosition); });
+  shell::RegisterOpener(EditorCommand::TurningFinish, [] { RunComposed(g_turnFinish); });
+  shell::RegisterOpener(EditorCommand::DrillDepth, [] { RunComposed(g_drillDepth); });
+  shell::RegisterOpener(EditorCommand::CenterDrillDepth, [] { RunComposed(g_centerDrill); });
+  shell::RegisterOpener(EditorCommand::TaperCalculations, [] { ShowTaper(); });
+  shell::RegisterOpener(EditorCommand::ChamferDepth, [] { RunComposed(g_chamfer); });
+  shell::RegisterOpener(EditorCommand::DoveTail, [] { RunComposed(g_dovetail); });
+  shell::RegisterOpener(EditorCommand::GageBlockStacker, [] { RunComposed(g_gageBlocks); });
+  shell::RegisterOpener(EditorCommand::BeltLength, [] { RunComposed(g_belt); });
+  shell::RegisterOpener(EditorCommand::BarStockPartsCount, [] { RunComposed(g_barStock); });
+  shell::RegisterOpener(EditorCommand::CountersinkGeometry, [] { RunComposed(g_countersink); });
   // Library reports: the triangle solver starts afresh every time; the others
   // keep their entries after OK.
-  shell::RegisterOpener("mnutrianglesolver_Click",
+  shell::RegisterOpener(EditorCommand::TriangleSolver,
                         [] { RunLibraryReport(g_triangle, Make<TriangleForm>, false); });
-  shell::RegisterOpener("mnuthreadinfo_Click",
+  shell::RegisterOpener(EditorCommand::ThreadInformation,
                         [] { RunLibraryReport(g_thread, Make<ThreadForm>, true); });
-  shell::RegisterOpener("mnugearinfo_Click",
+  shell::RegisterOpener(EditorCommand::GearInformation,
                         [] { RunLibraryReport(g_gear, Make<GearForm>, true); });
-  shell::RegisterOpener("mnupolygons_Click",
+  shell::RegisterOpener(EditorCommand::Polygons,
                         [] { RunLibraryReport(g_polygon, Make<Polyform>, true); });
   // The speed and feed database: a fresh window every showing.
-  shell::RegisterOpener("mnusfdb_Click", [] { RunSpeedFeedDatabase(); });
+  shell::RegisterOpener(EditorCommand::SpeedFeedDatabase, [] { RunSpeedFeedDatabase(); });
   // The reference documents: one window, kept after Exit.
-  shell::RegisterOpener("mnurefinfo_Click", [] { ShowReferenceWindow(); });
+  shell::RegisterOpener(EditorCommand::ReferenceInfo, [] { ShowReferenceWindow(); });
 }
 
 }  // namespace qbx::calculators

@@ -430,7 +430,7 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
 TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
   RegisterGeneratorOpeners();
   shell::RegisterOpener(shell::kPostWindowOpener, [this] { ++posts_; });
-  auto run = [](const char* handler, std::function<void(QWidget*)> inDialog) {
+  auto run = [](shell::EditorCommand handler, std::function<void(QWidget*)> inDialog) {
     WhenModal([inDialog = std::move(inDialog)](QWidget* d) {
       inDialog(d);
       // A dialog that stayed open would hold the test: fail and close it.
@@ -454,60 +454,60 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
 
   // Polygon pocket: a refusal keeps the entries; Cancel and success unload.
   library_.status = 1;
-  run("mnu_polypocket_Click", [](QWidget* d) {
+  run(shell::EditorCommand::PolygonPocketing, [](QWidget* d) {
     Leave(d, "Tdia", "0.75");
     static_cast<Pocket*>(d)->Editor().LoadSamplePoints();
     Child<QPushButton>(d, "Bok")->click();
   });
   EXPECT_EQ(Messages().back(), QStringLiteral("Points do not form a Regular Polygon"));
-  run("mnu_polypocket_Click", readField("Tdia"));
+  run(shell::EditorCommand::PolygonPocketing, readField("Tdia"));
   EXPECT_EQ(seen, QStringLiteral("0.75"));
-  run("mnu_polypocket_Click", readField("Tdia"));
+  run(shell::EditorCommand::PolygonPocketing, readField("Tdia"));
   EXPECT_EQ(seen, QStringLiteral("0.5"));
   library_.status = 0;
-  run("mnu_polypocket_Click", [](QWidget* d) {
+  run(shell::EditorCommand::PolygonPocketing, [](QWidget* d) {
     Leave(d, "Tdia", "0.75");
     static_cast<Pocket*>(d)->Editor().LoadSamplePoints();
     Child<QPushButton>(d, "Bok")->click();
   });
   EXPECT_EQ(posts_, 1);
-  run("mnu_polypocket_Click", readField("Tdia"));
+  run(shell::EditorCommand::PolygonPocketing, readField("Tdia"));
   EXPECT_EQ(seen, QStringLiteral("0.5"));
 
   // Circular pocket: OK keeps the entries, Cancel unloads.
-  run("mnucirpoc_Click", [](QWidget* d) {
+  run(shell::EditorCommand::CircularPocketing, [](QWidget* d) {
     Leave(d, "Radius", "2");
     Child<QPushButton>(d, "Bok")->click();
   });
   EXPECT_EQ(posts_, 2);
-  run("mnucirpoc_Click", readField("Radius"));
+  run(shell::EditorCommand::CircularPocketing, readField("Radius"));
   EXPECT_EQ(seen, QStringLiteral("2.0"));
-  run("mnucirpoc_Click", readField("Radius"));
+  run(shell::EditorCommand::CircularPocketing, readField("Radius"));
   EXPECT_EQ(seen, QStringLiteral("1.5"));
 
   // Spline and facing: OK and Cancel only hide; the close box unloads.
-  run("mfac_Click", [](QWidget* d) {
+  run(shell::EditorCommand::MillFacing, [](QWidget* d) {
     Leave(d, "Bwidth", "8");
     Child<QPushButton>(d, "BOK")->click();
   });
   EXPECT_EQ(posts_, 3);
-  run("mfac_Click", [&seen](QWidget* d) {
+  run(shell::EditorCommand::MillFacing, [&seen](QWidget* d) {
     seen = Child<QLineEdit>(d, "Bwidth")->text();
     QTest::keyClick(d, Qt::Key_Escape);
   });
   EXPECT_EQ(seen, QStringLiteral("8.0"));
   EXPECT_EQ(shell::Program().DialogOK, 0);
-  run("mnu_splinecut_Click", [](QWidget* d) {
+  run(shell::EditorCommand::SplineCutting, [](QWidget* d) {
     Leave(d, "TDia", "0.75");
     Child<QPushButton>(d, "Bcancel")->click();
   });
-  run("mnu_splinecut_Click", [&seen](QWidget* d) {
+  run(shell::EditorCommand::SplineCutting, [&seen](QWidget* d) {
     seen = Child<QLineEdit>(d, "TDia")->text();
     d->close();
   });
   EXPECT_EQ(seen, QStringLiteral("0.75"));
   EXPECT_EQ(shell::Program().DialogOK, 0);
-  run("mnu_splinecut_Click", [&seen](QWidget* d) {
+  run(shell::EditorCommand::SplineCutting, [&seen](QWidget* d) {
     seen = Child<QLineEdit>(d, "TDia")->text();
     Child<QPushButton>(d, "Bcancel")->click();
   });

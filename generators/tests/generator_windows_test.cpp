@@ -341,17 +341,17 @@ TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
   RegisterGeneratorOpeners();
   shell::SetDrillingDialogHook([] { return int16_t{0}; });
   struct Case {
-    const char* handler;
+    shell::EditorCommand handler;
     const char* form;
     const char* caption;
     int help;
   };
   const Case cases[] = {
-      {"mnugridholes_Click", "DrillGrid", "Drill Grid Pattern", 18},
-      {"mnuboltcircle_Click", "DrillBC", "Drill Bolt Circle", 14},
-      {"mnulinearpatt_Click", "Drilllin", "Drill Linear Pattern", 15},
-      {"mnu_drlrect_Click", "DrillRect", "Drill Rectangle Pattern", 54},
-      {"mnurandomholes_Click", "Drillran", "Random Drilling", 17},
+      {shell::EditorCommand::GridOfHoles, "DrillGrid", "Drill Grid Pattern", 18},
+      {shell::EditorCommand::BoltCircle, "DrillBC", "Drill Bolt Circle", 14},
+      {shell::EditorCommand::LinearPattern, "Drilllin", "Drill Linear Pattern", 15},
+      {shell::EditorCommand::RectangleOfHoles, "DrillRect", "Drill Rectangle Pattern", 54},
+      {shell::EditorCommand::RandomHoles, "Drillran", "Random Drilling", 17},
   };
   for (const Case& c : cases) {
     const shell::Opener* opener = shell::FindOpener(c.handler);

@@ -159,7 +159,7 @@ TEST_F(MotionWindows, FieldDomainsAreRefusedOnReturnInTheField) {
 
 TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
   RegisterGeneratorOpeners();
-  (*shell::FindOpener("mnulathedrill_Click"))();
+  (*shell::FindOpener(shell::EditorCommand::LatheDrilling))();
   QApplication::processEvents();
   auto* lathe = qobject_cast<DrillLathe*>(QApplication::activeWindow());
   ASSERT_NE(lathe, nullptr);
@@ -170,7 +170,7 @@ TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(shell::Program().DialogOK, 0);
-  (*shell::FindOpener("mnulathedrill_Click"))();
+  (*shell::FindOpener(shell::EditorCommand::LatheDrilling))();
   QApplication::processEvents();
   lathe = qobject_cast<DrillLathe*>(QApplication::activeWindow());
   ASSERT_NE(lathe, nullptr);
@@ -185,14 +185,15 @@ TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
     Child<QLineEdit>(w, "Pitch")->setText("0.1");
     Child<QPushButton>(w, "Bcancel")->click();
   });
-  (*shell::FindOpener("mnuthreadmill_Click"))();
+  (*shell::FindOpener(shell::EditorCommand::ThreadMilling))();
   EXPECT_EQ(shell::Program().DialogOK, 0);
   WhenModal([](QWidget* w) {
     EXPECT_EQ(Child<QLineEdit>(w, "Pitch")->text(), "0.1");
     Child<QPushButton>(w, "Bcancel")->click();
   });
-  (*shell::FindOpener("mnuthreadmill_Click"))();
-  for (const char* key : {"mnu_ellipsegen_Click", "Mnug76_Click"}) {
+  (*shell::FindOpener(shell::EditorCommand::ThreadMilling))();
+  for (shell::EditorCommand key :
+       {shell::EditorCommand::EllipseGenerator, shell::EditorCommand::ThreadCycleGenerator}) {
     WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     (*shell::FindOpener(key))();
     EXPECT_EQ(shell::Program().DialogOK, 0) << key;

@@ -31,24 +31,25 @@ QPointer<G76Form> g_threadCycle;
 }  // namespace
 
 void RegisterGeneratorOpeners() {
-  shell::RegisterOpener("mnugridholes_Click", [] { ShowSingle(g_grid); });
-  shell::RegisterOpener("mnuboltcircle_Click", [] { ShowSingle(g_boltCircle); });
-  shell::RegisterOpener("mnulinearpatt_Click", [] { ShowSingle(g_linear); });
-  shell::RegisterOpener("mnu_drlrect_Click", [] { ShowSingle(g_rectangle); });
-  shell::RegisterOpener("mnurandomholes_Click", [] { ShowSingle(g_random); });
+  using shell::EditorCommand;
+  shell::RegisterOpener(EditorCommand::GridOfHoles, [] { ShowSingle(g_grid); });
+  shell::RegisterOpener(EditorCommand::BoltCircle, [] { ShowSingle(g_boltCircle); });
+  shell::RegisterOpener(EditorCommand::LinearPattern, [] { ShowSingle(g_linear); });
+  shell::RegisterOpener(EditorCommand::RectangleOfHoles, [] { ShowSingle(g_rectangle); });
+  shell::RegisterOpener(EditorCommand::RandomHoles, [] { ShowSingle(g_random); });
   // Lathe peck drilling, ellipse, thread milling, lathe thread cycle.
-  shell::RegisterOpener("mnulathedrill_Click", [] { ShowSingle(g_latheDrill); });
-  shell::RegisterOpener("mnu_ellipsegen_Click", [] { ShowModal(g_ellipse); });
-  shell::RegisterOpener("mnuthreadmill_Click", [] { ShowModal(g_threadMill); });
-  shell::RegisterOpener("Mnug76_Click", [] { ShowModal(g_threadCycle); });
+  shell::RegisterOpener(EditorCommand::LatheDrilling, [] { ShowSingle(g_latheDrill); });
+  shell::RegisterOpener(EditorCommand::EllipseGenerator, [] { ShowModal(g_ellipse); });
+  shell::RegisterOpener(EditorCommand::ThreadMilling, [] { ShowModal(g_threadMill); });
+  shell::RegisterOpener(EditorCommand::ThreadCycleGenerator, [] { ShowModal(g_threadCycle); });
 
   shell::SetDrillingDialogHook([] { return Drillinfo::Ask(); });
 
   // The cutting paths the library computes; each dialog is shown modally.
-  shell::RegisterOpener("mnu_splinecut_Click", [] { OpenSplineCut(); });
-  shell::RegisterOpener("mnu_polypocket_Click", [] { OpenPolyPocket(); });
-  shell::RegisterOpener("mnucirpoc_Click", [] { OpenCircularPocket(); });
-  shell::RegisterOpener("mfac_Click", [] { OpenMillFacing(); });
+  shell::RegisterOpener(EditorCommand::SplineCutting, [] { OpenSplineCut(); });
+  shell::RegisterOpener(EditorCommand::PolygonPocketing, [] { OpenPolyPocket(); });
+  shell::RegisterOpener(EditorCommand::CircularPocketing, [] { OpenCircularPocket(); });
+  shell::RegisterOpener(EditorCommand::MillFacing, [] { OpenMillFacing(); });
 }
 
 }  // namespace qbx::generators

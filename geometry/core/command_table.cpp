@@ -2,15 +2,22 @@
 
 #include "geometry/core/command_groups.h"
 
+#include <utility>
+
 namespace qbx::geometry {
 
-void CommandTable::Add(std::string name, GeomCommand command) {
-  commands_[std::move(name)] = std::move(command);
+void CommandTable::Add(GeometryCommand id, GeomCommand command) {
+  commands_[id] = std::move(command);
+}
+
+const GeomCommand* CommandTable::Find(GeometryCommand id) const {
+  const auto it = commands_.find(id);
+  return it == commands_.end() ? nullptr : &it->second;
 }
 
 const GeomCommand* CommandTable::Find(std::string_view name) const {
-  const auto it = commands_.find(name);
-  return it == commands_.end() ? nullptr : &it->second;
+  const auto id = GeometryCommandNamed(name);
+  return id ? Find(*id) : nullptr;
 }
 
 const CommandTable& GeometryCommands() {

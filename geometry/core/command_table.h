@@ -1,13 +1,14 @@
 #pragma once
-// The geometry window's commands by control name ("mnulcoords"): plain
-// functions over the drawing and the window seam. The window's menu entries
-// and toolbar keys and geom-script's "run NAME" all look commands up here, so
-// a command is written once and runs on the window and headless alike.
+// The geometry window's commands (core/command_ids.h): plain functions over
+// the drawing and the window seam, registered by id. The window's menu entries
+// and toolbar keys and geom-script's "run NAME" look commands up here by
+// their control name ("mnulcoords"), so a command is written once and runs on
+// the window and headless alike.
 #include <functional>
 #include <map>
-#include <string>
 #include <string_view>
 
+#include "geometry/core/command_ids.h"
 #include "geometry/core/window_state.h"
 #include "geometry/core/window_seam.h"
 
@@ -17,14 +18,16 @@ using GeomCommand = std::function<void(Drawing& drawing, WindowSeam& window)>;
 
 class CommandTable {
  public:
-  // Adds or replaces the command of a control name.
-  void Add(std::string name, GeomCommand command);
+  // Adds or replaces the command of an id.
+  void Add(GeometryCommand id, GeomCommand command);
+  // The command of an id, or null.
+  const GeomCommand* Find(GeometryCommand id) const;
   // The command of a control name, or null.
   const GeomCommand* Find(std::string_view name) const;
   std::size_t Size() const { return commands_.size(); }
 
  private:
-  std::map<std::string, GeomCommand, std::less<>> commands_;
+  std::map<GeometryCommand, GeomCommand> commands_;
 };
 
 // Every command of the window, registered once on first use.

@@ -3,33 +3,33 @@
 namespace qbx::geometry {
 
 void RegisterConstructionCommands(CommandTable& table) {
-  const std::pair<const char*, void (*)(Drawing&, WindowSeam&)> commands[] = {
-      {"mnuintersect", PointIntersection},
-      {"mnupcoords", PointCoordinates},
-      {"mnupendof", PointEndOf},
-      {"mnuponarc", PointOnCircle},
-      {"mnuPcursor", PointCursor},
-      {"mnupcenter", PointCenter},
-      {"mnuppolar", PointPolar},
-      {"mnupmidpt", PointMidPoint},
-      {"mnulcoords", LineCoordinates},
-      {"mnulpar", LineParallel},
-      {"mnultanto1", LineTangentToOne},
-      {"mnulhoriz", LineHorizontal},
-      {"mnulvert", LineVertical},
-      {"Mnultanto2", LineTangentToTwo},
-      {"mnulcursor", LineCursor},
-      {"Extendoneend", LineExtendOneEnd},
-      {"mnuccoords", CircleCoordinates},
-      {"mnuccnttan", CircleCenterTangent},
-      {"mnucir3", CircleThreePoints},
-      {"mnucoffset", CircleOffset},
-      {"mnucptrad", CircleCenterPointRadius},
-      {"Mnucirtanto2", CircleTangentToTwo},
-      {"menuDrawtext", DrawText},
-      {"mnudbox", DrawBox},
+  const std::pair<GeometryCommand, void (*)(Drawing&, WindowSeam&)> commands[] = {
+      {GeometryCommand::PointIntersection, PointIntersection},
+      {GeometryCommand::PointCoordinates, PointCoordinates},
+      {GeometryCommand::PointEndOf, PointEndOf},
+      {GeometryCommand::PointOnCircle, PointOnCircle},
+      {GeometryCommand::PointCursor, PointCursor},
+      {GeometryCommand::PointCenter, PointCenter},
+      {GeometryCommand::PointPolar, PointPolar},
+      {GeometryCommand::PointMidPoint, PointMidPoint},
+      {GeometryCommand::LineCoordinates, LineCoordinates},
+      {GeometryCommand::LineParallel, LineParallel},
+      {GeometryCommand::LineTangentToOne, LineTangentToOne},
+      {GeometryCommand::LineHorizontal, LineHorizontal},
+      {GeometryCommand::LineVertical, LineVertical},
+      {GeometryCommand::LineTangentToTwo, LineTangentToTwo},
+      {GeometryCommand::LineCursor, LineCursor},
+      {GeometryCommand::LineExtendOneEnd, LineExtendOneEnd},
+      {GeometryCommand::CircleCoordinates, CircleCoordinates},
+      {GeometryCommand::CircleCenterTangent, CircleCenterTangent},
+      {GeometryCommand::CircleThreePoints, CircleThreePoints},
+      {GeometryCommand::CircleOffset, CircleOffset},
+      {GeometryCommand::CircleCenterPointRadius, CircleCenterPointRadius},
+      {GeometryCommand::CircleTangentToTwo, CircleTangentToTwo},
+      {GeometryCommand::DrawText, DrawText},
+      {GeometryCommand::DrawBox, DrawBox},
   };
-  for (const auto& [name, command] : commands) table.Add(name, command);
+  for (const auto& [id, command] : commands) table.Add(id, command);
 }
 
 }  // namespace qbx::geometry

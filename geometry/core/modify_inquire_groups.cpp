@@ -10,25 +10,25 @@
 namespace qbx::geometry {
 
 void RegisterModifyCommands(CommandTable& table) {
-  table.Add("mnudallgeom", DeleteAllGeometryCommand);
-  table.Add("mnudlgeom", DeleteLastGeometryCommand);
-  table.Add("mnuerase", EraseEntitiesCommand);
-  table.Add("mnuedcoords", EditEntityCommand);
-  table.Add("mnumove", MoveEntitiesCommand);
-  table.Add("MnuRotate", RotateEntitiesCommand);
-  table.Add("mnumirror", MirrorEntitiesCommand);
-  table.Add("mnuscale", ScaleEntitiesCommand);
-  table.Add("mnumodcolor", ColorCommand);
-  table.Add("mnutrim", TrimEntitiesCommand);
+  table.Add(GeometryCommand::DeleteAllGeometry, DeleteAllGeometryCommand);
+  table.Add(GeometryCommand::DeleteLastGeometry, DeleteLastGeometryCommand);
+  table.Add(GeometryCommand::EraseEntities, EraseEntitiesCommand);
+  table.Add(GeometryCommand::EditEntity, EditEntityCommand);
+  table.Add(GeometryCommand::MoveEntities, MoveEntitiesCommand);
+  table.Add(GeometryCommand::RotateEntities, RotateEntitiesCommand);
+  table.Add(GeometryCommand::MirrorEntities, MirrorEntitiesCommand);
+  table.Add(GeometryCommand::ScaleEntities, ScaleEntitiesCommand);
+  table.Add(GeometryCommand::Color, ColorCommand);
+  table.Add(GeometryCommand::TrimEntities, TrimEntitiesCommand);
 }
 
 void RegisterInquireCommands(CommandTable& table) {
-  table.Add("mnudist", DistanceCommand);
-  table.Add("mnuiangle", AngleCommand);
-  table.Add("mnuilist", ListEntityCommand);
-  table.Add("InqLen", LengthCommand);
-  table.Add("mnuilistall", ListAllCommand);
-  table.Add("mnuistatus", StatusCommand);
+  table.Add(GeometryCommand::Distance, DistanceCommand);
+  table.Add(GeometryCommand::Angle, AngleCommand);
+  table.Add(GeometryCommand::ListEntity, ListEntityCommand);
+  table.Add(GeometryCommand::Length, LengthCommand);
+  table.Add(GeometryCommand::ListAll, ListAllCommand);
+  table.Add(GeometryCommand::Status, StatusCommand);
 }
 
 }  // namespace qbx::geometry

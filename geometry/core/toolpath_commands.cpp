@@ -543,13 +543,13 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
 // ---------------------------------------------------------------- Registration
 
 void RegisterToolPathCommands(CommandTable& table) {
-  table.Add("mnutpost", GenerateNcCodeCommand);
-  table.Add("mnutsettings", ToolPathSettingsCommand);
-  table.Add("mnualltm", DeleteAllMotionCommand);
-  table.Add("mnudltoolm", DeleteLastMotionCommand);
-  table.Add("drillselected", DrillSelectedCommand);
-  table.Add("cutall", CutAllCommand);
-  table.Add("mnuzaxis", ZAxisCommand);
+  table.Add(GeometryCommand::GenerateNcCode, GenerateNcCodeCommand);
+  table.Add(GeometryCommand::ToolPathSettings, ToolPathSettingsCommand);
+  table.Add(GeometryCommand::DeleteAllMotion, DeleteAllMotionCommand);
+  table.Add(GeometryCommand::DeleteLastMotion, DeleteLastMotionCommand);
+  table.Add(GeometryCommand::DrillSelected, DrillSelectedCommand);
+  table.Add(GeometryCommand::CutAll, CutAllCommand);
+  table.Add(GeometryCommand::ZAxis, ZAxisCommand);
   RegisterManualMoveCommands(table);
 }
 

@@ -143,11 +143,11 @@ void CoordinateMoveCommand(Drawing& drawing, WindowSeam& window) {
 }
 
 void RegisterManualMoveCommands(CommandTable& table) {
-  table.Add("mnutstart", StartPositionCommand);
-  table.Add("mnutcoords", CoordinateMoveCommand);
-  table.Add("mnutcursor", CursorMovesCommand);
-  table.Add("mnutanto1", TangentToOneCommand);
-  table.Add("mnutanto2", TangentToTwoCommand);
+  table.Add(GeometryCommand::StartPosition, StartPositionCommand);
+  table.Add(GeometryCommand::CoordinateMove, CoordinateMoveCommand);
+  table.Add(GeometryCommand::CursorMoves, CursorMovesCommand);
+  table.Add(GeometryCommand::TangentToOne, TangentToOneCommand);
+  table.Add(GeometryCommand::TangentToTwo, TangentToTwoCommand);
 }
 
 }  // namespace qbx::geometry

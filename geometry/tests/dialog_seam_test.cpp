@@ -70,5 +70,18 @@ TEST(CommandTable, FindsRegisteredCommands) {
   EXPECT_EQ(GeometryCommands().Find("mnunothing"), nullptr);
 }
 
+TEST(CommandTable, EveryIdHasOneCommandFoundByItsControlName) {
+  const CommandTable& table = GeometryCommands();
+  EXPECT_EQ(table.Size(), GeometryCommandNames().size());
+  for (const auto& row : GeometryCommandNames()) {
+    const GeomCommand* command = table.Find(row.id);
+    EXPECT_NE(command, nullptr) << row.control << " has no command";
+    EXPECT_EQ(table.Find(row.control), command) << row.control;
+    EXPECT_EQ(GeometryCommandNamed(row.control), row.id) << row.control << " named twice";
+  }
+  EXPECT_EQ(table.Find("MNUDXF"), nullptr);  // letter case counts
+  EXPECT_EQ(ControlName(RecentFileCommand(3)), "mnurecentfile3");
+}
+
 }  // namespace
 }  // namespace qbx::geometry

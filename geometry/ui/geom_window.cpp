@@ -828,8 +828,8 @@ DialogResult GeomWindow::ShowDialog(DialogModel& model) {
 
 void RegisterGeometryOpeners() {
   RegisterGeometryDialogs();
-  shell::RegisterOpener("mnumillgeometry_Click", [] { GeomWindow::ShowInstance(); });
-  shell::RegisterOpener("mnulathegeometry_Click", [] { GeomWindow::ShowInstance(); });
+  shell::RegisterOpener(shell::EditorCommand::MillGeometry, [] { GeomWindow::ShowInstance(); });
+  shell::RegisterOpener(shell::EditorCommand::LatheGeometry, [] { GeomWindow::ShowInstance(); });
   shell::SetGeometryExitHook([] {
     GeomWindow* w = GeomWindow::Instance();
     if (w != nullptr && w->CommandRunning()) {

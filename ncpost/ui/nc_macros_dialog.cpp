@@ -315,6 +315,8 @@ void ShowNcCodeMacros() {
   g_dialog->ShowDialog();
 }
 
-void RegisterMacroOpeners() { RegisterOpener("nccodemacros_Click", [] { ShowNcCodeMacros(); }); }
+void RegisterMacroOpeners() {
+  RegisterOpener(EditorCommand::NcCodeMacros, [] { ShowNcCodeMacros(); });
+}
 
 }  // namespace qbx::ncpost

@@ -100,7 +100,7 @@ class MacroInsert : public shell::DialogBase {
 // all there is nothing to pick: the dialog comes up saying so.
 void ShowNcCodeMacros();
 
-// Registers the opener of Edit > NC Code Macros ("nccodemacros_Click").
+// Registers the opener of Edit > NC Code Macros (EditorCommand::NcCodeMacros).
 void RegisterMacroOpeners();
 
 }  // namespace qbx::ncpost

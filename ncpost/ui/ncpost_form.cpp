@@ -338,7 +338,7 @@ void ShowPostProcessor() {
 }
 
 void RegisterPostOpeners() {
-  shell::RegisterOpener("mnuNCcodeSetup_Click", [] { ShowMachineLibraryEditor(); });
+  shell::RegisterOpener(shell::EditorCommand::NcCodeSetup, [] { ShowMachineLibraryEditor(); });
   shell::RegisterOpener(shell::kPostWindowOpener, [] { ShowPostProcessor(); });
   RegisterMacroOpeners();
 }

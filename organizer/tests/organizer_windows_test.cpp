@@ -1031,11 +1031,13 @@ TEST_F(OrganizerWindows, BackupDialogConfirmsCopiesAndReportsFailures) {
 
 TEST_F(OrganizerWindows, MenuEntriesOpenTheWindows) {
   RegisterAddressBookOpeners();
-  for (const char* handler : {"MnuAddressBook_Click", "mnutodolist_Click", "mnubackup_Click"})
+  for (shell::EditorCommand handler :
+       {shell::EditorCommand::AddressBook, shell::EditorCommand::ToDoList,
+        shell::EditorCommand::BackupDatabases})
     ASSERT_NE(shell::FindOpener(handler), nullptr) << handler;
-  (*shell::FindOpener("MnuAddressBook_Click"))();
+  (*shell::FindOpener(shell::EditorCommand::AddressBook))();
   EXPECT_NE(PhoneForm::Existing(), nullptr);
-  (*shell::FindOpener("mnutodolist_Click"))();
+  (*shell::FindOpener(shell::EditorCommand::ToDoList))();
   EXPECT_NE(TodoForm::Existing(), nullptr);
   shell::ClearOpeners();
 }

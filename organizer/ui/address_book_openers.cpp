@@ -8,9 +8,9 @@
 namespace qbx::organizer {
 
 void RegisterAddressBookOpeners() {
-  shell::RegisterOpener("MnuAddressBook_Click", [] { PhoneForm::ShowWindow(); });
-  shell::RegisterOpener("mnutodolist_Click", [] { TodoForm::ShowWindow(); });
-  shell::RegisterOpener("mnubackup_Click", [] { BackupForm::ShowDialog(); });
+  shell::RegisterOpener(shell::EditorCommand::AddressBook, [] { PhoneForm::ShowWindow(); });
+  shell::RegisterOpener(shell::EditorCommand::ToDoList, [] { TodoForm::ShowWindow(); });
+  shell::RegisterOpener(shell::EditorCommand::BackupDatabases, [] { BackupForm::ShowDialog(); });
 }
 
 }  // namespace qbx::organizer

@@ -787,7 +787,7 @@ void ApptForm::SetDragRunner(std::function<void(QDrag*)> runner) {
 }
 
 void RegisterApptBookOpener() {
-  shell::RegisterOpener("mnuappt_Click", [] { ApptForm::Open(); });
+  shell::RegisterOpener(shell::EditorCommand::AppointmentBook, [] { ApptForm::Open(); });
 }
 
 }  // namespace qbx::organizer::ui

@@ -11,9 +11,14 @@ namespace qbx::shell {
 
 namespace {
 
-std::map<std::string, Opener, std::less<>>& Openers() {
-  static std::map<std::string, Opener, std::less<>> openers;
+std::map<EditorCommand, Opener>& Openers() {
+  static std::map<EditorCommand, Opener> openers;
   return openers;
+}
+
+Opener& PostWindowOpener() {
+  static Opener opener;
+  return opener;
 }
 
 std::vector<std::pair<std::string, ExitHook>>& ExitHooks() {
@@ -28,26 +33,29 @@ std::function<int16_t()>& DrillingDialogHook() {
 
 }  // namespace
 
-void RegisterOpener(std::string_view handler, Opener opener) {
+void RegisterOpener(EditorCommand command, Opener opener) {
   if (opener) {
-    Openers().insert_or_assign(std::string(handler), std::move(opener));
-  } else if (auto it = Openers().find(handler); it != Openers().end()) {
-    Openers().erase(it);
+    Openers().insert_or_assign(command, std::move(opener));
+  } else {
+    Openers().erase(command);
   }
 }
 
-const Opener* FindOpener(std::string_view handler) {
-  const auto it = Openers().find(handler);
+const Opener* FindOpener(EditorCommand command) {
+  const auto it = Openers().find(command);
   return it == Openers().end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> RegisteredHandlers() {
-  std::vector<std::string> out;
+std::vector<EditorCommand> RegisteredCommands() {
+  std::vector<EditorCommand> out;
   for (const auto& entry : Openers()) out.push_back(entry.first);
   return out;
 }
 
-void ClearOpeners() { Openers().clear(); }
+void ClearOpeners() {
+  Openers().clear();
+  PostWindowOpener() = nullptr;
+}
 
 std::string NotAvailableMessage(std::string_view caption) {
   return CaptionWithoutAccessKeys(caption) + " is not available yet";
@@ -99,10 +107,12 @@ void ClearExitHooks() { ExitHooks().clear(); }
 
 void SetGeometryExitHook(ExitHook hook) { SetExitHook(kGeometryExitHook, std::move(hook)); }
 
+void RegisterOpener(PostWindowSlot, Opener opener) { PostWindowOpener() = std::move(opener); }
+
 bool ShowPostWindow() {
-  const Opener* opener = FindOpener(kPostWindowOpener);
-  if (opener == nullptr) return false;
-  (*opener)();
+  const Opener& opener = PostWindowOpener();
+  if (!opener) return false;
+  opener();
   return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // Where the windows of later subsystems plug into the command table. A menu
 // entry or toolbar button that shows a dialog of another subsystem runs the
-// opener registered under its handler name ("mnuNCcodeSetup_Click"); the menu
-// code never names those dialogs. Register the openers of a subsystem from
-// one function of that subsystem, called by the main program at start-up
-// (app/command_openers.cpp lists those calls).
+// opener registered for its command (EditorCommand::NcCodeSetup, see
+// core/command_ids.h); the menu code never names those dialogs. Register the
+// openers of a subsystem from one function of that subsystem, called by the
+// main program at start-up (app/command_openers.cpp lists those calls).
 //
-// An entry whose handler has no opener yet tells the user so
+// An entry whose command has no opener yet tells the user so
 // ("Angle Conversions is not available yet") instead of doing nothing.
 #include <cstdint>
 #include <functional>
@@ -14,21 +14,23 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/core/command_ids.h"
+
 namespace qbx::shell {
 
 using Opener = std::function<void()>;
 
-// Registers opener for handler, replacing an earlier one; an empty opener
+// Registers opener for command, replacing an earlier one; an empty opener
 // removes the entry.
-void RegisterOpener(std::string_view handler, Opener opener);
+void RegisterOpener(EditorCommand command, Opener opener);
 
-// The opener of handler, or null when none is registered.
-const Opener* FindOpener(std::string_view handler);
+// The opener of command, or null when none is registered.
+const Opener* FindOpener(EditorCommand command);
 
-// The handlers that have an opener, in name order.
-std::vector<std::string> RegisteredHandlers();
+// The commands that have an opener, in the order of the ids.
+std::vector<EditorCommand> RegisteredCommands();
 
-// Removes every opener (tests).
+// Removes every opener, the post window's too (tests).
 void ClearOpeners();
 
 // The message shown for a command whose opener is not there yet: the entry's
@@ -61,9 +63,11 @@ void SetGeometryExitHook(ExitHook hook);
 
 // The post-processor window ("NC-Code Generator"), shown by the generators and
 // the geometry window once they have written NCCODE.DAT. The post-processor
-// registers it; ShowPostWindow answers false while no post window is part of
-// the program.
-inline constexpr const char* kPostWindowOpener = "ShowPostWindow";
+// registers it with RegisterOpener(kPostWindowOpener, opener); ShowPostWindow
+// answers false while no post window is part of the program.
+struct PostWindowSlot {};
+inline constexpr PostWindowSlot kPostWindowOpener{};
+void RegisterOpener(PostWindowSlot, Opener opener);
 bool ShowPostWindow();
 
 // The drilling parameters dialog ("Drilling Parameters"), shown modally by the

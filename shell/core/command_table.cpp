@@ -6,6 +6,8 @@ namespace qbx::shell {
 
 namespace {
 
+using E = EditorCommand;
+
 MenuItem Item(std::string name, std::string caption, std::string shortcut = {}) {
   MenuItem m;
   m.name = std::move(name);
@@ -173,11 +175,11 @@ std::vector<MenuItem> MakeFrameTree() {
   };
 }
 
-const MenuItem* FindIn(const std::vector<MenuItem>& items, std::string_view handler) {
+const MenuItem* FindIn(const std::vector<MenuItem>& items, std::string_view control) {
   for (const MenuItem& m : items) {
     if (m.IsSubmenu()) {
-      if (const MenuItem* found = FindIn(m.items, handler)) return found;
-    } else if (!m.IsSeparator() && m.Handler() == handler) {
+      if (const MenuItem* found = FindIn(m.items, control)) return found;
+    } else if (!m.IsSeparator() && m.name == control) {
       return &m;
     }
   }
@@ -198,17 +200,17 @@ const std::vector<MenuItem>& FrameMenuTree() {
 
 const std::vector<ToolbarButton>& TopToolbarButtons() {
   static const std::vector<ToolbarButton> buttons = {
-      {"New", "New", "mnuFNew_Click", true},
-      {"Open", "Open", "mnuFOpen_Click", true},
-      {"Save", "Save", "mnuFSave_Click"},
-      {"Print", "Print", "Print_File_Click"},
-      {"Cut", "Cut", "mnuECut_Click"},
-      {"Copy", "Copy", "mnuECopy_Click"},
-      {"Paste", "Paste", "mnuEPaste_Click"},
-      {"Mill", "Mill Geometry", "mnumillgeometry_Click"},
-      {"Lathe", "Lathe Geometry", "mnulathegeometry_Click"},
-      {"Ssheet", "Spread Sheet", "mnu_runss_Click"},
-      {"qbxpim", "Run Quillbex PIM", "runqbpim_Click"},
+      {"New", "New", FrameCommand::New},
+      {"Open", "Open", FrameCommand::Open},
+      {"Save", "Save", E::Save},
+      {"Print", "Print", E::Print},
+      {"Cut", "Cut", E::Cut},
+      {"Copy", "Copy", E::Copy},
+      {"Paste", "Paste", E::Paste},
+      {"Mill", "Mill Geometry", E::MillGeometry},
+      {"Lathe", "Lathe Geometry", E::LatheGeometry},
+      {"Ssheet", "Spread Sheet", E::RunSpreadsheet},
+      {"qbxpim", "Run Quillbex PIM", E::RunPlanner},
   };
   return buttons;
 }
@@ -216,45 +218,45 @@ const std::vector<ToolbarButton>& TopToolbarButtons() {
 const std::vector<ToolbarButton>& LeftToolbarButtons() {
   // Tooltips as the users know them, misspellings included.
   static const std::vector<ToolbarButton> buttons = {
-      {"angconv", "Angular Conversions", "Mnuangconv_Click"},
-      {"calc", "Calculator", "mnucalc_Click"},
-      {"chord", "Arc Chord Height Calculator", "mnucrdcalc_Click"},
-      {"convert", "Unit Conversions", "mnu_conversions_Click"},
-      {"cusp", "Cusp Height/Stepover Calculator", "mnucuspcalc_Click"},
-      {"drillbc", "Drill a Bolt Circle", "mnuboltcircle_Click"},
-      {"drilllin", "Drill a Linear Pattern of Holes", "mnulinearpatt_Click"},
-      {"drlrect", "Drilll a Rectangle of Holes", "mnu_drlrect_Click"},
-      {"drlran", "Drill Random Hole Locations", "mnurandomholes_Click"},
-      {"drlgrid", "Drill a Grid of Holes", "mnugridholes_Click"},
-      {"drllathe", "Lathe Drilling Cycle", "mnulathedrill_Click"},
-      {"drldepth", "Drill Depth Calculator", "menudrilldepthcalc_Click"},
-      {"ellipse", "Ellipse Calculator", "mnu_ellipsegen_Click"},
-      {"gear", "Gear Information Calculator", "mnugearinfo_Click"},
-      {"cpoc", "Circular Pocketing", "mnucirpoc_Click"},
-      {"ppoc", "Polygon Pocketing", "mnu_polypocket_Click"},
-      {"polygons", "Polygon Calculator", "mnupolygons_Click"},
-      {"sfcalc", "Speed & Feed Calculator", "mnuspeedfeedcalc_Click"},
-      {"sfdb", "Speed & Feed Database", "mnusfdb_Click"},
-      {"splinecut", "Spline Cutting", "mnu_splinecut_Click"},
-      {"sinebar", "Sine Bar Calculations", "mnuSinebar_Click"},
-      {"thread", "Thread Information", "mnuthreadinfo_Click"},
-      {"p3circle", "3 Point Circle Calculation", "threepointcircle_Click"},
-      {"triangle", "Triangle Solver", "mnutrianglesolver_Click"},
-      {"refinfo", "Refference Information", "mnurefinfo_Click"},
-      {"polar", "Polar Coordinate Calculator", "mnuxypol_Click"},
-      {"centerdrill", "Center Drill Delth Calculator", "mnucdrilldepth_Click"},
-      {"tmill", "Thread Milling", "mnuthreadmill_Click"},
-      {"trupos", "True Position", "mnutrupos_Click"},
-      {"lsf", "Turning Surface Finish", "mnuturnfinish_Click"},
-      {"G76", "Canned Cycle Threading", "Mnug76_Click"},
-      {"dove", "Dove Tail Measurements", "mnudovetail_Click"},
-      {"mface", "Mill Facing", "mfac_Click"},
-      {"taper", "Taper Calculations", "mnutaper_Click"},
-      {"gauge", "Gauge Block Stacker", "mnugageblock_Click"},
-      {"belt", "Belt Length Calculator", "mnubeltlen_Click"},
-      {"cdepth", "Chamfer Depth Calculator", "mnuchamferdepth_Click"},
-      {"chamfmes", "Chamfer Geometry", "mnucgeom_Click"},
-      {"barstock", "Bar Stock Parts Count", "mnubarstock_Click"},
+      {"angconv", "Angular Conversions", E::AngleConversions},
+      {"calc", "Calculator", E::Calculator},
+      {"chord", "Arc Chord Height Calculator", E::CircularChord},
+      {"convert", "Unit Conversions", E::Conversions},
+      {"cusp", "Cusp Height/Stepover Calculator", E::CuspHeight},
+      {"drillbc", "Drill a Bolt Circle", E::BoltCircle},
+      {"drilllin", "Drill a Linear Pattern of Holes", E::LinearPattern},
+      {"drlrect", "Drilll a Rectangle of Holes", E::RectangleOfHoles},
+      {"drlran", "Drill Random Hole Locations", E::RandomHoles},
+      {"drlgrid", "Drill a Grid of Holes", E::GridOfHoles},
+      {"drllathe", "Lathe Drilling Cycle", E::LatheDrilling},
+      {"drldepth", "Drill Depth Calculator", E::DrillDepth},
+      {"ellipse", "Ellipse Calculator", E::EllipseGenerator},
+      {"gear", "Gear Information Calculator", E::GearInformation},
+      {"cpoc", "Circular Pocketing", E::CircularPocketing},
+      {"ppoc", "Polygon Pocketing", E::PolygonPocketing},
+      {"polygons", "Polygon Calculator", E::Polygons},
+      {"sfcalc", "Speed & Feed Calculator", E::SpeedFeedCalculator},
+      {"sfdb", "Speed & Feed Database", E::SpeedFeedDatabase},
+      {"splinecut", "Spline Cutting", E::SplineCutting},
+      {"sinebar", "Sine Bar Calculations", E::SineBar},
+      {"thread", "Thread Information", E::ThreadInformation},
+      {"p3circle", "3 Point Circle Calculation", E::ThreePointCircle},
+      {"triangle", "Triangle Solver", E::TriangleSolver},
+      {"refinfo", "Refference Information", E::ReferenceInfo},
+      {"polar", "Polar Coordinate Calculator", E::XyPolar},
+      {"centerdrill", "Center Drill Delth Calculator", E::CenterDrillDepth},
+      {"tmill", "Thread Milling", E::ThreadMilling},
+      {"trupos", "True Position", E::TruePosition},
+      {"lsf", "Turning Surface Finish", E::TurningFinish},
+      {"G76", "Canned Cycle Threading", E::ThreadCycleGenerator},
+      {"dove", "Dove Tail Measurements", E::DoveTail},
+      {"mface", "Mill Facing", E::MillFacing},
+      {"taper", "Taper Calculations", E::TaperCalculations},
+      {"gauge", "Gauge Block Stacker", E::GageBlockStacker},
+      {"belt", "Belt Length Calculator", E::BeltLength},
+      {"cdepth", "Chamfer Depth Calculator", E::ChamferDepth},
+      {"chamfmes", "Chamfer Geometry", E::CountersinkGeometry},
+      {"barstock", "Bar Stock Parts Count", E::BarStockPartsCount},
   };
   return buttons;
 }
@@ -267,8 +269,8 @@ const ToolbarButton* FindToolbarButton(const std::vector<ToolbarButton>& buttons
   return nullptr;
 }
 
-const MenuItem* FindEditorMenuItem(std::string_view handler) {
-  return FindIn(EditorMenuTree(), handler);
+const MenuItem* FindEditorMenuItem(EditorCommand command) {
+  return FindIn(EditorMenuTree(), ControlName(command));
 }
 
 std::string CaptionWithoutAccessKeys(std::string_view caption) {

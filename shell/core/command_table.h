@@ -2,10 +2,14 @@
 // The main program's command table as data: the menu tree of the editor
 // windows (which is the command table of the whole program), the frame's own
 // menus, and the two toolbars of the frame. The windows build their menus and
-// buttons from these tables; each entry names the handler it runs.
+// buttons from these tables. A menu entry runs the command whose control name
+// it carries (core/command_ids.h); a toolbar button names its command by id.
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "shell/core/command_ids.h"
 
 namespace qbx::shell {
 
@@ -19,7 +23,8 @@ struct MenuItem {
 
   bool IsSeparator() const { return caption == "-"; }
   bool IsSubmenu() const { return !items.empty(); }
-  // The handler the entry runs: the name with "_Click" appended.
+  // The entry's handler name, the name with "_Click" appended: the data of
+  // its menu action.
   std::string Handler() const { return name + "_Click"; }
 };
 
@@ -28,11 +33,14 @@ const std::vector<MenuItem>& EditorMenuTree();
 // The frame's own menu bar, shown while no editor window is open.
 const std::vector<MenuItem>& FrameMenuTree();
 
+// A toolbar button runs an editor command, or (New and Open of the top
+// toolbar) the frame's own File menu command.
+using ToolbarCommand = std::variant<EditorCommand, FrameCommand>;
+
 struct ToolbarButton {
   std::string key;      // compared exactly, letter case included
   std::string tooltip;  // as shown
-  std::string handler;  // the handler the button runs
-  bool frameHandler = false;  // the frame's File menu handler, not the editor's
+  ToolbarCommand command;
 };
 
 // The top toolbar tbToolBar (11 buttons) and the left toolbar QuillToolbar
@@ -44,8 +52,8 @@ const std::vector<ToolbarButton>& LeftToolbarButtons();
 const ToolbarButton* FindToolbarButton(const std::vector<ToolbarButton>& buttons,
                                        std::string_view key);
 
-// The editor menu entry that runs handler (the first in menu order), or null.
-const MenuItem* FindEditorMenuItem(std::string_view handler);
+// The editor menu entry that runs command (the first in menu order), or null.
+const MenuItem* FindEditorMenuItem(EditorCommand command);
 
 // A caption as shown, without its access-key marks: "&&" gives "&", a single
 // "&" is dropped ("Speed && &Feed Calculator" -> "Speed & Feed Calculator").

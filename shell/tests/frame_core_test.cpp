@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <variant>
 
 #include "shell/core/command_registry.h"
 #include "shell/core/table_notices.h"
@@ -282,8 +283,9 @@ TEST(CommandTable, EveryToolbarButtonRunsAnExistingHandler) {
   EXPECT_EQ(LeftToolbarButtons().size(), 39u);
   for (const auto* table : {&TopToolbarButtons(), &LeftToolbarButtons()}) {
     for (const ToolbarButton& b : *table) {
-      if (b.frameHandler) continue;
-      EXPECT_NE(FindEditorMenuItem(b.handler), nullptr) << b.key << " " << b.handler;
+      const auto* command = std::get_if<EditorCommand>(&b.command);
+      if (command == nullptr) continue;  // the frame's own New and Open
+      EXPECT_NE(FindEditorMenuItem(*command), nullptr) << b.key << " " << *command;
     }
   }
 }
@@ -311,18 +313,31 @@ TEST(CommandTable, CaptionsWithoutAccessKeys) {
   for (const auto& c : cases) EXPECT_EQ(CaptionWithoutAccessKeys(c.caption), c.shown);
 }
 
-TEST(CommandRegistry, OpenersByHandlerNameAndTheMessageWithoutOne) {
+TEST(CommandRegistry, OpenersByCommandAndTheMessageWithoutOne) {
   ClearOpeners();
-  EXPECT_EQ(FindOpener("mnuNCcodeSetup_Click"), nullptr);
+  EXPECT_EQ(FindOpener(EditorCommand::NcCodeSetup), nullptr);
   int runs = 0;
-  RegisterOpener("mnuNCcodeSetup_Click", [&] { ++runs; });
-  ASSERT_NE(FindOpener("mnuNCcodeSetup_Click"), nullptr);
-  (*FindOpener("mnuNCcodeSetup_Click"))();
+  RegisterOpener(EditorCommand::NcCodeSetup, [&] { ++runs; });
+  ASSERT_NE(FindOpener(EditorCommand::NcCodeSetup), nullptr);
+  (*FindOpener(EditorCommand::NcCodeSetup))();
   EXPECT_EQ(runs, 1);
-  RegisterOpener("mnuNCcodeSetup_Click", nullptr);
-  EXPECT_EQ(FindOpener("mnuNCcodeSetup_Click"), nullptr);
+  RegisterOpener(EditorCommand::NcCodeSetup, nullptr);
+  EXPECT_EQ(FindOpener(EditorCommand::NcCodeSetup), nullptr);
   EXPECT_EQ(NotAvailableMessage("Speed && &Feed Calculator"),
             "Speed & Feed Calculator is not available yet");
+}
+
+TEST(CommandRegistry, ThePostWindowHasASlotOfItsOwnThatClearingEmpties) {
+  ClearOpeners();
+  EXPECT_FALSE(ShowPostWindow());
+  int posts = 0;
+  RegisterOpener(kPostWindowOpener, [&] { ++posts; });
+  EXPECT_TRUE(RegisteredCommands().empty());
+  EXPECT_TRUE(ShowPostWindow());
+  EXPECT_EQ(posts, 1);
+  ClearOpeners();
+  EXPECT_FALSE(ShowPostWindow());
+  EXPECT_EQ(posts, 1);
 }
 
 TEST(CommandRegistry, ExitHooksRunInOrderUntilOneCancels) {

@@ -212,9 +212,9 @@ void RaiseFindDialog() {
 }
 
 void RegisterFindOpeners() {
-  RegisterOpener("mnuSFind_Click", [] { ShowFindDialog(nullptr); });
-  RegisterOpener("mnuSFindNext_Click", [] { FindNextCommand(nullptr); });
-  RegisterOpener("mnuresq_Click", [] { RunResequence(nullptr); });
+  RegisterOpener(EditorCommand::Find, [] { ShowFindDialog(nullptr); });
+  RegisterOpener(EditorCommand::FindNext, [] { FindNextCommand(nullptr); });
+  RegisterOpener(EditorCommand::ResequenceBlockNumbers, [] { RunResequence(nullptr); });
   FrmNotePad::SetTextFocusHook(&RaiseFindDialog);
 }
 

@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "shell/core/command_registry.h"
 #include "shell/core/command_table.h"
@@ -158,7 +159,7 @@ FrmMdi::FrmMdi() {
   });
 
   frameMenus_ = std::make_unique<CommandMenus>(FrameMenuTree(), this, [this](const MenuItem& item) {
-    RunFrameHandler(item.Handler(), item.index);
+    if (const auto command = FrameCommandNamed(item.name)) RunFrameCommand(*command, item.index);
   });
   if (QAction* toolbar = frameMenus_->Action("mnuOToolbar")) toolbar->setCheckable(true);
   connect(frameMenus_->Menu("mnuOptions"), &QMenu::aboutToShow, this, [this] {
@@ -533,93 +534,102 @@ void FrmMdi::OpenRecent(const QString& path) {
 // ---------------------------------------------------------------------------
 // Commands.
 
-void FrmMdi::RunFrameHandler(std::string_view handler, int index) {
-  if (handler == "mnuFNew_Click") {
-    NewDocument();
-  } else if (handler == "mnuFOpen_Click") {
-    ShowOpenDialog();
-  } else if (handler == "mnuFExit_Click") {
-    ExitFromFrame();
-  } else if (handler == "mnuRecentFile_Click") {
-    if (QAction* entry = frameMenus_->Action("mnuRecentFile", index)) {
-      OpenRecent(entry->data().toString());
-    }
-  } else if (handler == "mnuOToolbar_Click") {
-    ToggleToolbar(nullptr);
+void FrmMdi::RunFrameCommand(FrameCommand command, int index) {
+  switch (command) {
+    case FrameCommand::New:
+      NewDocument();
+      break;
+    case FrameCommand::Open:
+      ShowOpenDialog();
+      break;
+    case FrameCommand::Exit:
+      ExitFromFrame();
+      break;
+    case FrameCommand::RecentFile:
+      if (QAction* entry = frameMenus_->Action("mnuRecentFile", index)) {
+        OpenRecent(entry->data().toString());
+      }
+      break;
+    case FrameCommand::Toolbar:
+      ToggleToolbar(nullptr);
+      break;
   }
 }
 
-void FrmMdi::RunEditorHandler(std::string_view handler, FrmNotePad* window, int index) {
-  using Command = void (*)(FrmMdi&, FrmNotePad*, int);
-  static const std::map<std::string, Command, std::less<>> commands = {
-      {"mnuFNew_Click", [](FrmMdi& f, FrmNotePad*, int) { f.NewDocument(); }},
-      {"mnuFOpen_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ShowOpenDialog(); }},
-      {"mnuFClose_Click",
+const FrmMdi::OwnCommand* FrmMdi::FindOwnCommand(EditorCommand command) {
+  using E = EditorCommand;
+  static const std::map<EditorCommand, OwnCommand> commands = {
+      {E::New, [](FrmMdi& f, FrmNotePad*, int) { f.NewDocument(); }},
+      {E::Open, [](FrmMdi& f, FrmNotePad*, int) { f.ShowOpenDialog(); }},
+      {E::Close,
        [](FrmMdi& f, FrmNotePad* w, int) {
          if (w == nullptr) w = f.ActiveDocument();
          if (w != nullptr && w->SubWindow() != nullptr) w->SubWindow()->close();
        }},
-      {"mnuFSave_Click", [](FrmMdi& f, FrmNotePad* w, int) { f.FileSave(w); }},
-      {"mnuFSaveAs_Click", [](FrmMdi& f, FrmNotePad*, int) { f.FileSaveAs(); }},
-      {"Print_File_Click", [](FrmMdi& f, FrmNotePad*, int) { f.PrintActiveDocument(); }},
-      {"mnuFExit_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ExitFromEditor(); }},
-      {"mnuRecentFile_Click",
+      {E::Save, [](FrmMdi& f, FrmNotePad* w, int) { f.FileSave(w); }},
+      {E::SaveAs, [](FrmMdi& f, FrmNotePad*, int) { f.FileSaveAs(); }},
+      {E::Print, [](FrmMdi& f, FrmNotePad*, int) { f.PrintActiveDocument(); }},
+      {E::Exit, [](FrmMdi& f, FrmNotePad*, int) { f.ExitFromEditor(); }},
+      {E::RecentFile,
        [](FrmMdi& f, FrmNotePad* w, int i) {
          const CommandMenus& menus = w != nullptr ? w->Menus() : f.FrameMenus();
          if (QAction* entry = menus.Action("mnuRecentFile", i)) {
            f.OpenRecent(entry->data().toString());
          }
        }},
-      {"mnuundo_Click",
+      {E::UndoRedo,
        [](FrmMdi& f, FrmNotePad* w, int) {
          if (w == nullptr) w = f.ActiveDocument();
          if (w != nullptr) w->UndoRedo();
        }},
-      {"mnuECut_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardCut(); }},
-      {"mnuECopy_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardCopy(); }},
-      {"mnuEPaste_Click", [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardPaste(); }},
-      {"mnuEDelete_Click", [](FrmMdi& f, FrmNotePad*, int) { f.DeleteSelection(); }},
-      {"mnuESelectAll_Click", [](FrmMdi& f, FrmNotePad*, int) { f.SelectAll(); }},
-      {"mnuETime_Click", [](FrmMdi& f, FrmNotePad* w, int) { f.InsertTimeDate(w); }},
-      {"mnulathegeometry_Click",
-       [](FrmMdi& f, FrmNotePad*, int) {
-         Program().LatheMode = -1;
-         f.RunRegisteredCommand("mnulathegeometry_Click");
-       }},
-      {"mnumillgeometry_Click",
-       [](FrmMdi& f, FrmNotePad*, int) {
-         Program().LatheMode = 0;
-         f.RunRegisteredCommand("mnumillgeometry_Click");
-       }},
-      {"mnu_runss_Click",
+      {E::Cut, [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardCut(); }},
+      {E::Copy, [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardCopy(); }},
+      {E::Paste, [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardPaste(); }},
+      {E::Delete, [](FrmMdi& f, FrmNotePad*, int) { f.DeleteSelection(); }},
+      {E::SelectAll, [](FrmMdi& f, FrmNotePad*, int) { f.SelectAll(); }},
+      {E::TimeDate, [](FrmMdi& f, FrmNotePad* w, int) { f.InsertTimeDate(w); }},
+      {E::RunSpreadsheet,
        [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(SpreadsheetProgram()); }},
-      {"runqbpim_Click", [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(PlannerProgram()); }},
-      {"mnuOToolbar_Click", [](FrmMdi& f, FrmNotePad* w, int) { f.ToggleToolbar(w); }},
-      {"mnuWCascade_Click", [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(0); }},
-      {"mnuWTile_Click", [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(1); }},
-      {"mnutilevert_Click", [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(2); }},
-      {"mnuWArrange_Click", [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(3); }},
-      {"mnuhelpindex_Click",
+      {E::RunPlanner, [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(PlannerProgram()); }},
+      {E::Toolbar, [](FrmMdi& f, FrmNotePad* w, int) { f.ToggleToolbar(w); }},
+      {E::Cascade, [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(0); }},
+      {E::TileHorizontal, [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(1); }},
+      {E::TileVertical, [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(2); }},
+      {E::ArrangeIcons, [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(3); }},
+      {E::HelpIndex,
        [](FrmMdi&, FrmNotePad*, int i) {
          if (i == 1) Help().DisplayContents();
          if (i == 2) Help().DisplayIndex();
          if (i == 3) Help().DisplaySearch();
        }},
   };
-  if (const auto it = commands.find(handler); it != commands.end()) {
-    it->second(*this, window, index);
-  } else {
-    RunRegisteredCommand(handler);
-  }
+  const auto it = commands.find(command);
+  return it == commands.end() ? nullptr : &it->second;
 }
 
-void FrmMdi::RunRegisteredCommand(std::string_view handler) {
-  if (const Opener* opener = FindOpener(handler)) {
+bool FrmMdi::RunsItself(EditorCommand command) { return FindOwnCommand(command) != nullptr; }
+
+void FrmMdi::RunEditorCommand(EditorCommand command, FrmNotePad* window, int index) {
+  if (const OwnCommand* own = FindOwnCommand(command)) {
+    (*own)(*this, window, index);
+    return;
+  }
+  // The geometry window opens in the mode of the entry that chose it.
+  if (command == EditorCommand::LatheGeometry) Program().LatheMode = -1;
+  if (command == EditorCommand::MillGeometry) Program().LatheMode = 0;
+  RunRegisteredCommand(command);
+}
+
+void FrmMdi::RunRegisteredCommand(EditorCommand command) {
+  if (const Opener* opener = FindOpener(command)) {
     (*opener)();
     return;
   }
-  const MenuItem* item = FindEditorMenuItem(handler);
-  const std::string caption = item != nullptr ? item->caption : std::string(handler);
+  const MenuItem* item = FindEditorMenuItem(command);
+  SayNotAvailable(item != nullptr ? item->caption : std::string(ControlName(command)) + "_Click");
+}
+
+void FrmMdi::SayNotAvailable(std::string_view caption) {
   Prompt().Message(FromUtf8(NotAvailableMessage(caption)), MessageButtons::Ok,
                    MessageIcon::Information);
 }
@@ -627,10 +637,10 @@ void FrmMdi::RunRegisteredCommand(std::string_view handler) {
 bool FrmMdi::TopToolbarClick(const QString& key) {
   const ToolbarButton* b = FindToolbarButton(TopToolbarButtons(), key.toStdString());
   if (b == nullptr) return false;
-  if (b->frameHandler) {
-    RunFrameHandler(b->handler);
+  if (const auto* frameCommand = std::get_if<FrameCommand>(&b->command)) {
+    RunFrameCommand(*frameCommand);
   } else {
-    RunEditorHandler(b->handler, nullptr);
+    RunEditorCommand(std::get<EditorCommand>(b->command), nullptr);
   }
   return true;
 }
@@ -638,7 +648,7 @@ bool FrmMdi::TopToolbarClick(const QString& key) {
 bool FrmMdi::QuillToolbarClick(const QString& key) {
   const ToolbarButton* b = FindToolbarButton(LeftToolbarButtons(), key.toStdString());
   if (b == nullptr) return false;
-  RunEditorHandler(b->handler, nullptr);
+  RunEditorCommand(std::get<EditorCommand>(b->command), nullptr);
   return true;
 }
 
@@ -877,8 +887,8 @@ void FrmMdi::Unload() {
 // ---------------------------------------------------------------------------
 
 void RegisterShellOpeners() {
-  RegisterOpener("mnuprefs_Click", [] { ShowPreferences(); });
-  RegisterOpener("mnuabout_Click", [] { ShowAboutModal(); });
+  RegisterOpener(EditorCommand::Preferences, [] { ShowPreferences(); });
+  RegisterOpener(EditorCommand::About, [] { ShowAboutModal(); });
 }
 
 }  // namespace qbx::shell

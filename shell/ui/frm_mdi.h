@@ -6,8 +6,8 @@
 // frame (StartUp) starts the program; its unloading ends it.
 //
 // The frame also runs the command table: every menu entry of an editor window
-// and every toolbar button comes to RunEditorHandler by handler name. Commands
-// of the shell run here; the others run the opener that their subsystem
+// and every toolbar button comes to RunEditorCommand by its id. Commands of
+// the shell run here; the others run the opener that their subsystem
 // registered (core/command_registry.h), or say that they are not available
 // yet.
 #include <QList>
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/core/command_ids.h"
 #include "shell/core/recent_files.h"
 #include "shell/ui/command_menus.h"
 
@@ -95,20 +96,24 @@ class FrmMdi : public QMainWindow {
   void LoadRecentFiles();
 
   // ---- Commands
-  // Runs an editor menu handler ("mnuECopy_Click"); window is the editor whose
-  // menu was used, null for the toolbars (the editor's default instance, which
-  // is never one of the documents). index: the entry of a control array.
-  void RunEditorHandler(std::string_view handler, FrmNotePad* window, int index = -1);
-  // Runs a handler of the frame's own menus.
-  void RunFrameHandler(std::string_view handler, int index = -1);
+  // Runs an editor menu command (EditorCommand::Copy); window is the editor
+  // whose menu was used, null for the toolbars (the editor's default instance,
+  // which is never one of the documents). index: the entry of a control array.
+  void RunEditorCommand(EditorCommand command, FrmNotePad* window, int index = -1);
+  // True for the editor commands the frame runs itself, without an opener.
+  static bool RunsItself(EditorCommand command);
+  // Runs a command of the frame's own menus.
+  void RunFrameCommand(FrameCommand command, int index = -1);
   // Runs the button of a toolbar whose key equals key exactly; a key not in
   // the table does nothing. True when a button was found.
   bool TopToolbarClick(const QString& key);
   bool QuillToolbarClick(const QString& key);
   // form: an editor window, or null for the frame.
   void ToggleToolbar(FrmNotePad* form);
-  // Runs the opener registered for handler, or says it is not available yet.
-  void RunRegisteredCommand(std::string_view handler);
+  // Runs the opener registered for command, or says it is not available yet.
+  void RunRegisteredCommand(EditorCommand command);
+  // Tells the user that the entry captioned caption is not available yet.
+  void SayNotAvailable(std::string_view caption);
   // Starts a companion program, or shows its failure message.
   void StartCompanion(const CompanionProgram& program);
   void PrintActiveDocument();
@@ -132,6 +137,9 @@ class FrmMdi : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  using OwnCommand = void (*)(FrmMdi&, FrmNotePad*, int);
+  // The frame's own code for an editor command, or null.
+  static const OwnCommand* FindOwnCommand(EditorCommand command);
   void BuildToolbars();
   void SetCommandsEnabled(bool enabled);
   void UpdateEditButtons();

@@ -50,7 +50,11 @@ FrmNotePad::FrmNotePad(FrmMdi* frame, int slot) : frame_(frame), slot_(slot) {
   });
 
   menus_ = std::make_unique<CommandMenus>(EditorMenuTree(), this, [this](const MenuItem& item) {
-    frame_->RunEditorHandler(item.Handler(), this, item.index);
+    if (const auto command = EditorCommandNamed(item.name)) {
+      frame_->RunEditorCommand(*command, this, item.index);
+    } else {
+      frame_->SayNotAvailable(item.caption);
+    }
   });
   if (QMenu* options = menus_->Menu("mnuOptions")) {
     if (QAction* toolbar = menus_->Action("mnuOToolbar")) toolbar->setCheckable(true);

@@ -9,7 +9,7 @@
 //
 // Every window carries the whole command menu tree of the program; the frame
 // shows the active window's menus in its menu bar. The commands themselves
-// run in the frame (FrmMdi::RunEditorHandler), told which window's menu was
+// run in the frame (FrmMdi::RunEditorCommand), told which window's menu was
 // used.
 #include <QList>
 #include <QString>

@@ -150,7 +150,7 @@ TEST_F(CalculatorWindows, RefusedBoxKeepsFocusAndComputesNothing) {
 TEST_F(CalculatorWindows, SineBarReturnInTheAngleComputesOnceAndReports) {
   shell::ClearOpeners();
   RegisterCalculatorOpeners();
-  const shell::Opener* opener = shell::FindOpener("mnuSinebar_Click");
+  const shell::Opener* opener = shell::FindOpener(shell::EditorCommand::SineBar);
   ASSERT_NE(opener, nullptr);
   QString report;
   WhenModal([&report](QWidget* w) {
@@ -355,7 +355,7 @@ TEST_F(CalculatorWindows, ReportsLeaveByCopyAllAndByPrint) {
     });
     QTest::mouseClick(Child<QPushButton>(w, "SSCommand1"), Qt::LeftButton);
   });
-  (*shell::FindOpener("mnucuspcalc_Click"))();
+  (*shell::FindOpener(shell::EditorCommand::CuspHeight))();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("***** Cusp Height / Cutter Stepover Calculation *****\n\n"
                            "Tool Radius      = 0.25\nCutter Stepover  = 0.05\n"
@@ -375,7 +375,7 @@ TEST_F(CalculatorWindows, ReportsLeaveByCopyAllAndByPrint) {
     });
     QTest::mouseClick(Child<QPushButton>(w, "SSCommand1"), Qt::LeftButton);
   });
-  (*shell::FindOpener("mnuxypol_Click"))();
+  (*shell::FindOpener(shell::EditorCommand::XyPolar))();
   const QString printed = shell::testing::PdfText(pdf);
   for (const char* line : {"X/Y - Polar Conversions", "-X-      = 3.0", "-Y-      = 4.0",
                            "Angle    = 53.1301", "Distance = 5.0"}) {
@@ -389,15 +389,16 @@ TEST_F(CalculatorWindows, CloseBoxCancelsAndDiscardsWhereItShould) {
   shell::ClearOpeners();
   RegisterCalculatorOpeners();
   struct Case {
-    const char* handler;
+    shell::EditorCommand handler;
     const char* form;
     const char* box;
     const char* start;
   };
-  for (const Case& c : {Case{"Mnuangconv_Click", "AngleForm", "Angle", "0.0"},
-                        Case{"mnucuspcalc_Click", "cuspcalc", "EdR", "0.25"},
-                        Case{"mnuxypol_Click", "Polarcalc", "EdX", "0.0"},
-                        Case{"mnuspeedfeedcalc_Click", "SFCALCFORM", "fpm", "100.0"}}) {
+  for (const Case& c :
+       {Case{shell::EditorCommand::AngleConversions, "AngleForm", "Angle", "0.0"},
+        Case{shell::EditorCommand::CuspHeight, "cuspcalc", "EdR", "0.25"},
+        Case{shell::EditorCommand::XyPolar, "Polarcalc", "EdX", "0.0"},
+        Case{shell::EditorCommand::SpeedFeedCalculator, "SFCALCFORM", "fpm", "100.0"}}) {
     bool reported = false;
     WhenModal([&c, &reported](QWidget* w) {
       EXPECT_EQ(w->objectName(), QString::fromLatin1(c.form));

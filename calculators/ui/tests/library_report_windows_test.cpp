@@ -227,7 +227,7 @@ TEST_F(LibraryReportWindows, FailureStatusesGiveTheirWarnings) {
 
 // Runs the command of handler; during it, inModal acts on the dialog and the
 // message or results window that follows is closed. Returns the report shown.
-QString RunCommand(const char* handler, std::function<void(QWidget*)> inModal) {
+QString RunCommand(shell::EditorCommand handler, std::function<void(QWidget*)> inModal) {
   auto report = std::make_shared<QString>();
   WhenModal([inModal, report](QWidget* w) {
     WhenModal([report](QWidget* results) {
@@ -257,7 +257,7 @@ TEST_F(LibraryReportWindows, CommandsShowTheReportAndKeepOrDiscardTheirEntries) 
   RegisterCalculatorOpeners();
   // Triangle: a report, then every run starts at "0.0" again, also after a
   // warning and after Cancel.
-  QString report = RunCommand("mnutrianglesolver_Click", [](QWidget* w) {
+  QString report = RunCommand(shell::EditorCommand::TriangleSolver, [](QWidget* w) {
     EXPECT_EQ(w->objectName(), QStringLiteral("TriangleForm"));
     TypeInto(w, "Side_A", QStringLiteral("3"));
     TypeInto(w, "Side_B", QStringLiteral("4"));
@@ -267,7 +267,7 @@ TEST_F(LibraryReportWindows, CommandsShowTheReportAndKeepOrDiscardTheirEntries) 
   EXPECT_TRUE(report.startsWith(QStringLiteral(" Triangle results :\n"))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("Angle c = 90.000000"))) << report.toStdString();
   for (const char* last : {"ok", "warning", "cancel", "close"}) {
-    RunCommand("mnutrianglesolver_Click", [last](QWidget* w) {
+    RunCommand(shell::EditorCommand::TriangleSolver, [last](QWidget* w) {
       for (const char* box : {"Side_A", "Side_B", "Side_C", "Angle_A", "Angle_B", "Angle_C"}) {
         EXPECT_EQ(Text(w, box), QStringLiteral("0.0")) << box << " after " << last;
       }
@@ -275,8 +275,8 @@ TEST_F(LibraryReportWindows, CommandsShowTheReportAndKeepOrDiscardTheirEntries) 
       Press(w, "Command3D1");  // one side only: a warning
     });
   }
-  RunCommand("mnutrianglesolver_Click", [](QWidget* w) { Press(w, "Command3D2"); });
-  RunCommand("mnutrianglesolver_Click", [](QWidget* w) {
+  RunCommand(shell::EditorCommand::TriangleSolver, [](QWidget* w) { Press(w, "Command3D2"); });
+  RunCommand(shell::EditorCommand::TriangleSolver, [](QWidget* w) {
     EXPECT_EQ(Text(w, "Side_A"), QStringLiteral("0.0"));
     w->close();
   });
@@ -284,18 +284,18 @@ TEST_F(LibraryReportWindows, CommandsShowTheReportAndKeepOrDiscardTheirEntries) 
   // Thread, gear and polygon: OK keeps the entries (also after a warning);
   // Cancel and the close box discard them.
   struct Case {
-    const char* handler;
+    shell::EditorCommand handler;
     const char* box;
     const char* start;
     const char* typed;  // refused by the library
     const char* warning;
   };
-  for (const Case& c :
-       {Case{"mnuthreadinfo_Click", "Wiresize", "0.03125", "0", "TPI, Pitch, Major Dia, or "
-                                                                "Percent cannot be Zero"},
-        Case{"mnugearinfo_Click", "Nteeth", "16", "0", "Number of Teeth Must be Greater Than One"},
-        Case{"mnupolygons_Click", "StockDia", "1.0", "0",
-             "Stock Diameter or Across Flats cannot be Zero"}}) {
+  for (const Case& c : {Case{shell::EditorCommand::ThreadInformation, "Wiresize", "0.03125", "0",
+                             "TPI, Pitch, Major Dia, or Percent cannot be Zero"},
+                        Case{shell::EditorCommand::GearInformation, "Nteeth", "16", "0",
+                             "Number of Teeth Must be Greater Than One"},
+                        Case{shell::EditorCommand::Polygons, "StockDia", "1.0", "0",
+                             "Stock Diameter or Across Flats cannot be Zero"}}) {
     prompter_.ClearCalls();
     const QString shown = RunCommand(c.handler, [&c](QWidget* w) {
       TypeInto(w, c.box, QString::fromLatin1(c.typed));

@@ -215,7 +215,7 @@ TEST_F(ShopFloorWindows, GageBlocksEscCalculatesAndListsTheRemainder) {
 TEST_F(ShopFloorWindows, TaperIsModelessAndASecondCommandBringsItBack) {
   shell::ClearOpeners();
   RegisterCalculatorOpeners();
-  const shell::Opener* opener = shell::FindOpener("mnutaper_Click");
+  const shell::Opener* opener = shell::FindOpener(shell::EditorCommand::TaperCalculations);
   ASSERT_NE(opener, nullptr);
   (*opener)();
   auto* taper = qobject_cast<Taperform*>(QApplication::activeWindow());

@@ -262,12 +262,12 @@ TEST_F(MacroTest, CommandAsksForAMachineOnlyWhileThereIsNone) {
   ASSERT_NE(window, nullptr);
 
   WhenPickerUp(kCancel);  // Cancel: no dialog
-  Frame().RunEditorHandler("nccodemacros_Click", window);
+  Frame().RunEditorCommand(shell::EditorCommand::NcCodeMacros, window);
   EXPECT_EQ(MacroInsert::Existing(), nullptr);
   EXPECT_EQ(Program().DialogOK, 0);
 
   WhenPickerUp(1);  // "Lathe 2"
-  Frame().RunEditorHandler("nccodemacros_Click", window);
+  Frame().RunEditorCommand(shell::EditorCommand::NcCodeMacros, window);
   ASSERT_NE(MacroInsert::Existing(), nullptr);
   EXPECT_TRUE(Dialog().isVisible());
   EXPECT_FALSE(Dialog().isModal());
@@ -289,7 +289,7 @@ TEST_F(MacroTest, CommandAsksForAMachineOnlyWhileThereIsNone) {
       }
     });
     watch.start(5);
-    Frame().RunEditorHandler("nccodemacros_Click", window);
+    Frame().RunEditorCommand(shell::EditorCommand::NcCodeMacros, window);
     QTest::qWait(50);
   }
   EXPECT_FALSE(pickerShown);

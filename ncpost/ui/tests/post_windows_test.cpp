@@ -661,7 +661,7 @@ TEST_F(PostWindowsTest, EditorIsOneInstanceShownModallyByItsCommand) {
       "[Machine Names]\r\nNumber= 1\r\nMachine1=Mill A\r\n[Mill A]\r\nDIGR= 3\r\nRAPCODE=G0\r\n");
   shell::ClearOpeners();
   RegisterPostOpeners();
-  const shell::Opener* opener = shell::FindOpener("mnuNCcodeSetup_Click");
+  const shell::Opener* opener = shell::FindOpener(shell::EditorCommand::NcCodeSetup);
   ASSERT_NE(opener, nullptr);
 
   // Every way out but Ok drops what was typed, names added included: the

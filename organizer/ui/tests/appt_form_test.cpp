@@ -369,7 +369,7 @@ TEST_F(ApptFormTest, PrintDialogStepsSwapsAndRefusesBadDates) {
 TEST_F(ApptFormTest, MenuOpensOneBook) {
   shell::ClearOpeners();
   RegisterOrganizerOpeners();
-  const shell::Opener* open = shell::FindOpener("mnuappt_Click");
+  const shell::Opener* open = shell::FindOpener(shell::EditorCommand::AppointmentBook);
   ASSERT_TRUE(open);
   (*open)();
   ApptForm* first = ApptForm::Current();

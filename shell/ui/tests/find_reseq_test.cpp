@@ -74,7 +74,7 @@ class FindReseqTest : public testing::FrameTest {
 
   // Search > Find, then the dialog's text box set to text (empty: leave it).
   FrmFind* OpenFind(const QString& text = QString()) {
-    Frame().RunEditorHandler("mnuSFind_Click", doc_);
+    Frame().RunEditorCommand(EditorCommand::Find, doc_);
     FrmFind* find = FrmFind::Existing();
     EXPECT_NE(find, nullptr);
     if (find != nullptr && !text.isEmpty()) find->Text1()->setText(text);
@@ -240,7 +240,7 @@ TEST_F(FindReseqTest, FindNextOpensTheDialogUntilThereIsSomethingToFind) {
   EXPECT_EQ(FrmFind::Existing(), nullptr);
   EXPECT_EQ(Program().FindText, "g1");
   EXPECT_EQ(Program().FindMatchCase, 0);
-  Frame().RunEditorHandler("mnuSFindNext_Click", doc_);
+  Frame().RunEditorCommand(EditorCommand::FindNext, doc_);
   EXPECT_EQ(Selection(), "0+2");  // fresh from the Find entry: at the caret
   QTest::keyClick(doc_->Text1(), Qt::Key_F3);
   EXPECT_EQ(Selection(), "3+2");
@@ -361,7 +361,7 @@ void Renumber(FrmMdi& frame, FrmNotePad* doc, std::function<void(Reseq*)> action
     ASSERT_NE(reseq, nullptr);
     action(reseq);
   });
-  frame.RunEditorHandler("mnuresq_Click", doc);
+  frame.RunEditorCommand(EditorCommand::ResequenceBlockNumbers, doc);
 }
 
 void Press(Reseq* reseq, const char* name) {
@@ -407,9 +407,9 @@ TEST_F(FindReseqTest, ReseqShowsItsFieldsAndOkRenumbersAsOneUndoableEdit) {
   EXPECT_TRUE(Modified(doc_));
 
   // One Undo gives the old text back; Undo/Redo again takes it back.
-  Frame().RunEditorHandler("mnuundo_Click", doc_);
+  Frame().RunEditorCommand(EditorCommand::UndoRedo, doc_);
   EXPECT_EQ(doc_->PlainText(), before);
-  Frame().RunEditorHandler("mnuundo_Click", doc_);
+  Frame().RunEditorCommand(EditorCommand::UndoRedo, doc_);
   EXPECT_EQ(doc_->PlainText(), "%\nO1000\nN10 G90\nN20G00 X0\n\nN30M30\n");
 }
 

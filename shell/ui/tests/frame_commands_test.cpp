@@ -45,17 +45,17 @@ void Select(FrmNotePad* doc, int start, int end) { doc->Editor().Select(start, e
 TEST_F(FrameTest, DeleteTakesTheLineBreakAsOneAndNothingAtTheEnd) {
   StartFrame();
   FrmNotePad* doc = WithText(Frame(), QStringLiteral("G0\nX1"), 2);
-  Frame().RunEditorHandler("mnuEDelete_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Delete, doc);
   EXPECT_EQ(doc->PlainText(), "G0X1");
-  Frame().RunEditorHandler("mnuEDelete_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Delete, doc);
   EXPECT_EQ(doc->PlainText(), "G01");
 
   doc = WithText(Frame(), QStringLiteral("G0\nX1"), 5);
-  Frame().RunEditorHandler("mnuEDelete_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Delete, doc);
   EXPECT_EQ(doc->PlainText(), "G0\nX1");
 
   Select(doc, 1, 4);
-  Frame().RunEditorHandler("mnuEDelete_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Delete, doc);
   EXPECT_EQ(doc->PlainText(), "G1");
 }
 
@@ -82,22 +82,22 @@ TEST_F(FrameTest, ClipboardCommandsActOnTheActiveWindow) {
   // an empty text.
   clipboard->clear();
   Select(doc, 0, 1);
-  Frame().RunEditorHandler("mnuEPaste_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Paste, doc);
   EXPECT_EQ(doc->PlainText(), "A\nB  Y2");
   Select(doc, 1, 1);
   clipboard->setText(QStringLiteral("old"));
-  Frame().RunEditorHandler("mnuECopy_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Copy, doc);
   EXPECT_EQ(clipboard->text(), "");
 }
 
 TEST_F(FrameTest, SelectAllAndTimeDateReplaceTheSelection) {
   StartFrame();
   FrmNotePad* doc = WithText(Frame(), QStringLiteral("(DATE)\nG0"), 0);
-  Frame().RunEditorHandler("mnuESelectAll_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::SelectAll, doc);
   EXPECT_EQ(doc->SelectedText(), "(DATE)\nG0");
 
   Select(doc, 1, 5);
-  Frame().RunEditorHandler("mnuETime_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::TimeDate, doc);
   static const QRegularExpression form(
       QStringLiteral(R"(^\((\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d\d:\d\d [AP]M)\)\nG0$)"));
   EXPECT_TRUE(form.match(doc->PlainText()).hasMatch()) << doc->PlainText().toStdString();
@@ -109,9 +109,9 @@ TEST_F(FrameTest, UndoRedoTakesTheUndoBackWhenRunAgain) {
   doc->Text1()->setFocus();
   QTest::keyClicks(doc->Text1(), QStringLiteral("G0"));
   ASSERT_EQ(doc->PlainText(), "G0");
-  Frame().RunEditorHandler("mnuundo_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::UndoRedo, doc);
   EXPECT_EQ(doc->PlainText(), "");
-  Frame().RunEditorHandler("mnuundo_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::UndoRedo, doc);
   EXPECT_EQ(doc->PlainText(), "G0");
 
   // Alt+Backspace runs the same entry from the text box.
@@ -228,20 +228,20 @@ TEST_F(FrameTest, PrintsTheSelectionOnlyAndEachCopyOnItsOwnPage) {
   // The user may switch the dialog to the whole text.
   PrintRequest all;
   Prompter().QueuePrintDialog(all);
-  Frame().RunEditorHandler("Print_File_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Print, doc);
   EXPECT_TRUE(testing::PdfText(pdf).contains(QStringLiteral("FIRSTLINE")));
 
   Select(doc, 0, 0);
   PrintRequest none;
   none.copies = 0;  // counts as one
   Prompter().QueuePrintDialog(none);
-  Frame().RunEditorHandler("Print_File_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Print, doc);
   EXPECT_EQ(testing::PdfPages(pdf), 1);
   EXPECT_TRUE(testing::PdfText(pdf).contains(QStringLiteral("FIRSTLINE")));
 
   // Cancel in the printer dialog prints nothing and says nothing.
   Prompter().QueuePrintDialog(std::nullopt);
-  Frame().RunEditorHandler("Print_File_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Print, doc);
   EXPECT_EQ(service.Jobs(), 3);
   EXPECT_FALSE(Prompter().CallsOf(Kind::PrintDialog).back().selectionAvailable);
   EXPECT_TRUE(Prompter().CallsOf(Kind::Message).empty());
@@ -268,11 +268,11 @@ TEST_F(FrameTest, WindowMenuTilesAndListsTheOpenWindows) {
   FrmNotePad* one = Frame().Document(1);
   FrmNotePad* two = Frame().Document(2);
 
-  Frame().RunEditorHandler("mnutilevert_Click", two);
+  Frame().RunEditorCommand(EditorCommand::TileVertical, two);
   EXPECT_EQ(one->SubWindow()->geometry().top(), two->SubWindow()->geometry().top());
   EXPECT_LT(one->SubWindow()->geometry().right(), two->SubWindow()->geometry().left());
 
-  Frame().RunEditorHandler("mnuWTile_Click", two);
+  Frame().RunEditorCommand(EditorCommand::TileHorizontal, two);
   EXPECT_EQ(one->SubWindow()->geometry().left(), two->SubWindow()->geometry().left());
   EXPECT_LT(one->SubWindow()->geometry().bottom(), two->SubWindow()->geometry().top());
   EXPECT_EQ(one->SubWindow()->width(), Frame().MdiArea()->viewport()->width());
@@ -302,9 +302,10 @@ TEST_F(FrameTest, TilingLeavesMinimisedWindowsAStripAtTheBottom) {
   FrmNotePad* icon = Frame().Document(3);
   icon->SubWindow()->showMinimized();
   const int height = Frame().MdiArea()->viewport()->height();
-  for (const char* command : {"mnuWTile_Click", "mnutilevert_Click", "mnuWArrange_Click"}) {
+  for (EditorCommand command :
+       {EditorCommand::TileHorizontal, EditorCommand::TileVertical, EditorCommand::ArrangeIcons}) {
     SCOPED_TRACE(command);
-    Frame().RunEditorHandler(command, two);
+    Frame().RunEditorCommand(command, two);
     const QRect iconPlace = icon->SubWindow()->geometry();
     EXPECT_EQ(iconPlace.bottom(), height - 1);
     for (FrmNotePad* doc : {one, two}) {
@@ -325,7 +326,7 @@ TEST_F(FrameTest, GeometryMenuSetsLatheModeThenOpensThroughTheRegistry) {
 
   int shown = 0;
   int16_t modeSeen = 99;
-  RegisterOpener("mnumillgeometry_Click", [&] {
+  RegisterOpener(EditorCommand::MillGeometry, [&] {
     ++shown;
     modeSeen = Program().LatheMode;
   });
@@ -341,10 +342,13 @@ TEST_F(FrameTest, GeometryMenuSetsLatheModeThenOpensThroughTheRegistry) {
 TEST_F(FrameTest, EntriesWithoutAnOpenerSayTheyAreNotAvailableYet) {
   StartFrame();
   FrmNotePad* doc = Frame().Document(1);
-  const char* const handlers[] = {"Mnuangconv_Click", "mnuspeedfeedcalc_Click",
-                                  "mnuNCcodeSetup_Click", "mnuSFind_Click", "mnuresq_Click",
-                                  "MnuAddressBook_Click"};
-  for (const char* h : handlers) Frame().RunEditorHandler(h, doc);
+  const EditorCommand handlers[] = {EditorCommand::AngleConversions,
+                                    EditorCommand::SpeedFeedCalculator,
+                                    EditorCommand::NcCodeSetup,
+                                    EditorCommand::Find,
+                                    EditorCommand::ResequenceBlockNumbers,
+                                    EditorCommand::AddressBook};
+  for (EditorCommand h : handlers) Frame().RunEditorCommand(h, doc);
   EXPECT_EQ(Messages(), (QStringList{"Angle Conversions is not available yet",
                                      "Speed & Feed Calculator is not available yet",
                                      "NC-Code Setup is not available yet",
@@ -356,7 +360,7 @@ TEST_F(FrameTest, EntriesWithoutAnOpenerSayTheyAreNotAvailableYet) {
   EXPECT_EQ(call.caption, "QUILLBEX 2018");
 
   int opened = 0;
-  RegisterOpener("Mnuangconv_Click", [&] { ++opened; });
+  RegisterOpener(EditorCommand::AngleConversions, [&] { ++opened; });
   Prompter().ClearCalls();
   doc->Menus().Action("Mnuangconv")->trigger();
   Frame().QuillToolbarClick("angconv");
@@ -392,7 +396,7 @@ TEST_F(FrameTest, CompanionProgramsThatCannotBeFoundSayHowToMendIt) {
   std::filesystem::create_directories(Dir() / "bin");
   ProgramSearch search(Dir() / "program", Dir() / "bin");
   Frame().TopToolbarClick("Ssheet");
-  Frame().RunEditorHandler("runqbpim_Click", Frame().Document(1));
+  Frame().RunEditorCommand(EditorCommand::RunPlanner, Frame().Document(1));
   EXPECT_EQ(Messages(),
             (QStringList{"Error, QUILLBEX SpreadSheet not found\r\nTry RE-Installing QUILLBEX",
                          "Error, QUILLBEX P.I.M. not found\r\nTry RE-Installing QUILLBEX"}));
@@ -408,7 +412,7 @@ TEST_F(FrameTest, CompanionProgramStartsFromTheProgramFolderWithoutWaiting) {
                       "#!/bin/sh\necho \"$#\" > '" + marker.string() + "'\n");
   ::chmod((program / "QBXSS.EXE").c_str(), 0755);
   ProgramSearch search(program, Dir() / "bin");
-  Frame().RunEditorHandler("mnu_runss_Click", Frame().Document(1));
+  Frame().RunEditorCommand(EditorCommand::RunSpreadsheet, Frame().Document(1));
   EXPECT_TRUE(Prompter().Calls().empty());
   QElapsedTimer timer;
   timer.start();

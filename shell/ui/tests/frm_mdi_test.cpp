@@ -362,7 +362,7 @@ TEST_F(FrameTest, ToolbarsHaveTheirKeysAndTooltipsInOrder) {
 TEST_F(FrameTest, ToolbarButtonsDispatchByExactKey) {
   StartFrame();
   int threadMills = 0;
-  RegisterOpener("mnuthreadmill_Click", [&] { ++threadMills; });
+  RegisterOpener(EditorCommand::ThreadMilling, [&] { ++threadMills; });
 
   EXPECT_FALSE(Frame().TopToolbarClick("new"));
   EXPECT_FALSE(Frame().QuillToolbarClick("TMILL"));
@@ -398,7 +398,7 @@ TEST_F(FrameTest, ToolbarToggleFromAnEditorWindowMarksBothEntries) {
   EXPECT_FALSE(frameEntry->isChecked());
   EXPECT_FALSE(Frame().LeftToolbar()->isHidden());
 
-  Frame().RunFrameHandler("mnuOToolbar_Click");
+  Frame().RunFrameCommand(FrameCommand::Toolbar);
   EXPECT_FALSE(Frame().TopToolbar()->isHidden());
   EXPECT_TRUE(frameEntry->isChecked());
   emit doc->Menus().Menu("mnuOptions")->aboutToShow();
@@ -449,7 +449,7 @@ TEST_F(FrameTest, SaveAsAddsTapOnlyWhenTheFileNameHasNoDot) {
   for (const auto& c : cases) {
     Type(doc, QStringLiteral("G0 X1"));
     Prompter().QueueSaveFile(Path(c.chosen));
-    Frame().RunEditorHandler("mnuFSaveAs_Click", doc);
+    Frame().RunEditorCommand(EditorCommand::SaveAs, doc);
     EXPECT_TRUE(std::filesystem::exists(Dir() / c.written)) << c.written;
     EXPECT_EQ(doc->FilePath(), Path(c.written));
     EXPECT_EQ(doc->Caption(), Path(c.written).toUpper());
@@ -497,7 +497,7 @@ TEST_F(FrameTest, FileDialogsStartInTheFolderOfTheLastProgram) {
   FrmNotePad* doc = Frame().ActiveDocument();
   ASSERT_NE(doc, nullptr);
   Prompter().QueueSaveFile(Path("jobs/saved/b"));
-  Frame().RunEditorHandler("mnuFSaveAs_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::SaveAs, doc);
   EXPECT_EQ(lastStart(), Path("jobs/open"));
   EXPECT_TRUE(std::filesystem::exists(Dir() / "jobs" / "saved" / "b.TAP"));
 
@@ -520,7 +520,7 @@ TEST_F(FrameTest, SaveWritesToTheRealPathNotTheUpperCaseCaption) {
   EXPECT_EQ(doc->Caption(), Path("part.tap").toUpper());
   Type(doc, QStringLiteral("G1\n"));
   Prompter().QueueMessage(MessageAnswer::Yes);  // Overwrite existing file?
-  Frame().RunEditorHandler("mnuFSave_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Save, doc);
   EXPECT_EQ(Messages(), QStringList{"Overwrite existing file?"});
   EXPECT_TRUE(Prompter().CallsOf(Kind::SaveFile).empty());  // titled: no dialog
   // The text ends with a line break already: no second one.
@@ -538,7 +538,7 @@ TEST_F(FrameTest, OverwriteDeclinedWritesNothing) {
   Type(doc, QStringLiteral("new"));
   Prompter().QueueSaveFile(Path("PART1"));
   Prompter().QueueMessage(MessageAnswer::No);
-  Frame().RunEditorHandler("mnuFSaveAs_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::SaveAs, doc);
   ASSERT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u);
   const auto call = Prompter().CallsOf(Kind::Message)[0];
   EXPECT_EQ(call.text, "Overwrite existing file?");
@@ -596,14 +596,14 @@ TEST_F(FrameTest, EightBitFileRoundTripsByteForByte) {
   EXPECT_FALSE(Modified(doc));
   EXPECT_EQ(doc->PlainText().count(QChar(0xA0)), 1);
   Prompter().QueueSaveFile(Path("copy.tap"));
-  Frame().RunEditorHandler("mnuFSaveAs_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::SaveAs, doc);
   EXPECT_EQ(ReadBytes(Dir() / "copy.tap"), expected);
 
   // A file with CR LF throughout comes back exactly as it was.
   FrmNotePad* again = Frame().OpenDocumentFile(Path("copy.tap"));
   ASSERT_NE(again, nullptr);
   Prompter().QueueSaveFile(Path("copy2.tap"));
-  Frame().RunEditorHandler("mnuFSaveAs_Click", again);
+  Frame().RunEditorCommand(EditorCommand::SaveAs, again);
   EXPECT_EQ(ReadBytes(Dir() / "copy2.tap"), expected);
 }
 
@@ -631,7 +631,7 @@ TEST_F(FrameTest, NulBytesAndEveryKindOfLineBreakSurviveOpenAndSave) {
     ASSERT_NE(doc, nullptr) << c.what;
     EXPECT_FALSE(Modified(doc)) << c.what;
     Prompter().QueueSaveFile(Path(out.c_str()));
-    Frame().RunEditorHandler("mnuFSaveAs_Click", doc);
+    Frame().RunEditorCommand(EditorCommand::SaveAs, doc);
     EXPECT_EQ(ReadBytes(Dir() / out), c.saved) << c.what;
   }
 }
@@ -639,7 +639,7 @@ TEST_F(FrameTest, NulBytesAndEveryKindOfLineBreakSurviveOpenAndSave) {
 TEST_F(FrameTest, UnreadableFileSaysSoAndMakesNoWindow) {
   StartFrame();
   Prompter().QueueOpenFile(Path("missing.tap"));
-  Frame().RunEditorHandler("mnuFOpen_Click", Frame().Document(1));
+  Frame().RunEditorCommand(EditorCommand::Open, Frame().Document(1));
   EXPECT_EQ(Messages(), QStringList{QStringLiteral("Can't Open File ") + Path("missing.tap")});
   EXPECT_EQ(Frame().OpenDocuments().size(), 1);
   EXPECT_EQ(DocStates().Count(), 1);
@@ -714,7 +714,7 @@ TEST_F(FrameTest, CloseAsksTheExactQuestion) {
   FrmNotePad* doc = Frame().Document(1);
   Type(doc, QStringLiteral("G0"));
   Prompter().QueueMessage(MessageAnswer::Cancel);
-  Frame().RunEditorHandler("mnuFClose_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Close, doc);
   QApplication::processEvents();
   ASSERT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u);
   const auto call = Prompter().CallsOf(Kind::Message)[0];
@@ -726,7 +726,7 @@ TEST_F(FrameTest, CloseAsksTheExactQuestion) {
   EXPECT_EQ(Frame().Document(1), doc);  // Cancel: still open
 
   Prompter().QueueMessage(MessageAnswer::No);
-  Frame().RunEditorHandler("mnuFClose_Click", doc);
+  Frame().RunEditorCommand(EditorCommand::Close, doc);
   QApplication::processEvents();
   EXPECT_EQ(Frame().Document(1), nullptr);
   EXPECT_EQ(DocStates().State(1).Closed, -1);
@@ -828,7 +828,7 @@ TEST_F(FrameTest, GeometryWindowIsAskedFirstOnEveryWayOut) {
   // Cancel in the geometry window stops the close box and File > Exit alike,
   // before any editor window is asked.
   EXPECT_FALSE(Frame().close());
-  Frame().RunEditorHandler("mnuFExit_Click", Frame().Document(1));
+  Frame().RunEditorCommand(EditorCommand::Exit, Frame().Document(1));
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(Prompter().Calls().empty());
   EXPECT_EQ(ended_, 0);
@@ -837,7 +837,7 @@ TEST_F(FrameTest, GeometryWindowIsAskedFirstOnEveryWayOut) {
   // every editor window.
   allow = true;
   Prompter().QueueMessage(MessageAnswer::No);
-  Frame().RunEditorHandler("mnuFExit_Click", Frame().Document(1));
+  Frame().RunEditorCommand(EditorCommand::Exit, Frame().Document(1));
   QApplication::processEvents();
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u);
