@@ -215,7 +215,7 @@ TEST_F(GeneratorWindows, DrillingParametersDialog) {
   EXPECT_FALSE(zpeck->isEnabled());
   // OK fills the block whole, Zpeck also for G81; Cancel leaves it.
   Child<QPushButton>(&info, "Bok")->click();
-  const shell::DrillCycleParams& p = shell::Program().DrillParams;
+  const toolpath::DrillCycleParams& p = shell::Program().DrillParams;
   EXPECT_EQ(p.Depth, -0.5f);
   EXPECT_EQ(p.Clearance, 0.1f);
   EXPECT_EQ(p.Peck, 0.25f);

@@ -143,7 +143,7 @@ bool Drillinfo::AcceptDialog() {
   }
   if (deep && !(peck > 0)) return refuse(zpeck_, "Deep Drill Peck Depth must be greater than 0");
   if (!(feed > 0)) return refuse(feed_, "Feedrate must be greater than 0");
-  shell::DrillCycleParams& params = shell::Program().DrillParams;
+  toolpath::DrillCycleParams& params = shell::Program().DrillParams;
   params.Depth = depth;
   params.Clearance = clearance;
   params.Peck = peck;

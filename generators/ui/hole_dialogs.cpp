@@ -40,7 +40,7 @@ QGroupBox* OptionFrame(QWidget* parent, const QString& caption, const QString& n
   return frame;
 }
 
-shell::GeneratorRun DrillRun(std::function<shell::ToolpathOutcome()> write) {
+shell::GeneratorRun DrillRun(std::function<toolpath::ToolpathOutcome()> write) {
   shell::GeneratorRun run;
   run.askDrillingParameters = true;
   run.write = std::move(write);

@@ -13,16 +13,17 @@ bool RunGenerator(QWidget* dialog, const GeneratorRun& run) {
   if (run.check && !run.check()) return false;
   if (run.askDrillingParameters && ShowDrillingDialog() != -1) return false;
 
-  ToolpathOutcome outcome = ToolpathOutcome::kCannotCreate;
+  toolpath::ToolpathOutcome outcome = toolpath::ToolpathOutcome::kCannotCreate;
   {
     Wait wait;
     if (run.write) outcome = run.write();
   }
-  if (outcome != ToolpathOutcome::kWritten) {
-    const MessageIcon icon = outcome == ToolpathOutcome::kCannotCreate ? MessageIcon::None
-                                                                       : MessageIcon::Exclamation;
-    Prompt().Message(QString::fromStdString(ToolpathOutcomeMessage(outcome)), MessageButtons::Ok,
-                     icon);
+  if (outcome != toolpath::ToolpathOutcome::kWritten) {
+    const MessageIcon icon = outcome == toolpath::ToolpathOutcome::kCannotCreate
+                                 ? MessageIcon::None
+                                 : MessageIcon::Exclamation;
+    Prompt().Message(QString::fromStdString(toolpath::ToolpathOutcomeMessage(outcome)),
+                     MessageButtons::Ok, icon);
     return false;
   }
   ShowPostWindow();

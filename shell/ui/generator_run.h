@@ -15,14 +15,14 @@
 
 #include <functional>
 
-#include "shell/core/toolpath_outcome.h"
+#include "platform/toolpath/toolpath_outcome.h"
 
 namespace qbx::shell {
 
 struct GeneratorRun {
   bool askDrillingParameters = false;
   std::function<bool()> check;
-  std::function<ToolpathOutcome()> write;
+  std::function<toolpath::ToolpathOutcome()> write;
   // DialogOK becomes -1 only after the post window was shown.
   bool dialogOkAtEnd = false;
 };
