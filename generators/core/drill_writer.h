@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "generators/core/hole_patterns.h"
-#include "shell/core/program_state.h"
+#include "platform/toolpath/drill_cycle.h"
 #include "platform/toolpath/toolpath_outcome.h"
 
 namespace qbx::generators {

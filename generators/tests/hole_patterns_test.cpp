@@ -362,13 +362,15 @@ namespace {
 // Without the generators, asking for the drilling parameters is a Cancel.
 TEST(DrillingDialogSeam, AnswersCancelUntilInstalled) {
   shell::SetDrillingDialogHook(nullptr);
-  EXPECT_EQ(shell::ShowDrillingDialog(), 0);
+  EXPECT_FALSE(shell::ShowDrillingDialog().has_value());
   int asked = 0;
   shell::SetDrillingDialogHook([&] {
     ++asked;
-    return int16_t{-1};
+    return Defaults(83);
   });
-  EXPECT_EQ(shell::ShowDrillingDialog(), -1);
+  const std::optional<toolpath::DrillCycleParams> answer = shell::ShowDrillingDialog();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->Cycle, 83);
   EXPECT_EQ(asked, 1);
   shell::SetDrillingDialogHook(nullptr);
 }

@@ -42,7 +42,7 @@ void RegisterGeneratorOpeners() {
   shell::RegisterOpener("mnuthreadmill_Click", [] { ShowModal(g_threadMill); });
   shell::RegisterOpener("Mnug76_Click", [] { ShowModal(g_threadCycle); });
 
-  shell::SetDrillingDialogHook([] { return Drillinfo::Ask(); });
+  shell::SetDrillingDialogHook(&Drillinfo::Ask);
 
   // The cutting paths the library computes; each dialog is shown modally.
   shell::RegisterOpener("mnu_splinecut_Click", [] { OpenSplineCut(); });

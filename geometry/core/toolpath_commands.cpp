@@ -436,7 +436,7 @@ toolpath::ToolpathOutcome WriteSelectedHoles(const Drawing& drawing,
   });
 }
 
-int16_t AskDrillingParameters(WindowSeam& window) {
+std::optional<toolpath::DrillCycleParams> AskDrillingParameters(WindowSeam& window) {
   static DialogModel model = [] {
     DialogModel m;
     m.name = "Drillinfo";
@@ -474,16 +474,16 @@ int16_t AskDrillingParameters(WindowSeam& window) {
   model.At("Zpeck").enabled = !model.At("Bstd").checked;
   if (!result.IsOk(model)) {
     P().DialogOK = 0;
-    return 0;
+    return std::nullopt;
   }
-  toolpath::DrillCycleParams& d = P().DrillParams;
+  toolpath::DrillCycleParams d;
   d.Depth = Number(model, "Zdepth");
   d.Clearance = Number(model, "Zclear");
   d.Peck = Number(model, "Zpeck");
   d.Feed = Number(model, "Feed");
   d.Cycle = model.At("Bstd").checked ? 81 : 83;
   P().DialogOK = -1;
-  return -1;
+  return d;
 }
 
 void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
@@ -507,14 +507,15 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
   if (!chosen.empty()) state.method = static_cast<int16_t>(chosen.back() - '0');
   const int method = state.method;
   const float radius = state.radius;
-  if (shell::ShowDrillingDialog() != -1) {
+  const std::optional<toolpath::DrillCycleParams> drilling = shell::ShowDrillingDialog();
+  if (!drilling) {
     ResetPrompt(window);
     return;
   }
   window.SetPointer(Pointer::Busy);
   window.PumpEvents();
   const toolpath::ToolpathOutcome outcome =
-      WriteSelectedHoles(drawing, toolpath::kToolpathFileName, method, radius, P().DrillParams);
+      WriteSelectedHoles(drawing, toolpath::kToolpathFileName, method, radius, *drilling);
   window.SetPointer(Pointer::Restore);
   window.PumpEvents();
   if (outcome != toolpath::ToolpathOutcome::kWritten) {

@@ -3,11 +3,13 @@
 // by hand or from the drawing, deleting blocks, Generate NC-CODE and the
 // drilling of the drawing's points and arc centres.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
 #include "shell/core/program_state.h"
+#include "platform/toolpath/drill_cycle.h"
 #include "platform/toolpath/toolpath_outcome.h"
 
 namespace qbx::geometry {
@@ -57,8 +59,8 @@ toolpath::ToolpathOutcome WriteSelectedHoles(const Drawing& drawing,
                                              float radius,
                                              const toolpath::DrillCycleParams& params);
 // The drilling parameters dialog as a model through the window (geom-script
-// and tests install it as the drilling dialog hook): fills DrillParams on OK
-// and answers DialogOK.
-int16_t AskDrillingParameters(WindowSeam& window);
+// and tests install it as the drilling dialog hook): the parameters of its
+// OK, nothing after Cancel.
+std::optional<toolpath::DrillCycleParams> AskDrillingParameters(WindowSeam& window);
 
 }  // namespace qbx::geometry

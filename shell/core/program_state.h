@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/toolpath/drill_cycle.h"
-
 namespace qbx::shell {
 
 struct ProgramState {
@@ -17,7 +15,6 @@ struct ProgramState {
   int16_t DialogOK = 0;
   int16_t PrintCancel = 0;
   int16_t GeomListDigits = 6;
-  toolpath::DrillCycleParams DrillParams;
   int16_t BWPrintMode = 0;
 
   // Find state of the editor.

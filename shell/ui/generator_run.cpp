@@ -11,12 +11,20 @@ bool RunGenerator(QWidget* dialog, const GeneratorRun& run) {
   if (dialog != nullptr) dialog->hide();
   if (!run.dialogOkAtEnd) Program().DialogOK = -1;
   if (run.check && !run.check()) return false;
-  if (run.askDrillingParameters && ShowDrillingDialog() != -1) return false;
+  std::optional<toolpath::DrillCycleParams> drilling;
+  if (run.writeHoles) {
+    drilling = ShowDrillingDialog();
+    if (!drilling) return false;
+  }
 
   toolpath::ToolpathOutcome outcome = toolpath::ToolpathOutcome::kCannotCreate;
   {
     Wait wait;
-    if (run.write) outcome = run.write();
+    if (run.writeHoles) {
+      outcome = run.writeHoles(*drilling);
+    } else if (run.write) {
+      outcome = run.write();
+    }
   }
   if (outcome != toolpath::ToolpathOutcome::kWritten) {
     const MessageIcon icon = outcome == toolpath::ToolpathOutcome::kCannotCreate
