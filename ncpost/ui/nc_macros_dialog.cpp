@@ -255,8 +255,7 @@ void MacroInsert::SelectMachine() {
                      QStringLiteral("NC-Code Macros"));
     return;
   }
-  PickMname::Choose();
-  if (Program().DialogOK != 0) {
+  if (PickMname::Choose()) {
     machine_ = Program().CurrentMachine;
     ShowMachine();
     LoadMacroList();
