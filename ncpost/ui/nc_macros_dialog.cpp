@@ -264,7 +264,6 @@ void MacroInsert::SelectMachine() {
 
 void MacroInsert::InsertMacro() {
   StorePending();
-  Program().DialogOK = -1;
   FrmMdi* frame = FrmMdi::Current();
   QPointer<FrmNotePad> target = frame != nullptr ? frame->ActiveDocument() : nullptr;
   // With no editor window there is nowhere to insert: no questions either.
