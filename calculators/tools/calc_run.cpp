@@ -220,9 +220,9 @@ int main(int argc, char** argv) {
     std::cout << driver.Fields();
     return 0;
   }
-  shell::Program().DialogOK = 0;
+  dialog->setResult(QDialog::Rejected);
   driver.Press(entry->okButton);
-  if (shell::Program().DialogOK != -1 || dialog->isVisible()) return 1;
+  if (dialog->result() != QDialog::Accepted || dialog->isVisible()) return 1;
   std::string report;
   try {
     report = entry->report(*dialog);

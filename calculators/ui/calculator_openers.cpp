@@ -23,7 +23,6 @@
 #include "calculators/ui/frmsfdb.h"
 #include "calculators/ui/refform.h"
 #include "shell/core/command_registry.h"
-#include "shell/core/program_state.h"
 #include "shell/ui/results_form.h"
 #include "shell/ui/dialog_owner.h"
 
@@ -85,9 +84,8 @@ void RunOwn(QPointer<T>& slot) {
 template <typename T>
 void RunComposed(QPointer<T>& slot) {
   T& dialog = SingleDialog(slot);
-  shell::Program().DialogOK = 0;
-  dialog.exec();
-  if (slot.isNull() || shell::Program().DialogOK != -1) return;
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  if (slot.isNull() || !ok) return;
   shell::ResultsForm::Show(dialog.Report());
 }
 

@@ -462,14 +462,12 @@ void frmsfdb::OkReport() {
   if (!SaveBeforeClose()) return;
   report_ = Report();
   closing_ = true;
-  shell::Program().DialogOK = -1;
   done(QDialog::Accepted);
 }
 
 void frmsfdb::CancelWindow() {
   if (!SaveBeforeClose()) return;
   closing_ = true;
-  shell::Program().DialogOK = 0;
   done(QDialog::Rejected);
 }
 
@@ -482,14 +480,15 @@ void frmsfdb::closeEvent(QCloseEvent* event) {
   CalculatorDialog::closeEvent(event);
 }
 
-void frmsfdb::CloseBoxPressed() { shell::Program().DialogOK = 0; }
+// The close box closes the window as it is: closeEvent has saved the record,
+// and the window ends without OK.
+void frmsfdb::CloseBoxPressed() {}
 
 void RunSpeedFeedDatabase() {
   std::string report;
   {
     frmsfdb window;
     shell::OwnByMainWindow(&window);
-    shell::Program().DialogOK = 0;
     window.exec();
     if (window.result() == QDialog::Accepted) report = window.OkText();
   }

@@ -8,7 +8,6 @@
 #include <QRadioButton>
 
 #include "shell/core/library_binding.h"
-#include "shell/core/program_state.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/results_form.h"
 #include "shell/ui/dialog_owner.h"
@@ -57,10 +56,8 @@ void RunLibraryReport(QPointer<LibraryReportDialog>& slot, LibraryReportDialog* 
     shell::OwnByMainWindow(slot.data());
   }
   LibraryReportDialog* dialog = slot.data();
-  shell::Program().DialogOK = 0;
-  dialog->exec();
+  const bool ok = dialog->exec() == QDialog::Accepted;
   if (slot.isNull()) return;  // already discarded by its close box
-  const bool ok = shell::Program().DialogOK == -1;
   if (ok) ShowLibraryOutcome(*dialog);
   if (!ok || !keepAfterOk) {
     slot = nullptr;

@@ -19,10 +19,10 @@ void BM_WriteGrid(benchmark::State& state) {
   const fs::path folder = ::mkdtemp(pattern.data());
   const auto side = static_cast<float>(state.range(0));
   qbx::generators::GridPattern grid{0, 0, side, side, 0.5f, 1.0f, 15.0f};
-  qbx::shell::DrillCycleParams params{-0.5f, 0.1f, 0.25f, 5.0f, 81};
+  qbx::toolpath::DrillCycleParams params{-0.5f, 0.1f, 0.25f, 5.0f, 81};
   for (auto _ : state) {
     const auto outcome = qbx::generators::WriteGridPattern(folder / "NCCODE.DAT", grid, params);
-    if (outcome != qbx::shell::ToolpathOutcome::kWritten) state.SkipWithError("write failed");
+    if (outcome != qbx::toolpath::ToolpathOutcome::kWritten) state.SkipWithError("write failed");
   }
   state.counters["records"] = static_cast<double>(state.range(0) * state.range(0));
   state.counters["bytes"] = static_cast<double>(fs::file_size(folder / "NCCODE.DAT"));

@@ -22,7 +22,7 @@ void BM_WriteThreadMill(benchmark::State& state) {
   p.threads = static_cast<float>(state.range(0));
   for (auto _ : state) {
     if (qbx::generators::WriteThreadMill(folder / "NCCODE.DAT", p) !=
-        qbx::shell::ToolpathOutcome::kWritten) {
+        qbx::toolpath::ToolpathOutcome::kWritten) {
       state.SkipWithError("write failed");
     }
   }

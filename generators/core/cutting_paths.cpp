@@ -43,7 +43,8 @@ constexpr float kLargestValue = 1e9f;
 std::optional<Refusal> FirstNotFinite(Fields fields) {
   for (const auto& [control, value] : fields) {
     if (!(std::fabs(value) <= kLargestValue)) {
-      return Refusal{control, shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kNotFinite)};
+      return Refusal{control,
+                     toolpath::ToolpathOutcomeMessage(toolpath::ToolpathOutcome::kNotFinite)};
     }
   }
   return std::nullopt;
@@ -146,28 +147,30 @@ std::string StatusMessage(CuttingPath path, int32_t status) {
   if (path == CuttingPath::kCircularPocket && status == 1) {
     return "Tool Diameter Too Large for Circle Diameter";
   }
-  if (status == 9) return shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kCannotCreate);
-  if (status == 6) return shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kOverBudget);
+  if (status == 9) {
+    return toolpath::ToolpathOutcomeMessage(toolpath::ToolpathOutcome::kCannotCreate);
+  }
+  if (status == 6) return toolpath::ToolpathOutcomeMessage(toolpath::ToolpathOutcome::kOverBudget);
   // The number as a signed decimal with a blank where a minus would stand.
   const std::string number = (status < 0 ? "" : " ") + std::to_string(status);
   if (status == 5) return "Error # " + number + ": a step or value of this tool path cannot be used";
   return "Error # " + number;
 }
 
-shell::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear) {
+toolpath::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear) {
   using toolpath::ReadOutcome;
   using toolpath::ToolpathRecord;
   const auto text = toolpath::ReadWholeFile(path);
-  if (!text) return shell::ToolpathOutcome::kCannotCreate;
+  if (!text) return toolpath::ToolpathOutcome::kCannotCreate;
   std::vector<ToolpathRecord> records;
   toolpath::ToolpathReader reader(*text);
   ToolpathRecord record;
   ReadOutcome outcome;
   while ((outcome = reader.Next(record)) == ReadOutcome::kRecord) records.push_back(record);
   if (outcome == ReadOutcome::kFault || records.empty()) {
-    return shell::ToolpathOutcome::kCannotCreate;
+    return toolpath::ToolpathOutcome::kCannotCreate;
   }
-  if (!std::isfinite(zClear)) return shell::ToolpathOutcome::kNotFinite;
+  if (!std::isfinite(zClear)) return toolpath::ToolpathOutcome::kNotFinite;
 
   auto rapid = [zClear](const ToolpathRecord& at) {  // a rapid carries no feed
     ToolpathRecord r;
@@ -182,7 +185,7 @@ shell::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear)
   bool ok = writer.Open(path) && writer.Write(rapid(records.front()));
   for (const ToolpathRecord& r : records) ok = ok && writer.Write(r);
   ok = ok && writer.Write(rapid(records.back())) && writer.Finish();
-  return ok ? shell::ToolpathOutcome::kWritten : shell::ToolpathOutcome::kCannotCreate;
+  return ok ? toolpath::ToolpathOutcome::kWritten : toolpath::ToolpathOutcome::kCannotCreate;
 }
 
 }  // namespace qbx::generators

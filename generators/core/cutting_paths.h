@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/toolpath_outcome.h"
+#include "platform/toolpath/toolpath_outcome.h"
 #include "generators/core/field_domain.h"
 
 namespace qbx::generators {
@@ -96,6 +96,6 @@ std::string StatusMessage(CuttingPath path, int32_t status);
 // last point, the end line. NCCODE.DAT (path) is read through the one reader
 // and written whole through the one writer; on any failure the outcome says
 // so (the file is then not replaced).
-shell::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear);
+toolpath::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear);
 
 }  // namespace qbx::generators

@@ -128,38 +128,36 @@ std::optional<EllipseRefusal> CheckEllipsePath(const EllipsePath& p) {
                           "The clearance plane must be above the depth"};
   }
   if (!(p.feed > 0.0f)) return EllipseRefusal{EllipseField::kFeed, GreaterThanZeroMessage("Feed")};
-  if (CountEllipsePath(p) > shell::kRecordBudget) {
+  if (CountEllipsePath(p) > toolpath::kGeneratorRecordBudget) {
     return EllipseRefusal{EllipseField::kNone,
-                          shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kOverBudget)};
+                          toolpath::ToolpathOutcomeMessage(toolpath::ToolpathOutcome::kOverBudget)};
   }
   return std::nullopt;
 }
 
-shell::ToolpathOutcome WriteEllipsePath(const std::filesystem::path& path, const EllipsePath& p) {
-  if (CountEllipsePath(p) > shell::kRecordBudget) return shell::ToolpathOutcome::kOverBudget;
-  toolpath::ToolpathFileWriter writer;
-  if (!writer.Open(path)) return shell::ToolpathOutcome::kCannotCreate;
-  bool ok = true;
-  bool first = true;
-  PlanePoint last;
-  VisitEllipseAngles(
-      p,
-      [&](float theta) {
-        if (!ok) return;
-        last = EllipsePoint(p, theta);
-        if (first) {
-          ok = writer.WriteMotion(0, last.x, last.y, p.clearance, p.feed);
-          first = false;
-        }
-        if (ok) ok = writer.WriteMotion(1, last.x, last.y, p.depth, p.feed);
-      },
-      shell::kRecordBudget);
-  if (ok && !first) ok = writer.WriteMotion(0, last.x, last.y, p.clearance, p.feed);
-  if (ok) ok = writer.Finish();
-  if (ok) return shell::ToolpathOutcome::kWritten;
-  return writer.Fault() == toolpath::ToolpathFileWriter::WriteFault::kNotFinite
-             ? shell::ToolpathOutcome::kNotFinite
-             : shell::ToolpathOutcome::kCannotCreate;
+toolpath::ToolpathOutcome WriteEllipsePath(const std::filesystem::path& path,
+                                           const EllipsePath& p) {
+  if (CountEllipsePath(p) > toolpath::kGeneratorRecordBudget) {
+    return toolpath::ToolpathOutcome::kOverBudget;
+  }
+  return toolpath::WriteToolpath(path, [&](toolpath::ToolpathFileWriter& writer) {
+    bool ok = true;
+    bool first = true;
+    PlanePoint last;
+    VisitEllipseAngles(
+        p,
+        [&](float theta) {
+          if (!ok) return;
+          last = EllipsePoint(p, theta);
+          if (first) {
+            ok = writer.WriteMotion(0, last.x, last.y, p.clearance, p.feed);
+            first = false;
+          }
+          if (ok) ok = writer.WriteMotion(1, last.x, last.y, p.depth, p.feed);
+        },
+        toolpath::kGeneratorRecordBudget);
+    return ok && (first || writer.WriteMotion(0, last.x, last.y, p.clearance, p.feed));
+  });
 }
 
 }  // namespace qbx::generators

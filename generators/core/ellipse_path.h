@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/toolpath_outcome.h"
+#include "platform/toolpath/toolpath_outcome.h"
 
 namespace qbx::generators {
 
@@ -53,8 +53,9 @@ PlanePoint EllipsePoint(const EllipsePath& p, float theta);
 
 // Records the path would hold (contour points and the two rapids; 0 when it
 // has no point), at most limit + 1.
-long long CountEllipsePath(const EllipsePath& p, long long limit = shell::kRecordBudget);
+long long CountEllipsePath(const EllipsePath& p,
+                           long long limit = toolpath::kGeneratorRecordBudget);
 
-shell::ToolpathOutcome WriteEllipsePath(const std::filesystem::path& path, const EllipsePath& p);
+toolpath::ToolpathOutcome WriteEllipsePath(const std::filesystem::path& path, const EllipsePath& p);
 
 }  // namespace qbx::generators

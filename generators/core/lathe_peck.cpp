@@ -93,26 +93,25 @@ std::optional<LathePeckRefusal> CheckLathePeck(const LathePeck& p) {
                             "The -Z- clearance must not be 0: the drill would return onto the "
                             "bottom it has just cut"};
   }
-  if (VisitLathePeck(p, nullptr) > shell::kRecordBudget) {
-    return LathePeckRefusal{LathePeckField::kNone,
-                            shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kOverBudget)};
+  if (VisitLathePeck(p, nullptr) > toolpath::kGeneratorRecordBudget) {
+    return LathePeckRefusal{LathePeckField::kNone, toolpath::ToolpathOutcomeMessage(
+                                                       toolpath::ToolpathOutcome::kOverBudget)};
   }
   return std::nullopt;
 }
 
-shell::ToolpathOutcome WriteLathePeckDrill(const std::filesystem::path& path, const LathePeck& p) {
-  if (VisitLathePeck(p, nullptr) > shell::kRecordBudget) return shell::ToolpathOutcome::kOverBudget;
-  toolpath::ToolpathFileWriter writer;
-  if (!writer.Open(path)) return shell::ToolpathOutcome::kCannotCreate;
-  bool ok = true;
-  VisitLathePeck(p, [&](int16_t code, float z) {
-    if (ok) ok = writer.WriteMotion(code, z, 0.0f, 0.0f, p.feed);
+toolpath::ToolpathOutcome WriteLathePeckDrill(const std::filesystem::path& path,
+                                              const LathePeck& p) {
+  if (VisitLathePeck(p, nullptr) > toolpath::kGeneratorRecordBudget) {
+    return toolpath::ToolpathOutcome::kOverBudget;
+  }
+  return toolpath::WriteToolpath(path, [&](toolpath::ToolpathFileWriter& writer) {
+    bool ok = true;
+    VisitLathePeck(p, [&](int16_t code, float z) {
+      if (ok) ok = writer.WriteMotion(code, z, 0.0f, 0.0f, p.feed);
+    });
+    return ok;
   });
-  if (ok) ok = writer.Finish();
-  if (ok) return shell::ToolpathOutcome::kWritten;
-  return writer.Fault() == toolpath::ToolpathFileWriter::WriteFault::kNotFinite
-             ? shell::ToolpathOutcome::kNotFinite
-             : shell::ToolpathOutcome::kCannotCreate;
 }
 
 }  // namespace qbx::generators

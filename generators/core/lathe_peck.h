@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/toolpath_outcome.h"
+#include "platform/toolpath/toolpath_outcome.h"
 
 namespace qbx::generators {
 
@@ -49,9 +49,10 @@ std::optional<LathePeckRefusal> CheckLathePeck(const LathePeck& p);
 // Stops after limit moves; answers the number of moves visited.
 using LatheMoveVisitor = std::function<void(int16_t code, float z)>;
 long long VisitLathePeck(const LathePeck& p, const LatheMoveVisitor& visit,
-                         long long limit = shell::kRecordBudget + 1);
+                         long long limit = toolpath::kGeneratorRecordBudget + 1);
 
 // Writes the moves and the end line into path (refused over the budget).
-shell::ToolpathOutcome WriteLathePeckDrill(const std::filesystem::path& path, const LathePeck& p);
+toolpath::ToolpathOutcome WriteLathePeckDrill(const std::filesystem::path& path,
+                                              const LathePeck& p);
 
 }  // namespace qbx::generators

@@ -86,9 +86,9 @@ std::optional<ThreadMillRefusal> CheckThreadMill(const ThreadMill& p) {
   if (!(p.feed > 0.0f)) {
     return ThreadMillRefusal{ThreadMillField::kFeed, GreaterThanZeroMessage("Feed Rate")};
   }
-  if (CountThreadMill(p) > shell::kRecordBudget) {
-    return ThreadMillRefusal{ThreadMillField::kNone,
-                             shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kOverBudget)};
+  if (CountThreadMill(p) > toolpath::kGeneratorRecordBudget) {
+    return ThreadMillRefusal{ThreadMillField::kNone, toolpath::ToolpathOutcomeMessage(
+                                                         toolpath::ToolpathOutcome::kOverBudget)};
   }
   return std::nullopt;
 }
@@ -146,19 +146,17 @@ void VisitThreadMill(const ThreadMill& p, const ThreadMoveVisitor& visit) {
   }
 }
 
-shell::ToolpathOutcome WriteThreadMill(const std::filesystem::path& path, const ThreadMill& p) {
-  if (CountThreadMill(p) > shell::kRecordBudget) return shell::ToolpathOutcome::kOverBudget;
-  toolpath::ToolpathFileWriter writer;
-  if (!writer.Open(path)) return shell::ToolpathOutcome::kCannotCreate;
-  bool ok = true;
-  VisitThreadMill(p, [&](int16_t code, float x, float y, float z) {
-    if (ok) ok = writer.WriteMotion(code, x, y, z, p.feed);
+toolpath::ToolpathOutcome WriteThreadMill(const std::filesystem::path& path, const ThreadMill& p) {
+  if (CountThreadMill(p) > toolpath::kGeneratorRecordBudget) {
+    return toolpath::ToolpathOutcome::kOverBudget;
+  }
+  return toolpath::WriteToolpath(path, [&](toolpath::ToolpathFileWriter& writer) {
+    bool ok = true;
+    VisitThreadMill(p, [&](int16_t code, float x, float y, float z) {
+      if (ok) ok = writer.WriteMotion(code, x, y, z, p.feed);
+    });
+    return ok;
   });
-  if (ok) ok = writer.Finish();
-  if (ok) return shell::ToolpathOutcome::kWritten;
-  return writer.Fault() == toolpath::ToolpathFileWriter::WriteFault::kNotFinite
-             ? shell::ToolpathOutcome::kNotFinite
-             : shell::ToolpathOutcome::kCannotCreate;
 }
 
 }  // namespace qbx::generators

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/toolpath_outcome.h"
+#include "platform/toolpath/toolpath_outcome.h"
 
 namespace qbx::generators {
 
@@ -55,6 +55,6 @@ using ThreadMoveVisitor = std::function<void(int16_t code, float x, float y, flo
 // internal thread works on an inverted copy).
 void VisitThreadMill(const ThreadMill& p, const ThreadMoveVisitor& visit);
 
-shell::ToolpathOutcome WriteThreadMill(const std::filesystem::path& path, const ThreadMill& p);
+toolpath::ToolpathOutcome WriteThreadMill(const std::filesystem::path& path, const ThreadMill& p);
 
 }  // namespace qbx::generators

@@ -189,7 +189,7 @@ TEST_F(SplineClearance, RapidsAtTheClearanceAroundTheLibraryPath) {
   Write("1 0.00000000 0.00000000 -0.50000000 5.00000000\r\n"
         "1 1.00000000 0.50000000 -0.50000000 5.00000000\r\n"
         "1 2.00000000 0.00000000 -0.50000000 5.00000000\r\n-999.0\r\n");
-  EXPECT_EQ(AddSplineClearance(file_, 0.25f), shell::ToolpathOutcome::kWritten);
+  EXPECT_EQ(AddSplineClearance(file_, 0.25f), toolpath::ToolpathOutcome::kWritten);
   EXPECT_EQ(Text(),
             "0 0.00000000 0.00000000 0.25000000 0.00000000\r\n"
             "1 0.00000000 0.00000000 -0.50000000 5.00000000\r\n"
@@ -199,11 +199,11 @@ TEST_F(SplineClearance, RapidsAtTheClearanceAroundTheLibraryPath) {
 }
 
 TEST_F(SplineClearance, UnreadableOrMissingFileIsReportedAndLeftAlone) {
-  EXPECT_EQ(AddSplineClearance(file_, 0.1f), shell::ToolpathOutcome::kCannotCreate);
+  EXPECT_EQ(AddSplineClearance(file_, 0.1f), toolpath::ToolpathOutcome::kCannotCreate);
   EXPECT_FALSE(fs::exists(file_));
   for (const char* text : {"old\r\n", "-999.0\r\n", "1 0 0 -0.5\r\n"}) {
     Write(text);
-    EXPECT_EQ(AddSplineClearance(file_, 0.1f), shell::ToolpathOutcome::kCannotCreate) << text;
+    EXPECT_EQ(AddSplineClearance(file_, 0.1f), toolpath::ToolpathOutcome::kCannotCreate) << text;
     EXPECT_EQ(Text(), text);
   }
 }

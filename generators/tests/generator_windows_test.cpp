@@ -45,12 +45,13 @@ class GeneratorWindows : public testing::GeneratorWindowFixture {
       ++drillingAsked_;
       Drillinfo& info = Drillinfo::Instance();
       shell::Program().DialogOK = 0;
+      info.setResult(QDialog::Rejected);
       if (answerOk_) {
         info.Ok();
       } else {
         info.Cancel();
       }
-      return shell::Program().DialogOK;
+      return info.Answer();
     });
   }
   void TearDown() override {
@@ -215,7 +216,7 @@ TEST_F(GeneratorWindows, DrillingParametersDialog) {
   EXPECT_FALSE(zpeck->isEnabled());
   // OK fills the block whole, Zpeck also for G81; Cancel leaves it.
   Child<QPushButton>(&info, "Bok")->click();
-  const shell::DrillCycleParams& p = shell::Program().DrillParams;
+  const toolpath::DrillCycleParams& p = info.Params();
   EXPECT_EQ(p.Depth, -0.5f);
   EXPECT_EQ(p.Clearance, 0.1f);
   EXPECT_EQ(p.Peck, 0.25f);
@@ -265,7 +266,7 @@ TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
     EXPECT_EQ(Messages()[0], c.message);
     EXPECT_TRUE(info.isVisible());
     EXPECT_EQ(shell::Program().DialogOK, 0);
-    EXPECT_EQ(shell::Program().DrillParams.Cycle, 0);  // untouched
+    EXPECT_EQ(info.Params().Cycle, 0);  // untouched
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(&info, c.focus));
   }
 }
@@ -339,7 +340,7 @@ TEST_F(GeneratorWindows, LinearPatternKeepsBothDescriptionsInStep) {
 
 TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
   RegisterGeneratorOpeners();
-  shell::SetDrillingDialogHook([] { return int16_t{0}; });
+  shell::SetDrillingDialogHook([] { return std::optional<toolpath::DrillCycleParams>{}; });
   struct Case {
     shell::EditorCommand handler;
     const char* form;
@@ -395,8 +396,8 @@ TEST_F(GeneratorWindows, RandomHolesSetDialogOkOnlyAtTheEnd) {
   auto ran = Shown<Drillran>();
   int16_t seenByPost = 1;
   shell::RegisterOpener(shell::kPostWindowOpener, [&] { seenByPost = shell::Program().DialogOK; });
-  shell::SetDrillingDialogHook([] { return int16_t{-1}; });
-  shell::Program().DrillParams = {-0.5f, 0.1f, 0.25f, 5.0f, 81};
+  shell::SetDrillingDialogHook(
+      [] { return toolpath::DrillCycleParams{-0.5f, 0.1f, 0.25f, 5.0f, 81}; });
   shell::Program().DialogOK = 0;
   // Empty cells would drill at 0, 0: refused, nothing written, no post.
   const std::string before = Text();

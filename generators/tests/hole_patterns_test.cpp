@@ -21,7 +21,7 @@ namespace qbx::generators {
 namespace {
 
 namespace fs = std::filesystem;
-using shell::ToolpathOutcome;
+using toolpath::ToolpathOutcome;
 
 class Folder {
  public:
@@ -41,8 +41,8 @@ class Folder {
 };
 
 // The drilling parameters dialog's defaults.
-shell::DrillCycleParams Defaults(int16_t cycle = 81) {
-  shell::DrillCycleParams p;
+toolpath::DrillCycleParams Defaults(int16_t cycle = 81) {
+  toolpath::DrillCycleParams p;
   p.Depth = -0.5f;
   p.Clearance = 0.1f;
   p.Peck = 0.25f;
@@ -66,7 +66,7 @@ TEST(DrillRecords, WorkedExampleAndCycleCodes) {
   ASSERT_EQ(WriteRandomHoles(f.File(), {{1.5f, 0.0f}}, Defaults()), ToolpathOutcome::kWritten);
   EXPECT_EQ(f.Text(), " 81 1.5 0.0 -0.5 5.0 0.1 0.25\r\n80 1.5 0.0 -0.5 5.0\r\n-999.0\r\n");
   // Depth 0 is 0.0, a feed of 12.5 stays 12.5, -3 is -3.0; G83 carries its code.
-  shell::DrillCycleParams p = Defaults(83);
+  toolpath::DrillCycleParams p = Defaults(83);
   p.Depth = 0;
   p.Feed = 12.5f;
   ASSERT_EQ(WriteRandomHoles(f.File(), {{-3.0f, 2.0f}}, p), ToolpathOutcome::kWritten);
@@ -318,10 +318,10 @@ TEST(RecordBudget, RefusedBeforeWritingInConstantTime) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
   EXPECT_EQ(f.Text(), "old\r\n");
   EXPECT_EQ(CountGrid({0, 0, 2000, 1000, 1, 1, 0}), 2000000);
-  EXPECT_TRUE(shell::WithinRecordBudget(2000000));
+  EXPECT_TRUE(toolpath::WithinRecordBudget(2000000));
   EXPECT_EQ(CountGrid({0, 0, 2001, 1000, 1, 1, 0}), 2001000);
-  EXPECT_FALSE(shell::WithinRecordBudget(2001000));
-  EXPECT_EQ(shell::ToolpathOutcomeMessage(ToolpathOutcome::kOverBudget),
+  EXPECT_FALSE(toolpath::WithinRecordBudget(2001000));
+  EXPECT_EQ(toolpath::ToolpathOutcomeMessage(ToolpathOutcome::kOverBudget),
             "The tool path would need more than 2000000 records");
 }
 
@@ -362,13 +362,15 @@ namespace {
 // Without the generators, asking for the drilling parameters is a Cancel.
 TEST(DrillingDialogSeam, AnswersCancelUntilInstalled) {
   shell::SetDrillingDialogHook(nullptr);
-  EXPECT_EQ(shell::ShowDrillingDialog(), 0);
+  EXPECT_FALSE(shell::ShowDrillingDialog().has_value());
   int asked = 0;
   shell::SetDrillingDialogHook([&] {
     ++asked;
-    return int16_t{-1};
+    return Defaults(83);
   });
-  EXPECT_EQ(shell::ShowDrillingDialog(), -1);
+  const std::optional<toolpath::DrillCycleParams> answer = shell::ShowDrillingDialog();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->Cycle, 83);
   EXPECT_EQ(asked, 1);
   shell::SetDrillingDialogHook(nullptr);
 }

@@ -18,7 +18,7 @@ namespace qbx::generators {
 namespace {
 
 namespace fs = std::filesystem;
-using shell::ToolpathOutcome;
+using toolpath::ToolpathOutcome;
 
 class MotionFiles : public ::testing::Test {
  protected:

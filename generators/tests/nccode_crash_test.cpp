@@ -12,8 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-shell::DrillCycleParams Drilling() {
-  shell::DrillCycleParams p;
+toolpath::DrillCycleParams Drilling() {
+  toolpath::DrillCycleParams p;
   p.Depth = -0.5f;
   p.Clearance = 0.1f;
   p.Feed = 5;
@@ -26,7 +26,8 @@ std::string Grid(const fs::path& folder, float columns, float rows) {
   grid.columns = columns;
   grid.rows = rows;
   const auto outcome = WriteGridPattern(folder / "NCCODE.DAT", grid, Drilling());
-  return outcome == shell::ToolpathOutcome::kWritten ? "" : shell::ToolpathOutcomeMessage(outcome);
+  return outcome == toolpath::ToolpathOutcome::kWritten ? ""
+                                                        : toolpath::ToolpathOutcomeMessage(outcome);
 }
 
 TEST(ToolpathCrashSafety, AGeneratorRunSurvivesKillsAndAFullDisk) {

@@ -176,8 +176,9 @@ int main(int argc, char** argv) {
   }
   shell::SetDrillingDialogHook([&drillinfo] {
     shell::Program().DialogOK = 0;
+    drillinfo.setResult(QDialog::Rejected);
     drillinfo.Ok();
-    return shell::Program().DialogOK;
+    return drillinfo.Answer();
   });
   bool posted = false;
   shell::RegisterOpener(shell::kPostWindowOpener, [&posted] { posted = true; });

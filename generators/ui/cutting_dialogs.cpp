@@ -54,7 +54,7 @@ void Show(const std::string& message) {
 void LibraryPathDialog::CloseAsOk() { Ok(); }
 
 bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
-                    const std::function<shell::ToolpathOutcome()>& finish) {
+                    const std::function<toolpath::ToolpathOutcome()>& finish) {
   int32_t status = 0;
   std::string message;
   {
@@ -71,9 +71,9 @@ bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool
   if (!messageUnderWait && !message.empty()) Show(message);
   if (status != 0) return false;
   if (finish) {
-    const shell::ToolpathOutcome outcome = finish();
-    if (outcome != shell::ToolpathOutcome::kWritten) {
-      Show(shell::ToolpathOutcomeMessage(outcome));
+    const toolpath::ToolpathOutcome outcome = finish();
+    if (outcome != toolpath::ToolpathOutcome::kWritten) {
+      Show(toolpath::ToolpathOutcomeMessage(outcome));
       return false;
     }
   }

@@ -39,7 +39,7 @@ class LibraryPathDialog : public GeneratorDialog {
 // is up when messageUnderWait), and after status 0 the finishing step (when
 // given) and the post window. True when the post window was shown.
 bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
-                    const std::function<shell::ToolpathOutcome()>& finish = {});
+                    const std::function<toolpath::ToolpathOutcome()>& finish = {});
 
 class CutSplinefrm : public LibraryPathDialog {
   Q_OBJECT

@@ -94,12 +94,17 @@ Drillinfo& Drillinfo::Instance() {
   return *dialog;
 }
 
-int16_t Drillinfo::Ask() {
+std::optional<toolpath::DrillCycleParams> Drillinfo::Ask() {
   Drillinfo& dialog = Instance();
   shell::OwnByMainWindow(&dialog);
   shell::Program().DialogOK = 0;
   dialog.exec();
-  return shell::Program().DialogOK;
+  return dialog.Answer();
+}
+
+std::optional<toolpath::DrillCycleParams> Drillinfo::Answer() const {
+  if (result() != QDialog::Accepted) return std::nullopt;
+  return params_;
 }
 
 void Drillinfo::UpdatePeck() { zpeck_->setEnabled(!bstd_->isChecked()); }
@@ -143,12 +148,11 @@ bool Drillinfo::AcceptDialog() {
   }
   if (deep && !(peck > 0)) return refuse(zpeck_, "Deep Drill Peck Depth must be greater than 0");
   if (!(feed > 0)) return refuse(feed_, "Feedrate must be greater than 0");
-  shell::DrillCycleParams& params = shell::Program().DrillParams;
-  params.Depth = depth;
-  params.Clearance = clearance;
-  params.Peck = peck;
-  params.Feed = feed;
-  params.Cycle = deep ? 83 : 81;
+  params_.Depth = depth;
+  params_.Clearance = clearance;
+  params_.Peck = peck;
+  params_.Feed = feed;
+  params_.Cycle = deep ? 83 : 81;
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 
-#include "shell/core/program_state.h"
 #include "generators/core/drill_writer.h"
 #include "platform/toolpath/toolpath_record.h"
 
@@ -24,12 +23,10 @@ bool Drillran::CheckAtOk() { return editor_->CommitCount() && editor_->CheckCell
 
 shell::GeneratorRun Drillran::TakeRun() {
   shell::GeneratorRun run;
-  run.askDrillingParameters = true;
   run.dialogOkAtEnd = true;
   // The writer reads the count and the grid when it writes.
-  run.write = [this] {
-    return WriteRandomHoles(toolpath::kToolpathFileName, editor_->Points(),
-                            shell::Program().DrillParams);
+  run.writeHoles = [this](const toolpath::DrillCycleParams& drilling) {
+    return WriteRandomHoles(toolpath::kToolpathFileName, editor_->Points(), drilling);
   };
   return run;
 }

@@ -91,10 +91,10 @@ bool GeneratorDialog::CheckWholeCount(QLineEdit* box) {
 }
 
 bool GeneratorDialog::CheckBudget(long long records) {
-  if (shell::WithinRecordBudget(records)) return true;
-  shell::Prompt().Message(
-      QString::fromStdString(shell::ToolpathOutcomeMessage(shell::ToolpathOutcome::kOverBudget)),
-      shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+  if (toolpath::WithinRecordBudget(records)) return true;
+  shell::Prompt().Message(QString::fromStdString(toolpath::ToolpathOutcomeMessage(
+                              toolpath::ToolpathOutcome::kOverBudget)),
+                          shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
   return false;
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/toolpath_outcome.h"
+#include "platform/toolpath/toolpath_outcome.h"
 #include "generators/core/field_domain.h"
 #include "shell/ui/dialog_base.h"
 #include "shell/ui/generator_run.h"

@@ -43,7 +43,7 @@ void RegisterGeneratorOpeners() {
   shell::RegisterOpener(EditorCommand::ThreadMilling, [] { ShowModal(g_threadMill); });
   shell::RegisterOpener(EditorCommand::ThreadCycleGenerator, [] { ShowModal(g_threadCycle); });
 
-  shell::SetDrillingDialogHook([] { return Drillinfo::Ask(); });
+  shell::SetDrillingDialogHook(&Drillinfo::Ask);
 
   // The cutting paths the library computes; each dialog is shown modally.
   shell::RegisterOpener(EditorCommand::SplineCutting, [] { OpenSplineCut(); });

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "shell/core/numeric_helpers.h"
-#include "shell/core/program_state.h"
 #include "platform/format/general_number.h"
 #include "platform/format/picture_format.h"
 #include "generators/core/counts.h"
@@ -40,10 +39,10 @@ QGroupBox* OptionFrame(QWidget* parent, const QString& caption, const QString& n
   return frame;
 }
 
-shell::GeneratorRun DrillRun(std::function<shell::ToolpathOutcome()> write) {
+shell::GeneratorRun DrillRun(
+    std::function<toolpath::ToolpathOutcome(const toolpath::DrillCycleParams&)> writeHoles) {
   shell::GeneratorRun run;
-  run.askDrillingParameters = true;
-  run.write = std::move(write);
+  run.writeHoles = std::move(writeHoles);
   return run;
 }
 
@@ -90,8 +89,8 @@ shell::GeneratorRun DrillGrid::TakeRun() {
   taken_ = {Single(xstart_), Single(ystart_), Single(columns_), Single(rows_),
             Single(colSpacing_), Single(rowSpacing_), Single(angle_)};
   const GridPattern p = taken_;
-  return DrillRun([p] {
-    return WriteGridPattern(toolpath::kToolpathFileName, p, shell::Program().DrillParams);
+  return DrillRun([p](const toolpath::DrillCycleParams& drilling) {
+    return WriteGridPattern(toolpath::kToolpathFileName, p, drilling);
   });
 }
 
@@ -168,8 +167,8 @@ shell::GeneratorRun DrillBC::TakeRun() {
   taken_ = {Single(nholes_), Single(diameter_), Single(firstAngle_), Single(xcent_),
             Single(ycent_), Single(angbet_), static_cast<int16_t>(bcw_->isChecked() ? 1 : -1)};
   const BoltCirclePattern p = taken_;
-  return DrillRun([p] {
-    return WriteBoltCircle(toolpath::kToolpathFileName, p, shell::Program().DrillParams);
+  return DrillRun([p](const toolpath::DrillCycleParams& drilling) {
+    return WriteBoltCircle(toolpath::kToolpathFileName, p, drilling);
   });
 }
 
@@ -259,8 +258,8 @@ bool Drilllin::CheckAtOk() {
 shell::GeneratorRun Drilllin::TakeRun() {
   taken_ = {Single(nholes_), Single(xstart_), Single(ystart_), Single(angle_), Single(spacing_)};
   const LinearPattern p = taken_;
-  return DrillRun([p] {
-    return WriteLinearPattern(toolpath::kToolpathFileName, p, shell::Program().DrillParams);
+  return DrillRun([p](const toolpath::DrillCycleParams& drilling) {
+    return WriteLinearPattern(toolpath::kToolpathFileName, p, drilling);
   });
 }
 
@@ -305,8 +304,8 @@ shell::GeneratorRun DrillRect::TakeRun() {
   taken_ = {Single(xstart_), Single(ystart_), Single(xend_), Single(yend_),
             Single(holesX_), Single(holesY_), Single(angle_)};
   const RectanglePattern p = taken_;
-  shell::GeneratorRun run = DrillRun([p] {
-    return WriteRectanglePattern(toolpath::kToolpathFileName, p, shell::Program().DrillParams);
+  shell::GeneratorRun run = DrillRun([p](const toolpath::DrillCycleParams& drilling) {
+    return WriteRectanglePattern(toolpath::kToolpathFileName, p, drilling);
   });
   run.check = [p] {
     if (p.holesX >= 2 && p.holesY >= 2) return true;

@@ -381,28 +381,28 @@ void GenerateNcCode(Drawing& drawing, WindowSeam& window, const std::filesystem:
   const double dx = lathe ? kShiftX[comp] * r : 0;
   const double dy = lathe ? kShiftY[comp] * r : 0;
 
-  toolpath::ToolpathFileWriter writer;
-  bool ok = writer.Open(path);
-  for (int slot = 1; ok && slot <= kTableSlots; ++slot) {
-    const ToolMotion& m = std::as_const(drawing.ToolMotions)[slot];
-    if (m.Kind == motion_kind::kRapid || m.Kind == motion_kind::kLinear) {
-      ok = writer.WritePathMotion(m.Kind, m.P1 + dx, m.P2 + dy, m.P3, m.Feed);
-    } else if (m.Kind == motion_kind::kClockwise || m.Kind == motion_kind::kCounterClockwise) {
-      const double ex = m.P1 + static_cast<double>(m.P3) * std::cos(static_cast<double>(m.P5));
-      const double ey = m.P2 + static_cast<double>(m.P3) * std::sin(static_cast<double>(m.P5));
-      ok = writer.WritePathArc(m.Kind, ex + dx, ey + dy, m.P6, m.Feed, m.P1 + dx, m.P2 + dy);
-    }
-  }
-  if (ok) ok = writer.Finish();
-  else writer.Finish();
+  const toolpath::ToolpathOutcome outcome =
+      toolpath::WriteToolpath(path, [&](toolpath::ToolpathFileWriter& writer) {
+        bool ok = true;
+        for (int slot = 1; ok && slot <= kTableSlots; ++slot) {
+          const ToolMotion& m = std::as_const(drawing.ToolMotions)[slot];
+          if (m.Kind == motion_kind::kRapid || m.Kind == motion_kind::kLinear) {
+            ok = writer.WritePathMotion(m.Kind, m.P1 + dx, m.P2 + dy, m.P3, m.Feed);
+          } else if (m.Kind == motion_kind::kClockwise ||
+                     m.Kind == motion_kind::kCounterClockwise) {
+            const double ex =
+                m.P1 + static_cast<double>(m.P3) * std::cos(static_cast<double>(m.P5));
+            const double ey =
+                m.P2 + static_cast<double>(m.P3) * std::sin(static_cast<double>(m.P5));
+            ok = writer.WritePathArc(m.Kind, ex + dx, ey + dy, m.P6, m.Feed, m.P1 + dx, m.P2 + dy);
+          }
+        }
+        return ok;
+      });
   window.SetPointer(Pointer::Restore);
-  if (!ok) {
-    const shell::ToolpathOutcome outcome =
-        writer.Fault() == toolpath::ToolpathFileWriter::WriteFault::kNotFinite
-            ? shell::ToolpathOutcome::kNotFinite
-            : shell::ToolpathOutcome::kCannotCreate;
-    window.Prompter().Message(shell::ToolpathOutcomeMessage(outcome), shell::MessageButtons::Ok,
-                              outcome == shell::ToolpathOutcome::kCannotCreate
+  if (outcome != toolpath::ToolpathOutcome::kWritten) {
+    window.Prompter().Message(toolpath::ToolpathOutcomeMessage(outcome), shell::MessageButtons::Ok,
+                              outcome == toolpath::ToolpathOutcome::kCannotCreate
                                   ? shell::MessageIcon::None
                                   : shell::MessageIcon::Exclamation);
     ResetPrompt(window);
@@ -419,35 +419,31 @@ void GenerateNcCodeCommand(Drawing& drawing, WindowSeam& window) {
 
 // ---------------------------------------------------------------- Drilling
 
-shell::ToolpathOutcome WriteSelectedHoles(const Drawing& drawing, const std::filesystem::path& path,
-                                          int method, float radius,
-                                          const shell::DrillCycleParams& params) {
-  toolpath::ToolpathFileWriter writer;
-  bool ok = writer.Open(path);
-  float lastX = 0, lastY = 0;
-  for (int slot = 1; ok && slot <= kTableSlots; ++slot) {
-    const Entity& e = drawing.Entities[slot];
-    bool drill = false;
-    if (e.Kind == entity_kind::kPoint) drill = method == 1 || method == 3;
-    if (e.Kind == entity_kind::kArc) {
-      drill = method == 2 || method == 3 || (method == 4 && shell::IsNearZero(e.R - radius) != 0);
+toolpath::ToolpathOutcome WriteSelectedHoles(const Drawing& drawing,
+                                             const std::filesystem::path& path, int method,
+                                             float radius,
+                                             const toolpath::DrillCycleParams& params) {
+  return toolpath::WriteToolpath(path, [&](toolpath::ToolpathFileWriter& writer) {
+    bool ok = true;
+    float lastX = 0, lastY = 0;
+    for (int slot = 1; ok && slot <= kTableSlots; ++slot) {
+      const Entity& e = drawing.Entities[slot];
+      bool drill = false;
+      if (e.Kind == entity_kind::kPoint) drill = method == 1 || method == 3;
+      if (e.Kind == entity_kind::kArc) {
+        drill = method == 2 || method == 3 || (method == 4 && shell::IsNearZero(e.R - radius) != 0);
+      }
+      if (!drill) continue;
+      ok = writer.WriteDrill(params.Cycle, e.X1, e.Y1, params.Depth, params.Feed, params.Clearance,
+                             params.Peck);
+      lastX = e.X1;
+      lastY = e.Y1;
     }
-    if (!drill) continue;
-    ok = writer.WriteDrill(params.Cycle, e.X1, e.Y1, params.Depth, params.Feed, params.Clearance,
-                           params.Peck);
-    lastX = e.X1;
-    lastY = e.Y1;
-  }
-  if (ok) ok = writer.WriteCancel(lastX, lastY, params.Depth, params.Feed);
-  if (ok) ok = writer.Finish();
-  else writer.Finish();
-  if (ok) return shell::ToolpathOutcome::kWritten;
-  return writer.Fault() == toolpath::ToolpathFileWriter::WriteFault::kNotFinite
-             ? shell::ToolpathOutcome::kNotFinite
-             : shell::ToolpathOutcome::kCannotCreate;
+    return ok && writer.WriteCancel(lastX, lastY, params.Depth, params.Feed);
+  });
 }
 
-int16_t AskDrillingParameters(WindowSeam& window) {
+std::optional<toolpath::DrillCycleParams> AskDrillingParameters(WindowSeam& window) {
   static DialogModel model = [] {
     DialogModel m;
     m.name = "Drillinfo";
@@ -485,16 +481,16 @@ int16_t AskDrillingParameters(WindowSeam& window) {
   model.At("Zpeck").enabled = !model.At("Bstd").checked;
   if (!result.IsOk(model)) {
     P().DialogOK = 0;
-    return 0;
+    return std::nullopt;
   }
-  shell::DrillCycleParams& d = P().DrillParams;
+  toolpath::DrillCycleParams d;
   d.Depth = Number(model, "Zdepth");
   d.Clearance = Number(model, "Zclear");
   d.Peck = Number(model, "Zpeck");
   d.Feed = Number(model, "Feed");
   d.Cycle = model.At("Bstd").checked ? 81 : 83;
   P().DialogOK = -1;
-  return -1;
+  return d;
 }
 
 void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
@@ -518,19 +514,20 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
   if (!chosen.empty()) state.method = static_cast<int16_t>(chosen.back() - '0');
   const int method = state.method;
   const float radius = state.radius;
-  if (shell::ShowDrillingDialog() != -1) {
+  const std::optional<toolpath::DrillCycleParams> drilling = shell::ShowDrillingDialog();
+  if (!drilling) {
     ResetPrompt(window);
     return;
   }
   window.SetPointer(Pointer::Busy);
   window.PumpEvents();
-  const shell::ToolpathOutcome outcome =
-      WriteSelectedHoles(drawing, toolpath::kToolpathFileName, method, radius, P().DrillParams);
+  const toolpath::ToolpathOutcome outcome =
+      WriteSelectedHoles(drawing, toolpath::kToolpathFileName, method, radius, *drilling);
   window.SetPointer(Pointer::Restore);
   window.PumpEvents();
-  if (outcome != shell::ToolpathOutcome::kWritten) {
-    window.Prompter().Message(shell::ToolpathOutcomeMessage(outcome), shell::MessageButtons::Ok,
-                              outcome == shell::ToolpathOutcome::kCannotCreate
+  if (outcome != toolpath::ToolpathOutcome::kWritten) {
+    window.Prompter().Message(toolpath::ToolpathOutcomeMessage(outcome), shell::MessageButtons::Ok,
+                              outcome == toolpath::ToolpathOutcome::kCannotCreate
                                   ? shell::MessageIcon::None
                                   : shell::MessageIcon::Exclamation);
     ResetPrompt(window);

@@ -3,12 +3,14 @@
 // by hand or from the drawing, deleting blocks, Generate NC-CODE and the
 // drilling of the drawing's points and arc centres.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
 #include "shell/core/program_state.h"
-#include "shell/core/toolpath_outcome.h"
+#include "platform/toolpath/drill_cycle.h"
+#include "platform/toolpath/toolpath_outcome.h"
 
 namespace qbx::geometry {
 
@@ -52,12 +54,13 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window);
 // The holes of method (1 points, 2 arc centres, 3 both, 4 arcs of radius) in
 // slot order, then the cancel line at the last hole (0, 0 without one) and
 // the end line, into path.
-shell::ToolpathOutcome WriteSelectedHoles(const Drawing& drawing, const std::filesystem::path& path,
-                                          int method, float radius,
-                                          const shell::DrillCycleParams& params);
+toolpath::ToolpathOutcome WriteSelectedHoles(const Drawing& drawing,
+                                             const std::filesystem::path& path, int method,
+                                             float radius,
+                                             const toolpath::DrillCycleParams& params);
 // The drilling parameters dialog as a model through the window (geom-script
-// and tests install it as the drilling dialog hook): fills DrillParams on OK
-// and answers DialogOK.
-int16_t AskDrillingParameters(WindowSeam& window);
+// and tests install it as the drilling dialog hook): the parameters of its
+// OK, nothing after Cancel.
+std::optional<toolpath::DrillCycleParams> AskDrillingParameters(WindowSeam& window);
 
 }  // namespace qbx::geometry

@@ -51,9 +51,9 @@ int ResultsWidthFor(const QString& text, const QWidget* owner) {
 void RegisterModifyInquireDialogs() {
   RegisterDialogPresenter(kStdcolorsForm, [](DialogModel& model, QWidget*) -> DialogResult {
     // The shared picker keeps its own last choice between uses.
-    const int color = shell::Stdcolors::Pick(0);
-    if (shell::Program().DialogOK != -1 || color == 0) return {model.cancelButton};
-    model.Choose("Option3D1(" + std::to_string(color - 1) + ")");
+    const std::optional<int> color = shell::Stdcolors::Choose(0);
+    if (!color || *color == 0) return {model.cancelButton};
+    model.Choose("Option3D1(" + std::to_string(*color - 1) + ")");
     return {model.okButton};
   });
   RegisterDialogPresenter(kResultsForm, [](DialogModel& model, QWidget* parent) -> DialogResult {

@@ -255,8 +255,7 @@ void MacroInsert::SelectMachine() {
                      QStringLiteral("NC-Code Macros"));
     return;
   }
-  PickMname::Choose();
-  if (Program().DialogOK != 0) {
+  if (PickMname::Choose()) {
     machine_ = Program().CurrentMachine;
     ShowMachine();
     LoadMacroList();
@@ -265,7 +264,6 @@ void MacroInsert::SelectMachine() {
 
 void MacroInsert::InsertMacro() {
   StorePending();
-  Program().DialogOK = -1;
   FrmMdi* frame = FrmMdi::Current();
   QPointer<FrmNotePad> target = frame != nullptr ? frame->ActiveDocument() : nullptr;
   // With no editor window there is nowhere to insert: no questions either.

@@ -383,9 +383,9 @@ void NcView::CopyPicture() {
 }
 
 void NcView::ChooseColor() {
-  const int chosen = shell::Stdcolors::Pick(shell::Program().ViewerColor);
-  if (shell::Program().DialogOK != -1) return;
-  shell::Program().ViewerColor = static_cast<int16_t>(chosen);
+  const std::optional<int> chosen = shell::Stdcolors::Choose(shell::Program().ViewerColor);
+  if (!chosen) return;
+  shell::Program().ViewerColor = static_cast<int16_t>(*chosen);
   DrawToolpath(false, Asked::kByCommand);
 }
 

@@ -73,8 +73,7 @@ PickMname* PickMname::Existing() { return g_picker.data(); }
 bool PickMname::Choose() {
   PickMname& picker = Instance();
   OwnByMainWindow(&picker);
-  picker.exec();
-  return Program().DialogOK == -1;
+  return picker.exec() == QDialog::Accepted;
 }
 
 void PickMname::LoadMachineNames() {

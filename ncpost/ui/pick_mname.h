@@ -34,9 +34,8 @@ class PickMname : public shell::DialogBase {
   // The picker of the run, or null while none was made.
   static PickMname* Existing();
 
-  // Shows the picker modally. True when the user chose with Ok (DialogOK is
-  // -1 then and CurrentMachine is the chosen machine); DialogOK is 0 after
-  // Cancel.
+  // Shows the picker modally. True when the user chose with Ok
+  // (CurrentMachine is the chosen machine then); false after Cancel.
   static bool Choose();
 
   // Fills Mname from the machine library and selects the entry of

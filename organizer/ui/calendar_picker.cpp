@@ -8,7 +8,6 @@
 
 #include <cmath>
 
-#include "shell/core/program_state.h"
 #include "platform/format/dates.h"
 #include "platform/format/picture_format.h"
 #include "organizer/core/organizer_values.h"
@@ -227,8 +226,7 @@ void CalendarPicker::CancelDialog() { Picker().Cancel(); }
 bool CalendarPicker::Run(QWidget* parent) {
   CalendarPicker picker(parent);
   shell::PlaceOnOwner(&picker, parent);
-  picker.exec();
-  return shell::Program().DialogOK == -1;
+  return picker.exec() == QDialog::Accepted;
 }
 
 }  // namespace qbx::organizer::ui

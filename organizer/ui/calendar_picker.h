@@ -51,7 +51,7 @@ class CalendarPicker : public shell::DialogBase {
   explicit CalendarPicker(QWidget* parent = nullptr);
 
   // Shows a fresh picker modally; true when it ended with OK or a double
-  // click (DialogOK -1), PickedDate then holds the chosen day.
+  // click; PickedDate then holds the chosen day.
   static bool Run(QWidget* parent);
 
   void Today();

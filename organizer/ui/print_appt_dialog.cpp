@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/core/program_state.h"
 #include "platform/format/dates.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/ui/masked_date_box.h"
@@ -86,8 +85,7 @@ PrintApptDialog& PrintApptDialog::Instance() {
 
 bool PrintApptDialog::Run(QWidget* owner) {
   shell::PlaceOnOwner(&Instance(), owner);
-  Instance().exec();
-  return shell::Program().DialogOK == -1;
+  return Instance().exec() == QDialog::Accepted;
 }
 
 }  // namespace qbx::organizer::ui

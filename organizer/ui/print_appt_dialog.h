@@ -16,7 +16,7 @@ class PrintApptDialog : public shell::DialogBase {
 
   // The one dialog of the run, made at the first call.
   static PrintApptDialog& Instance();
-  // Shows it modally; true when the range was confirmed (DialogOK -1).
+  // Shows it modally; true when the range was confirmed.
   // Shows the dialog modally, centred on owner (the book) the first time.
   static bool Run(QWidget* owner = nullptr);
 

@@ -26,8 +26,8 @@ std::vector<std::pair<std::string, ExitHook>>& ExitHooks() {
   return hooks;
 }
 
-std::function<int16_t()>& DrillingDialogHook() {
-  static std::function<int16_t()> hook;
+DrillingDialogHook& InstalledDrillingDialog() {
+  static DrillingDialogHook hook;
   return hook;
 }
 
@@ -116,13 +116,13 @@ bool ShowPostWindow() {
   return true;
 }
 
-void SetDrillingDialogHook(std::function<int16_t()> hook) {
-  DrillingDialogHook() = std::move(hook);
+void SetDrillingDialogHook(DrillingDialogHook hook) {
+  InstalledDrillingDialog() = std::move(hook);
 }
 
-int16_t ShowDrillingDialog() {
-  const auto& hook = DrillingDialogHook();
-  return hook ? hook() : int16_t{0};
+std::optional<toolpath::DrillCycleParams> ShowDrillingDialog() {
+  const DrillingDialogHook& hook = InstalledDrillingDialog();
+  return hook ? hook() : std::nullopt;
 }
 
 }  // namespace qbx::shell

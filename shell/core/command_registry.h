@@ -10,10 +10,12 @@
 // ("Angle Conversions is not available yet") instead of doing nothing.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/toolpath/drill_cycle.h"
 #include "shell/core/command_ids.h"
 
 namespace qbx::shell {
@@ -72,9 +74,10 @@ bool ShowPostWindow();
 
 // The drilling parameters dialog ("Drilling Parameters"), shown modally by the
 // hole patterns and the geometry window's drilling before they write. The
-// generators install it; it answers DialogOK as the dialog left it (-1 OK,
-// 0 Cancel). Without a hook ShowDrillingDialog answers 0, as a Cancel would.
-void SetDrillingDialogHook(std::function<int16_t()> hook);
-int16_t ShowDrillingDialog();
+// generators install it; it answers the parameters of its OK, nothing after
+// Cancel. Without a hook ShowDrillingDialog answers nothing, as a Cancel would.
+using DrillingDialogHook = std::function<std::optional<toolpath::DrillCycleParams>()>;
+void SetDrillingDialogHook(DrillingDialogHook hook);
+std::optional<toolpath::DrillCycleParams> ShowDrillingDialog();
 
 }  // namespace qbx::shell

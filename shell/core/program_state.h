@@ -7,15 +7,6 @@
 
 namespace qbx::shell {
 
-// Drilling parameters set by the drilling parameters dialog.
-struct DrillCycleParams {
-  float Depth = 0;
-  float Clearance = 0;
-  float Peck = 0;
-  float Feed = 0;
-  int16_t Cycle = 0;  // 81 standard drilling, 83 peck drilling
-};
-
 struct ProgramState {
   // Dialogs, editor font, printing, listing settings, machine.
   std::string CurrentMachine;
@@ -24,7 +15,6 @@ struct ProgramState {
   int16_t DialogOK = 0;
   int16_t PrintCancel = 0;
   int16_t GeomListDigits = 6;
-  DrillCycleParams DrillParams;
   int16_t BWPrintMode = 0;
 
   // Find state of the editor.

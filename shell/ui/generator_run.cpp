@@ -11,18 +11,27 @@ bool RunGenerator(QWidget* dialog, const GeneratorRun& run) {
   if (dialog != nullptr) dialog->hide();
   if (!run.dialogOkAtEnd) Program().DialogOK = -1;
   if (run.check && !run.check()) return false;
-  if (run.askDrillingParameters && ShowDrillingDialog() != -1) return false;
+  std::optional<toolpath::DrillCycleParams> drilling;
+  if (run.writeHoles) {
+    drilling = ShowDrillingDialog();
+    if (!drilling) return false;
+  }
 
-  ToolpathOutcome outcome = ToolpathOutcome::kCannotCreate;
+  toolpath::ToolpathOutcome outcome = toolpath::ToolpathOutcome::kCannotCreate;
   {
     Wait wait;
-    if (run.write) outcome = run.write();
+    if (run.writeHoles) {
+      outcome = run.writeHoles(*drilling);
+    } else if (run.write) {
+      outcome = run.write();
+    }
   }
-  if (outcome != ToolpathOutcome::kWritten) {
-    const MessageIcon icon = outcome == ToolpathOutcome::kCannotCreate ? MessageIcon::None
-                                                                       : MessageIcon::Exclamation;
-    Prompt().Message(QString::fromStdString(ToolpathOutcomeMessage(outcome)), MessageButtons::Ok,
-                     icon);
+  if (outcome != toolpath::ToolpathOutcome::kWritten) {
+    const MessageIcon icon = outcome == toolpath::ToolpathOutcome::kCannotCreate
+                                 ? MessageIcon::None
+                                 : MessageIcon::Exclamation;
+    Prompt().Message(QString::fromStdString(toolpath::ToolpathOutcomeMessage(outcome)),
+                     MessageButtons::Ok, icon);
     return false;
   }
   ShowPostWindow();

@@ -7,7 +7,8 @@
 //      answers false to end the run);
 //   3. the drilling parameters dialog, for the hole patterns (Cancel ends the
 //      run: no wait box, nothing written, no post window);
-//   4. the wait box while the tool path is written;
+//   4. the wait box while the tool path is written (a hole pattern writes
+//      with the parameters of that dialog's OK);
 //   5. on a complete write the post window; on a refused or failed one the
 //      message (OK only, the program's title) and no post window, because it
 //      would post the earlier file as if it were this one.
@@ -15,14 +16,18 @@
 
 #include <functional>
 
-#include "shell/core/toolpath_outcome.h"
+#include "platform/toolpath/drill_cycle.h"
+#include "platform/toolpath/toolpath_outcome.h"
 
 namespace qbx::shell {
 
 struct GeneratorRun {
-  bool askDrillingParameters = false;
   std::function<bool()> check;
-  std::function<ToolpathOutcome()> write;
+  // Writes the tool path (every generator but the hole patterns).
+  std::function<toolpath::ToolpathOutcome()> write;
+  // Writes the holes: set in place of write, it asks for the drilling
+  // parameters first.
+  std::function<toolpath::ToolpathOutcome(const toolpath::DrillCycleParams&)> writeHoles;
   // DialogOK becomes -1 only after the post window was shown.
   bool dialogOkAtEnd = false;
 };

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/program_state.h"
 #include "shell/ui/editor_text.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/frm_mdi.h"
@@ -175,10 +174,8 @@ void RunResequence(FrmNotePad* window) {
   if (window == nullptr) return;
   QPointer<FrmNotePad> target(window);
   QPointer<Reseq> dialog(Reseq::Instance());
-  // Nothing from an earlier dialog may count as OK here.
-  Program().DialogOK = 0;
-  dialog->exec();
-  if (Program().DialogOK != -1 || dialog.isNull() || target.isNull()) return;
+  const bool ok = dialog->exec() == QDialog::Accepted;
+  if (!ok || dialog.isNull() || target.isNull()) return;
   ApplyResequence(target->Editor(), dialog->Settings());
 }
 

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "shell/core/palette.h"
-#include "shell/core/program_state.h"
 #include "shell/ui/twips.h"
 
 namespace qbx::shell {
@@ -72,12 +71,13 @@ Stdcolors& Stdcolors::Instance() {
   return *g_box;
 }
 
-int Stdcolors::Pick(int currentColor) {
+int Stdcolors::Pick(int currentColor) { return Choose(currentColor).value_or(currentColor); }
+
+std::optional<int> Stdcolors::Choose(int currentColor) {
   Stdcolors& box = Instance();
   CenterOnScreen(&box);
-  box.exec();
-  if (Program().DialogOK == -1 && box.SelectedColor() != 0) return box.SelectedColor();
-  return currentColor;
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.SelectedColor() != 0 ? box.SelectedColor() : currentColor;
 }
 
 int Stdcolors::SelectedColor() const {

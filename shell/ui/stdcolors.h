@@ -4,9 +4,11 @@
 //
 // One box serves the whole run: it is only hidden by Ok and Cancel, so the
 // last choice is selected again the next time; at its first use no colour is
-// selected. The caller shows it modally and takes SelectedColor() when
-// DialogOK is -1 and a colour is selected (Pick does exactly that). The close
-// box counts as Cancel and puts the box back to its first-use state.
+// selected. The caller shows it modally and takes SelectedColor() when it
+// closed with Ok and a colour is selected (Choose and Pick do exactly that).
+// The close box counts as Cancel and puts the box back to its first-use state.
+#include <optional>
+
 #include "shell/ui/dialog_base.h"
 
 class QButtonGroup;
@@ -28,6 +30,9 @@ class Stdcolors : public DialogBase {
   // Shows the box modally; the colour chosen with Ok, or currentColor when the
   // user cancelled or chose none.
   static int Pick(int currentColor);
+  // The same, but nothing when the user cancelled: after Ok the chosen
+  // colour, or currentColor when none is chosen.
+  static std::optional<int> Choose(int currentColor);
 
   // The selected colour 1..15, or 0 when none is selected.
   int SelectedColor() const;

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <optional>
+
 #include "shell/core/palette.h"
 #include "shell/core/program_state.h"
 #include "shell/ui/printing_box.h"
@@ -131,6 +133,35 @@ TEST(StdcolorsTest, KeepsTheLastChoiceForTheRun) {
   EXPECT_EQ(Stdcolors::Pick(5), 5);
   EXPECT_EQ(Program().DialogOK, 0);
   EXPECT_EQ(SelectedColor(), 0);
+}
+
+// Choose tells a Cancel apart from an OK that keeps the caller's colour; what
+// an earlier dialog left behind never counts as OK.
+TEST(StdcolorsTest, ChooseAnswersNothingUnlessOk) {
+  struct Case {
+    const char* name;
+    int option;          // the option clicked first (-1: none)
+    const char* button;  // "Bok", "Bcancel" or nullptr for the close box
+    std::optional<int> answer;
+  };
+  const Case cases[] = {
+      {"close box", 4, nullptr, std::nullopt},  // also back to the first-use state
+      {"OK with no colour", -1, "Bok", 7},
+      {"OK with colour 3", 2, "Bok", 3},
+      {"Cancel", 4, "Bcancel", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Program().DialogOK = -1;
+    WhenModal([&c](QWidget* w) {
+      if (c.option >= 0) QTest::mouseClick(Option(w, c.option), Qt::LeftButton);
+      if (c.button == nullptr) {
+        w->close();
+      } else {
+        QTest::mouseClick(w->findChild<QPushButton*>(c.button), Qt::LeftButton);
+      }
+    });
+    EXPECT_EQ(Stdcolors::Choose(7), c.answer) << c.name;
+  }
 }
 
 }  // namespace
