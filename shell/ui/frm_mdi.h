@@ -22,6 +22,7 @@
 
 #include "shell/core/recent_files.h"
 #include "shell/ui/command_menus.h"
+#include "shell/ui/editor_window_host.h"
 
 class QAction;
 class QMdiArea;
@@ -35,7 +36,7 @@ class EditorText;
 class FrmNotePad;
 struct CompanionProgram;
 
-class FrmMdi : public QMainWindow {
+class FrmMdi : public QMainWindow, public EditorWindowHost {
   Q_OBJECT
 
  public:
@@ -69,9 +70,10 @@ class FrmMdi : public QMainWindow {
   // The window of slot (1..), or null when closed.
   FrmNotePad* Document(int slot) const;
   // The open editor windows in slot order.
-  QList<FrmNotePad*> OpenDocuments() const;
+  QList<FrmNotePad*> OpenDocuments() const override;
   // The active editor window (the current child window), or null.
-  FrmNotePad* ActiveDocument() const;
+  FrmNotePad* ActiveDocument() const override;
+  void ActivateDocument(FrmNotePad* window) override;
 
   void NewDocument();
   void ShowOpenDialog();
@@ -85,9 +87,9 @@ class FrmMdi : public QMainWindow {
   // the file exists.
   SaveResult SaveDocumentAs(FrmNotePad* window, QString& path);
   // The question asked when a changed window closes; true when it may close.
-  bool QueryUnload(FrmNotePad* window);
+  bool QueryUnload(FrmNotePad* window) override;
   // A window has closed (called by the window).
-  void DocumentUnloaded(FrmNotePad* window);
+  void DocumentUnloaded(FrmNotePad* window) override;
 
   // ---- Recent files
   bool IsRecentFile(const QString& path) const;
@@ -98,7 +100,7 @@ class FrmMdi : public QMainWindow {
   // Runs an editor menu handler ("mnuECopy_Click"); window is the editor whose
   // menu was used, null for the toolbars (the editor's default instance, which
   // is never one of the documents). index: the entry of a control array.
-  void RunEditorHandler(std::string_view handler, FrmNotePad* window, int index = -1);
+  void RunEditorHandler(std::string_view handler, FrmNotePad* window, int index = -1) override;
   // Runs a handler of the frame's own menus.
   void RunFrameHandler(std::string_view handler, int index = -1);
   // Runs the button of a toolbar whose key equals key exactly; a key not in
@@ -116,6 +118,7 @@ class FrmMdi : public QMainWindow {
   // ---- Parts
   QMdiArea* MdiArea() const { return mdi_; }
   QToolBar* TopToolbar() const { return top_; }
+  bool TopToolbarShown() const override;
   QToolBar* LeftToolbar() const { return left_; }
   const CommandMenus& FrameMenus() const { return *frameMenus_; }
   // The editor window whose menus the menu bar shows, null for the frame's.

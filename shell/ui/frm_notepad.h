@@ -9,8 +9,8 @@
 //
 // Every window carries the whole command menu tree of the program; the frame
 // shows the active window's menus in its menu bar. The commands themselves
-// run in the frame (FrmMdi::RunEditorHandler), told which window's menu was
-// used.
+// run in the frame, told which window's menu was used: the window reaches its
+// frame only through EditorWindowHost (ui/editor_window_host.h).
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -29,7 +29,7 @@ class QMenu;
 namespace qbx::shell {
 
 class EditorText;
-class FrmMdi;
+class EditorWindowHost;
 class NcTextBox;
 
 class FrmNotePad : public QWidget {
@@ -39,7 +39,7 @@ class FrmNotePad : public QWidget {
   static constexpr int kWidthTwips = 9015;
   static constexpr int kHeightTwips = 6000;
 
-  FrmNotePad(FrmMdi* frame, int slot);
+  FrmNotePad(EditorWindowHost* host, int slot);
   ~FrmNotePad() override;
 
   int Slot() const { return slot_; }
@@ -91,7 +91,7 @@ class FrmNotePad : public QWidget {
  private:
   void FillWindowList();
 
-  FrmMdi* frame_;
+  EditorWindowHost* host_;
   int slot_;
   QString filePath_;
   NcTextBox* text1_ = nullptr;
