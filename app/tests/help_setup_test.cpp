@@ -6,6 +6,7 @@
 #include "platform/help/help_viewer.h"
 #include "platform/help/html_help.h"
 #include "platform/help/viewer_host.h"
+#include "platform/testing/temp_folder.h"
 #include "shell/ui/dialog_base.h"
 #include "shell/ui/prompter.h"
 
@@ -30,9 +31,6 @@ namespace fs = std::filesystem;
 class HelpSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-helpsetup-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     ::setenv("QBX_PROGRAM_DIR", root_.c_str(), 1);
     ::setenv("QBX_WINDOWS_DIR", (root_ / "windows").c_str(), 1);
   }
@@ -41,10 +39,9 @@ class HelpSetupTest : public ::testing::Test {
     QApplication::processEvents();
     ::unsetenv("QBX_PROGRAM_DIR");
     ::unsetenv("QBX_WINDOWS_DIR");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
-  fs::path root_;
+  qbx::tests::TempFolder temp_{"qbx-helpsetup"};
+  fs::path root_ = temp_.Path();
   ScriptedPrompter prompter_;
 };
 

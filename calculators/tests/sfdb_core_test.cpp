@@ -65,7 +65,9 @@ TEST(SfdbCalculate, ResultsByTabAndUnit) {
       default: break;
     }
     // Only the tab's own results change.
-    if (c.tab != SfdbTab::Tapping) EXPECT_EQ(r.tpspeed, "Calc");
+    if (c.tab != SfdbTab::Tapping) {
+      EXPECT_EQ(r.tpspeed, "Calc");
+    }
   }
 }
 

@@ -28,6 +28,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/wait_box.h"
 #include "shell/ui/tests/window_test_support.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::generators {
 namespace {
@@ -83,8 +84,6 @@ class WaitWatchingPrompter : public shell::ScriptedPrompter {
 class CuttingDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-cutting-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
     previous_ = fs::current_path();
     fs::current_path(folder_);
     std::ofstream(kFile, std::ios::binary) << "old\r\n";
@@ -100,7 +99,6 @@ class CuttingDialogs : public ::testing::Test {
     shell::SetHelpService(nullptr);
     shell::ClearOpeners();
     fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
   static std::string Text() { return toolpath::ReadWholeFile(kFile).value_or("<none>"); }
   std::vector<QString> Messages() const {
@@ -139,7 +137,9 @@ class CuttingDialogs : public ::testing::Test {
     else return RunCircularPocket(dialog);
   }
 
-  fs::path folder_, previous_;
+  qbx::tests::TempFolder temp_{"qbx-cutting"};
+  fs::path folder_ = temp_.Path();
+  fs::path previous_;
   WaitWatchingPrompter prompter_;
   shell::RecordingHelpService help_;
   FakeLibrary library_;

@@ -11,6 +11,7 @@
 
 #include "generators/core/cutting_paths.h"
 #include "platform/toolpath/toolpath_file.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::generators {
 namespace {
@@ -174,14 +175,12 @@ TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
 class SplineClearance : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-spline-clear-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
     file_ = (folder_ / "NCCODE.DAT").string();
   }
-  void TearDown() override { fs::remove_all(folder_); }
   void Write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
   std::string Text() const { return toolpath::ReadWholeFile(file_).value_or("<none>"); }
-  fs::path folder_;
+  qbx::tests::TempFolder temp_{"qbx-spline-clear"};
+  fs::path folder_ = temp_.Path();
   std::string file_;
 };
 

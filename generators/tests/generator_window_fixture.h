@@ -20,6 +20,7 @@
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
 #include "platform/toolpath/toolpath_file.h"
+#include "platform/testing/temp_folder.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::generators::testing {
@@ -27,9 +28,6 @@ namespace qbx::generators::testing {
 class GeneratorWindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "qbx-gen-windows-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     std::ofstream(kFile, std::ios::binary) << "old\r\n";
@@ -46,7 +44,6 @@ class GeneratorWindowFixture : public ::testing::Test {
     shell::SetHelpService(nullptr);
     shell::ClearOpeners();
     std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
   }
   // Called each time the post window is shown.
   virtual void PostShown() {}
@@ -80,7 +77,9 @@ class GeneratorWindowFixture : public ::testing::Test {
   }
 
   static constexpr const char* kFile = "NCCODE.DAT";
-  std::filesystem::path folder_, previous_;
+  qbx::tests::TempFolder temp_{"qbx-gen-windows"};
+  std::filesystem::path folder_ = temp_.Path();
+  std::filesystem::path previous_;
   shell::ScriptedPrompter prompter_;
   shell::RecordingHelpService help_;
   int posts_ = 0;

@@ -16,6 +16,7 @@
 #include "generators/core/counts.h"
 #include "generators/core/drill_writer.h"
 #include "platform/toolpath/toolpath_file.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::generators {
 namespace {
@@ -25,19 +26,14 @@ using toolpath::ToolpathOutcome;
 
 class Folder {
  public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "qbx-generators-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~Folder() { fs::remove_all(path_); }
-  fs::path File() const { return path_ / "NCCODE.DAT"; }
+  fs::path File() const { return folder_ / "NCCODE.DAT"; }
   std::string Text() const { return toolpath::ReadWholeFile(File()).value_or("<none>"); }
   void Put(const std::string& text) const {
     std::ofstream(File(), std::ios::binary) << text;
   }
 
  private:
-  fs::path path_;
+  tests::TempFolder folder_{"qbx-generators"};
 };
 
 // The drilling parameters dialog's defaults.

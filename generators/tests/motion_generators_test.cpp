@@ -13,6 +13,7 @@
 #include "generators/core/lathe_peck.h"
 #include "generators/core/thread_mill.h"
 #include "platform/toolpath/toolpath_file.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::generators {
 namespace {
@@ -23,10 +24,7 @@ using toolpath::ToolpathOutcome;
 class MotionFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-motion-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
   }
-  void TearDown() override { fs::remove_all(folder_); }
   fs::path File() const { return folder_ / "NCCODE.DAT"; }
   std::vector<std::string> Lines() const {
     std::vector<std::string> out;
@@ -43,7 +41,8 @@ class MotionFiles : public ::testing::Test {
     }
     return out;
   }
-  fs::path folder_;
+  qbx::tests::TempFolder temp_{"qbx-motion"};
+  fs::path folder_ = temp_.Path();
 };
 
 // ---- lathe peck drilling ----------------------------------------------------

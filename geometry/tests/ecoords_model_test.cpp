@@ -2,6 +2,8 @@
 // rows and what each puts back, options carried from use to use.
 #include "geometry/core/ecoords.h"
 
+#include <cmath>
+
 #include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {

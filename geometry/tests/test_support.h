@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/core/library_binding.h"
@@ -17,7 +18,7 @@
 #include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/window_state.h"
-#include "geometry/tests/temp_folder.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::geometry::testing {
 
@@ -39,14 +40,10 @@ class GeometryTest : public ::testing::Test {
 
   // A fresh folder of this test's own.
   std::filesystem::path Folder() {
-    if (folder_.empty()) {
-      folder_ = MakeTempFolder("qbx-geometry");
-    }
-    return folder_;
+    if (!folder_) folder_.emplace("qbx-geometry");
+    return folder_->Path();
   }
-  void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { folder_.reset(); }
 
   static std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -93,7 +90,7 @@ class GeometryTest : public ::testing::Test {
   ScriptedWindow window_{prompter_};
 
  private:
-  std::filesystem::path folder_;
+  std::optional<qbx::tests::TempFolder> folder_;
 };
 
 // A geometry test whose shared dialog models (the coordinate dialog, the text

@@ -177,7 +177,7 @@ TEST(ArcFitTest, ChainsOutsideTheLimitsGiveNoRecords) {
 
 TEST(ArcFitTest, FileHoldsLittleEndianRecordsAndReplacesTheOldOne) {
   qbxtest::TempFolder folder;
-  const auto file = folder.path() / "ARCFIT.TMP";
+  const auto file = folder.Path() / "ARCFIT.TMP";
   qbxtest::WriteText(file, std::string(1000, 'x'));
   const auto chain = Arc(0, 0, 2, std::acos(-1.0) / 2, 1, 30);
   const ArcFitResult result = ArcFit(chain, 0.001f, file);
@@ -210,7 +210,7 @@ TEST(ArcFitTest, FileHoldsLittleEndianRecordsAndReplacesTheOldOne) {
 TEST(ArcFitTest, AFailedWriteIsReportedAndKeepsTheRecords) {
   qbxtest::TempFolder folder;
   const auto chain = Arc(0, 0, 2, 0, 1, 30);
-  const ArcFitResult result = ArcFit(chain, 0.001f, folder.path() / "missing" / "ARCFIT.TMP");
+  const ArcFitResult result = ArcFit(chain, 0.001f, folder.Path() / "missing" / "ARCFIT.TMP");
   EXPECT_FALSE(result.written);
   EXPECT_EQ(result.records.size(), FitArcs(chain, 0.001f).size());
   EXPECT_FALSE(result.records.empty());

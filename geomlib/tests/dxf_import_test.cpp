@@ -407,20 +407,20 @@ TEST(DxfImportTest, ExpansionPastTheBudget) {
 
 TEST(DxfImportTest, FilesAndStatuses) {
   WorkFolder work;
-  const fs::path out = work.path() / "DXFTMP.QBG";
+  const fs::path out = work.Path() / "DXFTMP.QBG";
   {
     std::ofstream(out) << "old";
   }
   qbxlib::DxfImportOptions options;
   // A missing DXF, an output that cannot be written, a drawing too large: the
   // old output stays.
-  EXPECT_EQ(qbxlib::ImportDxf(work.path() / "none.dxf", out, options), qbxlib::kDxfNoInput);
-  EXPECT_EQ(qbxlib::ImportDxf(Fixture("simple_R12.dxf"), work.path() / "no" / "out.qbg", options),
+  EXPECT_EQ(qbxlib::ImportDxf(work.Path() / "none.dxf", out, options), qbxlib::kDxfNoInput);
+  EXPECT_EQ(qbxlib::ImportDxf(Fixture("simple_R12.dxf"), work.Path() / "no" / "out.qbg", options),
             qbxlib::kDxfNoOutput);
   {
-    std::ofstream(work.path() / "big.dxf") << NestedInserts(40, true);
+    std::ofstream(work.Path() / "big.dxf") << NestedInserts(40, true);
   }
-  EXPECT_EQ(qbxlib::ImportDxf(work.path() / "big.dxf", out, options), qbxlib::kDxfTooLarge);
+  EXPECT_EQ(qbxlib::ImportDxf(work.Path() / "big.dxf", out, options), qbxlib::kDxfTooLarge);
   EXPECT_EQ(ReadText(out), "old");
   // A refused file: the reason comes back, the old output stays.
   qbxlib::DxfRefusal refusal;
@@ -429,15 +429,15 @@ TEST(DxfImportTest, FilesAndStatuses) {
   EXPECT_EQ(refusal.line, 10);
   EXPECT_EQ(ReadText(out), "old");
   {
-    std::ofstream(work.path() / "one.dxf")
+    std::ofstream(work.Path() / "one.dxf")
         << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n2.5\n20\n1\n11\n4\n21\n1\n0\nENDSEC\n0\nEOF\n";
   }
-  EXPECT_EQ(qbxlib::ImportDxf(work.path() / "one.dxf", out, options), qbxlib::kDxfConverted);
+  EXPECT_EQ(qbxlib::ImportDxf(work.Path() / "one.dxf", out, options), qbxlib::kDxfConverted);
   EXPECT_EQ(ReadText(out),
             "2 7 0 0 2.500000 1.000000 0.0 4.000000 1.000000 0.0 0.0\r\n"
             "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n");
   // No temporary block files are left.
-  for (const auto& entry : fs::directory_iterator(work.path())) {
+  for (const auto& entry : fs::directory_iterator(work.Path())) {
     EXPECT_NE(entry.path().extension(), ".B$$");
   }
 }
@@ -570,7 +570,7 @@ TEST(DxfRefusalTest, RefusedWithLineAndText) {
 // file import: refused with the reason, the old output left byte for byte.
 TEST(DxfRefusalTest, FixturesThatReadBadValuesAsZeroAreRefused) {
   WorkFolder work;
-  const fs::path out = work.path() / "DXFTMP.QBG";
+  const fs::path out = work.Path() / "DXFTMP.QBG";
   const std::string old = "1 1 0 0 1.0 1.0 0.0 0.0 0.0 0.0 0.0\r\n";
   {
     std::ofstream(out, std::ios::binary) << old;

@@ -61,7 +61,7 @@ void ExpectSegments(const std::vector<Segment>& actual, const std::vector<Segmen
 
 class EngraverTest : public ::testing::Test {
  protected:
-  void SetUp() override { WriteBytes(work_.path() / "USER.CHR", TinyFont()); }
+  void SetUp() override { WriteBytes(work_.Path() / "USER.CHR", TinyFont()); }
 
   // Font 11 takes the height as given: with height 10 one font unit is 1.
   EngraveRequest Request(std::string_view text) {
@@ -69,7 +69,7 @@ class EngraverTest : public ::testing::Test {
     q.font = 11;
     q.height = 10;
     q.text = text;
-    folder_ = work_.path().string();
+    folder_ = work_.Path().string();
     q.fontFolder = folder_;
     return q;
   }
@@ -153,7 +153,7 @@ TEST_F(EngraverTest, StepsTooShortForARowStillJoinUp) {
   // Three steps of 0.00003 along the baseline: the pen stays at the last
   // written point, so the stroke is not lost (one row of 0.00006, the rest
   // within the tolerance).
-  WriteBytes(work_.path() / "USER.CHR",
+  WriteBytes(work_.Path() / "USER.CHR",
              BuildStrokeFont(10, 'A', {{4, {{false, 0, 0}, {true, 1, 0}, {true, 2, 0},
                                             {true, 3, 0}}}}));
   EngraveRequest q = Request("A");
@@ -320,13 +320,13 @@ TEST_F(EngraverTest, UnusableFontsReportTheFontMissing) {
   std::string flat = good;
   flat[136] = 0;
   for (const std::string& bytes : {flat, good.substr(0, 150), std::string()}) {
-    WriteBytes(work_.path() / "USER.CHR", bytes);
+    WriteBytes(work_.Path() / "USER.CHR", bytes);
     WriteBytes(kEngravingFileName, "old");
     EXPECT_EQ(Engrave(Request("AB")), kEngraveFontMissing);
     EXPECT_EQ(ReadBytes(kEngravingFileName), "old");
   }
-  fs::remove(work_.path() / "USER.CHR");
-  fs::create_directory(work_.path() / "USER.CHR");  // a folder of the font's name
+  fs::remove(work_.Path() / "USER.CHR");
+  fs::create_directory(work_.Path() / "USER.CHR");  // a folder of the font's name
   EXPECT_EQ(Engrave(Request("AB")), kEngraveFontMissing);
 }
 
@@ -338,16 +338,16 @@ TEST_F(EngraverTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
   EXPECT_EQ(ReadBytes(fs::path(kEngravingFileName) / "inside"), "kept");
   // No temporary file is left behind.
   int entries = 0;
-  for (const auto& e : fs::directory_iterator(work_.path())) entries += e.path().filename() != "USER.CHR";
+  for (const auto& e : fs::directory_iterator(work_.Path())) entries += e.path().filename() != "USER.CHR";
   EXPECT_EQ(entries, 1);
 }
 
 TEST_F(EngraverTest, FontFolderFormsAndNameCase) {
-  const fs::path fonts = work_.path() / "Fonts dir";
+  const fs::path fonts = work_.Path() / "Fonts dir";
   fs::create_directory(fonts);
   WriteBytes(fonts / "user.chr", TinyFont());  // any case of the name is found
   // A folder far deeper than 80 characters.
-  fs::path deep = work_.path();
+  fs::path deep = work_.Path();
   for (int i = 0; i < 8; ++i) deep /= "a-rather-long-folder-name-" + std::to_string(i);
   fs::create_directories(deep);
   WriteBytes(deep / "USER.CHR", TinyFont());
@@ -388,7 +388,7 @@ TEST_F(EngraverTest, DamagedFontsNeverCrash) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes(work_.path() / "USER.CHR", c.bytes);
+    WriteBytes(work_.Path() / "USER.CHR", c.bytes);
     ExpectSegments(EngraveOk(Request("ABC")), c.rows);
   }
 }

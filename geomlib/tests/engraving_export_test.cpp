@@ -22,8 +22,8 @@ TEST(EngravingExportTest, FlagsPointersAndStatuses) {
   ASSERT_NE(ingraver, nullptr);
 
   WorkFolder work;
-  WriteBytes(work.path() / "USER.CHR", TinyFont());
-  const std::string folder = work.path().string() + "\\";
+  WriteBytes(work.Path() / "USER.CHR", TinyFont());
+  const std::string folder = work.Path().string() + "\\";
   auto engrave = [&](const char* text, const char* fonts, int32_t mirror) {
     return ingraver(11, 1, 0, 0, 10, 0, 0, 0, 0, 0, 1, text, fonts, mirror);
   };

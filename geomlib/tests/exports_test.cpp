@@ -12,6 +12,7 @@
 #include <string>
 
 #include "geomlib/exports/qbxlib32.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -262,9 +263,8 @@ TEST_F(ExportsTest, TrimmerRewritesTheCallersRecords) {
 }
 
 TEST_F(ExportsTest, RemoveMacroDeletesItsKeysInTheWindowsFolder) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("qbx-exports-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const qbx::tests::TempFolder temp("qbx-exports");
+  const auto dir = temp.Path();
   ::setenv("QBX_WINDOWS_DIR", dir.c_str(), 1);
   {
     std::ofstream out(dir / "WPOSTS.INI", std::ios::binary);
@@ -277,7 +277,6 @@ TEST_F(ExportsTest, RemoveMacroDeletesItsKeysInTheWindowsFolder) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "[Mill]\r\nM2N=End\r\nM2L1=M30\r\n");
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ExportsTest, NonFiniteInputNeverHangsOrLeaksNaN) {

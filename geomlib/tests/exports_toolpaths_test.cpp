@@ -49,7 +49,7 @@ class GeneratorExportsTest : public ::testing::Test {
 
 TEST_F(GeneratorExportsTest, WriteTheFileOfTheCurrentFolder) {
   TempFolder dir;
-  InFolder here(dir.path());
+  InFolder here(dir.Path());
   char unused[16] = "ignored";
   EXPECT_EQ(Face(), 0);  // the buffer is not used: NULL is fine
   EXPECT_EQ(ReadText(dir.file()).rfind("0 4.50000000 0.00000000 1.00000000 0.00000000\r\n", 0), 0u);
@@ -65,7 +65,7 @@ TEST_F(GeneratorExportsTest, WriteTheFileOfTheCurrentFolder) {
 
 TEST_F(GeneratorExportsTest, StatusesAndWhatTheyLeave) {
   TempFolder dir;
-  InFolder here(dir.path());
+  InFolder here(dir.Path());
   WriteText(dir.file(), "old");
   EXPECT_EQ(Pocket(nullptr), 5);  // no point text: no crash, old file kept
   EXPECT_EQ(ReadText(dir.file()), "old");
@@ -87,7 +87,7 @@ TEST_F(GeneratorExportsTest, AFileThatCannotBeWrittenGivesNineAndKeepsTheOldOne)
     EXPECT_EQ(Pocket("0,0,0,1,", 2), 1);  // refused before any file is made
   }
   TempFolder dir;
-  InFolder here(dir.path());
+  InFolder here(dir.Path());
   WriteText(dir.file(), "old");
   qbxtest::FileSizeLimit limit(64);  // every path here is longer
   EXPECT_EQ(Face(), 9);

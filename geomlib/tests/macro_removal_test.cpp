@@ -1,4 +1,5 @@
 #include "geomlib/core/macro_removal.h"
+#include "platform/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,14 +24,9 @@ std::string ReadBytes(const fs::path& path) {
 class RemoveMacroTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-macro-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    windows_ = pattern;
     ::setenv("QBX_WINDOWS_DIR", windows_.c_str(), 1);
   }
   void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(windows_, ec);
     ::unsetenv("QBX_WINDOWS_DIR");
   }
   fs::path Library() const { return windows_ / kMachineLibraryFile; }
@@ -38,7 +34,8 @@ class RemoveMacroTest : public ::testing::Test {
     std::ofstream(Library(), std::ios::binary) << bytes;
   }
 
-  fs::path windows_;
+  qbx::tests::TempFolder temp_{"qbx-macro"};
+  fs::path windows_ = temp_.Path();
 };
 
 // Lines j = from..to of macro n, skipping the line numbered gap.

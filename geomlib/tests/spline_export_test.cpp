@@ -32,7 +32,7 @@ class SplineExportTest : public ::testing::Test {
 
 TEST_F(SplineExportTest, WritesTheFileOfTheCurrentFolder) {
   TempFolder dir;
-  InFolder here(dir.path());
+  InFolder here(dir.Path());
   ASSERT_EQ(cut_(0.5f, -0.25f, 8, 0.5f, 1, 2, "0,0,2,0,"), 0);
   EXPECT_EQ(ReadText(dir.file()).rfind("1 0.00000000 0.25000000 -0.25000000 8.00000000\r\n", 0),
             0u);
@@ -47,7 +47,7 @@ TEST_F(SplineExportTest, WritesTheFileOfTheCurrentFolder) {
 
 TEST_F(SplineExportTest, AFileThatCannotBeWrittenGivesNine) {
   TempFolder dir;
-  InFolder here(dir.path());
+  InFolder here(dir.Path());
   WriteText(dir.file(), "old");
   {
     qbxtest::FileSizeLimit limit(100);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_folder.h"
+
 namespace qbxlib::testing {
 
 struct FontStep {
@@ -72,24 +74,19 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 // A new empty folder made the current folder for the life of the object.
 class WorkFolder {
  public:
-  WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qbx-engrave-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
+  WorkFolder() : folder_("qbx-engrave"), old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder_.Path());
   }
   ~WorkFolder() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
   }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
 
  private:
-  std::filesystem::path path_;
+  qbx::tests::TempFolder folder_;
   std::filesystem::path old_;
 };
 

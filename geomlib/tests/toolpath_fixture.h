@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_folder.h"
 #include "platform/toolpath/toolpath_file.h"
 
 namespace qbxtest {
@@ -31,21 +32,11 @@ inline std::ostream& operator<<(std::ostream& os, const Rec& r) {
   return os;
 }
 
-class TempFolder {
+// A test's own folder, with the place of the tool-path file in it.
+class TempFolder : public qbx::tests::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qbx-paths-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path file() const { return path_ / "NCCODE.DAT"; }
-
- private:
-  fs::path path_;
+  TempFolder() : qbx::tests::TempFolder("qbx-paths") {}
+  fs::path file() const { return Path() / "NCCODE.DAT"; }
 };
 
 inline std::string ReadText(const fs::path& file) {

@@ -51,7 +51,7 @@ TEST(ToolpathSinkTest, OverBudgetOrFailedWritesLeaveTheOldFile) {
     EXPECT_EQ(sink.Finish(), kPathWriteFailed);
   }
   EXPECT_EQ(ReadText(dir.file()), "old");
-  ToolpathSink nowhere(dir.path() / "missing" / "NCCODE.DAT");
+  ToolpathSink nowhere(dir.Path() / "missing" / "NCCODE.DAT");
   EXPECT_FALSE(nowhere.Open());
   EXPECT_EQ(nowhere.Finish(), kPathWriteFailed);
 }

@@ -19,9 +19,8 @@ namespace qbx::ncpost {
 
 namespace {
 
-// One degree and a full turn, as the main program writes them.
+// One degree, as the main program writes it.
 constexpr double kDegree = 0.0174532925;
-constexpr double kFullTurn = 6.283185307;
 
 // Margin of the extents on each side, as a share of the span.
 constexpr double kMargin = 0.05;

@@ -10,20 +10,16 @@
 #include <string>
 
 #include "ncpost/core/machine_library.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::ncpost {
 
 class IniFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qbx-ncpost-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     ::setenv("QBX_WINDOWS_DIR", folder_.c_str(), 1);
   }
   void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
     ::unsetenv("QBX_WINDOWS_DIR");
   }
   std::filesystem::path Library() const { return folder_ / kMachineLibraryFile; }
@@ -35,7 +31,8 @@ class IniFolderTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  std::filesystem::path folder_;
+  qbx::tests::TempFolder temp_{"qbx-ncpost"};
+  std::filesystem::path folder_ = temp_.Path();
 };
 
 }  // namespace qbx::ncpost

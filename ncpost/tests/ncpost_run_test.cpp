@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/testing/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,14 +19,10 @@ namespace fs = std::filesystem;
 class NcpostRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-ncpost-run-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     Put("WPOSTS.INI",
         "[Machine Names]\r\nNumber= 2\r\nMachine1=Mill\r\nMachine2=Chords\r\n"
         "[Mill]\r\nMTYPE= 1\r\n[Chords]\r\nMTYPE= 1\r\nARCTYPE= 6\r\nSEQOUT= 0\r\n");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Put(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -41,7 +39,8 @@ class NcpostRun : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
+  qbx::tests::TempFolder temp_{"qbx-ncpost-run"};
+  fs::path dir_ = temp_.Path();
 };
 
 TEST_F(NcpostRun, PostsToStandardOutput) {

@@ -20,6 +20,7 @@
 
 #include "geomlib/core/clipping.h"
 #include "geomlib/core/library_state.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::ncpost {
 namespace {
@@ -426,17 +427,15 @@ TEST_F(ToolpathViewTest, SeveralThreadsDrawTheSameLines) {
 class ToolpathFileCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("qbx-view-cache-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     file = dir / "NCCODE.DAT";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
   }
-  std::filesystem::path dir, file;
+  qbx::tests::TempFolder temp_{"qbx-view-cache"};
+  std::filesystem::path dir = temp_.Path();
+  std::filesystem::path file;
 };
 
 TEST_F(ToolpathFileCacheTest, TheFileIsReadAgainOnlyWhenItChanged) {

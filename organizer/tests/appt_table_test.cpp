@@ -12,6 +12,7 @@
 #include "organizer/core/appt_table.h"
 #include "organizer/core/organizer_tables.h"
 #include "organizer/core/organizer_values.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::organizer {
 namespace {
@@ -23,12 +24,8 @@ class ApptTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetOrganizerValues();
-    folder = fs::temp_directory_path() /
-             ("appt_table_test_" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
     dbf::CreateEmptyTable(folder, ApptTableSchema());
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   void Add(int32_t day, const std::string& time, const std::string& notes) {
     auto t = dbf::Table::Open(folder, kApptTable);
@@ -71,7 +68,8 @@ class ApptTableTest : public ::testing::Test {
     return file.substr(header + record * length, length);
   }
 
-  fs::path folder;
+  qbx::tests::TempFolder temp_{"qbx-appt-table"};
+  fs::path folder = temp_.Path();
 };
 
 TEST_F(ApptTableTest, LoadShowsEveryRecordOfARowAndHidesTimesWithoutARow) {

@@ -8,6 +8,7 @@
 
 #include "organizer/core/organizer_backup.h"
 #include "organizer/tests/sample_tables.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::organizer {
 namespace {
@@ -23,16 +24,13 @@ std::string Slurp(const fs::path& p) {
 
 class BackupTest : public ::testing::Test {
  protected:
+  // Also run again inside a test, for a fresh start.
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qbx-backup-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "prog");
     fs::create_directories(root_ / "copies");
     testing::WriteSampleTables(root_ / "prog");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // Every file of both folders with its bytes.
   std::map<std::string, std::string> Snapshot() const {
@@ -44,7 +42,8 @@ class BackupTest : public ::testing::Test {
   }
   BackupOutcome Run(BackupDirection d) { return RunBackup(d, root_ / "prog", root_ / "copies"); }
 
-  fs::path root_;
+  qbx::tests::TempFolder temp_{"qbx-backup"};
+  fs::path root_ = temp_.Path();
 };
 
 TEST_F(BackupTest, FirstBackupCreatesAllFiveAndRestoreBringsThemBack) {

@@ -20,6 +20,7 @@
 #include "organizer/core/organizer_tables.h"
 #include "organizer/tests/csv_expectation.h"
 #include "organizer/tests/sample_tables.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::organizer {
 namespace {
@@ -29,21 +30,7 @@ using dbf::FieldType;
 using dbf::Table;
 using dbf::Value;
 
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "qbx-readers-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using Scratch = tests::TempFolder;
 
 // Runs a command; its standard output, and the exit status in *status.
 std::string RunCommand(const std::string& command, int* status) {
@@ -108,14 +95,14 @@ const char* const kTables[] = {kApptTable, kPhoneTable, kTodoTable};
 
 TEST(IndependentReaders, DbfreadReadsTheEmptyAndTheWrittenTables) {
   Scratch empty, written;
-  for (const auto& s : OrganizerTableSchemas()) ASSERT_TRUE(dbf::CreateEmptyTable(empty.path(), s));
-  testing::WriteSampleTables(written.path());
+  for (const auto& s : OrganizerTableSchemas()) ASSERT_TRUE(dbf::CreateEmptyTable(empty.Path(), s));
+  testing::WriteSampleTables(written.Path());
   for (const Scratch* dir : {&empty, &written}) {
     std::string command = "/usr/bin/python3 " QBX_CHECKS "/dbfread_dump.py";
     std::string expected;
     for (const char* name : kTables) {
-      command += " " + Quote(dir->path() / name);
-      expected += OurValueDump(dir->path(), name);
+      command += " " + Quote(dir->Path() / name);
+      expected += OurValueDump(dir->Path(), name);
     }
     int status = 0;
     const std::string got = RunCommand(command, &status);
@@ -123,18 +110,18 @@ TEST(IndependentReaders, DbfreadReadsTheEmptyAndTheWrittenTables) {
     EXPECT_EQ(got, expected);
   }
   // The sample holds what it should: 8-bit text, CR LF in a C120 field.
-  EXPECT_NE(OurValueDump(written.path(), kPhoneTable).find("WorkAddr=Hauptstra<223>e 5<13><10>Hinterhaus"),
+  EXPECT_NE(OurValueDump(written.Path(), kPhoneTable).find("WorkAddr=Hauptstra<223>e 5<13><10>Hinterhaus"),
             std::string::npos);
 }
 
 TEST(IndependentReaders, PerlXBaseReadsTheMemosExactly) {
   Scratch dir;
-  testing::WriteSampleTables(dir.path());
+  testing::WriteSampleTables(dir.Path());
   std::string command = "perl " QBX_CHECKS "/xbase_memos.pl";
   std::string expected;
   for (const char* name : {kPhoneTable, kTodoTable}) {
-    command += " " + Quote(dir.path() / name);
-    expected += OurMemoDump(dir.path(), name);
+    command += " " + Quote(dir.Path() / name);
+    expected += OurMemoDump(dir.Path(), name);
   }
   int status = 0;
   const std::string got = RunCommand(command, &status);
@@ -144,15 +131,15 @@ TEST(IndependentReaders, PerlXBaseReadsTheMemosExactly) {
 
 TEST(IndependentReaders, LibreOfficeConvertsTheTablesToTheSameRows) {
   Scratch dir;
-  testing::WriteSampleTables(dir.path());
+  testing::WriteSampleTables(dir.Path());
   // LibreOffice looks for the memo file by a lower-case extension only.
-  fs::create_symlink("PHONE.DBT", dir.path() / "PHONE.dbt");
-  fs::create_symlink("TODO.DBT", dir.path() / "TODO.dbt");
-  const fs::path out = dir.path() / "csv";
+  fs::create_symlink("PHONE.DBT", dir.Path() / "PHONE.dbt");
+  fs::create_symlink("TODO.DBT", dir.Path() / "TODO.dbt");
+  const fs::path out = dir.Path() / "csv";
   std::string command = QBX_SOFFICE_CONVERT
       " --to 'csv:Text - txt - csv (StarCalc):44,34,76' --infilter 'dBase:1' --outdir " +
       Quote(out);
-  for (const char* name : kTables) command += " " + Quote(dir.path() / name);
+  for (const char* name : kTables) command += " " + Quote(dir.Path() / name);
   int status = 0;
   const std::string log = RunCommand(command, &status);
   ASSERT_EQ(status, 0) << log;
@@ -162,7 +149,7 @@ TEST(IndependentReaders, LibreOfficeConvertsTheTablesToTheSameRows) {
   for (const char* name : kTables) {
     std::string stem(name);
     command += " " + Quote(out / (stem.substr(0, stem.rfind('.')) + ".csv"));
-    expected += OurCsvDump(dir.path(), name);
+    expected += OurCsvDump(dir.Path(), name);
   }
   const std::string got = RunCommand(command, &status);
   EXPECT_EQ(status, 0) << got;
@@ -173,14 +160,14 @@ TEST(IndependentReaders, LibreOfficeConvertsTheTablesToTheSameRows) {
 // marked) read by dbfread and converted by LibreOffice: the same rows.
 TEST(IndependentReaders, AppointmentBookWritesAreReadAlike) {
   Scratch dir;
-  ASSERT_TRUE(dbf::CreateEmptyTable(dir.path(), ApptTableSchema()));
+  ASSERT_TRUE(dbf::CreateEmptyTable(dir.Path(), ApptTableSchema()));
   {
-    auto t = Table::Open(dir.path(), kApptTable);
+    auto t = Table::Open(dir.Path(), kApptTable);
     t->Append({{0, dbf::Day{43525}}, {1, std::string("09:00:00")}, {2, std::string("Phone: Bob")}});
     t->Append({{0, dbf::Day{43525}}, {1, std::string("06:30:00")}, {2, std::string("Travel: early")}});
     t->Commit();
   }
-  ApptTable book(dir.path());
+  ApptTable book(dir.Path());
   DayBook day = book.LoadDay(43525);
   day.ClearRow(4);
   day.StartAppointment(14, "Meeting");
@@ -193,20 +180,20 @@ TEST(IndependentReaders, AppointmentBookWritesAreReadAlike) {
 
   int status = 0;
   std::string got = RunCommand("/usr/bin/python3 " QBX_CHECKS "/dbfread_dump.py " +
-                                   Quote(dir.path() / kApptTable), &status);
+                                   Quote(dir.Path() / kApptTable), &status);
   EXPECT_EQ(status, 0) << got;
-  EXPECT_EQ(got, OurValueDump(dir.path(), kApptTable));
+  EXPECT_EQ(got, OurValueDump(dir.Path(), kApptTable));
   EXPECT_NE(got.find("D|Date=20190301|Time=09:00:00|Notes=Phone: Bob"), std::string::npos) << got;
 
-  const fs::path out = dir.path() / "csv";
+  const fs::path out = dir.Path() / "csv";
   const std::string log = RunCommand(
       QBX_SOFFICE_CONVERT " --to 'csv:Text - txt - csv (StarCalc):44,34,76' --infilter 'dBase:1' "
-                          "--outdir " + Quote(out) + " " + Quote(dir.path() / kApptTable), &status);
+                          "--outdir " + Quote(out) + " " + Quote(dir.Path() / kApptTable), &status);
   ASSERT_EQ(status, 0) << log;
   got = RunCommand("/usr/bin/python3 " QBX_CHECKS "/csv_dump.py " + Quote(out / "APPT.csv"),
                    &status);
   EXPECT_EQ(status, 0) << got;
-  EXPECT_EQ(got, OurCsvDump(dir.path(), kApptTable));
+  EXPECT_EQ(got, OurCsvDump(dir.Path(), kApptTable));
 }
 
 }  // namespace
@@ -220,13 +207,13 @@ TEST(SofficeConvert, SaysWhenSofficeIsMissingOrWritesNothing) {
   Scratch dir;
   int status = 0;
   std::string out = RunCommand("env PATH=/nonexistent /bin/bash " QBX_SOFFICE_CONVERT
-                               " --to csv --outdir " + Quote(dir.path()) + " x.dbf",
+                               " --to csv --outdir " + Quote(dir.Path()) + " x.dbf",
                                &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("soffice is not installed"), std::string::npos) << out;
 
-  out = RunCommand(QBX_SOFFICE_CONVERT " --to csv --outdir " + Quote(dir.path() / "out") + " " +
-                       Quote(dir.path() / "MISSING.DBF"),
+  out = RunCommand(QBX_SOFFICE_CONVERT " --to csv --outdir " + Quote(dir.Path() / "out") + " " +
+                       Quote(dir.Path() / "MISSING.DBF"),
                    &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("LibreOffice wrote nothing for"), std::string::npos) << out;

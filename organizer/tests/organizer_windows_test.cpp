@@ -50,6 +50,7 @@
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/results_form.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::organizer {
 namespace {
@@ -67,8 +68,6 @@ class OrganizerWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::ResetProgramState();
-    std::string pattern = (fs::temp_directory_path() / "qbx-org-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
     saved_ = std::getenv("QBX_PROGRAM_DIR") ? std::getenv("QBX_PROGRAM_DIR") : "";
     ::setenv("QBX_PROGRAM_DIR", folder_.c_str(), 1);
     for (const auto& s : OrganizerTableSchemas()) dbf::CreateEmptyTable(folder_, s);
@@ -88,7 +87,6 @@ class OrganizerWindows : public ::testing::Test {
     shell::SetHelpService(nullptr);
     format::SetClockForTests(std::nullopt);
     ::setenv("QBX_PROGRAM_DIR", saved_.c_str(), 1);
-    fs::remove_all(folder_);
   }
   std::vector<QString> Messages() const {
     std::vector<QString> texts;
@@ -122,7 +120,8 @@ class OrganizerWindows : public ::testing::Test {
     return texts;
   }
 
-  fs::path folder_;
+  qbx::tests::TempFolder temp_{"qbx-org"};
+  fs::path folder_ = temp_.Path();
   std::string saved_;
   ScriptedPrompter prompter_;
   shell::RecordingHelpService help_;

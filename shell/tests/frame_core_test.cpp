@@ -25,28 +25,14 @@
 #include "shell/core/nc_program_file.h"
 #include "shell/core/recent_files.h"
 #include "platform/profile/profile.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A private folder for one test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            ("qbx-frame-core-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using tests::TempFolder;
 
 std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -122,10 +108,10 @@ TEST(NcProgramFile, SavedBytesEndWithOneLineBreak) {
 
 TEST(NcProgramFile, ReadsEveryLineBreakAsLfAndMissingFilesAsNothing) {
   TempFolder dir;
-  WriteBytes(dir.path() / "mixed.tap", "A\r\nB\nC\rD\r\r\nE");
-  EXPECT_EQ(ReadNcProgram(dir.path() / "mixed.tap"), "A\nB\nC\nD\n\nE");
-  EXPECT_EQ(ReadNcProgram(dir.path() / "missing.tap"), std::nullopt);
-  EXPECT_EQ(ReadNcProgram(dir.path()), std::nullopt);  // a folder
+  WriteBytes(dir.Path() / "mixed.tap", "A\r\nB\nC\rD\r\r\nE");
+  EXPECT_EQ(ReadNcProgram(dir.Path() / "mixed.tap"), "A\nB\nC\nD\n\nE");
+  EXPECT_EQ(ReadNcProgram(dir.Path() / "missing.tap"), std::nullopt);
+  EXPECT_EQ(ReadNcProgram(dir.Path()), std::nullopt);  // a folder
 }
 
 TEST(NcProgramFile, EightBitFileWithCrLfRoundTripsByteForByte) {
@@ -137,11 +123,11 @@ TEST(NcProgramFile, EightBitFileWithCrLfRoundTripsByteForByte) {
     if (c % 16 == 0) bytes += "\r\n";
   }
   bytes += "\r\n";
-  WriteBytes(dir.path() / "in.tap", bytes);
-  const auto text = ReadNcProgram(dir.path() / "in.tap");
+  WriteBytes(dir.Path() / "in.tap", bytes);
+  const auto text = ReadNcProgram(dir.Path() / "in.tap");
   ASSERT_TRUE(text.has_value());
-  ASSERT_EQ(WriteFileAtomically(dir.path() / "out.tap", NcProgramBytes(*text)), std::nullopt);
-  EXPECT_EQ(ReadBytes(dir.path() / "out.tap"), bytes);
+  ASSERT_EQ(WriteFileAtomically(dir.Path() / "out.tap", NcProgramBytes(*text)), std::nullopt);
+  EXPECT_EQ(ReadBytes(dir.Path() / "out.tap"), bytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -149,14 +135,14 @@ TEST(NcProgramFile, EightBitFileWithCrLfRoundTripsByteForByte) {
 
 class RecentFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("QBX_WINDOWS_DIR", dir_.path().c_str(), 1); }
+  void SetUp() override { ::setenv("QBX_WINDOWS_DIR", dir_.Path().c_str(), 1); }
   void TearDown() override { ::unsetenv("QBX_WINDOWS_DIR"); }
 
   static std::string Slot(int i) {
     return profile::GetString("Recent Files", "RecentFile" + std::to_string(i), "(none)",
                               "QBX2018.INI");
   }
-  void WriteIni(const std::string& text) { WriteBytes(dir_.path() / "QBX2018.INI", text); }
+  void WriteIni(const std::string& text) { WriteBytes(dir_.Path() / "QBX2018.INI", text); }
 
   TempFolder dir_;
 };
@@ -379,8 +365,8 @@ void MakeProgram(const fs::path& p, bool executable) {
 
 TEST(CompanionPrograms, ProgramFolderFirstUnderEitherNameThenPath) {
   TempFolder dir;
-  const fs::path program = dir.path() / "program";
-  const fs::path onPath = dir.path() / "bin";
+  const fs::path program = dir.Path() / "program";
+  const fs::path onPath = dir.Path() / "bin";
   fs::create_directories(program);
   fs::create_directories(onPath);
   const char* oldPath = std::getenv("PATH");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/core/library_binding.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::shell {
 namespace {
@@ -23,10 +24,9 @@ std::string ReadAll(const fs::path& path) {
 
 TEST(LibraryBindingEngravingTest, EngravesIntoTheCurrentFolder) {
   ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
-  std::string pattern = (fs::temp_directory_path() / "qbx-binding-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const qbx::tests::TempFolder work("qbx-binding");
   const fs::path old = fs::current_path();
-  fs::current_path(pattern);
+  fs::current_path(work.Path());
   const std::string folder = std::string(QBX_TEST_PROGRAM_DIR) + "\\";
 
   EXPECT_EQ(lib::ingraver(6, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, "H", folder.c_str(), false), 0);
@@ -44,7 +44,6 @@ TEST(LibraryBindingEngravingTest, EngravesIntoTheCurrentFolder) {
   EXPECT_EQ(ReadAll("INGQBG.TMP").substr(0, 9), "2 1 0 0 -");
 
   fs::current_path(old);
-  fs::remove_all(pattern);
 }
 
 }  // namespace

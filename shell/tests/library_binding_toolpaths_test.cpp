@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "shell/core/library_binding.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::shell {
 namespace {
@@ -23,9 +24,8 @@ std::string Read(const fs::path& file) {
 
 TEST(LibraryBindingToolpathsTest, WrappersWriteTheFileAndReturnTheStatus) {
   ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
-  std::string pattern = (fs::temp_directory_path() / "qbx-binding-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir(pattern);
+  const qbx::tests::TempFolder work("qbx-binding");
+  const fs::path dir = work.Path();
   const fs::path old = fs::current_path();
   fs::current_path(dir);
 
@@ -49,7 +49,6 @@ TEST(LibraryBindingToolpathsTest, WrappersWriteTheFileAndReturnTheStatus) {
   EXPECT_EQ(lib::CutSpline(0.5f, -0.5f, 5, 0.5f, 1, 51, "0,0,2,0,"), 1);
 
   fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

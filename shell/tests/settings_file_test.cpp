@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/core/program_state.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::shell {
 namespace {
@@ -20,18 +21,12 @@ namespace fs = std::filesystem;
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("qbx-settings-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     ::setenv("QBX_WINDOWS_DIR", folder_.c_str(), 1);
     ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
     ResetProgramState();
   }
   void TearDown() override {
     ResetProgramState();
-    fs::remove_all(folder_);
   }
 
   fs::path File() const { return folder_ / "QBX2018.INI"; }
@@ -55,7 +50,8 @@ class SettingsFileTest : public ::testing::Test {
     p.GeomListDigits = 2;
   }
 
-  fs::path folder_;
+  qbx::tests::TempFolder temp_{"qbx-settings"};
+  fs::path folder_ = temp_.Path();
 };
 
 constexpr const char* kDefaultsFile =

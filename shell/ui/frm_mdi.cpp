@@ -320,6 +320,12 @@ FrmNotePad* FrmMdi::ActiveDocument() const {
   return open.isEmpty() ? nullptr : open.front();
 }
 
+void FrmMdi::ActivateDocument(FrmNotePad* window) {
+  mdi_->setActiveSubWindow(window->SubWindow());
+}
+
+bool FrmMdi::TopToolbarShown() const { return !top_->isHidden(); }
+
 FrmNotePad* FrmMdi::CreateDocument(int slot) {
   auto* doc = new FrmNotePad(this, slot);
   if (static_cast<int>(documents_.size()) < slot) documents_.resize(static_cast<std::size_t>(slot));

@@ -23,6 +23,7 @@
 #include "shell/core/command_ids.h"
 #include "shell/core/recent_files.h"
 #include "shell/ui/command_menus.h"
+#include "shell/ui/editor_window_host.h"
 
 class QAction;
 class QMdiArea;
@@ -36,7 +37,7 @@ class EditorText;
 class FrmNotePad;
 struct CompanionProgram;
 
-class FrmMdi : public QMainWindow {
+class FrmMdi : public QMainWindow, public EditorWindowHost {
   Q_OBJECT
 
  public:
@@ -70,9 +71,10 @@ class FrmMdi : public QMainWindow {
   // The window of slot (1..), or null when closed.
   FrmNotePad* Document(int slot) const;
   // The open editor windows in slot order.
-  QList<FrmNotePad*> OpenDocuments() const;
+  QList<FrmNotePad*> OpenDocuments() const override;
   // The active editor window (the current child window), or null.
-  FrmNotePad* ActiveDocument() const;
+  FrmNotePad* ActiveDocument() const override;
+  void ActivateDocument(FrmNotePad* window) override;
 
   void NewDocument();
   void ShowOpenDialog();
@@ -86,9 +88,9 @@ class FrmMdi : public QMainWindow {
   // the file exists.
   SaveResult SaveDocumentAs(FrmNotePad* window, QString& path);
   // The question asked when a changed window closes; true when it may close.
-  bool QueryUnload(FrmNotePad* window);
+  bool QueryUnload(FrmNotePad* window) override;
   // A window has closed (called by the window).
-  void DocumentUnloaded(FrmNotePad* window);
+  void DocumentUnloaded(FrmNotePad* window) override;
 
   // ---- Recent files
   bool IsRecentFile(const QString& path) const;
@@ -99,7 +101,7 @@ class FrmMdi : public QMainWindow {
   // Runs an editor menu command (EditorCommand::Copy); window is the editor
   // whose menu was used, null for the toolbars (the editor's default instance,
   // which is never one of the documents). index: the entry of a control array.
-  void RunEditorCommand(EditorCommand command, FrmNotePad* window, int index = -1);
+  void RunEditorCommand(EditorCommand command, FrmNotePad* window, int index = -1) override;
   // True for the editor commands the frame runs itself, without an opener.
   static bool RunsItself(EditorCommand command);
   // Runs a command of the frame's own menus.
@@ -113,7 +115,7 @@ class FrmMdi : public QMainWindow {
   // Runs the opener registered for command, or says it is not available yet.
   void RunRegisteredCommand(EditorCommand command);
   // Tells the user that the entry captioned caption is not available yet.
-  void SayNotAvailable(std::string_view caption);
+  void SayNotAvailable(std::string_view caption) override;
   // Starts a companion program, or shows its failure message.
   void StartCompanion(const CompanionProgram& program);
   void PrintActiveDocument();
@@ -121,6 +123,7 @@ class FrmMdi : public QMainWindow {
   // ---- Parts
   QMdiArea* MdiArea() const { return mdi_; }
   QToolBar* TopToolbar() const { return top_; }
+  bool TopToolbarShown() const override;
   QToolBar* LeftToolbar() const { return left_; }
   const CommandMenus& FrameMenus() const { return *frameMenus_; }
   // The editor window whose menus the menu bar shows, null for the frame's.

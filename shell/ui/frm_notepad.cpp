@@ -3,14 +3,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QToolBar>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "shell/core/document_table.h"
-#include "shell/ui/frm_mdi.h"
+#include "shell/ui/editor_window_host.h"
 #include "shell/ui/nc_text_box.h"
 #include "shell/ui/program_font.h"
 
@@ -25,7 +24,7 @@ std::function<void()>& TextFocusHook() {
 
 void FrmNotePad::SetTextFocusHook(std::function<void()> hook) { TextFocusHook() = std::move(hook); }
 
-FrmNotePad::FrmNotePad(FrmMdi* frame, int slot) : frame_(frame), slot_(slot) {
+FrmNotePad::FrmNotePad(EditorWindowHost* host, int slot) : host_(host), slot_(slot) {
   setObjectName(QStringLiteral("frmNotePad"));
   setWindowTitle(QStringLiteral("Untitled"));
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -51,16 +50,16 @@ FrmNotePad::FrmNotePad(FrmMdi* frame, int slot) : frame_(frame), slot_(slot) {
 
   menus_ = std::make_unique<CommandMenus>(EditorMenuTree(), this, [this](const MenuItem& item) {
     if (const auto command = EditorCommandNamed(item.name)) {
-      frame_->RunEditorCommand(*command, this, item.index);
+      host_->RunEditorCommand(*command, this, item.index);
     } else {
-      frame_->SayNotAvailable(item.caption);
+      host_->SayNotAvailable(item.caption);
     }
   });
   if (QMenu* options = menus_->Menu("mnuOptions")) {
     if (QAction* toolbar = menus_->Action("mnuOToolbar")) toolbar->setCheckable(true);
     connect(options, &QMenu::aboutToShow, this, [this] {
       // The check mark follows the top toolbar, whichever window changed it.
-      menus_->Action("mnuOToolbar")->setChecked(!frame_->TopToolbar()->isHidden());
+      menus_->Action("mnuOToolbar")->setChecked(host_->TopToolbarShown());
     });
   }
   if (QMenu* window = menus_->Menu("mnuWindow")) {
@@ -124,10 +123,10 @@ void FrmNotePad::FillWindowList() {
     a->deleteLater();
   }
   windowList_.clear();
-  const QList<FrmNotePad*> open = frame_->OpenDocuments();
+  const QList<FrmNotePad*> open = host_->OpenDocuments();
   if (open.isEmpty()) return;
   windowList_.push_back(menu->addSeparator());
-  FrmNotePad* active = frame_->ActiveDocument();
+  FrmNotePad* active = host_->ActiveDocument();
   int n = 0;
   for (FrmNotePad* w : open) {
     ++n;
@@ -140,7 +139,7 @@ void FrmNotePad::FillWindowList() {
     QPointer<FrmNotePad> target(w);
     connect(a, &QAction::triggered, this, [this, target] {
       if (target && target->SubWindow()) {
-        frame_->MdiArea()->setActiveSubWindow(target->SubWindow());
+        host_->ActivateDocument(target);
         target->Text1()->setFocus();
       }
     });
@@ -149,12 +148,12 @@ void FrmNotePad::FillWindowList() {
 }
 
 void FrmNotePad::closeEvent(QCloseEvent* event) {
-  if (!unloading_ && !frame_->QueryUnload(this)) {
+  if (!unloading_ && !host_->QueryUnload(this)) {
     event->ignore();
     return;
   }
   event->accept();
-  frame_->DocumentUnloaded(this);
+  host_->DocumentUnloaded(this);
 }
 
 bool FrmNotePad::eventFilter(QObject* watched, QEvent* event) {

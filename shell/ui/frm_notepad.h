@@ -9,8 +9,9 @@
 //
 // Every window carries the whole command menu tree of the program; the frame
 // shows the active window's menus in its menu bar. The commands themselves
-// run in the frame (FrmMdi::RunEditorCommand), told which window's menu was
-// used.
+// run in the frame (EditorWindowHost::RunEditorCommand), told which window's
+// menu was used: the window reaches its frame only through EditorWindowHost
+// (shell/ui/editor_window_host.h).
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -29,7 +30,7 @@ class QMenu;
 namespace qbx::shell {
 
 class EditorText;
-class FrmMdi;
+class EditorWindowHost;
 class NcTextBox;
 
 class FrmNotePad : public QWidget {
@@ -39,7 +40,7 @@ class FrmNotePad : public QWidget {
   static constexpr int kWidthTwips = 9015;
   static constexpr int kHeightTwips = 6000;
 
-  FrmNotePad(FrmMdi* frame, int slot);
+  FrmNotePad(EditorWindowHost* host, int slot);
   ~FrmNotePad() override;
 
   int Slot() const { return slot_; }
@@ -91,7 +92,7 @@ class FrmNotePad : public QWidget {
  private:
   void FillWindowList();
 
-  FrmMdi* frame_;
+  EditorWindowHost* host_;
   int slot_;
   QString filePath_;
   NcTextBox* text1_ = nullptr;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "geomlib/core/engraver.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbxlib {
 namespace {
@@ -20,15 +21,11 @@ namespace fs = std::filesystem;
 class ShippedEngravingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-engrave-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    work_ = pattern;
     old_ = fs::current_path();
     fs::current_path(work_);
   }
   void TearDown() override {
     fs::current_path(old_);
-    fs::remove_all(work_);
   }
 
   static std::string Rows() {
@@ -45,7 +42,9 @@ class ShippedEngravingTest : public ::testing::Test {
     return q;
   }
 
-  fs::path work_, old_;
+  qbx::tests::TempFolder temp_{"qbx-engrave"};
+  fs::path work_ = temp_.Path();
+  fs::path old_;
   std::string folder_;
 };
 

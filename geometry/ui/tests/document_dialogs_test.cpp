@@ -27,7 +27,7 @@
 #include "geometry/core/text_engraving.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
-#include "geometry/tests/temp_folder.h"
+#include "platform/testing/temp_folder.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "shell/ui/prompter.h"
 
@@ -40,7 +40,6 @@ using PKind = shell::ScriptedPrompter::Kind;
 class DocumentDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = testing::MakeTempFolder("qbx-geomdlg");
     std::filesystem::create_directories(folder_ / "program");
     for (const char* name : {"libQbxlib32.so", "SIMP.CHR"}) {
       std::filesystem::create_symlink(std::filesystem::path(QBX_TEST_PROGRAM_DIR) / name,
@@ -65,7 +64,6 @@ class DocumentDialogsTest : public ::testing::Test {
     override_.reset();
     std::filesystem::current_path(oldCurrent_);
     ::unsetenv("QBX_WINDOWS_DIR");
-    std::filesystem::remove_all(folder_);
   }
 
   // Runs steps, one after the other, on the modal dialogs that come up; a
@@ -105,7 +103,9 @@ class DocumentDialogsTest : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path folder_, oldCurrent_;
+  qbx::tests::TempFolder temp_{"qbx-geomdlg"};
+  std::filesystem::path folder_ = temp_.Path();
+  std::filesystem::path oldCurrent_;
   std::vector<std::function<void(QDialog*)>> steps_;
   int idle_ = 0;
   shell::ScriptedPrompter prompter_;

@@ -18,7 +18,7 @@
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/geom_window.h"
-#include "geometry/tests/temp_folder.h"
+#include "platform/testing/temp_folder.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "shell/ui/printer_service.h"
 #include "shell/ui/printing_box.h"
@@ -33,7 +33,6 @@ using PKind = shell::ScriptedPrompter::Kind;
 class DocumentWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = testing::MakeTempFolder("qbx-geomdoc");
     ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
     ::setenv("QBX_WINDOWS_DIR", folder_.c_str(), 1);
     shell::ResetProgramState();
@@ -47,7 +46,6 @@ class DocumentWindowTest : public ::testing::Test {
     window_.reset();
     override_.reset();
     ::unsetenv("QBX_WINDOWS_DIR");
-    std::filesystem::remove_all(folder_);
   }
   void Edit() {
     Entity e;
@@ -69,7 +67,8 @@ class DocumentWindowTest : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path folder_;
+  qbx::tests::TempFolder temp_{"qbx-geomdoc"};
+  std::filesystem::path folder_ = temp_.Path();
   shell::ScriptedPrompter prompter_;
   std::unique_ptr<shell::PrompterOverride> override_;
   std::unique_ptr<Drawing> drawing_;

@@ -40,6 +40,7 @@
 #include "ncpost/ui/post_set_form.h"
 #include "platform/files/atomic_file.h"
 #include "platform/profile/profile.h"
+#include "platform/testing/temp_folder.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/results_form.h"
 
@@ -109,9 +110,6 @@ class ModalCloser {
 class PostWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-postui-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     if (const char* old = std::getenv("QBX_WINDOWS_DIR")) oldWindows_ = old;
     ::setenv("QBX_WINDOWS_DIR", dir_.c_str(), 1);
     oldCwd_ = fs::current_path();
@@ -131,8 +129,6 @@ class PostWindowsTest : public ::testing::Test {
     } else {
       ::unsetenv("QBX_WINDOWS_DIR");
     }
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   void Put(const std::string& name, std::string_view bytes) {
@@ -149,7 +145,8 @@ class PostWindowsTest : public ::testing::Test {
     return w;
   }
 
-  fs::path dir_;
+  qbx::tests::TempFolder temp_{"qbx-postui"};
+  fs::path dir_ = temp_.Path();
   fs::path oldCwd_;
   std::optional<std::string> oldWindows_;
   shell::RecordingHelpService help_;

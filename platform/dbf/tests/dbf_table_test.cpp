@@ -14,7 +14,7 @@ namespace qbx::dbf {
 namespace {
 
 using testing::ReadFile;
-using testing::TestFolder;
+using tests::TempFolder;
 using testing::WriteFile;
 
 const TableSchema kTodo{"TODO.DBF",
@@ -32,14 +32,14 @@ const TableSchema kMixed{"MIXED.DBF",
 
 
 TEST(DbfTable, EmptyTablesAreMadeOnceAndNeverReplaced) {
-  TestFolder dir;
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kTodo));
+  TempFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kTodo));
   const std::string dbt = ReadFile(dir / "TODO.DBT");
   ASSERT_EQ(dbt.size(), 512u);
   EXPECT_EQ(static_cast<uint8_t>(dbt[0]), 1);
   EXPECT_EQ(static_cast<uint8_t>(dbt[20]) | static_cast<uint8_t>(dbt[21]) << 8, 512);
 
-  auto t = Table::Open(dir.path(), "todo.dbf");
+  auto t = Table::Open(dir.Path(), "todo.dbf");
   EXPECT_EQ(t->Version(), 0x8B);
   EXPECT_EQ(t->LanguageByte(), 0x57);
   EXPECT_EQ(t->RecordCount(), 0u);
@@ -50,22 +50,22 @@ TEST(DbfTable, EmptyTablesAreMadeOnceAndNeverReplaced) {
   t->Append({{3, std::string("keep me")}});
   t->Commit();
   const std::string before = ReadFile(dir / "TODO.DBF");
-  EXPECT_FALSE(CreateEmptyTable(dir.path(), kTodo));
+  EXPECT_FALSE(CreateEmptyTable(dir.Path(), kTodo));
   // A user's file in another letter case counts too.
   std::filesystem::rename(dir / "TODO.DBF", dir / "todo.dbf");
-  EXPECT_FALSE(CreateEmptyTable(dir.path(), kTodo));
+  EXPECT_FALSE(CreateEmptyTable(dir.Path(), kTodo));
   EXPECT_EQ(ReadFile(dir / "todo.dbf"), before);
 
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kMixed));
-  EXPECT_EQ(Table::Open(dir.path(), "MIXED.DBF")->Version(), 0x03);
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kMixed));
+  EXPECT_EQ(Table::Open(dir.Path(), "MIXED.DBF")->Version(), 0x03);
   EXPECT_FALSE(std::filesystem::exists(dir / "MIXED.DBT"));
 }
 
 TEST(DbfTable, ValuesRoundTripWithTheirStoredForm) {
-  TestFolder dir;
+  TempFolder dir;
   format::SetClockForTests(format::DateTime{2019, 3, 1});
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kMixed));
-  auto t = Table::Open(dir.path(), "MIXED.DBF");
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kMixed));
+  auto t = Table::Open(dir.Path(), "MIXED.DBF");
   t->Append({{0, std::string("M\xFCller")}, {1, 12.5}, {2, Day{43525}}, {3, true}});
   t->Append({{0, std::string("")}, {1, -0.004}, {3, false}});
   t->Append({});
@@ -83,7 +83,7 @@ TEST(DbfTable, ValuesRoundTripWithTheirStoredForm) {
   EXPECT_EQ(bytes.back(), '\x1A');
   EXPECT_EQ(bytes.size(), header + 3 * 30 + 1);
 
-  auto r = Table::Open(dir.path(), "MIXED.DBF");
+  auto r = Table::Open(dir.Path(), "MIXED.DBF");
   EXPECT_EQ(r->Get(0, 0), Value(std::string("M\xFCller")));
   EXPECT_EQ(r->Get(0, 1), Value(12.5));
   EXPECT_EQ(r->Get(0, 2), Value(Day{43525}));
@@ -97,9 +97,9 @@ TEST(DbfTable, ValuesRoundTripWithTheirStoredForm) {
 // Nothing is cut: a value that does not fit is refused with the field, its
 // width and the value named, and the files stay as they were.
 TEST(DbfTable, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
-  TestFolder dir;
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kMixed));
-  auto t = Table::Open(dir.path(), "MIXED.DBF");
+  TempFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kMixed));
+  auto t = Table::Open(dir.Path(), "MIXED.DBF");
   t->Append({{0, std::string("first")}});
   t->Commit();
   const std::string before = ReadFile(dir / "MIXED.DBF");
@@ -134,16 +134,16 @@ TEST(DbfTable, ValuesThatDoNotFitAreRefusedAndNothingIsWritten) {
   // The widest values that fit are taken.
   t->Set(0, {{0, std::string("twelve chars")}, {1, -9999.99}, {2, Day{2958465}}});
   t->Commit();
-  auto r = Table::Open(dir.path(), "MIXED.DBF");
+  auto r = Table::Open(dir.Path(), "MIXED.DBF");
   EXPECT_EQ(r->Get(0, 0), Value(std::string("twelve chars")));
   EXPECT_EQ(r->Get(0, 1), Value(-9999.99));
   EXPECT_EQ(r->Get(0, 2), Value(Day{2958465}));
 }
 
 TEST(DbfTable, MemosAreAppendedAndOldBlocksStay) {
-  TestFolder dir;
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kTodo));
-  auto t = Table::Open(dir.path(), "TODO.DBF");
+  TempFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kTodo));
+  auto t = Table::Open(dir.Path(), "TODO.DBF");
   const std::string big(1500, 'x');
   t->Append({{3, std::string("one")}, {4, std::string("short note")}});
   t->Append({{3, std::string("two")}, {4, big}});
@@ -161,7 +161,7 @@ TEST(DbfTable, MemosAreAppendedAndOldBlocksStay) {
   EXPECT_EQ(newMemo.size(), oldMemo.size() + 512);
   EXPECT_EQ(static_cast<uint8_t>(newMemo[0]), 6);  // next free block
 
-  auto r = Table::Open(dir.path(), "TODO.DBF");
+  auto r = Table::Open(dir.Path(), "TODO.DBF");
   EXPECT_EQ(r->Get(0, 4), Value(std::string("changed note")));
   EXPECT_EQ(r->Get(1, 4), Value(big));
   EXPECT_TRUE(IsNull(r->Get(2, 4)));
@@ -172,16 +172,16 @@ TEST(DbfTable, MemosAreAppendedAndOldBlocksStay) {
   // A crash after the memo file was written: the old table over the new
   // memo file still reads its own memos.
   WriteFile(dir / "TODO.DBF", oldTable);
-  auto crashed = Table::Open(dir.path(), "TODO.DBF");
+  auto crashed = Table::Open(dir.Path(), "TODO.DBF");
   EXPECT_EQ(crashed->Get(0, 4), Value(std::string("short note")));
   EXPECT_EQ(crashed->Get(1, 4), Value(big));
 }
 
 TEST(DbfTable, AWriteOnAStaleSnapshotIsRefusedAndTheRetryWorks) {
-  TestFolder dir;
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kMixed));
-  auto a = Table::Open(dir.path(), "MIXED.DBF");
-  auto b = Table::Open(dir.path(), "MIXED.DBF");
+  TempFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kMixed));
+  auto a = Table::Open(dir.Path(), "MIXED.DBF");
+  auto b = Table::Open(dir.Path(), "MIXED.DBF");
   a->Append({{0, std::string("from a")}});
   a->Commit();
   b->Append({{0, std::string("from b")}});
@@ -197,7 +197,7 @@ TEST(DbfTable, AWriteOnAStaleSnapshotIsRefusedAndTheRetryWorks) {
   EXPECT_EQ(b->Get(0, 0), Value(std::string("from a")));
   b->Append({{0, std::string("from b")}});
   b->Commit();
-  auto r = Table::Open(dir.path(), "MIXED.DBF");
+  auto r = Table::Open(dir.Path(), "MIXED.DBF");
   ASSERT_EQ(r->RecordCount(), 2u);
   EXPECT_EQ(r->Get(1, 0), Value(std::string("from b")));
 }
@@ -250,11 +250,11 @@ Fixture DBase3WithMemo() {
 }
 
 TEST(DbfTable, ReadsDBase3MemosAndKeepsForeignHeaderBytes) {
-  TestFolder dir;
+  TempFolder dir;
   const Fixture f = DBase3WithMemo();
   WriteFile(dir / "old.dbf", f.dbf);
   WriteFile(dir / "OLD.dbt", f.dbt);
-  auto t = Table::Open(dir.path(), "OLD.DBF");
+  auto t = Table::Open(dir.Path(), "OLD.DBF");
   EXPECT_EQ(t->Version(), 0x83);
   EXPECT_EQ(t->Fields()[1].type, FieldType::Numeric);
   EXPECT_EQ(t->Get(0, 0), Value(std::string("ab")));
@@ -280,7 +280,7 @@ TEST(DbfTable, ReadsDBase3MemosAndKeepsForeignHeaderBytes) {
   const std::string memo = ReadFile(dir / "OLD.dbt");
   EXPECT_EQ(memo.substr(0 + 4, 3 * 512 - 4), f.dbt.substr(4));
   EXPECT_EQ(memo.substr(3 * 512, 7), std::string("third\x1A\x1A"));
-  auto r = Table::Open(dir.path(), "old.DBF");
+  auto r = Table::Open(dir.Path(), "old.DBF");
   EXPECT_EQ(r->Get(2, 3), Value(std::string("third")));
   EXPECT_EQ(r->Get(1, 3), Value(std::string("second\r\nmemo")));
 }
@@ -324,11 +324,11 @@ TEST(DbfTable, DamagedFilesAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestFolder dir;
+    TempFolder dir;
     WriteFile(dir / "OLD.DBF", c.f.dbf);
     WriteFile(dir / "OLD.DBT", c.f.dbt);
     try {
-      Table::Open(dir.path(), "OLD.DBF");
+      Table::Open(dir.Path(), "OLD.DBF");
       ADD_FAILURE() << "accepted";
     } catch (const DbfError& e) {
       EXPECT_EQ(e.Kind(), ErrorKind::Damaged) << e.what();
@@ -341,18 +341,18 @@ TEST(DbfTable, DamagedFilesAreRefused) {
 }
 
 TEST(DbfTable, MissingFilesAreNamed) {
-  TestFolder dir;
+  TempFolder dir;
   try {
-    Table::Open(dir.path(), "APPT.DBF");
+    Table::Open(dir.Path(), "APPT.DBF");
     FAIL();
   } catch (const DbfError& e) {
     EXPECT_EQ(e.Kind(), ErrorKind::NotFound);
     EXPECT_NE(std::string(e.what()).find("\"APPT.DBF\" cannot be found"), std::string::npos);
   }
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kTodo));
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kTodo));
   std::filesystem::remove(dir / "TODO.DBT");
   try {
-    Table::Open(dir.path(), "TODO.DBF");
+    Table::Open(dir.Path(), "TODO.DBF");
     FAIL();
   } catch (const DbfError& e) {
     EXPECT_EQ(e.Kind(), ErrorKind::NotFound);
@@ -368,12 +368,12 @@ namespace {
 
 // Tables written by Python's dbf package open here with the same values.
 TEST(DbfTable, ReadsDBase3TablesWrittenByPythonDbf) {
-  TestFolder dir;
+  TempFolder dir;
   const std::string command = std::string("/usr/bin/python3 ") + QBX_DBF_CHECKS +
-                              "/write_fixtures.py '" + dir.path().string() + "'";
+                              "/write_fixtures.py '" + dir.Path().string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
-  auto plain = Table::Open(dir.path(), "FIX3.DBF");
+  auto plain = Table::Open(dir.Path(), "FIX3.DBF");
   EXPECT_EQ(plain->Version(), 0x03);
   ASSERT_EQ(plain->RecordCount(), 3u);
   EXPECT_EQ(plain->Get(0, 0), Value(std::string("M\xFCller")));
@@ -386,7 +386,7 @@ TEST(DbfTable, ReadsDBase3TablesWrittenByPythonDbf) {
   EXPECT_EQ(plain->Get(1, 3), Value(false));
   for (size_t f = 0; f < 4; ++f) EXPECT_TRUE(IsNull(plain->Get(2, f))) << f;
 
-  auto memo = Table::Open(dir.path(), "FIXM.DBF");
+  auto memo = Table::Open(dir.Path(), "FIXM.DBF");
   EXPECT_EQ(memo->Version(), 0x83);
   ASSERT_EQ(memo->RecordCount(), 4u);
   EXPECT_EQ(memo->Get(0, 1), Value(std::string("first memo")));
@@ -398,7 +398,7 @@ TEST(DbfTable, ReadsDBase3TablesWrittenByPythonDbf) {
   // Our change keeps the dBASE III memo form, and Python reads it back.
   memo->Set(2, {{1, std::string("added here")}});
   memo->Commit();
-  EXPECT_EQ(Table::Open(dir.path(), "fixm.dbf")->Get(2, 1), Value(std::string("added here")));
+  EXPECT_EQ(Table::Open(dir.Path(), "fixm.dbf")->Get(2, 1), Value(std::string("added here")));
   const std::string check = "/usr/bin/python3 -c \"import dbf,sys; t=dbf.Table(sys.argv[1]); t.open(); "
                             "sys.exit(0 if t[2].note.strip()=='added here' and t[3].note=='x'*700 else 1)\" '" +
                             (dir / "fixm.dbf").string() + "'";

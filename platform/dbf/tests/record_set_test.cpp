@@ -11,7 +11,7 @@ namespace qbx::dbf {
 namespace {
 
 using testing::ReadFile;
-using testing::TestFolder;
+using tests::TempFolder;
 
 const TableSchema kAppt{"APPT.DBF",
                         {{"Date", FieldType::Date},
@@ -25,9 +25,9 @@ const TableSchema kPeople{"PEOPLE.DBF",
 
 struct Person { const char* last; const char* first; double id; };
 
-void Fill(const TestFolder& dir, std::initializer_list<Person> people) {
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kPeople));
-  auto t = Table::Open(dir.path(), "PEOPLE.DBF");
+void Fill(const TempFolder& dir, std::initializer_list<Person> people) {
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kPeople));
+  auto t = Table::Open(dir.Path(), "PEOPLE.DBF");
   for (const Person& p : people) {
     FieldValues v{{0, p.id}};
     if (p.last) v.emplace_back(1, std::string(p.last));
@@ -44,39 +44,39 @@ std::vector<std::string> Walk(RecordSet& rs, const char* field) {
 }
 
 TEST(RecordSet, OrdersTextWithoutCaseNullsFirstTiesByRecord) {
-  TestFolder dir;
+  TempFolder dir;
   Fill(dir, {{"smith", "b", 1}, {"\xD6zil", "a", 2}, {"Smith", "a", 3}, {nullptr, "z", 4},
              {"\xF6zil", "a", 5}, {"adams", nullptr, 6}, {"SMITH", "A", 7}});
-  RecordSet rs(dir.path(), {"people.dbf", {}, {"LastName", "FirstName"}});
+  RecordSet rs(dir.Path(), {"people.dbf", {}, {"LastName", "FirstName"}});
   EXPECT_EQ(Walk(rs, "ID"), (std::vector<std::string>{"4", "6", "3", "7", "1", "2", "5"}));
-  RecordSet byId(dir.path(), {"PEOPLE.DBF", {}, {"id"}});
+  RecordSet byId(dir.Path(), {"PEOPLE.DBF", {}, {"id"}});
   EXPECT_EQ(Walk(byId, "ID"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
-  EXPECT_THROW(RecordSet(dir.path(), {"PEOPLE.DBF", {}, {"Nope"}}), DbfError);
+  EXPECT_THROW(RecordSet(dir.Path(), {"PEOPLE.DBF", {}, {"Nope"}}), DbfError);
 }
 
 TEST(RecordSet, SelectsOneDayOrARangeByDayNumber) {
-  TestFolder dir;
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kAppt));
-  auto t = Table::Open(dir.path(), "APPT.DBF");
+  TempFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kAppt));
+  auto t = Table::Open(dir.Path(), "APPT.DBF");
   const int32_t days[] = {43525, 43524, 43525, 0, 43526, 43525, -53688};
   for (int32_t d : days) t->Append({{0, Day{d}}, {2, std::string("n") + std::to_string(d)}});
   t->Append({{2, std::string("no date")}});
   t->Delete(5);
   t->Commit();
-  RecordSet day(dir.path(), {"APPT.DBF", RecordFilter::OnDay("date", 43525), {}});
+  RecordSet day(dir.Path(), {"APPT.DBF", RecordFilter::OnDay("date", 43525), {}});
   EXPECT_EQ(day.RecordCount(), 2u);
   EXPECT_EQ(Walk(day, "Notes"), (std::vector<std::string>{"n43525", "n43525"}));
-  RecordSet zero(dir.path(), {"APPT.DBF", RecordFilter::OnDay("Date", 0), {}});
+  RecordSet zero(dir.Path(), {"APPT.DBF", RecordFilter::OnDay("Date", 0), {}});
   EXPECT_EQ(Walk(zero, "Notes"), (std::vector<std::string>{"n0"}));
-  RecordSet range(dir.path(), {"APPT.DBF", RecordFilter::Between("Date", 0, 43525), {"Date"}});
+  RecordSet range(dir.Path(), {"APPT.DBF", RecordFilter::Between("Date", 0, 43525), {"Date"}});
   EXPECT_EQ(Walk(range, "Notes"), (std::vector<std::string>{"n0", "n43524", "n43525", "n43525"}));
-  EXPECT_THROW(RecordSet(dir.path(), {"APPT.DBF", RecordFilter::OnDay("Notes", 0), {}}), DbfError);
+  EXPECT_THROW(RecordSet(dir.Path(), {"APPT.DBF", RecordFilter::OnDay("Notes", 0), {}}), DbfError);
 }
 
 TEST(RecordSet, MovesPositionsBookmarksAndClones) {
-  TestFolder dir;
+  TempFolder dir;
   Fill(dir, {{"a", "x", 1}, {"b", "x", 2}, {"c", "x", 3}});
-  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  RecordSet rs(dir.Path(), {"PEOPLE.DBF", {}, {"LastName"}});
   EXPECT_FALSE(rs.Bof());
   EXPECT_EQ(rs.AbsolutePosition(), 0);
   rs.MovePrevious();
@@ -108,9 +108,9 @@ TEST(RecordSet, MovesPositionsBookmarksAndClones) {
   copy.MoveNext();
   EXPECT_EQ(copy.Field("LastName"), Value(std::string("c")));
 
-  TestFolder empty;
+  TempFolder empty;
   Fill(empty, {});
-  RecordSet none(empty.path(), {"PEOPLE.DBF", {}, {}});
+  RecordSet none(empty.Path(), {"PEOPLE.DBF", {}, {}});
   EXPECT_TRUE(none.Bof());
   EXPECT_TRUE(none.Eof());
   EXPECT_EQ(none.RecordCount(), 0u);
@@ -121,9 +121,9 @@ TEST(RecordSet, MovesPositionsBookmarksAndClones) {
 }
 
 TEST(RecordSet, AddEditCancelAndLastModified) {
-  TestFolder dir;
+  TempFolder dir;
   Fill(dir, {{"b", "x", 1}, {"d", "x", 2}});
-  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  RecordSet rs(dir.Path(), {"PEOPLE.DBF", {}, {"LastName"}});
   rs.AddNew();
   EXPECT_EQ(rs.GetEditMode(), EditMode::Adding);
   rs.SetField("LastName", std::string("a"));
@@ -151,16 +151,16 @@ TEST(RecordSet, AddEditCancelAndLastModified) {
   rs.SetField("LastName", std::string("e"));
   rs.Update();
   EXPECT_EQ(rs.LastModified(), 2);
-  RecordSet fresh(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  RecordSet fresh(dir.Path(), {"PEOPLE.DBF", {}, {"LastName"}});
   EXPECT_EQ(Walk(fresh, "LastName"), (std::vector<std::string>{"b", "d", "e"}));
 }
 
 // A write the disk refuses leaves the edit, and the cursor on its record,
 // so that the same Update can be made again.
 TEST(RecordSet, AFailedWriteKeepsTheEditAndTheCursor) {
-  TestFolder dir;
+  TempFolder dir;
   Fill(dir, {{"Adams", "a", 1}, {"Baker", "b", 2}, {"Cole", "c", 3}});
-  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  RecordSet rs(dir.Path(), {"PEOPLE.DBF", {}, {"LastName"}});
   rs.SetAbsolutePosition(1);
   rs.Edit();
   rs.SetField("FirstName", std::string("Bob"));
@@ -179,14 +179,14 @@ TEST(RecordSet, AFailedWriteKeepsTheEditAndTheCursor) {
   }
   EXPECT_EQ(rs.GetEditMode(), EditMode::Adding);
   rs.Update();
-  RecordSet fresh(dir.path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  RecordSet fresh(dir.Path(), {"PEOPLE.DBF", {}, {"LastName"}});
   EXPECT_EQ(Walk(fresh, "FirstName"), (std::vector<std::string>{"a", "Bob", "c", ""}));
 }
 
 TEST(RecordSet, FindComparesValues) {
-  TestFolder dir;
+  TempFolder dir;
   Fill(dir, {{"Smith", "Ann", 1}, {"O'Brien", "Pat", 2}, {"o'brien", "Sean", 3}});
-  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {"LastName", "FirstName"}});
+  RecordSet rs(dir.Path(), {"PEOPLE.DBF", {}, {"LastName", "FirstName"}});
   EXPECT_TRUE(rs.FindFirst({{"lastname", std::string("O'BRIEN")}, {"FirstNAME", std::string("Sean")}}));
   EXPECT_EQ(rs.Field("ID"), Value(3.0));
   EXPECT_FALSE(rs.NoMatch());
@@ -199,15 +199,15 @@ TEST(RecordSet, FindComparesValues) {
 
 // A day's save: the day's records deleted and its rows added, one write.
 TEST(RecordSet, DeletesAndAddsGoInOneChangeSet) {
-  TestFolder dir;
-  ASSERT_TRUE(CreateEmptyTable(dir.path(), kAppt));
+  TempFolder dir;
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kAppt));
   {
-    auto t = Table::Open(dir.path(), "APPT.DBF");
+    auto t = Table::Open(dir.Path(), "APPT.DBF");
     t->Append({{0, Day{100}}, {1, std::string("07:00:00")}, {2, std::string("Call: old")}});
     t->Append({{0, Day{101}}, {1, std::string("08:00:00")}, {2, std::string("Other day")}});
     t->Commit();
   }
-  RecordSet rs(dir.path(), {"APPT.DBF", RecordFilter::OnDay("Date", 100), {}});
+  RecordSet rs(dir.Path(), {"APPT.DBF", RecordFilter::OnDay("Date", 100), {}});
   const std::string before = ReadFile(dir / "APPT.DBF");
   rs.BeginChanges();
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) rs.Delete();
@@ -222,7 +222,7 @@ TEST(RecordSet, DeletesAndAddsGoInOneChangeSet) {
   rs.CommitChanges();
   rs.Refresh();
   EXPECT_EQ(Walk(rs, "Time"), (std::vector<std::string>{"07:30:00", "09:00:00"}));
-  auto t = Table::Open(dir.path(), "APPT.DBF");
+  auto t = Table::Open(dir.Path(), "APPT.DBF");
   EXPECT_EQ(t->RecordCount(), 4u);
   EXPECT_TRUE(t->IsDeleted(0));
   EXPECT_FALSE(t->IsDeleted(1));
@@ -241,11 +241,11 @@ TEST(RecordSet, DeletesAndAddsGoInOneChangeSet) {
 }
 
 TEST(RecordSet, RefreshReadsATableReplacedOnDisk) {
-  TestFolder dir;
+  TempFolder dir;
   Fill(dir, {{"a", "x", 1}});
-  RecordSet rs(dir.path(), {"PEOPLE.DBF", {}, {}});
+  RecordSet rs(dir.Path(), {"PEOPLE.DBF", {}, {}});
   {
-    auto other = Table::Open(dir.path(), "PEOPLE.DBF");
+    auto other = Table::Open(dir.Path(), "PEOPLE.DBF");
     other->Append({{1, std::string("b")}});
     other->Commit();
   }
@@ -258,7 +258,7 @@ TEST(RecordSet, RefreshReadsATableReplacedOnDisk) {
   rs.Edit();
   rs.SetField("FirstName", std::string("y"));
   rs.Update();
-  RecordSet fresh(dir.path(), {"PEOPLE.DBF", {}, {}});
+  RecordSet fresh(dir.Path(), {"PEOPLE.DBF", {}, {}});
   EXPECT_EQ(Walk(fresh, "FirstName"), (std::vector<std::string>{"y", ""}));
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_folder.h"
+
 namespace qbx::files {
 namespace {
 
@@ -22,13 +24,7 @@ namespace fs = std::filesystem;
 class AtomicFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qbx-atomic-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -47,7 +43,8 @@ class AtomicFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  qbx::tests::TempFolder temp_{"qbx-atomic"};
+  fs::path dir_ = temp_.Path();
 };
 
 TEST_F(AtomicFileTest, WritesNewAndReplacedFilesKeepingTheirMode) {

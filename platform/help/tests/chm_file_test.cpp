@@ -2,6 +2,7 @@
 #include "platform/help/chm_file.h"
 #include "platform/help/popup_texts.h"
 #include "platform/help/topic_text.h"
+#include "platform/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -128,9 +129,8 @@ TEST_F(SampleFile, HoldsThePopupTextFile) {
 }
 
 TEST(ChmFileOpen, RefusesWhatIsNoHelpFile) {
-  std::string folder = (fs::temp_directory_path() / "qbx-chm-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  const fs::path dir(folder);
+  const qbx::tests::TempFolder temp("qbx-chm");
+  const fs::path dir = temp.Path();
   auto write = [&](const char* name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return dir / name;
@@ -151,7 +151,6 @@ TEST(ChmFileOpen, RefusesWhatIsNoHelpFile) {
       (void)cut->Index();
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

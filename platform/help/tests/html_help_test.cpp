@@ -3,6 +3,7 @@
 #include "platform/help/html_help.h"
 
 #include "platform/profile/profile.h"
+#include "platform/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,9 +58,6 @@ constexpr const char* kMissingTail =
 class HtmlHelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-htmlhelp-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     program_ = root_ / "program";
     fs::create_directories(program_);
     ::setenv("QBX_PROGRAM_DIR", program_.c_str(), 1);
@@ -72,8 +70,6 @@ class HtmlHelpTest : public ::testing::Test {
   void TearDown() override {
     ::unsetenv("QBX_PROGRAM_DIR");
     ::unsetenv("QBX_WINDOWS_DIR");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   // Creates a file (its content does not matter to the class).
   std::string Touch(const fs::path& path) {
@@ -93,7 +89,9 @@ class HtmlHelpTest : public ::testing::Test {
     return out;
   }
 
-  fs::path root_, program_;
+  qbx::tests::TempFolder temp_{"qbx-htmlhelp"};
+  fs::path root_ = temp_.Path();
+  fs::path program_;
   RecordingHost host_;
   HTMLHelp help_;
   std::vector<Message> messages_;

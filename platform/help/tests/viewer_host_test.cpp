@@ -6,6 +6,7 @@
 #include "platform/help/html_help.h"
 #include "platform/help/modal_companion.h"
 #include "platform/help/viewer_host.h"
+#include "platform/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,9 +40,6 @@ struct Shown {
 class ViewerHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-viewerhost-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     sample_ = (root_ / "sample.chm").string();
     fs::copy_file(QBX_HELP_SAMPLE_CHM, sample_);
     host_.SetMessageSink([this](const std::string& t, MessageIcon i, const std::string& c) {
@@ -51,8 +49,6 @@ class ViewerHostTest : public ::testing::Test {
   void TearDown() override {
     host_.CloseAll();
     QApplication::processEvents();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   WindowHandle Context(const std::string& file, std::uint32_t id) {
     HelpRequest r;
@@ -63,7 +59,8 @@ class ViewerHostTest : public ::testing::Test {
   }
   static QString Page(HelpViewer* v) { return v->Browser()->toPlainText(); }
 
-  fs::path root_;
+  qbx::tests::TempFolder temp_{"qbx-viewerhost"};
+  fs::path root_ = temp_.Path();
   std::string sample_;
   ViewerHost host_;
   std::vector<Shown> messages_;

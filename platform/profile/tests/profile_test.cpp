@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::profile {
 namespace {
@@ -46,16 +47,12 @@ std::vector<std::string> FolderNames(const fs::path& folder) {
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-profile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     windows_ = root_ / "windows";
     ::setenv("QBX_WINDOWS_DIR", windows_.c_str(), 1);
   }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(windows_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
     ::unsetenv("QBX_WINDOWS_DIR");
   }
   fs::path Ini(const std::string& name = "TEST.INI") { return windows_ / name; }
@@ -64,7 +61,8 @@ class ProfileTest : public ::testing::Test {
     WriteBytes(Ini(name), bytes);
   }
 
-  fs::path root_;
+  qbx::tests::TempFolder temp_{"qbx-profile"};
+  fs::path root_ = temp_.Path();
   fs::path windows_;
 };
 

@@ -132,7 +132,9 @@ TEST(RtfReader, WriterFormatsFixture) {
     for (const rtf::Run& r : p.runs) {
       if (r.text == "sulphur oil") sawBold = r.format.bold && !r.format.italic;
       if (r.text == "kerosene") sawItalic = r.format.italic && !r.format.bold;
-      if (r.text == " for steel and ") EXPECT_FALSE(r.format.bold);
+      if (r.text == " for steel and ") {
+        EXPECT_FALSE(r.format.bold);
+      }
     }
   }
   EXPECT_TRUE(sawBold);

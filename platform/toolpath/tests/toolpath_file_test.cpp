@@ -1,6 +1,7 @@
 #include "platform/toolpath/toolpath_file.h"
 
 #include "platform/format/picture_format.h"
+#include "platform/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -94,9 +95,8 @@ TEST(ToolpathWriter, ValuesAreThePatternsEightDecimals) {
 }
 
 TEST(ToolpathWriter, FileWriterEmptiesTheFileAndEndsIt) {
-  std::string pattern = (fs::temp_directory_path() / "qbx-toolpath-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path file = fs::path(pattern) / "NCCODE.DAT";
+  const qbx::tests::TempFolder folder("qbx-toolpath");
+  const fs::path file = folder / "NCCODE.DAT";
   {
     ToolpathFileWriter w;
     ASSERT_TRUE(w.Open(file));
@@ -113,11 +113,10 @@ TEST(ToolpathWriter, FileWriterEmptiesTheFileAndEndsIt) {
   EXPECT_EQ(ReadWholeFile(file).value(),
             "0 1.00000000 2.00000000 3.00000000 0.00000000\r\n-999.0\r\n");
   ToolpathFileWriter bad;
-  EXPECT_FALSE(bad.Open(fs::path(pattern) / "no-such-folder" / "NCCODE.DAT"));
+  EXPECT_FALSE(bad.Open(folder / "no-such-folder" / "NCCODE.DAT"));
   EXPECT_FALSE(bad.Write(Rec(0, 1, 2, 3, 0)));
   EXPECT_FALSE(bad.Finish());
-  EXPECT_FALSE(ReadWholeFile(fs::path(pattern) / "missing").has_value());
-  fs::remove_all(pattern);
+  EXPECT_FALSE(ReadWholeFile(folder / "missing").has_value());
 }
 
 TEST(ToolpathReader, WrittenRecordsReadBackExactly) {
@@ -275,9 +274,8 @@ namespace qbx::toolpath {
 namespace {
 
 TEST(FileText, MapsFilesAndReadsEmptyOnesAndRefusesMissingOnes) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qbx-filetext-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  const qbx::tests::TempFolder temp("qbx-filetext");
+  const std::filesystem::path folder = temp.Path();
   { ToolpathFileWriter w; ASSERT_TRUE(w.Open(folder / "a.dat")); ASSERT_TRUE(w.Write(ToolpathRecord{})); ASSERT_TRUE(w.Finish()); }
   FileText text;
   ASSERT_TRUE(text.Open(folder / "a.dat"));
@@ -291,7 +289,6 @@ TEST(FileText, MapsFilesAndReadsEmptyOnesAndRefusesMissingOnes) {
   EXPECT_EQ(text.Text(), "");
   EXPECT_FALSE(text.Open(folder / "missing.dat"));
   EXPECT_EQ(text.Text(), "");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
@@ -320,9 +317,8 @@ TEST(ProgramLineForms, DrillCancelAndMotionLines) {
 }
 
 TEST(ProgramLineForms, NotFiniteValueFailsTheWriteAndKeepsTheOldFile) {
-  std::string pattern = (fs::temp_directory_path() / "qbx-toolpath-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path file = fs::path(pattern) / "NCCODE.DAT";
+  const qbx::tests::TempFolder folder("qbx-toolpath");
+  const fs::path file = folder / "NCCODE.DAT";
   {
     std::ofstream old(file, std::ios::binary);
     old << "old\r\n";
@@ -338,9 +334,8 @@ TEST(ProgramLineForms, NotFiniteValueFailsTheWriteAndKeepsTheOldFile) {
     EXPECT_EQ(ReadWholeFile(file).value(), "old\r\n");
   }
   ToolpathFileWriter missing;
-  EXPECT_FALSE(missing.Open(fs::path(pattern) / "no-such-folder" / "NCCODE.DAT"));
+  EXPECT_FALSE(missing.Open(folder / "no-such-folder" / "NCCODE.DAT"));
   EXPECT_EQ(missing.Fault(), ToolpathFileWriter::WriteFault::kCannotCreate);
-  fs::remove_all(pattern);
 }
 
 }  // namespace
@@ -384,9 +379,8 @@ namespace {
 // Records whose depth, feed, clearance or peck change are written with their
 // own values (the writer reuses the text of an unchanged tail only).
 TEST(ProgramLineForms, FileWriterDrillRecordsFollowTheirParameters) {
-  std::string pattern = (fs::temp_directory_path() / "qbx-toolpath-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path file = fs::path(pattern) / "NCCODE.DAT";
+  const qbx::tests::TempFolder folder("qbx-toolpath");
+  const fs::path file = folder / "NCCODE.DAT";
   ToolpathFileWriter w;
   ASSERT_TRUE(w.Open(file));
   ASSERT_TRUE(w.WriteDrill(81, 1, 2, -0.5f, 5, 0.1f, 0.25f));
@@ -404,7 +398,6 @@ TEST(ProgramLineForms, FileWriterDrillRecordsFollowTheirParameters) {
             "80 5.0 6.0 -1.0 5.0\r\n"
             " 0  0.1 0.0 0.0 0.005\r\n"
             "-999.0\r\n");
-  fs::remove_all(pattern);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "shell/ui/frm_notepad.h"
 #include "shell/ui/nc_text_box.h"
 #include "shell/ui/prompter.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::shell::testing {
 
@@ -47,10 +48,6 @@ inline void WriteBytes(const fs::path& p, const std::string& bytes) {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("qbx-frame-" + std::to_string(::getpid()) + "-" +
-                                        info->test_suite_name() + "-" + info->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "windows");
     savedWindowsDir_ = std::getenv("QBX_WINDOWS_DIR") ? std::getenv("QBX_WINDOWS_DIR") : "";
     ::setenv("QBX_WINDOWS_DIR", (dir_ / "windows").c_str(), 1);
@@ -69,7 +66,6 @@ class FrameTest : public ::testing::Test {
     ClearExitHooks();
     ClearOpeners();
     ::setenv("QBX_WINDOWS_DIR", savedWindowsDir_.c_str(), 1);
-    fs::remove_all(dir_);
   }
 
   // A frame through its start-up (no help set-up, no splash).
@@ -105,7 +101,8 @@ class FrameTest : public ::testing::Test {
   std::unique_ptr<ScriptedPrompter> prompter_;
   std::unique_ptr<PrompterOverride> override_;
   std::unique_ptr<FrmMdi> frame_;
-  fs::path dir_;
+  qbx::tests::TempFolder temp_{"qbx-frame"};
+  fs::path dir_ = temp_.Path();
   std::string savedWindowsDir_;
   int ended_ = 0;
 };

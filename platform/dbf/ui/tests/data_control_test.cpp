@@ -17,6 +17,7 @@
 #include "platform/dbf/dbf_table.h"
 #include "platform/dbf/ui/data_messages.h"
 #include "platform/dbf/ui/record_set_model.h"
+#include "platform/testing/temp_folder.h"
 
 namespace qbx::dbf::ui {
 namespace {
@@ -26,8 +27,6 @@ namespace fs = std::filesystem;
 class DataControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qbx-dbf-ui-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     ASSERT_TRUE(CreateEmptyTable(dir_, {"PEOPLE.DBF",
                                         {{"ID", FieldType::Numeric, 5, 1},
                                          {"Name", FieldType::Character, 10},
@@ -55,15 +54,14 @@ class DataControlTest : public ::testing::Test {
   }
   void TearDown() override {
     SetDataMessageHook({});
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   std::string StoredName(size_t record) {
     return DisplayText(Table::Open(dir_, "PEOPLE.DBF")->Get(record, 1));
   }
 
-  fs::path dir_;
+  qbx::tests::TempFolder temp_{"qbx-dbf-ui"};
+  fs::path dir_ = temp_.Path();
   DataControl control_;
   QLineEdit id_, name_, addr_;
   QPlainTextEdit notes_;
