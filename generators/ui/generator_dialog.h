@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,8 +51,11 @@ class GeneratorDialog : public shell::DialogBase {
  protected:
   // A numeric field in a frame with caption, bound to the field binder.
   QLineEdit* Field(const QString& caption, const QString& name, const QString& start);
-  // An option button.
+  // An option button, checked (when asked) once it stands in its frame.
   QRadioButton* Option(const QString& caption, const QString& name, bool checked);
+  // A frame of options, one under the other, each checked as it was asked.
+  QGroupBox* OptionFrame(const QString& caption, const QString& name,
+                         std::initializer_list<QRadioButton*> options);
   // The button row (Ok, Cancel, Help), to be placed by the derived dialog.
   QWidget* Buttons();
 
