@@ -114,17 +114,6 @@ class CalculatorDialog : public shell::DialogBase {
   } last_;
 };
 
-// Shows the single dialog of type T modally, made at the first call (or again
-// after it was discarded by its close box); returns it for the caller to read.
-template <typename T>
-T& SingleDialog(QPointer<T>& slot) {
-  if (slot.isNull()) {
-    slot = new T;
-    shell::OwnByMainWindow(slot.data());
-  }
-  return *slot;
-}
-
 // A dialog discarded by its close box is deleted once hidden.
 void ForgetIfDiscarded(CalculatorDialog* dialog);
 

@@ -25,6 +25,7 @@
 #include "shell/core/command_registry.h"
 #include "shell/core/program_state.h"
 #include "shell/ui/results_form.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/dialog_owner.h"
 
 namespace qbx::calculators {
@@ -77,14 +78,14 @@ LibraryReportDialog* Make() {
 // A dialog that computes on its own and reports nothing back.
 template <typename T>
 void RunOwn(QPointer<T>& slot) {
-  SingleDialog(slot).exec();
+  shell::SingleOwnedWindow(slot).exec();
 }
 
 // Composed report flow: the dialog modally; after OK its report; the dialog
 // stays hidden with its values (unless its close box discarded it).
 template <typename T>
 void RunComposed(QPointer<T>& slot) {
-  T& dialog = SingleDialog(slot);
+  T& dialog = shell::SingleOwnedWindow(slot);
   shell::Program().DialogOK = 0;
   dialog.exec();
   if (slot.isNull() || shell::Program().DialogOK != -1) return;

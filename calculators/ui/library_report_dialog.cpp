@@ -53,11 +53,7 @@ void ShowLibraryOutcome(const LibraryReportDialog& dialog) {
 
 void RunLibraryReport(QPointer<LibraryReportDialog>& slot, LibraryReportDialog* (*make)(),
                       bool keepAfterOk) {
-  if (slot.isNull()) {
-    slot = make();
-    shell::OwnByMainWindow(slot.data());
-  }
-  LibraryReportDialog* dialog = slot.data();
+  LibraryReportDialog* dialog = &shell::SingleOwnedWindow(slot, make);
   shell::Program().DialogOK = 0;
   dialog->exec();
   if (slot.isNull()) return;  // already discarded by its close box

@@ -219,12 +219,8 @@ void refform::Exit() { hide(); }
 
 void ShowReferenceWindow() {
   static QPointer<refform> window;
-  if (window.isNull()) {
-    window = new refform;
-    // A resizable reader: it keeps its minimise and maximise buttons.
-    shell::PlaceOnOwner(window, shell::DialogOwner());
-  }
-  window->exec();
+  // A resizable reader: it keeps its minimise and maximise buttons.
+  shell::SingleOwnedWindow(window, shell::TitleButtons::kAsMade).exec();
 }
 
 }  // namespace qbx::calculators

@@ -370,15 +370,6 @@ QPointer<CPocket> g_circular;
 QPointer<Millfacing> g_facing;
 
 template <typename T>
-T& Loaded(QPointer<T>& slot) {
-  if (slot.isNull()) {
-    slot = new T;
-    shell::OwnByMainWindow(slot.data());
-  }
-  return *slot;
-}
-
-template <typename T>
 void Unload(QPointer<T>& slot) {
   delete slot.data();
 }
@@ -388,13 +379,13 @@ void Unload(QPointer<T>& slot) {
 void OpenSplineCut() { ShowModal(g_spline); }
 
 void OpenPolyPocket() {
-  Pocket& dialog = Loaded(g_pocket);
+  Pocket& dialog = shell::SingleOwnedWindow(g_pocket);
   dialog.exec();
   if (!g_pocket.isNull() && RunPolyPocket(dialog) == AfterRun::kUnload) Unload(g_pocket);
 }
 
 void OpenCircularPocket() {
-  CPocket& dialog = Loaded(g_circular);
+  CPocket& dialog = shell::SingleOwnedWindow(g_circular);
   dialog.exec();
   if (!g_circular.isNull() && RunCircularPocket(dialog) == AfterRun::kUnload) Unload(g_circular);
 }

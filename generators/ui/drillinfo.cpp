@@ -91,8 +91,7 @@ Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
 
 Drillinfo& Drillinfo::Instance() {
   static QPointer<Drillinfo> dialog;
-  if (dialog.isNull()) dialog = new Drillinfo;
-  return *dialog;
+  return shell::SingleWindow(dialog, [] { return new Drillinfo; });
 }
 
 int16_t Drillinfo::Ask() {

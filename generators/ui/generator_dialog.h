@@ -22,6 +22,7 @@
 #include "shell/ui/dialog_base.h"
 #include "shell/ui/generator_run.h"
 #include "shell/ui/dialog_owner.h"
+#include "shell/ui/dialog_kit.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -92,25 +93,16 @@ void ShowRefusal(QWidget* dialog, const Refusal& refusal);
 // after its close box unloaded it) and brings it to the front.
 template <typename T>
 T& ShowSingle(QPointer<T>& slot) {
-  if (slot.isNull()) {
-    slot = new T;
-    shell::OwnByMainWindow(slot.data());
-  }
-  slot->show();
-  slot->raise();
-  slot->activateWindow();
-  return *slot;
+  T& dialog = shell::SingleOwnedWindow(slot);
+  shell::ShowInFront(&dialog);
+  return dialog;
 }
 
 // Shows the single instance of T modally (made at the first call, or again
 // after its close box unloaded it); OK and Cancel only hide it.
 template <typename T>
 void ShowModal(QPointer<T>& slot) {
-  if (slot.isNull()) {
-    slot = new T;
-    shell::OwnByMainWindow(slot.data());
-  }
-  slot->exec();
+  shell::SingleOwnedWindow(slot).exec();
 }
 
 }  // namespace qbx::generators

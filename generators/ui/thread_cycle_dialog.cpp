@@ -102,12 +102,9 @@ G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
   typeLayout->addWidget(option1_);
   typeLayout->addWidget(option2_);
 
-  auto* command3 = new QPushButton(QStringLiteral("Calculate UN/ISO Thread Depth"), this);
-  command3->setObjectName(QStringLiteral("Command3"));
-  command3->setAutoDefault(false);
-  auto* command4 = new QPushButton(QStringLiteral("ANSI Pipe Taper"), this);
-  command4->setObjectName(QStringLiteral("Command4"));
-  command4->setAutoDefault(false);
+  auto* command3 = shell::NamedButton(this, QStringLiteral("Calculate UN/ISO Thread Depth"),
+                                      QStringLiteral("Command3"));
+  auto* command4 = shell::NamedButton(this, QStringLiteral("ANSI Pipe Taper"), QStringLiteral("Command4"));
 
   auto* side = new QVBoxLayout;
   side->addWidget(cycleLabel);

@@ -14,6 +14,7 @@
 #include "geometry/ui/dialog_presenters.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::geometry {
 
@@ -74,14 +75,12 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
     shell::PlaceTwips(fields_[4 + i], 120, 360, 2175, 375);
   }
   auto* ok = Named(new QPushButton(panel), "Bok");
-  auto* cancel = Named(new QPushButton(panel), "Bcancel");
-  auto* help = Named(new QPushButton(panel), "SSCommand1");
+  QPushButton* cancel = shell::NamedButton(panel, QString(), QStringLiteral("Bcancel"));
+  QPushButton* help = shell::NamedButton(panel, QString(), QStringLiteral("SSCommand1"));
   shell::PlaceTwips(ok, 3480, 3312, 876, 432);
   shell::PlaceTwips(cancel, 4482, 3312, 876, 432);
   shell::PlaceTwips(help, 5484, 3312, 876, 432);
   ok->setDefault(true);
-  cancel->setAutoDefault(false);
-  help->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
   connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
   connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);
@@ -93,9 +92,7 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
 }
 
 EcoordsDialog* EcoordsDialog::Instance() {
-  QPointer<EcoordsDialog>& dialog = TheDialog();
-  if (dialog.isNull()) dialog = new EcoordsDialog();
-  return dialog;
+  return &shell::SingleWindow(TheDialog(), [] { return new EcoordsDialog(); });
 }
 
 void EcoordsDialog::showEvent(QShowEvent* event) {

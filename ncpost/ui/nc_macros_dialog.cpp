@@ -64,7 +64,8 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
   ApplyToolDialogLook(this);
 
-  auto* machineFrame = shell::NamedFrame(this, QStringLiteral("Current Machine"), QStringLiteral("FrameMachine"));
+  auto* machineFrame = shell::NamedFrame(this, QStringLiteral("Current Machine"),
+                                         QStringLiteral("FrameMachine"));
   PlaceTwips(machineFrame, 1536, 156, 2892, 648);
   label1_ = new QLabel(machineFrame);
   label1_->setObjectName(QStringLiteral("Label1"));
@@ -74,7 +75,8 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   auto* select = shell::NamedButton(this, QStringLiteral("&Select"), QStringLiteral("Bselect"));
   PlaceTwips(select, 5112, 324, 1128, 408);
 
-  auto* macrosFrame = shell::NamedFrame(this, QStringLiteral("Defined Macros"), QStringLiteral("FrameMacros"));
+  auto* macrosFrame = shell::NamedFrame(this, QStringLiteral("Defined Macros"),
+                                        QStringLiteral("FrameMacros"));
   PlaceTwips(macrosFrame, 252, 912, 3216, 3048);
   list1_ = new QListWidget(macrosFrame);
   list1_->setObjectName(QStringLiteral("List1"));
@@ -296,11 +298,7 @@ void ShowNcCodeMacros() {
   if (Program().CurrentMachine.empty() && !ncpost::ListPickerMachines().empty()) {
     if (!PickMname::Choose()) return;
   }
-  if (g_dialog.isNull()) {
-    g_dialog = new MacroInsert;
-    OwnByMainWindow(g_dialog);
-  }
-  g_dialog->ShowDialog();
+  SingleOwnedWindow(g_dialog).ShowDialog();
 }
 
 void RegisterMacroOpeners() { RegisterOpener("nccodemacros_Click", [] { ShowNcCodeMacros(); }); }

@@ -321,14 +321,7 @@ void NcPostForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowPostProcessor() {
-  NcPostForm* form = NcPostForm::Existing();
-  if (form == nullptr) {
-    form = new NcPostForm;
-    shell::OwnByMainWindow(form);
-  }
-  form->show();
-  form->raise();
-  form->activateWindow();
+  shell::ShowInFront(&shell::SingleOwnedWindow(g_post));
 }
 
 void RegisterPostOpeners() {

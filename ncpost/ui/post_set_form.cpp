@@ -641,12 +641,7 @@ void PostSetForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowMachineLibraryEditor() {
-  PostSetForm* editor = PostSetForm::Existing();
-  if (editor == nullptr) {
-    editor = new PostSetForm;
-    shell::OwnByMainWindow(editor);
-  }
-  editor->exec();
+  shell::SingleOwnedWindow(g_editor).exec();
 }
 
 }  // namespace qbx::ncpost

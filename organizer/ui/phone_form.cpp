@@ -212,15 +212,10 @@ PhoneForm::~PhoneForm() {
 PhoneForm* PhoneForm::Existing() { return g_form; }
 
 PhoneForm* PhoneForm::ShowWindow() {
-  if (!g_form) {
-    g_form = new PhoneForm;
-    // Owned by the frame: never behind it, centred on it.
-    shell::PlaceOnOwner(g_form, shell::DialogOwner());
-  }
-  g_form->show();
-  g_form->raise();
-  g_form->activateWindow();
-  return g_form;
+  // Owned by the frame: never behind it, centred on it.
+  PhoneForm& form = shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade);
+  shell::ShowInFront(&form);
+  return &form;
 }
 
 bool PhoneForm::OpenPhoneTable() {

@@ -149,15 +149,10 @@ TodoForm::~TodoForm() = default;
 TodoForm* TodoForm::Existing() { return g_form; }
 
 TodoForm* TodoForm::ShowWindow() {
-  if (!g_form) {
-    g_form = new TodoForm;
-    // Owned by the frame: never behind it, centred on it.
-    shell::PlaceOnOwner(g_form, shell::DialogOwner());
-  }
-  g_form->show();
-  g_form->raise();
-  g_form->activateWindow();
-  return g_form;
+  // Owned by the frame: never behind it, centred on it.
+  TodoForm& form = shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade);
+  shell::ShowInFront(&form);
+  return &form;
 }
 
 bool TodoForm::OpenTodoTable() {
@@ -338,7 +333,7 @@ std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
 
 void TodoForm::PrintTodoList() {
   if (TableMissing()) return;
-  if (!g_printDialog) g_printDialog = new PrintTodoDialog;
+  shell::SingleWindow(g_printDialog, [] { return new PrintTodoDialog; });
   shell::PlaceOnOwner(g_printDialog, this);
   g_printDialog->exec();
   if (g_printDialog->result() != QDialog::Accepted) return;

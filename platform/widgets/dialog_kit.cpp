@@ -77,4 +77,10 @@ QGroupBox* OptionFrame(QWidget* parent, const QString& caption, const QString& n
   return frame;
 }
 
+void ShowInFront(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace qbx::widgets

@@ -89,4 +89,7 @@ Window& SingleWindow(QPointer<Window>& holder, Make&& make) {
   return *holder;
 }
 
+// Shows a modeless window and brings it to the front, active.
+void ShowInFront(QWidget* window);
+
 }  // namespace qbx::widgets

@@ -51,8 +51,10 @@ PrintFormatEditor::PrintFormatEditor(CalendarLink& link, QWidget* parent)
   formats_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   formatLayout->addWidget(formats_, 1);
   auto* formatButtons = new QHBoxLayout;
-  QPushButton* addFormat = widgets::NamedButton(formatBox, QStringLiteral("Add"), QStringLiteral("AddFormat"));
-  QPushButton* deleteFormat = widgets::NamedButton(formatBox, QStringLiteral("Delete"), QStringLiteral("DeleteFormat"));
+  QPushButton* addFormat = widgets::NamedButton(formatBox, QStringLiteral("Add"),
+                                                QStringLiteral("AddFormat"));
+  QPushButton* deleteFormat = widgets::NamedButton(formatBox, QStringLiteral("Delete"),
+                                                   QStringLiteral("DeleteFormat"));
   formatButtons->addWidget(addFormat);
   formatButtons->addWidget(deleteFormat);
   formatLayout->addLayout(formatButtons);
@@ -83,8 +85,10 @@ PrintFormatEditor::PrintFormatEditor(CalendarLink& link, QWidget* parent)
   elements_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   listSide->addWidget(elements_, 1);
   auto* elementButtons = new QHBoxLayout;
-  QPushButton* addElement = widgets::NamedButton(elementBox, QStringLiteral("Add"), QStringLiteral("AddElement"));
-  QPushButton* deleteElement = widgets::NamedButton(elementBox, QStringLiteral("Delete"), QStringLiteral("DeleteElement"));
+  QPushButton* addElement = widgets::NamedButton(elementBox, QStringLiteral("Add"),
+                                                 QStringLiteral("AddElement"));
+  QPushButton* deleteElement = widgets::NamedButton(elementBox, QStringLiteral("Delete"),
+                                                    QStringLiteral("DeleteElement"));
   elementButtons->addWidget(addElement);
   elementButtons->addWidget(deleteElement);
   listSide->addLayout(elementButtons);
