@@ -25,12 +25,6 @@ QPointer<EcoordsDialog>& TheDialog() {
   return dialog;
 }
 
-template <typename Widget>
-Widget* Named(Widget* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
 }  // namespace
 
 EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
@@ -44,7 +38,7 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   SetKeepsCancelledEntries(true);
   shell::ApplyToolDialogLook(this);
 
-  auto* panel = Named(new QFrame(this), "Panel3D1");
+  auto* panel = shell::Named(new QFrame(this), "Panel3D1");
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Raised);
   shell::PlaceTwips(panel, 0, 0, 6540, 4215);
@@ -53,9 +47,9 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   const char* frameNames[] = {"Frame3D1", "Frame3D2", "Frame3D3", "Frame3D4"};
   const char* fieldNames[] = {"Text1", "Text2", "Text3", "Text4"};
   for (int i = 0; i < 4; ++i) {
-    auto* frame = Named(new QGroupBox(panel), frameNames[i]);
+    auto* frame = shell::Named(new QGroupBox(panel), frameNames[i]);
     shell::PlaceTwips(frame, 360, fieldTops[i], 2532, 732);
-    fields_[i] = Named(new QLineEdit(frame), fieldNames[i]);
+    fields_[i] = shell::Named(new QLineEdit(frame), fieldNames[i]);
     shell::PlaceTwips(fields_[i], 120, 240, 2295, 375);
   }
   const struct {
@@ -67,14 +61,14 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   } modes[] = {{"Frame3D5", 240, "Babs", "Binc", "Text5"},
                {"Frame3D6", 1680, "Brapid", "Blinear", "Text6"}};
   for (int i = 0; i < 2; ++i) {
-    auto* frame = Named(new QGroupBox(panel), modes[i].frame);
+    auto* frame = shell::Named(new QGroupBox(panel), modes[i].frame);
     shell::PlaceTwips(frame, 3720, modes[i].top, 2412, 1092);
-    shell::PlaceTwips(Named(new QRadioButton(frame), modes[i].first), 240, 360, 2000, 300);
-    shell::PlaceTwips(Named(new QRadioButton(frame), modes[i].second), 240, 720, 2000, 300);
-    fields_[4 + i] = Named(new QLineEdit(frame), modes[i].field);
+    shell::PlaceTwips(shell::Named(new QRadioButton(frame), modes[i].first), 240, 360, 2000, 300);
+    shell::PlaceTwips(shell::Named(new QRadioButton(frame), modes[i].second), 240, 720, 2000, 300);
+    fields_[4 + i] = shell::Named(new QLineEdit(frame), modes[i].field);
     shell::PlaceTwips(fields_[4 + i], 120, 360, 2175, 375);
   }
-  auto* ok = Named(new QPushButton(panel), "Bok");
+  auto* ok = shell::Named(new QPushButton(panel), "Bok");
   QPushButton* cancel = shell::NamedButton(panel, QString(), QStringLiteral("Bcancel"));
   QPushButton* help = shell::NamedButton(panel, QString(), QStringLiteral("SSCommand1"));
   shell::PlaceTwips(ok, 3480, 3312, 876, 432);

@@ -101,12 +101,6 @@ bool SameSection(const QString& a, const QString& b) {
   return x.compare(y, Qt::CaseInsensitive) == 0;
 }
 
-template <typename W>
-W* Control(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
 }  // namespace
 
 PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
@@ -122,25 +116,25 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
     setFont(f);
   }
 
-  auto* panel = Control(new QFrame(this), "Panel3D1");
+  auto* panel = shell::Named(new QFrame(this), "Panel3D1");
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   // Left column: name, type, coordinate mode, number format, digits, lathe X.
   auto* nameFrame = shell::NamedFrame(panel, QStringLiteral("Machine Name"), QStringLiteral("Frame3D1"));
-  mname_ = Control(new QComboBox(nameFrame), "Mname");
+  mname_ = shell::Named(new QComboBox(nameFrame), "Mname");
   mname_->setEditable(true);
   mname_->setInsertPolicy(QComboBox::NoInsert);
   mname_->setCompleter(nullptr);  // the name stays as typed
   (new QVBoxLayout(nameFrame))->addWidget(mname_);
 
   auto* typeFrame = shell::NamedFrame(panel, QStringLiteral("Machine Type"), QStringLiteral("Frame3D9"));
-  machtype_ = Control(new QComboBox(typeFrame), "Machtype");
+  machtype_ = shell::Named(new QComboBox(typeFrame), "Machtype");
   for (const char* type : kMachineTypes) machtype_->addItem(QString::fromLatin1(type));
   (new QVBoxLayout(typeFrame))->addWidget(machtype_);
 
   coordinateFrame_ = shell::NamedFrame(panel, QStringLiteral("Coordinate Mode"), QStringLiteral("Frame3D13"));
-  babs_ = Control(new QRadioButton(QStringLiteral("Abs"), coordinateFrame_), "Babs");
-  binc_ = Control(new QRadioButton(QStringLiteral("Incr"), coordinateFrame_), "Binc");
+  babs_ = shell::Named(new QRadioButton(QStringLiteral("Abs"), coordinateFrame_), "Babs");
+  binc_ = shell::Named(new QRadioButton(QStringLiteral("Incr"), coordinateFrame_), "Binc");
   {
     auto* row = new QHBoxLayout(coordinateFrame_);
     row->addWidget(babs_);
@@ -148,11 +142,11 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
   }
 
   auto* formatFrame = shell::NamedFrame(panel, QStringLiteral("Format"), QStringLiteral("Frame3D2"));
-  bdecimal_ = Control(new QRadioButton(QStringLiteral("Decimal"), formatFrame), "Bdecimal");
-  blzeros_ = Control(new QRadioButton(QStringLiteral("Leading Zeros"), formatFrame), "BLzeros");
-  btzeros_ = Control(new QRadioButton(QStringLiteral("Trailing Zeros"), formatFrame), "BTzeros");
+  bdecimal_ = shell::Named(new QRadioButton(QStringLiteral("Decimal"), formatFrame), "Bdecimal");
+  blzeros_ = shell::Named(new QRadioButton(QStringLiteral("Leading Zeros"), formatFrame), "BLzeros");
+  btzeros_ = shell::Named(new QRadioButton(QStringLiteral("Trailing Zeros"), formatFrame), "BTzeros");
   bltzeros_ =
-      Control(new QRadioButton(QStringLiteral("Leading && Trailing"), formatFrame), "BLTzeros");
+      shell::Named(new QRadioButton(QStringLiteral("Leading && Trailing"), formatFrame), "BLTzeros");
   {
     auto* column = new QVBoxLayout(formatFrame);
     for (QRadioButton* b : {bdecimal_, blzeros_, btzeros_, bltzeros_}) column->addWidget(b);
@@ -164,7 +158,7 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
   digr_ = shell::BoxInFrame(digrFrame, QStringLiteral("Digr"), QStringLiteral("4"));
 
   latheFrame_ = shell::NamedFrame(panel, QStringLiteral("Lathe -X- Format"), QStringLiteral("Frame3D10"));
-  lformat_ = Control(new QComboBox(latheFrame_), "Lformat");
+  lformat_ = shell::Named(new QComboBox(latheFrame_), "Lformat");
   for (const char* text : kLatheFormats) lformat_->addItem(QString::fromLatin1(text));
   (new QVBoxLayout(latheFrame_))->addWidget(lformat_);
 
@@ -180,13 +174,13 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
     auto* column = new QVBoxLayout(arcFrame);
     for (int i = 0; i < 6; ++i) {
       arctype_[i] =
-          Control(new QRadioButton(QString::fromLatin1(kArcCaptions[i]), arcFrame), kArcNames[i]);
+          shell::Named(new QRadioButton(QString::fromLatin1(kArcCaptions[i]), arcFrame), kArcNames[i]);
       column->addWidget(arctype_[i]);
     }
   }
 
   specialFrame_ = shell::NamedFrame(panel, QStringLiteral("Special"), QStringLiteral("Frame3D14"));
-  bred_ = Control(new QCheckBox(QStringLiteral("Output Redundant Positions"), specialFrame_), "Bred");
+  bred_ = shell::Named(new QCheckBox(QStringLiteral("Output Redundant Positions"), specialFrame_), "Bred");
   (new QVBoxLayout(specialFrame_))->addWidget(bred_);
 
   auto* rapidFrame = shell::NamedFrame(panel, QStringLiteral("Rapid Code"), QStringLiteral("Frame3D6"));
@@ -199,9 +193,9 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
   ccwCode_ = shell::BoxInFrame(ccwFrame, QStringLiteral("CCwcode"), QStringLiteral("G03"));
 
   sequenceFrame_ = shell::NamedFrame(panel, QStringLiteral("Sequence Numbers"), QStringLiteral("Frame3D11"));
-  bseq_ = Control(new QCheckBox(QStringLiteral("Output Seq #'s"), sequenceFrame_), "Bseq");
-  auto* startLabel = Control(new QLabel(QStringLiteral("Start #"), sequenceFrame_), "Label1");
-  startSeq_ = Control(new QLineEdit(QStringLiteral("10"), sequenceFrame_), "StartSeq");
+  bseq_ = shell::Named(new QCheckBox(QStringLiteral("Output Seq #'s"), sequenceFrame_), "Bseq");
+  auto* startLabel = shell::Named(new QLabel(QStringLiteral("Start #"), sequenceFrame_), "Label1");
+  startSeq_ = shell::Named(new QLineEdit(QStringLiteral("10"), sequenceFrame_), "StartSeq");
   startLabel->setBuddy(startSeq_);
   {
     auto* grid = new QGridLayout(sequenceFrame_);

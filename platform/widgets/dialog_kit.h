@@ -23,6 +23,14 @@ class QWidget;
 
 namespace qbx::widgets {
 
+// widget under its control name (8-bit text), for use where it is made:
+// Named(new QComboBox(frame), "Mname").
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
 // A push button under its control name that Return in another control never
 // presses (it is not an automatic default button).
 QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString& name);

@@ -15,6 +15,7 @@ using widgets::CaptionedBox;
 using widgets::FramedBox;
 using widgets::MakeFramedBox;
 using widgets::MakeOkCancelHelp;
+using widgets::Named;
 using widgets::NamedButton;
 using widgets::NamedFrame;
 using widgets::OkCancelHelp;
