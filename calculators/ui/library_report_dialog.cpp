@@ -27,8 +27,7 @@ void LibraryReportDialog::SetUpWindow(const QString& name, const QString& title,
 
 QRadioButton* LibraryReportDialog::AddOption(QWidget* parent, const QString& caption,
                                              const QString& name) {
-  auto* option = new QRadioButton(caption, parent);
-  option->setObjectName(name);
+  QRadioButton* option = shell::NamedOption(parent, caption, name);
   parent->layout()->addWidget(option);
   return option;
 }

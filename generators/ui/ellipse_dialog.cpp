@@ -26,10 +26,9 @@ QGroupBox* Choice(QWidget* parent, const QString& caption, const QString& name, 
   return frame;
 }
 
+// An option without parent: it joins the dialog when its frame takes it in.
 QRadioButton* Radio(const QString& caption, const QString& name) {
-  auto* option = new QRadioButton(caption);
-  option->setObjectName(name);
-  return option;
+  return shell::NamedOption(nullptr, caption, name);
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ QLineEdit* GeneratorDialog::Field(const QString& caption, const QString& name,
 QRadioButton* GeneratorDialog::Option(const QString& caption, const QString& name, bool checked) {
   // Checked once it stands in its frame: options of one parent exclude each
   // other, so checking them here would clear the option of another frame.
-  auto* option = new QRadioButton(caption, this);
-  option->setObjectName(name);
+  QRadioButton* option = shell::NamedOption(this, caption, name);
   option->setProperty("checkedInFrame", checked);
   return option;
 }

@@ -18,6 +18,12 @@ QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString&
   return button;
 }
 
+QRadioButton* NamedOption(QWidget* parent, const QString& caption, const QString& name) {
+  auto* option = new QRadioButton(caption, parent);
+  option->setObjectName(name);
+  return option;
+}
+
 OkCancelHelp MakeOkCancelHelp(QWidget* owner, const OkCancelHelpNames& names, ButtonRowLayout layout) {
   OkCancelHelp b;
   b.ok = new QPushButton(names.okCaption, owner);

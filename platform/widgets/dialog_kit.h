@@ -35,6 +35,10 @@ Widget* Named(Widget* widget, const char* name) {
 // presses (it is not an automatic default button).
 QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString& name);
 
+// An option button under its control name; parent may be null when a frame
+// takes it in later.
+QRadioButton* NamedOption(QWidget* parent, const QString& caption, const QString& name);
+
 // Ok (the default button), Cancel and Help under their control names. The
 // row is a layout without parent, for the caller to place; Cancel and Help
 // are plain named buttons.

@@ -18,6 +18,7 @@ using widgets::MakeOkCancelHelp;
 using widgets::Named;
 using widgets::NamedButton;
 using widgets::NamedFrame;
+using widgets::NamedOption;
 using widgets::OkCancelHelp;
 using widgets::OkCancelHelpNames;
 using widgets::OptionFrame;

@@ -123,12 +123,14 @@ TEST(DialogKitTest, FramesHoldTheirBoxAndOptions) {
   EXPECT_EQ(pitch.box->text(), QStringLiteral("20"));
   EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("Pitch")), pitch.box);
 
-  auto* inch = new QRadioButton(QStringLiteral("Inch"), &dialog);
-  auto* metric = new QRadioButton(QStringLiteral("Metric"), &dialog);
+  // One option made on the dialog, one without parent: the frame takes both.
+  QRadioButton* inch = NamedOption(&dialog, QStringLiteral("Inch"), QStringLiteral("Binch"));
+  QRadioButton* metric = NamedOption(nullptr, QStringLiteral("Metric"), QStringLiteral("Bmetric"));
   QGroupBox* units = OptionFrame(&dialog, QStringLiteral("Units"), QStringLiteral("Frame3"), {inch, metric});
   EXPECT_EQ(units->objectName(), QStringLiteral("Frame3"));
   EXPECT_EQ(inch->parentWidget(), units);
   EXPECT_EQ(metric->parentWidget(), units);
+  EXPECT_EQ(dialog.findChild<QRadioButton*>(QStringLiteral("Bmetric")), metric);
   // Options of one frame exclude each other, and the frame checks none itself.
   EXPECT_FALSE(inch->isChecked());
   EXPECT_FALSE(metric->isChecked());
