@@ -8,16 +8,17 @@
 #include <QVBoxLayout>
 
 #include "calculators/core/angle_conversions.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::calculators {
 
 namespace {
+// The boxes and results join the dialog when the grid is placed on it, after
+// the buttons.
 QLineEdit* Box(QGridLayout* grid, int row, const QString& label, const QString& name) {
-  grid->addWidget(new QLabel(label), row, 0);
-  auto* box = new QLineEdit(QStringLiteral("0.0"));
-  box->setObjectName(name);
-  grid->addWidget(box, row, 1);
-  return box;
+  return shell::AddCaptionedBox(nullptr, grid, row, 0, label, name, QStringLiteral("0.0"),
+                                Qt::AlignLeft | Qt::AlignVCenter)
+      .box;
 }
 QLabel* Output(QGridLayout* grid, int row, const QString& label, const QString& name) {
   grid->addWidget(new QLabel(label), row, 0);
@@ -41,18 +42,19 @@ AngleForm::AngleForm(QWidget* parent) : CalculatorDialog(parent) {
   radians_ = Output(grid, 4, QStringLiteral("Angle in Radians :"), QStringLiteral("Radians"));
   sine_ = Output(grid, 5, QStringLiteral("Sine of Angle :"), QStringLiteral("Sine"));
   cosine_ = Output(grid, 6, QStringLiteral("Cosine of Angle :"), QStringLiteral("Cosine"));
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("SSCommand1"));
-  auto* cancel = Button(this, QStringLiteral("&Cancel"), QStringLiteral("SSCommand2"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand3"));
-  ok->setDefault(true);
-  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
+  const shell::OkCancelHelp buttons =
+      shell::MakeOkCancelHelp(this,
+                              {QStringLiteral("&Ok"), QStringLiteral("SSCommand1"), QStringLiteral("SSCommand2"),
+                               QStringLiteral("SSCommand3"), QStringLiteral("&Cancel")},
+                              shell::ButtonRowLayout::kFullWidth);
+  // Ok stays the default button wherever the focus goes.
+  buttons.ok->setAutoDefault(false);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &AngleForm::Ok);
-  connect(cancel, &QPushButton::clicked, this, &AngleForm::Cancel);
-  connect(help, &QPushButton::clicked, this, &AngleForm::HelpRequested);
+  layout->addLayout(buttons.row);
+  connect(buttons.ok, &QPushButton::clicked, this, &AngleForm::Ok);
+  connect(buttons.cancel, &QPushButton::clicked, this, &AngleForm::Cancel);
+  connect(buttons.help, &QPushButton::clicked, this, &AngleForm::HelpRequested);
   BindField(angle_, [this] { AngleLeft(); });
   for (QLineEdit* box : {degrees_, minutes_, seconds_}) {
     BindField(box, [this, box] { DmsLeft(box); });

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/core/expression_calculator.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::calculators {
@@ -53,10 +54,10 @@ CalcForm::CalcForm(QWidget* parent) : CalculatorDialog(parent) {
   text3_->setFixedSize(widest + 24, metrics.lineSpacing() * 7 + 12);
   layout->addWidget(text3_);
   auto* buttons = new QHBoxLayout;
-  auto* calc = Button(this, QStringLiteral("&Calc"), QStringLiteral("Command3D1"));
-  auto* copy = Button(this, QStringLiteral("Copy"), QStringLiteral("Command3D2"));
-  auto* cancel = Button(this, QStringLiteral("Cancel"), QStringLiteral("Command3D3"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
+  auto* calc = shell::NamedButton(this, QStringLiteral("&Calc"), QStringLiteral("Command3D1"));
+  auto* copy = shell::NamedButton(this, QStringLiteral("Copy"), QStringLiteral("Command3D2"));
+  auto* cancel = shell::NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Command3D3"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   calc->setDefault(true);
   for (auto* b : {calc, copy, cancel, help}) buttons->addWidget(b);
   layout->addLayout(buttons);
@@ -84,6 +85,5 @@ void CalcForm::Copy() {
   clipboard->clear();
   if (!text2_->text().isEmpty()) clipboard->setText(text2_->text());
 }
-
 
 }  // namespace qbx::calculators

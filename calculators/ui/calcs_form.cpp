@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/core/unit_conversions.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::calculators {
 
@@ -33,8 +34,8 @@ CalcsForm::CalcsForm(QWidget* parent) : CalculatorDialog(parent) {
   values->addWidget(rightFrame_);
   layout->addLayout(values);
   auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("O&k"), QStringLiteral("Command1"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("Command2"));
+  auto* ok = shell::NamedButton(this, QStringLiteral("O&k"), QStringLiteral("Command1"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("Command2"));
   ok->setDefault(true);
   buttons->addWidget(ok);
   buttons->addWidget(help);
@@ -64,6 +65,5 @@ void CalcsForm::ConvertFrom(bool left) {
                        left ? ConversionDirection::LeftToRight : ConversionDirection::RightToLeft,
                        x));
 }
-
 
 }  // namespace qbx::calculators

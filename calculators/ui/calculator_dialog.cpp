@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/core/numeric_helpers.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/prompter.h"
 
@@ -130,15 +131,10 @@ void CalculatorDialog::EnsureFormLayout() {
 QLineEdit* CalculatorDialog::AddField(const QString& label, const QString& name,
                                       const QString& start, QLabel** captionOut) {
   EnsureFormLayout();
-  const int row = rows_->rowCount();
-  auto* caption = new QLabel(label, this);
-  auto* box = new QLineEdit(start, this);
-  box->setObjectName(name);
-  caption->setBuddy(box);
-  rows_->addWidget(caption, row, 0);
-  rows_->addWidget(box, row, 1);
-  if (captionOut != nullptr) *captionOut = caption;
-  return box;
+  const shell::CaptionedBox field = shell::AddCaptionedBox(this, rows_, rows_->rowCount(), 0, label, name,
+                                                           start, Qt::AlignLeft | Qt::AlignVCenter);
+  if (captionOut != nullptr) *captionOut = field.caption;
+  return field.box;
 }
 
 QLabel* CalculatorDialog::AddResult(const QString& label, const QString& name,
@@ -165,7 +161,7 @@ void CalculatorDialog::AddRow(QWidget* widget) {
 
 QPushButton* CalculatorDialog::AddButton(const QString& caption, const QString& name) {
   EnsureFormLayout();
-  QPushButton* button = Button(this, caption, name);
+  QPushButton* button = shell::NamedButton(this, caption, name);
   buttons_->addWidget(button);
   return button;
 }
@@ -197,22 +193,9 @@ void CalculatorDialog::Refuse(const std::string& message, bool exclamation) {
 QLineEdit* CalculatorDialog::FramedBox(QWidget* parent, const QString& caption,
                                        const QString& name, const QString& start,
                                        QGroupBox** frame) {
-  auto* group = new QGroupBox(caption, parent);
-  group->setObjectName(name + QStringLiteral("Frame"));
-  auto* layout = new QVBoxLayout(group);
-  auto* box = new QLineEdit(start, group);
-  box->setObjectName(name);
-  layout->addWidget(box);
-  if (frame != nullptr) *frame = group;
-  return box;
-}
-
-QPushButton* CalculatorDialog::Button(QWidget* parent, const QString& caption,
-                                      const QString& name) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
+  const shell::FramedBox framed = shell::MakeFramedBox(parent, caption, name, start);
+  if (frame != nullptr) *frame = framed.frame;
+  return framed.box;
 }
 
 }  // namespace qbx::calculators

@@ -89,10 +89,10 @@ class CalculatorDialog : public shell::DialogBase {
   // Shows a refusal of the calculator's own (OK button, no icon unless given).
   static void Refuse(const std::string& message, bool exclamation = false);
 
-  // Layout helpers: a framed box (frame caption, start text, object name).
+  // A box in a frame of its own (frame caption, object name, start text); the
+  // frame is named after the box with "Frame" appended.
   QLineEdit* FramedBox(QWidget* parent, const QString& caption, const QString& name,
                        const QString& start, QGroupBox** frame = nullptr);
-  QPushButton* Button(QWidget* parent, const QString& caption, const QString& name);
 
  private:
   void EnsureFormLayout();
@@ -113,17 +113,6 @@ class CalculatorDialog : public shell::DialogBase {
     bool accepted = false;
   } last_;
 };
-
-// Shows the single dialog of type T modally, made at the first call (or again
-// after it was discarded by its close box); returns it for the caller to read.
-template <typename T>
-T& SingleDialog(QPointer<T>& slot) {
-  if (slot.isNull()) {
-    slot = new T;
-    shell::OwnByMainWindow(slot.data());
-  }
-  return *slot;
-}
 
 // A dialog discarded by its close box is deleted once hidden.
 void ForgetIfDiscarded(CalculatorDialog* dialog);

@@ -24,6 +24,7 @@
 #include "calculators/ui/refform.h"
 #include "shell/core/command_registry.h"
 #include "shell/ui/results_form.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/dialog_owner.h"
 
 namespace qbx::calculators {
@@ -76,14 +77,14 @@ LibraryReportDialog* Make() {
 // A dialog that computes on its own and reports nothing back.
 template <typename T>
 void RunOwn(QPointer<T>& slot) {
-  SingleDialog(slot).exec();
+  shell::SingleOwnedWindow(slot).exec();
 }
 
 // Composed report flow: the dialog modally; after OK its report; the dialog
 // stays hidden with its values (unless its close box discarded it).
 template <typename T>
 void RunComposed(QPointer<T>& slot) {
-  T& dialog = SingleDialog(slot);
+  T& dialog = shell::SingleOwnedWindow(slot);
   const bool ok = dialog.exec() == QDialog::Accepted;
   if (slot.isNull() || !ok) return;
   shell::ResultsForm::Show(dialog.Report());

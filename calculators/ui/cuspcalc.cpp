@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/core/cusp_height.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::calculators {
@@ -36,10 +37,10 @@ cuspcalc::cuspcalc(QWidget* parent) : CalculatorDialog(parent) {
   knownLayout->addWidget(bcusp_);
   layout->addWidget(known);
   auto* buttons = new QHBoxLayout;
-  auto* calc = Button(this, QStringLiteral("&Calculate"), QStringLiteral("SSCommand3"));
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("SSCommand1"));
-  auto* cancel = Button(this, QStringLiteral("Cancel"), QStringLiteral("SSCommand4"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand2"));
+  auto* calc = shell::NamedButton(this, QStringLiteral("&Calculate"), QStringLiteral("SSCommand3"));
+  auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("SSCommand1"));
+  auto* cancel = shell::NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("SSCommand4"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand2"));
   ok->setDefault(true);
   for (auto* b : {calc, ok, cancel, help}) buttons->addWidget(b);
   layout->addLayout(buttons);

@@ -11,6 +11,7 @@
 #include "shell/core/palette.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_owner.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/window_placement.h"
 
 namespace qbx::calculators {
@@ -112,13 +113,7 @@ void Fract::closeEvent(QCloseEvent* event) {
 }
 
 void ShowFractals() {
-  if (g_fract.isNull()) {
-    g_fract = new Fract;
-    shell::PlaceOnOwner(g_fract, shell::DialogOwner());
-  }
-  g_fract->show();
-  g_fract->raise();
-  g_fract->activateWindow();
+  shell::ShowInFront(&shell::SingleOwnedWindow(g_fract, shell::TitleButtons::kAsMade));
 }
 
 }  // namespace qbx::calculators

@@ -20,6 +20,7 @@
 #include "platform/dbf/ui/data_control.h"
 #include "platform/dbf/ui/record_set_model.h"
 #include "platform/paths/program_folder.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/results_form.h"
 #include "shell/ui/dialog_owner.h"
@@ -130,7 +131,7 @@ frmsfdb::frmsfdb(QWidget* parent) : CalculatorDialog(parent) {
   for (QWidget* w : {static_cast<QWidget*>(slider1_), static_cast<QWidget*>(label8_),
                      static_cast<QWidget*>(slider2_), static_cast<QWidget*>(label9_)})
     overrides->addWidget(w);
-  auto* calculate = Button(this, QStringLiteral("&Calculate*"), QStringLiteral("Command2"));
+  auto* calculate = shell::NamedButton(this, QStringLiteral("&Calculate*"), QStringLiteral("Command2"));
   calculate->setMinimumHeight(44);
   calculate->setStyleSheet(QStringLiteral("background-color: #90ee90; font-weight: bold;"));
   overrides->addWidget(calculate);
@@ -216,12 +217,12 @@ frmsfdb::frmsfdb(QWidget* parent) : CalculatorDialog(parent) {
   auto* bar = new QHBoxLayout;
   root->addLayout(bar);
   bar->addWidget(data_, 1);
-  cmdAdd_ = Button(this, QStringLiteral("&Add"), QStringLiteral("cmdAdd"));
-  cmdDelete_ = Button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
-  cmdUpdate_ = Button(this, QStringLiteral("&Update"), QStringLiteral("cmdUpdate"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("Command1"));
-  auto* cancel = Button(this, QStringLiteral("C&ancel"), QStringLiteral("cmdClose"));
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("SSCommand2"));
+  cmdAdd_ = shell::NamedButton(this, QStringLiteral("&Add"), QStringLiteral("cmdAdd"));
+  cmdDelete_ = shell::NamedButton(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
+  cmdUpdate_ = shell::NamedButton(this, QStringLiteral("&Update"), QStringLiteral("cmdUpdate"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("Command1"));
+  auto* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("cmdClose"));
+  auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("SSCommand2"));
   for (auto* b : {cmdAdd_, cmdDelete_, cmdUpdate_, help, cancel}) bar->addWidget(b);
   bar->addSpacing(24);
   bar->addWidget(ok);

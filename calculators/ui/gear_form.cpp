@@ -10,24 +10,10 @@
 #include <QVBoxLayout>
 
 #include "shell/core/library_reports.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::calculators {
-
-namespace {
-
-QGroupBox* PlainBox(QWidget* parent, const QString& caption, const QString& name,
-                    const QString& start, QLineEdit** box) {
-  auto* group = new QGroupBox(caption, parent);
-  group->setObjectName(name + QStringLiteral("Frame"));
-  auto* layout = new QVBoxLayout(group);
-  *box = new QLineEdit(start, group);
-  (*box)->setObjectName(name);
-  layout->addWidget(*box);
-  return group;
-}
-
-}  // namespace
 
 GearForm::GearForm(QWidget* parent) : LibraryReportDialog(parent) {
   SetUpWindow(QStringLiteral("GearForm"), QStringLiteral("Gear Calculations"), kHelpContext);
@@ -62,12 +48,12 @@ GearForm::GearForm(QWidget* parent) : LibraryReportDialog(parent) {
                       QStringLiteral("0.0"));
   grid->addWidget(cpitch_->parentWidget(), 0, 0);
   grid->addWidget(dpitch_->parentWidget(), 0, 1);
-  grid->addWidget(PlainBox(this, QStringLiteral("Pressure Angle"), QStringLiteral("pressang"),
-                           QStringLiteral("14.5"), &pressang_),
-                  1, 0);
-  grid->addWidget(PlainBox(this, QStringLiteral("Number of Teeth"), QStringLiteral("Nteeth"),
-                           QStringLiteral("16"), &nteeth_),
-                  1, 1);
+  pressang_ = FramedBox(this, QStringLiteral("Pressure Angle"), QStringLiteral("pressang"),
+                        QStringLiteral("14.5"));
+  grid->addWidget(pressang_->parentWidget(), 1, 0);
+  nteeth_ = FramedBox(this, QStringLiteral("Number of Teeth"), QStringLiteral("Nteeth"),
+                      QStringLiteral("16"));
+  grid->addWidget(nteeth_->parentWidget(), 1, 1);
   layout->addLayout(grid);
 
   // Each pitch, once typed and accepted, sets the other and becomes the

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "shell/core/library_binding.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/results_form.h"
 #include "shell/ui/dialog_owner.h"
@@ -25,8 +26,7 @@ void LibraryReportDialog::SetUpWindow(const QString& name, const QString& title,
 
 QRadioButton* LibraryReportDialog::AddOption(QWidget* parent, const QString& caption,
                                              const QString& name) {
-  auto* option = new QRadioButton(caption, parent);
-  option->setObjectName(name);
+  QRadioButton* option = shell::NamedOption(parent, caption, name);
   parent->layout()->addWidget(option);
   return option;
 }
@@ -51,11 +51,7 @@ void ShowLibraryOutcome(const LibraryReportDialog& dialog) {
 
 void RunLibraryReport(QPointer<LibraryReportDialog>& slot, LibraryReportDialog* (*make)(),
                       bool keepAfterOk) {
-  if (slot.isNull()) {
-    slot = make();
-    shell::OwnByMainWindow(slot.data());
-  }
-  LibraryReportDialog* dialog = slot.data();
+  LibraryReportDialog* dialog = &shell::SingleOwnedWindow(slot, make);
   const bool ok = dialog->exec() == QDialog::Accepted;
   if (slot.isNull()) return;  // already discarded by its close box
   if (ok) ShowLibraryOutcome(*dialog);
@@ -66,16 +62,17 @@ void RunLibraryReport(QPointer<LibraryReportDialog>& slot, LibraryReportDialog* 
 }
 
 QHBoxLayout* LibraryReportDialog::OkCancelHelpRow(const QString& cancelCaption) {
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
-  auto* cancel = Button(this, cancelCaption, QStringLiteral("Command3D2"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
-  ok->setDefault(true);
-  for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
-  connect(ok, &QPushButton::clicked, this, &LibraryReportDialog::Ok);
-  connect(cancel, &QPushButton::clicked, this, &LibraryReportDialog::Cancel);
-  connect(help, &QPushButton::clicked, this, &LibraryReportDialog::HelpRequested);
-  return buttons;
+  const shell::OkCancelHelp buttons =
+      shell::MakeOkCancelHelp(this,
+                              {QStringLiteral("&Ok"), QStringLiteral("Command3D1"), QStringLiteral("Command3D2"),
+                               QStringLiteral("SSCommand1"), cancelCaption},
+                              shell::ButtonRowLayout::kFullWidth);
+  // Ok stays the default button wherever the focus goes.
+  buttons.ok->setAutoDefault(false);
+  connect(buttons.ok, &QPushButton::clicked, this, &LibraryReportDialog::Ok);
+  connect(buttons.cancel, &QPushButton::clicked, this, &LibraryReportDialog::Cancel);
+  connect(buttons.help, &QPushButton::clicked, this, &LibraryReportDialog::HelpRequested);
+  return buttons.row;
 }
 
 }  // namespace qbx::calculators

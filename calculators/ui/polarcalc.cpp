@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/core/polar_conversion.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::calculators {
 
@@ -22,9 +23,9 @@ Polarcalc::Polarcalc(QWidget* parent) : CalculatorDialog(parent) {
                    QStringLiteral("0.0"));
   for (auto* box : {edX_, edY_, edA_, edD_}) layout->addWidget(box->parentWidget());
   auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("&OK"), QStringLiteral("SSCommand1"));
-  auto* cancel = Button(this, QStringLiteral("&Cancel"), QStringLiteral("SSCommand3"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand2"));
+  auto* ok = shell::NamedButton(this, QStringLiteral("&OK"), QStringLiteral("SSCommand1"));
+  auto* cancel = shell::NamedButton(this, QStringLiteral("&Cancel"), QStringLiteral("SSCommand3"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand2"));
   ok->setDefault(true);
   for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
   layout->addLayout(buttons);

@@ -26,6 +26,7 @@
 #include "shell/ui/text_printing.h"
 #include "shell/ui/dialog_owner.h"
 #include "shell/ui/window_placement.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::calculators {
 
@@ -34,13 +35,6 @@ namespace {
 // The window's design sizes in twips, at 15 twips to a pixel.
 constexpr int Px(int twips) { return twips / 15; }
 constexpr int kPanelHeight = Px(1590);
-
-QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* name) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -70,12 +64,12 @@ refform::refform(QWidget* parent) : QDialog(parent), folder_(QDir::currentPath()
   list_->setObjectName(QStringLiteral("File1"));
   grid->addWidget(label, 0, 0);
   grid->addWidget(list_, 1, 0, 2, 1);
-  auto* find = MakeButton(panel_, QStringLiteral("&Find"), "SSCommand5");
-  auto* print = MakeButton(panel_, QStringLiteral("&Print"), "SSCommand1");
-  auto* help = MakeButton(panel_, QStringLiteral("&Help"), "SSCommand3");
-  auto* copy = MakeButton(panel_, QStringLiteral("&Copy"), "SSCommand4");
-  auto* exit = MakeButton(panel_, QStringLiteral("E&xit"), "SSCommand2");
-  auto* geoTol = MakeButton(panel_, QStringLiteral("Geo Tol Help"), "SSCommand6");
+  auto* find = shell::NamedButton(panel_, QStringLiteral("&Find"), QStringLiteral("SSCommand5"));
+  auto* print = shell::NamedButton(panel_, QStringLiteral("&Print"), QStringLiteral("SSCommand1"));
+  auto* help = shell::NamedButton(panel_, QStringLiteral("&Help"), QStringLiteral("SSCommand3"));
+  auto* copy = shell::NamedButton(panel_, QStringLiteral("&Copy"), QStringLiteral("SSCommand4"));
+  auto* exit = shell::NamedButton(panel_, QStringLiteral("E&xit"), QStringLiteral("SSCommand2"));
+  auto* geoTol = shell::NamedButton(panel_, QStringLiteral("Geo Tol Help"), QStringLiteral("SSCommand6"));
   grid->addWidget(find, 1, 1);
   grid->addWidget(print, 1, 2);
   grid->addWidget(help, 1, 3);
@@ -225,12 +219,8 @@ void refform::Exit() { hide(); }
 
 void ShowReferenceWindow() {
   static QPointer<refform> window;
-  if (window.isNull()) {
-    window = new refform;
-    // A resizable reader: it keeps its minimise and maximise buttons.
-    shell::PlaceOnOwner(window, shell::DialogOwner());
-  }
-  window->exec();
+  // A resizable reader: it keeps its minimise and maximise buttons.
+  shell::SingleOwnedWindow(window, shell::TitleButtons::kAsMade).exec();
 }
 
 }  // namespace qbx::calculators

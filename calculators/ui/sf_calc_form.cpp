@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/core/program_state.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/results_form.h"
 
 namespace qbx::calculators {
@@ -76,9 +77,9 @@ SFCALCFORM::SFCALCFORM(QWidget* parent) : CalculatorDialog(parent) {
   thinning->addWidget(label3_, 2, 0, 1, 3);
 
   auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
-  auto* cancel = Button(this, QStringLiteral("C&ancel"), QStringLiteral("Command3D2"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
+  auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
+  auto* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Command3D2"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   ok->setDefault(true);
   for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
 

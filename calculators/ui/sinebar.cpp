@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/core/sine_bar.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::calculators {
 
@@ -25,9 +26,9 @@ Sinebar::Sinebar(QWidget* parent) : CalculatorDialog(parent) {
                     QStringLiteral("2.5"));
   for (auto* box : {dimC_, dimA_, dimH_}) layout->addWidget(box->parentWidget());
   auto* buttons = new QHBoxLayout;
-  auto* ok = Button(this, QStringLiteral("O&k"), QStringLiteral("BOK"));
-  auto* cancel = Button(this, QStringLiteral("C&ancel"), QStringLiteral("Command2"));
-  auto* help = Button(this, QStringLiteral("&Help"), QStringLiteral("Command1"));
+  auto* ok = shell::NamedButton(this, QStringLiteral("O&k"), QStringLiteral("BOK"));
+  auto* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Command2"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("Command1"));
   ok->setDefault(true);
   for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
   layout->addLayout(buttons);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/core/library_reports.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::calculators {
 
@@ -27,13 +28,12 @@ void Fill(QComboBox* box, const std::array<std::string_view, N>& entries) {
   for (std::string_view entry : entries) box->addItem(Latin1(entry));
 }
 
+// A named frame that lays its contents out one under the other.
 QGroupBox* Frame(QWidget* parent, const QString& caption, const QString& name) {
-  auto* group = new QGroupBox(caption, parent);
-  group->setObjectName(name);
+  QGroupBox* group = shell::NamedFrame(parent, caption, name);
   new QVBoxLayout(group);
   return group;
 }
-
 
 }  // namespace
 
@@ -90,7 +90,7 @@ ThreadForm::ThreadForm(QWidget* parent) : LibraryReportDialog(parent) {
                         QStringLiteral("0.03125"));
   tle_ = FramedBox(this, QStringLiteral("Length of Engagement"), QStringLiteral("TLE"),
                    QStringLiteral("1.0"));
-  auto* calcWire = Button(this, QStringLiteral("&Calc Wire Size"), QStringLiteral("CalcWire"));
+  auto* calcWire = shell::NamedButton(this, QStringLiteral("&Calc Wire Size"), QStringLiteral("CalcWire"));
   grid->addWidget(wiresize_->parentWidget(), 3, 0);
   grid->addWidget(calcWire, 3, 1, Qt::AlignBottom);
   grid->addWidget(tle_->parentWidget(), 3, 2);

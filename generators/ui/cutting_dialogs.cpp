@@ -1,5 +1,4 @@
 #include "generators/ui/cutting_dialogs.h"
-#include "generators/ui/dialog_rows.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,6 +18,7 @@
 #include "shell/core/program_state.h"
 #include "generators/ui/cutting_picture.h"
 #include "platform/toolpath/toolpath_record.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/wait_box.h"
@@ -30,16 +30,6 @@ namespace {
 
 // A frame holding options; each takes the choice it was made with once it
 // stands in the frame.
-QGroupBox* OptionFrame(QWidget* parent, const QString& caption, const QString& name,
-                       std::initializer_list<QRadioButton*> options) {
-  auto* frame = new QGroupBox(caption, parent);
-  frame->setObjectName(name);
-  auto* layout = new QVBoxLayout(frame);
-  for (QRadioButton* option : options) layout->addWidget(option);
-  for (QRadioButton* option : options) option->setChecked(option->property("checkedInFrame").toBool());
-  return frame;
-}
-
 QWidget* FrameOf(QLineEdit* box) { return box->parentWidget(); }
 
 void Show(const std::string& message) {
@@ -94,7 +84,7 @@ CutSplinefrm::CutSplinefrm(QWidget* parent)
   left_ = Option(QStringLiteral("Cutter Left"), QStringLiteral("BcutLeft"), false);
   right_ = Option(QStringLiteral("Cutter Right"), QStringLiteral("BcutRight"), false);
   on_ = Option(QStringLiteral("Cutter On Line"), QStringLiteral("BcutON"), true);
-  auto* compensation = OptionFrame(this, QStringLiteral("Cutting Compensation"),
+  auto* compensation = OptionFrame(QStringLiteral("Cutting Compensation"),
                                    QStringLiteral("CompensationFrame"), {left_, right_, on_});
   editor_ = new PointGridEditor(SplineMember(), this);
 
@@ -152,9 +142,9 @@ Pocket::Pocket(QWidget* parent) : LibraryPathDialog(PocketMember().dialogCaption
   spiralOut_ = Option(QStringLiteral("Start at Center, Spiral out"), QStringLiteral("Bspiout"), true);
   pocket_ = Option(QStringLiteral("Pocketing"), QStringLiteral("Bpock"), true);
   boss_ = Option(QStringLiteral("Boss Clean-up"), QStringLiteral("Bclean"), false);
-  auto* direction = OptionFrame(this, QStringLiteral("Cutting Direction"),
+  auto* direction = OptionFrame(QStringLiteral("Cutting Direction"),
                                 QStringLiteral("DirectionFrame"), {spiralIn_, spiralOut_});
-  auto* procedure = OptionFrame(this, QStringLiteral("Procedure Type"),
+  auto* procedure = OptionFrame(QStringLiteral("Procedure Type"),
                                 QStringLiteral("ProcedureFrame"), {pocket_, boss_});
   editor_ = new PointGridEditor(PocketMember(), this);
 
@@ -237,11 +227,11 @@ CPocket::CPocket(QWidget* parent)
   spiral_ = Option(QStringLiteral("Spiral"), QStringLiteral("Bspiral"), false);
   cw_ = Option(QStringLiteral("CW"), QStringLiteral("BCW"), true);
   ccw_ = Option(QStringLiteral("CCW"), QStringLiteral("BCCW"), false);
-  auto* procedure = OptionFrame(this, QStringLiteral("Cutting Procedure"),
+  auto* procedure = OptionFrame(QStringLiteral("Cutting Procedure"),
                                 QStringLiteral("ProcedureFrame"), {rough_, finish_, roughFinish_});
-  auto* pattern = OptionFrame(this, QStringLiteral("Cutting Pattern"),
+  auto* pattern = OptionFrame(QStringLiteral("Cutting Pattern"),
                               QStringLiteral("PatternFrame"), {concentric_, spiral_});
-  auto* direction = OptionFrame(this, QStringLiteral("Cutting Dir"),
+  auto* direction = OptionFrame(QStringLiteral("Cutting Dir"),
                                 QStringLiteral("DirectionFrame"), {cw_, ccw_});
 
   auto* fields = new QGridLayout;
@@ -319,8 +309,9 @@ Millfacing::Millfacing(QWidget* parent)
   feed_ = LabelledField(grid, 9, QStringLiteral("Feed:"), QStringLiteral("Feed"), QStringLiteral("10.0"));
   lfeed_ = LabelledField(grid, 10, QStringLiteral("Loop Feed:"), QStringLiteral("Lfeed"), QStringLiteral("50.0"));
 
-  const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("O&k"), QStringLiteral("BOK"),
-                                                QStringLiteral("Command2"), QStringLiteral("Command1"));
+  const shell::OkCancelHelp okRow =
+      shell::MakeOkCancelHelp(this, {QStringLiteral("O&k"), QStringLiteral("BOK"),
+                                     QStringLiteral("Command2"), QStringLiteral("Command1")});
   QPushButton* ok = okRow.ok;
   QPushButton* cancel = okRow.cancel;
   QPushButton* help = okRow.help;
@@ -339,7 +330,7 @@ Millfacing::Millfacing(QWidget* parent)
 
 QLineEdit* Millfacing::LabelledField(QGridLayout* grid, int row, const QString& label,
                                      const QString& name, const QString& start) {
-  QLineEdit* box = AddCaptionedBox(this, grid, row, 0, label, name, start);
+  QLineEdit* box = shell::AddCaptionedBox(this, grid, row, 0, label, name, start).box;
   Fields().Attach(box);
   return box;
 }
@@ -379,15 +370,6 @@ QPointer<CPocket> g_circular;
 QPointer<Millfacing> g_facing;
 
 template <typename T>
-T& Loaded(QPointer<T>& slot) {
-  if (slot.isNull()) {
-    slot = new T;
-    shell::OwnByMainWindow(slot.data());
-  }
-  return *slot;
-}
-
-template <typename T>
 void Unload(QPointer<T>& slot) {
   delete slot.data();
 }
@@ -397,13 +379,13 @@ void Unload(QPointer<T>& slot) {
 void OpenSplineCut() { ShowModal(g_spline); }
 
 void OpenPolyPocket() {
-  Pocket& dialog = Loaded(g_pocket);
+  Pocket& dialog = shell::SingleOwnedWindow(g_pocket);
   dialog.exec();
   if (!g_pocket.isNull() && RunPolyPocket(dialog) == AfterRun::kUnload) Unload(g_pocket);
 }
 
 void OpenCircularPocket() {
-  CPocket& dialog = Loaded(g_circular);
+  CPocket& dialog = shell::SingleOwnedWindow(g_circular);
   dialog.exec();
   if (!g_circular.isNull() && RunCircularPocket(dialog) == AfterRun::kUnload) Unload(g_circular);
 }

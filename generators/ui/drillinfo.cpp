@@ -1,5 +1,4 @@
 #include "generators/ui/drillinfo.h"
-#include "generators/ui/dialog_rows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +11,7 @@
 
 #include "shell/core/numeric_helpers.h"
 #include "shell/core/program_state.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/dialog_owner.h"
@@ -69,8 +69,9 @@ Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
   connect(bpeck_, &QRadioButton::clicked, this, &Drillinfo::UpdatePeck);
   zpeck_->setEnabled(false);
 
-  const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("&Ok"), QStringLiteral("Bok"),
-                                                QStringLiteral("Bcancel"), QStringLiteral("SSCommand1"));
+  const shell::OkCancelHelp okRow =
+      shell::MakeOkCancelHelp(this, {QStringLiteral("&Ok"), QStringLiteral("Bok"),
+                                     QStringLiteral("Bcancel"), QStringLiteral("SSCommand1")});
   QPushButton* ok = okRow.ok;
   QPushButton* cancel = okRow.cancel;
   QPushButton* help = okRow.help;
@@ -90,8 +91,7 @@ Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
 
 Drillinfo& Drillinfo::Instance() {
   static QPointer<Drillinfo> dialog;
-  if (dialog.isNull()) dialog = new Drillinfo;
-  return *dialog;
+  return shell::SingleWindow(dialog, [] { return new Drillinfo; });
 }
 
 std::optional<toolpath::DrillCycleParams> Drillinfo::Ask() {

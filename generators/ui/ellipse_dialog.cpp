@@ -1,5 +1,4 @@
 #include "generators/ui/ellipse_dialog.h"
-#include "generators/ui/dialog_rows.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +10,7 @@
 
 #include "generators/ui/motion_picture.h"
 #include "platform/toolpath/toolpath_record.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/prompter.h"
 
@@ -18,30 +18,24 @@ namespace qbx::generators {
 
 namespace {
 
+// A frame of two options, the first one checked.
 QGroupBox* Choice(QWidget* parent, const QString& caption, const QString& name, QRadioButton* a,
                   QRadioButton* b) {
-  auto* frame = new QGroupBox(caption, parent);
-  frame->setObjectName(name);
-  auto* layout = new QVBoxLayout(frame);
-  a->setParent(frame);
-  b->setParent(frame);
-  layout->addWidget(a);
-  layout->addWidget(b);
+  QGroupBox* frame = shell::OptionFrame(parent, caption, name, {a, b});
   a->setChecked(true);
   return frame;
 }
 
+// An option without parent: it joins the dialog when its frame takes it in.
 QRadioButton* Radio(const QString& caption, const QString& name) {
-  auto* option = new QRadioButton(caption);
-  option->setObjectName(name);
-  return option;
+  return shell::NamedOption(nullptr, caption, name);
 }
 
 }  // namespace
 
 QLineEdit* EllipseForm::Labelled(QGridLayout* grid, int row, const QString& label,
                                  const QString& name, const QString& start) {
-  QLineEdit* box = AddCaptionedBox(this, grid, row, 0, label, name, start);
+  QLineEdit* box = shell::AddCaptionedBox(this, grid, row, 0, label, name, start).box;
   Fields().Attach(box);
   return box;
 }
@@ -84,8 +78,9 @@ EllipseForm::EllipseForm(QWidget* parent)
   side->addWidget(direction);
   side->addStretch(1);
 
-  const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("O&k"), QStringLiteral("BOK"),
-                                                QStringLiteral("Command2"), QStringLiteral("Command1"));
+  const shell::OkCancelHelp okRow =
+      shell::MakeOkCancelHelp(this, {QStringLiteral("O&k"), QStringLiteral("BOK"),
+                                     QStringLiteral("Command2"), QStringLiteral("Command1")});
   QHBoxLayout* buttons = okRow.row;
   QPushButton* ok = okRow.ok;
   QPushButton* cancel = okRow.cancel;

@@ -1,6 +1,5 @@
 #include "generators/ui/generator_dialog.h"
 
-#include "generators/ui/dialog_rows.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 
 #include "shell/core/numeric_helpers.h"
 #include "generators/core/counts.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/prompter.h"
 
@@ -30,12 +30,7 @@ double GeneratorDialog::Value(const QLineEdit* box) {
 
 QLineEdit* GeneratorDialog::Field(const QString& caption, const QString& name,
                                   const QString& start) {
-  auto* frame = new QGroupBox(caption, this);
-  frame->setObjectName(name + QStringLiteral("Frame"));
-  auto* layout = new QVBoxLayout(frame);
-  auto* box = new QLineEdit(start, frame);
-  box->setObjectName(name);
-  layout->addWidget(box);
+  QLineEdit* box = shell::MakeFramedBox(this, caption, name, start).box;
   Fields().Attach(box);
   captions_.emplace_back(box, caption);
   return box;
@@ -44,16 +39,23 @@ QLineEdit* GeneratorDialog::Field(const QString& caption, const QString& name,
 QRadioButton* GeneratorDialog::Option(const QString& caption, const QString& name, bool checked) {
   // Checked once it stands in its frame: options of one parent exclude each
   // other, so checking them here would clear the option of another frame.
-  auto* option = new QRadioButton(caption, this);
-  option->setObjectName(name);
+  QRadioButton* option = shell::NamedOption(this, caption, name);
   option->setProperty("checkedInFrame", checked);
   return option;
 }
 
+QGroupBox* GeneratorDialog::OptionFrame(const QString& caption, const QString& name,
+                                        std::initializer_list<QRadioButton*> options) {
+  QGroupBox* frame = shell::OptionFrame(this, caption, name, options);
+  for (QRadioButton* option : options) option->setChecked(option->property("checkedInFrame").toBool());
+  return frame;
+}
+
 QWidget* GeneratorDialog::Buttons() {
   auto* row = new QWidget(this);
-  const DialogButtons b = MakeDialogButtons(row, QStringLiteral("&Ok"), QStringLiteral("Bok"),
-                                            QStringLiteral("Bcancel"), QStringLiteral("SSCommand1"));
+  const shell::OkCancelHelp b =
+      shell::MakeOkCancelHelp(row, {QStringLiteral("&Ok"), QStringLiteral("Bok"),
+                                     QStringLiteral("Bcancel"), QStringLiteral("SSCommand1")});
   b.row->setContentsMargins(0, 0, 0, 0);
   row->setLayout(b.row);
   ok_ = b.ok;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "shell/ui/dialog_base.h"
 #include "shell/ui/generator_run.h"
 #include "shell/ui/dialog_owner.h"
+#include "shell/ui/dialog_kit.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -50,8 +52,11 @@ class GeneratorDialog : public shell::DialogBase {
  protected:
   // A numeric field in a frame with caption, bound to the field binder.
   QLineEdit* Field(const QString& caption, const QString& name, const QString& start);
-  // An option button.
+  // An option button, checked (when asked) once it stands in its frame.
   QRadioButton* Option(const QString& caption, const QString& name, bool checked);
+  // A frame of options, one under the other, each checked as it was asked.
+  QGroupBox* OptionFrame(const QString& caption, const QString& name,
+                         std::initializer_list<QRadioButton*> options);
   // The button row (Ok, Cancel, Help), to be placed by the derived dialog.
   QWidget* Buttons();
 
@@ -88,25 +93,16 @@ void ShowRefusal(QWidget* dialog, const Refusal& refusal);
 // after its close box unloaded it) and brings it to the front.
 template <typename T>
 T& ShowSingle(QPointer<T>& slot) {
-  if (slot.isNull()) {
-    slot = new T;
-    shell::OwnByMainWindow(slot.data());
-  }
-  slot->show();
-  slot->raise();
-  slot->activateWindow();
-  return *slot;
+  T& dialog = shell::SingleOwnedWindow(slot);
+  shell::ShowInFront(&dialog);
+  return dialog;
 }
 
 // Shows the single instance of T modally (made at the first call, or again
 // after its close box unloaded it); OK and Cancel only hide it.
 template <typename T>
 void ShowModal(QPointer<T>& slot) {
-  if (slot.isNull()) {
-    slot = new T;
-    shell::OwnByMainWindow(slot.data());
-  }
-  slot->exec();
+  shell::SingleOwnedWindow(slot).exec();
 }
 
 }  // namespace qbx::generators

@@ -25,20 +25,6 @@ namespace {
 
 QWidget* FrameOf(QLineEdit* box) { return box->parentWidget(); }
 
-QGroupBox* OptionFrame(QWidget* parent, const QString& caption, const QString& name,
-                       QRadioButton* a, QRadioButton* b) {
-  auto* frame = new QGroupBox(caption, parent);
-  frame->setObjectName(name);
-  auto* layout = new QVBoxLayout(frame);
-  a->setParent(frame);
-  b->setParent(frame);
-  layout->addWidget(a);
-  layout->addWidget(b);
-  a->setChecked(a->property("checkedInFrame").toBool());
-  b->setChecked(b->property("checkedInFrame").toBool());
-  return frame;
-}
-
 shell::GeneratorRun DrillRun(
     std::function<toolpath::ToolpathOutcome(const toolpath::DrillCycleParams&)> writeHoles) {
   shell::GeneratorRun run;
@@ -103,8 +89,8 @@ DrillBC::DrillBC(QWidget* parent)
   barc_ = Option(QStringLiteral("Arc of Holes"), QStringLiteral("Barc"), false);
   bccw_ = Option(QStringLiteral("Counter Clockwise"), QStringLiteral("Bccw"), true);
   bcw_ = Option(QStringLiteral("Clockwise"), QStringLiteral("Bcw"), false);
-  auto* typeFrame = OptionFrame(this, QStringLiteral("Pattern Type"), QStringLiteral("TypeFrame"), bbc_, barc_);
-  auto* dirFrame = OptionFrame(this, QStringLiteral("Direction"), QStringLiteral("DirectionFrame"), bccw_, bcw_);
+  auto* typeFrame = OptionFrame(QStringLiteral("Pattern Type"), QStringLiteral("TypeFrame"), {bbc_, barc_});
+  auto* dirFrame = OptionFrame(QStringLiteral("Direction"), QStringLiteral("DirectionFrame"), {bccw_, bcw_});
   nholes_ = Field(QStringLiteral("Number of Holes"), QStringLiteral("Nholes"), QStringLiteral("8.0"));
   diameter_ = Field(QStringLiteral("Bolt Circle Diameter"), QStringLiteral("BC_Dia"), QStringLiteral("2.0"));
   firstAngle_ = Field(QStringLiteral("Angle of First Hole"), QStringLiteral("sang"), QStringLiteral("0.0"));
@@ -179,8 +165,8 @@ Drilllin::Drilllin(QWidget* parent)
   setObjectName(QStringLiteral("Drilllin"));
   bendp_ = Option(QStringLiteral("End Point"), QStringLiteral("BEndp"), true);
   bdistang_ = Option(QStringLiteral("Angle && Distance"), QStringLiteral("Bdistang"), false);
-  auto* modeFrame = OptionFrame(this, QStringLiteral("Pattern Specified by:"), QStringLiteral("ModeFrame"),
-                                bendp_, bdistang_);
+  auto* modeFrame = OptionFrame(QStringLiteral("Pattern Specified by:"), QStringLiteral("ModeFrame"),
+                                {bendp_, bdistang_});
   nholes_ = Field(QStringLiteral("Number of Holes"), QStringLiteral("Nholes"), QStringLiteral("8.0"));
   xstart_ = Field(QStringLiteral("Start Point in -X-"), QStringLiteral("xstart"), QStringLiteral("0.0"));
   ystart_ = Field(QStringLiteral("Start Point in -Y-"), QStringLiteral("Ystart"), QStringLiteral("0.0"));

@@ -1,5 +1,4 @@
 #include "generators/ui/thread_cycle_dialog.h"
-#include "generators/ui/dialog_rows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,6 +15,7 @@
 #include "platform/format/picture_format.h"
 #include "generators/ui/generator_dialog.h"
 #include "generators/ui/motion_picture.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/results_form.h"
@@ -42,7 +42,7 @@ QLineEdit* G76Form::Numeric(QGridLayout* grid, int row, int column, const QStrin
 
 QLineEdit* G76Form::Text(QGridLayout* grid, int row, int column, const QString& label,
                          const QString& name, const QString& start) {
-  return AddCaptionedBox(this, grid, row, column, label, name, start);
+  return shell::AddCaptionedBox(this, grid, row, column, label, name, start).box;
 }
 
 G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
@@ -102,12 +102,9 @@ G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
   typeLayout->addWidget(option1_);
   typeLayout->addWidget(option2_);
 
-  auto* command3 = new QPushButton(QStringLiteral("Calculate UN/ISO Thread Depth"), this);
-  command3->setObjectName(QStringLiteral("Command3"));
-  command3->setAutoDefault(false);
-  auto* command4 = new QPushButton(QStringLiteral("ANSI Pipe Taper"), this);
-  command4->setObjectName(QStringLiteral("Command4"));
-  command4->setAutoDefault(false);
+  auto* command3 = shell::NamedButton(this, QStringLiteral("Calculate UN/ISO Thread Depth"),
+                                      QStringLiteral("Command3"));
+  auto* command4 = shell::NamedButton(this, QStringLiteral("ANSI Pipe Taper"), QStringLiteral("Command4"));
 
   auto* side = new QVBoxLayout;
   side->addWidget(cycleLabel);
@@ -119,8 +116,9 @@ G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
   side->addWidget(command4);
   side->addWidget(new MotionPicture(MotionPicture::Kind::kThreadCycle, this), 1);
 
-  const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("O&k"), QStringLiteral("BOK"),
-                                                QStringLiteral("Command2"), QStringLiteral("Command1"));
+  const shell::OkCancelHelp okRow =
+      shell::MakeOkCancelHelp(this, {QStringLiteral("O&k"), QStringLiteral("BOK"),
+                                     QStringLiteral("Command2"), QStringLiteral("Command1")});
   QHBoxLayout* buttons = okRow.row;
   QPushButton* ok = okRow.ok;
   QPushButton* cancel = okRow.cancel;

@@ -18,6 +18,7 @@
 #include "geometry/core/window_seam.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "shell/ui/prompter.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::geometry {
 
@@ -65,8 +66,7 @@ template <typename D>
 DialogPresenter PresenterOf() {
   return [](DialogModel& model, QWidget* parent) {
     static QPointer<D> instance;
-    if (instance == nullptr) instance = new D(parent);
-    return instance->Present(model);
+    return shell::SingleWindow(instance, [parent] { return new D(parent); }).Present(model);
   };
 }
 
@@ -101,9 +101,7 @@ GetTextDataDialog::GetTextDataDialog(QWidget* parent) : ModelDialog(parent) {
   auto* row = new QHBoxLayout;
   layout->addLayout(row);
   AddButtons(row, "Command1", "Command2", "Command3");
-  auto* setFont = new QPushButton(this);
-  setFont->setObjectName(QStringLiteral("Command4"));
-  setFont->setAutoDefault(false);
+  QPushButton* setFont = shell::NamedButton(this, QString(), QStringLiteral("Command4"));
   connect(setFont, &QPushButton::clicked, this, &GetTextDataDialog::ChooseFont);
   row->addWidget(setFont);
 }

@@ -14,6 +14,7 @@
 #include "geometry/ui/dialog_presenters.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::geometry {
 
@@ -22,12 +23,6 @@ namespace {
 QPointer<EcoordsDialog>& TheDialog() {
   static QPointer<EcoordsDialog> dialog;
   return dialog;
-}
-
-template <typename Widget>
-Widget* Named(Widget* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
 }
 
 }  // namespace
@@ -43,7 +38,7 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   SetKeepsCancelledEntries(true);
   shell::ApplyToolDialogLook(this);
 
-  auto* panel = Named(new QFrame(this), "Panel3D1");
+  auto* panel = shell::Named(new QFrame(this), "Panel3D1");
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Raised);
   shell::PlaceTwips(panel, 0, 0, 6540, 4215);
@@ -52,9 +47,9 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   const char* frameNames[] = {"Frame3D1", "Frame3D2", "Frame3D3", "Frame3D4"};
   const char* fieldNames[] = {"Text1", "Text2", "Text3", "Text4"};
   for (int i = 0; i < 4; ++i) {
-    auto* frame = Named(new QGroupBox(panel), frameNames[i]);
+    auto* frame = shell::Named(new QGroupBox(panel), frameNames[i]);
     shell::PlaceTwips(frame, 360, fieldTops[i], 2532, 732);
-    fields_[i] = Named(new QLineEdit(frame), fieldNames[i]);
+    fields_[i] = shell::Named(new QLineEdit(frame), fieldNames[i]);
     shell::PlaceTwips(fields_[i], 120, 240, 2295, 375);
   }
   const struct {
@@ -66,22 +61,20 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   } modes[] = {{"Frame3D5", 240, "Babs", "Binc", "Text5"},
                {"Frame3D6", 1680, "Brapid", "Blinear", "Text6"}};
   for (int i = 0; i < 2; ++i) {
-    auto* frame = Named(new QGroupBox(panel), modes[i].frame);
+    auto* frame = shell::Named(new QGroupBox(panel), modes[i].frame);
     shell::PlaceTwips(frame, 3720, modes[i].top, 2412, 1092);
-    shell::PlaceTwips(Named(new QRadioButton(frame), modes[i].first), 240, 360, 2000, 300);
-    shell::PlaceTwips(Named(new QRadioButton(frame), modes[i].second), 240, 720, 2000, 300);
-    fields_[4 + i] = Named(new QLineEdit(frame), modes[i].field);
+    shell::PlaceTwips(shell::Named(new QRadioButton(frame), modes[i].first), 240, 360, 2000, 300);
+    shell::PlaceTwips(shell::Named(new QRadioButton(frame), modes[i].second), 240, 720, 2000, 300);
+    fields_[4 + i] = shell::Named(new QLineEdit(frame), modes[i].field);
     shell::PlaceTwips(fields_[4 + i], 120, 360, 2175, 375);
   }
-  auto* ok = Named(new QPushButton(panel), "Bok");
-  auto* cancel = Named(new QPushButton(panel), "Bcancel");
-  auto* help = Named(new QPushButton(panel), "SSCommand1");
+  auto* ok = shell::Named(new QPushButton(panel), "Bok");
+  QPushButton* cancel = shell::NamedButton(panel, QString(), QStringLiteral("Bcancel"));
+  QPushButton* help = shell::NamedButton(panel, QString(), QStringLiteral("SSCommand1"));
   shell::PlaceTwips(ok, 3480, 3312, 876, 432);
   shell::PlaceTwips(cancel, 4482, 3312, 876, 432);
   shell::PlaceTwips(help, 5484, 3312, 876, 432);
   ok->setDefault(true);
-  cancel->setAutoDefault(false);
-  help->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
   connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
   connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);
@@ -93,9 +86,7 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
 }
 
 EcoordsDialog* EcoordsDialog::Instance() {
-  QPointer<EcoordsDialog>& dialog = TheDialog();
-  if (dialog.isNull()) dialog = new EcoordsDialog();
-  return dialog;
+  return &shell::SingleWindow(TheDialog(), [] { return new EcoordsDialog(); });
 }
 
 void EcoordsDialog::showEvent(QShowEvent* event) {

@@ -14,6 +14,7 @@
 #include "shell/core/program_state.h"
 #include "geometry/ui/geom_window.h"
 #include "shell/ui/field_binder.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/window_placement.h"
 
 namespace qbx::geometry {
@@ -58,9 +59,7 @@ void ModelDialog::AddButtons(QBoxLayout* into, const char* ok, const char* cance
   connect(cancelButton, &QPushButton::clicked, this, &ModelDialog::Cancel);
   row->addWidget(cancelButton);
   if (help != nullptr) {
-    auto* helpButton = new QPushButton(this);
-    helpButton->setObjectName(QString::fromUtf8(help));
-    helpButton->setAutoDefault(false);
+    QPushButton* helpButton = shell::NamedButton(this, QString(), QString::fromUtf8(help));
     connect(helpButton, &QPushButton::clicked, this, &ModelDialog::HelpRequested);
     row->addWidget(helpButton);
   }

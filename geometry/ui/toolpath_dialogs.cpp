@@ -17,6 +17,7 @@
 #include "geometry/ui/dialog_presenters.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/window_placement.h"
 
 namespace qbx::geometry {
@@ -70,9 +71,7 @@ ToolPathDialog::ToolPathDialog(const DialogModel& model, QWidget* parent)
       case DialogControl::Kind::Label: w = new QLabel(caption, this); break;
       case DialogControl::Kind::Check: w = new QCheckBox(caption, this); break;
       case DialogControl::Kind::Button: {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
+        QPushButton* button = shell::NamedButton(this, caption, name);
         const std::string id = c.name;
         if (id == model.okButton) {
           button->setDefault(true);
@@ -126,11 +125,11 @@ template <typename Dialog>
 void Register(const char* form, std::function<DialogModel()> firstState) {
   RegisterDialogPresenter(form, [firstState](DialogModel& model, QWidget* owner) {
     static QPointer<Dialog> dialog;
-    if (dialog.isNull()) dialog = new Dialog(firstState());
+    Dialog& shown = shell::SingleWindow(dialog, [&firstState] { return new Dialog(firstState()); });
     // Owned by the window that shows it, so the window system keeps it in
     // front of that window: a click on the drawing never hides it.
-    shell::PlaceOnOwner(dialog, owner);
-    return dialog->Present(model);
+    shell::PlaceOnOwner(&shown, owner);
+    return shown.Present(model);
   });
 }
 

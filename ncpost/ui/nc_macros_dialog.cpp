@@ -24,6 +24,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_owner.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::ncpost {
 
@@ -45,23 +46,10 @@ QString Latin1(const std::string& text) {
 
 std::string ToLatin1(const QString& text) { return text.toLatin1().toStdString(); }
 
-QGroupBox* Frame(const QString& title, const QString& name, QWidget* parent) {
-  auto* frame = new QGroupBox(title, parent);
-  frame->setObjectName(name);
-  return frame;
-}
-
 constexpr const char* kNoMachineLabel = "No machine defined";
 constexpr const char* kNoMachineNote =
     "Macros are kept per machine. Define a machine first with Options > NC-Code Setup, "
     "then choose it with Select.";
-
-QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 }  // namespace
 
@@ -76,17 +64,19 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
   ApplyToolDialogLook(this);
 
-  auto* machineFrame = Frame(QStringLiteral("Current Machine"), QStringLiteral("FrameMachine"), this);
+  auto* machineFrame = shell::NamedFrame(this, QStringLiteral("Current Machine"),
+                                         QStringLiteral("FrameMachine"));
   PlaceTwips(machineFrame, 1536, 156, 2892, 648);
   label1_ = new QLabel(machineFrame);
   label1_->setObjectName(QStringLiteral("Label1"));
   label1_->setAlignment(Qt::AlignCenter);
   PlaceTwips(label1_, 120, 264, 2652, 300);
 
-  auto* select = Button(QStringLiteral("&Select"), QStringLiteral("Bselect"), this);
+  auto* select = shell::NamedButton(this, QStringLiteral("&Select"), QStringLiteral("Bselect"));
   PlaceTwips(select, 5112, 324, 1128, 408);
 
-  auto* macrosFrame = Frame(QStringLiteral("Defined Macros"), QStringLiteral("FrameMacros"), this);
+  auto* macrosFrame = shell::NamedFrame(this, QStringLiteral("Defined Macros"),
+                                        QStringLiteral("FrameMacros"));
   PlaceTwips(macrosFrame, 252, 912, 3216, 3048);
   list1_ = new QListWidget(macrosFrame);
   list1_->setObjectName(QStringLiteral("List1"));
@@ -101,7 +91,7 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   noMachineNote_->setAttribute(Qt::WA_TransparentForMouseEvents);
   PlaceTwips(noMachineNote_, 132, 264, 2952, 2370);
 
-  auto* contentsFrame = Frame(QStringLiteral("Contents"), QStringLiteral("FrameContents"), this);
+  auto* contentsFrame = shell::NamedFrame(this, QStringLiteral("Contents"), QStringLiteral("FrameContents"));
   PlaceTwips(contentsFrame, 3828, 912, 3216, 3048);
   text1_ = new QPlainTextEdit(contentsFrame);
   text1_->setObjectName(QStringLiteral("Text1"));
@@ -110,19 +100,19 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PlaceTwips(text1_, 120, 276, 2964, 2664);
 
-  auto* add = Button(QStringLiteral("A&dd"), QStringLiteral("Badd"), this);
+  auto* add = shell::NamedButton(this, QStringLiteral("A&dd"), QStringLiteral("Badd"));
   PlaceTwips(add, 480, 4116, 960, 336);
-  auto* save = Button(QStringLiteral("S&ave"), QStringLiteral("Bsave"), this);
+  auto* save = shell::NamedButton(this, QStringLiteral("S&ave"), QStringLiteral("Bsave"));
   PlaceTwips(save, 2124, 4116, 960, 336);
-  auto* remove = Button(QStringLiteral("Delete"), QStringLiteral("Bdelete"), this);
+  auto* remove = shell::NamedButton(this, QStringLiteral("Delete"), QStringLiteral("Bdelete"));
   PlaceTwips(remove, 480, 4668, 960, 336);
-  auto* rename = Button(QStringLiteral("&Edit"), QStringLiteral("Bedit"), this);
+  auto* rename = shell::NamedButton(this, QStringLiteral("&Edit"), QStringLiteral("Bedit"));
   PlaceTwips(rename, 2124, 4668, 960, 336);
-  auto* ok = Button(QStringLiteral("&Ok"), QStringLiteral("Bok"), this);
+  auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
   PlaceTwips(ok, 3960, 4344, 840, 444);
-  auto* cancel = Button(QStringLiteral("Cancel"), QStringLiteral("Bcancel"), this);
+  auto* cancel = shell::NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Bcancel"));
   PlaceTwips(cancel, 5064, 4344, 840, 444);
-  auto* help = Button(QStringLiteral("&Help"), QStringLiteral("Bhelp"), this);
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("Bhelp"));
   PlaceTwips(help, 6156, 4344, 840, 444);
 
   connect(select, &QPushButton::clicked, this, &MacroInsert::SelectMachine);
@@ -306,11 +296,7 @@ void ShowNcCodeMacros() {
   if (Program().CurrentMachine.empty() && !ncpost::ListPickerMachines().empty()) {
     if (!PickMname::Choose()) return;
   }
-  if (g_dialog.isNull()) {
-    g_dialog = new MacroInsert;
-    OwnByMainWindow(g_dialog);
-  }
-  g_dialog->ShowDialog();
+  SingleOwnedWindow(g_dialog).ShowDialog();
 }
 
 void RegisterMacroOpeners() {

@@ -38,6 +38,7 @@
 #include "shell/ui/results_form.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_owner.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::ncpost {
 
@@ -47,13 +48,6 @@ QPointer<NcPostForm> g_post;
 
 QString Latin1(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
 }
 
 bool IsGcodeMachine(int16_t type) { return type == kMill || type == kLathe || type == kBendixMill; }
@@ -100,10 +94,10 @@ NcPostForm::NcPostForm(QWidget* parent) : QDialog(parent) {
   codeout_->setReadOnly(true);
   (new QVBoxLayout(outputFrame))->addWidget(codeout_);
 
-  start_ = Button("&Start", "StartButton", panel);
-  cancel_ = Button("C&ancel", "CancelButton", panel);
-  view_ = Button("&View", "Bview", panel);
-  QPushButton* help = Button("&Help", "SSCommand1", panel);
+  start_ = shell::NamedButton(panel, QStringLiteral("&Start"), QStringLiteral("StartButton"));
+  cancel_ = shell::NamedButton(panel, QStringLiteral("C&ancel"), QStringLiteral("CancelButton"));
+  view_ = shell::NamedButton(panel, QStringLiteral("&View"), QStringLiteral("Bview"));
+  QPushButton* help = shell::NamedButton(panel, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   start_->setDefault(true);
   connect(start_, &QPushButton::clicked, this, &NcPostForm::Start);
   connect(cancel_, &QPushButton::clicked, this, &NcPostForm::CancelClicked);
@@ -327,14 +321,7 @@ void NcPostForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowPostProcessor() {
-  NcPostForm* form = NcPostForm::Existing();
-  if (form == nullptr) {
-    form = new NcPostForm;
-    shell::OwnByMainWindow(form);
-  }
-  form->show();
-  form->raise();
-  form->activateWindow();
+  shell::ShowInFront(&shell::SingleOwnedWindow(g_post));
 }
 
 void RegisterPostOpeners() {

@@ -34,6 +34,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/stdcolors.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::ncpost {
 
@@ -121,14 +122,12 @@ class ToolpathPicture : public QWidget {
 };
 
 void ShowToolpathViewer() {
-  NcView* view = NcView::Existing();
-  if (view == nullptr) {
-    view = new NcView;
-    shell::CenterOnScreen(view);
-  }
-  view->show();
-  view->raise();
-  view->activateWindow();
+  NcView* view = &shell::SingleWindow(g_view, [] {
+    auto* made = new NcView;
+    shell::CenterOnScreen(made);
+    return made;
+  });
+  shell::ShowInFront(view);
   // The window system may activate it later or not at all: draw now; the
   // activation that follows finds nothing changed.
   view->Activated();
@@ -184,9 +183,7 @@ NcView::NcView(QWidget* parent) : QWidget(parent) {
       {"SSCommand1", "&Help", 3996, &NcView::ShowHelp},
   };
   for (const ButtonSpec& spec : specs) {
-    auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
-    button->setObjectName(QString::fromLatin1(spec.name));
-    button->setAutoDefault(false);
+    auto* button = shell::NamedButton(this, QString::fromLatin1(spec.text), QString::fromLatin1(spec.name));
     button->setGeometry(TwipsRect(6576, spec.y, 732, 396, this));
     connect(button, &QPushButton::clicked, this, spec.command);
     buttons_.append(button);

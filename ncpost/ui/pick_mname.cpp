@@ -14,6 +14,7 @@
 #include "ncpost/ui/machine_library_start.h"
 #include "shell/ui/title_width.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/dialog_owner.h"
 
 namespace qbx::ncpost {
@@ -49,9 +50,7 @@ PickMname::PickMname(QWidget* parent) : DialogBase(parent) {
   ok->setObjectName(QStringLiteral("Bok"));
   ok->setDefault(true);
   PlaceTwips(ok, 492, 3288, 996, 432);
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  cancel->setObjectName(QStringLiteral("Bcancel"));
-  cancel->setAutoDefault(false);
+  auto* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
   PlaceTwips(cancel, 2100, 3264, 1008, 432);
 
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
@@ -64,8 +63,7 @@ PickMname::PickMname(QWidget* parent) : DialogBase(parent) {
 }
 
 PickMname& PickMname::Instance() {
-  if (g_picker.isNull()) g_picker = new PickMname;
-  return *g_picker;
+  return SingleWindow(g_picker, [] { return new PickMname; });
 }
 
 PickMname* PickMname::Existing() { return g_picker.data(); }

@@ -26,6 +26,7 @@
 #include "ncpost/ui/machine_library_start.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/dialog_owner.h"
 
 namespace qbx::ncpost {
@@ -101,31 +102,6 @@ bool SameSection(const QString& a, const QString& b) {
   return x.compare(y, Qt::CaseInsensitive) == 0;
 }
 
-QGroupBox* Frame(const char* caption, const char* name, QWidget* parent) {
-  auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
-  frame->setObjectName(QString::fromLatin1(name));
-  return frame;
-}
-
-template <typename W>
-W* Control(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-QLineEdit* FieldIn(QGroupBox* frame, const char* name, const char* text) {
-  auto* field = Control(new QLineEdit(QString::fromLatin1(text), frame), name);
-  auto* layout = new QVBoxLayout(frame);
-  layout->addWidget(field);
-  return field;
-}
-
-QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
-  auto* button = Control(new QPushButton(QString::fromLatin1(caption), parent), name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
@@ -141,54 +117,54 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
     setFont(f);
   }
 
-  auto* panel = Control(new QFrame(this), "Panel3D1");
+  auto* panel = shell::Named(new QFrame(this), "Panel3D1");
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   // Left column: name, type, coordinate mode, number format, digits, lathe X.
-  auto* nameFrame = Frame("Machine Name", "Frame3D1", panel);
-  mname_ = Control(new QComboBox(nameFrame), "Mname");
+  auto* nameFrame = shell::NamedFrame(panel, QStringLiteral("Machine Name"), QStringLiteral("Frame3D1"));
+  mname_ = shell::Named(new QComboBox(nameFrame), "Mname");
   mname_->setEditable(true);
   mname_->setInsertPolicy(QComboBox::NoInsert);
   mname_->setCompleter(nullptr);  // the name stays as typed
   (new QVBoxLayout(nameFrame))->addWidget(mname_);
 
-  auto* typeFrame = Frame("Machine Type", "Frame3D9", panel);
-  machtype_ = Control(new QComboBox(typeFrame), "Machtype");
+  auto* typeFrame = shell::NamedFrame(panel, QStringLiteral("Machine Type"), QStringLiteral("Frame3D9"));
+  machtype_ = shell::Named(new QComboBox(typeFrame), "Machtype");
   for (const char* type : kMachineTypes) machtype_->addItem(QString::fromLatin1(type));
   (new QVBoxLayout(typeFrame))->addWidget(machtype_);
 
-  coordinateFrame_ = Frame("Coordinate Mode", "Frame3D13", panel);
-  babs_ = Control(new QRadioButton(QStringLiteral("Abs"), coordinateFrame_), "Babs");
-  binc_ = Control(new QRadioButton(QStringLiteral("Incr"), coordinateFrame_), "Binc");
+  coordinateFrame_ = shell::NamedFrame(panel, QStringLiteral("Coordinate Mode"), QStringLiteral("Frame3D13"));
+  babs_ = shell::Named(new QRadioButton(QStringLiteral("Abs"), coordinateFrame_), "Babs");
+  binc_ = shell::Named(new QRadioButton(QStringLiteral("Incr"), coordinateFrame_), "Binc");
   {
     auto* row = new QHBoxLayout(coordinateFrame_);
     row->addWidget(babs_);
     row->addWidget(binc_);
   }
 
-  auto* formatFrame = Frame("Format", "Frame3D2", panel);
-  bdecimal_ = Control(new QRadioButton(QStringLiteral("Decimal"), formatFrame), "Bdecimal");
-  blzeros_ = Control(new QRadioButton(QStringLiteral("Leading Zeros"), formatFrame), "BLzeros");
-  btzeros_ = Control(new QRadioButton(QStringLiteral("Trailing Zeros"), formatFrame), "BTzeros");
+  auto* formatFrame = shell::NamedFrame(panel, QStringLiteral("Format"), QStringLiteral("Frame3D2"));
+  bdecimal_ = shell::Named(new QRadioButton(QStringLiteral("Decimal"), formatFrame), "Bdecimal");
+  blzeros_ = shell::Named(new QRadioButton(QStringLiteral("Leading Zeros"), formatFrame), "BLzeros");
+  btzeros_ = shell::Named(new QRadioButton(QStringLiteral("Trailing Zeros"), formatFrame), "BTzeros");
   bltzeros_ =
-      Control(new QRadioButton(QStringLiteral("Leading && Trailing"), formatFrame), "BLTzeros");
+      shell::Named(new QRadioButton(QStringLiteral("Leading && Trailing"), formatFrame), "BLTzeros");
   {
     auto* column = new QVBoxLayout(formatFrame);
     for (QRadioButton* b : {bdecimal_, blzeros_, btzeros_, bltzeros_}) column->addWidget(b);
   }
 
-  auto* diglFrame = Frame("Digits Left", "Frame3D3", panel);
-  digl_ = FieldIn(diglFrame, "Digl", "3");
-  auto* digrFrame = Frame("Digits Right", "Frame3D4", panel);
-  digr_ = FieldIn(digrFrame, "Digr", "4");
+  auto* diglFrame = shell::NamedFrame(panel, QStringLiteral("Digits Left"), QStringLiteral("Frame3D3"));
+  digl_ = shell::BoxInFrame(diglFrame, QStringLiteral("Digl"), QStringLiteral("3"));
+  auto* digrFrame = shell::NamedFrame(panel, QStringLiteral("Digits Right"), QStringLiteral("Frame3D4"));
+  digr_ = shell::BoxInFrame(digrFrame, QStringLiteral("Digr"), QStringLiteral("4"));
 
-  latheFrame_ = Frame("Lathe -X- Format", "Frame3D10", panel);
-  lformat_ = Control(new QComboBox(latheFrame_), "Lformat");
+  latheFrame_ = shell::NamedFrame(panel, QStringLiteral("Lathe -X- Format"), QStringLiteral("Frame3D10"));
+  lformat_ = shell::Named(new QComboBox(latheFrame_), "Lformat");
   for (const char* text : kLatheFormats) lformat_->addItem(QString::fromLatin1(text));
   (new QVBoxLayout(latheFrame_))->addWidget(lformat_);
 
   // Right column: arcs, special, code words, sequence numbers, feed digits.
-  auto* arcFrame = Frame("Arc Center Type", "Frame3D5", panel);
+  auto* arcFrame = shell::NamedFrame(panel, QStringLiteral("Arc Center Type"), QStringLiteral("Frame3D5"));
   {
     static const char* const kArcCaptions[] = {
         " Distance From Tool to Arc Center", " Distance from Arc Center to Tool",
@@ -199,28 +175,28 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
     auto* column = new QVBoxLayout(arcFrame);
     for (int i = 0; i < 6; ++i) {
       arctype_[i] =
-          Control(new QRadioButton(QString::fromLatin1(kArcCaptions[i]), arcFrame), kArcNames[i]);
+          shell::Named(new QRadioButton(QString::fromLatin1(kArcCaptions[i]), arcFrame), kArcNames[i]);
       column->addWidget(arctype_[i]);
     }
   }
 
-  specialFrame_ = Frame("Special", "Frame3D14", panel);
-  bred_ = Control(new QCheckBox(QStringLiteral("Output Redundant Positions"), specialFrame_), "Bred");
+  specialFrame_ = shell::NamedFrame(panel, QStringLiteral("Special"), QStringLiteral("Frame3D14"));
+  bred_ = shell::Named(new QCheckBox(QStringLiteral("Output Redundant Positions"), specialFrame_), "Bred");
   (new QVBoxLayout(specialFrame_))->addWidget(bred_);
 
-  auto* rapidFrame = Frame("Rapid Code", "Frame3D6", panel);
-  rapCode_ = FieldIn(rapidFrame, "RapCode", "G00");
-  auto* linearFrame = Frame("Linear Code", "Frame3D7", panel);
-  linCode_ = FieldIn(linearFrame, "Lincode", "G01");
-  auto* cwFrame = Frame("Clockwise", "Frame3D8", panel);
-  cwCode_ = FieldIn(cwFrame, "CWcode", "G02");
-  auto* ccwFrame = Frame("Counter Clockwise", "frame3d15", panel);
-  ccwCode_ = FieldIn(ccwFrame, "CCwcode", "G03");
+  auto* rapidFrame = shell::NamedFrame(panel, QStringLiteral("Rapid Code"), QStringLiteral("Frame3D6"));
+  rapCode_ = shell::BoxInFrame(rapidFrame, QStringLiteral("RapCode"), QStringLiteral("G00"));
+  auto* linearFrame = shell::NamedFrame(panel, QStringLiteral("Linear Code"), QStringLiteral("Frame3D7"));
+  linCode_ = shell::BoxInFrame(linearFrame, QStringLiteral("Lincode"), QStringLiteral("G01"));
+  auto* cwFrame = shell::NamedFrame(panel, QStringLiteral("Clockwise"), QStringLiteral("Frame3D8"));
+  cwCode_ = shell::BoxInFrame(cwFrame, QStringLiteral("CWcode"), QStringLiteral("G02"));
+  auto* ccwFrame = shell::NamedFrame(panel, QStringLiteral("Counter Clockwise"), QStringLiteral("frame3d15"));
+  ccwCode_ = shell::BoxInFrame(ccwFrame, QStringLiteral("CCwcode"), QStringLiteral("G03"));
 
-  sequenceFrame_ = Frame("Sequence Numbers", "Frame3D11", panel);
-  bseq_ = Control(new QCheckBox(QStringLiteral("Output Seq #'s"), sequenceFrame_), "Bseq");
-  auto* startLabel = Control(new QLabel(QStringLiteral("Start #"), sequenceFrame_), "Label1");
-  startSeq_ = Control(new QLineEdit(QStringLiteral("10"), sequenceFrame_), "StartSeq");
+  sequenceFrame_ = shell::NamedFrame(panel, QStringLiteral("Sequence Numbers"), QStringLiteral("Frame3D11"));
+  bseq_ = shell::Named(new QCheckBox(QStringLiteral("Output Seq #'s"), sequenceFrame_), "Bseq");
+  auto* startLabel = shell::Named(new QLabel(QStringLiteral("Start #"), sequenceFrame_), "Label1");
+  startSeq_ = shell::Named(new QLineEdit(QStringLiteral("10"), sequenceFrame_), "StartSeq");
   startLabel->setBuddy(startSeq_);
   {
     auto* grid = new QGridLayout(sequenceFrame_);
@@ -229,8 +205,8 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(startSeq_, 1, 1);
   }
 
-  feedFrame_ = Frame("Feedrate Digits", "Frame3D12", panel);
-  feedDigits_ = FieldIn(feedFrame_, "FeedDigits", "2");
+  feedFrame_ = shell::NamedFrame(panel, QStringLiteral("Feedrate Digits"), QStringLiteral("Frame3D12"));
+  feedDigits_ = shell::BoxInFrame(feedFrame_, QStringLiteral("FeedDigits"), QStringLiteral("2"));
 
   formatFrames_[0] = formatFrame;
   formatFrames_[1] = diglFrame;
@@ -241,9 +217,9 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
   codeFrames_[3] = cwFrame;
   codeFrames_[4] = ccwFrame;
 
-  QPushButton* ok = Button("&Ok", "OKbutton", panel);
-  QPushButton* cancel = Button("C&ancel", "CancelButton", panel);
-  QPushButton* help = Button("&Help", "SSCommand1", panel);
+  QPushButton* ok = shell::NamedButton(panel, QStringLiteral("&Ok"), QStringLiteral("OKbutton"));
+  QPushButton* cancel = shell::NamedButton(panel, QStringLiteral("C&ancel"), QStringLiteral("CancelButton"));
+  QPushButton* help = shell::NamedButton(panel, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &PostSetForm::OkClicked);
   connect(cancel, &QPushButton::clicked, this, &PostSetForm::CancelClicked);
@@ -671,12 +647,7 @@ void PostSetForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowMachineLibraryEditor() {
-  PostSetForm* editor = PostSetForm::Existing();
-  if (editor == nullptr) {
-    editor = new PostSetForm;
-    shell::OwnByMainWindow(editor);
-  }
-  editor->exec();
+  shell::SingleOwnedWindow(g_editor).exec();
 }
 
 }  // namespace qbx::ncpost

@@ -16,6 +16,7 @@
 #include "shell/ui/dialog_owner.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/window_placement.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/twips.h"
 
 namespace qbx::organizer {
@@ -43,15 +44,9 @@ BackupForm::BackupForm(QWidget* parent) : shell::DialogBase(parent) {
   options->addWidget(backup_);
   options->addWidget(restore_);
 
-  auto* ok = new QPushButton(QStringLiteral("O&k"), this);
-  ok->setObjectName(QStringLiteral("Command1"));
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  cancel->setObjectName(QStringLiteral("Command2"));
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
-  help->setObjectName(QStringLiteral("Command3"));
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-  help->setAutoDefault(false);
+  QPushButton* ok = shell::NamedButton(this, QStringLiteral("O&k"), QStringLiteral("Command1"));
+  QPushButton* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Command2"));
+  QPushButton* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("Command3"));
   connect(ok, &QPushButton::clicked, this, &BackupForm::Ok);
   connect(cancel, &QPushButton::clicked, this, &BackupForm::Cancel);
   connect(help, &QPushButton::clicked, this, &BackupForm::HelpRequested);
@@ -79,11 +74,7 @@ BackupForm::BackupForm(QWidget* parent) : shell::DialogBase(parent) {
 BackupForm* BackupForm::Existing() { return g_form; }
 
 void BackupForm::ShowDialog() {
-  if (!g_form) {
-    g_form = new BackupForm;
-    shell::PlaceOnOwner(g_form, shell::DialogOwner());
-  }
-  g_form->exec();
+  shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade).exec();
 }
 
 bool BackupForm::AcceptDialog() {

@@ -14,6 +14,7 @@
 #include "organizer/core/picker_state.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/window_placement.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/twips.h"
 
 namespace qbx::organizer::ui {
@@ -151,14 +152,10 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
   okay->setAutoDefault(true);
   shell::PlaceTwips(okay, 3360, 840, 735, 375);
   connect(okay, &QPushButton::clicked, this, &CalendarPicker::Ok);
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("Cancel");
-  cancel->setAutoDefault(false);
+  auto* cancel = shell::NamedButton(this, "Cancel", "Cancel");
   shell::PlaceTwips(cancel, 3360, 1320, 735, 375);
   connect(cancel, &QPushButton::clicked, this, &CalendarPicker::Cancel);
-  auto* today = new QPushButton("Today", this);
-  today->setObjectName("Today");
-  today->setAutoDefault(false);
+  auto* today = shell::NamedButton(this, "Today", "Today");
   shell::PlaceTwips(today, 3360, 2400, 735, 375);
   connect(today, &QPushButton::clicked, this, &CalendarPicker::Today);
 

@@ -29,6 +29,7 @@
 #include "shell/ui/dialog_owner.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/window_placement.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::organizer {
 
@@ -43,13 +44,6 @@ const char* const kWorkFields[] = {"WorkAddr", "WorkCity", "WorkRegion", "WorkCo
                                    "Workzip",  "WorkPhone", "Workfax"};
 const char* const kHomeFields[] = {"HomeAddr", "HomeCity", "HomeRegion", "HomeCountr",
                                    "Homezip",  "HomePhone", "Homefax"};
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 std::string TextOf(const dbf::RecordSet& set, const char* field) {
   auto v = set.Field(field);
@@ -153,12 +147,12 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
             openError_ = {number, text};
           });
 
-  new_ = MakeButton(this, "cNew", "&New");
-  update_ = MakeButton(this, "cUpdate", "&Update");
-  delete_ = MakeButton(this, "cDelete", "&Delete");
-  print_ = MakeButton(this, "Bprint", "&Print");
-  auto* ok = MakeButton(this, "Bok", "&Ok");
-  auto* help = MakeButton(this, "SSCommand1", "&Help");
+  new_ = shell::NamedButton(this, QStringLiteral("&New"), QStringLiteral("cNew"));
+  update_ = shell::NamedButton(this, QStringLiteral("&Update"), QStringLiteral("cUpdate"));
+  delete_ = shell::NamedButton(this, QStringLiteral("&Delete"), QStringLiteral("cDelete"));
+  print_ = shell::NamedButton(this, QStringLiteral("&Print"), QStringLiteral("Bprint"));
+  auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   connect(new_, &QPushButton::clicked, this, &PhoneForm::NewRecord);
   connect(update_, &QPushButton::clicked, this, &PhoneForm::UpdateRecord);
   connect(delete_, &QPushButton::clicked, this, &PhoneForm::DeleteRecord);
@@ -218,15 +212,10 @@ PhoneForm::~PhoneForm() {
 PhoneForm* PhoneForm::Existing() { return g_form; }
 
 PhoneForm* PhoneForm::ShowWindow() {
-  if (!g_form) {
-    g_form = new PhoneForm;
-    // Owned by the frame: never behind it, centred on it.
-    shell::PlaceOnOwner(g_form, shell::DialogOwner());
-  }
-  g_form->show();
-  g_form->raise();
-  g_form->activateWindow();
-  return g_form;
+  // Owned by the frame: never behind it, centred on it.
+  PhoneForm& form = shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade);
+  shell::ShowInFront(&form);
+  return &form;
 }
 
 bool PhoneForm::OpenPhoneTable() {

@@ -9,6 +9,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/window_placement.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::organizer::ui {
 
@@ -50,9 +51,7 @@ PrintApptDialog::PrintApptDialog(QWidget* parent) : shell::DialogBase(parent) {
   ok->setDefault(true);
   shell::PlaceTwips(ok, 360, 1440, 1215, 495);
   connect(ok, &QPushButton::clicked, this, &PrintApptDialog::Ok);
-  auto* cancel = new QPushButton("C&ancel", this);
-  cancel->setObjectName("Bcancel");
-  cancel->setAutoDefault(false);
+  auto* cancel = shell::NamedButton(this, "C&ancel", "Bcancel");
   shell::PlaceTwips(cancel, 2160, 1440, 1215, 495);
   connect(cancel, &QPushButton::clicked, this, &PrintApptDialog::Cancel);
 

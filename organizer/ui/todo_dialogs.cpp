@@ -16,18 +16,12 @@
 #include "platform/dbf/ui/table_text.h"
 #include "platform/format/dates.h"
 #include "shell/ui/line_breaks.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::organizer {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 std::string ToBytes(const QString& text) {
   return dbf::ui::ToTableBytes(text).value_or(std::string());
@@ -71,8 +65,8 @@ EdTodoDialog::EdTodoDialog(QWidget* parent) : shell::DialogBase(parent) {
 
   done_ = new QCheckBox(QStringLiteral("Completed"), this);
   done_->setObjectName(QStringLiteral("Bdone"));
-  auto* ok = MakeButton(this, "Bok", "&Ok");
-  auto* cancel = MakeButton(this, "Bcancel", "C&ancel");
+  auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
+  auto* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &EdTodoDialog::Ok);
   connect(cancel, &QPushButton::clicked, this, &EdTodoDialog::Cancel);
@@ -162,8 +156,8 @@ PrintTodoDialog::PrintTodoDialog(QWidget* parent) : shell::DialogBase(parent) {
   auto* options = new QVBoxLayout(frame);
   options->addWidget(all_);
   options->addWidget(one_);
-  auto* ok = MakeButton(this, "Bok", "&Ok");
-  auto* cancel = MakeButton(this, "Bcancel", "C&ancel");
+  auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
+  auto* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &PrintTodoDialog::Ok);
   connect(cancel, &QPushButton::clicked, this, &PrintTodoDialog::Cancel);

@@ -25,6 +25,7 @@
 #include "shell/ui/dialog_owner.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/window_placement.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::organizer {
 
@@ -40,13 +41,6 @@ const QString kNoItemToEdit =
 constexpr int kPanelWidths[4] = {612, 852, 1212, 4092};
 const char* const kPanelNames[4] = {"Panel3D2", "Panel3D3", "Panel3D4", "Panel3D5"};
 const char* const kPanelCaptions[4] = {"Done", "Priority", "Due Date", "Description"};
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 void ShowError(const std::exception& e) {
   shell::Prompt().Message(QString::fromLatin1(e.what()));
@@ -114,11 +108,11 @@ TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
   printAll_->setObjectName(QStringLiteral("bprintall"));
   printAll_->hide();
 
-  auto* add = MakeButton(this, "Badd", "&Add");
-  auto* edit = MakeButton(this, "Bedit", "&Edit");
-  auto* del = MakeButton(this, "Bdelete", "&Delete");
-  auto* ok = MakeButton(this, "Bok", "&Ok");
-  auto* help = MakeButton(this, "SSCommand1", "&Help");
+  auto* add = shell::NamedButton(this, QStringLiteral("&Add"), QStringLiteral("Badd"));
+  auto* edit = shell::NamedButton(this, QStringLiteral("&Edit"), QStringLiteral("Bedit"));
+  auto* del = shell::NamedButton(this, QStringLiteral("&Delete"), QStringLiteral("Bdelete"));
+  auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
+  auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   auto* print = new QToolButton(this);
   print->setObjectName(QStringLiteral("Image1"));
   print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -155,15 +149,10 @@ TodoForm::~TodoForm() = default;
 TodoForm* TodoForm::Existing() { return g_form; }
 
 TodoForm* TodoForm::ShowWindow() {
-  if (!g_form) {
-    g_form = new TodoForm;
-    // Owned by the frame: never behind it, centred on it.
-    shell::PlaceOnOwner(g_form, shell::DialogOwner());
-  }
-  g_form->show();
-  g_form->raise();
-  g_form->activateWindow();
-  return g_form;
+  // Owned by the frame: never behind it, centred on it.
+  TodoForm& form = shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade);
+  shell::ShowInFront(&form);
+  return &form;
 }
 
 bool TodoForm::OpenTodoTable() {
@@ -344,7 +333,7 @@ std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
 
 void TodoForm::PrintTodoList() {
   if (TableMissing()) return;
-  if (!g_printDialog) g_printDialog = new PrintTodoDialog;
+  shell::SingleWindow(g_printDialog, [] { return new PrintTodoDialog; });
   shell::PlaceOnOwner(g_printDialog, this);
   g_printDialog->exec();
   if (g_printDialog->result() != QDialog::Accepted) return;

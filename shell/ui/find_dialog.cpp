@@ -29,6 +29,7 @@
 #include "shell/ui/reseq_dialog.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/wait_box.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::shell {
 
@@ -96,9 +97,7 @@ FrmFind::FrmFind(QWidget* parent) : QDialog(parent) {
   cmdFind_ = new QPushButton(QStringLiteral("&Find"), this);
   cmdFind_->setObjectName(QStringLiteral("cmdFind"));
   cmdFind_->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("cmdcancel"));
-  cancel->setAutoDefault(false);
+  auto* cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdcancel"));
 
   auto* grid = new QGridLayout;
   grid->addWidget(caption, 0, 0);

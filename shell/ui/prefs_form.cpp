@@ -26,6 +26,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/stdcolors.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/dialog_owner.h"
 
 namespace qbx::shell {
@@ -144,9 +145,7 @@ Prefs::Prefs(QWidget* parent) : DialogBase(parent) {
   auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("Bok"));
   ok->setDefault(true);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
-  help->setObjectName(QStringLiteral("SSCommand1"));
-  help->setAutoDefault(false);
+  auto* help = NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
   connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);
 

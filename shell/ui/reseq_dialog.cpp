@@ -20,6 +20,7 @@
 #include "shell/ui/frm_notepad.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/wait_box.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/dialog_owner.h"
 
 namespace qbx::shell {
@@ -86,12 +87,8 @@ Reseq::Reseq(QWidget* parent) : DialogBase(parent) {
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
   ok->setObjectName(QStringLiteral("Bok"));
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  cancel->setObjectName(QStringLiteral("Bcancel"));
-  cancel->setAutoDefault(false);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
-  help->setObjectName(QStringLiteral("Bhelp"));
-  help->setAutoDefault(false);
+  auto* cancel = NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
+  auto* help = NamedButton(this, QStringLiteral("&Help"), QStringLiteral("Bhelp"));
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
   connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
   connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);

@@ -20,20 +20,9 @@
 #include "shell/ui/line_breaks.h"
 #include "shell/ui/plain_text_box.h"
 #include "shell/ui/wait_box.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::shell {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
-
-}  // namespace
 
 ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ResultsForm"));
@@ -50,11 +39,11 @@ ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
   auto* frameLayout = new QVBoxLayout(frame_);
   frameLayout->addWidget(text1_);
 
-  QPushButton* copy = MakeButton(this, "Command3D1", "&Copy");
-  QPushButton* copyAll = MakeButton(this, "Command3D2", "Copy &All");
-  QPushButton* print = MakeButton(this, "Command3D4", "&Print");
-  QPushButton* cancel = MakeButton(this, "Command3D3", "Cancel");
-  QPushButton* help = MakeButton(this, "SSCommand1", "&Help");
+  QPushButton* copy = NamedButton(this, QStringLiteral("&Copy"), QStringLiteral("Command3D1"));
+  QPushButton* copyAll = NamedButton(this, QStringLiteral("Copy &All"), QStringLiteral("Command3D2"));
+  QPushButton* print = NamedButton(this, QStringLiteral("&Print"), QStringLiteral("Command3D4"));
+  QPushButton* cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Command3D3"));
+  QPushButton* help = NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {copy, copyAll, print, cancel, help}) buttons->addWidget(b);
 

@@ -12,6 +12,7 @@
 
 #include "shell/core/palette.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::shell {
 
@@ -50,9 +51,7 @@ Stdcolors::Stdcolors(QWidget* parent) : DialogBase(parent) {
   auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setObjectName(QStringLiteral("Bok"));
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  cancel->setObjectName(QStringLiteral("Bcancel"));
-  cancel->setAutoDefault(false);
+  auto* cancel = NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
   connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
 

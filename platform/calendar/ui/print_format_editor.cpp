@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/calendar/ui/calendar_link.h"
+#include "platform/widgets/dialog_kit.h"
 
 namespace qbx::calendar {
 
@@ -31,12 +32,6 @@ QDoubleSpinBox* PerCent(QWidget* parent, const char* name) {
   return box;
 }
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 }  // namespace
 
 PrintFormatEditor::PrintFormatEditor(CalendarLink& link, QWidget* parent)
@@ -56,8 +51,10 @@ PrintFormatEditor::PrintFormatEditor(CalendarLink& link, QWidget* parent)
   formats_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   formatLayout->addWidget(formats_, 1);
   auto* formatButtons = new QHBoxLayout;
-  QPushButton* addFormat = Button(QStringLiteral("Add"), "AddFormat", formatBox);
-  QPushButton* deleteFormat = Button(QStringLiteral("Delete"), "DeleteFormat", formatBox);
+  QPushButton* addFormat = widgets::NamedButton(formatBox, QStringLiteral("Add"),
+                                                QStringLiteral("AddFormat"));
+  QPushButton* deleteFormat = widgets::NamedButton(formatBox, QStringLiteral("Delete"),
+                                                   QStringLiteral("DeleteFormat"));
   formatButtons->addWidget(addFormat);
   formatButtons->addWidget(deleteFormat);
   formatLayout->addLayout(formatButtons);
@@ -88,8 +85,10 @@ PrintFormatEditor::PrintFormatEditor(CalendarLink& link, QWidget* parent)
   elements_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   listSide->addWidget(elements_, 1);
   auto* elementButtons = new QHBoxLayout;
-  QPushButton* addElement = Button(QStringLiteral("Add"), "AddElement", elementBox);
-  QPushButton* deleteElement = Button(QStringLiteral("Delete"), "DeleteElement", elementBox);
+  QPushButton* addElement = widgets::NamedButton(elementBox, QStringLiteral("Add"),
+                                                 QStringLiteral("AddElement"));
+  QPushButton* deleteElement = widgets::NamedButton(elementBox, QStringLiteral("Delete"),
+                                                    QStringLiteral("DeleteElement"));
   elementButtons->addWidget(addElement);
   elementButtons->addWidget(deleteElement);
   listSide->addLayout(elementButtons);
