@@ -1,8 +1,8 @@
 #pragma once
-// refform ("QUILLBEX - Reference Information"): the shop reference documents
-// (the "*.RTF" files of the current folder) listed, shown, searched, copied
-// from and printed. Exit hides the window with its list and selection; the
-// close box discards it.
+// ReferenceInfoDialog ("QUILLBEX - Reference Information"): the shop reference
+// documents (the "*.RTF" files of the current folder) listed, shown, searched,
+// copied from and printed. Exit hides the window with its list and selection;
+// the close box discards it.
 #include <QDialog>
 #include <QString>
 
@@ -13,12 +13,12 @@ class QTextEdit;
 
 namespace qbx::calculators {
 
-class refform : public QDialog {
+class ReferenceInfoDialog : public QDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 63;
-  explicit refform(QWidget* parent = nullptr);
+  explicit ReferenceInfoDialog(QWidget* parent = nullptr);
 
   // Buttons.
   void Find();

@@ -1,4 +1,4 @@
-#include "calculators/ui/triangle_form.h"
+#include "calculators/ui/triangle_solver_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,7 +62,7 @@ class TrianglePicture : public QPushButton {
 
 }  // namespace
 
-TriangleForm::TriangleForm(QWidget* parent) : LibraryReportDialog(parent) {
+TriangleSolverDialog::TriangleSolverDialog(QWidget* parent) : LibraryReportDialog(parent) {
   setObjectName(QStringLiteral("TriangleForm"));
   setWindowTitle(QStringLiteral("Triangle Solutions"));
   // Fixed dialog border, no minimise and maximise boxes.
@@ -89,12 +89,12 @@ TriangleForm::TriangleForm(QWidget* parent) : LibraryReportDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-TriangleArgs TriangleForm::Arguments() const {
+TriangleArgs TriangleSolverDialog::Arguments() const {
   auto f = [](const QLineEdit* box) { return static_cast<float>(Number(box)); };
   return {f(sideA_), f(sideB_), f(sideC_), f(angleA_), f(angleB_), f(angleC_)};
 }
 
-LibraryOutcome TriangleForm::MakeReport() const {
+LibraryOutcome TriangleSolverDialog::MakeReport() const {
   const TriangleArgs a = Arguments();
   auto r = shell::lib::Triangle(a.sideA, a.sideB, a.sideC, a.angleA, a.angleB, a.angleC);
   if (const char* warning = TriangleWarning(r.status)) return {{}, warning};

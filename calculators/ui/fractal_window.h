@@ -1,7 +1,7 @@
 #pragma once
-// Fract ("Fractals"): a modeless black window that draws the Mandelbrot set
-// column by column, picture after picture, until Cancel. One drawing job runs
-// at a time, driven by a zero-interval timer (one column a slice), so the
+// FractalWindow ("Fractals"): a modeless black window that draws the Mandelbrot
+// set column by column, picture after picture, until Cancel. One drawing job
+// runs at a time, driven by a zero-interval timer (one column a slice), so the
 // window stays responsive; a resize asks the job to restart at the new size.
 #include <QImage>
 #include <QMainWindow>
@@ -27,11 +27,11 @@ class FractalCanvas : public QWidget {
   const QImage& image_;
 };
 
-class Fract : public QMainWindow {
+class FractalWindow : public QMainWindow {
   Q_OBJECT
  public:
   static constexpr int kMinTwips = 2000;
-  explicit Fract(QWidget* parent = nullptr);
+  explicit FractalWindow(QWidget* parent = nullptr);
 
   void Restart();   // "&Restart"
   void CancelDrawing();  // "C&ancel": ends the drawing and hides the window

@@ -1,4 +1,4 @@
-#include "calculators/ui/sinebar.h"
+#include "calculators/ui/sine_bar_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 
 namespace qbx::calculators {
 
-Sinebar::Sinebar(QWidget* parent) : CalculatorDialog(parent) {
+SineBarDialog::SineBarDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Sinebar"));
   setWindowTitle(QStringLiteral("Sine Bar"));
   // No close box, not in the task bar.
@@ -31,19 +31,19 @@ Sinebar::Sinebar(QWidget* parent) : CalculatorDialog(parent) {
   ok->setDefault(true);
   for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &Sinebar::Ok);
-  connect(cancel, &QPushButton::clicked, this, &Sinebar::Cancel);
-  connect(help, &QPushButton::clicked, this, &Sinebar::HelpRequested);
+  connect(ok, &QPushButton::clicked, this, &SineBarDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &SineBarDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &SineBarDialog::HelpRequested);
   BindField(dimA_, [this] { CalcUpdate(); });
   BindField(dimC_, [this] { CalcUpdate(); });
 }
 
-void Sinebar::CalcUpdate() {
+void SineBarDialog::CalcUpdate() {
   SetBytes(dimH_, SineBarHeightText(static_cast<float>(Number(dimA_)),
                                     static_cast<float>(Number(dimC_))));
 }
 
-std::string Sinebar::Report() const {
+std::string SineBarDialog::Report() const {
   return SineBarReport({Bytes(dimC_), Bytes(dimA_), Bytes(dimH_)});
 }
 

@@ -1,4 +1,4 @@
-#include "calculators/ui/fract.h"
+#include "calculators/ui/fractal_window.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -16,7 +16,7 @@
 namespace qbx::calculators {
 
 namespace {
-QPointer<Fract> g_fract;
+QPointer<FractalWindow> g_fract;
 }  // namespace
 
 FractalCanvas::FractalCanvas(const QImage& image, QWidget* parent)
@@ -31,7 +31,8 @@ void FractalCanvas::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, image_);
 }
 
-Fract::Fract(QWidget* parent) : QMainWindow(parent), canvas_(new FractalCanvas(image_, this)) {
+FractalWindow::FractalWindow(QWidget* parent)
+    : QMainWindow(parent), canvas_(new FractalCanvas(image_, this)) {
   setObjectName(QStringLiteral("Fract"));
   setWindowTitle(QStringLiteral("Fractals"));
   setCentralWidget(canvas_);
@@ -42,17 +43,17 @@ Fract::Fract(QWidget* parent) : QMainWindow(parent), canvas_(new FractalCanvas(i
   restart->setObjectName(QStringLiteral("mnurestart"));
   QAction* cancel = menu->addAction(QStringLiteral("C&ancel"));
   cancel->setObjectName(QStringLiteral("mnucancel"));
-  connect(restart, &QAction::triggered, this, &Fract::Restart);
-  connect(cancel, &QAction::triggered, this, &Fract::CancelDrawing);
+  connect(restart, &QAction::triggered, this, &FractalWindow::Restart);
+  connect(cancel, &QAction::triggered, this, &FractalWindow::CancelDrawing);
   timer_.setInterval(0);
-  connect(&timer_, &QTimer::timeout, this, &Fract::DrawColumn);
+  connect(&timer_, &QTimer::timeout, this, &FractalWindow::DrawColumn);
 }
 
-QSize Fract::PictureSize() const {
+QSize FractalWindow::PictureSize() const {
   return QSize(std::max(1, canvas_->width()), std::max(1, canvas_->height()));
 }
 
-void Fract::StartPicture() {
+void FractalWindow::StartPicture() {
   const QSize size = PictureSize();
   picture_ = std::make_unique<MandelbrotPicture>(size.width(), size.height());
   image_ = QImage(size.width() + 1, size.height() + 1, QImage::Format_RGB32);
@@ -65,7 +66,7 @@ void Fract::StartPicture() {
   canvas_->update();
 }
 
-void Fract::DrawColumn() {
+void FractalWindow::DrawColumn() {
   if (restartRequested_ || !picture_) {
     StartPicture();
     return;
@@ -87,33 +88,33 @@ void Fract::DrawColumn() {
   }
 }
 
-void Fract::Restart() { restartRequested_ = true; }
+void FractalWindow::Restart() { restartRequested_ = true; }
 
-void Fract::CancelDrawing() {
+void FractalWindow::CancelDrawing() {
   timer_.stop();
   picture_.reset();
   hide();
 }
 
-void Fract::resizeEvent(QResizeEvent* event) {
+void FractalWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // One job: a resize only asks the running one to start again at the new size.
   if (timer_.isActive()) restartRequested_ = true;
 }
 
-void Fract::showEvent(QShowEvent* event) {
+void FractalWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!timer_.isActive()) StartPicture();
 }
 
-void Fract::closeEvent(QCloseEvent* event) {
+void FractalWindow::closeEvent(QCloseEvent* event) {
   CancelDrawing();
   event->accept();
 }
 
 void ShowFractals() {
   if (g_fract.isNull()) {
-    g_fract = new Fract;
+    g_fract = new FractalWindow;
     shell::PlaceOnOwner(g_fract, shell::DialogOwner());
   }
   g_fract->show();

@@ -1,5 +1,5 @@
 #pragma once
-// ThreadForm ("Thread Data"): a screw thread's system and class (or pipe
+// ThreadDataDialog ("Thread Data"): a screw thread's system and class (or pipe
 // size), pitch or threads per inch, major diameter, percentage, wire size and
 // length of engagement. Keeps pitch and threads per inch in step, fills in
 // the threads of a pipe size and works out the best measuring wire.
@@ -12,11 +12,11 @@ class QRadioButton;
 
 namespace qbx::calculators {
 
-class ThreadForm : public LibraryReportDialog {
+class ThreadDataDialog : public LibraryReportDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 25;
-  explicit ThreadForm(QWidget* parent = nullptr);
+  explicit ThreadDataDialog(QWidget* parent = nullptr);
   ThreadArgs Arguments() const;
   LibraryOutcome MakeReport() const override;
 

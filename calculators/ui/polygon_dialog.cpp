@@ -1,4 +1,4 @@
-#include "calculators/ui/polyform.h"
+#include "calculators/ui/polygon_dialog.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -54,7 +54,7 @@ class PolygonPicture : public QWidget {
 
 }  // namespace
 
-Polyform::Polyform(QWidget* parent) : LibraryReportDialog(parent) {
+PolygonDialog::PolygonDialog(QWidget* parent) : LibraryReportDialog(parent) {
   SetUpWindow(QStringLiteral("Polyform"), QStringLiteral("Polygons"), kHelpContext);
   auto* outer = new QHBoxLayout(this);
   auto* layout = new QVBoxLayout;
@@ -89,18 +89,18 @@ Polyform::Polyform(QWidget* parent) : LibraryReportDialog(parent) {
   BindField(flatsBox_, nullptr);
 
   for (auto* option : {hex_, octagon_, square_}) {
-    connect(option, &QRadioButton::clicked, this, &Polyform::ShowRegularShapeFields);
+    connect(option, &QRadioButton::clicked, this, &PolygonDialog::ShowRegularShapeFields);
     option->installEventFilter(this);
   }
-  connect(nSided_, &QRadioButton::clicked, this, &Polyform::ShowNSidedFields);
-  connect(stock_, &QRadioButton::clicked, this, &Polyform::EnableKnownField);
-  connect(flats_, &QRadioButton::clicked, this, &Polyform::EnableKnownField);
+  connect(nSided_, &QRadioButton::clicked, this, &PolygonDialog::ShowNSidedFields);
+  connect(stock_, &QRadioButton::clicked, this, &PolygonDialog::EnableKnownField);
+  connect(flats_, &QRadioButton::clicked, this, &PolygonDialog::EnableKnownField);
 
   layout->addLayout(OkCancelHelpRow(QStringLiteral("C&ancel")));
   outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool Polyform::eventFilter(QObject* watched, QEvent* event) {
+bool PolygonDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut &&
       (watched == hex_ || watched == octagon_ || watched == square_)) {
     ShowRegularShapeFields();
@@ -108,7 +108,7 @@ bool Polyform::eventFilter(QObject* watched, QEvent* event) {
   return LibraryReportDialog::eventFilter(watched, event);
 }
 
-void Polyform::ShowRegularShapeFields() {
+void PolygonDialog::ShowRegularShapeFields() {
   stockFrame_->setTitle(QStringLiteral("Stock Diameter"));
   flatsFrame_->setTitle(QStringLiteral("Distance Across Flats"));
   stock_->setEnabled(true);
@@ -116,13 +116,13 @@ void Polyform::ShowRegularShapeFields() {
   EnableKnownField();
 }
 
-void Polyform::EnableKnownField() {
+void PolygonDialog::EnableKnownField() {
   const bool stockKnown = stock_->isChecked();
   stockDia_->setEnabled(stockKnown);
   flatsBox_->setEnabled(!stockKnown);
 }
 
-void Polyform::ShowNSidedFields() {
+void PolygonDialog::ShowNSidedFields() {
   stockFrame_->setTitle(QStringLiteral("Number of Sides"));
   flatsFrame_->setTitle(QStringLiteral("Length of Side"));
   stock_->setEnabled(false);
@@ -131,7 +131,7 @@ void Polyform::ShowNSidedFields() {
   flatsBox_->setEnabled(true);
 }
 
-PolygonArgs Polyform::Arguments() const {
+PolygonArgs PolygonDialog::Arguments() const {
   PolygonArgs a;
   a.shape = hex_->isChecked() ? 1 : octagon_->isChecked() ? 2 : square_->isChecked() ? 3 : 4;
   a.given = stock_->isChecked() ? 1 : 2;
@@ -140,7 +140,7 @@ PolygonArgs Polyform::Arguments() const {
   return a;
 }
 
-LibraryOutcome Polyform::MakeReport() const {
+LibraryOutcome PolygonDialog::MakeReport() const {
   const PolygonArgs a = Arguments();
   auto r = shell::lib::PolyCalc(a.shape, a.given, a.flats, a.stock);
   if (const char* warning = PolygonWarning(r.status)) return {{}, warning};

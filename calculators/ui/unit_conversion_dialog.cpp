@@ -1,4 +1,4 @@
-#include "calculators/ui/calcs_form.h"
+#include "calculators/ui/unit_conversion_dialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 
 namespace qbx::calculators {
 
-CalcsForm::CalcsForm(QWidget* parent) : CalculatorDialog(parent) {
+UnitConversionDialog::UnitConversionDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("CalcsForm"));
   setWindowTitle(QStringLiteral("Conversion Calculators"));
   // No close box and no cancel button; not in the task bar.
@@ -39,9 +39,9 @@ CalcsForm::CalcsForm(QWidget* parent) : CalculatorDialog(parent) {
   buttons->addWidget(ok);
   buttons->addWidget(help);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &CalcsForm::Ok);
-  connect(help, &QPushButton::clicked, this, &CalcsForm::HelpRequested);
-  connect(ctype_, &QComboBox::currentIndexChanged, this, &CalcsForm::ApplyType);
+  connect(ok, &QPushButton::clicked, this, &UnitConversionDialog::Ok);
+  connect(help, &QPushButton::clicked, this, &UnitConversionDialog::HelpRequested);
+  connect(ctype_, &QComboBox::currentIndexChanged, this, &UnitConversionDialog::ApplyType);
   // A refused box still converts as its leading number reads ("abc" as 0),
   // so the other box never shows a number of another conversion.
   BindField(text1_, [this] { ConvertFrom(true); }, /*emptyAsZero=*/true, [this] { ConvertFrom(true); });
@@ -50,14 +50,14 @@ CalcsForm::CalcsForm(QWidget* parent) : CalculatorDialog(parent) {
   ApplyType();
 }
 
-void CalcsForm::ApplyType() {
+void UnitConversionDialog::ApplyType() {
   const int i = ctype_->currentIndex();
   if (i < 0 || i >= static_cast<int>(kConversionTypes.size())) return;
   leftFrame_->setTitle(QString::fromLatin1(kConversionTypes[static_cast<std::size_t>(i)].left));
   rightFrame_->setTitle(QString::fromLatin1(kConversionTypes[static_cast<std::size_t>(i)].right));
 }
 
-void CalcsForm::ConvertFrom(bool left) {
+void UnitConversionDialog::ConvertFrom(bool left) {
   const float x = static_cast<float>(Number(left ? text1_ : text2_));
   SetBytes(left ? text2_ : text1_,
            ConvertText(ctype_->currentIndex(),

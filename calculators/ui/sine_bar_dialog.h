@@ -1,15 +1,15 @@
 #pragma once
-// Sinebar ("Sine Bar"): the block height under a sine bar of length C set to
-// the angle A, recomputed when the angle or the length is accepted.
+// SineBarDialog ("Sine Bar"): the block height under a sine bar of length C set
+// to the angle A, recomputed when the angle or the length is accepted.
 #include "calculators/ui/calculator_dialog.h"
 
 namespace qbx::calculators {
 
-class Sinebar : public CalculatorDialog {
+class SineBarDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 57;
-  explicit Sinebar(QWidget* parent = nullptr);
+  explicit SineBarDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:

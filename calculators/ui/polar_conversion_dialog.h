@@ -1,15 +1,15 @@
 #pragma once
-// Polarcalc ("Polar <-> XY Conversions"): angle and distance to X and Y and
-// back, as a box is left.
+// PolarConversionDialog ("Polar <-> XY Conversions"): angle and distance to X
+// and Y and back, as a box is left.
 #include "calculators/ui/calculator_dialog.h"
 
 namespace qbx::calculators {
 
-class Polarcalc : public CalculatorDialog {
+class PolarConversionDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 66;
-  explicit Polarcalc(QWidget* parent = nullptr);
+  explicit PolarConversionDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
-// SFCALCFORM ("Speed & Feed Calculator"): speeds and feeds kept consistent
-// as boxes are left, for milling or turning, inch or metric; OK reports.
+// SpeedFeedCalculator ("Speed & Feed Calculator"): speeds and feeds kept
+// consistent as boxes are left, for milling or turning, inch or metric; OK
+// reports.
 #include "calculators/core/speed_feed.h"
 #include "calculators/ui/calculator_dialog.h"
 
@@ -8,11 +9,11 @@ class QRadioButton;
 
 namespace qbx::calculators {
 
-class SFCALCFORM : public CalculatorDialog {
+class SpeedFeedCalculator : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 22;
-  explicit SFCALCFORM(QWidget* parent = nullptr);
+  explicit SpeedFeedCalculator(QWidget* parent = nullptr);
   std::string Report() const;
   // Captions and visibility by mode and units (each showing).
   void ApplyCutMode();

@@ -1,4 +1,4 @@
-#include "calculators/ui/calc_form.h"
+#include "calculators/ui/expression_calculator_dialog.h"
 
 #include <QClipboard>
 #include <QFont>
@@ -19,7 +19,7 @@
 
 namespace qbx::calculators {
 
-CalcForm::CalcForm(QWidget* parent) : CalculatorDialog(parent) {
+ExpressionCalculatorDialog::ExpressionCalculatorDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("CalcForm"));
   setWindowTitle(QStringLiteral("Calculator"));
   SetHelpContext(kHelpContext);
@@ -60,13 +60,13 @@ CalcForm::CalcForm(QWidget* parent) : CalculatorDialog(parent) {
   calc->setDefault(true);
   for (auto* b : {calc, copy, cancel, help}) buttons->addWidget(b);
   layout->addLayout(buttons);
-  connect(calc, &QPushButton::clicked, this, &CalcForm::Calc);
-  connect(copy, &QPushButton::clicked, this, &CalcForm::Copy);
-  connect(cancel, &QPushButton::clicked, this, &CalcForm::Cancel);
-  connect(help, &QPushButton::clicked, this, &CalcForm::HelpRequested);
+  connect(calc, &QPushButton::clicked, this, &ExpressionCalculatorDialog::Calc);
+  connect(copy, &QPushButton::clicked, this, &ExpressionCalculatorDialog::Copy);
+  connect(cancel, &QPushButton::clicked, this, &ExpressionCalculatorDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &ExpressionCalculatorDialog::HelpRequested);
 }
 
-void CalcForm::Calc() {
+void ExpressionCalculatorDialog::Calc() {
   const std::string expression = Bytes(text1_);
   const CalcOutcome outcome = CalculateExpression(expression);
   if (!outcome.evaluated) return;
@@ -79,7 +79,7 @@ void CalcForm::Calc() {
                           shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
 }
 
-void CalcForm::Copy() {
+void ExpressionCalculatorDialog::Copy() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   if (!text2_->text().isEmpty()) clipboard->setText(text2_->text());

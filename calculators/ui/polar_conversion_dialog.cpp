@@ -1,4 +1,4 @@
-#include "calculators/ui/polarcalc.h"
+#include "calculators/ui/polar_conversion_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 
 namespace qbx::calculators {
 
-Polarcalc::Polarcalc(QWidget* parent) : CalculatorDialog(parent) {
+PolarConversionDialog::PolarConversionDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Polarcalc"));
   setWindowTitle(QStringLiteral("Polar <-> XY Conversions"));
   SetHelpContext(kHelpContext);
@@ -28,16 +28,16 @@ Polarcalc::Polarcalc(QWidget* parent) : CalculatorDialog(parent) {
   ok->setDefault(true);
   for (auto* b : {ok, cancel, help}) buttons->addWidget(b);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &Polarcalc::Ok);
-  connect(cancel, &QPushButton::clicked, this, &Polarcalc::Cancel);
-  connect(help, &QPushButton::clicked, this, &Polarcalc::HelpRequested);
+  connect(ok, &QPushButton::clicked, this, &PolarConversionDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &PolarConversionDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &PolarConversionDialog::HelpRequested);
   BindField(edA_, [this] { Convert(true); });
   BindField(edD_, [this] { Convert(true); });
   BindField(edX_, [this] { Convert(false); });
   BindField(edY_, [this] { Convert(false); });
 }
 
-void Polarcalc::Convert(bool fromPolar) {
+void PolarConversionDialog::Convert(bool fromPolar) {
   PolarValues v{static_cast<float>(Number(edA_)), static_cast<float>(Number(edD_)),
                 static_cast<float>(Number(edX_)), static_cast<float>(Number(edY_))};
   v = ConvertPolarXY(fromPolar ? PolarDirection::PolarToXY : PolarDirection::XYToPolar, v);
@@ -48,7 +48,7 @@ void Polarcalc::Convert(bool fromPolar) {
   SetBytes(edY_, t.y);
 }
 
-std::string Polarcalc::Report() const {
+std::string PolarConversionDialog::Report() const {
   return PolarReport({Bytes(edA_), Bytes(edD_), Bytes(edX_), Bytes(edY_)});
 }
 

@@ -1,4 +1,4 @@
-#include "calculators/ui/angle_form.h"
+#include "calculators/ui/angle_conversion_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ QLabel* Output(QGridLayout* grid, int row, const QString& label, const QString& 
 }
 }  // namespace
 
-AngleForm::AngleForm(QWidget* parent) : CalculatorDialog(parent) {
+AngleConversionDialog::AngleConversionDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("AngleForm"));
   setWindowTitle(QStringLiteral("Angle Conversions"));
   SetHelpContext(kHelpContext);
@@ -50,9 +50,9 @@ AngleForm::AngleForm(QWidget* parent) : CalculatorDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &AngleForm::Ok);
-  connect(cancel, &QPushButton::clicked, this, &AngleForm::Cancel);
-  connect(help, &QPushButton::clicked, this, &AngleForm::HelpRequested);
+  connect(ok, &QPushButton::clicked, this, &AngleConversionDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &AngleConversionDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &AngleConversionDialog::HelpRequested);
   BindField(angle_, [this] { AngleLeft(); });
   for (QLineEdit* box : {degrees_, minutes_, seconds_}) {
     BindField(box, [this, box] { DmsLeft(box); });
@@ -62,7 +62,7 @@ AngleForm::AngleForm(QWidget* parent) : CalculatorDialog(parent) {
   SetLeaveUneditedAlone(true);
 }
 
-void AngleForm::AngleLeft() {
+void AngleConversionDialog::AngleLeft() {
   const float a = static_cast<float>(Number(angle_));
   if (auto wrapped = WrapSmallNegativeAngle(a)) SetBytes(angle_, *wrapped);
   const DmsTexts dms = DecimalToDms(Number(angle_));
@@ -72,20 +72,20 @@ void AngleForm::AngleLeft() {
   ShowFunctions();
 }
 
-void AngleForm::DmsLeft(QLineEdit* box) {
+void AngleConversionDialog::DmsLeft(QLineEdit* box) {
   SetBytes(box, WholeNumberText(Number(box)));
   SetBytes(angle_, DmsToDecimal(Number(degrees_), Number(minutes_), Number(seconds_)));
   ShowFunctions();
 }
 
-void AngleForm::ShowFunctions() {
+void AngleConversionDialog::ShowFunctions() {
   const AngleFunctions f = ShowAngleFunctions(Number(angle_));
   SetBytes(radians_, f.radians);
   SetBytes(sine_, f.sine);
   SetBytes(cosine_, f.cosine);
 }
 
-std::string AngleForm::Report() const {
+std::string AngleConversionDialog::Report() const {
   auto t = [](const QString& s) { return Bytes(s); };
   return AngleReport({t(angle_->text()), t(degrees_->text()), t(minutes_->text()),
                       t(seconds_->text()), t(radians_->text()), t(cosine_->text()),

@@ -1,4 +1,4 @@
-#include "calculators/ui/frmsfdb.h"
+#include "calculators/ui/speed_feed_database_dialog.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -60,7 +60,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const char* name = nullptr
 
 }  // namespace
 
-frmsfdb::frmsfdb(QWidget* parent) : CalculatorDialog(parent) {
+SpeedFeedDatabaseDialog::SpeedFeedDatabaseDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("frmsfdb"));
   setWindowTitle(QStringLiteral("Speed Feed DataBase"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -193,7 +193,7 @@ frmsfdb::frmsfdb(QWidget* parent) : CalculatorDialog(parent) {
   for (QLabel* l : {mipm_, lipm_, lipr_, dipm_, tpipm_}) l->setText(QStringLiteral("00.00"));
   for (QLabel* l : {mspeed_, lspeed_, dspeed_, tpspeed_}) l->setText(QStringLiteral("00000"));
   stack->setCurrentIndex(0);
-  connect(tabs_, &QTabBar::currentChanged, this, &frmsfdb::TabChanged);
+  connect(tabs_, &QTabBar::currentChanged, this, &SpeedFeedDatabaseDialog::TabChanged);
 
   // Tool fields: expressions; leaving one resets the results (accepted or
   // not); the threads/pitch pair keeps each other.
@@ -226,16 +226,16 @@ frmsfdb::frmsfdb(QWidget* parent) : CalculatorDialog(parent) {
   bar->addSpacing(24);
   bar->addWidget(ok);
 
-  connect(calculate, &QPushButton::clicked, this, &frmsfdb::Calculate);
-  connect(cmdAdd_, &QPushButton::clicked, this, &frmsfdb::AddRecord);
-  connect(cmdDelete_, &QPushButton::clicked, this, &frmsfdb::DeleteRecord);
-  connect(cmdUpdate_, &QPushButton::clicked, this, &frmsfdb::UpdateRecord);
-  connect(help, &QPushButton::clicked, this, &frmsfdb::HelpRequested);
-  connect(cancel, &QPushButton::clicked, this, &frmsfdb::CancelWindow);
-  connect(ok, &QPushButton::clicked, this, &frmsfdb::OkReport);
+  connect(calculate, &QPushButton::clicked, this, &SpeedFeedDatabaseDialog::Calculate);
+  connect(cmdAdd_, &QPushButton::clicked, this, &SpeedFeedDatabaseDialog::AddRecord);
+  connect(cmdDelete_, &QPushButton::clicked, this, &SpeedFeedDatabaseDialog::DeleteRecord);
+  connect(cmdUpdate_, &QPushButton::clicked, this, &SpeedFeedDatabaseDialog::UpdateRecord);
+  connect(help, &QPushButton::clicked, this, &SpeedFeedDatabaseDialog::HelpRequested);
+  connect(cancel, &QPushButton::clicked, this, &SpeedFeedDatabaseDialog::CancelWindow);
+  connect(ok, &QPushButton::clicked, this, &SpeedFeedDatabaseDialog::OkReport);
 
-  connect(data_, &dbf::ui::DataControl::error, this, &frmsfdb::DataError);
-  connect(data_, &dbf::ui::DataControl::reposition, this, &frmsfdb::Reposition);
+  connect(data_, &dbf::ui::DataControl::error, this, &SpeedFeedDatabaseDialog::DataError);
+  connect(data_, &dbf::ui::DataControl::reposition, this, &SpeedFeedDatabaseDialog::Reposition);
   connect(data_, &dbf::ui::DataControl::validate, this, [this](int& action, bool& save) {
     // A new record left with every box empty is dropped, not written.
     if (data_->EditMode() == 2 || dropNew_) {
@@ -249,15 +249,15 @@ frmsfdb::frmsfdb(QWidget* parent) : CalculatorDialog(parent) {
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-frmsfdb::~frmsfdb() = default;
+SpeedFeedDatabaseDialog::~SpeedFeedDatabaseDialog() = default;
 
-void frmsfdb::showEvent(QShowEvent* event) {
+void SpeedFeedDatabaseDialog::showEvent(QShowEvent* event) {
   CalculatorDialog::showEvent(event);
   if (event->spontaneous()) return;
   OpenTable();
 }
 
-void frmsfdb::OpenTable() {
+void SpeedFeedDatabaseDialog::OpenTable() {
   data_->SetDatabaseName(paths::ProgramFolder());
   data_->SetRecordSource({kSfdbFileName, dbf::RecordFilter::All(), {"NAME", "OPER"}});
   tableOpen_ = data_->Refresh();
@@ -271,7 +271,7 @@ void frmsfdb::OpenTable() {
   ResetResultLabels();
 }
 
-void frmsfdb::SetColumnWidths(int notesWidth) {
+void SpeedFeedDatabaseDialog::SetColumnWidths(int notesWidth) {
   if (model_->columnCount() < 6) return;
   grid_->setColumnWidth(0, 170);
   grid_->setColumnWidth(1, 120);
@@ -281,16 +281,16 @@ void frmsfdb::SetColumnWidths(int notesWidth) {
   grid_->setColumnWidth(5, notesWidth);
 }
 
-void frmsfdb::UpdateButtons() {
+void SpeedFeedDatabaseDialog::UpdateButtons() {
   for (QPushButton* b : {cmdAdd_, cmdDelete_, cmdUpdate_}) b->setEnabled(tableOpen_);
 }
 
-void frmsfdb::ResetResultLabels() {
+void SpeedFeedDatabaseDialog::ResetResultLabels() {
   for (QLabel* l : {mipm_, mspeed_, lipm_, lipr_, lspeed_, dipm_, dspeed_, tpipm_, tpspeed_})
     l->setText(QStringLiteral("Calc"));
 }
 
-void frmsfdb::ShowResults(const SfdbResults& r) {
+void SpeedFeedDatabaseDialog::ShowResults(const SfdbResults& r) {
   SetBytes(mipm_, r.mipm);
   SetBytes(mspeed_, r.mspeed);
   SetBytes(lipm_, r.lipm);
@@ -302,22 +302,24 @@ void frmsfdb::ShowResults(const SfdbResults& r) {
   SetBytes(tpspeed_, r.tpspeed);
 }
 
-void frmsfdb::SelectTab(SfdbTab tab) { tabs_->setCurrentIndex(static_cast<int>(tab)); }
+void SpeedFeedDatabaseDialog::SelectTab(SfdbTab tab) {
+  tabs_->setCurrentIndex(static_cast<int>(tab));
+}
 
-void frmsfdb::TabChanged(int index) {
+void SpeedFeedDatabaseDialog::TabChanged(int index) {
   if (index == shownTab_ || index < 0 || index > 3) return;
   stack_->setCurrentWidget(frames_[index]);
   shownTab_ = index;
   ResetResultLabels();
 }
 
-void frmsfdb::SliderChanged() {
+void SpeedFeedDatabaseDialog::SliderChanged() {
   label8_->setText(QStringLiteral("Speed Override %1%").arg(slider1_->value()));
   label9_->setText(QStringLiteral("Feed Override %1%").arg(slider2_->value()));
   ResetResultLabels();
 }
 
-bool frmsfdb::eventFilter(QObject* watched, QEvent* event) {
+bool SpeedFeedDatabaseDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     auto* box = qobject_cast<QLineEdit*>(watched);
@@ -337,7 +339,7 @@ bool frmsfdb::eventFilter(QObject* watched, QEvent* event) {
   return CalculatorDialog::eventFilter(watched, event);
 }
 
-SfdbInputs frmsfdb::Inputs() const {
+SfdbInputs SpeedFeedDatabaseDialog::Inputs() const {
   SfdbInputs in;
   in.name = Bytes(txtFields_[0]);
   in.notes = Bytes(txtFields_[1]);
@@ -358,7 +360,7 @@ SfdbInputs frmsfdb::Inputs() const {
   return in;
 }
 
-SfdbResults frmsfdb::Results() const {
+SfdbResults SpeedFeedDatabaseDialog::Results() const {
   SfdbResults r;
   r.mipm = Bytes(mipm_->text());
   r.mspeed = Bytes(mspeed_->text());
@@ -372,11 +374,11 @@ SfdbResults frmsfdb::Results() const {
   return r;
 }
 
-std::string frmsfdb::Report() const {
+std::string SpeedFeedDatabaseDialog::Report() const {
   return SfdbReport(Inputs(), Results(), shell::Program().MetricUnits != 0);
 }
 
-void frmsfdb::Calculate() {
+void SpeedFeedDatabaseDialog::Calculate() {
   if (!LeaveFocusedField()) return;
   SfdbResults r = Results();
   if (auto stop = CalculateSfdb(Inputs(), shell::Program().MetricUnits != 0, r)) {
@@ -389,7 +391,7 @@ void frmsfdb::Calculate() {
   ShowResults(r);
 }
 
-void frmsfdb::DataError(int number, const QString& text, int& response) {
+void SpeedFeedDatabaseDialog::DataError(int number, const QString& text, int& response) {
   response = dbf::ui::kContinue;
   shell::Prompt().Message(QStringLiteral("Data error event hit err:") + text,
                           shell::MessageButtons::Ok, shell::MessageIcon::None);
@@ -405,19 +407,19 @@ void frmsfdb::DataError(int number, const QString& text, int& response) {
   }
 }
 
-void frmsfdb::Reposition() {
+void SpeedFeedDatabaseDialog::Reposition() {
   const dbf::RecordSet* rs = data_->Recordset();
   const long position = rs != nullptr ? rs->AbsolutePosition() : -1;
   data_->SetCaption(QStringLiteral("Record: %1").arg(position + 1));
   ResetResultLabels();
 }
 
-void frmsfdb::AddRecord() {
+void SpeedFeedDatabaseDialog::AddRecord() {
   if (!tableOpen_) return;
   data_->AddNew();
 }
 
-void frmsfdb::DeleteRecord() {
+void SpeedFeedDatabaseDialog::DeleteRecord() {
   dbf::RecordSet* rs = data_->Recordset();
   if (rs == nullptr) return;
   if (data_->EditMode() == 2) {
@@ -438,7 +440,7 @@ void frmsfdb::DeleteRecord() {
   if (rs != nullptr && rs->Eof()) data_->MoveLast();
 }
 
-void frmsfdb::UpdateRecord() {
+void SpeedFeedDatabaseDialog::UpdateRecord() {
   dbf::RecordSet* rs = data_->Recordset();
   if (rs == nullptr) return;
   if (data_->EditMode() == 0 && !rs->HasCurrent()) return;
@@ -455,9 +457,9 @@ void frmsfdb::UpdateRecord() {
   SetColumnWidths(295);
 }
 
-bool frmsfdb::SaveBeforeClose() { return data_->Close(); }
+bool SpeedFeedDatabaseDialog::SaveBeforeClose() { return data_->Close(); }
 
-void frmsfdb::OkReport() {
+void SpeedFeedDatabaseDialog::OkReport() {
   if (!LeaveFocusedField()) return;
   if (!SaveBeforeClose()) return;
   report_ = Report();
@@ -466,14 +468,14 @@ void frmsfdb::OkReport() {
   done(QDialog::Accepted);
 }
 
-void frmsfdb::CancelWindow() {
+void SpeedFeedDatabaseDialog::CancelWindow() {
   if (!SaveBeforeClose()) return;
   closing_ = true;
   shell::Program().DialogOK = 0;
   done(QDialog::Rejected);
 }
 
-void frmsfdb::closeEvent(QCloseEvent* event) {
+void SpeedFeedDatabaseDialog::closeEvent(QCloseEvent* event) {
   if (!closing_ && isVisible() && !SaveBeforeClose()) {
     event->ignore();
     return;
@@ -482,12 +484,12 @@ void frmsfdb::closeEvent(QCloseEvent* event) {
   CalculatorDialog::closeEvent(event);
 }
 
-void frmsfdb::CloseBoxPressed() { shell::Program().DialogOK = 0; }
+void SpeedFeedDatabaseDialog::CloseBoxPressed() { shell::Program().DialogOK = 0; }
 
 void RunSpeedFeedDatabase() {
   std::string report;
   {
-    frmsfdb window;
+    SpeedFeedDatabaseDialog window;
     shell::OwnByMainWindow(&window);
     shell::Program().DialogOK = 0;
     window.exec();

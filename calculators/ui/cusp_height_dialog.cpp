@@ -1,4 +1,4 @@
-#include "calculators/ui/cuspcalc.h"
+#include "calculators/ui/cusp_height_dialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 
 namespace qbx::calculators {
 
-cuspcalc::cuspcalc(QWidget* parent) : CalculatorDialog(parent) {
+CuspHeightDialog::CuspHeightDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("cuspcalc"));
   setWindowTitle(QStringLiteral("Cusp Height / Cutter Stepover  Calculator"));
   SetHelpContext(kHelpContext);
@@ -43,22 +43,22 @@ cuspcalc::cuspcalc(QWidget* parent) : CalculatorDialog(parent) {
   ok->setDefault(true);
   for (auto* b : {calc, ok, cancel, help}) buttons->addWidget(b);
   layout->addLayout(buttons);
-  connect(calc, &QPushButton::clicked, this, &cuspcalc::Calculate);
-  connect(ok, &QPushButton::clicked, this, &cuspcalc::Ok);
-  connect(cancel, &QPushButton::clicked, this, &cuspcalc::Cancel);
-  connect(help, &QPushButton::clicked, this, &cuspcalc::HelpRequested);
-  connect(bstep_, &QRadioButton::toggled, this, &cuspcalc::ApplyMode);
+  connect(calc, &QPushButton::clicked, this, &CuspHeightDialog::Calculate);
+  connect(ok, &QPushButton::clicked, this, &CuspHeightDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &CuspHeightDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &CuspHeightDialog::HelpRequested);
+  connect(bstep_, &QRadioButton::toggled, this, &CuspHeightDialog::ApplyMode);
   for (auto* box : {edR_, edS_, edH_}) BindField(box, nullptr, /*emptyAsZero=*/true);
   ApplyMode();
 }
 
-void cuspcalc::ApplyMode() {
+void CuspHeightDialog::ApplyMode() {
   const bool stepKnown = bstep_->isChecked();
   edS_->setEnabled(stepKnown);
   edH_->setEnabled(!stepKnown);
 }
 
-void cuspcalc::Calculate() {
+void CuspHeightDialog::Calculate() {
   if (!LeaveFocusedField()) return;
   const CuspResult r = CalculateCusp(bstep_->isChecked() ? CuspKnown::StepOver
                                                          : CuspKnown::CuspHeight,
@@ -73,7 +73,7 @@ void cuspcalc::Calculate() {
   SetBytes(edS_, r.stepover);
 }
 
-std::string cuspcalc::Report() const {
+std::string CuspHeightDialog::Report() const {
   return CuspReport({Bytes(edR_), Bytes(edS_), Bytes(edH_)});
 }
 

@@ -12,7 +12,7 @@
 #include <QTextEdit>
 #include <QTextTable>
 
-#include "calculators/ui/refform.h"
+#include "calculators/ui/reference_info_dialog.h"
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -38,7 +38,7 @@ QByteArray Doc(const char* title, int lines) {
   return out;
 }
 
-class RefformWindow : public ::testing::Test {
+class ReferenceInfoWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -66,9 +66,9 @@ class RefformWindow : public ::testing::Test {
   ScriptedPrompter prompter_;
 };
 
-TEST_F(RefformWindow, ListsShowsAndKeepsItsSelectionAfterExit) {
+TEST_F(ReferenceInfoWindow, ListsShowsAndKeepsItsSelectionAfterExit) {
   ThreeDocs();
-  refform w;
+  ReferenceInfoDialog w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   EXPECT_EQ(w.windowTitle(), "QUILLBEX - Reference Information");
@@ -121,9 +121,9 @@ TEST_F(RefformWindow, ListsShowsAndKeepsItsSelectionAfterExit) {
   EXPECT_GE(w.Viewer()->height(), 0);
 }
 
-TEST_F(RefformWindow, UnreadableAndMissingDocuments) {
+TEST_F(ReferenceInfoWindow, UnreadableAndMissingDocuments) {
   {
-    refform w;  // no documents: empty, no message
+    ReferenceInfoDialog w;  // no documents: empty, no message
     w.show();
     EXPECT_EQ(w.List()->count(), 0);
     EXPECT_TRUE(w.Viewer()->toPlainText().isEmpty());
@@ -131,7 +131,7 @@ TEST_F(RefformWindow, UnreadableAndMissingDocuments) {
   }
   Write(dir_.filePath("bad.RTF"), "this is not rich text");
   Write(dir_.filePath("good.RTF"), Doc("Good", 1));
-  refform w;
+  ReferenceInfoDialog w;
   w.show();
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_TRUE(Messages()[0].contains("bad.RTF")) << Messages()[0].toStdString();
@@ -144,9 +144,9 @@ TEST_F(RefformWindow, UnreadableAndMissingDocuments) {
   EXPECT_TRUE(w.Viewer()->toPlainText().isEmpty());
 }
 
-TEST_F(RefformWindow, FindStepsThroughHitsAndCopyTakesTheSelection) {
+TEST_F(ReferenceInfoWindow, FindStepsThroughHitsAndCopyTakesTheSelection) {
   ThreeDocs();
-  refform w;
+  ReferenceInfoDialog w;
   w.show();
   // "of the drill" appears on lines 1..3: three hits, then none.
   for (int i = 0; i < 3; ++i) prompter_.QueueInput(QString("DRILL table"));
@@ -184,9 +184,9 @@ TEST_F(RefformWindow, FindStepsThroughHitsAndCopyTakesTheSelection) {
   EXPECT_EQ(QApplication::clipboard()->text(), "");
 }
 
-TEST_F(RefformWindow, PrintsCopiesAndTheSelectionToPdf) {
+TEST_F(ReferenceInfoWindow, PrintsCopiesAndTheSelectionToPdf) {
   ThreeDocs();
-  refform w;
+  ReferenceInfoDialog w;
   w.show();
   w.List()->setCurrentRow(1);  // "b tables": 120 lines, more than a page
   const QString pdf = dir_.filePath("out.pdf");

@@ -1,4 +1,4 @@
-#include "calculators/ui/sf_calc_form.h"
+#include "calculators/ui/speed_feed_calculator.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -16,7 +16,7 @@
 
 namespace qbx::calculators {
 
-SFCALCFORM::SFCALCFORM(QWidget* parent) : CalculatorDialog(parent) {
+SpeedFeedCalculator::SpeedFeedCalculator(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("SFCALCFORM"));
   setWindowTitle(QStringLiteral("Speed & Feed Calculator"));
   SetHelpContext(kHelpContext);
@@ -89,10 +89,10 @@ SFCALCFORM::SFCALCFORM(QWidget* parent) : CalculatorDialog(parent) {
   layout->addLayout(thinning);
   layout->addLayout(buttons);
 
-  connect(ok, &QPushButton::clicked, this, &SFCALCFORM::Ok);
-  connect(cancel, &QPushButton::clicked, this, &SFCALCFORM::Cancel);
-  connect(help, &QPushButton::clicked, this, &SFCALCFORM::HelpRequested);
-  connect(milling_, &QRadioButton::toggled, this, &SFCALCFORM::ApplyCutMode);
+  connect(ok, &QPushButton::clicked, this, &SpeedFeedCalculator::Ok);
+  connect(cancel, &QPushButton::clicked, this, &SpeedFeedCalculator::Cancel);
+  connect(help, &QPushButton::clicked, this, &SpeedFeedCalculator::HelpRequested);
+  connect(milling_, &QRadioButton::toggled, this, &SpeedFeedCalculator::ApplyCutMode);
   for (QLineEdit* box : {toolDia_, nteeth_, chipLoad_, fpm_, cutlen_}) {
     BindField(box, [this] { Recalc(ChangedField::Primary); });
   }
@@ -106,14 +106,14 @@ SFCALCFORM::SFCALCFORM(QWidget* parent) : CalculatorDialog(parent) {
   ApplyCutMode();
 }
 
-bool SFCALCFORM::Milling() const { return milling_->isChecked(); }
+bool SpeedFeedCalculator::Milling() const { return milling_->isChecked(); }
 
-void SFCALCFORM::showEvent(QShowEvent* event) {
+void SpeedFeedCalculator::showEvent(QShowEvent* event) {
   CalculatorDialog::showEvent(event);
   ApplyCutMode();
 }
 
-void SFCALCFORM::ApplyCutMode() {
+void SpeedFeedCalculator::ApplyCutMode() {
   const bool metric = shell::Program().MetricUnits != 0;
   fpmFrame_->setTitle(metric ? QStringLiteral("M/min") : QStringLiteral("FPM"));
   ipmFrame_->setTitle(metric ? QStringLiteral("MM/min") : QStringLiteral("IPM"));
@@ -131,7 +131,7 @@ void SFCALCFORM::ApplyCutMode() {
   }
 }
 
-SpeedFeedTexts SFCALCFORM::Texts() const {
+SpeedFeedTexts SpeedFeedCalculator::Texts() const {
   SpeedFeedTexts t;
   t.toolDia = Bytes(toolDia_);
   t.nteeth = Bytes(nteeth_);
@@ -149,7 +149,7 @@ SpeedFeedTexts SFCALCFORM::Texts() const {
   return t;
 }
 
-void SFCALCFORM::Show(const SpeedFeedTexts& t) {
+void SpeedFeedCalculator::Show(const SpeedFeedTexts& t) {
   SetBytes(rpm_, t.rpm);
   SetBytes(fpm_, t.fpm);
   SetBytes(ipr_, t.ipr);
@@ -163,12 +163,12 @@ void SFCALCFORM::Show(const SpeedFeedTexts& t) {
   SetBytes(label3_, t.adjustedCutTime);
 }
 
-void SFCALCFORM::Recalc(ChangedField changed) {
+void SpeedFeedCalculator::Recalc(ChangedField changed) {
   SpeedFeedTexts t = Texts();
   RecalcSpeedFeed(t, changed, shell::Program().MetricUnits != 0, Milling());
   Show(t);
 }
 
-std::string SFCALCFORM::Report() const { return SpeedFeedReport(Texts(), Milling()); }
+std::string SpeedFeedCalculator::Report() const { return SpeedFeedReport(Texts(), Milling()); }
 
 }  // namespace qbx::calculators

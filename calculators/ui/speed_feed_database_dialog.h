@@ -1,8 +1,9 @@
 #pragma once
-// frmsfdb ("Speed Feed DataBase"): the machinist's table of cutting speeds and
-// feeds, browsed and edited through a data control, and the current record
-// turned into spindle speed and feed rate for a milling, turning, drilling or
-// tapping tool; Ok reports. Every showing is a fresh window.
+// SpeedFeedDatabaseDialog ("Speed Feed DataBase"): the machinist's table of
+// cutting speeds and feeds, browsed and edited through a data control, and the
+// current record turned into spindle speed and feed rate for a milling,
+// turning, drilling or tapping tool; Ok reports. Every showing is a fresh
+// window.
 #include <QPointer>
 #include <array>
 
@@ -23,13 +24,13 @@ class RecordSetModel;
 
 namespace qbx::calculators {
 
-class frmsfdb : public CalculatorDialog {
+class SpeedFeedDatabaseDialog : public CalculatorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 76;
-  explicit frmsfdb(QWidget* parent = nullptr);
-  ~frmsfdb() override;
+  explicit SpeedFeedDatabaseDialog(QWidget* parent = nullptr);
+  ~SpeedFeedDatabaseDialog() override;
 
   // The texts the calculation and the report read.
   SfdbInputs Inputs() const;
@@ -89,7 +90,8 @@ class frmsfdb : public CalculatorDialog {
   std::string report_;
 };
 
-// Shows a fresh frmsfdb modally; after Ok its report in the results window.
+// Shows a fresh SpeedFeedDatabaseDialog modally; after Ok its report in the
+// results window.
 void RunSpeedFeedDatabase();
 
 }  // namespace qbx::calculators

@@ -1,17 +1,17 @@
 #pragma once
-// CalcForm ("Calculator"): one expression evaluated by the library on Calc,
-// the value shown, Copy puts it on the clipboard.
+// ExpressionCalculatorDialog ("Calculator"): one expression evaluated by the
+// library on Calc, the value shown, Copy puts it on the clipboard.
 #include "calculators/ui/calculator_dialog.h"
 
 class QPlainTextEdit;
 
 namespace qbx::calculators {
 
-class CalcForm : public CalculatorDialog {
+class ExpressionCalculatorDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 12;
-  explicit CalcForm(QWidget* parent = nullptr);
+  explicit ExpressionCalculatorDialog(QWidget* parent = nullptr);
   void Calc();
   void Copy();
 

@@ -1,5 +1,5 @@
 #pragma once
-// GearForm ("Gear Calculations"): a spur gear from its circular or diametral
+// GearDialog ("Gear Calculations"): a spur gear from its circular or diametral
 // pitch (tied by 3.141592654), pressure angle, number of teeth and tooth form.
 #include "calculators/core/library_calculators.h"
 #include "calculators/ui/library_report_dialog.h"
@@ -9,11 +9,11 @@ class QRadioButton;
 
 namespace qbx::calculators {
 
-class GearForm : public LibraryReportDialog {
+class GearDialog : public LibraryReportDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 20;
-  explicit GearForm(QWidget* parent = nullptr);
+  explicit GearDialog(QWidget* parent = nullptr);
   // The call's arguments: the dependent pitch recomputed from the known one.
   GearArgs Arguments() const;
   LibraryOutcome MakeReport() const override;

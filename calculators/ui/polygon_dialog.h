@@ -1,5 +1,5 @@
 #pragma once
-// Polyform ("Polygons"): a hexagon, octagon or square milled on bar stock
+// PolygonDialog ("Polygons"): a hexagon, octagon or square milled on bar stock
 // from the stock diameter or the distance across flats, or a polygon of any
 // number of sides from the number of sides and the side length.
 #include "calculators/core/library_calculators.h"
@@ -10,11 +10,11 @@ class QRadioButton;
 
 namespace qbx::calculators {
 
-class Polyform : public LibraryReportDialog {
+class PolygonDialog : public LibraryReportDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 23;
-  explicit Polyform(QWidget* parent = nullptr);
+  explicit PolygonDialog(QWidget* parent = nullptr);
   PolygonArgs Arguments() const;
   LibraryOutcome MakeReport() const override;
 

@@ -1,6 +1,6 @@
 #pragma once
-// CalcsForm ("Conversion Calculators"): one value converted between two
-// units, either way, for eight pairs chosen from a list.
+// UnitConversionDialog ("Conversion Calculators"): one value converted between
+// two units, either way, for eight pairs chosen from a list.
 #include "calculators/ui/calculator_dialog.h"
 
 class QComboBox;
@@ -8,11 +8,11 @@ class QGroupBox;
 
 namespace qbx::calculators {
 
-class CalcsForm : public CalculatorDialog {
+class UnitConversionDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 52;
-  explicit CalcsForm(QWidget* parent = nullptr);
+  explicit UnitConversionDialog(QWidget* parent = nullptr);
 
  private:
   void ApplyType();

@@ -1,4 +1,4 @@
-#include "calculators/ui/gear_form.h"
+#include "calculators/ui/gear_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,7 +29,7 @@ QGroupBox* PlainBox(QWidget* parent, const QString& caption, const QString& name
 
 }  // namespace
 
-GearForm::GearForm(QWidget* parent) : LibraryReportDialog(parent) {
+GearDialog::GearDialog(QWidget* parent) : LibraryReportDialog(parent) {
   SetUpWindow(QStringLiteral("GearForm"), QStringLiteral("Gear Calculations"), kHelpContext);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -89,7 +89,7 @@ GearForm::GearForm(QWidget* parent) : LibraryReportDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool GearForm::AcceptDialog() {
+bool GearDialog::AcceptDialog() {
   if (!LibraryReportDialog::AcceptDialog()) return false;
   const struct {
     QLineEdit* box;
@@ -107,7 +107,7 @@ bool GearForm::AcceptDialog() {
   return true;
 }
 
-GearArgs GearForm::Arguments() const {
+GearArgs GearDialog::Arguments() const {
   GearArgs a;
   a.stub = stub_->isChecked() ? 1 : 0;
   double circular = Number(cpitch_), diametral = Number(dpitch_);
@@ -123,7 +123,7 @@ GearArgs GearForm::Arguments() const {
   return a;
 }
 
-LibraryOutcome GearForm::MakeReport() const {
+LibraryOutcome GearDialog::MakeReport() const {
   const GearArgs a = Arguments();
   auto r = shell::lib::Gears(a.stub, a.circularPitch, a.diametralPitch, a.pressureAngle, a.teeth);
   if (const char* warning = GearWarning(r.status)) return {{}, warning};

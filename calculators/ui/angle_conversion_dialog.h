@@ -1,16 +1,16 @@
 #pragma once
-// AngleForm ("Angle Conversions"): a decimal angle and the same angle in
-// degrees, minutes and seconds, converted both ways as a box is left, with
-// radians, sine and cosine.
+// AngleConversionDialog ("Angle Conversions"): a decimal angle and the same
+// angle in degrees, minutes and seconds, converted both ways as a box is left,
+// with radians, sine and cosine.
 #include "calculators/ui/calculator_dialog.h"
 
 namespace qbx::calculators {
 
-class AngleForm : public CalculatorDialog {
+class AngleConversionDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 48;
-  explicit AngleForm(QWidget* parent = nullptr);
+  explicit AngleConversionDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:

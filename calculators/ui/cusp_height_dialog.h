@@ -1,5 +1,5 @@
 #pragma once
-// cuspcalc: the cusp height of a ball-nose cutter at a stepover, or the
+// CuspHeightDialog: the cusp height of a ball-nose cutter at a stepover, or the
 // stepover for a cusp height, computed by its Calculate button.
 #include "calculators/ui/calculator_dialog.h"
 
@@ -7,11 +7,11 @@ class QRadioButton;
 
 namespace qbx::calculators {
 
-class cuspcalc : public CalculatorDialog {
+class CuspHeightDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 77;
-  explicit cuspcalc(QWidget* parent = nullptr);
+  explicit CuspHeightDialog(QWidget* parent = nullptr);
   std::string Report() const;
   void Calculate();
 

@@ -1,4 +1,4 @@
-#include "calculators/ui/thread_form.h"
+#include "calculators/ui/thread_data_dialog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -37,7 +37,7 @@ QGroupBox* Frame(QWidget* parent, const QString& caption, const QString& name) {
 
 }  // namespace
 
-ThreadForm::ThreadForm(QWidget* parent) : LibraryReportDialog(parent) {
+ThreadDataDialog::ThreadDataDialog(QWidget* parent) : LibraryReportDialog(parent) {
   SetUpWindow(QStringLiteral("ThreadForm"), QStringLiteral("Thread Data"), kHelpContext);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -122,14 +122,14 @@ ThreadForm::ThreadForm(QWidget* parent) : LibraryReportDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-int ThreadForm::Type() const { return ttype_->currentIndex() + 1; }
+int ThreadDataDialog::Type() const { return ttype_->currentIndex() + 1; }
 
-double ThreadForm::Pitch() const {
+double ThreadDataDialog::Pitch() const {
   if (!derivedPitchText_.isEmpty() && pitch_->text() == derivedPitchText_) return derivedPitch_;
   return Number(pitch_);
 }
 
-bool ThreadForm::eventFilter(QObject* watched, QEvent* event) {
+bool ThreadDataDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == ttype_ || watched == class_)) {
     // Only when the focus goes to another control of this dialog: not to the
     // box's own drop-down list, not to another window.
@@ -141,14 +141,14 @@ bool ThreadForm::eventFilter(QObject* watched, QEvent* event) {
   return LibraryReportDialog::eventFilter(watched, event);
 }
 
-bool ThreadForm::AcceptDialog() {
+bool ThreadDataDialog::AcceptDialog() {
   // OK or Return while a list holds the focus: that list is left first.
   if (focusWidget() == ttype_) TypeChanged();
   if (focusWidget() == class_) SetPipeThreadTpi();
   return LibraryReportDialog::AcceptDialog();
 }
 
-void ThreadForm::TypeChanged() {
+void ThreadDataDialog::TypeChanged() {
   const int type = Type();
   class_->setEnabled(true);
   tpi_->setEnabled(type != kMetricType);
@@ -166,7 +166,7 @@ void ThreadForm::TypeChanged() {
   if (class_->currentIndex() < 0) class_->setCurrentIndex(0);
 }
 
-void ThreadForm::SetPipeThreadTpi() {
+void ThreadDataDialog::SetPipeThreadTpi() {
   majorDia_->setEnabled(true);
   if (Type() != kPipeThreadType) return;
   const double tpi = PipeThreadsPerInch(class_->currentIndex() + 1);
@@ -177,12 +177,12 @@ void ThreadForm::SetPipeThreadTpi() {
   RememberWrittenTexts();
 }
 
-void ThreadForm::CalcWireSize() {
+void ThreadDataDialog::CalcWireSize() {
   SetPipeThreadTpi();
   SetBytes(wiresize_, WireSizeText(Pitch(), Type()));
 }
 
-ThreadArgs ThreadForm::Arguments() const {
+ThreadArgs ThreadDataDialog::Arguments() const {
   ThreadArgs a;
   a.type = static_cast<int16_t>(Type());
   a.threadClass = static_cast<int16_t>(class_->currentIndex() + 1);
@@ -196,7 +196,7 @@ ThreadArgs ThreadForm::Arguments() const {
   return a;
 }
 
-LibraryOutcome ThreadForm::MakeReport() const {
+LibraryOutcome ThreadDataDialog::MakeReport() const {
   const ThreadArgs a = Arguments();
   auto r = shell::lib::ThreadCalc(a.type, a.threadClass, a.external, a.unified, a.pitch,
                                   a.percent, a.wireSize, a.majorDiameter, a.engagement);

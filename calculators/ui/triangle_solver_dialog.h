@@ -1,16 +1,17 @@
 #pragma once
-// TriangleForm ("Triangle Solutions"): what is known of the three sides and
-// the three opposite angles (0 = not given); the library solves the triangle.
+// TriangleSolverDialog ("Triangle Solutions"): what is known of the three sides
+// and the three opposite angles (0 = not given); the library solves the
+// triangle.
 #include "calculators/core/library_calculators.h"
 #include "calculators/ui/library_report_dialog.h"
 
 namespace qbx::calculators {
 
-class TriangleForm : public LibraryReportDialog {
+class TriangleSolverDialog : public LibraryReportDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 27;
-  explicit TriangleForm(QWidget* parent = nullptr);
+  explicit TriangleSolverDialog(QWidget* parent = nullptr);
   TriangleArgs Arguments() const;
   LibraryOutcome MakeReport() const override;
 

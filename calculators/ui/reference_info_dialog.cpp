@@ -1,4 +1,4 @@
-#include "calculators/ui/refform.h"
+#include "calculators/ui/reference_info_dialog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -44,7 +44,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const char* nam
 
 }  // namespace
 
-refform::refform(QWidget* parent) : QDialog(parent), folder_(QDir::currentPath()) {
+ReferenceInfoDialog::ReferenceInfoDialog(QWidget* parent)
+    : QDialog(parent), folder_(QDir::currentPath()) {
   setObjectName(QStringLiteral("refform"));
   setWindowTitle(QStringLiteral("QUILLBEX - Reference Information"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -86,27 +87,27 @@ refform::refform(QWidget* parent) : QDialog(parent), folder_(QDir::currentPath()
 
   connect(list_, &QListWidget::itemClicked, this, [this] { ShowSelected(); });
   connect(list_, &QListWidget::currentRowChanged, this, [this] { ShowSelected(); });
-  connect(find, &QPushButton::clicked, this, &refform::Find);
-  connect(print, &QPushButton::clicked, this, &refform::Print);
+  connect(find, &QPushButton::clicked, this, &ReferenceInfoDialog::Find);
+  connect(print, &QPushButton::clicked, this, &ReferenceInfoDialog::Print);
   connect(help, &QPushButton::clicked, this, [] { shell::Help().DisplayTopic(kHelpContext); });
-  connect(copy, &QPushButton::clicked, this, &refform::Copy);
-  connect(exit, &QPushButton::clicked, this, &refform::Exit);
+  connect(copy, &QPushButton::clicked, this, &ReferenceInfoDialog::Copy);
+  connect(exit, &QPushButton::clicked, this, &ReferenceInfoDialog::Exit);
   // "Geo Tol Help" has no action.
   LayoutReferenceWindow();
 }
 
-void refform::LayoutReferenceWindow() {
+void ReferenceInfoDialog::LayoutReferenceWindow() {
   const int textHeight = std::max(0, height() - kPanelHeight);
   text_->setGeometry(0, 0, std::max(0, width()), textHeight);
   panel_->setGeometry(0, textHeight, std::max(0, width()), kPanelHeight);
 }
 
-void refform::resizeEvent(QResizeEvent* event) {
+void ReferenceInfoDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   LayoutReferenceWindow();
 }
 
-void refform::showEvent(QShowEvent* event) {
+void ReferenceInfoDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   LayoutReferenceWindow();
@@ -118,7 +119,7 @@ void refform::showEvent(QShowEvent* event) {
   ShowSelected();
 }
 
-void refform::ReadList() {
+void ReferenceInfoDialog::ReadList() {
   const QString selected = list_->currentItem() != nullptr ? list_->currentItem()->text() : QString();
   QDir dir(folder_);
   QStringList names = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files | QDir::Readable,
@@ -130,7 +131,7 @@ void refform::ReadList() {
   if (row >= 0) list_->setCurrentRow(row);
 }
 
-void refform::ShowSelected() {
+void ReferenceInfoDialog::ShowSelected() {
   QListWidgetItem* item = list_->currentItem();
   if (item == nullptr) {
     text_->clear();
@@ -150,7 +151,7 @@ void refform::ShowSelected() {
   text_->horizontalScrollBar()->setValue(0);
 }
 
-void refform::Find() {
+void ReferenceInfoDialog::Find() {
   const std::optional<QString> answer = shell::Prompt().Input(
       QStringLiteral("Text to Find"), QStringLiteral("Refference Information"), lastSearch_);
   if (!answer || answer->isEmpty()) return;
@@ -166,13 +167,13 @@ void refform::Find() {
   text_->ensureCursorVisible();
 }
 
-void refform::Copy() {
+void ReferenceInfoDialog::Copy() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   clipboard->setText(text_->textCursor().selection().toPlainText());
 }
 
-void refform::Print() {
+void ReferenceInfoDialog::Print() {
   const bool hasSelection = text_->textCursor().hasSelection();
   const std::optional<shell::PrintRequest> request = shell::Prompt().PrintDialog(hasSelection);
   if (!request) return;
@@ -221,12 +222,12 @@ void refform::Print() {
   if (error != 0) shell::Prompt().Message(shell::PrinterErrorMessage(error, *printer));
 }
 
-void refform::Exit() { hide(); }
+void ReferenceInfoDialog::Exit() { hide(); }
 
 void ShowReferenceWindow() {
-  static QPointer<refform> window;
+  static QPointer<ReferenceInfoDialog> window;
   if (window.isNull()) {
-    window = new refform;
+    window = new ReferenceInfoDialog;
     // A resizable reader: it keeps its minimise and maximise buttons.
     shell::PlaceOnOwner(window, shell::DialogOwner());
   }
