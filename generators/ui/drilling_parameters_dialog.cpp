@@ -1,4 +1,4 @@
-#include "generators/ui/drillinfo.h"
+#include "generators/ui/drilling_parameters_dialog.h"
 #include "generators/ui/dialog_rows.h"
 
 #include <QGridLayout>
@@ -38,7 +38,7 @@ float Single(const QLineEdit* box) {
 
 }  // namespace
 
-Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
+DrillingParametersDialog::DrillingParametersDialog(QWidget* parent) : shell::DialogBase(parent) {
   setObjectName(QStringLiteral("Drillinfo"));
   setWindowTitle(QStringLiteral("Drilling Parameters"));
   // No minimise, maximise or close box: it ends through OK or Cancel.
@@ -65,8 +65,8 @@ Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
   bpeck_->setObjectName(QStringLiteral("Bpeck"));
   cycleLayout->addWidget(bstd_);
   cycleLayout->addWidget(bpeck_);
-  connect(bstd_, &QRadioButton::clicked, this, &Drillinfo::UpdatePeck);
-  connect(bpeck_, &QRadioButton::clicked, this, &Drillinfo::UpdatePeck);
+  connect(bstd_, &QRadioButton::clicked, this, &DrillingParametersDialog::UpdatePeck);
+  connect(bpeck_, &QRadioButton::clicked, this, &DrillingParametersDialog::UpdatePeck);
   zpeck_->setEnabled(false);
 
   const DialogButtons okRow = MakeDialogButtons(this, QStringLiteral("&Ok"), QStringLiteral("Bok"),
@@ -74,9 +74,9 @@ Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
   QPushButton* ok = okRow.ok;
   QPushButton* cancel = okRow.cancel;
   QPushButton* help = okRow.help;
-  connect(ok, &QPushButton::clicked, this, &Drillinfo::Ok);
-  connect(cancel, &QPushButton::clicked, this, &Drillinfo::Cancel);
-  connect(help, &QPushButton::clicked, this, &Drillinfo::HelpRequested);
+  connect(ok, &QPushButton::clicked, this, &DrillingParametersDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &DrillingParametersDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &DrillingParametersDialog::HelpRequested);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(zdepth_->parentWidget(), 0, 0);
@@ -88,23 +88,23 @@ Drillinfo::Drillinfo(QWidget* parent) : shell::DialogBase(parent) {
   grid->addLayout(buttons, 3, 0, 1, 2);
 }
 
-Drillinfo& Drillinfo::Instance() {
-  static QPointer<Drillinfo> dialog;
-  if (dialog.isNull()) dialog = new Drillinfo;
+DrillingParametersDialog& DrillingParametersDialog::Instance() {
+  static QPointer<DrillingParametersDialog> dialog;
+  if (dialog.isNull()) dialog = new DrillingParametersDialog;
   return *dialog;
 }
 
-int16_t Drillinfo::Ask() {
-  Drillinfo& dialog = Instance();
+int16_t DrillingParametersDialog::Ask() {
+  DrillingParametersDialog& dialog = Instance();
   shell::OwnByMainWindow(&dialog);
   shell::Program().DialogOK = 0;
   dialog.exec();
   return shell::Program().DialogOK;
 }
 
-void Drillinfo::UpdatePeck() { zpeck_->setEnabled(!bstd_->isChecked()); }
+void DrillingParametersDialog::UpdatePeck() { zpeck_->setEnabled(!bstd_->isChecked()); }
 
-void Drillinfo::FollowUnits() {
+void DrillingParametersDialog::FollowUnits() {
   const bool metric = shell::Program().MetricUnits == -1;
   if (metric == metricFields_) return;
   metricFields_ = metric;
@@ -119,13 +119,13 @@ void Drillinfo::FollowUnits() {
   }
 }
 
-void Drillinfo::showEvent(QShowEvent* event) {
+void DrillingParametersDialog::showEvent(QShowEvent* event) {
   FollowUnits();
   adjustSize();
   shell::DialogBase::showEvent(event);
 }
 
-bool Drillinfo::AcceptDialog() {
+bool DrillingParametersDialog::AcceptDialog() {
   const float depth = Single(zdepth_);
   const float clearance = Single(zclear_);
   const float peck = Single(zpeck_);

@@ -1,4 +1,4 @@
-#include "generators/ui/drillran.h"
+#include "generators/ui/random_drilling_dialog.h"
 
 #include <QVBoxLayout>
 
@@ -8,7 +8,7 @@
 
 namespace qbx::generators {
 
-Drillran::Drillran(QWidget* parent)
+RandomDrillingDialog::RandomDrillingDialog(QWidget* parent)
     : GeneratorDialog(RandomHolesMember().dialogCaption, kHelpContext, parent) {
   setObjectName(QStringLiteral("Drillran"));
   editor_ = new PointGridEditor(RandomHolesMember(), this);
@@ -20,9 +20,9 @@ Drillran::Drillran(QWidget* parent)
 // A count outside the limits never reaches the writer: the count field is
 // left once more, with the member's message when it is refused. An empty
 // cell is refused too: it would drill a hole at 0, 0.
-bool Drillran::CheckAtOk() { return editor_->CommitCount() && editor_->CheckCellsFilled(); }
+bool RandomDrillingDialog::CheckAtOk() { return editor_->CommitCount() && editor_->CheckCellsFilled(); }
 
-shell::GeneratorRun Drillran::TakeRun() {
+shell::GeneratorRun RandomDrillingDialog::TakeRun() {
   shell::GeneratorRun run;
   run.askDrillingParameters = true;
   run.dialogOkAtEnd = true;

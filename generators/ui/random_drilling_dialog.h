@@ -6,12 +6,12 @@
 
 namespace qbx::generators {
 
-class Drillran : public GeneratorDialog {
+class RandomDrillingDialog : public GeneratorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 17;
-  explicit Drillran(QWidget* parent = nullptr);
+  explicit RandomDrillingDialog(QWidget* parent = nullptr);
   PointGridEditor& Editor() const { return *editor_; }
 
  protected:

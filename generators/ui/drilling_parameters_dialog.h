@@ -10,15 +10,15 @@ class QRadioButton;
 
 namespace qbx::generators {
 
-class Drillinfo : public shell::DialogBase {
+class DrillingParametersDialog : public shell::DialogBase {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 67;
-  explicit Drillinfo(QWidget* parent = nullptr);
+  explicit DrillingParametersDialog(QWidget* parent = nullptr);
 
   // The one dialog of the program, loaded at its first use and never unloaded.
-  static Drillinfo& Instance();
+  static DrillingParametersDialog& Instance();
   // Shows the one dialog modally; answers DialogOK as it left it.
   static int16_t Ask();
 
