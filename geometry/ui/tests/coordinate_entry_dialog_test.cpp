@@ -20,13 +20,13 @@
 #include "geometry/core/tables.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/tests/window_test_support.h"
-#include "geometry/ui/ecoords_dialog.h"
+#include "geometry/ui/coordinate_entry_dialog.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
 namespace {
 
-class EcoordsDialogTest : public ::testing::Test {
+class CoordinateEntryDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::ResetProgramState();
@@ -43,17 +43,17 @@ class EcoordsDialogTest : public ::testing::Test {
     ResetEcoordsModel();
   }
 
-  static EcoordsDialog* Dialog() { return EcoordsDialog::Instance(); }
+  static CoordinateEntryDialog* Dialog() { return CoordinateEntryDialog::Instance(); }
   template <typename W>
   static W* Child(const char* name) {
     return Dialog()->findChild<W*>(QString::fromLatin1(name));
   }
 
   // Runs call while user acts on the shown dialog; fails instead of hanging.
-  void WithDialog(const std::function<void()>& call, const std::function<void(EcoordsDialog*)>& user) {
+  void WithDialog(const std::function<void()>& call, const std::function<void(CoordinateEntryDialog*)>& user) {
     bool acted = false;
     QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<EcoordsDialog*>(QApplication::activeModalWidget());
+      auto* d = qobject_cast<CoordinateEntryDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr);
       EXPECT_TRUE(QTest::qWaitForWindowActive(d));
       acted = true;
@@ -83,10 +83,10 @@ class EcoordsDialogTest : public ::testing::Test {
   DialogWindow window_;
 };
 
-TEST_F(EcoordsDialogTest, ShowsTheCallersRowAndPutsItBackAfterOkAndCancel) {
+TEST_F(CoordinateEntryDialogTest, ShowsTheCallersRowAndPutsItBackAfterOkAndCancel) {
   for (bool ok : {true, false}) {
     WithDialog([&] { ShowEcoords(window_, ecoords_rows::kMoveEntities, {std::string("1.5"), std::string("0.0")}); },
-               [&](EcoordsDialog* d) {
+               [&](CoordinateEntryDialog* d) {
                  EXPECT_EQ(d->windowTitle(), "Enter Coordinates");
                  EXPECT_EQ(Child<QGroupBox>("Frame3D1")->title(), "-X- Offset");
                  EXPECT_EQ(Child<QGroupBox>("Frame3D5")->title(), "Entity Selection");
@@ -111,7 +111,7 @@ TEST_F(EcoordsDialogTest, ShowsTheCallersRowAndPutsItBackAfterOkAndCancel) {
   EcoordsTexts angles;
   angles[4] = "0.0";
   angles[5] = "90.0";
-  WithDialog([&] { ShowEcoords(window_, ecoords_rows::kEditArc, angles); }, [&](EcoordsDialog*) {
+  WithDialog([&] { ShowEcoords(window_, ecoords_rows::kEditArc, angles); }, [&](CoordinateEntryDialog*) {
     EXPECT_TRUE(Child<QLineEdit>("Text5")->isVisible());
     EXPECT_FALSE(Child<QRadioButton>("Babs")->isVisible());
     EXPECT_EQ(Child<QGroupBox>("Frame3D6")->title(), "End Angle");
@@ -122,8 +122,8 @@ TEST_F(EcoordsDialogTest, ShowsTheCallersRowAndPutsItBackAfterOkAndCancel) {
   EXPECT_EQ(EcoordsModel().At("Frame3D6").caption, "Machining Mode");
 }
 
-TEST_F(EcoordsDialogTest, FieldsTakeExpressionsAndEnterIsOkAfterEvaluating) {
-  WithDialog([&] { ShowEcoords(window_, ecoords_rows::kLineCoordinates, {}); }, [&](EcoordsDialog* d) {
+TEST_F(CoordinateEntryDialogTest, FieldsTakeExpressionsAndEnterIsOkAfterEvaluating) {
+  WithDialog([&] { ShowEcoords(window_, ecoords_rows::kLineCoordinates, {}); }, [&](CoordinateEntryDialog* d) {
     TypeAndLeave("Text1", "2*3");
     EXPECT_EQ(Child<QLineEdit>("Text1")->text(), "6.0");
     TypeAndLeave("Text2", "2*");
@@ -141,25 +141,25 @@ TEST_F(EcoordsDialogTest, FieldsTakeExpressionsAndEnterIsOkAfterEvaluating) {
   EXPECT_FLOAT_EQ(EcoordsValue(1), 6.0f);
 }
 
-TEST_F(EcoordsDialogTest, CloseBoxAndEscCountAsCancelAndKeepTheTexts) {
+TEST_F(CoordinateEntryDialogTest, CloseBoxAndEscCountAsCancelAndKeepTheTexts) {
   shell::Program().DialogOK = -1;  // left by an earlier dialog
   WithDialog([&] { EXPECT_FALSE(ShowEcoords(window_, ecoords_rows::kPointCoordinates, {})); },
-             [&](EcoordsDialog* d) {
+             [&](CoordinateEntryDialog* d) {
                TypeAndLeave("Text1", "7");
                d->close();
              });
   EXPECT_EQ(shell::Program().DialogOK, 0);
   EXPECT_EQ(EcoordsModel().At("Text1").text, "7.0");
   WithDialog([&] { EXPECT_FALSE(ShowEcoords(window_, ecoords_rows::kPointCoordinates, {})); },
-             [&](EcoordsDialog* d) {
+             [&](CoordinateEntryDialog* d) {
                EXPECT_EQ(Child<QLineEdit>("Text1")->text(), "7.0");
                QTest::keyClick(d, Qt::Key_Escape);
              });
   EXPECT_EQ(shell::Program().DialogOK, 0);
 }
 
-TEST_F(EcoordsDialogTest, HelpOpensTopic71AndACommandRunsThroughTheDialog) {
-  WithDialog([&] { PointCoordinates(*drawing_, window_); }, [&](EcoordsDialog*) {
+TEST_F(CoordinateEntryDialogTest, HelpOpensTopic71AndACommandRunsThroughTheDialog) {
+  WithDialog([&] { PointCoordinates(*drawing_, window_); }, [&](CoordinateEntryDialog*) {
     QTest::mouseClick(Child<QPushButton>("SSCommand1"), Qt::LeftButton);
     TypeAndLeave("Text1", "1.25");
     TypeAndLeave("Text2", "-2");

@@ -1,4 +1,4 @@
-#include "geometry/ui/ecoords_dialog.h"
+#include "geometry/ui/coordinate_entry_dialog.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -19,8 +19,8 @@ namespace qbx::geometry {
 
 namespace {
 
-QPointer<EcoordsDialog>& TheDialog() {
-  static QPointer<EcoordsDialog> dialog;
+QPointer<CoordinateEntryDialog>& TheDialog() {
+  static QPointer<CoordinateEntryDialog> dialog;
   return dialog;
 }
 
@@ -32,7 +32,7 @@ Widget* Named(Widget* w, const char* name) {
 
 }  // namespace
 
-EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
+CoordinateEntryDialog::CoordinateEntryDialog(QWidget* parent) : ModelDialog(parent) {
   setObjectName(QStringLiteral("Ecoords"));
   setWindowTitle(QStringLiteral("Enter Coordinates"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -92,20 +92,20 @@ EcoordsDialog::EcoordsDialog(QWidget* parent) : ModelDialog(parent) {
   Load(MakeEcoordsModel());
 }
 
-EcoordsDialog* EcoordsDialog::Instance() {
-  QPointer<EcoordsDialog>& dialog = TheDialog();
-  if (dialog.isNull()) dialog = new EcoordsDialog();
+CoordinateEntryDialog* CoordinateEntryDialog::Instance() {
+  QPointer<CoordinateEntryDialog>& dialog = TheDialog();
+  if (dialog.isNull()) dialog = new CoordinateEntryDialog();
   return dialog;
 }
 
-void EcoordsDialog::showEvent(QShowEvent* event) {
+void CoordinateEntryDialog::showEvent(QShowEvent* event) {
   DialogBase::showEvent(event);
   if (fields_[0]->isEnabled()) fields_[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void RegisterEcoordsDialog() {
   RegisterDialogPresenter(kEcoordsForm, [](DialogModel& model, QWidget*) {
-    return EcoordsDialog::Instance()->Present(model);
+    return CoordinateEntryDialog::Instance()->Present(model);
   });
 }
 

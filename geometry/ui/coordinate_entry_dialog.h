@@ -13,14 +13,14 @@ class QRadioButton;
 
 namespace qbx::geometry {
 
-class EcoordsDialog : public ModelDialog {
+class CoordinateEntryDialog : public ModelDialog {
   Q_OBJECT
 
  public:
-  explicit EcoordsDialog(QWidget* parent = nullptr);
+  explicit CoordinateEntryDialog(QWidget* parent = nullptr);
 
   // The program's instance, made at the first call.
-  static EcoordsDialog* Instance();
+  static CoordinateEntryDialog* Instance();
 
   // Present (ModelDialog) writes the user's texts and choices back after OK
   // and after Cancel, Esc or the close box alike.
