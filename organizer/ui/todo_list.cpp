@@ -1,4 +1,4 @@
-#include "organizer/ui/todo_form.h"
+#include "organizer/ui/todo_list.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,7 +30,7 @@ namespace qbx::organizer {
 
 namespace {
 
-QPointer<TodoForm> g_form;
+QPointer<TodoList> g_form;
 QPointer<PrintTodoDialog> g_printDialog;
 
 const QString kMissing =
@@ -64,7 +64,7 @@ TodoItem ReadTodoItem(const dbf::RecordSet& set) {
   return item;
 }
 
-TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
+TodoList::TodoList(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Ftodo"));
   setWindowTitle(QStringLiteral("To-Do List"));
   // A dialog-type window, so that the window system keeps it above its owner.
@@ -124,12 +124,12 @@ TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
   print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   print->setToolTip(QStringLiteral("Print"));
   print->setAutoRaise(true);
-  connect(add, &QPushButton::clicked, this, &TodoForm::AddTodoItem);
-  connect(edit, &QPushButton::clicked, this, &TodoForm::EditTodoItem);
+  connect(add, &QPushButton::clicked, this, &TodoList::AddTodoItem);
+  connect(edit, &QPushButton::clicked, this, &TodoList::EditTodoItem);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { EditTodoItem(); });
-  connect(del, &QPushButton::clicked, this, &TodoForm::DeleteTodoItem);
-  connect(print, &QToolButton::clicked, this, &TodoForm::PrintTodoList);
-  connect(ok, &QPushButton::clicked, this, &TodoForm::close);
+  connect(del, &QPushButton::clicked, this, &TodoList::DeleteTodoItem);
+  connect(print, &QToolButton::clicked, this, &TodoList::PrintTodoList);
+  connect(ok, &QPushButton::clicked, this, &TodoList::close);
   connect(help, &QPushButton::clicked, this, [] { shell::Help().DisplayTopic(kHelpContext); });
   auto* buttons = new QHBoxLayout;
   for (QWidget* b : std::initializer_list<QWidget*>{add, edit, del, print})
@@ -150,13 +150,13 @@ TodoForm::TodoForm(QWidget* parent) : QWidget(parent) {
   OpenTodoTable();
 }
 
-TodoForm::~TodoForm() = default;
+TodoList::~TodoList() = default;
 
-TodoForm* TodoForm::Existing() { return g_form; }
+TodoList* TodoList::Existing() { return g_form; }
 
-TodoForm* TodoForm::ShowWindow() {
+TodoList* TodoList::ShowWindow() {
   if (!g_form) {
-    g_form = new TodoForm;
+    g_form = new TodoList;
     // Owned by the frame: never behind it, centred on it.
     shell::PlaceOnOwner(g_form, shell::DialogOwner());
   }
@@ -166,7 +166,7 @@ TodoForm* TodoForm::ShowWindow() {
   return g_form;
 }
 
-bool TodoForm::OpenTodoTable() {
+bool TodoList::OpenTodoTable() {
   dbf::ui::WaitPointer wait;
   data_->SetRecordSource({kTodoTable, dbf::RecordFilter::All(), {"Duedate", "Priority"}});
   lastError_ = {};
@@ -185,12 +185,12 @@ bool TodoForm::OpenTodoTable() {
   return true;
 }
 
-size_t TodoForm::ItemCount() const {
+size_t TodoList::ItemCount() const {
   auto* set = data_->Recordset();
   return set ? set->RecordCount() : 0;
 }
 
-void TodoForm::FillTodoGrid() {
+void TodoList::FillTodoGrid() {
   grid_->setUpdatesEnabled(false);
   for (int r = 0; r < kTodoGridRows; ++r)
     for (int c = 0; c < 4; ++c) grid_->item(r, c)->setText(QString());
@@ -215,20 +215,20 @@ void TodoForm::FillTodoGrid() {
   grid_->setCurrentCell(written > 0 ? written - 1 : kTodoGridRows - 1, 3);
 }
 
-bool TodoForm::TableMissing() {
+bool TodoList::TableMissing() {
   if (open_ && data_->Recordset()) return false;
   shell::Prompt().Message(kMissing);
   return true;
 }
 
-std::optional<TodoItem> TodoForm::ItemAtRow(int row) {
+std::optional<TodoItem> TodoList::ItemAtRow(int row) {
   auto* set = data_->Recordset();
   if (!set || row < 0 || static_cast<size_t>(row) >= set->RecordCount()) return std::nullopt;
   set->SetAbsolutePosition(row);
   return ReadTodoItem(*set);
 }
 
-bool TodoForm::WriteItem(const TodoItem& item, bool adding) {
+bool TodoList::WriteItem(const TodoItem& item, bool adding) {
   auto* set = data_->Recordset();
   if (!set) {
     shell::Prompt().Message(kMissing);
@@ -256,9 +256,9 @@ bool TodoForm::WriteItem(const TodoItem& item, bool adding) {
   return true;
 }
 
-void TodoForm::AddTodoItem() {
+void TodoList::AddTodoItem() {
   if (TableMissing()) return;
-  EdTodoDialog dialog(this);
+  TodoItemDialog dialog(this);
   shell::PlaceOnOwner(&dialog, this);
   TodoItem fresh;
   fresh.dueDay = format::DayNumber(format::Today());
@@ -269,7 +269,7 @@ void TodoForm::AddTodoItem() {
   dialog.exec();
 }
 
-void TodoForm::EditTodoItem() {
+void TodoList::EditTodoItem() {
   if (TableMissing()) return;
   const int row = grid_->currentRow();
   auto item = ItemAtRow(row);
@@ -277,7 +277,7 @@ void TodoForm::EditTodoItem() {
     shell::Prompt().Message(kNoItemToEdit);
     return;
   }
-  EdTodoDialog dialog(this);
+  TodoItemDialog dialog(this);
   shell::PlaceOnOwner(&dialog, this);
   dialog.Load(*item);
   dialog.SetWriter([this, row](const TodoItem& edited) {
@@ -291,7 +291,7 @@ void TodoForm::EditTodoItem() {
   dialog.exec();
 }
 
-void TodoForm::DeleteTodoItem() {
+void TodoList::DeleteTodoItem() {
   if (TableMissing()) return;
   auto item = ItemAtRow(grid_->currentRow());
   if (!item) {
@@ -312,7 +312,7 @@ void TodoForm::DeleteTodoItem() {
   OpenTodoTable();
 }
 
-std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
+std::optional<std::string> TodoList::BuildPrintText(bool allItems) {
   const int row = grid_->currentRow();
   // The items are read again; the grid stays as it is (refilling it would
   // repeat its messages).
@@ -342,7 +342,7 @@ std::optional<std::string> TodoForm::BuildPrintText(bool allItems) {
   return text;
 }
 
-void TodoForm::PrintTodoList() {
+void TodoList::PrintTodoList() {
   if (TableMissing()) return;
   if (!g_printDialog) g_printDialog = new PrintTodoDialog;
   shell::PlaceOnOwner(g_printDialog, this);

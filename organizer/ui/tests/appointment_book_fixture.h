@@ -29,7 +29,7 @@
 #include "organizer/core/organizer_tables.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/core/picker_state.h"
-#include "organizer/ui/appt_form.h"
+#include "organizer/ui/appointment_book.h"
 #include "organizer/ui/masked_date_box.h"
 #include "organizer/ui/organizer_openers.h"
 #include "organizer/ui/print_appt_dialog.h"
@@ -46,7 +46,7 @@ constexpr int32_t kMar1 = 43525;
 
 inline QString Cell(QTableWidget* list, int row) { return list->item(row, 1)->text(); }
 
-class ApptFormTest : public ::testing::Test {
+class AppointmentBookTest : public ::testing::Test {
  public:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -76,10 +76,10 @@ class ApptFormTest : public ::testing::Test {
     t->Commit();
   }
   void TearDown() override {
-    ApptForm::SetPickerRunner({});
-    ApptForm::SetPrintDialogRunner({});
-    ApptForm::SetReportViewer({});
-    ApptForm::SetDragRunner({});
+    AppointmentBook::SetPickerRunner({});
+    AppointmentBook::SetPrintDialogRunner({});
+    AppointmentBook::SetReportViewer({});
+    AppointmentBook::SetDragRunner({});
     format::SetClockForTests(std::nullopt);
     unsetenv("QBX_PROGRAM_DIR");
     unsetenv("QBX_WINDOWS_DIR");
@@ -88,8 +88,8 @@ class ApptFormTest : public ::testing::Test {
     t.Append({{0, dbf::Day{day}}, {1, std::string(time)}, {2, std::string(notes)}});
   }
 
-  std::unique_ptr<ApptForm> OpenBook() {
-    auto form = std::make_unique<ApptForm>();
+  std::unique_ptr<AppointmentBook> OpenBook() {
+    auto form = std::make_unique<AppointmentBook>();
     form->show();
     list = Child<QTableWidget>(form.get(), "ApptList");
     type = Child<QLineEdit>(form.get(), "ApptType");

@@ -1,4 +1,4 @@
-#include "organizer/ui/backup_form.h"
+#include "organizer/ui/backup_dialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,11 +21,11 @@
 namespace qbx::organizer {
 
 namespace {
-QPointer<BackupForm> g_form;
+QPointer<BackupDialog> g_form;
 const QString kTitle = QStringLiteral("Backup / Restore");
 }  // namespace
 
-BackupForm::BackupForm(QWidget* parent) : shell::DialogBase(parent) {
+BackupDialog::BackupDialog(QWidget* parent) : shell::DialogBase(parent) {
   setObjectName(QStringLiteral("backupForm"));
   setWindowTitle(QStringLiteral("Backup / Restore Databases"));
   // Fixed border, no close, minimise or maximise button, not in the task bar.
@@ -52,9 +52,9 @@ BackupForm::BackupForm(QWidget* parent) : shell::DialogBase(parent) {
   ok->setAutoDefault(false);
   cancel->setAutoDefault(false);
   help->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &BackupForm::Ok);
-  connect(cancel, &QPushButton::clicked, this, &BackupForm::Cancel);
-  connect(help, &QPushButton::clicked, this, &BackupForm::HelpRequested);
+  connect(ok, &QPushButton::clicked, this, &BackupDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &BackupDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &BackupDialog::HelpRequested);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ok);
@@ -76,17 +76,17 @@ BackupForm::BackupForm(QWidget* parent) : shell::DialogBase(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-BackupForm* BackupForm::Existing() { return g_form; }
+BackupDialog* BackupDialog::Existing() { return g_form; }
 
-void BackupForm::ShowDialog() {
+void BackupDialog::ShowDialog() {
   if (!g_form) {
-    g_form = new BackupForm;
+    g_form = new BackupDialog;
     shell::PlaceOnOwner(g_form, shell::DialogOwner());
   }
   g_form->exec();
 }
 
-bool BackupForm::AcceptDialog() {
+bool BackupDialog::AcceptDialog() {
   auto answer = shell::Prompt().Message(QStringLiteral("Are You Absolutely Sure ?"),
                                         shell::MessageButtons::YesNo, shell::MessageIcon::Critical,
                                         kTitle, shell::MessageAnswer::No);

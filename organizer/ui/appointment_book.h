@@ -64,19 +64,19 @@ class RowHighlight : public QWidget {
   QRect rect_;
 };
 
-class ApptForm : public QWidget {
+class AppointmentBook : public QWidget {
   Q_OBJECT
  public:
   static constexpr const char* kTypeMime = "application/x-qbx-appointment-type";
   static constexpr const char* kRowMime = "application/x-qbx-appointment-row";
   static constexpr const char* kTypes[4] = {"Phone", "Travel", "Meeting", "Lunch"};
 
-  explicit ApptForm(QWidget* parent = nullptr);
-  ~ApptForm() override;
+  explicit AppointmentBook(QWidget* parent = nullptr);
+  ~AppointmentBook() override;
 
   // Shows the book modelessly, or brings the open one forward.
-  static ApptForm* Open();
-  static ApptForm* Current();
+  static AppointmentBook* Open();
+  static AppointmentBook* Current();
 
   // Seams for tests: the modal picker, the print dialog, the report window
   // and the start of a drag (the default runs QDrag::exec).

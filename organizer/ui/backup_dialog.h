@@ -9,16 +9,16 @@ class QRadioButton;
 
 namespace qbx::organizer {
 
-class BackupForm : public shell::DialogBase {
+class BackupDialog : public shell::DialogBase {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 38;
-  explicit BackupForm(QWidget* parent = nullptr);
+  explicit BackupDialog(QWidget* parent = nullptr);
 
   // Shows the one dialog modally (made at the first call, kept afterwards).
   static void ShowDialog();
-  static BackupForm* Existing();
+  static BackupDialog* Existing();
 
  protected:
   bool AcceptDialog() override;

@@ -1,4 +1,4 @@
-#include "organizer/ui/appt_form.h"
+#include "organizer/ui/appointment_book.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,7 +42,7 @@ constexpr int kTextLimit = 255;
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kCyan(0x00, 0xFF, 0xFF);
 
-QPointer<ApptForm> g_form;
+QPointer<AppointmentBook> g_form;
 std::function<bool(QWidget*)> g_pickerRunner;
 std::function<bool()> g_printRunner;
 std::function<void(const std::string&)> g_reportViewer;
@@ -109,7 +109,7 @@ void RowHighlight::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
 }
 
-ApptForm::ApptForm(QWidget* parent) : QWidget(parent, Qt::Window), table_(paths::ProgramFolder()) {
+AppointmentBook::AppointmentBook(QWidget* parent) : QWidget(parent, Qt::Window), table_(paths::ProgramFolder()) {
   // The load step: the day's times, the grid, then today's appointments.
   auto& values = Organizer();
   values.DayStartTime = *format::ParseTime("7:00am");
@@ -126,9 +126,9 @@ ApptForm::ApptForm(QWidget* parent) : QWidget(parent, Qt::Window), table_(paths:
   tablesReplaced_ = shell::OnTablesReplaced([this] { TablesReplaced(); });
 }
 
-ApptForm::~ApptForm() { shell::SetExitHook(kExitHook, {}); }
+AppointmentBook::~AppointmentBook() { shell::SetExitHook(kExitHook, {}); }
 
-void ApptForm::BuildWindow() {
+void AppointmentBook::BuildWindow() {
   setObjectName("ApptForm");
   setWindowTitle("Appointments");
   // A dialog-type window, so that the window system keeps it above its owner.
@@ -232,7 +232,7 @@ void ApptForm::BuildWindow() {
   save_->setObjectName("SaveButton");
   save_->setDefault(true);
   shell::PlaceTwips(save_, 1500, 100, 1155, 315);
-  connect(save_, &QPushButton::clicked, this, &ApptForm::SaveButtonClick);
+  connect(save_, &QPushButton::clicked, this, &AppointmentBook::SaveButtonClick);
 
   auto* panel2 = new QGroupBox("Appointment Types", this);
   panel2->setObjectName("Panel3D2");
@@ -263,15 +263,15 @@ void ApptForm::BuildWindow() {
   auto* image3 = new PictureLabel("Calendar", "Image3", this);
   image3->setToolTip("Choose a day");
   shell::PlaceTwips(image3, 6840, 360, 480, 480);
-  connect(image3, &PictureLabel::Clicked, this, &ApptForm::ChooseDay);
+  connect(image3, &PictureLabel::Clicked, this, &AppointmentBook::ChooseDay);
   auto* image4 = new PictureLabel("Print", "Image4", this);
   image4->setToolTip("Print appointments");
   shell::PlaceTwips(image4, 6240, 1320, 480, 480);
-  connect(image4, &PictureLabel::Clicked, this, &ApptForm::PrintRange);
+  connect(image4, &PictureLabel::Clicked, this, &AppointmentBook::PrintRange);
   auto* image2 = new PictureLabel("Exit", "Image2", this);
   image2->setToolTip("Save and close");
   shell::PlaceTwips(image2, 6840, 1320, 480, 480);
-  connect(image2, &PictureLabel::Clicked, this, &ApptForm::close);
+  connect(image2, &PictureLabel::Clicked, this, &AppointmentBook::close);
   trash_ = new PictureLabel("TrashClosed", "TrashCan", this);
   trash_->setToolTip("Drop an appointment here to delete it");
   shell::PlaceTwips(trash_, 6240, 360, 480, 480);
@@ -281,19 +281,19 @@ void ApptForm::BuildWindow() {
   gridTimer_.setObjectName("GridTimer");
   gridTimer_.setSingleShot(true);
   gridTimer_.setInterval(100);
-  connect(&gridTimer_, &QTimer::timeout, this, &ApptForm::GridTimerFired);
+  connect(&gridTimer_, &QTimer::timeout, this, &AppointmentBook::GridTimerFired);
 
   shell::SetFixedSizeTwips(this, 7380, 5145);
 }
 
-void ApptForm::SetCaptionForDay() {
+void AppointmentBook::SetCaptionForDay() {
   setWindowTitle("Appointments For - " +
                  QString::fromStdString(format::FormatDate(shownDay_, "Long Date")));
 }
 
 // ---- the day in the grid ------------------------------------------------
 
-void ApptForm::ShowRow(int row) {
+void AppointmentBook::ShowRow(int row) {
   // A row shows its records joined; a line break shows as a blank.
   QString text = dbf::ui::FromTableBytes(book_.RowText(row));
   text = shell::WithLfLineBreaks(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -308,12 +308,12 @@ void ApptForm::ShowRow(int row) {
   busy_ = wasBusy;
 }
 
-void ApptForm::ClearAppointmentColumn() {
+void AppointmentBook::ClearAppointmentColumn() {
   book_ = DayBook();
   for (int i = 0; i < kDayRows; ++i) ShowRow(i);
 }
 
-void ApptForm::FillAppointmentGrid() {
+void AppointmentBook::FillAppointmentGrid() {
   busy_ = true;
   for (int i = 0; i < kDayRows; ++i) {
     ShowRow(i);
@@ -324,7 +324,7 @@ void ApptForm::FillAppointmentGrid() {
   ShowCurrentAppointment();
 }
 
-void ApptForm::ShowTableError(const std::exception& error) {
+void AppointmentBook::ShowTableError(const std::exception& error) {
   const auto* dbfError = dynamic_cast<const dbf::DbfError*>(&error);
   if (dbfError && dbfError->Kind() == dbf::ErrorKind::NotFound)
     shell::Prompt().Message("File \"APPT.DBF\" cannot be found, Please re-install QUILLBEX");
@@ -332,7 +332,7 @@ void ApptForm::ShowTableError(const std::exception& error) {
     shell::Prompt().Message(QString::fromStdString(error.what()));
 }
 
-void ApptForm::LoadDayAppointments(const format::DateTime& day) {
+void AppointmentBook::LoadDayAppointments(const format::DateTime& day) {
   try {
     dbf::ui::WaitPointer wait;
     book_ = table_.LoadDay(DayNumberOf(day));
@@ -346,7 +346,7 @@ void ApptForm::LoadDayAppointments(const format::DateTime& day) {
   FillAppointmentGrid();
 }
 
-bool ApptForm::SaveDayAppointments(const format::DateTime& day) {
+bool AppointmentBook::SaveDayAppointments(const format::DateTime& day) {
   try {
     dbf::ui::WaitPointer wait;
     table_.SaveDay(DayNumberOf(day), book_);
@@ -359,7 +359,7 @@ bool ApptForm::SaveDayAppointments(const format::DateTime& day) {
   return true;
 }
 
-void ApptForm::ShowCurrentAppointment() {
+void AppointmentBook::ShowCurrentAppointment() {
   const int row = list_->currentRow();
   if (row < 0) return;
   const bool wasBusy = busy_;
@@ -386,12 +386,12 @@ void ApptForm::ShowCurrentAppointment() {
   busy_ = wasBusy;
 }
 
-bool ApptForm::HasPendingEdits() const {
+bool AppointmentBook::HasPendingEdits() const {
   return boxesRow_ >= 0 && (type_->text() != filledType_ || time_->text() != filledTime_ ||
                             text_->toPlainText() != filledText_);
 }
 
-void ApptForm::RowChanged() {
+void AppointmentBook::RowChanged() {
   if (busy_) return;
   const int clicked = list_->currentRow();
   if (clicked != boxesRow_ && HasPendingEdits()) {
@@ -419,7 +419,7 @@ void ApptForm::RowChanged() {
   busy_ = false;
 }
 
-bool ApptForm::MoveAppointment(const format::TimeOfDay& time) {
+bool AppointmentBook::MoveAppointment(const format::TimeOfDay& time) {
   const auto r = RowOfTime(time);
   const int current = list_->currentRow();
   if (!r || *r == current || current < 0) return false;
@@ -434,7 +434,7 @@ bool ApptForm::MoveAppointment(const format::TimeOfDay& time) {
   return true;
 }
 
-bool ApptForm::CarryBoxes() {
+bool AppointmentBook::CarryBoxes() {
   const int row = boxesRow_ >= 0 ? boxesRow_ : std::max(0, list_->currentRow());
   busy_ = true;
   list_->setCurrentCell(row, 1);
@@ -480,13 +480,13 @@ bool ApptForm::CarryBoxes() {
   return true;
 }
 
-void ApptForm::SaveButtonClick() { CarryBoxes(); }
+void AppointmentBook::SaveButtonClick() { CarryBoxes(); }
 
-bool ApptForm::CarryPendingEdits() { return !HasPendingEdits() || CarryBoxes(); }
+bool AppointmentBook::CarryPendingEdits() { return !HasPendingEdits() || CarryBoxes(); }
 
-bool ApptForm::LeaveDay() { return CarryPendingEdits() && SaveDayAppointments(shownDay_); }
+bool AppointmentBook::LeaveDay() { return CarryPendingEdits() && SaveDayAppointments(shownDay_); }
 
-void ApptForm::TablesReplaced() {
+void AppointmentBook::TablesReplaced() {
   // A restore replaced the table under the book: what was not written is
   // gone with the old table, and the user is told so.
   if (HasPendingEdits() || book_.HasChanges())
@@ -501,7 +501,7 @@ void ApptForm::TablesReplaced() {
 
 // ---- changing day, printing, closing ------------------------------------
 
-void ApptForm::ChooseDay() {
+void AppointmentBook::ChooseDay() {
   const auto oldDay = Organizer().PickedDate;
   const bool chosen = g_pickerRunner ? g_pickerRunner(this) : CalendarPicker::Run(this);
   if (!chosen || !Organizer().PickedDate) return;
@@ -515,7 +515,7 @@ void ApptForm::ChooseDay() {
   LoadDayAppointments(shownDay_);
 }
 
-void ApptForm::PrintRange() {
+void AppointmentBook::PrintRange() {
   const bool confirmed = g_printRunner ? g_printRunner() : PrintApptDialog::Run(this);
   const auto& values = Organizer();
   if (!confirmed || !values.PrintFromDate || !values.PrintToDate) return;
@@ -537,7 +537,7 @@ void ApptForm::PrintRange() {
     shell::ResultsForm::Show(dbf::ui::FromTableBytes(report), this);
 }
 
-void ApptForm::closeEvent(QCloseEvent* event) {
+void AppointmentBook::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     gridTimer_.stop();
     if (!LeaveDay()) {
@@ -553,7 +553,7 @@ void ApptForm::closeEvent(QCloseEvent* event) {
 
 // ---- drag and drop ------------------------------------------------------
 
-void ApptForm::StartDrag(QWidget* source, DragKind kind, const QByteArray& payload) {
+void AppointmentBook::StartDrag(QWidget* source, DragKind kind, const QByteArray& payload) {
   dragKind_ = kind;
   dragging_ = true;
   if (kind == kTypeDrag) {
@@ -575,7 +575,7 @@ void ApptForm::StartDrag(QWidget* source, DragKind kind, const QByteArray& paylo
   EndDrag();
 }
 
-void ApptForm::EndDrag() {
+void AppointmentBook::EndDrag() {
   for (QWidget* frame : kindFrames_) SetBackground(frame, kGrey);
   RemoveRowHighlight();
   trash_->SetPicture("TrashClosed");
@@ -583,9 +583,9 @@ void ApptForm::EndDrag() {
   dragging_ = false;
 }
 
-void ApptForm::RemoveRowHighlight() { highlight_->ShowAt(QRect()); }
+void AppointmentBook::RemoveRowHighlight() { highlight_->ShowAt(QRect()); }
 
-int ApptForm::HighlightRowAt(int y) {
+int AppointmentBook::HighlightRowAt(int y) {
   const int r = list_->rowAt(y);
   if (r < 0) {
     RemoveRowHighlight();
@@ -596,7 +596,7 @@ int ApptForm::HighlightRowAt(int y) {
   return r;
 }
 
-void ApptForm::GridTimerFired() {
+void AppointmentBook::GridTimerFired() {
   if (pressedRow_ < 0) return;
   // Edits that could not be carried keep their row: no other row is dragged.
   if (pressedRow_ != boxesRow_ && HasPendingEdits()) {
@@ -611,7 +611,7 @@ void ApptForm::GridTimerFired() {
   StartDrag(list_, kRowDrag, QByteArray::number(sourceRow_));
 }
 
-bool ApptForm::eventFilter(QObject* watched, QEvent* event) {
+bool AppointmentBook::eventFilter(QObject* watched, QEvent* event) {
   QWidget* w = qobject_cast<QWidget*>(watched);
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -666,7 +666,7 @@ bool ApptForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool ApptForm::HandleDrag(QWidget* target, QEvent* event) {
+bool AppointmentBook::HandleDrag(QWidget* target, QEvent* event) {
   int overMask = 0, dropMask = 0;
   enum { kOther, kGrid, kType, kTrash, kIcon } role = kOther;
   if (target == list_->viewport()) {
@@ -719,7 +719,7 @@ bool ApptForm::HandleDrag(QWidget* target, QEvent* event) {
   return true;
 }
 
-void ApptForm::DropOnGrid(DragKind kind, int payload, int y) {
+void AppointmentBook::DropOnGrid(DragKind kind, int payload, int y) {
   const int row = list_->rowAt(y);
   targetRow_ = row;
   if (row < 0) return;
@@ -742,7 +742,7 @@ void ApptForm::DropOnGrid(DragKind kind, int payload, int y) {
   text_->setFocus();
 }
 
-void ApptForm::DropOnTrash(int sourceRow) {
+void AppointmentBook::DropOnTrash(int sourceRow) {
   if (sourceRow < 0 || sourceRow >= kDayRows) return;
   busy_ = true;
   book_.ClearRow(sourceRow);
@@ -755,14 +755,14 @@ void ApptForm::DropOnTrash(int sourceRow) {
 
 // ---- opening ------------------------------------------------------------
 
-ApptForm* ApptForm::Open() {
+AppointmentBook* AppointmentBook::Open() {
   if (g_form) {
     g_form->show();
     g_form->raise();
     g_form->activateWindow();
     return g_form;
   }
-  auto* form = new ApptForm();
+  auto* form = new AppointmentBook();
   form->setAttribute(Qt::WA_DeleteOnClose);
   // Owned by the frame: never behind it, centred on it.
   shell::PlaceOnOwner(form, shell::DialogOwner());
@@ -771,23 +771,23 @@ ApptForm* ApptForm::Open() {
   return form;
 }
 
-ApptForm* ApptForm::Current() { return g_form; }
+AppointmentBook* AppointmentBook::Current() { return g_form; }
 
-void ApptForm::SetPickerRunner(std::function<bool(QWidget*)> runner) {
+void AppointmentBook::SetPickerRunner(std::function<bool(QWidget*)> runner) {
   g_pickerRunner = std::move(runner);
 }
-void ApptForm::SetPrintDialogRunner(std::function<bool()> runner) {
+void AppointmentBook::SetPrintDialogRunner(std::function<bool()> runner) {
   g_printRunner = std::move(runner);
 }
-void ApptForm::SetReportViewer(std::function<void(const std::string&)> viewer) {
+void AppointmentBook::SetReportViewer(std::function<void(const std::string&)> viewer) {
   g_reportViewer = std::move(viewer);
 }
-void ApptForm::SetDragRunner(std::function<void(QDrag*)> runner) {
+void AppointmentBook::SetDragRunner(std::function<void(QDrag*)> runner) {
   g_dragRunner = std::move(runner);
 }
 
 void RegisterApptBookOpener() {
-  shell::RegisterOpener("mnuappt_Click", [] { ApptForm::Open(); });
+  shell::RegisterOpener("mnuappt_Click", [] { AppointmentBook::Open(); });
 }
 
 }  // namespace qbx::organizer::ui

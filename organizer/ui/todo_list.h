@@ -24,17 +24,17 @@ class DataControl;
 
 namespace qbx::organizer {
 
-class TodoForm : public QWidget {
+class TodoList : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 47;
-  explicit TodoForm(QWidget* parent = nullptr);
-  ~TodoForm() override;
+  explicit TodoList(QWidget* parent = nullptr);
+  ~TodoList() override;
 
   // Shows the one window (loaded afresh when it was unloaded).
-  static TodoForm* ShowWindow();
-  static TodoForm* Existing();
+  static TodoList* ShowWindow();
+  static TodoList* Existing();
 
   bool OpenTodoTable();
   void FillTodoGrid();

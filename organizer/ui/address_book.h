@@ -22,17 +22,17 @@ class DataControl;
 
 namespace qbx::organizer {
 
-class PhoneForm : public QWidget {
+class AddressBook : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 44;
-  explicit PhoneForm(QWidget* parent = nullptr);
-  ~PhoneForm() override;
+  explicit AddressBook(QWidget* parent = nullptr);
+  ~AddressBook() override;
 
   // Shows the one window (loaded at its first showing or after a close).
-  static PhoneForm* ShowWindow();
-  static PhoneForm* Existing();
+  static AddressBook* ShowWindow();
+  static AddressBook* Existing();
 
   bool OpenPhoneTable();
   void FillAddressOutline();

@@ -8,12 +8,12 @@
 
 #include <functional>
 
-#include "organizer/ui/tests/appt_form_fixture.h"
+#include "organizer/ui/tests/appointment_book_fixture.h"
 
 namespace qbx::organizer::ui {
 namespace {
 
-TEST_F(ApptFormTest, OpensAtTodayWithEveryRowVisible) {
+TEST_F(AppointmentBookTest, OpensAtTodayWithEveryRowVisible) {
   auto form = OpenBook();
   EXPECT_EQ(form->windowTitle(), "Appointments For - Friday, March 01, 2019");
   EXPECT_EQ(list->rowCount(), 21);
@@ -35,9 +35,9 @@ TEST_F(ApptFormTest, OpensAtTodayWithEveryRowVisible) {
   EXPECT_EQ(time->text(), "10:00 AM");
 }
 
-TEST_F(ApptFormTest, TypeDropThenSaveAndMoveByTime) {
+TEST_F(AppointmentBookTest, TypeDropThenSaveAndMoveByTime) {
   auto form = OpenBook();
-  std::unique_ptr<QMimeData> meeting(Mime(ApptForm::kTypeMime, 2));
+  std::unique_ptr<QMimeData> meeting(Mime(AppointmentBook::kTypeMime, 2));
   ASSERT_TRUE(DragOver(list->viewport(), RowPoint(5), meeting.get()));
   EXPECT_TRUE(form->Highlight()->Shown());
   EXPECT_EQ(form->Highlight()->Rect().top(), list->rowViewportPosition(5));
@@ -70,7 +70,7 @@ TEST_F(ApptFormTest, TypeDropThenSaveAndMoveByTime) {
   Drop(list->viewport(), QPoint(20, list->viewport()->height() + 50), meeting.get());
 }
 
-TEST_F(ApptFormTest, SaveRefusals) {
+TEST_F(AppointmentBookTest, SaveRefusals) {
   auto form = OpenBook();
   auto* save = Child<QPushButton>(form.get(), "SaveButton");
   list->setCurrentCell(2, 1);
@@ -91,11 +91,11 @@ TEST_F(ApptFormTest, SaveRefusals) {
   EXPECT_FALSE(type->text().contains(':'));
 }
 
-TEST_F(ApptFormTest, RowDragMovesTrashesAndIsRefusedByTheTypeBox) {
+TEST_F(AppointmentBookTest, RowDragMovesTrashesAndIsRefusedByTheTypeBox) {
   auto form = OpenBook();
   auto* trash = Child<QLabel>(form.get(), "TrashCan");
   std::vector<QByteArray> formats;
-  ApptForm::SetDragRunner([&](QDrag* drag) {
+  AppointmentBook::SetDragRunner([&](QDrag* drag) {
     const QMimeData* mime = drag->mimeData();
     formats.push_back(mime->formats().first().toLatin1());
     EXPECT_TRUE(form->Dragging());
@@ -124,26 +124,26 @@ TEST_F(ApptFormTest, RowDragMovesTrashesAndIsRefusedByTheTypeBox) {
   QTest::qWait(200);
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
   ASSERT_EQ(formats.size(), 1u);
-  EXPECT_EQ(formats[0], ApptForm::kRowMime);
+  EXPECT_EQ(formats[0], AppointmentBook::kRowMime);
   EXPECT_TRUE(Cell(list, 6).isEmpty());
   EXPECT_EQ(Cell(list, 15), "Phone: Bob");
   EXPECT_FALSE(form->Dragging());
   EXPECT_FALSE(form->Highlight()->Shown());
   // Dropped on the trash, the row empties.
-  std::unique_ptr<QMimeData> row(Mime(ApptForm::kRowMime, 15));
+  std::unique_ptr<QMimeData> row(Mime(AppointmentBook::kRowMime, 15));
   EXPECT_TRUE(Drop(trash, QPoint(5, 5), row.get()));
   EXPECT_TRUE(Cell(list, 15).isEmpty());
   // A type icon over the trash is refused and the trash stays closed.
-  std::unique_ptr<QMimeData> icon(Mime(ApptForm::kTypeMime, 0));
+  std::unique_ptr<QMimeData> icon(Mime(AppointmentBook::kTypeMime, 0));
   EXPECT_FALSE(DragOver(trash, QPoint(5, 5), icon.get()));
   EXPECT_EQ(static_cast<PictureLabel*>(trash)->PictureKey(), "TrashClosed");
 }
 
-TEST_F(ApptFormTest, TypeIconFrameIsCyanOnlyWhileDragged) {
+TEST_F(AppointmentBookTest, TypeIconFrameIsCyanOnlyWhileDragged) {
   auto form = OpenBook();
   QWidget* frame = Child<QWidget>(form.get(), "KindFrame3");
   QColor during;
-  ApptForm::SetDragRunner([&](QDrag* drag) {
+  AppointmentBook::SetDragRunner([&](QDrag* drag) {
     during = frame->palette().color(QPalette::Window);
     EXPECT_TRUE(DragOver(type, QPoint(3, 3), drag->mimeData()));
     EXPECT_TRUE(Drop(type, QPoint(3, 3), drag->mimeData()));
@@ -155,16 +155,16 @@ TEST_F(ApptFormTest, TypeIconFrameIsCyanOnlyWhileDragged) {
   EXPECT_FALSE(form->Dragging());
 }
 
-TEST_F(ApptFormTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) {
+TEST_F(AppointmentBookTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) {
   auto form = OpenBook();
-  std::unique_ptr<QMimeData> phone(Mime(ApptForm::kTypeMime, 0));
+  std::unique_ptr<QMimeData> phone(Mime(AppointmentBook::kTypeMime, 0));
   Drop(list->viewport(), RowPoint(0), phone.get());
   text->setPlainText("call supplier");
   Child<QPushButton>(form.get(), "SaveButton")->click();
   time->setText("11:00");  // moved by its time
   Child<QPushButton>(form.get(), "SaveButton")->click();
   // Another day through the picker: the first day is written, the second shown.
-  ApptForm::SetPickerRunner([](QWidget*) {
+  AppointmentBook::SetPickerRunner([](QWidget*) {
     Organizer().PickedDate = format::DateTime{2019, 3, 2};
     shell::Program().DialogOK = -1;
     return true;
@@ -174,7 +174,7 @@ TEST_F(ApptFormTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) 
   EXPECT_EQ(Cell(list, 2), "Travel: Detroit");
   EXPECT_TRUE(Cell(list, 0).isEmpty());
   EXPECT_EQ(text->toPlainText(), "Detroit");  // the boxes show the new day's current row
-  std::unique_ptr<QMimeData> lunch(Mime(ApptForm::kTypeMime, 3));
+  std::unique_ptr<QMimeData> lunch(Mime(AppointmentBook::kTypeMime, 3));
   Drop(list->viewport(), RowPoint(10), lunch.get());
   const QJsonArray march2 = GridJson();
   form->close();  // the close box writes the shown day
@@ -191,16 +191,16 @@ TEST_F(ApptFormTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreReplaced) 
   EXPECT_EQ(status, 0) << out;
 }
 
-TEST_F(ApptFormTest, BrowsingWithoutChangesDoesNotGrowTheTable) {
+TEST_F(AppointmentBookTest, BrowsingWithoutChangesDoesNotGrowTheTable) {
   auto form = OpenBook();
   form->close();
   form.reset();
   EXPECT_EQ(dbf::Table::Open(folder, kApptTable)->RecordCount(), 5u);
 }
 
-TEST_F(ApptFormTest, ProgramExitWritesTheShownDay) {
+TEST_F(AppointmentBookTest, ProgramExitWritesTheShownDay) {
   auto form = OpenBook();
-  std::unique_ptr<QMimeData> lunch(Mime(ApptForm::kTypeMime, 3));
+  std::unique_ptr<QMimeData> lunch(Mime(AppointmentBook::kTypeMime, 3));
   Drop(list->viewport(), RowPoint(10), lunch.get());
   EXPECT_TRUE(shell::ExitHooksAllowExit());
   EXPECT_FALSE(form->isVisible());
@@ -208,16 +208,16 @@ TEST_F(ApptFormTest, ProgramExitWritesTheShownDay) {
   EXPECT_EQ(table.LoadDay(kMar1).RowText(10), "Lunch:");
 }
 
-TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
+TEST_F(AppointmentBookTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
   fs::remove(fs::path(folder) / kApptTable);
   auto form = OpenBook();
   const QString missing = "File \"APPT.DBF\" cannot be found, Please re-install QUILLBEX";
   EXPECT_EQ(Messages(missing), 1);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(list->item(0, 0)->text(), "07:00 am");
-  std::unique_ptr<QMimeData> phone(Mime(ApptForm::kTypeMime, 0));
+  std::unique_ptr<QMimeData> phone(Mime(AppointmentBook::kTypeMime, 0));
   Drop(list->viewport(), RowPoint(3), phone.get());
-  ApptForm::SetPickerRunner([](QWidget*) {
+  AppointmentBook::SetPickerRunner([](QWidget*) {
     Organizer().PickedDate = format::DateTime{2019, 3, 9};
     shell::Program().DialogOK = -1;
     return true;
@@ -229,12 +229,12 @@ TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
   EXPECT_EQ(form->windowTitle(), "Appointments For - Friday, March 01, 2019");
   // No range print without the shown day written.
   bool printed = false;
-  ApptForm::SetPrintDialogRunner([] {
+  AppointmentBook::SetPrintDialogRunner([] {
     Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
     Organizer().PrintToDate = format::DateTime{2019, 3, 1};
     return true;
   });
-  ApptForm::SetReportViewer([&](const std::string&) { printed = true; });
+  AppointmentBook::SetReportViewer([&](const std::string&) { printed = true; });
   Child<PictureLabel>(form.get(), "Image4")->Clicked();
   EXPECT_FALSE(printed);
   EXPECT_EQ(Messages(missing), 3);
@@ -254,18 +254,18 @@ TEST_F(ApptFormTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
 
 // A restore drops the edits not yet written, says so, and shows the
 // restored day; nothing of the old day is written into the restored table.
-TEST_F(ApptFormTest, TablesReplacedReloadsTheShownDay) {
+TEST_F(AppointmentBookTest, TablesReplacedReloadsTheShownDay) {
   struct Case {
     const char* name;
-    std::function<void(ApptFormTest&)> edit;
+    std::function<void(AppointmentBookTest&)> edit;
   } cases[] = {
       {"typed, not saved",
-       [](ApptFormTest& t) {
+       [](AppointmentBookTest& t) {
          t.ClickRow(4);
          t.TypeAtEnd(t.text, " unsaved");
        }},
       {"saved in the grid, day not written",
-       [](ApptFormTest& t) {
+       [](AppointmentBookTest& t) {
          t.ClickRow(4);
          t.TypeAtEnd(t.text, " unsaved");
          QTest::keyClick(t.text, Qt::Key_Return);
@@ -294,18 +294,18 @@ TEST_F(ApptFormTest, TablesReplacedReloadsTheShownDay) {
   }
 }
 
-TEST_F(ApptFormTest, RangePrintSavesFirstAndMatchesDbfreadAndThePdf) {
+TEST_F(AppointmentBookTest, RangePrintSavesFirstAndMatchesDbfreadAndThePdf) {
   auto form = OpenBook();
-  std::unique_ptr<QMimeData> travel(Mime(ApptForm::kTypeMime, 1));
+  std::unique_ptr<QMimeData> travel(Mime(AppointmentBook::kTypeMime, 1));
   Drop(list->viewport(), RowPoint(20), travel.get());  // unsaved edit of the shown day
-  ApptForm::SetPrintDialogRunner([] {
+  AppointmentBook::SetPrintDialogRunner([] {
     Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
     Organizer().PrintToDate = format::DateTime{2019, 3, 10};
     shell::Program().DialogOK = -1;
     return true;
   });
   std::string report;
-  ApptForm::SetReportViewer([&](const std::string& r) { report = r; });
+  AppointmentBook::SetReportViewer([&](const std::string& r) { report = r; });
   Child<PictureLabel>(form.get(), "Image4")->Clicked();
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.rfind("Appointments for dates 01-Mar-19 Through 10-Mar-19\r\n\r\n\r\n"
@@ -336,7 +336,7 @@ TEST_F(ApptFormTest, RangePrintSavesFirstAndMatchesDbfreadAndThePdf) {
     EXPECT_TRUE(printed.contains(QString(line).simplified())) << line << "\n" << printed.toStdString();
 }
 
-TEST_F(ApptFormTest, PrintDialogStepsSwapsAndRefusesBadDates) {
+TEST_F(AppointmentBookTest, PrintDialogStepsSwapsAndRefusesBadDates) {
   PrintApptDialog& dialog = PrintApptDialog::Instance();
   dialog.show();
   MaskedDateBox* start = dialog.Start();
@@ -366,20 +366,20 @@ TEST_F(ApptFormTest, PrintDialogStepsSwapsAndRefusesBadDates) {
   EXPECT_EQ(start->text(), "03-10-19");  // kept for the next showing
 }
 
-TEST_F(ApptFormTest, MenuOpensOneBook) {
+TEST_F(AppointmentBookTest, MenuOpensOneBook) {
   shell::ClearOpeners();
   RegisterOrganizerOpeners();
   const shell::Opener* open = shell::FindOpener("mnuappt_Click");
   ASSERT_TRUE(open);
   (*open)();
-  ApptForm* first = ApptForm::Current();
+  AppointmentBook* first = AppointmentBook::Current();
   ASSERT_TRUE(first);
   (*open)();
-  EXPECT_EQ(ApptForm::Current(), first);
+  EXPECT_EQ(AppointmentBook::Current(), first);
   first->close();
   QTest::qWait(10);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(ApptForm::Current(), nullptr);
+  EXPECT_EQ(AppointmentBook::Current(), nullptr);
 }
 
 }  // namespace

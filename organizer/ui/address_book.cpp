@@ -1,4 +1,4 @@
-#include "organizer/ui/phone_form.h"
+#include "organizer/ui/address_book.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -34,7 +34,7 @@ namespace qbx::organizer {
 
 namespace {
 
-QPointer<PhoneForm> g_form;
+QPointer<AddressBook> g_form;
 constexpr const char* kExitHook = "address book";
 
 const char* const kArrayNames[] = {"tAddress", "tCity", "tRegion", "tCountry",
@@ -61,7 +61,7 @@ std::string CrLf(const QString& text) { return shell::WithCrLfLineBreaks(text).t
 
 }  // namespace
 
-PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
+AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Phone"));
   setWindowTitle(QStringLiteral("Address Book"));
   // A dialog-type window, so that the window system keeps it above its owner.
@@ -144,8 +144,8 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   data_ = new dbf::ui::DataControl(this);
   data_->setObjectName(QStringLiteral("Data1"));
   data_->SetCaption(QStringLiteral("Data1"));
-  connect(data_, &dbf::ui::DataControl::reposition, this, &PhoneForm::Reposition);
-  connect(data_, &dbf::ui::DataControl::validate, this, &PhoneForm::Validate);
+  connect(data_, &dbf::ui::DataControl::reposition, this, &AddressBook::Reposition);
+  connect(data_, &dbf::ui::DataControl::validate, this, &AddressBook::Validate);
   connect(data_, &dbf::ui::DataControl::error, this,
           [this](int number, const QString& text, int& response) {
             if (!opening_) return;
@@ -159,11 +159,11 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   print_ = MakeButton(this, "Bprint", "&Print");
   auto* ok = MakeButton(this, "Bok", "&Ok");
   auto* help = MakeButton(this, "SSCommand1", "&Help");
-  connect(new_, &QPushButton::clicked, this, &PhoneForm::NewRecord);
-  connect(update_, &QPushButton::clicked, this, &PhoneForm::UpdateRecord);
-  connect(delete_, &QPushButton::clicked, this, &PhoneForm::DeleteRecord);
-  connect(print_, &QPushButton::clicked, this, &PhoneForm::PrintCard);
-  connect(ok, &QPushButton::clicked, this, &PhoneForm::hide);
+  connect(new_, &QPushButton::clicked, this, &AddressBook::NewRecord);
+  connect(update_, &QPushButton::clicked, this, &AddressBook::UpdateRecord);
+  connect(delete_, &QPushButton::clicked, this, &AddressBook::DeleteRecord);
+  connect(print_, &QPushButton::clicked, this, &AddressBook::PrintCard);
+  connect(ok, &QPushButton::clicked, this, &AddressBook::hide);
   connect(help, &QPushButton::clicked, this, [] { shell::Help().DisplayTopic(kHelpContext); });
 
   auto* right = new QVBoxLayout;
@@ -211,15 +211,15 @@ PhoneForm::PhoneForm(QWidget* parent) : QWidget(parent) {
   shell::SetExitHook(kExitHook, [] { return !g_form || g_form->CloseStep(); });
 }
 
-PhoneForm::~PhoneForm() {
+AddressBook::~AddressBook() {
   if (g_form == this || !g_form) shell::SetExitHook(kExitHook, {});
 }
 
-PhoneForm* PhoneForm::Existing() { return g_form; }
+AddressBook* AddressBook::Existing() { return g_form; }
 
-PhoneForm* PhoneForm::ShowWindow() {
+AddressBook* AddressBook::ShowWindow() {
   if (!g_form) {
-    g_form = new PhoneForm;
+    g_form = new AddressBook;
     // Owned by the frame: never behind it, centred on it.
     shell::PlaceOnOwner(g_form, shell::DialogOwner());
   }
@@ -229,7 +229,7 @@ PhoneForm* PhoneForm::ShowWindow() {
   return g_form;
 }
 
-bool PhoneForm::OpenPhoneTable() {
+bool AddressBook::OpenPhoneTable() {
   dbf::ui::WaitPointer wait;
   data_->SetRecordSource({kPhoneTable, dbf::RecordFilter::All(), {"LastName", "FirstName"}});
   opening_ = true;
@@ -255,18 +255,18 @@ bool PhoneForm::OpenPhoneTable() {
   // control's own handlers, so its edit mode is already set.
   for (QLineEdit* box : {last_, first_}) {
     disconnect(box, &QLineEdit::textEdited, this, nullptr);
-    connect(box, &QLineEdit::textEdited, this, &PhoneForm::BoxChanged);
+    connect(box, &QLineEdit::textEdited, this, &AddressBook::BoxChanged);
   }
   for (int m = 0; m < 2; ++m) {
     for (int a = kCity; a < kArrays; ++a) {
       disconnect(lines_[a][m], &QLineEdit::textEdited, this, nullptr);
-      connect(lines_[a][m], &QLineEdit::textEdited, this, &PhoneForm::BoxChanged);
+      connect(lines_[a][m], &QLineEdit::textEdited, this, &AddressBook::BoxChanged);
     }
     disconnect(address_[m], &QPlainTextEdit::textChanged, this, nullptr);
-    connect(address_[m], &QPlainTextEdit::textChanged, this, &PhoneForm::BoxChanged);
+    connect(address_[m], &QPlainTextEdit::textChanged, this, &AddressBook::BoxChanged);
   }
   disconnect(notes_, &QPlainTextEdit::textChanged, this, nullptr);
-  connect(notes_, &QPlainTextEdit::textChanged, this, &PhoneForm::BoxChanged);
+  connect(notes_, &QPlainTextEdit::textChanged, this, &AddressBook::BoxChanged);
   available_ = true;
   FillAddressOutline();
   CollapseAddressOutline();
@@ -276,7 +276,7 @@ bool PhoneForm::OpenPhoneTable() {
   return true;
 }
 
-void PhoneForm::FillAddressOutline() {
+void AddressBook::FillAddressOutline() {
   std::vector<PersonName> names;
   if (auto* set = data_->Recordset()) {
     try {
@@ -294,12 +294,12 @@ void PhoneForm::FillAddressOutline() {
   tree_->setUpdatesEnabled(true);
 }
 
-void PhoneForm::CollapseAddressOutline() {
+void AddressBook::CollapseAddressOutline() {
   for (int i = 0; i < outline_.ListCount(); ++i)
     if (outline_.HasSubItems(i)) outline_.SetExpand(i, false);
 }
 
-void PhoneForm::Reposition() {
+void AddressBook::Reposition() {
   auto* set = data_->Recordset();
   if (!set || !set->HasCurrent()) {
     if (data_->EditMode() != 2) data_->SetCaption(QStringLiteral("No records found!"));
@@ -326,7 +326,7 @@ void PhoneForm::Reposition() {
   }
 }
 
-void PhoneForm::OutlineClick() {
+void AddressBook::OutlineClick() {
   const int index = outline_.ListIndex();
   if (index < 0 || outline_.Indent(index) != 2 || !available_) return;
   std::string text = dbf::ui::ToTableBytes(outline_.List(index)).value_or(std::string());
@@ -336,12 +336,12 @@ void PhoneForm::OutlineClick() {
   data_->FindFirst({{"LastName", value(last)}, {"FirstName", value(first)}});
 }
 
-void PhoneForm::ToggleSelected() {
+void AddressBook::ToggleSelected() {
   const int index = outline_.ListIndex();
   if (index >= 0) outline_.SetExpand(index, !outline_.Expand(index));
 }
 
-void PhoneForm::ShowTab(int tab) {
+void AddressBook::ShowTab(int tab) {
   for (int t = 0; t < 3; ++t) {
     QFont f = tabs_[t]->font();
     f.setBold(t == tab);
@@ -356,7 +356,7 @@ void PhoneForm::ShowTab(int tab) {
   }
 }
 
-bool PhoneForm::eventFilter(QObject* watched, QEvent* event) {
+bool AddressBook::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress)
     for (int t = 0; t < 3; ++t)
       if (watched == tabs_[t]) ShowTab(t);
@@ -370,11 +370,11 @@ bool PhoneForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void PhoneForm::BoxChanged() {
+void AddressBook::BoxChanged() {
   if (available_ && data_->EditMode() != 0) Editing();
 }
 
-void PhoneForm::Browsing() {
+void AddressBook::Browsing() {
   data_->setEnabled(true);
   new_->setEnabled(true);
   delete_->setEnabled(true);
@@ -382,21 +382,21 @@ void PhoneForm::Browsing() {
   print_->setEnabled(true);
 }
 
-void PhoneForm::Editing() {
+void AddressBook::Editing() {
   data_->setEnabled(false);
   new_->setEnabled(false);
   delete_->setEnabled(false);
   update_->setEnabled(true);
 }
 
-void PhoneForm::Unavailable() {
+void AddressBook::Unavailable() {
   available_ = false;
   outline_.Clear();
   for (QWidget* w : std::initializer_list<QWidget*>{data_, print_, new_, update_, delete_})
     w->setEnabled(false);
 }
 
-int PhoneForm::CurrentId() const {
+int AddressBook::CurrentId() const {
   auto* set = data_->Recordset();
   if (!set || !set->HasCurrent()) return rememberedId_;
   auto v = set->Field("ID");
@@ -404,9 +404,9 @@ int PhoneForm::CurrentId() const {
   return d ? static_cast<int>(*d) : rememberedId_;
 }
 
-void PhoneForm::FindId(int id) { data_->FindFirst({{"ID", static_cast<double>(id)}}); }
+void AddressBook::FindId(int id) { data_->FindFirst({{"ID", static_cast<double>(id)}}); }
 
-void PhoneForm::NewRecord() {
+void AddressBook::NewRecord() {
   if (!available_) return;
   rememberedId_ = CurrentId();
   auto* set = data_->Recordset();
@@ -437,7 +437,7 @@ void PhoneForm::NewRecord() {
   last_->setFocus();
 }
 
-void PhoneForm::UpdateRecord() {
+void AddressBook::UpdateRecord() {
   if (!available_) return;
   if (last_->text().isEmpty() || first_->text().isEmpty()) {
     shell::Prompt().Message(QStringLiteral("First and last name must have a value"));
@@ -481,7 +481,7 @@ void PhoneForm::UpdateRecord() {
   tree_->setFocus();
 }
 
-void PhoneForm::DeleteRecord() {
+void AddressBook::DeleteRecord() {
   if (!available_) return;
   auto* set = data_->Recordset();
   if (!set || !set->HasCurrent()) return;
@@ -506,7 +506,7 @@ void PhoneForm::DeleteRecord() {
   tree_->setFocus();
 }
 
-QString PhoneForm::CardText() const {
+QString AddressBook::CardText() const {
   auto side = [&](int m) {
     return AddressSide{CrLf(address_[m]->toPlainText()), lines_[kCity][m]->text().toStdString(),
                        lines_[kRegion][m]->text().toStdString(), lines_[kPost][m]->text().toStdString(),
@@ -517,14 +517,14 @@ QString PhoneForm::CardText() const {
       CrLf(notes_->toPlainText())));
 }
 
-void PhoneForm::PrintCard() {
+void AddressBook::PrintCard() {
   if (!available_) return;
   shell::ResultsForm::Show(CardText(), this);
 }
 
-bool PhoneForm::CloseStep() { return !available_ || data_->Close(); }
+bool AddressBook::CloseStep() { return !available_ || data_->Close(); }
 
-void PhoneForm::Validate(int& action, bool& save) {
+void AddressBook::Validate(int& action, bool& save) {
   using shell::MessageAnswer;
   switch (action) {
     case dbf::ui::kActionUpdate:
@@ -550,7 +550,7 @@ void PhoneForm::Validate(int& action, bool& save) {
   }
 }
 
-void PhoneForm::closeEvent(QCloseEvent* event) {
+void AddressBook::closeEvent(QCloseEvent* event) {
   // A change that could not be written keeps the window open with it.
   if (!CloseStep()) {
     event->ignore();
