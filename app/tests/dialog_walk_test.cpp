@@ -20,7 +20,7 @@
 #include "app/command_openers.h"
 #include "shell/core/command_registry.h"
 #include "shell/ui/tests/frame_test_support.h"
-#include "ncpost/ui/pick_mname.h"
+#include "ncpost/ui/machine_picker.h"
 
 namespace qbx::app {
 namespace {
@@ -149,7 +149,7 @@ TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
   // Drilling Parameters: asked for by the hole patterns before they write.
   Walk("ShowDrillingDialog", [] { shell::ShowDrillingDialog(); });
   // Select Machine: asked for by the NC macros while no machine is current.
-  Walk("PickMname", [] { ncpost::PickMname::Choose(); });
+  Walk("PickMname", [] { ncpost::MachinePicker::Choose(); });
 
   // The screen, give or take the few pixels of a window frame.
   const QRect area = QApplication::primaryScreen()->availableGeometry().adjusted(-4, -4, 4, 4);

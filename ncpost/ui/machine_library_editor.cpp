@@ -1,4 +1,4 @@
-#include "ncpost/ui/post_set_form.h"
+#include "ncpost/ui/machine_library_editor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +31,7 @@ namespace qbx::ncpost {
 
 namespace {
 
-QPointer<PostSetForm> g_editor;
+QPointer<MachineLibraryEditor> g_editor;
 
 constexpr const char* kMarkProperty = "qbxMarked";
 constexpr const char* kMarkStyle = "background-color: #ffff80;";
@@ -127,7 +127,7 @@ QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
 
 }  // namespace
 
-PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
+MachineLibraryEditor::MachineLibraryEditor(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PostSetForm"));
   setWindowTitle(QStringLiteral("NC-Code Generator Setup"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -244,9 +244,9 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
   QPushButton* cancel = Button("C&ancel", "CancelButton", panel);
   QPushButton* help = Button("&Help", "SSCommand1", panel);
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &PostSetForm::OkClicked);
-  connect(cancel, &QPushButton::clicked, this, &PostSetForm::CancelClicked);
-  connect(help, &QPushButton::clicked, this, &PostSetForm::HelpClicked);
+  connect(ok, &QPushButton::clicked, this, &MachineLibraryEditor::OkClicked);
+  connect(cancel, &QPushButton::clicked, this, &MachineLibraryEditor::CancelClicked);
+  connect(help, &QPushButton::clicked, this, &MachineLibraryEditor::HelpClicked);
 
   // Arrangement.
   auto* left = new QVBoxLayout;
@@ -320,22 +320,22 @@ PostSetForm::PostSetForm(QWidget* parent) : QDialog(parent) {
   g_editor = this;
 }
 
-PostSetForm* PostSetForm::Existing() { return g_editor.data(); }
+MachineLibraryEditor* MachineLibraryEditor::Existing() { return g_editor.data(); }
 
-QStringList PostSetForm::MachineNames() const {
+QStringList MachineLibraryEditor::MachineNames() const {
   QStringList names;
   for (int i = 0; i < mname_->count(); ++i) names.append(mname_->itemText(i));
   return names;
 }
 
-void PostSetForm::ListLibraryMachines() {
+void MachineLibraryEditor::ListLibraryMachines() {
   EnsureMachineLibrary();
   mname_->clear();
   for (const std::string& name : ncpost::ListLibraryMachines()) mname_->addItem(Latin1(name));
   if (mname_->count() > 0) mname_->setCurrentIndex(0);
 }
 
-void PostSetForm::LoadMachineSection(const QString& name) {
+void MachineLibraryEditor::LoadMachineSection(const QString& name) {
   const std::string section = Bytes(name);
   MachineFields fields = LoadMachineFields(section);
   // The number format and arc type as the file holds them, so that a value
@@ -346,7 +346,7 @@ void PostSetForm::LoadMachineSection(const QString& name) {
   ShowFields(fields);
 }
 
-void PostSetForm::ShowFields(const MachineFields& f) {
+void MachineLibraryEditor::ShowFields(const MachineFields& f) {
   ClearMarks();
   auto fileValue = [](const char* key, const QString& value) {
     return QStringLiteral("The file holds %1=%2, which cannot be used here; the default is shown.")
@@ -401,7 +401,7 @@ void PostSetForm::ShowFields(const MachineFields& f) {
   ApplyMachineType();
 }
 
-MachineFields PostSetForm::FieldsFromControls() const {
+MachineFields MachineLibraryEditor::FieldsFromControls() const {
   MachineFields f;
   f.MTYPE = machtype_->currentIndex() + 1;
   f.FORMAT = bdecimal_->isChecked() ? 1 : blzeros_->isChecked() ? 2 : btzeros_->isChecked() ? 3 : 4;
@@ -427,7 +427,7 @@ MachineFields PostSetForm::FieldsFromControls() const {
   return f;
 }
 
-void PostSetForm::ApplyMachineType() {
+void MachineLibraryEditor::ApplyMachineType() {
   specialFrame_->setEnabled(true);
   int type = machtype_->currentIndex();
   if (type < 0 || type > 4) type = 0;
@@ -446,7 +446,7 @@ void PostSetForm::ApplyMachineType() {
   specialFrame_->setEnabled(on.special);
 }
 
-int PostSetForm::FindName(const QString& name) const {
+int MachineLibraryEditor::FindName(const QString& name) const {
   for (int i = 0; i < mname_->count(); ++i) {
     if (SameSection(mname_->itemText(i), name)) return i;
   }
@@ -468,9 +468,9 @@ std::optional<QString> NameProblem(const QString& name) {
   if (name.startsWith(QLatin1String("Not Used"))) {
     return QStringLiteral("A machine name cannot start with \"Not Used\": that marks a free entry.");
   }
-  if (name.size() > PostSetForm::kMaxNameLength) {
+  if (name.size() > MachineLibraryEditor::kMaxNameLength) {
     return QStringLiteral("A machine name can have at most %1 characters.")
-        .arg(PostSetForm::kMaxNameLength);
+        .arg(MachineLibraryEditor::kMaxNameLength);
   }
   for (QChar c : name) {
     if (c.unicode() > 0xFF || c.unicode() < 0x20) {
@@ -481,12 +481,12 @@ std::optional<QString> NameProblem(const QString& name) {
 }
 
 QString TooManyMachines() {
-  return QStringLiteral("The library can hold at most %1 machines.").arg(PostSetForm::kMaxMachines);
+  return QStringLiteral("The library can hold at most %1 machines.").arg(MachineLibraryEditor::kMaxMachines);
 }
 
 }  // namespace
 
-void PostSetForm::CommitName() {
+void MachineLibraryEditor::CommitName() {
   if (committing_) return;
   committing_ = true;
   const QString text = mname_->currentText();
@@ -513,7 +513,7 @@ void PostSetForm::CommitName() {
   committing_ = false;
 }
 
-std::optional<QString> PostSetForm::CheckValues() {
+std::optional<QString> MachineLibraryEditor::CheckValues() {
   const QString name = mname_->currentText().trimmed();
   refusedField_ = mname_;
   if (auto problem = NameProblem(name)) {
@@ -571,7 +571,7 @@ std::optional<QString> PostSetForm::CheckValues() {
   return std::nullopt;
 }
 
-void PostSetForm::OkClicked() {
+void MachineLibraryEditor::OkClicked() {
   CommitName();
   if (const std::optional<QString> problem = CheckValues()) {
     shell::Prompt().Message(*problem, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
@@ -586,12 +586,12 @@ void PostSetForm::OkClicked() {
   QDialog::accept();
 }
 
-void PostSetForm::CancelClicked() {
+void MachineLibraryEditor::CancelClicked() {
   revertOnShow_ = true;
   QDialog::reject();
 }
 
-void PostSetForm::RevertToFile() {
+void MachineLibraryEditor::RevertToFile() {
   ListLibraryMachines();
   const int opened = FindName(openedName_);
   if (opened >= 0) mname_->setCurrentIndex(opened);
@@ -599,7 +599,7 @@ void PostSetForm::RevertToFile() {
   refusedField_ = nullptr;
 }
 
-void PostSetForm::showEvent(QShowEvent* event) {
+void MachineLibraryEditor::showEvent(QShowEvent* event) {
   if (revertOnShow_) {
     revertOnShow_ = false;
     RevertToFile();
@@ -608,26 +608,26 @@ void PostSetForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void PostSetForm::HelpClicked() { shell::Help().DisplayTopic(kHelpContext); }
+void MachineLibraryEditor::HelpClicked() { shell::Help().DisplayTopic(kHelpContext); }
 
-bool PostSetForm::IsMarked(const QWidget* control) {
+bool MachineLibraryEditor::IsMarked(const QWidget* control) {
   return control != nullptr && control->property(kMarkProperty).toBool();
 }
 
-void PostSetForm::SetMark(QWidget* control, const QString& why) {
+void MachineLibraryEditor::SetMark(QWidget* control, const QString& why) {
   control->setProperty(kMarkProperty, true);
   control->setToolTip(why);
   control->setStyleSheet(QString::fromLatin1(kMarkStyle));
 }
 
-void PostSetForm::ClearMark(QWidget* control) {
+void MachineLibraryEditor::ClearMark(QWidget* control) {
   if (!IsMarked(control)) return;
   control->setProperty(kMarkProperty, false);
   control->setToolTip(QString());
   control->setStyleSheet(QString());
 }
 
-void PostSetForm::ClearMarks() {
+void MachineLibraryEditor::ClearMarks() {
   for (QWidget* w : {static_cast<QWidget*>(machtype_), static_cast<QWidget*>(bdecimal_),
                      static_cast<QWidget*>(digl_), static_cast<QWidget*>(digr_),
                      static_cast<QWidget*>(lformat_), static_cast<QWidget*>(arctype_[kDefaultArcType - 1]),
@@ -636,7 +636,7 @@ void PostSetForm::ClearMarks() {
   }
 }
 
-bool PostSetForm::eventFilter(QObject* watched, QEvent* event) {
+bool MachineLibraryEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     if ((watched == mname_ || watched == mname_->lineEdit()) && reason != Qt::PopupFocusReason) {
@@ -650,7 +650,7 @@ bool PostSetForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void PostSetForm::keyPressEvent(QKeyEvent* event) {
+void MachineLibraryEditor::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
     HelpClicked();
     return;
@@ -659,9 +659,9 @@ void PostSetForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowMachineLibraryEditor() {
-  PostSetForm* editor = PostSetForm::Existing();
+  MachineLibraryEditor* editor = MachineLibraryEditor::Existing();
   if (editor == nullptr) {
-    editor = new PostSetForm;
+    editor = new MachineLibraryEditor;
     shell::OwnByMainWindow(editor);
   }
   editor->exec();

@@ -1,4 +1,4 @@
-#include "ncpost/ui/ncpost_form.h"
+#include "ncpost/ui/post_processor_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,7 +31,7 @@
 #include "ncpost/ui/machine_library_start.h"
 #include "ncpost/ui/nc_macros_dialog.h"
 #include "ncpost/ui/ncview.h"
-#include "ncpost/ui/post_set_form.h"
+#include "ncpost/ui/machine_library_editor.h"
 #include "platform/paths/windows_folder.h"
 #include "platform/toolpath/toolpath_file.h"
 #include "shell/ui/prompter.h"
@@ -43,7 +43,7 @@ namespace qbx::ncpost {
 
 namespace {
 
-QPointer<NcPostForm> g_post;
+QPointer<PostProcessorWindow> g_post;
 
 QString Latin1(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -65,7 +65,7 @@ long LineCount(std::string_view text) {
 
 }  // namespace
 
-NcPostForm::NcPostForm(QWidget* parent) : QDialog(parent) {
+PostProcessorWindow::PostProcessorWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("NCPOST"));
   setWindowTitle(QStringLiteral("NC-Code Generator"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -105,10 +105,10 @@ NcPostForm::NcPostForm(QWidget* parent) : QDialog(parent) {
   view_ = Button("&View", "Bview", panel);
   QPushButton* help = Button("&Help", "SSCommand1", panel);
   start_->setDefault(true);
-  connect(start_, &QPushButton::clicked, this, &NcPostForm::Start);
-  connect(cancel_, &QPushButton::clicked, this, &NcPostForm::CancelClicked);
-  connect(view_, &QPushButton::clicked, this, &NcPostForm::View);
-  connect(help, &QPushButton::clicked, this, &NcPostForm::HelpClicked);
+  connect(start_, &QPushButton::clicked, this, &PostProcessorWindow::Start);
+  connect(cancel_, &QPushButton::clicked, this, &PostProcessorWindow::CancelClicked);
+  connect(view_, &QPushButton::clicked, this, &PostProcessorWindow::View);
+  connect(help, &QPushButton::clicked, this, &PostProcessorWindow::HelpClicked);
 
   auto* nameRow = new QHBoxLayout;
   nameRow->addStretch(1);
@@ -140,11 +140,11 @@ NcPostForm::NcPostForm(QWidget* parent) : QDialog(parent) {
   g_post = this;
 }
 
-NcPostForm::~NcPostForm() = default;
+PostProcessorWindow::~PostProcessorWindow() = default;
 
-NcPostForm* NcPostForm::Existing() { return g_post.data(); }
+PostProcessorWindow* PostProcessorWindow::Existing() { return g_post.data(); }
 
-void NcPostForm::ListMachines() {
+void PostProcessorWindow::ListMachines() {
   EnsureMachineLibrary();
   mname_->clear();
   for (const std::string& name : ListPostMachines()) mname_->addItem(Latin1(name));
@@ -157,7 +157,7 @@ void NcPostForm::ListMachines() {
   }
 }
 
-void NcPostForm::RelistKeepingChoice() {
+void PostProcessorWindow::RelistKeepingChoice() {
   const int index = mname_->currentIndex();
   const QString chosen = mname_->currentText();
   const bool typed = index < 0 || mname_->itemText(index) != chosen;
@@ -173,7 +173,7 @@ void NcPostForm::RelistKeepingChoice() {
   }
 }
 
-void NcPostForm::showEvent(QShowEvent* event) {
+void PostProcessorWindow::showEvent(QShowEvent* event) {
   // The list was read when the window loaded; every later showing reads it
   // again.
   if (!event->spontaneous()) {
@@ -183,18 +183,18 @@ void NcPostForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-QString NcPostForm::StoppedWarning(long record, const QString& reason) {
+QString PostProcessorWindow::StoppedWarning(long record, const QString& reason) {
   const QString where = record > 0 ? QStringLiteral("AT RECORD %1").arg(record)
                                    : QStringLiteral("BEFORE THE FIRST RECORD");
   return QStringLiteral("*** POST STOPPED %1, THE TEXT BELOW IS INCOMPLETE: %2 ***")
       .arg(where, reason);
 }
 
-void NcPostForm::SetCommandsEnabled(bool enabled) {
+void PostProcessorWindow::SetCommandsEnabled(bool enabled) {
   for (QPushButton* b : {start_, view_, cancel_}) b->setEnabled(enabled);
 }
 
-void NcPostForm::Start() {
+void PostProcessorWindow::Start() {
   if (posting_) return;
   const QString name = mname_->currentText();
   // A name that is not in the library would post the defaults without a word.
@@ -290,25 +290,25 @@ void NcPostForm::Start() {
   Unload();
 }
 
-void NcPostForm::Unload() {
+void PostProcessorWindow::Unload() {
   if (g_post == this) g_post = nullptr;
   hide();
   deleteLater();
 }
 
-void NcPostForm::View() {
+void PostProcessorWindow::View() {
   if (posting_) return;
   ShowToolpathViewer();
 }
 
-void NcPostForm::CancelClicked() {
+void PostProcessorWindow::CancelClicked() {
   if (posting_) return;
   hide();
 }
 
-void NcPostForm::HelpClicked() { shell::Help().DisplayTopic(kHelpContext); }
+void PostProcessorWindow::HelpClicked() { shell::Help().DisplayTopic(kHelpContext); }
 
-void NcPostForm::closeEvent(QCloseEvent* event) {
+void PostProcessorWindow::closeEvent(QCloseEvent* event) {
   // The close box hides the window like Cancel; a running post keeps it.
   if (posting_) {
     event->ignore();
@@ -318,7 +318,7 @@ void NcPostForm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void NcPostForm::keyPressEvent(QKeyEvent* event) {
+void PostProcessorWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
     HelpClicked();
     return;
@@ -327,9 +327,9 @@ void NcPostForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowPostProcessor() {
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   if (form == nullptr) {
-    form = new NcPostForm;
+    form = new PostProcessorWindow;
     shell::OwnByMainWindow(form);
   }
   form->show();

@@ -1,5 +1,5 @@
 #pragma once
-// The machine picker PickMname ("Select A Machine"): a list of the machines
+// The machine picker ("Select A Machine"): a list of the machines
 // of the machine library and Ok/Cancel. Ok (or a double click on an entry)
 // makes the selected machine the program's CurrentMachine.
 //
@@ -18,7 +18,7 @@ class QWidget;
 
 namespace qbx::ncpost {
 
-class PickMname : public shell::DialogBase {
+class MachinePicker : public shell::DialogBase {
   Q_OBJECT
 
  public:
@@ -27,12 +27,12 @@ class PickMname : public shell::DialogBase {
   // The slots of "Machine Names" the picker reads.
   static constexpr int kSlots = 20;
 
-  explicit PickMname(QWidget* parent = nullptr);
+  explicit MachinePicker(QWidget* parent = nullptr);
 
   // The picker of the run, made at the first call.
-  static PickMname& Instance();
+  static MachinePicker& Instance();
   // The picker of the run, or null while none was made.
-  static PickMname* Existing();
+  static MachinePicker* Existing();
 
   // Shows the picker modally. True when the user chose with Ok (DialogOK is
   // -1 then and CurrentMachine is the chosen machine); DialogOK is 0 after

@@ -1,4 +1,4 @@
-#include "ncpost/ui/pick_mname.h"
+#include "ncpost/ui/machine_picker.h"
 
 #include <QFont>
 #include <QListWidget>
@@ -22,17 +22,17 @@ using namespace shell;  // the shell's windows, prompter and program state
 
 namespace {
 
-QPointer<PickMname> g_picker;
+QPointer<MachinePicker> g_picker;
 
 // Client area in twips: the form's width less its borders; tall enough for
 // the buttons, whose lower edge lies below what the outer height less a
 // caption bar would leave.
-constexpr int kClientWidthTwips = PickMname::kWidthTwips - 30;
+constexpr int kClientWidthTwips = MachinePicker::kWidthTwips - 30;
 constexpr int kClientHeightTwips = 3264 + 432 + 120;
 
 }  // namespace
 
-PickMname::PickMname(QWidget* parent) : DialogBase(parent) {
+MachinePicker::MachinePicker(QWidget* parent) : DialogBase(parent) {
   setObjectName(QStringLiteral("PickMname"));
   setWindowTitle(QStringLiteral("Select A Machine"));
   // No control box: a title bar without close, minimise or maximise buttons.
@@ -63,21 +63,21 @@ PickMname::PickMname(QWidget* parent) : DialogBase(parent) {
   LoadMachineNames();
 }
 
-PickMname& PickMname::Instance() {
-  if (g_picker.isNull()) g_picker = new PickMname;
+MachinePicker& MachinePicker::Instance() {
+  if (g_picker.isNull()) g_picker = new MachinePicker;
   return *g_picker;
 }
 
-PickMname* PickMname::Existing() { return g_picker.data(); }
+MachinePicker* MachinePicker::Existing() { return g_picker.data(); }
 
-bool PickMname::Choose() {
-  PickMname& picker = Instance();
+bool MachinePicker::Choose() {
+  MachinePicker& picker = Instance();
   OwnByMainWindow(&picker);
   picker.exec();
   return Program().DialogOK == -1;
 }
 
-void PickMname::LoadMachineNames() {
+void MachinePicker::LoadMachineNames() {
   EnsureMachineLibrary();
   mname_->clear();
   const std::string& current = Program().CurrentMachine;
@@ -89,14 +89,14 @@ void PickMname::LoadMachineNames() {
   if (mname_->count() > 0) mname_->setCurrentRow(select);
 }
 
-bool PickMname::AcceptDialog() {
+bool MachinePicker::AcceptDialog() {
   QListWidgetItem* item = mname_->currentItem();
   Program().CurrentMachine =
       item != nullptr && item->isSelected() ? item->text().toLatin1().toStdString() : std::string();
   return true;
 }
 
-void PickMname::showEvent(QShowEvent* event) {
+void MachinePicker::showEvent(QShowEvent* event) {
   // Read at every showing, not once per run: a machine defined meanwhile in
   // the library editor is offered at once.
   if (!event->spontaneous()) LoadMachineNames();

@@ -41,7 +41,7 @@ class QRadioButton;
 
 namespace qbx::ncpost {
 
-class PostSetForm : public QDialog {
+class MachineLibraryEditor : public QDialog {
   Q_OBJECT
 
  public:
@@ -58,10 +58,10 @@ class PostSetForm : public QDialog {
 
   // Loads the form: fills the lists, reads the machine list of the library
   // and the settings of its first machine.
-  explicit PostSetForm(QWidget* parent = nullptr);
+  explicit MachineLibraryEditor(QWidget* parent = nullptr);
 
   // The editor of the run, or null while none is loaded.
-  static PostSetForm* Existing();
+  static MachineLibraryEditor* Existing();
 
   // The entries of the name list, in order.
   QStringList MachineNames() const;

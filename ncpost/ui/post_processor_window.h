@@ -34,7 +34,7 @@ class QPushButton;
 
 namespace qbx::ncpost {
 
-class NcPostForm : public QDialog {
+class PostProcessorWindow : public QDialog {
   Q_OBJECT
 
  public:
@@ -50,11 +50,11 @@ class NcPostForm : public QDialog {
 
   // Loads the window: arc tolerance 0.001, the machines of the library (the
   // first 50 entries), the program's current machine selected.
-  explicit NcPostForm(QWidget* parent = nullptr);
-  ~NcPostForm() override;
+  explicit PostProcessorWindow(QWidget* parent = nullptr);
+  ~PostProcessorWindow() override;
 
   // The window of the run, or null while none is loaded.
-  static NcPostForm* Existing();
+  static PostProcessorWindow* Existing();
 
   float ArcTolerance() const { return arcTolerance_; }
   bool Posting() const { return posting_; }
