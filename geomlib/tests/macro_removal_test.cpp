@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +112,4 @@ TEST_F(RemoveMacroTest, FindsLibraryNamedInLowerCase) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

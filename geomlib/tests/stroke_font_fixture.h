@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace qbxlib::testing {
+namespace qbx::geomlib::testing {
 
 struct FontStep {
   bool draw;
@@ -93,4 +93,4 @@ class WorkFolder {
   std::filesystem::path old_;
 };
 
-}  // namespace qbxlib::testing
+}  // namespace qbx::geomlib::testing

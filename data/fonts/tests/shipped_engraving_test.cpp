@@ -12,7 +12,7 @@
 
 #include "geomlib/core/engraver.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,4 +81,4 @@ TEST_F(ShippedEngravingTest, CapitalsComeOutAtTheHeightAskedFor) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib
