@@ -43,8 +43,8 @@ bool OwnedElsewhere(const std::string& handler, const QWidget* window) {
 // Windows whose title bar keeps its minimise and maximise buttons: main
 // windows of their own, not dialogs.
 const std::map<QString, const char*> kOwnTitleBar = {
-    {QStringLiteral("qbx::calculators::Fract"), "the fractal picture is a window, not a dialog"},
-    {QStringLiteral("qbx::calculators::refform"), "a resizable reader with a size grip"},
+    {QStringLiteral("qbx::calculators::FractalWindow"), "the fractal picture is a window, not a dialog"},
+    {QStringLiteral("qbx::calculators::ReferenceInfoDialog"), "a resizable reader with a size grip"},
 };
 
 struct Seen {
