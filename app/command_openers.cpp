@@ -9,7 +9,7 @@
 #include "calculators/ui/calculator_dialog.h"
 #include "generators/ui/generator_openers.h"
 #include "geometry/ui/geom_window.h"
-#include "ncpost/ui/ncpost_form.h"
+#include "ncpost/ui/post_processor_window.h"
 #include "organizer/ui/organizer_openers.h"
 #include "shell/ui/find_dialog.h"
 #include "shell/ui/frm_mdi.h"

@@ -16,7 +16,7 @@
 #include "shell/ui/program_name.h"
 #include "shell/ui/tests/frame_test_support.h"
 #include "shell/ui/tests/window_walk.h"
-#include "ncpost/ui/pick_mname.h"
+#include "ncpost/ui/machine_picker.h"
 
 namespace qbx::app {
 namespace {
@@ -38,8 +38,8 @@ bool OwnedElsewhere(const shell::testing::OpenedWindow& window) {
 // Windows whose title bar keeps its minimise and maximise buttons: main
 // windows of their own, not dialogs.
 const std::map<QString, const char*> kOwnTitleBar = {
-    {QStringLiteral("qbx::calculators::Fract"), "the fractal picture is a window, not a dialog"},
-    {QStringLiteral("qbx::calculators::refform"), "a resizable reader with a size grip"},
+    {QStringLiteral("qbx::calculators::FractalWindow"), "the fractal picture is a window, not a dialog"},
+    {QStringLiteral("qbx::calculators::ReferenceInfoDialog"), "a resizable reader with a size grip"},
 };
 
 class DialogWalkTest : public shell::testing::FrameTest {
@@ -78,7 +78,7 @@ TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
   // Drilling Parameters: asked for by the hole patterns before they write.
   walk_.Walk("ShowDrillingDialog", [] { shell::ShowDrillingDialog(); });
   // Select Machine: asked for by the NC macros while no machine is current.
-  walk_.Walk("PickMname", [] { ncpost::PickMname::Choose(); });
+  walk_.Walk("PickMname", [] { ncpost::MachinePicker::Choose(); });
 
   // The screen, give or take the few pixels of a window frame.
   const QRect area = QApplication::primaryScreen()->availableGeometry().adjusted(-4, -4, 4, 4);

@@ -28,21 +28,21 @@
 #include <vector>
 
 #include "calculators/ui/angle_dialogs.h"
-#include "calculators/ui/angle_form.h"
+#include "calculators/ui/angle_conversion_dialog.h"
 #include "calculators/ui/circle_dialogs.h"
 #include "calculators/ui/drill_dialogs.h"
 #include "calculators/ui/stock_dialogs.h"
-#include "calculators/ui/calc_form.h"
-#include "calculators/ui/calcs_form.h"
-#include "calculators/ui/cuspcalc.h"
-#include "calculators/ui/polarcalc.h"
-#include "calculators/ui/sf_calc_form.h"
-#include "calculators/ui/sinebar.h"
-#include "calculators/ui/gear_form.h"
-#include "calculators/ui/polyform.h"
-#include "calculators/ui/thread_form.h"
-#include "calculators/ui/triangle_form.h"
-#include "calculators/ui/frmsfdb.h"
+#include "calculators/ui/expression_calculator_dialog.h"
+#include "calculators/ui/unit_conversion_dialog.h"
+#include "calculators/ui/cusp_height_dialog.h"
+#include "calculators/ui/polar_conversion_dialog.h"
+#include "calculators/ui/speed_feed_calculator.h"
+#include "calculators/ui/sine_bar_dialog.h"
+#include "calculators/ui/gear_dialog.h"
+#include "calculators/ui/polygon_dialog.h"
+#include "calculators/ui/thread_data_dialog.h"
+#include "calculators/ui/triangle_solver_dialog.h"
+#include "calculators/ui/speed_feed_database_dialog.h"
 #include <QTabBar>
 #include "shell/core/library_binding.h"
 #include "shell/core/numeric_helpers.h"
@@ -93,40 +93,40 @@ DialogEntry LibraryEntry(const char* name) {
 
 const std::vector<DialogEntry>& Dialogs() {
   static const std::vector<DialogEntry> dialogs = {
-      Entry<calculators::AngleForm>("AngleForm", "SSCommand1"),
-      Entry<calculators::Sinebar>("Sinebar", "BOK"),
-      Entry<calculators::cuspcalc>("cuspcalc", "SSCommand1"),
-      Entry<calculators::Polarcalc>("Polarcalc", "SSCommand1"),
-      Entry<calculators::SFCALCFORM>("SFCALCFORM", "Command3D1"),
-      Silent<calculators::CalcForm>("CalcForm"),
-      Silent<calculators::CalcsForm>("CalcsForm"),
-      Entry<calculators::Arc3points>("Arc3points", "Bok"),
-      Entry<calculators::chordcalc>("chordcalc", "SSCommand1"),
-      Entry<calculators::Truposform>("Truposform", "BOK"),
-      Entry<calculators::Turnfinish>("Turnfinish", "BOK"),
-      Entry<calculators::DrillDepthForm>("DrillDepthForm", "Command3D1"),
-      Entry<calculators::CDrillDepthForm>("CDrillDepthForm", "Command3D1"),
-      Entry<calculators::Taperform>("Taperform", "BOK"),
-      Entry<calculators::chamferdepth>("chamferdepth", "BOK"),
-      Entry<calculators::Dovetailform>("Dovetailform", "BOK"),
-      Entry<calculators::Gageblockform>("Gageblockform", "BOK"),
-      Entry<calculators::Beltcalc>("Beltcalc", "BOK"),
-      Entry<calculators::Barstock>("Barstock", "BOK"),
-      Entry<calculators::countersink_geometry>("countersink_geometry", "BOK"),
-      LibraryEntry<calculators::TriangleForm>("TriangleForm"),
-      LibraryEntry<calculators::ThreadForm>("ThreadForm"),
-      LibraryEntry<calculators::GearForm>("GearForm"),
-      LibraryEntry<calculators::Polyform>("Polyform"),
+      Entry<calculators::AngleConversionDialog>("AngleForm", "SSCommand1"),
+      Entry<calculators::SineBarDialog>("Sinebar", "BOK"),
+      Entry<calculators::CuspHeightDialog>("cuspcalc", "SSCommand1"),
+      Entry<calculators::PolarConversionDialog>("Polarcalc", "SSCommand1"),
+      Entry<calculators::SpeedFeedCalculator>("SFCALCFORM", "Command3D1"),
+      Silent<calculators::ExpressionCalculatorDialog>("CalcForm"),
+      Silent<calculators::UnitConversionDialog>("CalcsForm"),
+      Entry<calculators::ThreePointCircleDialog>("Arc3points", "Bok"),
+      Entry<calculators::CircularChordDialog>("chordcalc", "SSCommand1"),
+      Entry<calculators::TruePositionDialog>("Truposform", "BOK"),
+      Entry<calculators::TurningFinishDialog>("Turnfinish", "BOK"),
+      Entry<calculators::DrillDepthDialog>("DrillDepthForm", "Command3D1"),
+      Entry<calculators::CenterDrillDepthDialog>("CDrillDepthForm", "Command3D1"),
+      Entry<calculators::TaperDialog>("Taperform", "BOK"),
+      Entry<calculators::ChamferDepthDialog>("chamferdepth", "BOK"),
+      Entry<calculators::DovetailDialog>("Dovetailform", "BOK"),
+      Entry<calculators::GageBlockDialog>("Gageblockform", "BOK"),
+      Entry<calculators::BeltLengthDialog>("Beltcalc", "BOK"),
+      Entry<calculators::BarStockDialog>("Barstock", "BOK"),
+      Entry<calculators::CountersinkDialog>("countersink_geometry", "BOK"),
+      LibraryEntry<calculators::TriangleSolverDialog>("TriangleForm"),
+      LibraryEntry<calculators::ThreadDataDialog>("ThreadForm"),
+      LibraryEntry<calculators::GearDialog>("GearForm"),
+      LibraryEntry<calculators::PolygonDialog>("Polyform"),
       // The speed and feed database over the SFDB.DBF of the program folder:
       // shown, so the table is open at its first record in order.
       {"frmsfdb", "SSCommand2",
        [] {
-         auto d = std::make_unique<calculators::frmsfdb>();
+         auto d = std::make_unique<calculators::SpeedFeedDatabaseDialog>();
          d->show();
          return d;
        },
        [](calculators::CalculatorDialog& d) {
-         return static_cast<calculators::frmsfdb&>(d).OkText();
+         return static_cast<calculators::SpeedFeedDatabaseDialog&>(d).OkText();
        }},
   };
   return dialogs;

@@ -18,9 +18,9 @@ bool Metric() { return shell::Program().MetricUnits != 0; }
 float Single(const QLineEdit* box) { return static_cast<float>(CalculatorDialog::Number(box)); }
 }  // namespace
 
-// --- Taperform ------------------------------------------------------------------
+// --- TaperDialog ----------------------------------------------------------------
 
-Taperform::Taperform(QWidget* parent) : CalculatorDialog(parent) {
+TaperDialog::TaperDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Taperform"));
   setWindowTitle(QStringLiteral("Shaft and Pin Taper Calculator"));
   SetHelpContext(kHelpContext);
@@ -42,7 +42,7 @@ Taperform::Taperform(QWidget* parent) : CalculatorDialog(parent) {
   BindField(incangle_, [this] { Recalc(4); });
 }
 
-void Taperform::LengthLeft() {
+void TaperDialog::LengthLeft() {
   if (shell::IsNearZero(Single(olen_))) {
     Refuse(kTaperLengthMessage, /*exclamation=*/true);
     olen_->setText(QStringLiteral("1.0"));
@@ -51,7 +51,7 @@ void Taperform::LengthLeft() {
   Recalc(3);
 }
 
-void Taperform::Recalc(int changedField) {
+void TaperDialog::Recalc(int changedField) {
   const TaperTexts t = RecalcTaper(changedField, Number(dia1_), Number(dia2_), Number(olen_),
                                    Number(incangle_), Metric());
   SetBytes(dia1_, t.dia1);
@@ -63,15 +63,15 @@ void Taperform::Recalc(int changedField) {
   SetBytes(label4_, t.taperPerFoot);
 }
 
-std::string Taperform::Report() const {
+std::string TaperDialog::Report() const {
   return TaperReport({Bytes(dia1_), Bytes(dia2_), Bytes(olen_), Bytes(incangle_),
                       Bytes(label4_->text())},
                      Metric());
 }
 
-// --- chamferdepth ----------------------------------------------------------------
+// --- ChamferDepthDialog ----------------------------------------------------------
 
-chamferdepth::chamferdepth(QWidget* parent) : CalculatorDialog(parent) {
+ChamferDepthDialog::ChamferDepthDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("chamferdepth"));
   setWindowTitle(QStringLiteral("Chamfer Depth Calculator"));
   SetHelpContext(kHelpContext);
@@ -96,15 +96,17 @@ chamferdepth::chamferdepth(QWidget* parent) : CalculatorDialog(parent) {
   });
 }
 
-void chamferdepth::Recalc() { SetBytes(label4_, ChamferDepthText(Single(dia2_), Single(incangle_))); }
+void ChamferDepthDialog::Recalc() {
+  SetBytes(label4_, ChamferDepthText(Single(dia2_), Single(incangle_)));
+}
 
-std::string chamferdepth::Report() const {
+std::string ChamferDepthDialog::Report() const {
   return ChamferDepthReport(Bytes(dia2_), Bytes(incangle_), Bytes(label4_->text()));
 }
 
-// --- Dovetailform ----------------------------------------------------------------
+// --- DovetailDialog --------------------------------------------------------------
 
-Dovetailform::Dovetailform(QWidget* parent) : CalculatorDialog(parent) {
+DovetailDialog::DovetailDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Dovetailform"));
   setWindowTitle(QStringLiteral("Dovetail Measurements"));
   SetHelpContext(kHelpContext);
@@ -136,18 +138,18 @@ Dovetailform::Dovetailform(QWidget* parent) : CalculatorDialog(parent) {
   AddCancel(QStringLiteral("C&ancel"), QStringLiteral("Command2"));
   AddHelp(QStringLiteral("&Help"), QStringLiteral("Command1"));
   for (QLineEdit* box : {dia1_, dia2_, olen_, incangle_}) BindField(box, [this] { Recalc(); });
-  connect(male_, &QRadioButton::clicked, this, &Dovetailform::ApplyFigure);
-  connect(female_, &QRadioButton::clicked, this, &Dovetailform::ApplyFigure);
+  connect(male_, &QRadioButton::clicked, this, &DovetailDialog::ApplyFigure);
+  connect(female_, &QRadioButton::clicked, this, &DovetailDialog::ApplyFigure);
 }
 
-void Dovetailform::ApplyFigure() {
+void DovetailDialog::ApplyFigure() {
   const bool male = male_->isChecked();
   label11_->setText(male ? QStringLiteral("Width \"A\":") : QStringLiteral("Width \"B\":"));
   label1_->setText(male ? QStringLiteral("Dimension -X-:") : QStringLiteral("Dimension -Y-:"));
   Recalc();
 }
 
-void Dovetailform::Recalc() {
+void DovetailDialog::Recalc() {
   const DovetailTexts t = RecalcDovetail(male_->isChecked(), Number(dia1_), Number(dia2_),
                                          Number(olen_), Number(incangle_));
   SetBytes(dia1_, t.width);
@@ -158,15 +160,15 @@ void Dovetailform::Recalc() {
   SetBytes(label4_, t.run);
 }
 
-std::string Dovetailform::Report() const {
+std::string DovetailDialog::Report() const {
   return DovetailReport({Bytes(dia1_), Bytes(dia2_), Bytes(olen_), Bytes(incangle_),
                          Bytes(hangle_->text()), Bytes(label4_->text())},
                         male_->isChecked());
 }
 
-// --- countersink_geometry --------------------------------------------------------
+// --- CountersinkDialog -----------------------------------------------------------
 
-countersink_geometry::countersink_geometry(QWidget* parent) : CalculatorDialog(parent) {
+CountersinkDialog::CountersinkDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("countersink_geometry"));
   setWindowTitle(QStringLiteral("Countersink Geometry"));
   SetHelpContext(kHelpContext);
@@ -191,11 +193,11 @@ countersink_geometry::countersink_geometry(QWidget* parent) : CalculatorDialog(p
   BindField(meight_, [this] { Recalc(); });
 }
 
-void countersink_geometry::Recalc() {
+void CountersinkDialog::Recalc() {
   SetBytes(chamferdia_, CountersinkDiameterText(Single(ang_), Single(balldia_), Single(meight_)));
 }
 
-std::string countersink_geometry::Report() const {
+std::string CountersinkDialog::Report() const {
   return CountersinkReport(Bytes(ang_), Bytes(balldia_), Bytes(meight_), Bytes(chamferdia_->text()));
 }
 

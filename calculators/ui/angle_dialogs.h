@@ -1,16 +1,17 @@
 #pragma once
-// Taperform (modeless), chamferdepth, Dovetailform and countersink_geometry.
+// TaperDialog (modeless), ChamferDepthDialog, DovetailDialog and
+// CountersinkDialog.
 #include "calculators/ui/calculator_dialog.h"
 
 class QRadioButton;
 
 namespace qbx::calculators {
 
-class Taperform : public CalculatorDialog {
+class TaperDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 10106;
-  explicit Taperform(QWidget* parent = nullptr);
+  explicit TaperDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:
@@ -20,11 +21,11 @@ class Taperform : public CalculatorDialog {
   QLabel *hangle_, *label4_, *label5_;
 };
 
-class chamferdepth : public CalculatorDialog {
+class ChamferDepthDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 10105;
-  explicit chamferdepth(QWidget* parent = nullptr);
+  explicit ChamferDepthDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:
@@ -33,11 +34,11 @@ class chamferdepth : public CalculatorDialog {
   QLabel* label4_;
 };
 
-class Dovetailform : public CalculatorDialog {
+class DovetailDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 10100;
-  explicit Dovetailform(QWidget* parent = nullptr);
+  explicit DovetailDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:
@@ -48,11 +49,11 @@ class Dovetailform : public CalculatorDialog {
   QLabel *label11_, *label1_, *hangle_, *label4_;
 };
 
-class countersink_geometry : public CalculatorDialog {
+class CountersinkDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 10107;
-  explicit countersink_geometry(QWidget* parent = nullptr);
+  explicit CountersinkDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:

@@ -3,25 +3,25 @@
 #include <QPointer>
 
 #include "calculators/ui/angle_dialogs.h"
-#include "calculators/ui/angle_form.h"
+#include "calculators/ui/angle_conversion_dialog.h"
 #include "calculators/ui/circle_dialogs.h"
 #include "calculators/ui/drill_dialogs.h"
 #include "calculators/ui/stock_dialogs.h"
-#include "calculators/ui/calc_form.h"
-#include "calculators/ui/calcs_form.h"
-#include "calculators/ui/fract.h"
-#include "calculators/ui/sf_calc_form.h"
+#include "calculators/ui/expression_calculator_dialog.h"
+#include "calculators/ui/unit_conversion_dialog.h"
+#include "calculators/ui/fractal_window.h"
+#include "calculators/ui/speed_feed_calculator.h"
 #include "calculators/ui/calculator_dialog.h"
-#include "calculators/ui/cuspcalc.h"
-#include "calculators/ui/polarcalc.h"
-#include "calculators/ui/sinebar.h"
-#include "calculators/ui/gear_form.h"
+#include "calculators/ui/cusp_height_dialog.h"
+#include "calculators/ui/polar_conversion_dialog.h"
+#include "calculators/ui/sine_bar_dialog.h"
+#include "calculators/ui/gear_dialog.h"
 #include "calculators/ui/library_report_dialog.h"
-#include "calculators/ui/polyform.h"
-#include "calculators/ui/thread_form.h"
-#include "calculators/ui/triangle_form.h"
-#include "calculators/ui/frmsfdb.h"
-#include "calculators/ui/refform.h"
+#include "calculators/ui/polygon_dialog.h"
+#include "calculators/ui/thread_data_dialog.h"
+#include "calculators/ui/triangle_solver_dialog.h"
+#include "calculators/ui/speed_feed_database_dialog.h"
+#include "calculators/ui/reference_info_dialog.h"
 #include "shell/core/command_registry.h"
 #include "shell/ui/results_form.h"
 #include "shell/ui/dialog_kit.h"
@@ -31,37 +31,37 @@ namespace qbx::calculators {
 
 namespace {
 
-QPointer<AngleForm> g_angle;
-QPointer<Sinebar> g_sinebar;
-QPointer<cuspcalc> g_cusp;
-QPointer<Polarcalc> g_polar;
-QPointer<SFCALCFORM> g_speedFeed;
-QPointer<CalcForm> g_calc;
-QPointer<CalcsForm> g_conversions;
-QPointer<Arc3points> g_threePoint;
-QPointer<chordcalc> g_chord;
-QPointer<Truposform> g_truePosition;
-QPointer<Turnfinish> g_turnFinish;
-QPointer<DrillDepthForm> g_drillDepth;
-QPointer<CDrillDepthForm> g_centerDrill;
-QPointer<Taperform> g_taper;
-QPointer<chamferdepth> g_chamfer;
-QPointer<Dovetailform> g_dovetail;
-QPointer<Gageblockform> g_gageBlocks;
-QPointer<Beltcalc> g_belt;
-QPointer<Barstock> g_barStock;
-QPointer<countersink_geometry> g_countersink;
+QPointer<AngleConversionDialog> g_angle;
+QPointer<SineBarDialog> g_sinebar;
+QPointer<CuspHeightDialog> g_cusp;
+QPointer<PolarConversionDialog> g_polar;
+QPointer<SpeedFeedCalculator> g_speedFeed;
+QPointer<ExpressionCalculatorDialog> g_calc;
+QPointer<UnitConversionDialog> g_conversions;
+QPointer<ThreePointCircleDialog> g_threePoint;
+QPointer<CircularChordDialog> g_chord;
+QPointer<TruePositionDialog> g_truePosition;
+QPointer<TurningFinishDialog> g_turnFinish;
+QPointer<DrillDepthDialog> g_drillDepth;
+QPointer<CenterDrillDepthDialog> g_centerDrill;
+QPointer<TaperDialog> g_taper;
+QPointer<ChamferDepthDialog> g_chamfer;
+QPointer<DovetailDialog> g_dovetail;
+QPointer<GageBlockDialog> g_gageBlocks;
+QPointer<BeltLengthDialog> g_belt;
+QPointer<BarStockDialog> g_barStock;
+QPointer<CountersinkDialog> g_countersink;
 
 // The modeless taper dialog: shown beside the editor; a second command only
 // brings it to the front. Its Ok shows the report.
 void ShowTaper() {
   if (g_taper.isNull()) {
-    g_taper = new Taperform;
+    g_taper = new TaperDialog;
     shell::OwnByMainWindow(g_taper);
     QObject::connect(g_taper, &QDialog::accepted, g_taper,
                      [] { shell::ResultsForm::Show(g_taper->Report()); });
   }
-  Taperform& taper = *g_taper;
+  TaperDialog& taper = *g_taper;
   taper.show();
   taper.raise();
   taper.activateWindow();
@@ -118,13 +118,13 @@ void RegisterCalculatorOpeners() {
   // Library reports: the triangle solver starts afresh every time; the others
   // keep their entries after OK.
   shell::RegisterOpener(EditorCommand::TriangleSolver,
-                        [] { RunLibraryReport(g_triangle, Make<TriangleForm>, false); });
+                        [] { RunLibraryReport(g_triangle, Make<TriangleSolverDialog>, false); });
   shell::RegisterOpener(EditorCommand::ThreadInformation,
-                        [] { RunLibraryReport(g_thread, Make<ThreadForm>, true); });
+                        [] { RunLibraryReport(g_thread, Make<ThreadDataDialog>, true); });
   shell::RegisterOpener(EditorCommand::GearInformation,
-                        [] { RunLibraryReport(g_gear, Make<GearForm>, true); });
+                        [] { RunLibraryReport(g_gear, Make<GearDialog>, true); });
   shell::RegisterOpener(EditorCommand::Polygons,
-                        [] { RunLibraryReport(g_polygon, Make<Polyform>, true); });
+                        [] { RunLibraryReport(g_polygon, Make<PolygonDialog>, true); });
   // The speed and feed database: a fresh window every showing.
   shell::RegisterOpener(EditorCommand::SpeedFeedDatabase, [] { RunSpeedFeedDatabase(); });
   // The reference documents: one window, kept after Exit.

@@ -22,9 +22,9 @@ QLineEdit* ResultBox(QLineEdit* box) {
 }
 }  // namespace
 
-// --- Arc3points ---------------------------------------------------------------
+// --- ThreePointCircleDialog ---------------------------------------------------
 
-Arc3points::Arc3points(QWidget* parent) : CalculatorDialog(parent) {
+ThreePointCircleDialog::ThreePointCircleDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Arc3points"));
   setWindowTitle(QStringLiteral("3 Point Arc/Circle"));
   SetHelpContext(kHelpContext);
@@ -46,7 +46,7 @@ Arc3points::Arc3points(QWidget* parent) : CalculatorDialog(parent) {
   for (QLineEdit* box : {p1x_, p1y_, p2x_, p2y_, p3x_, p3y_}) BindField(box, nullptr);
 }
 
-bool Arc3points::AcceptDialog() {
+bool ThreePointCircleDialog::AcceptDialog() {
   if (!LeaveFocusedField()) return false;
   float cx = 0, cy = 0, r = 0;
   const int16_t status = shell::lib::Circle3pt(Single(p1x_), Single(p1y_), Single(p2x_),
@@ -63,14 +63,14 @@ bool Arc3points::AcceptDialog() {
   return true;
 }
 
-std::string Arc3points::Report() const {
+std::string ThreePointCircleDialog::Report() const {
   return ThreePointReport({Bytes(p1x_), Bytes(p1y_), Bytes(p2x_), Bytes(p2y_), Bytes(p3x_),
                            Bytes(p3y_), Bytes(results_->property("reportText").toString())});
 }
 
-// --- chordcalc ----------------------------------------------------------------
+// --- CircularChordDialog ------------------------------------------------------
 
-chordcalc::chordcalc(QWidget* parent) : CalculatorDialog(parent) {
+CircularChordDialog::CircularChordDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("chordcalc"));
   setWindowTitle(QStringLiteral("Circular Chord Calculator"));
   SetHelpContext(kHelpContext);
@@ -91,14 +91,14 @@ chordcalc::chordcalc(QWidget* parent) : CalculatorDialog(parent) {
   AddOk(QStringLiteral("&Ok"), QStringLiteral("SSCommand1"));
   AddCancel(QStringLiteral("Cancel"), QStringLiteral("SSCommand4"));
   AddHelp(QStringLiteral("&Help"), QStringLiteral("SSCommand2"));
-  connect(calc, &QPushButton::clicked, this, &chordcalc::Calculate);
-  connect(pairs_, &QComboBox::currentIndexChanged, this, &chordcalc::EnablePair);
+  connect(calc, &QPushButton::clicked, this, &CircularChordDialog::Calculate);
+  connect(pairs_, &QComboBox::currentIndexChanged, this, &CircularChordDialog::EnablePair);
   for (QLineEdit* box : {edA_, edR_, edL_, edC_, edH_}) BindField(box, nullptr, true);
   pairs_->setCurrentIndex(0);
   EnablePair();
 }
 
-void chordcalc::EnablePair() {
+void CircularChordDialog::EnablePair() {
   for (QLineEdit* box : {edA_, edR_, edL_, edC_, edH_}) box->setEnabled(false);
   switch (pairs_->currentIndex()) {
     case 0: edR_->setEnabled(true); edH_->setEnabled(true); break;
@@ -110,7 +110,7 @@ void chordcalc::EnablePair() {
   }
 }
 
-void chordcalc::Calculate() {
+void CircularChordDialog::Calculate() {
   if (!LeaveFocusedField()) return;
   const ChordOutcome out =
       SolveChord(static_cast<ChordPair>(pairs_->currentIndex()), Number(edR_), Number(edH_),
@@ -126,13 +126,13 @@ void chordcalc::Calculate() {
   SetBytes(edA_, out.texts->angle);
 }
 
-std::string chordcalc::Report() const {
+std::string CircularChordDialog::Report() const {
   return ChordReport({Bytes(edA_), Bytes(edR_), Bytes(edL_), Bytes(edC_), Bytes(edH_)});
 }
 
-// --- Truposform -----------------------------------------------------------------
+// --- TruePositionDialog ---------------------------------------------------------
 
-Truposform::Truposform(QWidget* parent) : CalculatorDialog(parent) {
+TruePositionDialog::TruePositionDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Truposform"));
   setWindowTitle(QStringLiteral("True Position Calculator"));
   SetHelpContext(kHelpContext);
@@ -149,13 +149,13 @@ Truposform::Truposform(QWidget* parent) : CalculatorDialog(parent) {
   BindField(ydiff_, calc);
 }
 
-std::string Truposform::Report() const {
+std::string TruePositionDialog::Report() const {
   return TruePositionReport(Bytes(xdiff_), Bytes(ydiff_), Bytes(tolerance_));
 }
 
-// --- Turnfinish -----------------------------------------------------------------
+// --- TurningFinishDialog --------------------------------------------------------
 
-Turnfinish::Turnfinish(QWidget* parent) : CalculatorDialog(parent) {
+TurningFinishDialog::TurningFinishDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Turnfinish"));
   setWindowTitle(QStringLiteral("Turning Surface Finish"));
   SetHelpContext(kHelpContext);
@@ -177,7 +177,7 @@ Turnfinish::Turnfinish(QWidget* parent) : CalculatorDialog(parent) {
   BindField(tlr_, calc);
 }
 
-std::string Turnfinish::Report() const {
+std::string TurningFinishDialog::Report() const {
   return TurningFinishReport(Bytes(ipr_), Bytes(tlr_), Bytes(mi_), Bytes(rms_));
 }
 

@@ -7,13 +7,13 @@ class QComboBox;
 
 namespace qbx::calculators {
 
-// Arc3points ("3 Point Arc/Circle"): the circle through three points, found
-// on Ok through the library.
-class Arc3points : public CalculatorDialog {
+// ThreePointCircleDialog ("3 Point Arc/Circle"): the circle through three
+// points, found on Ok through the library.
+class ThreePointCircleDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 78;
-  explicit Arc3points(QWidget* parent = nullptr);
+  explicit ThreePointCircleDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  protected:
@@ -24,13 +24,13 @@ class Arc3points : public CalculatorDialog {
   QLabel* results_;
 };
 
-// chordcalc ("Circular Chord Calculator"): a circular segment from two known
-// values, solved on Calculate.
-class chordcalc : public CalculatorDialog {
+// CircularChordDialog ("Circular Chord Calculator"): a circular segment from
+// two known values, solved on Calculate.
+class CircularChordDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 26;
-  explicit chordcalc(QWidget* parent = nullptr);
+  explicit CircularChordDialog(QWidget* parent = nullptr);
   std::string Report() const;
   void Calculate();
 
@@ -40,24 +40,24 @@ class chordcalc : public CalculatorDialog {
   QLineEdit *edA_, *edR_, *edL_, *edC_, *edH_;
 };
 
-// Truposform ("True Position Calculator").
-class Truposform : public CalculatorDialog {
+// TruePositionDialog ("True Position Calculator").
+class TruePositionDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 83;
-  explicit Truposform(QWidget* parent = nullptr);
+  explicit TruePositionDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:
   QLineEdit *xdiff_, *ydiff_, *tolerance_;
 };
 
-// Turnfinish ("Turning Surface Finish").
-class Turnfinish : public CalculatorDialog {
+// TurningFinishDialog ("Turning Surface Finish").
+class TurningFinishDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 84;
-  explicit Turnfinish(QWidget* parent = nullptr);
+  explicit TurningFinishDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:

@@ -14,7 +14,7 @@ namespace {
 bool Metric() { return shell::Program().MetricUnits != 0; }
 }  // namespace
 
-DrillDepthForm::DrillDepthForm(QWidget* parent) : CalculatorDialog(parent) {
+DrillDepthDialog::DrillDepthDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("DrillDepthForm"));
   setWindowTitle(QStringLiteral("Drill Depth Calculator"));
   SetHelpContext(kHelpContext);
@@ -30,16 +30,16 @@ DrillDepthForm::DrillDepthForm(QWidget* parent) : CalculatorDialog(parent) {
   for (QLineEdit* box : {drillDia_, tipAngle_, depth_}) BindField(box, [this] { RecalcDrillDepth(); });
 }
 
-void DrillDepthForm::RecalcDrillDepth() {
+void DrillDepthDialog::RecalcDrillDepth() {
   SetBytes(cdepth_, DrillDepthText(Number(drillDia_), Number(tipAngle_),
                                    static_cast<float>(Number(depth_))));
 }
 
-std::string DrillDepthForm::Report() const {
+std::string DrillDepthDialog::Report() const {
   return DrillDepthReport({Bytes(drillDia_), Bytes(tipAngle_), Bytes(depth_), Bytes(cdepth_)});
 }
 
-CDrillDepthForm::CDrillDepthForm(QWidget* parent) : CalculatorDialog(parent) {
+CenterDrillDepthDialog::CenterDrillDepthDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("CDrillDepthForm"));
   setWindowTitle(QStringLiteral("Center Drill Depth Calculator"));
   SetHelpContext(kHelpContext);
@@ -61,11 +61,11 @@ CDrillDepthForm::CDrillDepthForm(QWidget* parent) : CalculatorDialog(parent) {
   AddOk(QStringLiteral("&Ok"), QStringLiteral("Command3D1"));
   AddCancel(QStringLiteral("C&ancel"), QStringLiteral("Command3D2"));
   AddHelp(QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
-  connect(calc, &QPushButton::clicked, this, &CDrillDepthForm::Calculate);
+  connect(calc, &QPushButton::clicked, this, &CenterDrillDepthDialog::Calculate);
   BindField(drillDia_, [this] { HoleLeft(); });
 }
 
-void CDrillDepthForm::HoleLeft() {
+void CenterDrillDepthDialog::HoleLeft() {
   const float hole = static_cast<float>(Number(drillDia_));
   if (!(hole > 0) || hole > CenterDrillHoleBound(Metric())) {
     Refuse(HoleSizeMessage(Metric()));
@@ -81,7 +81,7 @@ void CDrillDepthForm::HoleLeft() {
   drills_->setCurrentIndex(0);
 }
 
-void CDrillDepthForm::Calculate() {
+void CenterDrillDepthDialog::Calculate() {
   if (!LeaveFocusedField()) return;
   const float hole = static_cast<float>(Number(drillDia_));
   const int position = drills_->currentIndex();
@@ -94,7 +94,7 @@ void CDrillDepthForm::Calculate() {
   SetBytes(result_, *depth);
 }
 
-std::string CDrillDepthForm::Report() const {
+std::string CenterDrillDepthDialog::Report() const {
   return CenterDrillReport({Bytes(drillDia_), Bytes(drills_->currentText()), Bytes(result_->text())});
 }
 

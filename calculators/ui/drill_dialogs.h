@@ -1,17 +1,17 @@
 #pragma once
-// DrillDepthForm and CDrillDepthForm: the depth to program a twist drill and
-// a combined center drill.
+// DrillDepthDialog and CenterDrillDepthDialog: the depth to program a twist
+// drill and a combined center drill.
 #include "calculators/ui/calculator_dialog.h"
 
 class QComboBox;
 
 namespace qbx::calculators {
 
-class DrillDepthForm : public CalculatorDialog {
+class DrillDepthDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 81;
-  explicit DrillDepthForm(QWidget* parent = nullptr);
+  explicit DrillDepthDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:
@@ -19,11 +19,11 @@ class DrillDepthForm : public CalculatorDialog {
   QLineEdit *drillDia_, *tipAngle_, *depth_, *cdepth_;
 };
 
-class CDrillDepthForm : public CalculatorDialog {
+class CenterDrillDepthDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 81;
-  explicit CDrillDepthForm(QWidget* parent = nullptr);
+  explicit CenterDrillDepthDialog(QWidget* parent = nullptr);
   std::string Report() const;
   void Calculate();
   int FirstListedDrill() const { return firstListedDrill_; }

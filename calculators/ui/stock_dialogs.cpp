@@ -17,9 +17,9 @@ float Single(const QLineEdit* box) { return static_cast<float>(CalculatorDialog:
 constexpr int kItemText = Qt::UserRole;
 }  // namespace
 
-// --- Gageblockform ------------------------------------------------------------
+// --- GageBlockDialog ----------------------------------------------------------
 
-Gageblockform::Gageblockform(QWidget* parent) : CalculatorDialog(parent) {
+GageBlockDialog::GageBlockDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Gageblockform"));
   setWindowTitle(QStringLiteral("Gage Block Stacker"));
   SetHelpContext(kHelpContext);
@@ -34,14 +34,14 @@ Gageblockform::Gageblockform(QWidget* parent) : CalculatorDialog(parent) {
   AddOk(QStringLiteral("O&k"), QStringLiteral("BOK"));
   AddCancel(QStringLiteral("C&ancel"), QStringLiteral("Command2"));
   AddHelp(QStringLiteral("&Help"), QStringLiteral("Command1"));
-  connect(calc, &QPushButton::clicked, this, &Gageblockform::Calc);
+  connect(calc, &QPushButton::clicked, this, &GageBlockDialog::Calc);
   BindField(dia1_, [this] {
     SetBytes(dia1_, GageHeightText(Number(dia1_)));
     Stack();
   });
 }
 
-void Gageblockform::keyPressEvent(QKeyEvent* event) {
+void GageBlockDialog::keyPressEvent(QKeyEvent* event) {
   // Esc presses Calc here, not Cancel.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     Calc();
@@ -50,12 +50,12 @@ void Gageblockform::keyPressEvent(QKeyEvent* event) {
   CalculatorDialog::keyPressEvent(event);
 }
 
-void Gageblockform::Calc() {
+void GageBlockDialog::Calc() {
   if (!LeaveFocusedField()) return;
   Stack();
 }
 
-void Gageblockform::Stack() {
+void GageBlockDialog::Stack() {
   list_->clear();
   const GageStack stack = StackGageBlocks(Bytes(dia1_));
   auto add = [this](const std::string& text, const QString& shown) {
@@ -68,15 +68,15 @@ void Gageblockform::Stack() {
   add(stack.remainder, QString::fromLatin1(stack.remainder.c_str()).trimmed());
 }
 
-std::string Gageblockform::Report() const {
+std::string GageBlockDialog::Report() const {
   std::vector<std::string> items;
   for (int i = 0; i < list_->count(); ++i) items.push_back(Bytes(list_->item(i)->data(kItemText).toString()));
   return GageBlockReport(Bytes(dia1_), items);
 }
 
-// --- Beltcalc ----------------------------------------------------------------------
+// --- BeltLengthDialog --------------------------------------------------------------
 
-Beltcalc::Beltcalc(QWidget* parent) : CalculatorDialog(parent) {
+BeltLengthDialog::BeltLengthDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Beltcalc"));
   setWindowTitle(QStringLiteral("Belt Length Calculator"));
   SetHelpContext(kHelpContext);
@@ -92,13 +92,13 @@ Beltcalc::Beltcalc(QWidget* parent) : CalculatorDialog(parent) {
   for (QLineEdit* box : {dia1_, dia2_, cdist_}) BindField(box, calc);
 }
 
-std::string Beltcalc::Report() const {
+std::string BeltLengthDialog::Report() const {
   return BeltReport(Bytes(dia1_), Bytes(dia2_), Bytes(cdist_), Bytes(length_->text()));
 }
 
-// --- Barstock -----------------------------------------------------------------------
+// --- BarStockDialog -----------------------------------------------------------------
 
-Barstock::Barstock(QWidget* parent) : CalculatorDialog(parent) {
+BarStockDialog::BarStockDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Barstock"));
   setWindowTitle(QStringLiteral("Bar Stock Parts Count"));
   SetHelpContext(kHelpContext);
@@ -118,7 +118,7 @@ Barstock::Barstock(QWidget* parent) : CalculatorDialog(parent) {
   for (QLineEdit* box : {bar_, hold_, part_, face_, cut_}) BindField(box, calc);
 }
 
-std::string Barstock::Report() const {
+std::string BarStockDialog::Report() const {
   return BarStockReport(Bytes(bar_), Bytes(hold_), Bytes(part_), Bytes(face_), Bytes(cut_),
                         Bytes(count_->text()));
 }

@@ -1,16 +1,16 @@
 #pragma once
-// Gageblockform, Beltcalc and Barstock.
+// GageBlockDialog, BeltLengthDialog and BarStockDialog.
 #include "calculators/ui/calculator_dialog.h"
 
 class QListWidget;
 
 namespace qbx::calculators {
 
-class Gageblockform : public CalculatorDialog {
+class GageBlockDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 10103;
-  explicit Gageblockform(QWidget* parent = nullptr);
+  explicit GageBlockDialog(QWidget* parent = nullptr);
   std::string Report() const;
   void Calc();
 
@@ -23,11 +23,11 @@ class Gageblockform : public CalculatorDialog {
   QListWidget* list_;
 };
 
-class Beltcalc : public CalculatorDialog {
+class BeltLengthDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 10101;
-  explicit Beltcalc(QWidget* parent = nullptr);
+  explicit BeltLengthDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:
@@ -35,11 +35,11 @@ class Beltcalc : public CalculatorDialog {
   QLabel* length_;
 };
 
-class Barstock : public CalculatorDialog {
+class BarStockDialog : public CalculatorDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 10108;
-  explicit Barstock(QWidget* parent = nullptr);
+  explicit BarStockDialog(QWidget* parent = nullptr);
   std::string Report() const;
 
  private:

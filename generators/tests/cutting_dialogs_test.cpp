@@ -133,7 +133,7 @@ class CuttingDialogs : public ::testing::Test {
   AfterRun OkAndRun(T& dialog) {
     shell::Program().DialogOK = 0;
     Child<QPushButton>(&dialog, "Bok")->click();
-    if constexpr (std::is_same_v<T, Pocket>) return RunPolyPocket(dialog);
+    if constexpr (std::is_same_v<T, MillPocketDialog>) return RunPolyPocket(dialog);
     else return RunCircularPocket(dialog);
   }
 
@@ -147,7 +147,7 @@ class CuttingDialogs : public ::testing::Test {
 };
 
 TEST_F(CuttingDialogs, SplineDesignValuesThenClearanceMovesAndPostWindow) {
-  auto dialog = Shown<CutSplinefrm>();
+  auto dialog = Shown<SplineCuttingDialog>();
   dialog->Editor().LoadSamplePoints();
   Child<QPushButton>(dialog.get(), "Bok")->click();
   ASSERT_TRUE(library_.spline);
@@ -172,7 +172,7 @@ TEST_F(CuttingDialogs, SplineDesignValuesThenClearanceMovesAndPostWindow) {
 }
 
 TEST_F(CuttingDialogs, DesignValuesOfThePocketsAndTheFacing) {
-  auto pocket = Shown<Pocket>();
+  auto pocket = Shown<MillPocketDialog>();
   pocket->Editor().LoadSamplePoints();
   EXPECT_EQ(OkAndRun(*pocket), AfterRun::kUnload);
   ASSERT_TRUE(library_.pocket);
@@ -183,7 +183,7 @@ TEST_F(CuttingDialogs, DesignValuesOfThePocketsAndTheFacing) {
             std::vector<float>({2, 1, 0.5f, 0.375f, 0, -0.5f, 0.1f, 5, 4}));
   EXPECT_EQ(p.points, "0.0,0.0,0.0,4.5,6.0,5.75,4.0,0.0,");
 
-  auto circular = Shown<CPocket>();
+  auto circular = Shown<CircularPocketDialog>();
   EXPECT_EQ(OkAndRun(*circular), AfterRun::kKeep);
   ASSERT_TRUE(library_.bore);
   const BoreArgs& b = *library_.bore;
@@ -194,7 +194,7 @@ TEST_F(CuttingDialogs, DesignValuesOfThePocketsAndTheFacing) {
             std::vector<float>({0, 0, 1.5f, 0.1f, -0.5f, 0.375f, 0, 0, 0, 0.25f, 5, 0.5f, 0, 0,
                                 -1, 2}));
 
-  auto facing = Shown<Millfacing>();
+  auto facing = Shown<MillFacingDialog>();
   Child<QPushButton>(facing.get(), "BOK")->click();
   ASSERT_TRUE(library_.face);
   const FaceArgs& f = *library_.face;
@@ -220,14 +220,14 @@ TEST_F(CuttingDialogs, OptionsBecomeFlags) {
        [this] { return library_.spline->side == 2; }},
   };
   for (const Row& row : spline) {
-    auto dialog = Shown<CutSplinefrm>();
+    auto dialog = Shown<SplineCuttingDialog>();
     dialog->Editor().LoadSamplePoints();
     row.choose(dialog.get());
     Child<QPushButton>(dialog.get(), "Bok")->click();
     EXPECT_TRUE(library_.spline && row.passed()) << row.what;
   }
   {
-    auto pocket = Shown<Pocket>();
+    auto pocket = Shown<MillPocketDialog>();
     pocket->Editor().LoadSamplePoints();
     Child<QRadioButton>(pocket.get(), "BSpiin")->click();
     Child<QRadioButton>(pocket.get(), "Bclean")->click();
@@ -261,7 +261,7 @@ TEST_F(CuttingDialogs, OptionsBecomeFlags) {
   };
   for (const Row& row : circular) {
     library_.bore.reset();
-    auto dialog = Shown<CPocket>();
+    auto dialog = Shown<CircularPocketDialog>();
     row.choose(dialog.get());
     OkAndRun(*dialog);
     EXPECT_TRUE(library_.bore && row.passed()) << row.what;
@@ -302,18 +302,18 @@ TEST_F(CuttingDialogs, StatusMessagesAndThePostWindow) {
     const std::string form = row.form;
     std::optional<AfterRun> after;
     if (form == "CutSplinefrm") {
-      auto d = Shown<CutSplinefrm>();
+      auto d = Shown<SplineCuttingDialog>();
       d->Editor().LoadSamplePoints();
       Child<QPushButton>(d.get(), "Bok")->click();
     } else if (form == "Pocket") {
-      auto d = Shown<Pocket>();
+      auto d = Shown<MillPocketDialog>();
       d->Editor().LoadSamplePoints();
       after = OkAndRun(*d);
     } else if (form == "CPocket") {
-      auto d = Shown<CPocket>();
+      auto d = Shown<CircularPocketDialog>();
       after = OkAndRun(*d);
     } else {
-      auto d = Shown<Millfacing>();
+      auto d = Shown<MillFacingDialog>();
       Child<QPushButton>(d.get(), "BOK")->click();
     }
     const std::string what = form + " status " + std::to_string(row.status);
@@ -345,7 +345,7 @@ TEST_F(CuttingDialogs, StatusMessagesAndThePostWindow) {
 
 TEST_F(CuttingDialogs, SplineWhosePathCannotBeRewrittenIsNotPosted) {
   library_.writes = false;  // status 0, but NCCODE.DAT holds no path
-  auto dialog = Shown<CutSplinefrm>();
+  auto dialog = Shown<SplineCuttingDialog>();
   dialog->Editor().LoadSamplePoints();
   Child<QPushButton>(dialog.get(), "Bok")->click();
   EXPECT_EQ(library_.calls, 1);
@@ -394,10 +394,10 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
   for (const Row& row : rows) {
     const std::string form = row.form;
     std::unique_ptr<LibraryPathDialog> dialog;
-    if (form == "CutSplinefrm") dialog = std::make_unique<CutSplinefrm>();
-    if (form == "Pocket") dialog = std::make_unique<Pocket>();
-    if (form == "CPocket") dialog = std::make_unique<CPocket>();
-    if (form == "Millfacing") dialog = std::make_unique<Millfacing>();
+    if (form == "CutSplinefrm") dialog = std::make_unique<SplineCuttingDialog>();
+    if (form == "Pocket") dialog = std::make_unique<MillPocketDialog>();
+    if (form == "CPocket") dialog = std::make_unique<CircularPocketDialog>();
+    if (form == "Millfacing") dialog = std::make_unique<MillFacingDialog>();
     Activate(dialog.get());
     if (form == "CPocket" && std::string(row.field) == "Zstep") {
       Child<QCheckBox>(dialog.get(), "Bmulti")->click();
@@ -456,7 +456,7 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
   library_.status = 1;
   run(shell::EditorCommand::PolygonPocketing, [](QWidget* d) {
     Leave(d, "Tdia", "0.75");
-    static_cast<Pocket*>(d)->Editor().LoadSamplePoints();
+    static_cast<MillPocketDialog*>(d)->Editor().LoadSamplePoints();
     Child<QPushButton>(d, "Bok")->click();
   });
   EXPECT_EQ(Messages().back(), QStringLiteral("Points do not form a Regular Polygon"));
@@ -467,7 +467,7 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
   library_.status = 0;
   run(shell::EditorCommand::PolygonPocketing, [](QWidget* d) {
     Leave(d, "Tdia", "0.75");
-    static_cast<Pocket*>(d)->Editor().LoadSamplePoints();
+    static_cast<MillPocketDialog*>(d)->Editor().LoadSamplePoints();
     Child<QPushButton>(d, "Bok")->click();
   });
   EXPECT_EQ(posts_, 1);

@@ -19,8 +19,8 @@
 #include "shell/core/command_registry.h"
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
-#include "generators/ui/drillinfo.h"
-#include "generators/ui/drillran.h"
+#include "generators/ui/drilling_parameters_dialog.h"
+#include "generators/ui/random_drilling_dialog.h"
 #include "generators/ui/generator_openers.h"
 #include "generators/ui/hole_dialogs.h"
 #include "platform/toolpath/toolpath_file.h"
@@ -43,7 +43,7 @@ class GeneratorWindows : public testing::GeneratorWindowFixture {
     GeneratorWindowFixture::SetUp();
     shell::SetDrillingDialogHook([this] {
       ++drillingAsked_;
-      Drillinfo& info = Drillinfo::Instance();
+      DrillingParametersDialog& info = DrillingParametersDialog::Instance();
       shell::Program().DialogOK = 0;
       info.setResult(QDialog::Rejected);
       if (answerOk_) {
@@ -72,7 +72,7 @@ class GeneratorWindows : public testing::GeneratorWindowFixture {
 };
 
 TEST_F(GeneratorWindows, RunWritesThenShowsThePostWindow) {
-  auto grid = Shown<DrillGrid>();
+  auto grid = Shown<GridDrillingDialog>();
   Child<QPushButton>(grid.get(), "Bok")->click();
   EXPECT_EQ(drillingAsked_, 1);
   EXPECT_EQ(posts_, 1);
@@ -85,7 +85,7 @@ TEST_F(GeneratorWindows, RunWritesThenShowsThePostWindow) {
 }
 
 TEST_F(GeneratorWindows, CancelOfTheDrillingParametersEndsTheRun) {
-  auto grid = Shown<DrillGrid>();
+  auto grid = Shown<GridDrillingDialog>();
   Leave(Child<QLineEdit>(grid.get(), "NholesX"), "3");
   answerOk_ = false;
   Child<QPushButton>(grid.get(), "Bok")->click();
@@ -97,7 +97,7 @@ TEST_F(GeneratorWindows, CancelOfTheDrillingParametersEndsTheRun) {
   EXPECT_EQ(shell::Program().DialogOK, 0);
   // A second run after the Cancel uses the parameters of its own OK.
   answerOk_ = true;
-  Drillinfo& info = Drillinfo::Instance();
+  DrillingParametersDialog& info = DrillingParametersDialog::Instance();
   Child<QLineEdit>(&info, "Zdepth")->setText("-1.5");
   Child<QLineEdit>(&info, "Feed")->setText("12.5");
   grid->show();
@@ -110,7 +110,7 @@ TEST_F(GeneratorWindows, CancelOfTheDrillingParametersEndsTheRun) {
 
 // The post window stays shut after a failed write: it would post the old file.
 TEST_F(GeneratorWindows, FailedWriteKeepsTheOldFileAndThePostWindowShut) {
-  auto grid = Shown<DrillGrid>();
+  auto grid = Shown<GridDrillingDialog>();
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   auto* previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -142,7 +142,7 @@ TEST_F(GeneratorWindows, CountsMustBeWholeAndWithinTheBudget) {
   };
   for (const Case& c : cases) {
     prompter_ = shell::ScriptedPrompter();
-    auto grid = Shown<DrillGrid>();
+    auto grid = Shown<GridDrillingDialog>();
     if (std::string(c.field) == "NholesX" && std::string(c.text) == "32767") {
       Leave(Child<QLineEdit>(grid.get(), "NholesY"), "32767");
     }
@@ -159,7 +159,7 @@ TEST_F(GeneratorWindows, CountsMustBeWholeAndWithinTheBudget) {
 // Fewer than 2 holes a side: the rectangle's own message in the run, after
 // the dialog hid itself; no drilling parameters, nothing written.
 TEST_F(GeneratorWindows, RectangleCountCheckIsItsOwn) {
-  auto rect = Shown<DrillRect>();
+  auto rect = Shown<RectangleDrillingDialog>();
   Leave(Child<QLineEdit>(rect.get(), "NholesX"), "1.9");
   Child<QPushButton>(rect.get(), "Bok")->click();
   ASSERT_EQ(Messages().size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(GeneratorWindows, RectangleCountCheckIsItsOwn) {
 // The fields show the defaults of the program's units when shown after a
 // switch; what was typed in the same units stays.
 TEST_F(GeneratorWindows, DrillingParametersFollowTheUnits) {
-  Drillinfo info;
+  DrillingParametersDialog info;
   auto texts = [&info] {
     QStringList t;
     for (const char* name : {"Zdepth", "Zclear", "Zpeck", "Feed"}) t << Child<QLineEdit>(&info, name)->text();
@@ -204,7 +204,7 @@ TEST_F(GeneratorWindows, DrillingParametersFollowTheUnits) {
 }
 
 TEST_F(GeneratorWindows, DrillingParametersDialog) {
-  Drillinfo info;
+  DrillingParametersDialog info;
   EXPECT_EQ(info.windowTitle(), "Drilling Parameters");
   EXPECT_FALSE(info.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(info.windowFlags() & Qt::WindowMinMaxButtonsHint);
@@ -252,7 +252,7 @@ TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
   for (const Case& c : cases) {
     prompter_ = shell::ScriptedPrompter();
     shell::ResetProgramState();
-    Drillinfo info;
+    DrillingParametersDialog info;
     info.show();
     QApplication::setActiveWindow(&info);
     Child<QRadioButton>(&info, c.deep ? "Bpeck" : "Bstd")->click();
@@ -272,7 +272,7 @@ TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
 }
 
 TEST_F(GeneratorWindows, BoltCircleAngleBetweenHoles) {
-  auto bc = Shown<DrillBC>();
+  auto bc = Shown<BoltCircleDrillingDialog>();
   auto* angbet = Child<QLineEdit>(bc.get(), "Angbet");
   auto* nholes = Child<QLineEdit>(bc.get(), "Nholes");
   EXPECT_FALSE(angbet->isEnabled());
@@ -301,7 +301,7 @@ TEST_F(GeneratorWindows, BoltCircleAngleBetweenHoles) {
 }
 
 TEST_F(GeneratorWindows, LinearPatternKeepsBothDescriptionsInStep) {
-  auto lin = Shown<Drilllin>();
+  auto lin = Shown<LinearDrillingDialog>();
   auto* pang = Child<QLineEdit>(lin.get(), "Pang");
   auto* distbet = Child<QLineEdit>(lin.get(), "Distbet");
   auto* xend = Child<QLineEdit>(lin.get(), "xend");
@@ -393,7 +393,7 @@ TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
 }
 
 TEST_F(GeneratorWindows, RandomHolesSetDialogOkOnlyAtTheEnd) {
-  auto ran = Shown<Drillran>();
+  auto ran = Shown<RandomDrillingDialog>();
   int16_t seenByPost = 1;
   shell::RegisterOpener(shell::kPostWindowOpener, [&] { seenByPost = shell::Program().DialogOK; });
   shell::SetDrillingDialogHook(

@@ -57,11 +57,11 @@ TEST_F(MotionWindows, EachRunWritesThenPostsAndRefusesBadValuesWithTheDialogOpen
     const char* message;
   };
   const Case cases[] = {
-      {"lathe", [] { return new DrillLathe; }, "Bok", "Mdepth", "0", " 0  0.1 0.0 0.0 0.005\r\n",
+      {"lathe", [] { return new LathePeckDrillingDialog; }, "Bok", "Mdepth", "0", " 0  0.1 0.0 0.0 0.005\r\n",
        "The minimum depth of peck must be above 0"},
-      {"ellipse", [] { return new EllipseForm; }, "BOK", "Anginc", "0", " 0  1.75 0.0 0.1 7.5\r\n",
+      {"ellipse", [] { return new EllipseDialog; }, "BOK", "Anginc", "0", " 0  1.75 0.0 0.1 7.5\r\n",
        "The angular increment must be above 0"},
-      {"thread mill", [] { return new TmillForm; }, "Bok", "Zclear", "-1", " 0  0.0 0.0 0.1 5.0\r\n",
+      {"thread mill", [] { return new ThreadMillDialog; }, "Bok", "Zclear", "-1", " 0  0.0 0.0 0.1 5.0\r\n",
        "The clearance plane must be above the -Z- of the first thread"},
   };
   for (const Case& c : cases) {
@@ -102,9 +102,9 @@ TEST_F(MotionWindows, FieldDomainsAreRefusedOnReturnInTheField) {
     const char* typed;
     const char* message;
   };
-  const auto ellipse = [] { return new EllipseForm; };
-  const auto thread = [] { return new TmillForm; };
-  const auto lathe = [] { return new DrillLathe; };
+  const auto ellipse = [] { return new EllipseDialog; };
+  const auto thread = [] { return new ThreadMillDialog; };
+  const auto lathe = [] { return new LathePeckDrillingDialog; };
   const Case cases[] = {
       {ellipse, "", "TD", "-0.5", "Tool Diameter must be greater than 0"},
       {ellipse, "", "Feed", "0", "Feed must be greater than 0"},
@@ -118,11 +118,11 @@ TEST_F(MotionWindows, FieldDomainsAreRefusedOnReturnInTheField) {
       {lathe, "", "EZ", "2", "Ending -Z- Position must be below the Starting -Z- Position"},
       {lathe, "", "dfeed", "0", "Feedrate must be greater than 0"},
       {lathe, "", "Drilld", "0", "Drill Diameter must not be 0"},
-      {[] { return new DrillBC; }, "", "Nholes", "0", "Number of Holes must be at least 1"},
-      {[] { return new DrillBC; }, "", "BC_Dia", "0", "Bolt Circle Diameter must be greater than 0"},
-      {[] { return new DrillGrid; }, "", "Distbetcol", "0",
+      {[] { return new BoltCircleDrillingDialog; }, "", "Nholes", "0", "Number of Holes must be at least 1"},
+      {[] { return new BoltCircleDrillingDialog; }, "", "BC_Dia", "0", "Bolt Circle Diameter must be greater than 0"},
+      {[] { return new GridDrillingDialog; }, "", "Distbetcol", "0",
        "Distance Between Columns must not be 0 with more than one hole"},
-      {[] { return new Drilllin; }, "", "xend", "0",
+      {[] { return new LinearDrillingDialog; }, "", "xend", "0",
        "The End Point must not be the Start Point with more than one hole"},
   };
   for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
   RegisterGeneratorOpeners();
   (*shell::FindOpener(shell::EditorCommand::LatheDrilling))();
   QApplication::processEvents();
-  auto* lathe = qobject_cast<DrillLathe*>(QApplication::activeWindow());
+  auto* lathe = qobject_cast<LathePeckDrillingDialog*>(QApplication::activeWindow());
   ASSERT_NE(lathe, nullptr);
   EXPECT_EQ(lathe->windowTitle(), "Lathe Peck Drilling");
   Leave(Child<QLineEdit>(lathe, "peck"), "0.5");
@@ -172,7 +172,7 @@ TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
   EXPECT_EQ(shell::Program().DialogOK, 0);
   (*shell::FindOpener(shell::EditorCommand::LatheDrilling))();
   QApplication::processEvents();
-  lathe = qobject_cast<DrillLathe*>(QApplication::activeWindow());
+  lathe = qobject_cast<LathePeckDrillingDialog*>(QApplication::activeWindow());
   ASSERT_NE(lathe, nullptr);
   EXPECT_EQ(Child<QLineEdit>(lathe, "peck")->text(), "0.75");
   EXPECT_EQ(Child<QGroupBox>(lathe, "PeckRFrame")->title(), "Peck Reduction Factor (%)");
@@ -201,7 +201,7 @@ TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
 }
 
 TEST_F(MotionWindows, ThreadMillBoxesAndTheWholeNumberOfThreads) {
-  auto form = Shown<TmillForm>();
+  auto form = Shown<ThreadMillDialog>();
   EXPECT_EQ(form->windowTitle(), "Thread Milling");
   auto* internal = Child<QCheckBox>(form.get(), "Cbinternal");
   auto* frame = Child<QGroupBox>(form.get(), "MadFrame");
@@ -227,7 +227,7 @@ TEST_F(MotionWindows, ThreadMillBoxesAndTheWholeNumberOfThreads) {
 }
 
 TEST_F(MotionWindows, ThreadCycleListsOptionsAndButtons) {
-  auto form = Shown<G76Form>();
+  auto form = Shown<ThreadCycleDialog>();
   EXPECT_EQ(form->windowTitle(), "Thread Cycle Generator");
   auto* cycle = Child<QComboBox>(form.get(), "Cycletype");
   auto* single = Child<QComboBox>(form.get(), "Slinetype");
@@ -294,7 +294,7 @@ TEST_F(MotionWindows, ThreadCycleListsOptionsAndButtons) {
 }
 
 TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
-  auto form = Shown<G76Form>();
+  auto form = Shown<ThreadCycleDialog>();
   // A clearance that does not clear the crest: a message, no results window.
   auto* clear = Child<QLineEdit>(form.get(), "edxclear");
   Leave(clear, "0");

@@ -33,8 +33,8 @@
 #include "shell/core/command_registry.h"
 #include "shell/core/program_state.h"
 #include "generators/ui/cutting_dialogs.h"
-#include "generators/ui/drillinfo.h"
-#include "generators/ui/drillran.h"
+#include "generators/ui/drilling_parameters_dialog.h"
+#include "generators/ui/random_drilling_dialog.h"
 #include "generators/ui/hole_dialogs.h"
 #include "generators/ui/ellipse_dialog.h"
 #include "generators/ui/lathe_drill_dialog.h"
@@ -56,26 +56,26 @@ struct FormEntry {
 
 const std::vector<FormEntry>& Forms() {
   static const std::vector<FormEntry> forms = {
-      {"DrillGrid", [] { return new generators::DrillGrid; }},
-      {"DrillBC", [] { return new generators::DrillBC; }},
-      {"Drilllin", [] { return new generators::Drilllin; }},
-      {"DrillRect", [] { return new generators::DrillRect; }},
-      {"Drillran", [] { return new generators::Drillran; }},
+      {"DrillGrid", [] { return new generators::GridDrillingDialog; }},
+      {"DrillBC", [] { return new generators::BoltCircleDrillingDialog; }},
+      {"Drilllin", [] { return new generators::LinearDrillingDialog; }},
+      {"DrillRect", [] { return new generators::RectangleDrillingDialog; }},
+      {"Drillran", [] { return new generators::RandomDrillingDialog; }},
       // Lathe peck drilling, ellipse, thread milling.
-      {"DrillLathe", [] { return new generators::DrillLathe; }},
-      {"EllipseForm", [] { return new generators::EllipseForm; }},
-      {"tmillform", [] { return new generators::TmillForm; }},
+      {"DrillLathe", [] { return new generators::LathePeckDrillingDialog; }},
+      {"EllipseForm", [] { return new generators::EllipseDialog; }},
+      {"tmillform", [] { return new generators::ThreadMillDialog; }},
       // The cutting paths of the library.
-      {"CutSplinefrm", [] { return new generators::CutSplinefrm; }},
-      {"Pocket", [] { return new generators::Pocket; },
+      {"CutSplinefrm", [] { return new generators::SplineCuttingDialog; }},
+      {"Pocket", [] { return new generators::MillPocketDialog; },
        [](generators::GeneratorDialog* d) {
-         generators::RunPolyPocket(*static_cast<generators::Pocket*>(d));
+         generators::RunPolyPocket(*static_cast<generators::MillPocketDialog*>(d));
        }},
-      {"CPocket", [] { return new generators::CPocket; },
+      {"CPocket", [] { return new generators::CircularPocketDialog; },
        [](generators::GeneratorDialog* d) {
-         generators::RunCircularPocket(*static_cast<generators::CPocket*>(d));
+         generators::RunCircularPocket(*static_cast<generators::CircularPocketDialog*>(d));
        }},
-      {"Millfacing", [] { return new generators::Millfacing; }},
+      {"Millfacing", [] { return new generators::MillFacingDialog; }},
   };
   return forms;
 }
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   shell::StreamPrompter prompter(std::cerr);
   shell::PrompterOverride useStreams(prompter);
   std::unique_ptr<generators::GeneratorDialog> dialog(form->make());
-  generators::Drillinfo& drillinfo = generators::Drillinfo::Instance();
+  generators::DrillingParametersDialog& drillinfo = generators::DrillingParametersDialog::Instance();
 
   std::vector<std::string_view> own, drilling, points;
   for (std::string_view action : actions) {

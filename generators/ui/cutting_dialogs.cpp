@@ -73,7 +73,7 @@ bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool
 
 // ----- spline cutting -----
 
-CutSplinefrm::CutSplinefrm(QWidget* parent)
+SplineCuttingDialog::SplineCuttingDialog(QWidget* parent)
     : LibraryPathDialog(SplineMember().dialogCaption, kHelpContext, parent) {
   setObjectName(QStringLiteral("CutSplinefrm"));
   cuttol_ = Field(QStringLiteral("Cutting Tolerance"), QStringLiteral("Cuttol"), QStringLiteral("0.050"));
@@ -100,7 +100,7 @@ CutSplinefrm::CutSplinefrm(QWidget* parent)
   layout->addWidget(Buttons());
 }
 
-SplineArgs CutSplinefrm::Args() const {
+SplineArgs SplineCuttingDialog::Args() const {
   SplineArgs a;
   a.tolerance = Single(cuttol_);
   a.zDepth = Single(zdepth_);
@@ -115,11 +115,11 @@ SplineArgs CutSplinefrm::Args() const {
 
 // A count outside the limits never reaches the library: the count field is
 // left once more, with the member's message when it is refused.
-bool CutSplinefrm::CheckAtOk() {
+bool SplineCuttingDialog::CheckAtOk() {
   return editor_->CommitCount() && editor_->CheckCellsFilled() && Accepted(CheckSpline(Args()));
 }
 
-void CutSplinefrm::Proceed() {
+void SplineCuttingDialog::Proceed() {
   const SplineArgs args = Args();
   hide();
   RunLibraryPath(
@@ -130,7 +130,7 @@ void CutSplinefrm::Proceed() {
 
 // ----- polygon pocketing -----
 
-Pocket::Pocket(QWidget* parent) : LibraryPathDialog(PocketMember().dialogCaption, kHelpContext, parent) {
+MillPocketDialog::MillPocketDialog(QWidget* parent) : LibraryPathDialog(PocketMember().dialogCaption, kHelpContext, parent) {
   setObjectName(QStringLiteral("Pocket"));
   tdia_ = Field(QStringLiteral("Tool Diameter"), QStringLiteral("Tdia"), QStringLiteral("0.5"));
   stepover_ = Field(QStringLiteral("Step Over Between Cuts"), QStringLiteral("Stepover"), QStringLiteral("0.375"));
@@ -167,7 +167,7 @@ Pocket::Pocket(QWidget* parent) : LibraryPathDialog(PocketMember().dialogCaption
   layout->addWidget(Buttons());
 }
 
-PocketArgs Pocket::Args() const {
+PocketArgs MillPocketDialog::Args() const {
   PocketArgs a;
   a.direction = spiralIn_->isChecked() ? 1 : 2;
   a.procedure = pocket_->isChecked() ? 1 : 2;
@@ -182,11 +182,11 @@ PocketArgs Pocket::Args() const {
   return a;
 }
 
-bool Pocket::CheckAtOk() {
+bool MillPocketDialog::CheckAtOk() {
   return editor_->CommitCount() && editor_->CheckCellsFilled() && Accepted(CheckPocket(Args()));
 }
 
-AfterRun RunPolyPocket(const Pocket& dialog) {
+AfterRun RunPolyPocket(const MillPocketDialog& dialog) {
   if (shell::Program().DialogOK != -1) return AfterRun::kUnload;
   const PocketArgs args = dialog.Args();
   const bool posted = RunLibraryPath(CuttingPath::kPocket,
@@ -196,7 +196,7 @@ AfterRun RunPolyPocket(const Pocket& dialog) {
 
 // ----- circular pocketing -----
 
-CPocket::CPocket(QWidget* parent)
+CircularPocketDialog::CircularPocketDialog(QWidget* parent)
     : LibraryPathDialog(QStringLiteral("Circular Pocketing"), kHelpContext, parent) {
   setObjectName(QStringLiteral("CPocket"));
   centerX_ = Field(QStringLiteral("Circle Center in -X-"), QStringLiteral("CenterX"), QStringLiteral("0.0"));
@@ -257,7 +257,7 @@ CPocket::CPocket(QWidget* parent)
   layout->addWidget(Buttons());
 }
 
-BoreArgs CPocket::Args() const {
+BoreArgs CircularPocketDialog::Args() const {
   BoreArgs a;
   a.centerX = Single(centerX_);
   a.centerY = Single(centerY_);
@@ -281,9 +281,9 @@ BoreArgs CPocket::Args() const {
   return a;
 }
 
-bool CPocket::CheckAtOk() { return Accepted(CheckBore(Args())); }
+bool CircularPocketDialog::CheckAtOk() { return Accepted(CheckBore(Args())); }
 
-AfterRun RunCircularPocket(const CPocket& dialog) {
+AfterRun RunCircularPocket(const CircularPocketDialog& dialog) {
   if (shell::Program().DialogOK != -1) return AfterRun::kUnload;
   const BoreArgs args = dialog.Args();
   RunLibraryPath(CuttingPath::kCircularPocket, [&args] { return Library().BoreHole(args); },
@@ -293,7 +293,7 @@ AfterRun RunCircularPocket(const CPocket& dialog) {
 
 // ----- mill facing -----
 
-Millfacing::Millfacing(QWidget* parent)
+MillFacingDialog::MillFacingDialog(QWidget* parent)
     : LibraryPathDialog(QStringLiteral("Mill Facing"), kHelpContext, parent) {
   setObjectName(QStringLiteral("Millfacing"));
   auto* grid = new QGridLayout;
@@ -315,9 +315,9 @@ Millfacing::Millfacing(QWidget* parent)
   QPushButton* ok = okRow.ok;
   QPushButton* cancel = okRow.cancel;
   QPushButton* help = okRow.help;
-  connect(ok, &QPushButton::clicked, this, &Millfacing::OkPressed);
-  connect(cancel, &QPushButton::clicked, this, &Millfacing::Cancel);
-  connect(help, &QPushButton::clicked, this, &Millfacing::HelpRequested);
+  connect(ok, &QPushButton::clicked, this, &MillFacingDialog::OkPressed);
+  connect(cancel, &QPushButton::clicked, this, &MillFacingDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &MillFacingDialog::HelpRequested);
   QHBoxLayout* buttons = okRow.row;
 
   auto* columns = new QHBoxLayout;
@@ -328,14 +328,14 @@ Millfacing::Millfacing(QWidget* parent)
   layout->addLayout(buttons);
 }
 
-QLineEdit* Millfacing::LabelledField(QGridLayout* grid, int row, const QString& label,
+QLineEdit* MillFacingDialog::LabelledField(QGridLayout* grid, int row, const QString& label,
                                      const QString& name, const QString& start) {
   QLineEdit* box = shell::AddCaptionedBox(this, grid, row, 0, label, name, start).box;
   Fields().Attach(box);
   return box;
 }
 
-FaceArgs Millfacing::Args() const {
+FaceArgs MillFacingDialog::Args() const {
   FaceArgs a;
   a.width = Single(bwidth_);
   a.height = Single(bheight_);
@@ -351,9 +351,9 @@ FaceArgs Millfacing::Args() const {
   return a;
 }
 
-bool Millfacing::CheckAtOk() { return Accepted(CheckFace(Args())); }
+bool MillFacingDialog::CheckAtOk() { return Accepted(CheckFace(Args())); }
 
-void Millfacing::Proceed() {
+void MillFacingDialog::Proceed() {
   shell::Program().DialogOK = -1;
   hide();
   const FaceArgs args = Args();
@@ -364,10 +364,10 @@ void Millfacing::Proceed() {
 
 namespace {
 
-QPointer<CutSplinefrm> g_spline;
-QPointer<Pocket> g_pocket;
-QPointer<CPocket> g_circular;
-QPointer<Millfacing> g_facing;
+QPointer<SplineCuttingDialog> g_spline;
+QPointer<MillPocketDialog> g_pocket;
+QPointer<CircularPocketDialog> g_circular;
+QPointer<MillFacingDialog> g_facing;
 
 template <typename T>
 void Unload(QPointer<T>& slot) {
@@ -379,13 +379,13 @@ void Unload(QPointer<T>& slot) {
 void OpenSplineCut() { ShowModal(g_spline); }
 
 void OpenPolyPocket() {
-  Pocket& dialog = shell::SingleOwnedWindow(g_pocket);
+  MillPocketDialog& dialog = shell::SingleOwnedWindow(g_pocket);
   dialog.exec();
   if (!g_pocket.isNull() && RunPolyPocket(dialog) == AfterRun::kUnload) Unload(g_pocket);
 }
 
 void OpenCircularPocket() {
-  CPocket& dialog = shell::SingleOwnedWindow(g_circular);
+  CircularPocketDialog& dialog = shell::SingleOwnedWindow(g_circular);
   dialog.exec();
   if (!g_circular.isNull() && RunCircularPocket(dialog) == AfterRun::kUnload) Unload(g_circular);
 }

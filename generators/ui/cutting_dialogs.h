@@ -1,9 +1,9 @@
 #pragma once
 // The cutting generators whose path the library computes:
-//   CutSplinefrm "Spline Curve Cutting"  OK runs the path (hidden, kept);
-//   Pocket       "Mill Pocketing"        OK only closes; the menu handler runs;
-//   CPocket      "Circular Pocketing"    OK only closes; the menu handler runs;
-//   Millfacing   "Mill Facing"           OK runs the path (hidden, kept).
+//   SplineCuttingDialog   "Spline Curve Cutting"  OK runs the path (hidden, kept);
+//   MillPocketDialog      "Mill Pocketing"        OK only closes; the menu handler runs;
+//   CircularPocketDialog  "Circular Pocketing"    OK only closes; the menu handler runs;
+//   MillFacingDialog      "Mill Facing"           OK runs the path (hidden, kept).
 // Each is shown modally by its menu command. At OK the fields are evaluated,
 // then the checks of cutting_paths.h run (a refusal shows its message and
 // keeps the dialog open on the field, the library is not called). The post
@@ -41,12 +41,12 @@ class LibraryPathDialog : public GeneratorDialog {
 bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
                     const std::function<toolpath::ToolpathOutcome()>& finish = {});
 
-class CutSplinefrm : public LibraryPathDialog {
+class SplineCuttingDialog : public LibraryPathDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 56;
-  explicit CutSplinefrm(QWidget* parent = nullptr);
+  explicit SplineCuttingDialog(QWidget* parent = nullptr);
   PointGridEditor& Editor() const { return *editor_; }
   SplineArgs Args() const;
 
@@ -60,12 +60,12 @@ class CutSplinefrm : public LibraryPathDialog {
   PointGridEditor* editor_;
 };
 
-class Pocket : public LibraryPathDialog {
+class MillPocketDialog : public LibraryPathDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 21;
-  explicit Pocket(QWidget* parent = nullptr);
+  explicit MillPocketDialog(QWidget* parent = nullptr);
   PointGridEditor& Editor() const { return *editor_; }
   PocketArgs Args() const;
 
@@ -79,12 +79,12 @@ class Pocket : public LibraryPathDialog {
   PointGridEditor* editor_;
 };
 
-class CPocket : public LibraryPathDialog {
+class CircularPocketDialog : public LibraryPathDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 24;
-  explicit CPocket(QWidget* parent = nullptr);
+  explicit CircularPocketDialog(QWidget* parent = nullptr);
   BoreArgs Args() const;
 
  protected:
@@ -98,12 +98,12 @@ class CPocket : public LibraryPathDialog {
   QRadioButton *rough_, *finish_, *roughFinish_, *concentric_, *spiral_, *cw_, *ccw_;
 };
 
-class Millfacing : public LibraryPathDialog {
+class MillFacingDialog : public LibraryPathDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 10104;
-  explicit Millfacing(QWidget* parent = nullptr);
+  explicit MillFacingDialog(QWidget* parent = nullptr);
   FaceArgs Args() const;
 
  protected:
@@ -125,8 +125,8 @@ enum class AfterRun { kKeep, kUnload };
 // left it): a Cancel unloads; otherwise the library is called and its status
 // shown. The polygon pocket unloads after status 0, the circular pocket only
 // after Cancel.
-AfterRun RunPolyPocket(const Pocket& dialog);
-AfterRun RunCircularPocket(const CPocket& dialog);
+AfterRun RunPolyPocket(const MillPocketDialog& dialog);
+AfterRun RunCircularPocket(const CircularPocketDialog& dialog);
 
 // The menu commands: mnu_splinecut_Click, mnu_polypocket_Click,
 // mnucirpoc_Click and mfac_Click (each shows its dialog modally).

@@ -33,14 +33,14 @@ QRadioButton* Radio(const QString& caption, const QString& name) {
 
 }  // namespace
 
-QLineEdit* EllipseForm::Labelled(QGridLayout* grid, int row, const QString& label,
+QLineEdit* EllipseDialog::Labelled(QGridLayout* grid, int row, const QString& label,
                                  const QString& name, const QString& start) {
   QLineEdit* box = shell::AddCaptionedBox(this, grid, row, 0, label, name, start).box;
   Fields().Attach(box);
   return box;
 }
 
-EllipseForm::EllipseForm(QWidget* parent)
+EllipseDialog::EllipseDialog(QWidget* parent)
     : GeneratorDialog(QStringLiteral("Ellipse Generator"), kHelpContext, parent) {
   setObjectName(QStringLiteral("EllipseForm"));
   auto* fields = new QGridLayout;
@@ -98,7 +98,7 @@ EllipseForm::EllipseForm(QWidget* parent)
   grid->addLayout(buttons, 1, 0, 1, 3);
 }
 
-EllipsePath EllipseForm::Values() const {
+EllipsePath EllipseDialog::Values() const {
   EllipsePath p;
   p.centerX = Single(centerX_);
   p.centerY = Single(centerY_);
@@ -117,7 +117,7 @@ EllipsePath EllipseForm::Values() const {
   return p;
 }
 
-bool EllipseForm::CheckAtOk() {
+bool EllipseDialog::CheckAtOk() {
   const auto refusal = CheckEllipsePath(Values());
   if (!refusal) return true;
   shell::Prompt().Message(QString::fromStdString(refusal->message), shell::MessageButtons::Ok,
@@ -140,7 +140,7 @@ bool EllipseForm::CheckAtOk() {
   return false;
 }
 
-shell::GeneratorRun EllipseForm::TakeRun() {
+shell::GeneratorRun EllipseDialog::TakeRun() {
   const EllipsePath p = Values();
   shell::GeneratorRun run;
   run.write = [p] { return WriteEllipsePath(toolpath::kToolpathFileName, p); };

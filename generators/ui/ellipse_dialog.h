@@ -11,12 +11,12 @@ class QLineEdit;
 
 namespace qbx::generators {
 
-class EllipseForm : public GeneratorDialog {
+class EllipseDialog : public GeneratorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 53;
-  explicit EllipseForm(QWidget* parent = nullptr);
+  explicit EllipseDialog(QWidget* parent = nullptr);
   EllipsePath Values() const;
 
  protected:

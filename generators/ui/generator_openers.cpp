@@ -4,8 +4,8 @@
 
 #include "shell/core/command_registry.h"
 #include "generators/ui/cutting_dialogs.h"
-#include "generators/ui/drillinfo.h"
-#include "generators/ui/drillran.h"
+#include "generators/ui/drilling_parameters_dialog.h"
+#include "generators/ui/random_drilling_dialog.h"
 #include "generators/ui/hole_dialogs.h"
 #include "generators/ui/ellipse_dialog.h"
 #include "generators/ui/lathe_drill_dialog.h"
@@ -16,17 +16,17 @@ namespace qbx::generators {
 
 namespace {
 
-QPointer<DrillGrid> g_grid;
-QPointer<DrillBC> g_boltCircle;
-QPointer<Drilllin> g_linear;
-QPointer<DrillRect> g_rectangle;
-QPointer<Drillran> g_random;
+QPointer<GridDrillingDialog> g_grid;
+QPointer<BoltCircleDrillingDialog> g_boltCircle;
+QPointer<LinearDrillingDialog> g_linear;
+QPointer<RectangleDrillingDialog> g_rectangle;
+QPointer<RandomDrillingDialog> g_random;
 
 // Lathe peck drilling, ellipse, thread milling, lathe thread cycle.
-QPointer<DrillLathe> g_latheDrill;
-QPointer<EllipseForm> g_ellipse;
-QPointer<TmillForm> g_threadMill;
-QPointer<G76Form> g_threadCycle;
+QPointer<LathePeckDrillingDialog> g_latheDrill;
+QPointer<EllipseDialog> g_ellipse;
+QPointer<ThreadMillDialog> g_threadMill;
+QPointer<ThreadCycleDialog> g_threadCycle;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void RegisterGeneratorOpeners() {
   shell::RegisterOpener(EditorCommand::ThreadMilling, [] { ShowModal(g_threadMill); });
   shell::RegisterOpener(EditorCommand::ThreadCycleGenerator, [] { ShowModal(g_threadCycle); });
 
-  shell::SetDrillingDialogHook(&Drillinfo::Ask);
+  shell::SetDrillingDialogHook(&DrillingParametersDialog::Ask);
 
   // The cutting paths the library computes; each dialog is shown modally.
   shell::RegisterOpener(EditorCommand::SplineCutting, [] { OpenSplineCut(); });

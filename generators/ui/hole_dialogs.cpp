@@ -38,7 +38,7 @@ QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static
 
 // ---- Grid of holes ----------------------------------------------------------
 
-DrillGrid::DrillGrid(QWidget* parent)
+GridDrillingDialog::GridDrillingDialog(QWidget* parent)
     : GeneratorDialog(QStringLiteral("Drill Grid Pattern"), kHelpContext, parent) {
   setObjectName(QStringLiteral("DrillGrid"));
   xstart_ = Field(QStringLiteral("Start Point in -X-"), QStringLiteral("xstart"), QStringLiteral("0.0"));
@@ -61,7 +61,7 @@ DrillGrid::DrillGrid(QWidget* parent)
   grid->addWidget(Buttons(), 4, 0, 1, 2);
 }
 
-bool DrillGrid::CheckAtOk() {
+bool GridDrillingDialog::CheckAtOk() {
   if (!CheckWholeCount(columns_) || !CheckWholeCount(rows_)) return false;
   GridPattern p;
   p.columns = Single(columns_);
@@ -71,7 +71,7 @@ bool DrillGrid::CheckAtOk() {
   return Accepted(CheckGridPattern(p)) && CheckBudget(CountGrid(p));
 }
 
-shell::GeneratorRun DrillGrid::TakeRun() {
+shell::GeneratorRun GridDrillingDialog::TakeRun() {
   taken_ = {Single(xstart_), Single(ystart_), Single(columns_), Single(rows_),
             Single(colSpacing_), Single(rowSpacing_), Single(angle_)};
   const GridPattern p = taken_;
@@ -82,7 +82,7 @@ shell::GeneratorRun DrillGrid::TakeRun() {
 
 // ---- Bolt circle and arc of holes ------------------------------------------
 
-DrillBC::DrillBC(QWidget* parent)
+BoltCircleDrillingDialog::BoltCircleDrillingDialog(QWidget* parent)
     : GeneratorDialog(QStringLiteral("Drill Bolt Circle"), kHelpContext, parent) {
   setObjectName(QStringLiteral("DrillBC"));
   bbc_ = Option(QStringLiteral("Bolt Circle"), QStringLiteral("Bbc"), true);
@@ -109,37 +109,37 @@ DrillBC::DrillBC(QWidget* parent)
   grid->addWidget(FrameOf(ycent_), 3, 1);
   grid->addWidget(new PatternPicture(PatternPicture::Kind::kBoltCircle, this), 0, 2, 4, 1);
   grid->addWidget(Buttons(), 4, 0, 1, 3);
-  connect(bbc_, &QRadioButton::clicked, this, &DrillBC::Bbc_Click);
-  connect(barc_, &QRadioButton::clicked, this, &DrillBC::Barc_Click);
+  connect(bbc_, &QRadioButton::clicked, this, &BoltCircleDrillingDialog::OnBoltCircleClicked);
+  connect(barc_, &QRadioButton::clicked, this, &BoltCircleDrillingDialog::OnArcClicked);
   connect(&Fields(), &shell::FieldBinder::FieldAccepted, this, [this](QLineEdit* box, float) {
-    if (box == nholes_) Nholes_LostFocus();
+    if (box == nholes_) OnHoleCountLeft();
   });
   connect(&Fields(), &shell::FieldBinder::FieldRefused, this, [this](QLineEdit* box) {
-    if (box == nholes_) Nholes_LostFocus();
+    if (box == nholes_) OnHoleCountLeft();
   });
 }
 
-void DrillBC::FillAngleBetween() {
+void BoltCircleDrillingDialog::FillAngleBetween() {
   const double holes = Value(nholes_);
   if (holes != 0) angbet_->setText(Text(format::FormatGeneral(360.0 / holes, 15)));
 }
 
-void DrillBC::Bbc_Click() {
+void BoltCircleDrillingDialog::OnBoltCircleClicked() {
   FillAngleBetween();
   angbet_->setEnabled(false);
 }
 
-void DrillBC::Barc_Click() { angbet_->setEnabled(true); }
+void BoltCircleDrillingDialog::OnArcClicked() { angbet_->setEnabled(true); }
 
-void DrillBC::Nholes_LostFocus() {
+void BoltCircleDrillingDialog::OnHoleCountLeft() {
   if (bbc_->isChecked()) FillAngleBetween();
 }
 
-void DrillBC::DeriveAtOk() {
+void BoltCircleDrillingDialog::DeriveAtOk() {
   if (bbc_->isChecked()) FillAngleBetween();
 }
 
-bool DrillBC::CheckAtOk() {
+bool BoltCircleDrillingDialog::CheckAtOk() {
   if (!CheckWholeCount(nholes_)) return false;
   BoltCirclePattern p;
   p.holes = Single(nholes_);
@@ -149,7 +149,7 @@ bool DrillBC::CheckAtOk() {
          CheckBudget(CountBoltCircle(p));
 }
 
-shell::GeneratorRun DrillBC::TakeRun() {
+shell::GeneratorRun BoltCircleDrillingDialog::TakeRun() {
   taken_ = {Single(nholes_), Single(diameter_), Single(firstAngle_), Single(xcent_),
             Single(ycent_), Single(angbet_), static_cast<int16_t>(bcw_->isChecked() ? 1 : -1)};
   const BoltCirclePattern p = taken_;
@@ -160,7 +160,7 @@ shell::GeneratorRun DrillBC::TakeRun() {
 
 // ---- Linear pattern ---------------------------------------------------------
 
-Drilllin::Drilllin(QWidget* parent)
+LinearDrillingDialog::LinearDrillingDialog(QWidget* parent)
     : GeneratorDialog(QStringLiteral("Drill Linear Pattern"), kHelpContext, parent) {
   setObjectName(QStringLiteral("Drilllin"));
   bendp_ = Option(QStringLiteral("End Point"), QStringLiteral("BEndp"), true);
@@ -187,8 +187,8 @@ Drilllin::Drilllin(QWidget* parent)
   grid->addWidget(FrameOf(yend_), 3, 1);
   grid->addWidget(new PatternPicture(PatternPicture::Kind::kLinear, this), 0, 2, 4, 1);
   grid->addWidget(Buttons(), 4, 0, 1, 3);
-  connect(bendp_, &QRadioButton::clicked, this, &Drilllin::UpdateLinearMode);
-  connect(bdistang_, &QRadioButton::clicked, this, &Drilllin::UpdateLinearMode);
+  connect(bendp_, &QRadioButton::clicked, this, &LinearDrillingDialog::UpdateLinearMode);
+  connect(bdistang_, &QRadioButton::clicked, this, &LinearDrillingDialog::UpdateLinearMode);
   bendp_->installEventFilter(this);
   bdistang_->installEventFilter(this);
   // After the evaluation of any of the seven fields, accepted or refused.
@@ -198,14 +198,14 @@ Drilllin::Drilllin(QWidget* parent)
           [this](QLineEdit*) { UpdateLinearMode(); });
 }
 
-bool Drilllin::eventFilter(QObject* watched, QEvent* event) {
+bool LinearDrillingDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == bendp_ || watched == bdistang_)) {
     UpdateLinearMode();
   }
   return GeneratorDialog::eventFilter(watched, event);
 }
 
-void Drilllin::UpdateLinearMode() {
+void LinearDrillingDialog::UpdateLinearMode() {
   const float xend = Single(xend_), yend = Single(yend_);
   const float xstart = Single(xstart_), ystart = Single(ystart_);
   const float spacing = Single(spacing_), angle = Single(angle_);
@@ -233,7 +233,7 @@ void Drilllin::UpdateLinearMode() {
   yend_->setEnabled(endPoint);
 }
 
-bool Drilllin::CheckAtOk() {
+bool LinearDrillingDialog::CheckAtOk() {
   if (!CheckWholeCount(nholes_)) return false;
   LinearPattern p;
   p.holes = Single(nholes_);
@@ -241,7 +241,7 @@ bool Drilllin::CheckAtOk() {
   return Accepted(CheckLinearPattern(p, bendp_->isChecked())) && CheckBudget(CountLinear(p));
 }
 
-shell::GeneratorRun Drilllin::TakeRun() {
+shell::GeneratorRun LinearDrillingDialog::TakeRun() {
   taken_ = {Single(nholes_), Single(xstart_), Single(ystart_), Single(angle_), Single(spacing_)};
   const LinearPattern p = taken_;
   return DrillRun([p](const toolpath::DrillCycleParams& drilling) {
@@ -251,7 +251,7 @@ shell::GeneratorRun Drilllin::TakeRun() {
 
 // ---- Rectangle of holes -----------------------------------------------------
 
-DrillRect::DrillRect(QWidget* parent)
+RectangleDrillingDialog::RectangleDrillingDialog(QWidget* parent)
     : GeneratorDialog(QStringLiteral("Drill Rectangle Pattern"), kHelpContext, parent) {
   setObjectName(QStringLiteral("DrillRect"));
   // A fixed border.
@@ -275,7 +275,7 @@ DrillRect::DrillRect(QWidget* parent)
   grid->addWidget(Buttons(), 4, 0, 1, 2);
 }
 
-bool DrillRect::CheckAtOk() {
+bool RectangleDrillingDialog::CheckAtOk() {
   // A count below 2 is left to the count check of the run, with its message.
   for (QLineEdit* box : {holesX_, holesY_}) {
     if (Single(box) >= 2 && !CheckWholeCount(box)) return false;
@@ -286,7 +286,7 @@ bool DrillRect::CheckAtOk() {
   return p.holesX < 2 || p.holesY < 2 || CheckBudget(CountRectangle(p));
 }
 
-shell::GeneratorRun DrillRect::TakeRun() {
+shell::GeneratorRun RectangleDrillingDialog::TakeRun() {
   taken_ = {Single(xstart_), Single(ystart_), Single(xend_), Single(yend_),
             Single(holesX_), Single(holesY_), Single(angle_)};
   const RectanglePattern p = taken_;

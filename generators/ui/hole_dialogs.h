@@ -11,12 +11,12 @@ class QRadioButton;
 namespace qbx::generators {
 
 // "Drill Grid Pattern".
-class DrillGrid : public GeneratorDialog {
+class GridDrillingDialog : public GeneratorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 18;
-  explicit DrillGrid(QWidget* parent = nullptr);
+  explicit GridDrillingDialog(QWidget* parent = nullptr);
   GridPattern Taken() const { return taken_; }
 
  protected:
@@ -29,17 +29,17 @@ class DrillGrid : public GeneratorDialog {
 };
 
 // "Drill Bolt Circle".
-class DrillBC : public GeneratorDialog {
+class BoltCircleDrillingDialog : public GeneratorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 14;
-  explicit DrillBC(QWidget* parent = nullptr);
+  explicit BoltCircleDrillingDialog(QWidget* parent = nullptr);
   BoltCirclePattern Taken() const { return taken_; }
 
-  void Bbc_Click();
-  void Barc_Click();
-  void Nholes_LostFocus();
+  void OnBoltCircleClicked();
+  void OnArcClicked();
+  void OnHoleCountLeft();
 
  protected:
   void DeriveAtOk() override;
@@ -54,12 +54,12 @@ class DrillBC : public GeneratorDialog {
 };
 
 // "Drill Linear Pattern".
-class Drilllin : public GeneratorDialog {
+class LinearDrillingDialog : public GeneratorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 15;
-  explicit Drilllin(QWidget* parent = nullptr);
+  explicit LinearDrillingDialog(QWidget* parent = nullptr);
   LinearPattern Taken() const { return taken_; }
 
   // Derives the fields of the mode not being edited and sets which of the
@@ -79,12 +79,12 @@ class Drilllin : public GeneratorDialog {
 };
 
 // "Drill Rectangle Pattern".
-class DrillRect : public GeneratorDialog {
+class RectangleDrillingDialog : public GeneratorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 54;
-  explicit DrillRect(QWidget* parent = nullptr);
+  explicit RectangleDrillingDialog(QWidget* parent = nullptr);
   RectanglePattern Taken() const { return taken_; }
 
  protected:

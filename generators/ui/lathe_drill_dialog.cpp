@@ -11,7 +11,7 @@
 
 namespace qbx::generators {
 
-DrillLathe::DrillLathe(QWidget* parent)
+LathePeckDrillingDialog::LathePeckDrillingDialog(QWidget* parent)
     : GeneratorDialog(QStringLiteral("Lathe Peck Drilling"), kHelpContext, parent) {
   setObjectName(QStringLiteral("DrillLathe"));
   drilld_ = Field(QStringLiteral("Drill Diameter"), QStringLiteral("Drilld"), QStringLiteral("1.0"));
@@ -45,7 +45,7 @@ DrillLathe::DrillLathe(QWidget* parent)
   grid->addWidget(Buttons(), 5, 0, 1, 2);
 }
 
-LathePeck DrillLathe::Values() const {
+LathePeck LathePeckDrillingDialog::Values() const {
   LathePeck p;
   p.diameter = Single(drilld_);
   p.tipAngle = Single(tpa_);
@@ -60,7 +60,7 @@ LathePeck DrillLathe::Values() const {
   return p;
 }
 
-bool DrillLathe::CheckAtOk() {
+bool LathePeckDrillingDialog::CheckAtOk() {
   const auto refusal = CheckLathePeck(Values());
   if (!refusal) return true;
   shell::Prompt().Message(QString::fromStdString(refusal->message), shell::MessageButtons::Ok,
@@ -83,7 +83,7 @@ bool DrillLathe::CheckAtOk() {
   return false;
 }
 
-shell::GeneratorRun DrillLathe::TakeRun() {
+shell::GeneratorRun LathePeckDrillingDialog::TakeRun() {
   const LathePeck p = Values();
   shell::GeneratorRun run;
   run.write = [p] { return WriteLathePeckDrill(toolpath::kToolpathFileName, p); };

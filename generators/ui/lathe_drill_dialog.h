@@ -10,12 +10,12 @@ class QRadioButton;
 
 namespace qbx::generators {
 
-class DrillLathe : public GeneratorDialog {
+class LathePeckDrillingDialog : public GeneratorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 19;
-  explicit DrillLathe(QWidget* parent = nullptr);
+  explicit LathePeckDrillingDialog(QWidget* parent = nullptr);
   LathePeck Values() const;
 
  protected:

@@ -32,7 +32,7 @@ std::string Latin1(const QLineEdit* box) { return box->text().toLatin1().toStdSt
 
 }  // namespace
 
-QLineEdit* G76Form::Numeric(QGridLayout* grid, int row, int column, const QString& label,
+QLineEdit* ThreadCycleDialog::Numeric(QGridLayout* grid, int row, int column, const QString& label,
                             const QString& name, const QString& start, QLabel** labelOut) {
   QLineEdit* box = Text(grid, row, column, label, name, start);
   Fields().Attach(box);
@@ -40,12 +40,12 @@ QLineEdit* G76Form::Numeric(QGridLayout* grid, int row, int column, const QStrin
   return box;
 }
 
-QLineEdit* G76Form::Text(QGridLayout* grid, int row, int column, const QString& label,
+QLineEdit* ThreadCycleDialog::Text(QGridLayout* grid, int row, int column, const QString& label,
                          const QString& name, const QString& start) {
   return shell::AddCaptionedBox(this, grid, row, column, label, name, start).box;
 }
 
-G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
+ThreadCycleDialog::ThreadCycleDialog(QWidget* parent) : shell::DialogBase(parent) {
   setObjectName(QStringLiteral("G76form"));
   setWindowTitle(QStringLiteral("Thread Cycle Generator"));
   SetHelpContext(kHelpContext);
@@ -129,17 +129,17 @@ G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
   grid->addLayout(side, 0, 1);
   grid->addLayout(buttons, 1, 0, 1, 2);
 
-  connect(ok, &QPushButton::clicked, this, &G76Form::OkPressed);
-  connect(cancel, &QPushButton::clicked, this, &G76Form::Cancel);
-  connect(help, &QPushButton::clicked, this, &G76Form::HelpRequested);
-  connect(command3, &QPushButton::clicked, this, &G76Form::Command3_Click);
-  connect(command4, &QPushButton::clicked, this, &G76Form::Command4_Click);
-  connect(option1_, &QRadioButton::clicked, this, &G76Form::Option_Click);
-  connect(option2_, &QRadioButton::clicked, this, &G76Form::Option_Click);
+  connect(ok, &QPushButton::clicked, this, &ThreadCycleDialog::OkPressed);
+  connect(cancel, &QPushButton::clicked, this, &ThreadCycleDialog::Cancel);
+  connect(help, &QPushButton::clicked, this, &ThreadCycleDialog::HelpRequested);
+  connect(command3, &QPushButton::clicked, this, &ThreadCycleDialog::OnThreadDepthClicked);
+  connect(command4, &QPushButton::clicked, this, &ThreadCycleDialog::OnPipeTaperClicked);
+  connect(option1_, &QRadioButton::clicked, this, &ThreadCycleDialog::OnThreadSideClicked);
+  connect(option2_, &QRadioButton::clicked, this, &ThreadCycleDialog::OnThreadSideClicked);
   // A picked entry sets the list index; typed text leaves no entry selected.
   const auto pickCycle = [this](int index) {
     cycleIndex_ = index;
-    Cycletype_Click();
+    OnCycleTypeChosen();
   };
   const auto pickSingleLine = [this](int index) { singleLineIndex_ = index; };
   connect(cycletype_, &QComboBox::activated, this, pickCycle);
@@ -154,7 +154,7 @@ G76Form::G76Form(QWidget* parent) : shell::DialogBase(parent) {
   LoadLists();
 }
 
-void G76Form::LoadLists() {
+void ThreadCycleDialog::LoadLists() {
   cycletype_->clear();
   cycletype_->addItems({QStringLiteral("Fanuc Double Line"), QStringLiteral("Fanuc Single Line"),
                         QStringLiteral("Haas Single Line"), QStringLiteral("Mach 3 Single Line")});
@@ -165,21 +165,21 @@ void G76Form::LoadLists() {
                         QStringLiteral("Dual Edge Constant Depth")});
   cycletype_->setCurrentIndex(0);
   cycleIndex_ = 0;
-  Cycletype_Click();
+  OnCycleTypeChosen();
   slinetype_->setCurrentIndex(0);
   singleLineIndex_ = 0;
   slinetype_->setEnabled(false);
   label19_->setEnabled(false);
 }
 
-void G76Form::showEvent(QShowEvent* event) {
+void ThreadCycleDialog::showEvent(QShowEvent* event) {
   // Metric threads are given by their pitch in millimetres, not 1/TPI.
   pitchLabel_->setText(shell::Program().MetricUnits == -1 ? QStringLiteral("Thread Pitch (mm):")
                                                          : QStringLiteral("Thread Pitch (1/TPI):"));
   shell::DialogBase::showEvent(event);
 }
 
-void G76Form::Cycletype_Click() {
+void ThreadCycleDialog::OnCycleTypeChosen() {
   struct Row {
     bool singleLine, spring, passes;
     const char* on;
@@ -205,23 +205,23 @@ void G76Form::Cycletype_Click() {
   edchOFF_->setText(QString::fromLatin1(r.off));
 }
 
-void G76Form::Option_Click() {
+void ThreadCycleDialog::OnThreadSideClicked() {
   // Each option sets the other to the opposite; the diameter's label follows.
   const bool external = option1_->isChecked();
   option2_->setChecked(!external);
   label11_->setText(external ? QStringLiteral("Major Diameter:") : QStringLiteral("Bore Diameter:"));
 }
 
-void G76Form::Command3_Click() {
+void ThreadCycleDialog::OnThreadDepthClicked() {
   const float depth = UnifiedThreadDepth(Single(edpitch_), option1_->isChecked());
   edtdepth_->setText(QString::fromStdString(format::FormatNumber(depth, "###0.0###")));
 }
 
-void G76Form::Command4_Click() {
+void ThreadCycleDialog::OnPipeTaperClicked() {
   edtangle_->setText(option1_->isChecked() ? QStringLiteral("-1.7833") : QStringLiteral("1.7833"));
 }
 
-ThreadCycle G76Form::Values() const {
+ThreadCycle ThreadCycleDialog::Values() const {
   ThreadCycle c;
   c.diameter = Single(edmad_);
   c.pitch = Single(edpitch_);
@@ -247,7 +247,7 @@ ThreadCycle G76Form::Values() const {
   return c;
 }
 
-void G76Form::OkPressed() {
+void ThreadCycleDialog::OkPressed() {
   if (!Fields().EvaluateAll()) return;
   const ThreadCycle c = Values();
   if (const auto refusal = CheckThreadCycle(c)) {
@@ -258,7 +258,7 @@ void G76Form::OkPressed() {
   shell::ResultsForm::Show(ComposeThreadCycle(c));
 }
 
-void G76Form::CloseBoxPressed() {
+void ThreadCycleDialog::CloseBoxPressed() {
   Cancel();
   deleteLater();
 }

@@ -15,12 +15,12 @@ class QRadioButton;
 
 namespace qbx::generators {
 
-class G76Form : public shell::DialogBase {
+class ThreadCycleDialog : public shell::DialogBase {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 10102;
-  explicit G76Form(QWidget* parent = nullptr);
+  explicit ThreadCycleDialog(QWidget* parent = nullptr);
 
   // The values the text is composed from, as the fields stand.
   ThreadCycle Values() const;
@@ -28,10 +28,10 @@ class G76Form : public shell::DialogBase {
   int CycleIndex() const { return cycleIndex_; }
   int SingleLineIndex() const { return singleLineIndex_; }
 
-  void Cycletype_Click();
-  void Option_Click();
-  void Command3_Click();
-  void Command4_Click();
+  void OnCycleTypeChosen();
+  void OnThreadSideClicked();
+  void OnThreadDepthClicked();
+  void OnPipeTaperClicked();
   void OkPressed();
 
  public:

@@ -15,7 +15,7 @@
 
 namespace qbx::generators {
 
-TmillForm::TmillForm(QWidget* parent)
+ThreadMillDialog::ThreadMillDialog(QWidget* parent)
     : GeneratorDialog(QStringLiteral("Thread Milling"), kHelpContext, parent) {
   setObjectName(QStringLiteral("tmillform"));
   tdia_ = Field(QStringLiteral("Tool Diameter"), QStringLiteral("Tdia"), QStringLiteral("0.5"));
@@ -45,7 +45,7 @@ TmillForm::TmillForm(QWidget* parent)
   grid->addWidget(picture, 0, 2, 6, 1);
   grid->addWidget(Buttons(), 6, 0, 1, 3);
 
-  connect(cbinternal_, &QCheckBox::clicked, this, &TmillForm::Cbinternal_Click);
+  connect(cbinternal_, &QCheckBox::clicked, this, &ThreadMillDialog::OnInternalThreadClicked);
   connect(&Fields(), &shell::FieldBinder::FieldAccepted, this, [this](QLineEdit* box, float) {
     if (box != nthrds_) return;
     // The number of turns is a whole number: the field shows what is used.
@@ -54,13 +54,13 @@ TmillForm::TmillForm(QWidget* parent)
   });
 }
 
-void TmillForm::Cbinternal_Click() {
+void ThreadMillDialog::OnInternalThreadClicked() {
   auto* frame = qobject_cast<QGroupBox*>(mad_->parentWidget());
   frame->setTitle(cbinternal_->isChecked() ? QStringLiteral("Major Diameter")
                                            : QStringLiteral("Minor Diameter"));
 }
 
-ThreadMill TmillForm::Values() const {
+ThreadMill ThreadMillDialog::Values() const {
   ThreadMill p;
   p.toolDiameter = Single(tdia_);
   p.diameter = Single(mad_);
@@ -76,7 +76,7 @@ ThreadMill TmillForm::Values() const {
   return p;
 }
 
-bool TmillForm::CheckAtOk() {
+bool ThreadMillDialog::CheckAtOk() {
   const auto refusal = CheckThreadMill(Values());
   if (!refusal) return true;
   shell::Prompt().Message(QString::fromStdString(refusal->message), shell::MessageButtons::Ok,
@@ -99,7 +99,7 @@ bool TmillForm::CheckAtOk() {
   return false;
 }
 
-shell::GeneratorRun TmillForm::TakeRun() {
+shell::GeneratorRun ThreadMillDialog::TakeRun() {
   const ThreadMill p = Values();
   shell::GeneratorRun run;
   run.write = [p] { return WriteThreadMill(toolpath::kToolpathFileName, p); };

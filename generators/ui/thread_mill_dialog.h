@@ -9,15 +9,15 @@ class QLineEdit;
 
 namespace qbx::generators {
 
-class TmillForm : public GeneratorDialog {
+class ThreadMillDialog : public GeneratorDialog {
   Q_OBJECT
 
  public:
   static constexpr int kHelpContext = 82;
-  explicit TmillForm(QWidget* parent = nullptr);
+  explicit ThreadMillDialog(QWidget* parent = nullptr);
   ThreadMill Values() const;
 
-  void Cbinternal_Click();
+  void OnInternalThreadClicked();
 
  protected:
   bool CheckAtOk() override;

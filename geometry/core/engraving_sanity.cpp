@@ -29,8 +29,8 @@ EngravingRequest DialogRequest(bool onArc) {
   return request;
 }
 
-qbxlib::EngraveRequest EngraverRequest(const EngravingRequest& r) {
-  qbxlib::EngraveRequest q;
+geomlib::EngraveRequest EngraverRequest(const EngravingRequest& r) {
+  geomlib::EngraveRequest q;
   q.font = kEngravingFont;
   q.widthFactor = r.widthFactor;
   q.startX = r.startX;
@@ -55,12 +55,12 @@ long CountRows(std::string_view rows) {
   return count;
 }
 
-std::string PlacementFault(Drawing& drawing, const qbxlib::StrokeFont& font,
+std::string PlacementFault(Drawing& drawing, const geomlib::StrokeFont& font,
                            const EngravingRequest& request) {
   std::string rows;
-  const int16_t status = qbxlib::EngraveRows(EngraverRequest(request), font, rows);
-  if (status != qbxlib::kEngraved) {
-    if (status < qbxlib::kEngraveBadWidth || status > qbxlib::kEngraveNotWritten) {
+  const int16_t status = geomlib::EngraveRows(EngraverRequest(request), font, rows);
+  if (status != geomlib::kEngraved) {
+    if (status < geomlib::kEngraveBadWidth || status > geomlib::kEngraveNotWritten) {
       return "status " + std::to_string(status) + " is none of the engraver's";
     }
     return rows.empty() ? std::string() : "strokes written with status " + std::to_string(status);
@@ -71,7 +71,7 @@ std::string PlacementFault(Drawing& drawing, const qbxlib::StrokeFont& font,
   window.SetRecordDraws(false);
   shell::ResetProgramState();
   ClearAll(drawing);
-  const ReadStatus read = AppendEntityText(drawing, window, rows, qbxlib::kEngravingFileName);
+  const ReadStatus read = AppendEntityText(drawing, window, rows, geomlib::kEngravingFileName);
   const bool full = rowCount > kTableSlots;
   if (!full && (read != ReadStatus::kRead || !answers.Messages().empty())) {
     return "the strokes do not read back: " +
@@ -97,7 +97,7 @@ std::string PlacementFault(Drawing& drawing, const qbxlib::StrokeFont& font,
 }  // namespace
 
 std::string EngravingFontFault(Drawing& drawing, std::string_view fontBytes) {
-  const auto font = qbxlib::StrokeFont::FromBytes(std::string(fontBytes));
+  const auto font = geomlib::StrokeFont::FromBytes(std::string(fontBytes));
   if (!font) return {};  // the engraver's "font missing"
   for (const bool onArc : {false, true}) {
     const EngravingRequest request = DialogRequest(onArc);

@@ -141,7 +141,7 @@ bool EngravingRequestFrom(const DialogModel& model, WindowSeam& window, Engravin
 namespace {
 
 std::string FontName() {
-  std::string name = qbxlib::EngraverFontFor(kEngravingFont).fileName;
+  std::string name = geomlib::EngraverFontFor(kEngravingFont).fileName;
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
   return name;
 }
@@ -155,14 +155,14 @@ std::string Utf8Of(unsigned char code) {
 
 std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
                                                   const std::filesystem::path& programFolder) {
-  const auto font = qbxlib::StrokeFont::FromFile(qbxlib::EngraverFontPath(
-      (programFolder / "").string(), qbxlib::EngraverFontFor(kEngravingFont).fileName));
+  const auto font = geomlib::StrokeFont::FromFile(geomlib::EngraverFontPath(
+      (programFolder / "").string(), geomlib::EngraverFontFor(kEngravingFont).fileName));
   if (!font) return {};
   return CharactersWithoutStrokes(text, *font);
 }
 
 std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
-                                                  const qbxlib::StrokeFont& font) {
+                                                  const geomlib::StrokeFont& font) {
   std::vector<std::string> missing;
   std::array<bool, 256> named{};
   for (char c : text) {

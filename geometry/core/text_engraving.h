@@ -59,7 +59,7 @@ std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
                                                   const std::filesystem::path& programFolder);
 // The same for a font already read.
 std::vector<std::string> CharactersWithoutStrokes(const std::string& text,
-                                                  const qbxlib::StrokeFont& font);
+                                                  const geomlib::StrokeFont& font);
 // The question OK asks before it engraves a text with such characters.
 std::string WithoutStrokesQuestion(const std::vector<std::string>& characters);
 

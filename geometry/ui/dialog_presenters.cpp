@@ -4,7 +4,7 @@
 
 #include "geometry/ui/document_dialogs.h"
 #include "geometry/ui/modify_inquire_presenters.h"
-#include "geometry/ui/ecoords_dialog.h"
+#include "geometry/ui/coordinate_entry_dialog.h"
 #include "geometry/ui/toolpath_dialogs.h"
 
 namespace qbx::geometry {

@@ -80,7 +80,7 @@ QVBoxLayout* Column(QBoxLayout* into) {
 
 // --- gettextdata ----------------------------------------------------------
 
-GetTextDataDialog::GetTextDataDialog(QWidget* parent) : ModelDialog(parent) {
+TextPropertiesDialog::TextPropertiesDialog(QWidget* parent) : ModelDialog(parent) {
   setObjectName(QString::fromUtf8(kTextDialogForm));
   auto* layout = new QVBoxLayout(this);
   AddField(layout, "Xpos", true);
@@ -102,11 +102,11 @@ GetTextDataDialog::GetTextDataDialog(QWidget* parent) : ModelDialog(parent) {
   layout->addLayout(row);
   AddButtons(row, "Command1", "Command2", "Command3");
   QPushButton* setFont = shell::NamedButton(this, QString(), QStringLiteral("Command4"));
-  connect(setFont, &QPushButton::clicked, this, &GetTextDataDialog::ChooseFont);
+  connect(setFont, &QPushButton::clicked, this, &TextPropertiesDialog::ChooseFont);
   row->addWidget(setFont);
 }
 
-void GetTextDataDialog::ChooseFont() {
+void TextPropertiesDialog::ChooseFont() {
   QFont start(QString::fromStdString(shell::Program().TextFontName));
   const std::optional<QFont> chosen = shell::Prompt().FontDialog(start);
   if (!chosen) return;
@@ -115,18 +115,18 @@ void GetTextDataDialog::ChooseFont() {
   if (Model() != nullptr) Model()->At("TFontname").caption = shell::Program().TextFontName;
 }
 
-std::string GetTextDataDialog::FieldText(const QLineEdit* field) const {
+std::string TextPropertiesDialog::FieldText(const QLineEdit* field) const {
   if (field != text_) return ModelDialog::FieldText(field);
   const QByteArray bytes = field->text().toLatin1();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-QString GetTextDataDialog::FieldQText(const DialogControl& control) const {
+QString TextPropertiesDialog::FieldQText(const DialogControl& control) const {
   if (control.name != "edittext") return ModelDialog::FieldQText(control);
   return QString::fromLatin1(control.text.data(), static_cast<qsizetype>(control.text.size()));
 }
 
-bool GetTextDataDialog::AcceptDialog() {
+bool TextPropertiesDialog::AcceptDialog() {
   // The geometry file keeps one byte a character: anything else would be
   // lost on the way.
   for (const QChar c : text_->text()) {
@@ -143,7 +143,7 @@ bool GetTextDataDialog::AcceptDialog() {
 
 // --- boxform --------------------------------------------------------------
 
-BoxFormDialog::BoxFormDialog(QWidget* parent) : ModelDialog(parent) {
+RectangleBoxDialog::RectangleBoxDialog(QWidget* parent) : ModelDialog(parent) {
   setObjectName(QString::fromUtf8(kBoxDialogForm));
   auto* layout = new QHBoxLayout(this);
   QVBoxLayout* fields = Column(layout);
@@ -157,7 +157,7 @@ BoxFormDialog::BoxFormDialog(QWidget* parent) : ModelDialog(parent) {
 
 // --- DXFinfo --------------------------------------------------------------
 
-DxfInfoDialog::DxfInfoDialog(QWidget* parent) : ModelDialog(parent) {
+DxfImportSettingsDialog::DxfImportSettingsDialog(QWidget* parent) : ModelDialog(parent) {
   setObjectName(QStringLiteral("DXFinfo"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);
@@ -168,7 +168,7 @@ DxfInfoDialog::DxfInfoDialog(QWidget* parent) : ModelDialog(parent) {
 
 // --- Ingform --------------------------------------------------------------
 
-IngformDialog::IngformDialog(QWidget* parent) : ModelDialog(parent) {
+TextEngravingDialog::TextEngravingDialog(QWidget* parent) : ModelDialog(parent) {
   setObjectName(QStringLiteral("Ingform"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -199,7 +199,7 @@ IngformDialog::IngformDialog(QWidget* parent) : ModelDialog(parent) {
   AddButtons(layout, "Bok", "Bcancel", "SSCommand1");
 }
 
-void IngformDialog::TextTypeChanged() {
+void TextEngravingDialog::TextTypeChanged() {
   if (Model() == nullptr) return;
   DialogModel entries = *Model();
   Store(entries);
@@ -215,10 +215,10 @@ void IngformDialog::TextTypeChanged() {
 }
 
 void RegisterDocumentDialogs() {
-  RegisterDialogPresenter(kTextDialogForm, PresenterOf<GetTextDataDialog>());
-  RegisterDialogPresenter(kBoxDialogForm, PresenterOf<BoxFormDialog>());
-  RegisterDialogPresenter("DXFinfo", PresenterOf<DxfInfoDialog>());
-  RegisterDialogPresenter("Ingform", PresenterOf<IngformDialog>());
+  RegisterDialogPresenter(kTextDialogForm, PresenterOf<TextPropertiesDialog>());
+  RegisterDialogPresenter(kBoxDialogForm, PresenterOf<RectangleBoxDialog>());
+  RegisterDialogPresenter("DXFinfo", PresenterOf<DxfImportSettingsDialog>());
+  RegisterDialogPresenter("Ingform", PresenterOf<TextEngravingDialog>());
 }
 
 }  // namespace qbx::geometry

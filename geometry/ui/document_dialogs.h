@@ -11,10 +11,10 @@ class QLineEdit;
 namespace qbx::geometry {
 
 // "Text Properties": position, height, font and wording of a text.
-class GetTextDataDialog : public ModelDialog {
+class TextPropertiesDialog : public ModelDialog {
   Q_OBJECT
  public:
-  explicit GetTextDataDialog(QWidget* parent);
+  explicit TextPropertiesDialog(QWidget* parent);
   // "Set Font": the font dialog; Cancel changes nothing and says nothing.
   void ChooseFont();
 
@@ -31,25 +31,25 @@ class GetTextDataDialog : public ModelDialog {
 
 // "Rectangle/Box": width, height, corner radius and base angle, with a
 // picture of what they mean.
-class BoxFormDialog : public ModelDialog {
+class RectangleBoxDialog : public ModelDialog {
   Q_OBJECT
  public:
-  explicit BoxFormDialog(QWidget* parent);
+  explicit RectangleBoxDialog(QWidget* parent);
 };
 
 // "DXF - IMPORT -- Polyline / Spline Settings": no close box, no help; Esc
 // is Cancel.
-class DxfInfoDialog : public ModelDialog {
+class DxfImportSettingsDialog : public ModelDialog {
   Q_OBJECT
  public:
-  explicit DxfInfoDialog(QWidget* parent);
+  explicit DxfImportSettingsDialog(QWidget* parent);
 };
 
 // "Text Engraving": the text, its size and placement, straight or on an arc.
-class IngformDialog : public ModelDialog {
+class TextEngravingDialog : public ModelDialog {
   Q_OBJECT
  public:
-  explicit IngformDialog(QWidget* parent);
+  explicit TextEngravingDialog(QWidget* parent);
 
  private:
   void TextTypeChanged();

@@ -96,12 +96,12 @@ ToolPathDialog::ToolPathDialog(const DialogModel& model, QWidget* parent)
 
 void ToolPathDialog::CloseBoxPressed() { CancelWith(cancelButton_); }
 
-GetCmodeDialog::GetCmodeDialog(const DialogModel& model, QWidget* parent)
+QtCuttingModeDialog::QtCuttingModeDialog(const DialogModel& model, QWidget* parent)
     : ToolPathDialog(model, parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
-DrillSelDialog::DrillSelDialog(const DialogModel& model, QWidget* parent)
+QtDrillSelectedDialog::QtDrillSelectedDialog(const DialogModel& model, QWidget* parent)
     : ToolPathDialog(model, parent) {
   SetModeless(true);
   // The radius box stands beside the option it belongs to.
@@ -136,10 +136,10 @@ void Register(const char* form, std::function<DialogModel()> firstState) {
 }  // namespace
 
 void RegisterToolPathDialogs() {
-  Register<TpathsetDialog>("Tpathset", [] { return ToolPathSettingsDialog(); });
-  Register<ZaxiscontrolDialog>("Zaxiscontrol", [] { return ZAxisDialog(); });
-  Register<Tanto1Dialog>("tanto1", [] { return TangentToOneDialog(); });
-  Register<GetCmodeDialog>("GetCmode", [] {
+  Register<QtToolPathSettingsDialog>("Tpathset", [] { return ToolPathSettingsDialog(); });
+  Register<QtZAxisDialog>("Zaxiscontrol", [] { return ZAxisDialog(); });
+  Register<QtTangentToOneDialog>("tanto1", [] { return TangentToOneDialog(); });
+  Register<QtCuttingModeDialog>("GetCmode", [] {
     const int16_t mode = shell::Program().CutMode, ok = shell::Program().DialogOK;
     DialogModel m = CuttingModeDialog();
     shell::Program().CutMode = mode;
@@ -148,7 +148,7 @@ void RegisterToolPathDialogs() {
   });
   // The close box unloads the drilling dialog: its next showing starts from
   // the model's defaults, which the command has already put back.
-  Register<DrillSelDialog>("DrillSEL", [] { return DrillSelectedDialog().model; });
+  Register<QtDrillSelectedDialog>("DrillSEL", [] { return DrillSelectedDialog().model; });
 }
 
 }  // namespace qbx::geometry

@@ -31,34 +31,34 @@ class ToolPathDialog : public ModelDialog {
 };
 
 // "Tool Path Settings".
-class TpathsetDialog : public ToolPathDialog {
+class QtToolPathSettingsDialog : public ToolPathDialog {
   Q_OBJECT
  public:
   using ToolPathDialog::ToolPathDialog;
 };
 // "-Z- Axis Control".
-class ZaxiscontrolDialog : public ToolPathDialog {
+class QtZAxisDialog : public ToolPathDialog {
   Q_OBJECT
  public:
   using ToolPathDialog::ToolPathDialog;
 };
 // "Tool Motion - Tangent to 1".
-class Tanto1Dialog : public ToolPathDialog {
+class QtTangentToOneDialog : public ToolPathDialog {
   Q_OBJECT
  public:
   using ToolPathDialog::ToolPathDialog;
 };
 // "Select the Cutting Mode": four buttons and no close box.
-class GetCmodeDialog : public ToolPathDialog {
+class QtCuttingModeDialog : public ToolPathDialog {
   Q_OBJECT
  public:
-  explicit GetCmodeDialog(const DialogModel& model, QWidget* parent = nullptr);
+  explicit QtCuttingModeDialog(const DialogModel& model, QWidget* parent = nullptr);
 };
 // "Drill Selected Points/Arcs", modeless; its close box unloads it.
-class DrillSelDialog : public ToolPathDialog {
+class QtDrillSelectedDialog : public ToolPathDialog {
   Q_OBJECT
  public:
-  explicit DrillSelDialog(const DialogModel& model, QWidget* parent = nullptr);
+  explicit QtDrillSelectedDialog(const DialogModel& model, QWidget* parent = nullptr);
 };
 
 // Registers the presenters of the five dialogs.

@@ -159,7 +159,7 @@ void RunImport(benchmark::State& state, const std::string& text) {
   std::ofstream(dxf, std::ios::binary) << text;
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
   for (auto _ : state) {
-    const int16_t status = qbxlib::ImportDxf(dxf, folder / "DXFTMP.QBG", {});
+    const int16_t status = qbx::geomlib::ImportDxf(dxf, folder / "DXFTMP.QBG", {});
     if (status != 0) state.SkipWithError("import failed");
   }
   state.counters["rows"] = static_cast<double>(fs::file_size(folder / "DXFTMP.QBG")) / 56.0;

@@ -10,14 +10,14 @@ namespace {
 
 void EvalText(benchmark::State& state, std::string_view text) {
   for (auto _ : state) {
-    const qbxlib::EvalOutcome r = qbxlib::Eval(text);
+    const qbx::geomlib::EvalOutcome r = qbx::geomlib::Eval(text);
     benchmark::DoNotOptimize(r);
   }
   state.SetItemsProcessed(state.iterations());
 }
 
 std::string Padded(std::string text) {
-  text.resize(qbxlib::kEvalMaxText, ' ');
+  text.resize(qbx::geomlib::kEvalMaxText, ' ');
   return text;
 }
 

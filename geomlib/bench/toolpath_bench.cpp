@@ -29,7 +29,7 @@ void BM_PocketRegular50GonStepover001(benchmark::State& state) {
     const double a = 2 * M_PI * i / 50;
     points += std::to_string(100 * std::cos(a)) + "," + std::to_string(100 * std::sin(a)) + ",";
   }
-  qbxlib::PocketParams p;
+  qbx::geomlib::PocketParams p;
   p.toolDiameter = 0.02f;
   p.stepover = 0.01f;
   p.zDepth = -1;
@@ -37,8 +37,10 @@ void BM_PocketRegular50GonStepover001(benchmark::State& state) {
   p.feed = 10;
   long records = 0;
   for (auto _ : state) {
-    qbxlib::ToolpathSink sink(Folder() / "NCCODE.DAT");
-    if (qbxlib::PolygonPocket(p, 50, points.c_str(), sink) != 0) state.SkipWithError("status");
+    qbx::geomlib::ToolpathSink sink(Folder() / "NCCODE.DAT");
+    if (qbx::geomlib::PolygonPocket(p, 50, points.c_str(), sink) != 0) {
+      state.SkipWithError("status");
+    }
     records = sink.Records();
   }
   state.counters["records"] = static_cast<double>(records);
@@ -46,7 +48,7 @@ void BM_PocketRegular50GonStepover001(benchmark::State& state) {
 BENCHMARK(BM_PocketRegular50GonStepover001)->Unit(benchmark::kMillisecond);
 
 void BM_FaceMillionRecords(benchmark::State& state) {
-  qbxlib::FaceMillingParams p;
+  qbx::geomlib::FaceMillingParams p;
   p.width = 4;
   p.height = 500;
   p.stepover = 0.001f;
@@ -58,8 +60,8 @@ void BM_FaceMillionRecords(benchmark::State& state) {
   p.toolDiameter = 0.002f;
   long records = 0;
   for (auto _ : state) {
-    qbxlib::ToolpathSink sink(Folder() / "NCCODE.DAT");
-    if (qbxlib::MillFace(p, sink) != 0) state.SkipWithError("status");
+    qbx::geomlib::ToolpathSink sink(Folder() / "NCCODE.DAT");
+    if (qbx::geomlib::MillFace(p, sink) != 0) state.SkipWithError("status");
     records = sink.Records();
   }
   state.counters["records"] = static_cast<double>(records);

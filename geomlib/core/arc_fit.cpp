@@ -8,7 +8,7 @@
 #include "geomlib/core/geometry.h"
 #include "platform/files/atomic_file.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -304,4 +304,4 @@ ArcFitResult ArcFit(std::span<const CurvePoint> chain, float tolerance,
   return result;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -12,7 +12,7 @@
 
 #include "geomlib/core/curve_point.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr int32_t kArcFitLine = 4;
 inline constexpr int32_t kArcFitClockwise = 5;
@@ -50,4 +50,4 @@ struct ArcFitResult {
 ArcFitResult ArcFit(std::span<const CurvePoint> chain, float tolerance,
                     const std::filesystem::path& file = kArcFitFileName);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -4,7 +4,7 @@
 #include "geomlib/core/float_ops.h"
 #include "geomlib/core/geometry.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 std::vector<CurvePoint> BezierPoints(std::span<const CurvePoint> control, int pointCount) {
   std::vector<CurvePoint> out;
@@ -48,4 +48,4 @@ std::vector<CurvePoint> BezierPoints(std::span<const CurvePoint> control, int po
   return out;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -6,7 +6,7 @@
 
 #include "geomlib/core/curve_point.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr int kFewestBezierControls = 3;
 inline constexpr int kMostBezierControls = 50;
@@ -19,4 +19,4 @@ inline constexpr int kMostCurvePoints = 250;
 // points.
 std::vector<CurvePoint> BezierPoints(std::span<const CurvePoint> control, int pointCount);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -7,7 +7,7 @@
 #include "geomlib/core/generator_status.h"
 #include "platform/toolpath/toolpath_record.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -153,4 +153,4 @@ int32_t BoreHole(const BoreParams& p, ToolpathSink& sink) {
   return sink.Finish();
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

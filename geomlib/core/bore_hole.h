@@ -6,7 +6,7 @@
 
 #include "geomlib/core/toolpath_sink.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 struct BoreParams {
   float centerX = 0, centerY = 0;
@@ -36,4 +36,4 @@ inline constexpr float kShortestArcRadius = 5e-05f;
 // but 0 leaves the old file as it was.
 int32_t BoreHole(const BoreParams& params, ToolpathSink& sink);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -6,7 +6,7 @@
 #include "geomlib/core/float_ops.h"
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -107,4 +107,4 @@ int16_t Clipper(float& x1, float& y1, float& x2, float& y2) {
   return kClipped;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -2,7 +2,7 @@
 // Line clipping against the library's clip rectangle (four-bit region codes).
 #include <cstdint>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 void SetClipBounds(float top, float bottom, float right, float left);
 // 8 above top, 4 below bottom, 2 right of right, 1 left of left, summed.
@@ -11,4 +11,4 @@ int16_t Outcode(float x, float y);
 // back exchanged), 2 invisible (draw nothing).
 int16_t Clipper(float& x1, float& y1, float& x2, float& y2);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -5,7 +5,7 @@
 
 #include "geomlib/core/float_ops.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -55,4 +55,4 @@ float Reciprocal(float x) {
   return Store(1.0L / x);
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -3,7 +3,7 @@
 // and a reciprocal that treats near-zero divisors as no step at all.
 #include <vector>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // n! as a float: a table for 0..13, the running product above (infinite past
 // 34!, which no float holds). Negative n gives 1.
@@ -17,4 +17,4 @@ std::vector<double> Binomials(int n);
 // 1 / x, or 0 when |x| < 5e-05.
 float Reciprocal(float x);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -1,11 +1,11 @@
 #pragma once
 // A plane point of the curve tools (control points, samples, chains).
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 struct CurvePoint {
   float x = 0;
   float y = 0;
 };
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -9,7 +9,7 @@
 #include "geomlib/core/intersections.h"
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -76,4 +76,4 @@ float DistTwoCircles(float x1, float y1, float r1, float x2, float y2, float r2)
   return StoreDistance(r2 - (d + r1));
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -8,7 +8,7 @@
 #include "geomlib/core/library_state.h"
 #include "platform/toolpath/toolpath_file.h"
 
-namespace qbxlib::dxf {
+namespace qbx::geomlib::dxf {
 
 namespace {
 
@@ -517,4 +517,4 @@ DxfConversion Converter::Run() {
   return result;
 }
 
-}  // namespace qbxlib::dxf
+}  // namespace qbx::geomlib::dxf

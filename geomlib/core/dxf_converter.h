@@ -14,7 +14,7 @@
 #include "geomlib/core/dxf_pairs.h"
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib::dxf {
+namespace qbx::geomlib::dxf {
 
 struct Vec3 {
   double x = 0, y = 0, z = 0;
@@ -127,4 +127,4 @@ uint8_t ByteOf(double whole);
 // 16-colour palette colour of a DXF colour number.
 int MapDxfColour(int dxfColour);
 
-}  // namespace qbxlib::dxf
+}  // namespace qbx::geomlib::dxf

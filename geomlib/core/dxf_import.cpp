@@ -7,7 +7,7 @@
 #include "geomlib/core/dxf_converter.h"
 #include "platform/files/atomic_file.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& options) {
   return dxf::Converter(text, options).Run();
@@ -35,4 +35,4 @@ int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path&
   return result.status;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

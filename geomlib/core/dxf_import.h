@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 enum DxfImportStatus : int16_t {
   kDxfConverted = 0,
@@ -54,4 +54,4 @@ DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& opti
 int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path& output,
                   const DxfImportOptions& options, DxfRefusal* refusal = nullptr);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -7,7 +7,7 @@
 
 #include "geomlib/core/evaluator.h"
 
-namespace qbxlib::dxf {
+namespace qbx::geomlib::dxf {
 
 namespace {
 
@@ -204,4 +204,4 @@ float ExpressionValue(const Pair& pair) {
   return *v;
 }
 
-}  // namespace qbxlib::dxf
+}  // namespace qbx::geomlib::dxf

@@ -16,7 +16,7 @@
 
 #include "geomlib/core/dxf_import.h"
 
-namespace qbxlib::dxf {
+namespace qbx::geomlib::dxf {
 
 inline constexpr std::size_t kLineLimit = 80;
 
@@ -93,4 +93,4 @@ std::string Quoted(std::string_view line);
 // The text with tabs and spaces removed, in buffer when any had to go.
 std::string_view WithoutBlanks(std::string_view text, char (&buffer)[kLineLimit + 1]);
 
-}  // namespace qbxlib::dxf
+}  // namespace qbx::geomlib::dxf

@@ -9,7 +9,7 @@
 #include "geomlib/core/library_state.h"
 #include "geomlib/core/spline_sample.h"
 
-namespace qbxlib::dxf {
+namespace qbx::geomlib::dxf {
 
 namespace {
 
@@ -238,4 +238,4 @@ void Converter::ReadLwPolyline(PairReader& reader) {
   }
 }
 
-}  // namespace qbxlib::dxf
+}  // namespace qbx::geomlib::dxf

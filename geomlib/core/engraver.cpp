@@ -10,7 +10,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/paths/windows_folder.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -166,4 +166,4 @@ int16_t Engrave(const EngraveRequest& q) {
   return kEngraved;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -11,7 +11,7 @@
 
 #include "geomlib/core/stroke_font.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr const char* kEngravingFileName = "INGQBG.TMP";
 
@@ -61,4 +61,4 @@ int16_t EngraveRows(const EngraveRequest& request, const StrokeFont& font, std::
 // left as it was.
 int16_t Engrave(const EngraveRequest& request);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -2,7 +2,7 @@
 
 #include "geomlib/core/trimming.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -58,4 +58,4 @@ int32_t TrimEntities(const EntityHead& edge1, const EntityHead& edge2, EntityHea
   return -1;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

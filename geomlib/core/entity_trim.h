@@ -2,7 +2,7 @@
 // The record side of trimming: drawing records in, remaining pieces out.
 #include <cstdint>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // The numeric head of a drawing record, 40 bytes, as the library reads it.
 struct EntityHead {
@@ -19,4 +19,4 @@ static_assert(sizeof(EntityHead) == 40);
 int32_t TrimEntities(const EntityHead& edge1, const EntityHead& edge2, EntityHead& element,
                      EntityHead& secondPiece, float pickX, float pickY);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -24,7 +24,7 @@
 // is the behaviour the field messages were built around: a condition always
 // wins over a syntax code.
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 constexpr char kEndMark = '\r';
@@ -792,4 +792,4 @@ EvalOutcome Eval(std::string_view text) {
   return out;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

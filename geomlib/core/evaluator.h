@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // Error codes, as returned to the caller.
 enum EvalErrorCode : int32_t {
@@ -39,4 +39,4 @@ struct EvalOutcome {
 // kEvalMaxText characters is refused with code 1 at position kEvalMaxText + 1.
 EvalOutcome Eval(std::string_view text);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

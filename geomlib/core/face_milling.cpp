@@ -6,7 +6,7 @@
 #include "geomlib/core/generator_status.h"
 #include "platform/toolpath/toolpath_record.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -98,4 +98,4 @@ int32_t MillFace(const FaceMillingParams& p, ToolpathSink& sink) {
   return sink.Finish();
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -5,7 +5,7 @@
 
 #include "geomlib/core/toolpath_sink.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 struct FaceMillingParams {
   float width = 0, height = 0;  // size of the face along X and Y
@@ -38,4 +38,4 @@ int32_t MillFace(const FaceMillingParams& params, ToolpathSink& sink);
 
 // The X of the first rapid and the plunge.
 double FacingPlungeX(const FaceMillingParams& params);
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -3,7 +3,7 @@
 // precision and the result is rounded to single precision when it is stored.
 #include <cmath>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 using Extended = long double;
 
@@ -13,4 +13,4 @@ inline float Store(Extended v) { return static_cast<float>(v); }
 // True when v is a finite number (neither NaN nor infinite).
 inline bool IsFiniteValue(Extended v) { return std::isfinite(v); }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -5,7 +5,7 @@
 #include "geomlib/core/float_ops.h"
 #include "geomlib/core/geometry.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 constexpr const char* kTitle = "       * * * * * *  Gear Data  * * * * * *";
@@ -68,4 +68,4 @@ ReportResult GearReport(int16_t stub, float circularPitch, float diametralPitch,
   return {0, out.Take()};
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

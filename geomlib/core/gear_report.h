@@ -5,7 +5,7 @@
 
 #include "geomlib/core/report_format.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // stub 1 = stub teeth, anything else full depth. Statuses, in this order:
 // 1 a pitch is zero or not finite, 2 the pressure angle is zero or not finite,
@@ -13,4 +13,4 @@ namespace qbxlib {
 ReportResult GearReport(int16_t stub, float circularPitch, float diametralPitch,
                         float pressureAngle, float teeth);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -4,7 +4,7 @@
 // was, except where a generator says it leaves the file empty.
 #include <cstdint>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr int32_t kPathDone = 0;
 // Circular pocket: the tool does not fit the hole. Polygon pocket: the points
@@ -20,4 +20,4 @@ inline constexpr int32_t kPathTooLong = 6;
 // NCCODE.DAT could not be written.
 inline constexpr int32_t kPathWriteFailed = 9;
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -5,7 +5,7 @@
 
 #include "geomlib/core/float_ops.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -280,4 +280,4 @@ void ArcRect(float& xMin, float& yMin, float& xMax, float& yMax, float centerX, 
   yMax = highY;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

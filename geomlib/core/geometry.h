@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr float kZeroThreshold = 5e-05f;
 inline constexpr float kPi = 3.1415927f;
@@ -53,4 +53,4 @@ OrientResult Orient(float x1, float y1, float x2, float y2, float x3, float y3);
 void ArcRect(float& xMin, float& yMin, float& xMax, float& yMax, float centerX,
              float centerY, float radius, float startAngle, float endAngle);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

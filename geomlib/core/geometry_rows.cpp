@@ -2,7 +2,7 @@
 
 #include "platform/format/picture_format.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -84,4 +84,4 @@ void AppendGeometryEndRow(std::string& out) {
   out += kRowEnd;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr int16_t kRowPoint = 1;
 inline constexpr int16_t kRowLine = 2;
@@ -48,4 +48,4 @@ void AppendArcRow(std::string& out, int16_t color, int16_t layer, float cx, floa
 // Appends the end row.
 void AppendGeometryEndRow(std::string& out);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -7,7 +7,7 @@
 #include "geomlib/core/geometry.h"
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -168,4 +168,4 @@ int16_t IntersectLL(float ax1, float ay1, float ax2, float ay2, float bx1, float
   return kFound;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

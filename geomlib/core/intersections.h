@@ -5,7 +5,7 @@
 // 3 no intersection, 4 parallel lines.
 #include <cstdint>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 int16_t IntersectCC(float x1, float y1, float r1, float x2, float y2, float r2);
 // Line through (x1, y1) and (x2, y2) against the circle.
@@ -14,4 +14,4 @@ int16_t IntersectLC(float x1, float y1, float x2, float y2, float cx, float cy, 
 int16_t IntersectLL(float ax1, float ay1, float ax2, float ay2, float bx1, float by1,
                     float bx2, float by2);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -1,6 +1,6 @@
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 LibraryState g_state;
@@ -10,4 +10,4 @@ LibraryState& State() { return g_state; }
 
 void ResetLibraryState() { g_state = LibraryState{}; }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // Two points and a tangent flag, written by the three intersection routines.
 struct IntersectionResult {
@@ -51,4 +51,4 @@ LibraryState& State();
 // Puts every value back to its initial value (as after loading the library).
 void ResetLibraryState();
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -5,7 +5,7 @@
 
 #include "platform/profile/profile.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -45,4 +45,4 @@ void RemoveMacro(std::string_view machine, int32_t macroNumber) {
       kMachineLibraryFile);
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr const char* kMachineLibraryFile = "WPOSTS.INI";
 
@@ -12,4 +12,4 @@ inline constexpr const char* kMachineLibraryFile = "WPOSTS.INI";
 // The macros after n are not renumbered.
 void RemoveMacro(std::string_view machine, int32_t macroNumber);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

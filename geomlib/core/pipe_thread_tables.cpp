@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 const std::array<PipeSize, 24> kPipeSizes = {{
     {"1/16", 0.3125f, 0.2416f, 0.16f, 0.28118f, 0.2611f, 0.2875f},
@@ -55,4 +55,4 @@ const PipeThreadForm* FindPipeThreadForm(float threadsPerInch) {
   return nullptr;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -3,7 +3,7 @@
 // form by threads per inch.
 #include <array>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 struct PipeSize {
   const char* nominal;
@@ -37,4 +37,4 @@ extern const std::array<PipeThreadForm, 5> kPipeThreadForms;
 // The form row whose threads per inch match within 0.00005, or nullptr.
 const PipeThreadForm* FindPipeThreadForm(float threadsPerInch);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

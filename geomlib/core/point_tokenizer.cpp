@@ -5,7 +5,7 @@
 #include <limits>
 #include <system_error>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -57,4 +57,4 @@ float PointTokenizer::Next() {
   return Convert(token);
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -4,7 +4,7 @@
 // with it; every call of theirs starts at the beginning of its own text.
 #include <string_view>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 class PointTokenizer {
  public:
@@ -22,4 +22,4 @@ class PointTokenizer {
   std::string_view rest_;
 };
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

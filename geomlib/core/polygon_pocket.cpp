@@ -8,7 +8,7 @@
 #include "geomlib/core/point_tokenizer.h"
 #include "platform/toolpath/toolpath_record.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -318,4 +318,4 @@ int32_t PolygonPocket(const PocketParams& params, int pointCount, const char* po
   return sink.Finish();
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

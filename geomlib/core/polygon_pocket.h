@@ -9,7 +9,7 @@
 
 #include "geomlib/core/toolpath_sink.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 struct PocketParams {
   int direction = 1;  // 1: outermost ring first; other: from the centre out
@@ -53,4 +53,4 @@ PocketPath ComputePocketPath(const PocketParams& params, const std::vector<Pocke
 int32_t PolygonPocket(const PocketParams& params, int pointCount, const char* points,
                       ToolpathSink& sink);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -6,7 +6,7 @@
 #include "geomlib/core/float_ops.h"
 #include "geomlib/core/geometry.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -107,4 +107,4 @@ ReportResult PolygonReport(int16_t shape, int16_t given, float flats, float stoc
   return {0, out.Take()};
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -6,7 +6,7 @@
 
 #include "geomlib/core/report_format.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // shape: 1 hexagon, 2 octagon, 3 square, 4 polygon of N sides (flats carries
 // the side length, stock the number of sides, rounded half to even). given: 1
@@ -16,4 +16,4 @@ namespace qbxlib {
 // that is not finite.
 ReportResult PolygonReport(int16_t shape, int16_t given, float flats, float stock);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -6,7 +6,7 @@
 #include "geomlib/core/library_state.h"
 #include "platform/format/picture_format.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -60,4 +60,4 @@ void ReportWriter::Value(std::string_view label, float value) {
   Line(line);
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // What a report gives back: its status and, on success, its text (lines ended
 // by CR LF, without the closing NUL).
@@ -55,4 +55,4 @@ class ReportWriter {
   std::string text_;
 };
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -12,7 +12,7 @@
 #include "geomlib/core/spline_sample.h"
 #include "platform/toolpath/toolpath_record.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -116,4 +116,4 @@ int32_t CutSpline(const SplineCutParams& params, int pointCount, const char* poi
   return sink.Finish();
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

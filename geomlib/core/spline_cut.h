@@ -6,7 +6,7 @@
 
 #include "geomlib/core/toolpath_sink.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr int kMostSplinePoints = 50;
 
@@ -33,4 +33,4 @@ struct SplineCutParams {
 int32_t CutSpline(const SplineCutParams& params, int pointCount, const char* points,
                   ToolpathSink& sink);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -4,7 +4,7 @@
 
 #include "geomlib/core/float_ops.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::optional<std::vector<float>> SplineSample(std::span<const float> values,
   return out;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

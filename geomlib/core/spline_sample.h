@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr int kMostSplineKnots = 50;
 inline constexpr int kMostSplineSamples = 250;
@@ -33,4 +33,4 @@ std::optional<std::vector<float>> SplineSample(std::span<const float> values,
                                                std::span<const float> parameters,
                                                float tolerance);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

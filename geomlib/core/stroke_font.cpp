@@ -4,7 +4,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool StrokeFont::HasStrokes(unsigned char code) const {
   return !glyph.steps.empty() || glyph.advance > 0;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 inline constexpr std::size_t kStrokeFontHeaderSize = 144;
 
@@ -67,4 +67,4 @@ class StrokeFont {
   int top_ = 0;
 };
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

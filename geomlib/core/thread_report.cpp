@@ -7,7 +7,7 @@
 #include "geomlib/core/geometry.h"
 #include "geomlib/core/pipe_thread_tables.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -280,4 +280,4 @@ ReportResult ThreadReport(const ThreadInput& in) {
   return {-1, out.Take()};
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

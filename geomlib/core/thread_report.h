@@ -6,7 +6,7 @@
 
 #include "geomlib/core/report_format.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 struct ThreadInput {
   int16_t system = 1;  // 1..12
@@ -26,4 +26,4 @@ struct ThreadInput {
 // kReportCapacity characters.
 ReportResult ThreadReport(const ThreadInput& in);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -4,7 +4,7 @@
 
 #include "geomlib/core/generator_status.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 ToolpathSink::ToolpathSink(std::filesystem::path path, long recordBudget)
     : path_(std::move(path)), budget_(recordBudget) {}
@@ -53,4 +53,4 @@ int32_t ToolpathSink::Finish() {
   return ok ? kPathDone : kPathWriteFailed;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

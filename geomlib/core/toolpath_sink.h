@@ -11,7 +11,7 @@
 #include "platform/toolpath/toolpath_file.h"
 #include "platform/toolpath/toolpath_record.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 class ToolpathSink {
  public:
@@ -48,4 +48,4 @@ class ToolpathSink {
   bool failed_ = false;
 };
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -6,7 +6,7 @@
 
 #include "geomlib/core/float_ops.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -200,4 +200,4 @@ ReportResult TriangleReport(float sideA, float sideB, float sideC, float angleA,
   return {0, out.Take()};
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -5,7 +5,7 @@
 // seconds.
 #include "geomlib/core/report_format.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // Statuses: 0 solved, 1 no side, 2 fewer than three values, 3 sides that form
 // no triangle, 4 angles of 180 degrees or more, 5 two sides and an opposite
@@ -22,4 +22,4 @@ struct DegreesMinutesSeconds {
 };
 DegreesMinutesSeconds ToDegreesMinutesSeconds(float degrees);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

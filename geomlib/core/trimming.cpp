@@ -9,7 +9,7 @@
 #include "geomlib/core/intersections.h"
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 namespace {
 
@@ -334,4 +334,4 @@ int TrimElementAt(const TrimElement& edge1, const TrimElement& edge2, TrimElemen
   return status;
 }
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -2,7 +2,7 @@
 // Trimming of a line or an arc against one or two cutting edges.
 #include <array>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 
 // Element kinds of the trimming routine.
 enum TrimKind : int { kTrimNone = 0, kTrimArc = 2, kTrimLine = 3 };
@@ -19,4 +19,4 @@ struct TrimElement {
 int TrimElementAt(const TrimElement& edge1, const TrimElement& edge2, TrimElement& element,
                   TrimElement& secondPiece, float pickX, float pickY);
 
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -10,34 +10,34 @@
 
 extern "C" int16_t DXFTOQBG(const char* dxfPath, const char* qbgPath, const char* layer,
                             float tolerance, int32_t arcFit) {
-  qbxlib::LibraryState& state = qbxlib::State();
+  qbx::geomlib::LibraryState& state = qbx::geomlib::State();
   state.dxfRefusalLine = 0;
   state.dxfRefusalText.clear();
-  if (dxfPath == nullptr) return qbxlib::kDxfNoInput;
-  if (qbgPath == nullptr) return qbxlib::kDxfNoOutput;
+  if (dxfPath == nullptr) return qbx::geomlib::kDxfNoInput;
+  if (qbgPath == nullptr) return qbx::geomlib::kDxfNoOutput;
   try {
     const std::string dxfCopy(dxfPath);
     const std::string qbgCopy(qbgPath);
     const std::string layerCopy(layer != nullptr ? layer : "*");
-    qbxlib::DxfImportOptions options;
+    qbx::geomlib::DxfImportOptions options;
     options.layer = layerCopy;
     options.tolerance = tolerance;
     options.arcFit = (arcFit & 0xFF) != 0;
-    qbxlib::DxfRefusal refusal;
-    const int16_t status = qbxlib::ImportDxf(dxfCopy, qbgCopy, options, &refusal);
-    if (status == qbxlib::kDxfRefused) {
+    qbx::geomlib::DxfRefusal refusal;
+    const int16_t status = qbx::geomlib::ImportDxf(dxfCopy, qbgCopy, options, &refusal);
+    if (status == qbx::geomlib::kDxfRefused) {
       state.dxfRefusalLine = refusal.line;
       state.dxfRefusalText = std::move(refusal.text);
     }
     return status;
   } catch (const std::exception&) {
     // Out of memory for an enormous drawing: nothing was written.
-    return qbxlib::kDxfNoOutput;
+    return qbx::geomlib::kDxfNoOutput;
   }
 }
 
 extern "C" int32_t DXFREFUSAL(char* text, int32_t size) {
-  const qbxlib::LibraryState& state = qbxlib::State();
+  const qbx::geomlib::LibraryState& state = qbx::geomlib::State();
   if (text != nullptr && size > 0) {
     const std::size_t n =
         std::min(state.dxfRefusalText.size(), static_cast<std::size_t>(size) - 1);

@@ -9,12 +9,12 @@ extern "C" int16_t ingraver(int32_t font, float widthFactor, float startX, float
                             float height, float arcCenterX, float arcCenterY, float arcRadius,
                             float arcStartAngle, float baseAngle, float spacing,
                             const char* text, const char* fontFolder, int32_t mirror) {
-  if (fontFolder == nullptr) return qbxlib::kEngraveFontMissing;
+  if (fontFolder == nullptr) return qbx::geomlib::kEngraveFontMissing;
   try {
     // A null text is an empty one: refused with status 4 after the font test.
     const std::string textCopy(text != nullptr ? text : "");
     const std::string folderCopy(fontFolder);
-    qbxlib::EngraveRequest request;
+    qbx::geomlib::EngraveRequest request;
     request.font = font;
     request.widthFactor = widthFactor;
     request.startX = startX;
@@ -29,9 +29,9 @@ extern "C" int16_t ingraver(int32_t font, float widthFactor, float startX, float
     request.text = textCopy;
     request.fontFolder = folderCopy;
     request.mirror = (mirror & 0xFF) != 0;
-    return qbxlib::Engrave(request);
+    return qbx::geomlib::Engrave(request);
   } catch (const std::exception&) {
     // Out of memory for the rows of an enormous text: nothing was written.
-    return qbxlib::kEngraveNotWritten;
+    return qbx::geomlib::kEngraveNotWritten;
   }
 }

@@ -16,9 +16,9 @@ int32_t Guarded(Run run) {
   try {
     return run();
   } catch (const std::bad_alloc&) {
-    return qbxlib::kPathTooLong;
+    return qbx::geomlib::kPathTooLong;
   } catch (...) {
-    return qbxlib::kPathWriteFailed;
+    return qbx::geomlib::kPathWriteFailed;
   }
 }
 
@@ -30,7 +30,7 @@ int32_t DoMillFace(float width, float height, float baseX, float baseY, float st
                    float zClear, float zDepth, float sideClear, float feed, float linkFeed,
                    float toolDiameter, const char* /*buffer*/) {
   return Guarded([&] {
-    qbxlib::FaceMillingParams p;
+    qbx::geomlib::FaceMillingParams p;
     p.width = width;
     p.height = height;
     p.baseX = baseX;
@@ -42,8 +42,8 @@ int32_t DoMillFace(float width, float height, float baseX, float baseY, float st
     p.feed = feed;
     p.linkFeed = linkFeed;
     p.toolDiameter = toolDiameter;
-    qbxlib::ToolpathSink sink;
-    return qbxlib::MillFace(p, sink);
+    qbx::geomlib::ToolpathSink sink;
+    return qbx::geomlib::MillFace(p, sink);
   });
 }
 
@@ -52,7 +52,7 @@ int32_t BoreHole(float centerX, float centerY, float radius, float zClear, float
                  float toolDiameter, int16_t spiral, int16_t multiPass, int16_t clockwise,
                  int16_t cutMode) {
   return Guarded([&] {
-    qbxlib::BoreParams p;
+    qbx::geomlib::BoreParams p;
     p.centerX = centerX;
     p.centerY = centerY;
     p.radius = radius;
@@ -69,8 +69,8 @@ int32_t BoreHole(float centerX, float centerY, float radius, float zClear, float
     p.multiPass = multiPass != 0;
     p.clockwise = clockwise != 0;
     p.cutMode = cutMode;
-    qbxlib::ToolpathSink sink;
-    return qbxlib::BoreHole(p, sink);
+    qbx::geomlib::ToolpathSink sink;
+    return qbx::geomlib::BoreHole(p, sink);
   });
 }
 
@@ -78,7 +78,7 @@ int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter, floa
                   float stock, float zDepth, float zClear, float feed, int16_t pointCount,
                   const char* points) {
   return Guarded([&] {
-    qbxlib::PocketParams p;
+    qbx::geomlib::PocketParams p;
     p.direction = direction;
     p.procedure = procedure;
     p.toolDiameter = toolDiameter;
@@ -87,8 +87,8 @@ int32_t Do_Pocket(int16_t direction, int16_t procedure, float toolDiameter, floa
     p.zDepth = zDepth;
     p.zClear = zClear;
     p.feed = feed;
-    qbxlib::ToolpathSink sink;
-    return qbxlib::PolygonPocket(p, pointCount, points, sink);
+    qbx::geomlib::ToolpathSink sink;
+    return qbx::geomlib::PolygonPocket(p, pointCount, points, sink);
   });
 }
 

@@ -15,7 +15,7 @@ template <typename Build>
 int32_t Report(char* buffer, int32_t missing, int32_t success, Build build) {
   if (buffer == nullptr) return missing;
   try {
-    const qbxlib::ReportResult r = build();
+    const qbx::geomlib::ReportResult r = build();
     if (r.status == success) std::memcpy(buffer, r.text.c_str(), r.text.size() + 1);
     return r.status;
   } catch (...) {
@@ -30,7 +30,7 @@ extern "C" {
 int32_t Triangle(float sideA, float sideB, float sideC, float angleA, float angleB,
                  float angleC, char* report) {
   return Report(report, 1, 0, [&] {
-    return qbxlib::TriangleReport(sideA, sideB, sideC, angleA, angleB, angleC);
+    return qbx::geomlib::TriangleReport(sideA, sideB, sideC, angleA, angleB, angleC);
   });
 }
 
@@ -38,7 +38,7 @@ int32_t ThreadCalc(int16_t threadType, int16_t threadClass, int16_t external, in
                    float pitch, float percent, float wireSize, float majorDiameter,
                    float engagement, char* report) {
   return Report(report, 0, -1, [&] {
-    qbxlib::ThreadInput in;
+    qbx::geomlib::ThreadInput in;
     in.system = threadType;
     in.threadClass = threadClass;
     in.external = external != 0;
@@ -48,18 +48,19 @@ int32_t ThreadCalc(int16_t threadType, int16_t threadClass, int16_t external, in
     in.wireSize = wireSize;
     in.majorDiameter = majorDiameter;
     in.engagement = engagement;
-    return qbxlib::ThreadReport(in);
+    return qbx::geomlib::ThreadReport(in);
   });
 }
 
 int32_t PolyCalc(int16_t shape, int16_t given, float flats, float stock, char* report) {
-  return Report(report, 1, 0, [&] { return qbxlib::PolygonReport(shape, given, flats, stock); });
+  return Report(report, 1, 0,
+                [&] { return qbx::geomlib::PolygonReport(shape, given, flats, stock); });
 }
 
 int32_t Gears(int16_t stub, float circularPitch, float diametralPitch, float pressureAngle,
               float teeth, char* report) {
   return Report(report, 1, 0, [&] {
-    return qbxlib::GearReport(stub, circularPitch, diametralPitch, pressureAngle, teeth);
+    return qbx::geomlib::GearReport(stub, circularPitch, diametralPitch, pressureAngle, teeth);
   });
 }
 

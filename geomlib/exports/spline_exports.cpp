@@ -12,18 +12,18 @@ extern "C" {
 int16_t CutSpline(float tolerance, float zDepth, float feed, float toolDiameter, int16_t side,
                   int16_t pointCount, const char* points) {
   try {
-    qbxlib::SplineCutParams p;
+    qbx::geomlib::SplineCutParams p;
     p.tolerance = tolerance;
     p.zDepth = zDepth;
     p.feed = feed;
     p.toolDiameter = toolDiameter;
     p.side = side;
-    qbxlib::ToolpathSink sink;
-    return static_cast<int16_t>(qbxlib::CutSpline(p, pointCount, points, sink));
+    qbx::geomlib::ToolpathSink sink;
+    return static_cast<int16_t>(qbx::geomlib::CutSpline(p, pointCount, points, sink));
   } catch (const std::bad_alloc&) {
-    return static_cast<int16_t>(qbxlib::kSplineFitFailed);
+    return static_cast<int16_t>(qbx::geomlib::kSplineFitFailed);
   } catch (...) {
-    return static_cast<int16_t>(qbxlib::kPathWriteFailed);
+    return static_cast<int16_t>(qbx::geomlib::kPathWriteFailed);
   }
 }
 

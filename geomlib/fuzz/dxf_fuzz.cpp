@@ -31,7 +31,7 @@ void CheckRows(std::string_view rows) {
     Require(end != std::string_view::npos, "row without CR LF");
     const std::string_view row = rows.substr(start, end - start);
     Require(!ended, "row after the end row");
-    if (row == qbxlib::kGeometryEndRow) ended = true;
+    if (row == qbx::geomlib::kGeometryEndRow) ended = true;
     int fields = 1;
     for (char c : row) {
       fields += c == ' ';
@@ -47,12 +47,12 @@ void CheckRows(std::string_view rows) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  qbxlib::DxfImportOptions options;
+  qbx::geomlib::DxfImportOptions options;
   options.arcFit = (data[0] & 1) != 0;
   options.layer = (data[0] & 2) != 0 ? "A" : "*";
   options.tolerance = 0.01f;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(text, options);
+  const qbx::geomlib::DxfConversion c = qbx::geomlib::ConvertDxfText(text, options);
   Require(c.status == 0 || c.status == 3 || c.status == 4 || c.status == 5, "unexpected status");
   Require((c.status == 4 || c.status == 5) == c.rows.empty(), "rows and status disagree");
   // A refusal names a line of the text and says what stands there.

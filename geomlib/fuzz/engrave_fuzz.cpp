@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text = input.substr(42, textLength);
   std::string fontBytes = input.substr(42 + textLength);
 
-  const auto font = qbxlib::StrokeFont::FromBytes(fontBytes);
+  const auto font = qbx::geomlib::StrokeFont::FromBytes(fontBytes);
   if (!font) return 0;
   for (int code = 0; code < 256; ++code) {
     if (!font->Contains(static_cast<unsigned char>(code))) continue;
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
 
-  qbxlib::EngraveRequest q;
+  qbx::geomlib::EngraveRequest q;
   q.font = 11;
   q.mirror = (input[0] & 1) != 0;
   q.widthFactor = args[0];
@@ -89,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   q.spacing = args[9];
   q.text = text;
   std::string rows;
-  const int16_t status = qbxlib::EngraveRows(q, *font, rows);
-  Require(status == qbxlib::kEngraved || (status >= 2 && status <= 5), "status out of range");
-  Require(status == qbxlib::kEngraved || rows.empty(), "rows written with a refusal");
+  const int16_t status = qbx::geomlib::EngraveRows(q, *font, rows);
+  Require(status == qbx::geomlib::kEngraved || (status >= 2 && status <= 5), "status out of range");
+  Require(status == qbx::geomlib::kEngraved || rows.empty(), "rows written with a refusal");
   std::string_view rest = rows;
   while (!rest.empty()) {
     const std::size_t end = rest.find("\r\n");

@@ -31,23 +31,23 @@ void CheckOutcome(float value, int32_t error, int32_t position, std::size_t maxP
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  const qbxlib::EvalOutcome field = qbxlib::Eval(text);
-  CheckOutcome(field.value, field.error, field.position, qbxlib::kEvalMaxText + 1, text);
-  if (size > qbxlib::kEvalMaxText) {
-    Require(field.error == qbxlib::kEvalIllegalCharacter &&
-                field.position == static_cast<int16_t>(qbxlib::kEvalMaxText + 1),
+  const qbx::geomlib::EvalOutcome field = qbx::geomlib::Eval(text);
+  CheckOutcome(field.value, field.error, field.position, qbx::geomlib::kEvalMaxText + 1, text);
+  if (size > qbx::geomlib::kEvalMaxText) {
+    Require(field.error == qbx::geomlib::kEvalIllegalCharacter &&
+                field.position == static_cast<int16_t>(qbx::geomlib::kEvalMaxText + 1),
             "long text not refused", text);
   }
 
   int32_t error = -1;
   int32_t position = -1;
-  const float value = qbxlib::EvaluateExpression(text, error, position);
+  const float value = qbx::geomlib::EvaluateExpression(text, error, position);
   CheckOutcome(value, error, position, size + 1, text);
 
   // Without lower-case letters both entry points read the same text.
   bool hasLower = false;
   for (char c : text) hasLower = hasLower || (c >= 'a' && c <= 'z');
-  if (!hasLower && size <= qbxlib::kEvalMaxText) {
+  if (!hasLower && size <= qbx::geomlib::kEvalMaxText) {
     Require(error == field.error && position == field.position, "entry points disagree", text);
     Require(std::signbit(value) == std::signbit(field.value) &&
                 (value == field.value), "entry points disagree on the value", text);

@@ -11,7 +11,7 @@
 
 #include "geomlib/tests/toolpath_fixture.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 std::vector<CurvePoint> Arc(double cx, double cy, double r, double start, double sweep, int n) {
@@ -217,4 +217,4 @@ TEST(ArcFitTest, AFailedWriteIsReportedAndKeepsTheRecords) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

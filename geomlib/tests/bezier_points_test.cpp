@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 CurvePoint DeCasteljau(std::vector<CurvePoint> p, double t) {
@@ -78,4 +78,4 @@ TEST(BezierPointsTest, BothHalvesOfTheParameterRangeFollowTheCurve) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

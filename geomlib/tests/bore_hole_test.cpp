@@ -9,7 +9,7 @@
 #include "geomlib/core/generator_status.h"
 #include "geomlib/tests/toolpath_fixture.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using qbxtest::Rec;
@@ -167,4 +167,4 @@ TEST(BoreHoleTest, StepsThatAreHarmlessWhereUnused) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -8,7 +8,7 @@
 
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -128,4 +128,4 @@ TEST_F(ClippingTest, ClippedSegmentsLieInTheWindow) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

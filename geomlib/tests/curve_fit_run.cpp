@@ -72,20 +72,20 @@ int main(int argc, char** argv) {
   const int n = static_cast<int>(in[1]);
   if (n < 0 || !Enough(in, 2 + 2 * static_cast<std::size_t>(n))) return 2;
   std::vector<float> first(n), second(n);
-  std::vector<qbxlib::CurvePoint> points(n);
+  std::vector<qbx::geomlib::CurvePoint> points(n);
   for (int i = 0; i < n; ++i) {
     first[i] = static_cast<float>(in[2 + 2 * i]);
     second[i] = static_cast<float>(in[3 + 2 * i]);
     points[i] = {first[i], second[i]};
   }
   if (what == "bezier") {
-    for (const auto& p : qbxlib::BezierPoints(points, static_cast<int>(in[0]))) {
+    for (const auto& p : qbx::geomlib::BezierPoints(points, static_cast<int>(in[0]))) {
       std::cout << Num(p.x) << ' ' << Num(p.y) << '\n';
     }
     return 0;
   }
   if (what == "spline") {
-    const auto values = qbxlib::SplineSample(second, first, static_cast<float>(in[0]));
+    const auto values = qbx::geomlib::SplineSample(second, first, static_cast<float>(in[0]));
     if (!values) {
       std::cout << "failed\n";
       return 0;
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "arcfit") {
-    const auto result = qbxlib::ArcFit(points, static_cast<float>(in[0]));
+    const auto result = qbx::geomlib::ArcFit(points, static_cast<float>(in[0]));
     for (const auto& r : result.records) {
       std::cout << r.kind << ' ' << Num(r.x) << ' ' << Num(r.y) << ' ' << Num(r.radius) << ' '
                 << Num(r.centreX) << ' ' << Num(r.centreY) << '\n';

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 TEST(CurveMathTest, FactorialsFromTheTableAndTheRunningProduct) {
@@ -45,4 +45,4 @@ TEST(CurveMathTest, ReciprocalIsZeroNearZero) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -8,7 +8,7 @@
 #include "geomlib/core/geometry.h"
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -100,4 +100,4 @@ TEST_F(DistancesTest, DistancesBeyondTheFloatRangeStayFinite) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

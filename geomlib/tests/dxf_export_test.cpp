@@ -15,7 +15,7 @@
 
 namespace {
 
-using qbxlib::testing::WorkFolder;
+using qbx::geomlib::testing::WorkFolder;
 
 std::string Read(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -23,7 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qbxlib::testing::WorkFolder;
+namespace geomlib = qbx::geomlib;
+using geomlib::testing::WorkFolder;
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,11 +55,11 @@ std::vector<std::string> SplitRows(const std::string& text) {
 
 Imported Convert(const std::string& fixture, std::string_view layer = "*", float tolerance = 0.005f,
                  bool arcFit = false) {
-  qbxlib::DxfImportOptions options;
+  geomlib::DxfImportOptions options;
   options.layer = layer;
   options.tolerance = tolerance;
   options.arcFit = arcFit;
-  const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(ReadText(Fixture(fixture)), options);
+  const geomlib::DxfConversion c = geomlib::ConvertDxfText(ReadText(Fixture(fixture)), options);
   return {c.status, SplitRows(c.rows)};
 }
 
@@ -211,7 +212,7 @@ TEST_P(Versions, DimensionDrawnWhereItLies) {
 
 TEST_P(Versions, MoreThanFiftyBlocks) {
   const Imported got = Convert(std::string("many_blocks_") + GetParam() + ".dxf");
-  EXPECT_EQ(got.status, qbxlib::kDxfTooManyBlocks);
+  EXPECT_EQ(got.status, geomlib::kDxfTooManyBlocks);
   // Entry 50 holds the 51st definition.
   EXPECT_EQ(got.rows, (std::vector<std::string>{
                           "1 7 0 0 50.000000 0.000000 0.0 0.0 0.0 0.0 0.0", kEnd}));
@@ -316,14 +317,14 @@ TEST(DxfImportTest, AnyToleranceFinishes) {
 }
 
 TEST(DxfImportTest, ToleranceAndCurveModeStayInTheLibraryState) {
-  qbxlib::ResetLibraryState();
+  geomlib::ResetLibraryState();
   Convert("splines_R12.dxf", "*", 0.02f);
-  EXPECT_EQ(qbxlib::State().curveTolerance, 0.02f);
+  EXPECT_EQ(geomlib::State().curveTolerance, 0.02f);
   // The last spline-fit polyline of the file was a Bezier curve.
-  EXPECT_EQ(qbxlib::State().curveMode, qbxlib::CurveMode::kBezier);
-  qbxlib::ResetLibraryState();
-  EXPECT_EQ(qbxlib::State().curveMode, qbxlib::CurveMode::kCubicSpline);
-  EXPECT_EQ(qbxlib::State().curveTolerance, 0.001f);
+  EXPECT_EQ(geomlib::State().curveMode, geomlib::CurveMode::kBezier);
+  geomlib::ResetLibraryState();
+  EXPECT_EQ(geomlib::State().curveMode, geomlib::CurveMode::kCubicSpline);
+  EXPECT_EQ(geomlib::State().curveTolerance, 0.001f);
 }
 
 // Arcs of inserts scaled 4 to 1 (the flattest ellipses a drawing is checked
@@ -345,9 +346,9 @@ TEST(DxfImportTest, FlatEllipseChainsStayOnTheEllipse) {
         "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nE\n10\n5\n20\n-3\n" +
         "41\n" + std::to_string(c.sx) + "\n42\n" + std::to_string(c.sy) + "\n50\n" +
         std::to_string(c.rotationDeg) + "\n0\nENDSEC\n0\nEOF\n";
-    qbxlib::DxfImportOptions options;
+    geomlib::DxfImportOptions options;
     options.tolerance = 0.005f;
-    const qbxlib::DxfConversion got = qbxlib::ConvertDxfText(text, options);
+    const geomlib::DxfConversion got = geomlib::ConvertDxfText(text, options);
     ASSERT_EQ(got.status, 0) << c.entity;
     // The ellipse, densely sampled, in the drawing's coordinates.
     const double rot = c.rotationDeg * M_PI / 180;
@@ -399,8 +400,8 @@ std::string NestedInserts(int perLevel, bool withPoints) {
 
 TEST(DxfImportTest, ExpansionPastTheBudget) {
   for (bool withPoints : {true, false}) {
-    const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(NestedInserts(40, withPoints), {});
-    EXPECT_EQ(c.status, qbxlib::kDxfTooLarge) << withPoints;
+    const geomlib::DxfConversion c = geomlib::ConvertDxfText(NestedInserts(40, withPoints), {});
+    EXPECT_EQ(c.status, geomlib::kDxfTooLarge) << withPoints;
     EXPECT_TRUE(c.rows.empty());
   }
 }
@@ -411,28 +412,28 @@ TEST(DxfImportTest, FilesAndStatuses) {
   {
     std::ofstream(out) << "old";
   }
-  qbxlib::DxfImportOptions options;
+  geomlib::DxfImportOptions options;
   // A missing DXF, an output that cannot be written, a drawing too large: the
   // old output stays.
-  EXPECT_EQ(qbxlib::ImportDxf(work.Path() / "none.dxf", out, options), qbxlib::kDxfNoInput);
-  EXPECT_EQ(qbxlib::ImportDxf(Fixture("simple_R12.dxf"), work.Path() / "no" / "out.qbg", options),
-            qbxlib::kDxfNoOutput);
+  EXPECT_EQ(geomlib::ImportDxf(work.Path() / "none.dxf", out, options), geomlib::kDxfNoInput);
+  EXPECT_EQ(geomlib::ImportDxf(Fixture("simple_R12.dxf"), work.Path() / "no" / "out.qbg", options),
+            geomlib::kDxfNoOutput);
   {
     std::ofstream(work.Path() / "big.dxf") << NestedInserts(40, true);
   }
-  EXPECT_EQ(qbxlib::ImportDxf(work.Path() / "big.dxf", out, options), qbxlib::kDxfTooLarge);
+  EXPECT_EQ(geomlib::ImportDxf(work.Path() / "big.dxf", out, options), geomlib::kDxfTooLarge);
   EXPECT_EQ(ReadText(out), "old");
   // A refused file: the reason comes back, the old output stays.
-  qbxlib::DxfRefusal refusal;
-  EXPECT_EQ(qbxlib::ImportDxf(Fixture("hand_long_line.dxf"), out, options, &refusal),
-            qbxlib::kDxfRefused);
+  geomlib::DxfRefusal refusal;
+  EXPECT_EQ(geomlib::ImportDxf(Fixture("hand_long_line.dxf"), out, options, &refusal),
+            geomlib::kDxfRefused);
   EXPECT_EQ(refusal.line, 10);
   EXPECT_EQ(ReadText(out), "old");
   {
     std::ofstream(work.Path() / "one.dxf")
         << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n2.5\n20\n1\n11\n4\n21\n1\n0\nENDSEC\n0\nEOF\n";
   }
-  EXPECT_EQ(qbxlib::ImportDxf(work.Path() / "one.dxf", out, options), qbxlib::kDxfConverted);
+  EXPECT_EQ(geomlib::ImportDxf(work.Path() / "one.dxf", out, options), geomlib::kDxfConverted);
   EXPECT_EQ(ReadText(out),
             "2 7 0 0 2.500000 1.000000 0.0 4.000000 1.000000 0.0 0.0\r\n"
             "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n");
@@ -443,7 +444,7 @@ TEST(DxfImportTest, FilesAndStatuses) {
 }
 
 TEST(DxfImportTest, ParseDxfNumber) {
-  using qbxlib::dxf::ParseDxfNumber;
+  using geomlib::dxf::ParseDxfNumber;
   struct Case {
     const char* text;
     std::optional<float> value;
@@ -473,11 +474,11 @@ TEST(DxfImportTest, HugeWholeNumbers) {
       "0\nPOLYLINE\n8\n-1e30\n70\n1e20\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n0\nSEQEND\n"
       "0\nLWPOLYLINE\n8\nA\n70\n-1e25\n10\n0\n20\n0\n10\n2\n20\n0\n"
       "0\nENDSEC\n0\nEOF\n";
-  const qbxlib::DxfConversion c = qbxlib::ConvertDxfText(text, {});
+  const geomlib::DxfConversion c = geomlib::ConvertDxfText(text, {});
   EXPECT_EQ(c.status, 0);
-  EXPECT_EQ(qbxlib::dxf::ByteOf(256), 0);
-  EXPECT_EQ(qbxlib::dxf::ByteOf(-1), 255);
-  EXPECT_EQ(qbxlib::dxf::ByteOf(1e20), static_cast<uint8_t>(std::fmod(1e20, 256.0)));
+  EXPECT_EQ(geomlib::dxf::ByteOf(256), 0);
+  EXPECT_EQ(geomlib::dxf::ByteOf(-1), 255);
+  EXPECT_EQ(geomlib::dxf::ByteOf(1e20), static_cast<uint8_t>(std::fmod(1e20, 256.0)));
   EXPECT_NE(c.rows.find("-999"), std::string::npos);
 }
 
@@ -553,8 +554,8 @@ TEST(DxfRefusalTest, RefusedWithLineAndText) {
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const qbxlib::DxfConversion got = qbxlib::ConvertDxfText(c.text, {});
-    EXPECT_EQ(got.status, qbxlib::kDxfRefused);
+    const geomlib::DxfConversion got = geomlib::ConvertDxfText(c.text, {});
+    EXPECT_EQ(got.status, geomlib::kDxfRefused);
     EXPECT_TRUE(got.rows.empty());
     EXPECT_EQ(got.refusal.line, c.line);
     if (!c.reason.empty()) {
@@ -587,8 +588,8 @@ TEST(DxfRefusalTest, FixturesThatReadBadValuesAsZeroAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
-    qbxlib::DxfRefusal refusal;
-    EXPECT_EQ(qbxlib::ImportDxf(Fixture(c.fixture), out, {}, &refusal), qbxlib::kDxfRefused);
+    geomlib::DxfRefusal refusal;
+    EXPECT_EQ(geomlib::ImportDxf(Fixture(c.fixture), out, {}, &refusal), geomlib::kDxfRefused);
     EXPECT_EQ(refusal.line, c.line);
     EXPECT_EQ(refusal.text, c.reason);
     EXPECT_EQ(ReadText(out), old);
@@ -620,8 +621,8 @@ TEST(DxfRefusalTest, StillConverts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const qbxlib::DxfConversion got = qbxlib::ConvertDxfText(c.text, {});
-    EXPECT_EQ(got.status, qbxlib::kDxfConverted) << got.refusal.line << " " << got.refusal.text;
+    const geomlib::DxfConversion got = geomlib::ConvertDxfText(c.text, {});
+    EXPECT_EQ(got.status, geomlib::kDxfConverted) << got.refusal.line << " " << got.refusal.text;
     std::vector<std::string> want = c.rows;
     want.push_back(kEnd);
     EXPECT_EQ(SplitRows(got.rows), want);

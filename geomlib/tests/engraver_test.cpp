@@ -12,7 +12,7 @@
 #include "geomlib/core/stroke_font.h"
 #include "geomlib/tests/stroke_font_fixture.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 namespace fs = std::filesystem;
@@ -418,4 +418,4 @@ TEST(EngraverFontTest, FontTableAndFactors) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

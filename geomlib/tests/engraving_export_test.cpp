@@ -10,10 +10,10 @@
 
 namespace {
 
-using qbxlib::testing::ReadBytes;
-using qbxlib::testing::TinyFont;
-using qbxlib::testing::WorkFolder;
-using qbxlib::testing::WriteBytes;
+using qbx::geomlib::testing::ReadBytes;
+using qbx::geomlib::testing::TinyFont;
+using qbx::geomlib::testing::WorkFolder;
+using qbx::geomlib::testing::WriteBytes;
 
 TEST(EngravingExportTest, FlagsPointersAndStatuses) {
   void* handle = dlopen(QBXLIB32_PATH, RTLD_NOW | RTLD_LOCAL);

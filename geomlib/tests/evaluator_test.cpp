@@ -11,7 +11,7 @@
 
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 // One evaluation: text, expected value, code and position. A tolerance of 0
@@ -424,4 +424,4 @@ TEST(EvaluatorTest, LocaleIndependent) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -9,7 +9,7 @@
 #include "geomlib/core/generator_status.h"
 #include "geomlib/tests/toolpath_fixture.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using qbxtest::Rec;
@@ -136,4 +136,4 @@ TEST(FaceMillingTest, RefusalsLeaveTheOldFile) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -6,7 +6,7 @@
 #include <clocale>
 #include <string>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 TEST(GeometryRowsTest, RowsInEveryFormUnderACommaLocale) {
@@ -35,4 +35,4 @@ TEST(GeometryRowsTest, RowsInEveryFormUnderACommaLocale) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -7,7 +7,7 @@
 
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -253,4 +253,4 @@ TEST_F(GeometryTest, BadNumbersNeverGiveNaNResults) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,4 +109,4 @@ TEST_F(RemoveMacroTest, FindsLibraryNamedInLowerCase) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -8,7 +8,7 @@
 #include "geomlib/core/polygon_report.h"
 #include "geomlib/tests/report_test_support.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using testing::LineStarting;
@@ -180,4 +180,4 @@ TEST(GearReportTest, StatusesInOrder) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

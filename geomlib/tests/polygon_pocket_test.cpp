@@ -12,7 +12,7 @@
 #include "geomlib/core/generator_status.h"
 #include "geomlib/tests/toolpath_fixture.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using qbxtest::Rec;
@@ -242,4 +242,4 @@ TEST(PolygonPocketTest, PathGrowsPastAThousandPoints) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

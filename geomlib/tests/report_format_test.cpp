@@ -9,7 +9,7 @@
 
 #include "geomlib/tests/report_test_support.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using testing::ReportDecimals;
@@ -75,4 +75,4 @@ TEST(ReportWriterTest, KeepsWholeLinesUpToTheCapacity) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -11,7 +11,7 @@
 
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib::testing {
+namespace qbx::geomlib::testing {
 
 // A fixture report (stored with LF) with CR LF line ends, as a report writes it.
 inline std::string ReportFixture(const std::string& name) {
@@ -59,4 +59,4 @@ inline std::string LineStarting(std::string_view text, std::string_view prefix) 
   return {};
 }
 
-}  // namespace qbxlib::testing
+}  // namespace qbx::geomlib::testing

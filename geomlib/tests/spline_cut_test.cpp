@@ -12,7 +12,7 @@
 #include "geomlib/core/library_state.h"
 #include "geomlib/tests/toolpath_fixture.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using qbxtest::ReadRecords;
@@ -199,4 +199,4 @@ TEST_F(SplineCutTest, AFailedWriteKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

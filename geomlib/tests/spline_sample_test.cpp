@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 TEST(SplineSampleTest, SamplingPlan) {
@@ -119,4 +119,4 @@ TEST(SplineSampleTest, DegenerateInputIsRefused) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -12,7 +12,7 @@
 
 #include "platform/testing/temp_folder.h"
 
-namespace qbxlib::testing {
+namespace qbx::geomlib::testing {
 
 struct FontStep {
   bool draw;
@@ -90,4 +90,4 @@ class WorkFolder {
   std::filesystem::path old_;
 };
 
-}  // namespace qbxlib::testing
+}  // namespace qbx::geomlib::testing

@@ -10,7 +10,7 @@
 #include "geomlib/core/pipe_thread_tables.h"
 #include "geomlib/tests/report_test_support.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using testing::LineStarting;
@@ -282,4 +282,4 @@ TEST(ThreadReportTest, LongReportsStopAtTheLastWholeLine) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

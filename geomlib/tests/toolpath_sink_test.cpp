@@ -8,7 +8,7 @@
 #include "geomlib/core/toolpath_sink.h"
 #include "geomlib/tests/toolpath_fixture.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using qbxtest::ReadText;
@@ -85,4 +85,4 @@ TEST(PointTokenizerTest, ReadsCommaEndedNumbers) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -9,7 +9,7 @@
 
 #include "geomlib/tests/report_test_support.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 using testing::ReportDecimals;
@@ -149,4 +149,4 @@ TEST(TriangleReportTest, OverflowingResultsPrintTheMarker) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -12,7 +12,7 @@
 #include "geomlib/core/geometry.h"
 #include "geomlib/core/library_state.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -432,4 +432,4 @@ TEST_F(TrimEntitiesTest, NothingTrimmedLeavesTheElementAlone) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

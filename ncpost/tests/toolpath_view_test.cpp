@@ -51,14 +51,14 @@ class RecordingSink : public LineSink {
 std::atomic<int> g_clipCalls{0};
 int16_t CountingClipper(float& x1, float& y1, float& x2, float& y2) {
   ++g_clipCalls;
-  return qbxlib::Clipper(x1, y1, x2, y2);
+  return geomlib::Clipper(x1, y1, x2, y2);
 }
-const ClipFunctions kLibraryClip{&qbxlib::SetClipBounds, &CountingClipper};
+const ClipFunctions kLibraryClip{&geomlib::SetClipBounds, &CountingClipper};
 
 class ToolpathViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qbxlib::ResetLibraryState();
+    geomlib::ResetLibraryState();
     g_clipCalls = 0;
   }
 

@@ -20,7 +20,7 @@
 #include "shell/ui/frm_mdi.h"
 #include "shell/ui/frm_notepad.h"
 #include "shell/ui/line_breaks.h"
-#include "ncpost/ui/pick_mname.h"
+#include "ncpost/ui/machine_picker.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_owner.h"
@@ -32,12 +32,12 @@ using namespace shell;  // the shell's windows, prompter and program state
 
 namespace {
 
-QPointer<MacroInsert> g_dialog;
+QPointer<NcMacrosDialog> g_dialog;
 
 // Client area in twips: the form's width less its borders; tall enough for
 // the lower row of buttons, which reaches below what the outer height less a
 // caption bar would leave.
-constexpr int kClientWidthTwips = MacroInsert::kWidthTwips - 30;
+constexpr int kClientWidthTwips = NcMacrosDialog::kWidthTwips - 30;
 constexpr int kClientHeightTwips = 4668 + 336 + 120;
 
 QString Latin1(const std::string& text) {
@@ -53,7 +53,7 @@ constexpr const char* kNoMachineNote =
 
 }  // namespace
 
-MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
+NcMacrosDialog::NcMacrosDialog(QWidget* parent) : DialogBase(parent) {
   setObjectName(QStringLiteral("MacroInsert"));
   setWindowTitle(QStringLiteral("NC-Code Macros"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -115,15 +115,15 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   auto* help = shell::NamedButton(this, QStringLiteral("&Help"), QStringLiteral("Bhelp"));
   PlaceTwips(help, 6156, 4344, 840, 444);
 
-  connect(select, &QPushButton::clicked, this, &MacroInsert::SelectMachine);
-  connect(add, &QPushButton::clicked, this, &MacroInsert::AddMacro);
-  connect(save, &QPushButton::clicked, this, &MacroInsert::SaveMacro);
-  connect(remove, &QPushButton::clicked, this, &MacroInsert::DeleteMacro);
-  connect(rename, &QPushButton::clicked, this, &MacroInsert::RenameMacro);
-  connect(ok, &QPushButton::clicked, this, &MacroInsert::InsertMacro);
+  connect(select, &QPushButton::clicked, this, &NcMacrosDialog::SelectMachine);
+  connect(add, &QPushButton::clicked, this, &NcMacrosDialog::AddMacro);
+  connect(save, &QPushButton::clicked, this, &NcMacrosDialog::SaveMacro);
+  connect(remove, &QPushButton::clicked, this, &NcMacrosDialog::DeleteMacro);
+  connect(rename, &QPushButton::clicked, this, &NcMacrosDialog::RenameMacro);
+  connect(ok, &QPushButton::clicked, this, &NcMacrosDialog::InsertMacro);
   connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
   connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);
-  connect(list1_, &QListWidget::itemSelectionChanged, this, &MacroInsert::SelectionChanged);
+  connect(list1_, &QListWidget::itemSelectionChanged, this, &NcMacrosDialog::SelectionChanged);
 
   setFixedSize(TwipsToPixels(kClientWidthTwips, kClientHeightTwips, this));
 
@@ -132,7 +132,7 @@ MacroInsert::MacroInsert(QWidget* parent) : DialogBase(parent) {
   LoadMacroList();
 }
 
-void MacroInsert::ShowMachine() {
+void NcMacrosDialog::ShowMachine() {
   const bool haveMachine = !machine_.empty();
   label1_->setText(haveMachine ? Latin1(machine_) : QString::fromLatin1(kNoMachineLabel));
   noMachineNote_->setVisible(!haveMachine);
@@ -142,20 +142,20 @@ void MacroInsert::ShowMachine() {
   }
 }
 
-MacroInsert* MacroInsert::Existing() { return g_dialog.data(); }
+NcMacrosDialog* NcMacrosDialog::Existing() { return g_dialog.data(); }
 
-int MacroInsert::PendingPosition() const {
+int NcMacrosDialog::PendingPosition() const {
   return pending_ != nullptr ? list1_->row(pending_) + 1 : 0;
 }
 
-int MacroInsert::SelectedRow() const {
+int NcMacrosDialog::SelectedRow() const {
   QListWidgetItem* item = list1_->currentItem();
   return item != nullptr && item->isSelected() ? list1_->row(item) : -1;
 }
 
-QString MacroInsert::ContentsText() const { return RawPlainText(*text1_->document()); }
+QString NcMacrosDialog::ContentsText() const { return RawPlainText(*text1_->document()); }
 
-void MacroInsert::LoadMacroList() {
+void NcMacrosDialog::LoadMacroList() {
   // Filling the list selects nothing and leaves Text1 alone.
   const QSignalBlocker blocker(list1_);
   list1_->clear();
@@ -164,23 +164,23 @@ void MacroInsert::LoadMacroList() {
   list1_->setCurrentRow(-1);
 }
 
-void MacroInsert::LoadMacroLines() {
+void NcMacrosDialog::LoadMacroLines() {
   text1_->clear();
   const int row = SelectedRow();
   if (row < 0) return;
   text1_->setPlainText(WithLfLineBreaks(Latin1(ncpost::ReadMacroText(machine_, row + 1))));
 }
 
-void MacroInsert::SelectionChanged() {
+void NcMacrosDialog::SelectionChanged() {
   StorePending();
   LoadMacroLines();
 }
 
-void MacroInsert::StorePending() {
+void NcMacrosDialog::StorePending() {
   if (pending_ != nullptr) StoreMacroAt(list1_->row(pending_));
 }
 
-void MacroInsert::StoreMacroAt(int row) {
+void NcMacrosDialog::StoreMacroAt(int row) {
   if (machine_.empty() || row < 0 || row >= list1_->count()) return;
   // Text1 holds LF line breaks; the stored form splits at CR.
   QString text = ContentsText();
@@ -190,7 +190,7 @@ void MacroInsert::StoreMacroAt(int row) {
   pending_ = nullptr;
 }
 
-void MacroInsert::AddMacro() {
+void NcMacrosDialog::AddMacro() {
   if (machine_.empty()) return;
   const std::optional<QString> name = Prompt().Input(
       QStringLiteral("Enter a New Macro Name"), QStringLiteral("NC-Code macros"),
@@ -202,9 +202,9 @@ void MacroInsert::AddMacro() {
   pending_ = list1_->item(list1_->count() - 1);
 }
 
-void MacroInsert::SaveMacro() { StoreMacroAt(SelectedRow()); }
+void NcMacrosDialog::SaveMacro() { StoreMacroAt(SelectedRow()); }
 
-void MacroInsert::DeleteMacro() {
+void NcMacrosDialog::DeleteMacro() {
   const int row = SelectedRow();
   if (row < 0) return;
   const MessageAnswer answer =
@@ -224,7 +224,7 @@ void MacroInsert::DeleteMacro() {
   text1_->clear();
 }
 
-void MacroInsert::RenameMacro() {
+void NcMacrosDialog::RenameMacro() {
   const int row = SelectedRow();
   if (row < 0) return;
   QListWidgetItem* item = list1_->item(row);
@@ -238,21 +238,21 @@ void MacroInsert::RenameMacro() {
   StoreMacroAt(row);
 }
 
-void MacroInsert::SelectMachine() {
+void NcMacrosDialog::SelectMachine() {
   StorePending();
   if (ncpost::ListPickerMachines().empty()) {
     Prompt().Message(QString::fromLatin1(kNoMachineNote), MessageButtons::Ok, MessageIcon::Information,
                      QStringLiteral("NC-Code Macros"));
     return;
   }
-  if (PickMname::Choose()) {
+  if (MachinePicker::Choose()) {
     machine_ = Program().CurrentMachine;
     ShowMachine();
     LoadMacroList();
   }
 }
 
-void MacroInsert::InsertMacro() {
+void NcMacrosDialog::InsertMacro() {
   StorePending();
   FrmMdi* frame = FrmMdi::Current();
   QPointer<FrmNotePad> target = frame != nullptr ? frame->ActiveDocument() : nullptr;
@@ -274,7 +274,7 @@ void MacroInsert::InsertMacro() {
   ReplaceSelection(target->Editor(), text);
 }
 
-void MacroInsert::FollowMachine() {
+void NcMacrosDialog::FollowMachine() {
   if (machine_ == Program().CurrentMachine) return;
   StorePending();  // under the machine it was made for
   machine_ = Program().CurrentMachine;
@@ -282,7 +282,7 @@ void MacroInsert::FollowMachine() {
   LoadMacroList();
 }
 
-void MacroInsert::ShowDialog() {
+void NcMacrosDialog::ShowDialog() {
   FollowMachine();
   show();
   raise();
@@ -294,7 +294,7 @@ void ShowNcCodeMacros() {
   // says how to define one.
   EnsureMachineLibrary();
   if (Program().CurrentMachine.empty() && !ncpost::ListPickerMachines().empty()) {
-    if (!PickMname::Choose()) return;
+    if (!MachinePicker::Choose()) return;
   }
   SingleOwnedWindow(g_dialog).ShowDialog();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The NC macros dialog MacroInsert ("NC-Code Macros"): the named macros of
+// The NC macros dialog ("NC-Code Macros"): the named macros of
 // the current machine, kept in the machine's section of the machine library
 // (ncpost/core/machine_library.h), with their contents, and the insertion of
 // one into the active editor window.
@@ -38,7 +38,7 @@ class QPlainTextEdit;
 
 namespace qbx::ncpost {
 
-class MacroInsert : public shell::DialogBase {
+class NcMacrosDialog : public shell::DialogBase {
   Q_OBJECT
 
  public:
@@ -46,10 +46,10 @@ class MacroInsert : public shell::DialogBase {
   static constexpr int kHeightTwips = 5130;
   static constexpr int kHelpContext = 3;
 
-  explicit MacroInsert(QWidget* parent = nullptr);
+  explicit NcMacrosDialog(QWidget* parent = nullptr);
 
   // The dialog of the run, or null while none is made.
-  static MacroInsert* Existing();
+  static NcMacrosDialog* Existing();
 
   // The machine whose macros the list shows.
   const std::string& Machine() const { return machine_; }

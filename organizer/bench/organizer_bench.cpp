@@ -16,8 +16,8 @@
 #include "platform/dbf/dbf_schema.h"
 #include "platform/dbf/dbf_table.h"
 #include "organizer/core/organizer_tables.h"
-#include "organizer/ui/phone_form.h"
-#include "organizer/ui/todo_form.h"
+#include "organizer/ui/address_book.h"
+#include "organizer/ui/todo_list.h"
 #include "shell/ui/prompter.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ void MakeTables(int people, int items) {
 void BM_AddressOutlineOpen5000(benchmark::State& state) {
   MakeTables(5000, 0);
   for (auto _ : state) {
-    organizer::PhoneForm form;
+    organizer::AddressBook form;
     benchmark::DoNotOptimize(form.Outline().ListCount());
   }
 }
@@ -60,7 +60,7 @@ BENCHMARK(BM_AddressOutlineOpen5000)->Unit(benchmark::kMillisecond);
 
 void BM_AddressUpdate5000(benchmark::State& state) {
   MakeTables(5000, 0);
-  organizer::PhoneForm form;
+  organizer::AddressBook form;
   auto* first = form.findChild<QLineEdit*>("tFName");
   int n = 0;
   for (auto _ : state) {
@@ -72,14 +72,14 @@ BENCHMARK(BM_AddressUpdate5000)->Unit(benchmark::kMillisecond);
 
 void BM_TodoRefill2000(benchmark::State& state) {
   MakeTables(0, 2000);
-  organizer::TodoForm form;
+  organizer::TodoList form;
   for (auto _ : state) form.FillTodoGrid();
 }
 BENCHMARK(BM_TodoRefill2000)->Unit(benchmark::kMillisecond);
 
 void BM_TodoAddEditDelete(benchmark::State& state) {
   MakeTables(0, 1990);
-  organizer::TodoForm form;
+  organizer::TodoList form;
   organizer::TodoItem item{43100, 3.0, false, "bench", "notes"};
   for (auto _ : state) {
     form.WriteItem(item, true);

@@ -40,11 +40,11 @@
 #include "organizer/core/organizer_tables.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/ui/address_book_openers.h"
-#include "organizer/ui/appt_form.h"
+#include "organizer/ui/appointment_book.h"
 #include "organizer/ui/print_appt_dialog.h"
-#include "organizer/ui/backup_form.h"
-#include "organizer/ui/phone_form.h"
-#include "organizer/ui/todo_form.h"
+#include "organizer/ui/backup_dialog.h"
+#include "organizer/ui/address_book.h"
+#include "organizer/ui/todo_list.h"
 #include "shell/ui/data_messages_route.h"
 #include "shell/ui/frm_mdi.h"
 #include "shell/ui/printer_service.h"
@@ -78,7 +78,7 @@ class OrganizerWindows : public ::testing::Test {
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<PhoneForm*>(w) || qobject_cast<TodoForm*>(w)) {
+      if (qobject_cast<AddressBook*>(w) || qobject_cast<TodoList*>(w)) {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         delete w;
       }
@@ -113,7 +113,7 @@ class OrganizerWindows : public ::testing::Test {
     }
     return rows;
   }
-  QStringList OutlineTexts(PhoneForm& form) {
+  QStringList OutlineTexts(AddressBook& form) {
     QStringList texts;
     for (int i = 0; i < form.Outline().ListCount(); ++i)
       texts << QString::number(form.Outline().Indent(i)) + form.Outline().List(i);
@@ -130,7 +130,7 @@ class OrganizerWindows : public ::testing::Test {
 // ---- Address book ----
 
 TEST_F(OrganizerWindows, AddressBookControlsAndEmptyTable) {
-  PhoneForm form;
+  AddressBook form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Address Book"));
   for (const char* name : {"tLName", "tFName", "tNotes", "tAddress_0", "tAddress_1", "tPhone_0",
                            "tPhone_1", "tFax_1", "tPost_0", "tRegion_1", "tCountry_0", "tCity_1"})
@@ -148,7 +148,7 @@ TEST_F(OrganizerWindows, OutlineListsEveryNameUnderItsLetter) {
   AddPeople({{"Baker", "Bo"}, {"1st Choice", "Tools"}, {"adams", "ann"}, {"O'Brien", "Pat"},
              {"\xD6zt\xFCrk", "Ay"}, {"\xC4rmel", "Jo"}, {"\xDC" "belh\xF6r", "Udo"},
              {"Uhl", "Ina"}});
-  PhoneForm form;
+  AddressBook form;
   QStringList texts = OutlineTexts(form);
   EXPECT_EQ(texts.mid(0, 6),
             (QStringList{"1A", "2adams, ann", QString::fromUtf8("2\u00c4rmel, Jo"), "1B",
@@ -188,7 +188,7 @@ TEST_F(OrganizerWindows, OutlineListsEveryNameUnderItsLetter) {
 
 TEST_F(OrganizerWindows, NewUpdateYesAndNoAndDelete) {
   AddPeople({{"Baker", "Bo"}});
-  PhoneForm form;
+  AddressBook form;
   auto* last = Child<QLineEdit>(&form, "tLName");
   auto* first = Child<QLineEdit>(&form, "tFName");
   // New with empty names: refused.
@@ -250,7 +250,7 @@ TEST_F(OrganizerWindows, NewUpdateYesAndNoAndDelete) {
 
 TEST_F(OrganizerWindows, MissingPhoneTableLeavesTheWindowUnavailable) {
   fs::remove(folder_ / kPhoneTable);
-  PhoneForm form;
+  AddressBook form;
   EXPECT_EQ(Messages(),
             std::vector<QString>{"File \"PHONE.DBF\" cannot be found, Please re-install QUILLBEX"});
   for (const char* name : {"cNew", "cUpdate", "cDelete", "Bprint"})
@@ -265,7 +265,7 @@ TEST_F(OrganizerWindows, MissingPhoneTableLeavesTheWindowUnavailable) {
 
 TEST_F(OrganizerWindows, CardShowsTheBoxesWithoutCountries) {
   AddPeople({{"Baker", "Bo"}});
-  PhoneForm form;
+  AddressBook form;
   QTest::keyClicks(Child<QLineEdit>(&form, "tCountry_0"), "Atlantis");
   QTest::keyClicks(Child<QLineEdit>(&form, "tPhone_1"), "555");
   QString shown;
@@ -281,7 +281,7 @@ TEST_F(OrganizerWindows, CardShowsTheBoxesWithoutCountries) {
 
 TEST_F(OrganizerWindows, ClosingWithChangesAsks) {
   AddPeople({{"Baker", "Bo"}});
-  PhoneForm form;
+  AddressBook form;
   QTest::keyClicks(Child<QLineEdit>(&form, "tFName"), "b");
   prompter_.QueueMessage(MessageAnswer::Yes);
   EXPECT_TRUE(form.CloseStep());
@@ -290,8 +290,8 @@ TEST_F(OrganizerWindows, ClosingWithChangesAsks) {
 }
 
 TEST_F(OrganizerWindows, TablesReplacedRebuildsOutlineAndGrid) {
-  PhoneForm phone;
-  TodoForm todo;
+  AddressBook phone;
+  TodoList todo;
   AddPeople({{"Kent", "Clark"}});
   {
     auto t = dbf::Table::Open(folder_, kTodoTable);
@@ -316,7 +316,7 @@ void FillEdtodo(QWidget* w, const QString& desc, const QString& priority, const 
 }
 
 TEST_F(OrganizerWindows, TodoAddEditDeleteInDueDateOrder) {
-  TodoForm form;
+  TodoList form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("To-Do List"));
   EXPECT_EQ(form.Grid()->rowCount(), 2000);
   WhenModal([&](QWidget* w) { FillEdtodo(w, "Second", "2.7", "03-05-18"); });
@@ -377,7 +377,7 @@ TEST_F(OrganizerWindows, TodoAddEditDeleteInDueDateOrder) {
 }
 
 TEST_F(OrganizerWindows, EdtodoKeysPriorityAndBadDate) {
-  TodoForm form;
+  TodoList form;
   WhenModal([&](QWidget* w) {
     QApplication::setActiveWindow(w);
     auto* due = w->findChild<QLineEdit*>("Duedate");
@@ -409,7 +409,7 @@ TEST_F(OrganizerWindows, EdtodoKeysPriorityAndBadDate) {
 // typed; once writing works again, the same action writes it.
 TEST_F(OrganizerWindows, AddressBookKeepsTypedChangesWhenTheWriteFails) {
   AddPeople({{"Baker", "Bo"}});
-  PhoneForm* form = PhoneForm::ShowWindow();
+  AddressBook* form = AddressBook::ShowWindow();
   auto* last = Child<QLineEdit>(form, "tLName");
   auto* first = Child<QLineEdit>(form, "tFName");
   auto* update = Child<QPushButton>(form, "cUpdate");
@@ -453,7 +453,7 @@ TEST_F(OrganizerWindows, AddressBookKeepsTypedChangesWhenTheWriteFails) {
 }
 
 TEST_F(OrganizerWindows, TodoDialogStaysWithTheItemWhenTheWriteFails) {
-  TodoForm form;
+  TodoList form;
   for (const bool adding : {true, false}) {
     bool keptOpen = false;
     WhenModal([&](QWidget* w) {
@@ -486,7 +486,7 @@ TEST_F(OrganizerWindows, TodoDialogStaysWithTheItemWhenTheWriteFails) {
 
 TEST_F(OrganizerWindows, MissingTodoTable) {
   fs::remove(folder_ / kTodoMemo);
-  TodoForm form;
+  TodoList form;
   const QString missing = "File \"TODO.DBF\" or \"TODO.DBT\" cannot be found, Please re-install QUILLBEX";
   EXPECT_EQ(Messages(), std::vector<QString>{missing});
   form.AddTodoItem();
@@ -518,13 +518,13 @@ TEST_F(OrganizerWindows, CardAndBothListsPrintToPdf) {
   AddPeople({{"Baker", "Bo"}});
   const QString pdf = QString::fromStdString((folder_ / "out.pdf").string());
   {
-    PhoneForm form;
+    AddressBook form;
     QTest::keyClicks(Child<QLineEdit>(&form, "tPhone_0"), "555-0101");
     const QString text = PrintThroughResults(prompter_, pdf, [&] { form.PrintCard(); });
     EXPECT_TRUE(text.contains("Bo Baker")) << text.toStdString();
     EXPECT_TRUE(text.contains("Phone : 555-0101")) << text.toStdString();
   }
-  TodoForm form;
+  TodoList form;
   WhenModal([&](QWidget* w) { FillEdtodo(w, "Sharpen drills", "4", "03-09-18"); });
   form.AddTodoItem();
   WhenModal([&](QWidget* w) { FillEdtodo(w, "Order stock", "1", "03-02-18"); });
@@ -603,7 +603,7 @@ TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
   AddPeople({{"baker", "Zed"}, {"1st Choice", "Tools"}, {"Adams", "Ann"}, {"M\xFCller", "J"},
              {"Baker", "al"}, {"O'Brien", "Pat"}});
   {
-    PhoneForm form;
+    AddressBook form;
     form.Outline().SetListIndex(3);
     form.DeleteRecord();  // the current record
     Child<QPushButton>(&form, "cNew")->click();
@@ -618,7 +618,7 @@ TEST_F(OrganizerWindows, DbfreadAgreesWithOutlineGridAndPrint) {
     const QByteArray expected = RunCheck({"outline", QString::fromStdString((folder_ / kPhoneTable).string())});
     EXPECT_EQ(expected.toStdString(), (lines.join("\n") + "\n").toStdString());
   }
-  TodoForm form;
+  TodoList form;
   const std::pair<const char*, const char*> items[] = {
       {"03-05-18", "2"}, {"03-02-18", "9"}, {"03-05-18", "1"}, {"03-05-18", "2"}, {"01-01-19", "-3"}};
   int n = 0;
@@ -675,7 +675,7 @@ TEST_F(OrganizerWindows, TodoItemsWithoutADueDate) {
     t->Append({{0, dbf::Day{43100}}, {1, 1.0}, {3, std::string("dated")}});
     t->Commit();
   }
-  TodoForm form;
+  TodoList form;
   auto cell = [&](int r, int c) { return form.Grid()->item(r, c)->text(); };
   EXPECT_EQ(cell(0, 3), QStringLiteral("Fraeser bestellen"));  // no date sorts first
   EXPECT_TRUE(cell(0, 2).isEmpty());
@@ -762,18 +762,18 @@ TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
   }
   const QString pdf = QString::fromStdString((folder_ / "out.pdf").string());
   {
-    auto* book = new ui::ApptForm;
+    auto* book = new ui::AppointmentBook;
     auto* list = Child<QTableWidget>(book, "ApptList");
     EXPECT_EQ(list->item(4, 1)->text(),
               QString::fromUtf8("Phone: 12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026 \u0081"));
-    ui::ApptForm::SetPrintDialogRunner([] {
+    ui::AppointmentBook::SetPrintDialogRunner([] {
       organizer::Organizer().PrintFromDate = format::DateTime{2018, 3, 1};
       organizer::Organizer().PrintToDate = format::DateTime{2018, 3, 1};
       shell::Program().DialogOK = -1;
       return true;
     });
     const QString printed = PrintThroughResults(prompter_, pdf, [&] { book->PrintRange(); });
-    ui::ApptForm::SetPrintDialogRunner({});
+    ui::AppointmentBook::SetPrintDialogRunner({});
     EXPECT_TRUE(printed.contains(QString::fromUtf8("12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026")))
         << printed.toStdString();
     // An edit of the row writes every byte back, the unassigned one too.
@@ -789,7 +789,7 @@ TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
 
   // "12 €" typed in to-do notes is the byte 0x80, as dbfread and
   // LibreOffice read it; "ő" has no byte and is refused by name.
-  TodoForm form;
+  TodoList form;
   WhenModal([&](QWidget* w) {
     auto* notes = w->findChild<QPlainTextEdit*>("Notes");
     notes->setFocus();
@@ -842,9 +842,9 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
     const char* name;
     std::function<QWidget*()> open;
     bool minimise;
-  } cases[] = {{"book", [] { return static_cast<QWidget*>(ui::ApptForm::Open()); }, false},
-               {"address book", [] { return static_cast<QWidget*>(PhoneForm::ShowWindow()); }, true},
-               {"to-do list", [] { return static_cast<QWidget*>(TodoForm::ShowWindow()); }, false}};
+  } cases[] = {{"book", [] { return static_cast<QWidget*>(ui::AppointmentBook::Open()); }, false},
+               {"address book", [] { return static_cast<QWidget*>(AddressBook::ShowWindow()); }, true},
+               {"to-do list", [] { return static_cast<QWidget*>(TodoList::ShowWindow()); }, false}};
   for (const auto& c : cases) {
     QWidget* w = c.open();
     ASSERT_TRUE(w) << c.name;
@@ -861,7 +861,7 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
     EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise) << c.name;
   }
   // The address book keeps its size on every tab.
-  PhoneForm* phone = PhoneForm::Existing();
+  AddressBook* phone = AddressBook::Existing();
   const QSize size = phone->size();
   for (const char* tab : {"Label3", "Label2", "Label1", "Label3"}) {
     QTest::mouseClick(Child<QLabel>(phone, tab), Qt::LeftButton);
@@ -869,7 +869,7 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
     EXPECT_EQ(phone->size(), size) << tab;
   }
   // Dialogs open centred on the window that opened them, with a close box only.
-  TodoForm* todo = TodoForm::Existing();
+  TodoList* todo = TodoList::Existing();
   todo->move(200, 150);
   bool checked = false;
   WhenModal([&](QWidget* w) {
@@ -884,7 +884,7 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
   });
   todo->AddTodoItem();
   EXPECT_TRUE(checked);
-  ui::ApptForm* book = ui::ApptForm::Current();
+  ui::AppointmentBook* book = ui::AppointmentBook::Current();
   ui::PrintApptDialog& print = ui::PrintApptDialog::Instance();
   checked = false;
   WhenModal([&](QWidget* w) {
@@ -910,7 +910,7 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
     checked = true;
     w->findChild<QPushButton*>("Command2")->click();
   });
-  BackupForm::ShowDialog();
+  BackupDialog::ShowDialog();
   EXPECT_TRUE(checked);
   book->close();
 }
@@ -923,7 +923,7 @@ TEST_F(OrganizerWindows, APrintOfALongListRefillsNoGrid) {
     t->Commit();
   }
   const QString tooMany = QStringLiteral("Too many Todo items defined\r\nMaximum is 2000");
-  TodoForm form;
+  TodoList form;
   const auto atOpening = Messages();
   EXPECT_EQ(std::count(atOpening.begin(), atOpening.end(), tooMany), 1);
   for (int print = 0; print < 2; ++print) {
@@ -949,8 +949,8 @@ TEST_F(OrganizerWindows, ADamagedMemoFileIsNamed) {
     std::ofstream(folder_ / memo, std::ios::binary) << bytes;
   }
   {
-    TodoForm todo;
-    PhoneForm phone;
+    TodoList todo;
+    AddressBook phone;
   }
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 2u);
@@ -964,7 +964,7 @@ TEST_F(OrganizerWindows, ADamagedMemoFileIsNamed) {
 // the restored table, and says whose change it was.
 TEST_F(OrganizerWindows, ARestoreDiscardsTheTypedChangeAndSaysSo) {
   AddPeople({{"Baker", "Bo"}});
-  PhoneForm form;
+  AddressBook form;
   QTest::keyClicks(Child<QLineEdit>(&form, "tFName"), "b");
   {
     auto t = dbf::Table::Open(folder_, kPhoneTable);
@@ -985,7 +985,7 @@ TEST_F(OrganizerWindows, BackupDialogConfirmsCopiesAndReportsFailures) {
   const fs::path here = fs::current_path();
   fs::create_directories(folder_ / "copies");
   fs::current_path(folder_ / "copies");
-  BackupForm form;
+  BackupDialog form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Backup / Restore Databases"));
   EXPECT_TRUE(Child<QRadioButton>(&form, "Bbackup")->isChecked());
   int notices = 0;
@@ -1035,9 +1035,9 @@ TEST_F(OrganizerWindows, MenuEntriesOpenTheWindows) {
         shell::EditorCommand::BackupDatabases})
     ASSERT_NE(shell::FindOpener(handler), nullptr) << handler;
   (*shell::FindOpener(shell::EditorCommand::AddressBook))();
-  EXPECT_NE(PhoneForm::Existing(), nullptr);
+  EXPECT_NE(AddressBook::Existing(), nullptr);
   (*shell::FindOpener(shell::EditorCommand::ToDoList))();
-  EXPECT_NE(TodoForm::Existing(), nullptr);
+  EXPECT_NE(TodoList::Existing(), nullptr);
   shell::ClearOpeners();
 }
 

@@ -1,7 +1,7 @@
 #include "organizer/ui/organizer_openers.h"
 
 #include "organizer/ui/address_book_openers.h"
-#include "organizer/ui/appt_form.h"
+#include "organizer/ui/appointment_book.h"
 
 namespace qbx::organizer {
 

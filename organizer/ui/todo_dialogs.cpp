@@ -29,7 +29,7 @@ std::string ToBytes(const QString& text) {
 
 }  // namespace
 
-EdTodoDialog::EdTodoDialog(QWidget* parent) : shell::DialogBase(parent) {
+TodoItemDialog::TodoItemDialog(QWidget* parent) : shell::DialogBase(parent) {
   setObjectName(QStringLiteral("Edtodo"));
   setWindowTitle(QStringLiteral("Edit Todo Item"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -68,8 +68,8 @@ EdTodoDialog::EdTodoDialog(QWidget* parent) : shell::DialogBase(parent) {
   auto* ok = shell::NamedButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
   auto* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &EdTodoDialog::Ok);
-  connect(cancel, &QPushButton::clicked, this, &EdTodoDialog::Cancel);
+  connect(ok, &QPushButton::clicked, this, &TodoItemDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, &TodoItemDialog::Cancel);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(done_);
   buttons->addStretch();
@@ -84,7 +84,7 @@ EdTodoDialog::EdTodoDialog(QWidget* parent) : shell::DialogBase(parent) {
   priority_->installEventFilter(this);
 }
 
-void EdTodoDialog::Load(const TodoItem& item) {
+void TodoItemDialog::Load(const TodoItem& item) {
   duedate_->setText(QString::fromStdString(TodoDateText(item.dueDay)));
   priority_->setText(item.priority ? QString::fromStdString(PriorityText(*item.priority)) : QString());
   done_->setChecked(item.complete);
@@ -92,12 +92,12 @@ void EdTodoDialog::Load(const TodoItem& item) {
   notes_->setPlainText(shell::WithLfLineBreaks(dbf::ui::FromTableBytes(item.notes)));
 }
 
-void EdTodoDialog::RoundPriority() {
+void TodoItemDialog::RoundPriority() {
   priority_->setText(QString::fromStdString(
       PriorityText(FloorPriority(priority_->text().toStdString()))));
 }
 
-bool EdTodoDialog::eventFilter(QObject* watched, QEvent* event) {
+bool TodoItemDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == duedate_ && event->type() == QEvent::KeyPress) {
     const QString key = static_cast<QKeyEvent*>(event)->text();
     if (key == QLatin1String("+") || key == QLatin1String("-")) {
@@ -114,7 +114,7 @@ bool EdTodoDialog::eventFilter(QObject* watched, QEvent* event) {
   return shell::DialogBase::eventFilter(watched, event);
 }
 
-bool EdTodoDialog::AcceptDialog() {
+bool TodoItemDialog::AcceptDialog() {
   RoundPriority();
   const double priority = FloorPriority(priority_->text().toStdString());
   if (!PriorityFits(priority)) {

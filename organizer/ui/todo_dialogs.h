@@ -15,11 +15,11 @@ namespace qbx::organizer {
 // "Edit Todo Item". Ok checks the fields (a priority that fits, a real date
 // or none, text the table can hold) and hands the item to the writer; the
 // dialog stays open with everything typed when a check or the write fails.
-class EdTodoDialog : public shell::DialogBase {
+class TodoItemDialog : public shell::DialogBase {
   Q_OBJECT
 
  public:
-  explicit EdTodoDialog(QWidget* parent = nullptr);
+  explicit TodoItemDialog(QWidget* parent = nullptr);
 
   void Load(const TodoItem& item);
   // Writes the item Ok accepted; false (after its message) keeps the dialog.

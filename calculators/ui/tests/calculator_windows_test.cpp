@@ -9,14 +9,14 @@
 #include <QTest>
 
 #include "calculators/core/cusp_height.h"
-#include "calculators/ui/angle_form.h"
-#include "calculators/ui/calc_form.h"
-#include "calculators/ui/calcs_form.h"
+#include "calculators/ui/angle_conversion_dialog.h"
+#include "calculators/ui/expression_calculator_dialog.h"
+#include "calculators/ui/unit_conversion_dialog.h"
 #include "calculators/ui/calculator_dialog.h"
-#include "calculators/ui/fract.h"
-#include "calculators/ui/gear_form.h"
-#include "calculators/ui/thread_form.h"
-#include "calculators/ui/sf_calc_form.h"
+#include "calculators/ui/fractal_window.h"
+#include "calculators/ui/gear_dialog.h"
+#include "calculators/ui/thread_data_dialog.h"
+#include "calculators/ui/speed_feed_calculator.h"
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
 #include "shell/ui/printer_service.h"
@@ -29,9 +29,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenuBar>
-#include "calculators/ui/cuspcalc.h"
-#include "calculators/ui/polarcalc.h"
-#include "calculators/ui/sinebar.h"
+#include "calculators/ui/cusp_height_dialog.h"
+#include "calculators/ui/polar_conversion_dialog.h"
+#include "calculators/ui/sine_bar_dialog.h"
 #include "shell/core/command_registry.h"
 #include "shell/core/library_binding.h"
 #include "shell/ui/prompter.h"
@@ -60,7 +60,7 @@ class CalculatorWindows : public ::testing::Test {
 };
 
 TEST_F(CalculatorWindows, AngleConvertsBothWaysAsBoxesAreLeft) {
-  AngleForm form;
+  AngleConversionDialog form;
   ShowActive(&form);
   TypeAndLeave(&form, "Angle", QStringLiteral("30.5"), "Degrees");
   EXPECT_EQ(Text(&form, "Degrees"), QStringLiteral("30"));
@@ -95,7 +95,7 @@ TEST_F(CalculatorWindows, TypedNumbersSurviveTabThenReturnOrOk) {
   for (const Case& c : {Case{"Return", false}, Case{"Ok", true}}) {
     SCOPED_TRACE(c.how);
     {
-      ThreadForm form;
+      ThreadDataDialog form;
       ShowActive(&form);
       TypeAndLeave(&form, "majorDia", QStringLiteral("0.25"));
       TypeAndLeave(&form, "TPI", QStringLiteral("28"));  // Tab to the pitch written from it
@@ -108,7 +108,7 @@ TEST_F(CalculatorWindows, TypedNumbersSurviveTabThenReturnOrOk) {
           << report;
     }
     {
-      GearForm form;
+      GearDialog form;
       ShowActive(&form);
       TypeAndLeave(&form, "Dpitch", QStringLiteral("10"));  // Tab: the known pitch follows
       TypeAndLeave(&form, "Nteeth", QStringLiteral("20"));
@@ -124,7 +124,7 @@ TEST_F(CalculatorWindows, TypedNumbersSurviveTabThenReturnOrOk) {
       }
     }
     {
-      AngleForm form;
+      AngleConversionDialog form;
       ShowActive(&form);
       TypeAndLeave(&form, "Angle", QStringLiteral("12.3456"));  // Tab to the degrees
       EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "Degrees"));
@@ -137,7 +137,7 @@ TEST_F(CalculatorWindows, TypedNumbersSurviveTabThenReturnOrOk) {
 }
 
 TEST_F(CalculatorWindows, RefusedBoxKeepsFocusAndComputesNothing) {
-  AngleForm form;
+  AngleConversionDialog form;
   ShowActive(&form);
   TypeAndLeave(&form, "Angle", QStringLiteral("30.5"), "Degrees");
   prompter_.QueueMessage(shell::MessageAnswer::Ok);
@@ -177,7 +177,7 @@ TEST_F(CalculatorWindows, SineBarReturnInTheAngleComputesOnceAndReports) {
 }
 
 TEST_F(CalculatorWindows, CuspCalculatesAndRefusesAsAMachinistExpects) {
-  cuspcalc form;
+  CuspHeightDialog form;
   ShowActive(&form);
   QTest::mouseClick(Child<QPushButton>(&form, "SSCommand3"), Qt::LeftButton);
   EXPECT_EQ(Text(&form, "EdH"), QStringLiteral("0.00125"));
@@ -196,7 +196,7 @@ TEST_F(CalculatorWindows, CuspCalculatesAndRefusesAsAMachinistExpects) {
 }
 
 TEST_F(CalculatorWindows, PolarBothWays) {
-  Polarcalc form;
+  PolarConversionDialog form;
   ShowActive(&form);
   TypeAndLeave(&form, "EdX", QStringLiteral("3"), "Edy");
   TypeAndLeave(&form, "Edy", QStringLiteral("4"), "EdA");
@@ -209,7 +209,7 @@ TEST_F(CalculatorWindows, PolarBothWays) {
 }
 
 TEST_F(CalculatorWindows, ExpressionCalculatorShowsValueOrSplitMessage) {
-  CalcForm form;
+  ExpressionCalculatorDialog form;
   ShowActive(&form);
   auto* expression = Child<QLineEdit>(&form, "Text1");
   auto* calc = Child<QPushButton>(&form, "Command3D1");
@@ -245,7 +245,7 @@ TEST_F(CalculatorWindows, ExpressionCalculatorShowsValueOrSplitMessage) {
 }
 
 TEST_F(CalculatorWindows, UnitConversionsFollowTheSelectedType) {
-  CalcsForm form;
+  UnitConversionDialog form;
   ShowActive(&form);
   auto* type = Child<QComboBox>(&form, "Ctype");
   EXPECT_EQ(type->count(), 8);
@@ -274,7 +274,7 @@ TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
   };
   for (const Case& c : {Case{0, "FPM", "381.971863"}, Case{-1, "M/min", "31830.988614"}}) {
     shell::Program().MetricUnits = c.metric;
-    SFCALCFORM form;
+    SpeedFeedCalculator form;
     ShowActive(&form);
     EXPECT_EQ(Child<QGroupBox>(&form, "fpmFrame")->title(), QString::fromLatin1(c.fpmCaption));
     TypeAndLeave(&form, "fpm", QStringLiteral("100"), "cutlen");
@@ -282,7 +282,7 @@ TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
     EXPECT_EQ(Text(&form, "Nteeth"), QStringLiteral("4.0"));
   }
   shell::Program().MetricUnits = 0;
-  SFCALCFORM form;
+  SpeedFeedCalculator form;
   ShowActive(&form);
   TypeAndLeave(&form, "fpm", QStringLiteral("100"), "cutlen");
   Child<QRadioButton>(&form, "Bturning")->setChecked(true);
@@ -299,7 +299,7 @@ TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
 // 120.0, not the inverse of the RPM read back through a 32-bit float.
 TEST_F(CalculatorWindows, SpeedStaysAsTypedWhenTheDerivedRpmIsTabbedThrough) {
   shell::Program().MetricUnits = -1;
-  SFCALCFORM form;
+  SpeedFeedCalculator form;
   ShowActive(&form);
   TypeAndLeave(&form, "ToolDia", QStringLiteral("10"), "fpm");
   TypeAndLeave(&form, "fpm", QStringLiteral("120"), "rpm");
@@ -311,7 +311,7 @@ TEST_F(CalculatorWindows, SpeedStaysAsTypedWhenTheDerivedRpmIsTabbedThrough) {
 }
 
 TEST_F(CalculatorWindows, FractalResizeBurstLeavesOneJobThatFinishesAtTheLastSize) {
-  Fract window;
+  FractalWindow window;
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const int started = window.JobsStarted();
@@ -427,20 +427,20 @@ TEST_F(CalculatorWindows, CloseBoxCancelsAndDiscardsWhereItShould) {
 
 TEST_F(CalculatorWindows, HelpButtonAndF1OpenTheDialogsTopic) {
   ExpectHelpTopics({
-      {[] { return std::make_unique<AngleForm>(); }, "SSCommand3", 48},
-      {[] { return std::make_unique<Sinebar>(); }, "Command1", 57},
-      {[] { return std::make_unique<cuspcalc>(); }, "SSCommand2", 77},
-      {[] { return std::make_unique<Polarcalc>(); }, "SSCommand2", 66},
-      {[] { return std::make_unique<CalcForm>(); }, "SSCommand1", 12},
-      {[] { return std::make_unique<CalcsForm>(); }, "Command2", 52},
-      {[] { return std::make_unique<SFCALCFORM>(); }, "SSCommand1", 22},
+      {[] { return std::make_unique<AngleConversionDialog>(); }, "SSCommand3", 48},
+      {[] { return std::make_unique<SineBarDialog>(); }, "Command1", 57},
+      {[] { return std::make_unique<CuspHeightDialog>(); }, "SSCommand2", 77},
+      {[] { return std::make_unique<PolarConversionDialog>(); }, "SSCommand2", 66},
+      {[] { return std::make_unique<ExpressionCalculatorDialog>(); }, "SSCommand1", 12},
+      {[] { return std::make_unique<UnitConversionDialog>(); }, "Command2", 52},
+      {[] { return std::make_unique<SpeedFeedCalculator>(); }, "SSCommand1", 22},
   });
 }
 
 // Escape counts of chosen pixels, read back from the window's picture,
 // against the set's textbook iteration z <- z^2 + c in complex numbers.
 TEST_F(CalculatorWindows, FractalPixelsShowTheEscapeCountColours) {
-  Fract window;
+  FractalWindow window;
   window.resize(300, 260);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

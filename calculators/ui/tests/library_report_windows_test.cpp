@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "calculators/ui/gear_form.h"
-#include "calculators/ui/polyform.h"
-#include "calculators/ui/thread_form.h"
-#include "calculators/ui/triangle_form.h"
+#include "calculators/ui/gear_dialog.h"
+#include "calculators/ui/polygon_dialog.h"
+#include "calculators/ui/thread_data_dialog.h"
+#include "calculators/ui/triangle_solver_dialog.h"
 #include "shell/core/command_registry.h"
 #include "shell/core/help_service.h"
 #include "shell/core/library_binding.h"
@@ -80,7 +80,7 @@ TEST_F(LibraryReportWindows, InputsGiveTheExactArgumentsAndTheLibrarysText) {
            {{"Side_A=3", "Side_B=4", "Side_C=5"}, {3, 4, 5, 0, 0, 0}},
            {{"Side_A=2*5", "Angle_A=30", "Angle_C=90"}, {10, 0, 0, 30, 0, 90}},
            {{"Side_B=7", "Side_C=4", "Angle_A=60", "Angle_B=0"}, {0, 7, 4, 60, 0, 0}}}) {
-    TriangleForm form;
+    TriangleSolverDialog form;
     shell::DialogDriver driver(&form);
     Act(&form, driver, c.actions);
     EXPECT_EQ(form.Arguments(), c.args);
@@ -106,7 +106,7 @@ TEST_F(LibraryReportWindows, InputsGiveTheExactArgumentsAndTheLibrarysText) {
             {10, 5, true, true, 0.071429f, 75, 0.03125f, 1, 0.5f}},
            {{"Ttype=American Standard Buttress 7/45 Deg", "Class=Class 2", "CalcWire"},
             {11, 2, true, true, 0.0625f, 75, 0.037762f, 1, 1}}}) {
-    ThreadForm form;
+    ThreadDataDialog form;
     shell::DialogDriver driver(&form);
     Act(&form, driver, c.actions);
     Child<QPushButton>(&form, "Command3D1")->setFocus();
@@ -132,7 +132,7 @@ TEST_F(LibraryReportWindows, InputsGiveTheExactArgumentsAndTheLibrarysText) {
                                           14.5f, 16}},
            // A fractional number of teeth is passed as typed.
            {{"Nteeth= 16.5 "}, {0, 0.5f, static_cast<float>(3.141592654 / 0.5), 14.5f, 16.5f}}}) {
-    GearForm form;
+    GearDialog form;
     shell::DialogDriver driver(&form);
     Act(&form, driver, c.actions);
     EXPECT_EQ(form.Arguments(), c.args);
@@ -154,7 +154,7 @@ TEST_F(LibraryReportWindows, InputsGiveTheExactArgumentsAndTheLibrarysText) {
            // N-sided passes the known-dimension number 2 with "Stock" chosen.
            {{"BN_sided", "StockDia=5", "Flats=0.75"}, {4, 1, 0.75f, 5}},
            {{"Bflats", "BN_sided", "StockDia=7"}, {4, 2, 1, 7}}}) {
-    Polyform form;
+    PolygonDialog form;
     shell::DialogDriver driver(&form);
     Act(&form, driver, c.actions);
     EXPECT_EQ(form.Arguments(), c.args);
@@ -172,10 +172,10 @@ TEST_F(LibraryReportWindows, FailureStatusesGiveTheirWarnings) {
     std::vector<std::string> actions;
     const char* warning;
   };
-  auto triangle = [] { return std::make_unique<TriangleForm>(); };
-  auto thread = [] { return std::make_unique<ThreadForm>(); };
-  auto gear = [] { return std::make_unique<GearForm>(); };
-  auto polygon = [] { return std::make_unique<Polyform>(); };
+  auto triangle = [] { return std::make_unique<TriangleSolverDialog>(); };
+  auto thread = [] { return std::make_unique<ThreadDataDialog>(); };
+  auto gear = [] { return std::make_unique<GearDialog>(); };
+  auto polygon = [] { return std::make_unique<PolygonDialog>(); };
   const std::vector<Case> cases = {
       {triangle, {}, "Error, At least one side must be given"},
       {triangle, {"Side_A=3", "Angle_A=30"}, "Error, Less than 3 numbers entered"},
@@ -210,7 +210,7 @@ TEST_F(LibraryReportWindows, FailureStatusesGiveTheirWarnings) {
   }
   // Wide numbers: the triangle report stays within its 512-byte buffer, cut
   // after a whole line.
-  TriangleForm wide;
+  TriangleSolverDialog wide;
   shell::DialogDriver wideDriver(&wide);
   Act(&wide, wideDriver, {"Side_A=1E30", "Side_B=1E30", "Side_C=1E30"});
   const LibraryOutcome cut = wide.MakeReport();
@@ -218,7 +218,7 @@ TEST_F(LibraryReportWindows, FailureStatusesGiveTheirWarnings) {
   EXPECT_LE(cut.text.size(), 511u);
   EXPECT_TRUE(cut.text.ends_with("\r\n"));
   // A zero known pitch passes 0 for the other one, not an infinity.
-  GearForm zeroPitch;
+  GearDialog zeroPitch;
   shell::DialogDriver driver(&zeroPitch);
   Act(&zeroPitch, driver, {"Diameteral"});
   EXPECT_EQ(zeroPitch.Arguments().circularPitch, 0.0f);
@@ -335,7 +335,7 @@ TEST_F(LibraryReportWindows, CommandsShowTheReportAndKeepOrDiscardTheirEntries) 
 }
 
 TEST_F(LibraryReportWindows, ThreadDialogFollowsTheTypeAndPitch) {
-  ThreadForm form;
+  ThreadDataDialog form;
   shell::DialogDriver driver(&form);
   auto* type = Child<QComboBox>(&form, "Ttype");
   auto* cls = Child<QComboBox>(&form, "Class");
@@ -420,7 +420,7 @@ TEST_F(LibraryReportWindows, ThreadDialogFollowsTheTypeAndPitch) {
 }
 
 TEST_F(LibraryReportWindows, PolygonFieldsFollowTheShape) {
-  Polyform form;
+  PolygonDialog form;
   shell::DialogDriver driver(&form);
   auto enabled = [&form](const char* name) { return Child<QWidget>(&form, name)->isEnabled(); };
   auto title = [&form](const char* frame) { return Child<QGroupBox>(&form, frame)->title(); };
@@ -446,7 +446,7 @@ TEST_F(LibraryReportWindows, PolygonFieldsFollowTheShape) {
 }
 
 TEST_F(LibraryReportWindows, GearPitchesAndPlainNumbers) {
-  GearForm form;
+  GearDialog form;
   shell::DialogDriver driver(&form);
   Act(&form, driver, {"Dpitch=8"});
   EXPECT_EQ(Text(&form, "Cpitch"), QStringLiteral("0.392699"));
@@ -480,10 +480,10 @@ TEST_F(LibraryReportWindows, HelpButtonAndF1OpenTheTopic) {
     std::function<std::unique_ptr<QWidget>()> make;
     int topic;
   };
-  for (const Case& c : {Case{[] { return std::make_unique<TriangleForm>(); }, 27},
-                        Case{[] { return std::make_unique<ThreadForm>(); }, 25},
-                        Case{[] { return std::make_unique<GearForm>(); }, 20},
-                        Case{[] { return std::make_unique<Polyform>(); }, 23}}) {
+  for (const Case& c : {Case{[] { return std::make_unique<TriangleSolverDialog>(); }, 27},
+                        Case{[] { return std::make_unique<ThreadDataDialog>(); }, 25},
+                        Case{[] { return std::make_unique<GearDialog>(); }, 20},
+                        Case{[] { return std::make_unique<PolygonDialog>(); }, 23}}) {
     auto w = c.make();
     shell::DialogDriver driver(w.get());
     help.topics.clear();
@@ -506,7 +506,7 @@ TEST(LibraryReportMissing, TheBindingsMessageAndNoReport) {
         ::setenv("QBX_PROGRAM_DIR", folder.c_str(), 1);
         shell::ScriptedPrompter prompter;
         shell::SetPrompter(&prompter);
-        TriangleForm form;
+        TriangleSolverDialog form;
         Child<QLineEdit>(&form, "Side_A")->setText(QStringLiteral("3"));
         Child<QLineEdit>(&form, "Side_B")->setText(QStringLiteral("4"));
         Child<QLineEdit>(&form, "Side_C")->setText(QStringLiteral("5"));

@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "calculators/core/sfdb.h"
-#include "calculators/ui/frmsfdb.h"
+#include "calculators/ui/speed_feed_database_dialog.h"
 #include "shell/core/program_state.h"
 #include "platform/dbf/dbf_schema.h"
 #include "platform/dbf/dbf_table.h"
@@ -96,22 +96,22 @@ class SfdbWindow : public ::testing::Test {
     }
     return out;
   }
-  void Show(frmsfdb& w) {
+  void Show(SpeedFeedDatabaseDialog& w) {
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   }
-  static void Type(frmsfdb& w, int index, const QString& text) {
+  static void Type(SpeedFeedDatabaseDialog& w, int index, const QString& text) {
     auto* box = Child<QLineEdit>(&w, QStringLiteral("txtFields%1").arg(index).toLatin1());
     box->setFocus();
     box->selectAll();
     box->del();
     shell::testing::TypeText(box, text);
   }
-  static QString Box(frmsfdb& w, int index) {
+  static QString Box(SpeedFeedDatabaseDialog& w, int index) {
     return Child<QLineEdit>(&w, QStringLiteral("txtFields%1").arg(index).toLatin1())->text();
   }
-  static QString Caption(frmsfdb& w) {
+  static QString Caption(SpeedFeedDatabaseDialog& w) {
     return w.Data()->Caption();
   }
   std::vector<QString> Messages() const {
@@ -134,7 +134,7 @@ const std::initializer_list<Row> kShop = {
 
 TEST_F(SfdbWindow, OpensInNameOperOrderAndCalculatesTheCurrentRecord) {
   MakeTable(kShop);
-  frmsfdb w;
+  SpeedFeedDatabaseDialog w;
   Show(w);
   EXPECT_EQ(w.windowTitle(), "Speed Feed DataBase");
   EXPECT_EQ(Box(w, 0), "Aluminum 6061");
@@ -176,7 +176,7 @@ TEST_F(SfdbWindow, OpensInNameOperOrderAndCalculatesTheCurrentRecord) {
 TEST_F(SfdbWindow, MetricCaptionsAndFactor) {
   MakeTable({{"STEEL", "MILL", "HSS", 100, 0.05, ""}});
   shell::Program().MetricUnits = -1;
-  frmsfdb w;
+  SpeedFeedDatabaseDialog w;
   Show(w);
   EXPECT_EQ(Child<QLabel>(&w, "Label7")->text(), "* Feed MPM =");
   EXPECT_EQ(Child<QLabel>(&w, "Label1")->text(), "* Feed MPR =");
@@ -190,7 +190,7 @@ TEST_F(SfdbWindow, MetricCaptionsAndFactor) {
 TEST_F(SfdbWindow, AddUpdateDeleteWriteTheTable) {
   MakeTable(kShop);
   {
-    frmsfdb w;
+    SpeedFeedDatabaseDialog w;
     Show(w);
     w.AddRecord();
     Type(w, 0, "BRASS");
@@ -232,13 +232,13 @@ TEST_F(SfdbWindow, AddUpdateDeleteWriteTheTable) {
 TEST_F(SfdbWindow, UnsavedEditsAreWrittenOnCloseAndEmptyNewRecordsDropped) {
   MakeTable(kShop);
   {
-    frmsfdb w;
+    SpeedFeedDatabaseDialog w;
     Show(w);
     Type(w, 1, "mist");
     w.CancelWindow();
   }
   {
-    frmsfdb w;
+    SpeedFeedDatabaseDialog w;
     Show(w);
     EXPECT_EQ(Box(w, 1), "mist");
     w.AddRecord();
@@ -247,7 +247,7 @@ TEST_F(SfdbWindow, UnsavedEditsAreWrittenOnCloseAndEmptyNewRecordsDropped) {
   }
   EXPECT_EQ(Records().size(), 3u);
   {
-    frmsfdb w;
+    SpeedFeedDatabaseDialog w;
     Show(w);
     w.AddRecord();
     Type(w, 0, "TITANIUM");
@@ -259,7 +259,7 @@ TEST_F(SfdbWindow, UnsavedEditsAreWrittenOnCloseAndEmptyNewRecordsDropped) {
 TEST_F(SfdbWindow, RefusedValuesKeepTheFileAndTheFocus) {
   MakeTable(kShop);
   const auto before = FileBytes(folder_ / "SFDB.DBF");
-  frmsfdb w;
+  SpeedFeedDatabaseDialog w;
   Show(w);
   struct Case {
     int box;
@@ -300,7 +300,7 @@ TEST_F(SfdbWindow, RefusedValuesKeepTheFileAndTheFocus) {
 
 TEST_F(SfdbWindow, MissingAndEmptyTables) {
   {
-    frmsfdb w;  // no table at all
+    SpeedFeedDatabaseDialog w;  // no table at all
     Show(w);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -320,7 +320,7 @@ TEST_F(SfdbWindow, MissingAndEmptyTables) {
 
   prompter_.ClearCalls();
   MakeTable({}, "sfdb.dbf");  // found whatever its letter case
-  frmsfdb w;
+  SpeedFeedDatabaseDialog w;
   Show(w);
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Caption(w), "Record: 0");
@@ -349,7 +349,7 @@ std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 TEST_F(SfdbWindow, IndependentReadersSeeTheWindowsEdits) {
   MakeTable(kShop);
   {
-    frmsfdb w;
+    SpeedFeedDatabaseDialog w;
     Show(w);
     w.AddRecord();
     Type(w, 0, QString::fromLatin1("M\xfcller alloy"));

@@ -63,7 +63,7 @@ class ShopFloorWindows : public ::testing::Test {
 };
 
 TEST_F(ShopFloorWindows, ThreePointCircleRefusesALineAndStaysOpen) {
-  Arc3points form;
+  ThreePointCircleDialog form;
   ShowActive(&form);
   TypeAndLeave(&form, "P2X", QStringLiteral("0"));
   TypeAndLeave(&form, "P2Y", QStringLiteral("0"));
@@ -81,7 +81,7 @@ TEST_F(ShopFloorWindows, ThreePointCircleRefusesALineAndStaysOpen) {
 }
 
 TEST_F(ShopFloorWindows, ChordEnablesThePairSolvesAndRefuses) {
-  chordcalc form;
+  CircularChordDialog form;
   ShowActive(&form);
   auto enabled = [&form] {
     std::string on;
@@ -109,7 +109,7 @@ TEST_F(ShopFloorWindows, ChordEnablesThePairSolvesAndRefuses) {
 TEST_F(ShopFloorWindows, UnitDependentDialogsInInchAndMetric) {
   struct Case {
     int16_t metric;
-    const char* finish;   // Turnfinish with f 0.1, r 0.8
+    const char* finish;   // TurningFinishDialog with f 0.1, r 0.8
     const char* message;  // the center drill's refusal of a 20 hole
     const char* perFoot;  // the taper's per-foot row after leaving a diameter
   };
@@ -117,16 +117,16 @@ TEST_F(ShopFloorWindows, UnitDependentDialogsInInchAndMetric) {
                         Case{-1, "15.378937", "Hole Size Must be from 0.635 (#00) to 19.05", ""}}) {
     shell::Program().MetricUnits = c.metric;
     prompter_.ClearCalls();
-    Turnfinish finish;
+    TurningFinishDialog finish;
     ShowActive(&finish);
     TypeAndLeave(&finish, "Ipr", QStringLiteral("0.1"));
     TypeAndLeave(&finish, "Tlr", QStringLiteral("0.8"));
     EXPECT_EQ(Text(&finish, "Mi"), QString::fromLatin1(c.finish));
-    CDrillDepthForm center;
+    CenterDrillDepthDialog center;
     ShowActive(&center);
     TypeAndLeave(&center, "DrillDia", QStringLiteral("20"));
     EXPECT_EQ(Messages(), std::vector<QString>{QString::fromLatin1(c.message)});
-    Taperform taper;
+    TaperDialog taper;
     ShowActive(&taper);
     TypeAndLeave(&taper, "dia1", QStringLiteral("1.5"));
     EXPECT_EQ(Text(&taper, "Label4"), QString::fromLatin1(c.perFoot));
@@ -135,7 +135,7 @@ TEST_F(ShopFloorWindows, UnitDependentDialogsInInchAndMetric) {
 }
 
 TEST_F(ShopFloorWindows, CenterDrillListsUsableSizesAndComputesOnlyFromThem) {
-  CDrillDepthForm form;
+  CenterDrillDepthDialog form;
   ShowActive(&form);
   TypeAndLeave(&form, "DrillDia", QStringLiteral("0.5"));
   auto* list = Child<QComboBox>(&form, "CBcdrill");
@@ -154,16 +154,16 @@ TEST_F(ShopFloorWindows, CenterDrillListsUsableSizesAndComputesOnlyFromThem) {
 }
 
 TEST_F(ShopFloorWindows, ZeroLengthsAndAnglesAreReset) {
-  Taperform taper;
+  TaperDialog taper;
   ShowActive(&taper);
   TypeAndLeave(&taper, "Olen", QStringLiteral("0"));
   EXPECT_EQ(Text(&taper, "Olen"), QStringLiteral("1.0"));
-  chamferdepth chamfer;
+  ChamferDepthDialog chamfer;
   ShowActive(&chamfer);
   TypeAndLeave(&chamfer, "Incangle", QStringLiteral("0"));
   EXPECT_EQ(Text(&chamfer, "Incangle"), QStringLiteral("60.0"));
   EXPECT_EQ(Text(&chamfer, "Label4"), QStringLiteral("-0.541266"));
-  countersink_geometry sink;
+  CountersinkDialog sink;
   ShowActive(&sink);
   TypeAndLeave(&sink, "Ang", QStringLiteral("0"));
   EXPECT_EQ(Text(&sink, "Ang"), QStringLiteral("60.0"));
@@ -177,7 +177,7 @@ TEST_F(ShopFloorWindows, ZeroLengthsAndAnglesAreReset) {
 }
 
 TEST_F(ShopFloorWindows, RefusedBoxComputesNothingAndNAIsShown) {
-  Beltcalc belt;
+  BeltLengthDialog belt;
   ShowActive(&belt);
   TypeAndLeave(&belt, "Cdist", QStringLiteral("10"));
   EXPECT_EQ(Text(&belt, "Beltlength"), QStringLiteral("24.735"));
@@ -187,7 +187,7 @@ TEST_F(ShopFloorWindows, RefusedBoxComputesNothingAndNAIsShown) {
   TypeAndLeave(&belt, "Cdist", QStringLiteral("0"));
   EXPECT_EQ(Text(&belt, "Beltlength"), QStringLiteral("N/A"));
   EXPECT_NE(belt.Report().find("Belt Length    : N/A\r\n"), std::string::npos);
-  Dovetailform dove;
+  DovetailDialog dove;
   ShowActive(&dove);
   TypeAndLeave(&dove, "Olen", QStringLiteral("0"));
   EXPECT_EQ(Text(&dove, "hangle"), QStringLiteral("N/A"));
@@ -197,7 +197,7 @@ TEST_F(ShopFloorWindows, RefusedBoxComputesNothingAndNAIsShown) {
 }
 
 TEST_F(ShopFloorWindows, GageBlocksEscCalculatesAndListsTheRemainder) {
-  Gageblockform form;
+  GageBlockDialog form;
   ShowActive(&form);
   auto* height = Child<QLineEdit>(&form, "dia1");
   height->setFocus();
@@ -218,18 +218,18 @@ TEST_F(ShopFloorWindows, TaperIsModelessAndASecondCommandBringsItBack) {
   const shell::Opener* opener = shell::FindOpener(shell::EditorCommand::TaperCalculations);
   ASSERT_NE(opener, nullptr);
   (*opener)();
-  auto* taper = qobject_cast<Taperform*>(QApplication::activeWindow());
+  auto* taper = qobject_cast<TaperDialog*>(QApplication::activeWindow());
   QTRY_VERIFY(QApplication::activeWindow() != nullptr);
   taper = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* t = qobject_cast<Taperform*>(w); t && t->isVisible()) taper = t;
+    if (auto* t = qobject_cast<TaperDialog*>(w); t && t->isVisible()) taper = t;
   }
   ASSERT_NE(taper, nullptr);
   EXPECT_FALSE(taper->isModal());
   (*opener)();
   int shown = 0;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qobject_cast<Taperform*>(w) && w->isVisible()) ++shown;
+    if (qobject_cast<TaperDialog*>(w) && w->isVisible()) ++shown;
   }
   EXPECT_EQ(shown, 1);
   QString report;
@@ -246,19 +246,19 @@ TEST_F(ShopFloorWindows, TaperIsModelessAndASecondCommandBringsItBack) {
 
 TEST_F(ShopFloorWindows, HelpButtonAndF1OpenEachTopic) {
   ExpectHelpTopics({
-      {[] { return std::make_unique<Arc3points>(); }, "SSCommand1", 78},
-      {[] { return std::make_unique<chordcalc>(); }, "SSCommand2", 26},
-      {[] { return std::make_unique<Truposform>(); }, "Command1", 83},
-      {[] { return std::make_unique<Turnfinish>(); }, "Command1", 84},
-      {[] { return std::make_unique<DrillDepthForm>(); }, "SSCommand1", 81},
-      {[] { return std::make_unique<CDrillDepthForm>(); }, "SSCommand1", 81},
-      {[] { return std::make_unique<Taperform>(); }, "Command1", 10106},
-      {[] { return std::make_unique<chamferdepth>(); }, "Command1", 10105},
-      {[] { return std::make_unique<Dovetailform>(); }, "Command1", 10100},
-      {[] { return std::make_unique<Gageblockform>(); }, "Command1", 10103},
-      {[] { return std::make_unique<Beltcalc>(); }, "Command1", 10101},
-      {[] { return std::make_unique<Barstock>(); }, "Command1", 10108},
-      {[] { return std::make_unique<countersink_geometry>(); }, "Command1", 10107},
+      {[] { return std::make_unique<ThreePointCircleDialog>(); }, "SSCommand1", 78},
+      {[] { return std::make_unique<CircularChordDialog>(); }, "SSCommand2", 26},
+      {[] { return std::make_unique<TruePositionDialog>(); }, "Command1", 83},
+      {[] { return std::make_unique<TurningFinishDialog>(); }, "Command1", 84},
+      {[] { return std::make_unique<DrillDepthDialog>(); }, "SSCommand1", 81},
+      {[] { return std::make_unique<CenterDrillDepthDialog>(); }, "SSCommand1", 81},
+      {[] { return std::make_unique<TaperDialog>(); }, "Command1", 10106},
+      {[] { return std::make_unique<ChamferDepthDialog>(); }, "Command1", 10105},
+      {[] { return std::make_unique<DovetailDialog>(); }, "Command1", 10100},
+      {[] { return std::make_unique<GageBlockDialog>(); }, "Command1", 10103},
+      {[] { return std::make_unique<BeltLengthDialog>(); }, "Command1", 10101},
+      {[] { return std::make_unique<BarStockDialog>(); }, "Command1", 10108},
+      {[] { return std::make_unique<CountersinkDialog>(); }, "Command1", 10107},
   });
 }
 

@@ -50,7 +50,7 @@ TEST(ShippedFontsTest, EveryGlyphDecodesBackToItsJhfStrokes) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[133]) | static_cast<unsigned char>(bytes[134]) << 8,
               16 + 3 * 95);
 
-    const auto font = qbxlib::StrokeFont::FromBytes(bytes);
+    const auto font = geomlib::StrokeFont::FromBytes(bytes);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->Count(), 95);
     EXPECT_EQ(font->FirstCode(), 32);
@@ -67,13 +67,13 @@ TEST(ShippedFontsTest, EveryGlyphDecodesBackToItsJhfStrokes) {
     for (int code = 32; code <= 126; ++code) {
       SCOPED_TRACE(code);
       const JhfGlyph& g = jhf.glyphs[static_cast<std::size_t>(code - 32)];
-      const qbxlib::StrokeGlyph decoded = font->Glyph(static_cast<unsigned char>(code));
+      const geomlib::StrokeGlyph decoded = font->Glyph(static_cast<unsigned char>(code));
       EXPECT_EQ(decoded.advance, g.right - g.left);
       std::size_t at = 0;
       for (const auto& stroke : g.strokes) {
         for (std::size_t i = 0; i < stroke.size(); ++i, ++at) {
           ASSERT_LT(at, decoded.steps.size());
-          const qbxlib::PenStep& step = decoded.steps[at];
+          const geomlib::PenStep& step = decoded.steps[at];
           EXPECT_EQ(step.draw, i > 0);
           if (!shift) shift = step.x - (stroke[i].x - g.left);
           EXPECT_EQ(step.x - *shift + g.left, stroke[i].x);
@@ -136,7 +136,7 @@ TEST(JhfToChrTest, JoinsContinuedLinesAndConverts) {
   const JhfGlyph& g = font.glyphs[33];
   ASSERT_EQ(g.strokes.size(), 2u);
   EXPECT_EQ(g.strokes[1].size(), 2u);
-  const auto chr = qbxlib::StrokeFont::FromBytes(BuildChr(font, 28));
+  const auto chr = geomlib::StrokeFont::FromBytes(BuildChr(font, 28));
   ASSERT_TRUE(chr);
   const auto decoded = chr->Glyph(32 + 33);
   ASSERT_EQ(decoded.steps.size(), 4u);

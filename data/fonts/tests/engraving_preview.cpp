@@ -25,13 +25,13 @@ namespace fs = std::filesystem;
 
 struct Panel {
   const char* title;
-  qbxlib::EngraveRequest request;
+  qbx::geomlib::EngraveRequest request;
 };
 
-std::vector<QLineF> Rows(const qbxlib::EngraveRequest& q) {
+std::vector<QLineF> Rows(const qbx::geomlib::EngraveRequest& q) {
   std::vector<QLineF> lines;
-  if (qbxlib::Engrave(q) != qbxlib::kEngraved) return lines;
-  std::ifstream in(qbxlib::kEngravingFileName, std::ios::binary);
+  if (qbx::geomlib::Engrave(q) != qbx::geomlib::kEngraved) return lines;
+  std::ifstream in(qbx::geomlib::kEngravingFileName, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   fs::current_path(pattern);
 
   auto request = [&](float radius, float startAngle, bool mirror) {
-    qbxlib::EngraveRequest q;
+    qbx::geomlib::EngraveRequest q;
     q.font = font;
     q.height = 1;
     q.text = text;

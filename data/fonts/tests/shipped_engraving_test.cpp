@@ -13,7 +13,7 @@
 #include "geomlib/core/engraver.h"
 #include "platform/testing/temp_folder.h"
 
-namespace qbxlib {
+namespace qbx::geomlib {
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,4 +80,4 @@ TEST_F(ShippedEngravingTest, CapitalsComeOutAtTheHeightAskedFor) {
 }
 
 }  // namespace
-}  // namespace qbxlib
+}  // namespace qbx::geomlib

@@ -20,7 +20,7 @@
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/dialog_presenters.h"
-#include "geometry/ui/ecoords_dialog.h"
+#include "geometry/ui/coordinate_entry_dialog.h"
 #include "geometry/ui/geom_picture.h"
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/tests/window_test_support.h"
@@ -89,11 +89,11 @@ class ConstructionWindowTest : public ::testing::Test {
   }
   static Step Dialog(std::vector<std::pair<const char*, const char*>> fields) {
     return {[] {
-              auto* d = EcoordsDialog::Instance();
+              auto* d = CoordinateEntryDialog::Instance();
               return d->isVisible() && QApplication::activeModalWidget() == d;
             },
             [fields] {
-              auto* d = EcoordsDialog::Instance();
+              auto* d = CoordinateEntryDialog::Instance();
               for (const auto& [name, text] : fields) {
                 auto* edit = d->findChild<QLineEdit*>(name);
                 edit->setFocus();

@@ -24,7 +24,7 @@
 #include "ncpost/core/machine_library.h"
 #include "platform/profile/profile.h"
 #include "ncpost/ui/nc_macros_dialog.h"
-#include "ncpost/ui/pick_mname.h"
+#include "ncpost/ui/machine_picker.h"
 #include "shell/ui/title_width.h"
 #include "shell/ui/tests/window_test_support.h"
 
@@ -93,8 +93,8 @@ class MacroTest : public FrameTest {
   }
 
   void TearDown() override {
-    delete MacroInsert::Existing();
-    delete PickMname::Existing();
+    delete NcMacrosDialog::Existing();
+    delete MachinePicker::Existing();
     FrameTest::TearDown();
   }
 
@@ -102,15 +102,15 @@ class MacroTest : public FrameTest {
   std::string LibraryBytes() const { return ReadBytes(Library()); }
 
   // The dialog of the run for machine, shown (no picker: the machine is set).
-  MacroInsert& OpenDialog(const std::string& machine = "Haas Mill") {
+  NcMacrosDialog& OpenDialog(const std::string& machine = "Haas Mill") {
     Program().CurrentMachine = machine;
     ShowNcCodeMacros();
-    MacroInsert* dialog = MacroInsert::Existing();
+    NcMacrosDialog* dialog = NcMacrosDialog::Existing();
     EXPECT_NE(dialog, nullptr);
     return *dialog;
   }
 
-  static MacroInsert& Dialog() { return *MacroInsert::Existing(); }
+  static NcMacrosDialog& Dialog() { return *NcMacrosDialog::Existing(); }
   static QListWidget* List1() { return Dialog().findChild<QListWidget*>("List1"); }
   static QPlainTextEdit* Text1() { return Dialog().findChild<QPlainTextEdit*>("Text1"); }
   static QString Label1() { return Dialog().findChild<QLabel*>("Label1")->text(); }
@@ -142,7 +142,7 @@ class MacroTest : public FrameTest {
   static constexpr int kOkAsItIs = -2;
   static void WhenPickerUp(int row, QStringList* shown = nullptr) {
     WhenModal([row, shown](QWidget* w) {
-      auto* picker = qobject_cast<PickMname*>(w);
+      auto* picker = qobject_cast<MachinePicker*>(w);
       ASSERT_NE(picker, nullptr);
       if (shown != nullptr) *shown = Entries(picker->Mname());
       if (row == kCancel) {
@@ -163,7 +163,7 @@ TEST_F(MacroTest, PickerListsTheNamedSlotsOneToTwentyAndSelectsTheFirst) {
   int selected = -2;
   bool closeBox = true;
   WhenModal([&](QWidget* w) {
-    auto* picker = qobject_cast<PickMname*>(w);
+    auto* picker = qobject_cast<MachinePicker*>(w);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->windowTitle(), "Select A Machine");
     EXPECT_GE(picker->width(), TitleBarWidth(picker));  // the caption shows whole
@@ -174,7 +174,7 @@ TEST_F(MacroTest, PickerListsTheNamedSlotsOneToTwentyAndSelectsTheFirst) {
     EXPECT_EQ(picker->findChild<QPushButton*>("Bcancel")->text(), "C&ancel");
     picker->findChild<QPushButton*>("Bok")->click();
   });
-  EXPECT_TRUE(PickMname::Choose());
+  EXPECT_TRUE(MachinePicker::Choose());
   EXPECT_EQ(shown, (QStringList{"Haas Mill", "Lathe 2", "not used", "Okuma"}));
   EXPECT_EQ(selected, 0);
   EXPECT_FALSE(closeBox);
@@ -202,7 +202,7 @@ TEST_P(PickerCases, SetTheMachineOnlyOnOk) {
   Program().DialogOK = 7;
   int preselected = -2;
   WhenModal([&](QWidget* w) {
-    auto* picker = qobject_cast<PickMname*>(w);
+    auto* picker = qobject_cast<MachinePicker*>(w);
     ASSERT_NE(picker, nullptr);
     preselected = picker->Mname()->currentRow();
     if (c.row >= 0) picker->Mname()->setCurrentRow(c.row);
@@ -218,12 +218,12 @@ TEST_P(PickerCases, SetTheMachineOnlyOnOk) {
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
   });
-  EXPECT_EQ(PickMname::Choose(), c.dialogOk == -1);
+  EXPECT_EQ(MachinePicker::Choose(), c.dialogOk == -1);
   EXPECT_EQ(Program().DialogOK, c.dialogOk);
   EXPECT_EQ(Program().CurrentMachine, c.machine);
   // The current machine's entry is the one selected at the showing.
   EXPECT_EQ(preselected, c.emptyLibrary ? -1 : 1);
-  EXPECT_FALSE(PickMname::Instance().isVisible());
+  EXPECT_FALSE(MachinePicker::Instance().isVisible());
 }
 
 const PickerCase kPickerCases[] = {
@@ -242,12 +242,12 @@ TEST_F(MacroTest, PickerReadsTheMachineListAgainAtEachShowing) {
   QStringList first;
   QStringList second;
   WhenPickerUp(0, &first);
-  ASSERT_TRUE(PickMname::Choose());
+  ASSERT_TRUE(MachinePicker::Choose());
   // Defined meanwhile (as the library editor would), in a free slot.
   profile::WriteString(ncpost::kMachineNamesSection, "Machine2", "Bridgeport",
                        ncpost::kMachineLibraryFile);
   WhenPickerUp(1, &second);
-  ASSERT_TRUE(PickMname::Choose());
+  ASSERT_TRUE(MachinePicker::Choose());
   EXPECT_EQ(first, (QStringList{"Haas Mill", "Lathe 2", "not used", "Okuma"}));
   EXPECT_EQ(second, (QStringList{"Haas Mill", "Bridgeport", "Lathe 2", "not used", "Okuma"}));
   EXPECT_EQ(Program().CurrentMachine, "Bridgeport");
@@ -263,12 +263,12 @@ TEST_F(MacroTest, CommandAsksForAMachineOnlyWhileThereIsNone) {
 
   WhenPickerUp(kCancel);  // Cancel: no dialog
   Frame().RunEditorCommand(shell::EditorCommand::NcCodeMacros, window);
-  EXPECT_EQ(MacroInsert::Existing(), nullptr);
+  EXPECT_EQ(NcMacrosDialog::Existing(), nullptr);
   EXPECT_EQ(Program().DialogOK, 0);
 
   WhenPickerUp(1);  // "Lathe 2"
   Frame().RunEditorCommand(shell::EditorCommand::NcCodeMacros, window);
-  ASSERT_NE(MacroInsert::Existing(), nullptr);
+  ASSERT_NE(NcMacrosDialog::Existing(), nullptr);
   EXPECT_TRUE(Dialog().isVisible());
   EXPECT_FALSE(Dialog().isModal());
   EXPECT_EQ(Label1(), "Lathe 2");
@@ -283,7 +283,7 @@ TEST_F(MacroTest, CommandAsksForAMachineOnlyWhileThereIsNone) {
     // Watches for the picker while the command runs (and cancels it).
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (auto* picker = qobject_cast<PickMname*>(QApplication::activeModalWidget())) {
+      if (auto* picker = qobject_cast<MachinePicker*>(QApplication::activeModalWidget())) {
         pickerShown = true;
         picker->Cancel();
       }
@@ -306,7 +306,7 @@ TEST_F(MacroTest, WithoutMachinesTheDialogSaysSoAndStoresNothing) {
   {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (auto* picker = qobject_cast<PickMname*>(QApplication::activeModalWidget())) {
+      if (auto* picker = qobject_cast<MachinePicker*>(QApplication::activeModalWidget())) {
         pickerShown = true;
         picker->Cancel();
       }
@@ -316,7 +316,7 @@ TEST_F(MacroTest, WithoutMachinesTheDialogSaysSoAndStoresNothing) {
     QTest::qWait(30);
   }
   EXPECT_FALSE(pickerShown);
-  ASSERT_NE(MacroInsert::Existing(), nullptr);
+  ASSERT_NE(NcMacrosDialog::Existing(), nullptr);
   EXPECT_EQ(Program().CurrentMachine, "");
   EXPECT_EQ(Label1(), "No machine defined");
   auto* note = Dialog().findChild<QLabel*>("NoMachineNote");
@@ -356,7 +356,7 @@ TEST_F(MacroTest, WithoutMachinesTheDialogSaysSoAndStoresNothing) {
 // The dialog itself.
 
 TEST_F(MacroTest, DialogHasItsCaptionControlsAndHelpTopic) {
-  MacroInsert& dialog = OpenDialog();
+  NcMacrosDialog& dialog = OpenDialog();
   EXPECT_EQ(dialog.windowTitle(), "NC-Code Macros");
   const std::vector<std::pair<const char*, const char*>> buttons = {
       {"Bselect", "&Select"}, {"Badd", "A&dd"},  {"Bsave", "S&ave"},    {"Bdelete", "Delete"},
@@ -466,7 +466,7 @@ TEST_F(MacroTest, DeleteMovesTheLaterMacrosDownOneNumber) {
   EXPECT_EQ(Text1()->toPlainText(), "");
 
   // A dialog made afresh lists the same.
-  delete MacroInsert::Existing();
+  delete NcMacrosDialog::Existing();
   OpenDialog();
   EXPECT_EQ(Entries(List1()), (QStringList{"Start", "Tool change", "End"}));
   ClickEntry(1);
@@ -634,7 +634,7 @@ TEST_F(MacroTest, RenamingThePendingMacroStoresItWithItsContents) {
 TEST_F(MacroTest, CancelCloseBoxAndEscOnlyHideTheDialog) {
   for (const char* way : {"cancel", "close box", "esc"}) {
     SCOPED_TRACE(way);
-    MacroInsert& dialog = OpenDialog();
+    NcMacrosDialog& dialog = OpenDialog();
     if (Dialog().PendingPosition() == 0) {
       prompter_->QueueInput(QString("Pending"));
       Press("Badd");
@@ -647,7 +647,7 @@ TEST_F(MacroTest, CancelCloseBoxAndEscOnlyHideTheDialog) {
     if (w == "esc") QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(Program().DialogOK, 0);
     EXPECT_FALSE(dialog.isVisible());
-    ASSERT_EQ(MacroInsert::Existing(), &dialog) << "the same dialog comes back";
+    ASSERT_EQ(NcMacrosDialog::Existing(), &dialog) << "the same dialog comes back";
     EXPECT_EQ(dialog.PendingPosition(), 5) << "still pending, not stored";
     EXPECT_EQ(Text1()->toPlainText(), QString("typed before ") + way);
   }

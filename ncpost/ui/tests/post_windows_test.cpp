@@ -36,8 +36,8 @@
 #include "ncpost/core/starter_library.h"
 #include "ncpost/tests/fixtures.h"
 #include "ncpost/ui/arc_tolerance_prompt.h"
-#include "ncpost/ui/ncpost_form.h"
-#include "ncpost/ui/post_set_form.h"
+#include "ncpost/ui/post_processor_window.h"
+#include "ncpost/ui/machine_library_editor.h"
 #include "platform/files/atomic_file.h"
 #include "platform/profile/profile.h"
 #include "platform/testing/temp_folder.h"
@@ -119,8 +119,8 @@ class PostWindowsTest : public ::testing::Test {
     shell::Program().PostToolDia = 0;
   }
   void TearDown() override {
-    delete PostSetForm::Existing();
-    delete NcPostForm::Existing();
+    delete MachineLibraryEditor::Existing();
+    delete PostProcessorWindow::Existing();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::SetHelpService(nullptr);
     fs::current_path(oldCwd_);
@@ -171,7 +171,7 @@ std::vector<ScriptedPrompter::Call> Messages(const ScriptedPrompter& p) {
 // An empty library stays empty (a missing one is the first start, below).
 TEST_F(PostWindowsTest, EditorWithAnEmptyLibraryShowsTheDefaults) {
   Put(kMachineLibraryFile, "");
-  PostSetForm form;
+  MachineLibraryEditor form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("NC-Code Generator Setup"));
   EXPECT_TRUE(form.MachineNames().isEmpty());
   EXPECT_EQ(Find<QComboBox>(&form, "Mname")->currentText(), QString());
@@ -190,12 +190,12 @@ TEST_F(PostWindowsTest, EditorWithAnEmptyLibraryShowsTheDefaults) {
   EXPECT_EQ(Find<QLineEdit>(&form, "StartSeq")->text(), QStringLiteral(" 10"));
   EXPECT_EQ(Find<QLineEdit>(&form, "FeedDigits")->text(), QStringLiteral(" 2"));
   EXPECT_FALSE(Find<QCheckBox>(&form, "Bred")->isChecked());
-  for (QWidget* w : form.findChildren<QWidget*>()) EXPECT_FALSE(PostSetForm::IsMarked(w)) << w->objectName().toStdString();
+  for (QWidget* w : form.findChildren<QWidget*>()) EXPECT_FALSE(MachineLibraryEditor::IsMarked(w)) << w->objectName().toStdString();
   EXPECT_EQ(fs::file_size(dir_ / kMachineLibraryFile), 0u);  // loading writes nothing
 }
 
 TEST_F(PostWindowsTest, EditorCaptionsAndLists) {
-  PostSetForm form;
+  MachineLibraryEditor form;
   const std::map<std::string, QString> captions = {
       {"Frame3D1", "Machine Name"},       {"Frame3D9", "Machine Type"},
       {"Frame3D13", "Coordinate Mode"},   {"Frame3D2", "Format"},
@@ -266,7 +266,7 @@ TEST_F(PostWindowsTest, EnableTablePerMachineType) {
       {3, true, false, false, false, false, false, false, "Coordinate Mode", "Abs", "Incr"},
       {4, true, true, false, true, true, true, true, "Coordinate Mode", "Abs", "Incr"},
   };
-  PostSetForm form;
+  MachineLibraryEditor form;
   QComboBox* type = Find<QComboBox>(&form, "Machtype");
   auto enabled = [&](const char* name) { return Find<QGroupBox>(&form, name)->isEnabled(); };
   // From every type to every other, so that nothing a type sets sticks.
@@ -302,32 +302,32 @@ struct RoundTripCase {
   const char* name;
   const char* key;
   const char* written;  // the value in the file
-  std::function<void(PostSetForm&)> set;
-  std::function<bool(PostSetForm&)> shown;
+  std::function<void(MachineLibraryEditor&)> set;
+  std::function<bool(MachineLibraryEditor&)> shown;
 };
 
 template <typename W>
-W* Child(PostSetForm& f, const char* name) {
+W* Child(MachineLibraryEditor& f, const char* name) {
   return f.findChild<W*>(QString::fromLatin1(name));
 }
 
-std::function<void(PostSetForm&)> Click(const char* name) {
-  return [name](PostSetForm& f) { Child<QAbstractButton>(f, name)->click(); };
+std::function<void(MachineLibraryEditor&)> Click(const char* name) {
+  return [name](MachineLibraryEditor& f) { Child<QAbstractButton>(f, name)->click(); };
 }
-std::function<bool(PostSetForm&)> Checked(const char* name, bool on = true) {
-  return [name, on](PostSetForm& f) { return Child<QAbstractButton>(f, name)->isChecked() == on; };
+std::function<bool(MachineLibraryEditor&)> Checked(const char* name, bool on = true) {
+  return [name, on](MachineLibraryEditor& f) { return Child<QAbstractButton>(f, name)->isChecked() == on; };
 }
-std::function<void(PostSetForm&)> Pick(const char* name, int index) {
-  return [name, index](PostSetForm& f) { Child<QComboBox>(f, name)->setCurrentIndex(index); };
+std::function<void(MachineLibraryEditor&)> Pick(const char* name, int index) {
+  return [name, index](MachineLibraryEditor& f) { Child<QComboBox>(f, name)->setCurrentIndex(index); };
 }
-std::function<bool(PostSetForm&)> Picked(const char* name, int index) {
-  return [name, index](PostSetForm& f) { return Child<QComboBox>(f, name)->currentIndex() == index; };
+std::function<bool(MachineLibraryEditor&)> Picked(const char* name, int index) {
+  return [name, index](MachineLibraryEditor& f) { return Child<QComboBox>(f, name)->currentIndex() == index; };
 }
-std::function<void(PostSetForm&)> Type(const char* name, const char* text) {
-  return [name, text](PostSetForm& f) { Child<QLineEdit>(f, name)->setText(QString::fromLatin1(text)); };
+std::function<void(MachineLibraryEditor&)> Type(const char* name, const char* text) {
+  return [name, text](MachineLibraryEditor& f) { Child<QLineEdit>(f, name)->setText(QString::fromLatin1(text)); };
 }
-std::function<bool(PostSetForm&)> Holds(const char* name, const char* text) {
-  return [name, text](PostSetForm& f) {
+std::function<bool(MachineLibraryEditor&)> Holds(const char* name, const char* text) {
+  return [name, text](MachineLibraryEditor& f) {
     return Child<QLineEdit>(f, name)->text() == QString::fromLatin1(text);
   };
 }
@@ -373,7 +373,7 @@ TEST_F(PostWindowsTest, EachSettingRoundTripsThroughItsKey) {
   for (const RoundTripCase& c : cases) {
     SCOPED_TRACE(c.name);
     {
-      PostSetForm form;  // shows the first machine of the list: start from the defaults
+      MachineLibraryEditor form;  // shows the first machine of the list: start from the defaults
       form.ShowFields(MachineFields{});
       Child<QComboBox>(form, "Mname")->setEditText(QString::fromLatin1(c.name));
       c.set(form);
@@ -389,13 +389,13 @@ TEST_F(PostWindowsTest, EachSettingRoundTripsThroughItsKey) {
               (std::vector<std::string>{"MTYPE", "FORMAT", "ABSINC", "DIGL", "DIGR", "LXFORMAT",
                                         "ARCTYPE", "RAPCODE", "LINCODE", "CWCODE", "CCWCODE",
                                         "SEQOUT", "STARTSEQ", "FDIGITS", "REDUN"}));
-    PostSetForm again;
+    MachineLibraryEditor again;
     Child<QComboBox>(again, "Mname")->setCurrentText(QString::fromLatin1(c.name));
     again.LoadMachineSection(QString::fromLatin1(c.name));
     EXPECT_TRUE(c.shown(again));
   }
   // Every machine went into the list, in order.
-  PostSetForm form;
+  MachineLibraryEditor form;
   QStringList expected;
   for (const RoundTripCase& c : cases) expected << QString::fromLatin1(c.name);
   EXPECT_EQ(form.MachineNames(), expected);
@@ -411,7 +411,7 @@ TEST_F(PostWindowsTest, EachSettingRoundTripsThroughItsKey) {
 TEST_F(PostWindowsTest, AFailedSaveKeepsTheDialogAndTheOldLibrary) {
   const std::string old = "[Machine Names]\r\nNumber= 1\r\nM1=MILL\r\n\r\n[MILL]\r\nRAPCODE=G00\r\n";
   Put(kMachineLibraryFile, old);
-  PostSetForm form;
+  MachineLibraryEditor form;
   form.show();
   Child<QComboBox>(form, "Mname")->setEditText(QStringLiteral("MILL"));
   Type("RapCode", "G0")(form);
@@ -439,7 +439,7 @@ TEST_F(PostWindowsTest, PickingTypingAndDuplicateNames) {
       "[Machine Names]\r\nNumber= 3\r\nMachine1=Fanuc Mill\r\nMachine2=Not Used\r\n"
       "Machine3=Lathe 2\r\nMachine4=Beyond Number\r\n"
       "[Fanuc Mill]\r\nMTYPE= 1\r\nDIGR= 3\r\n[Lathe 2]\r\nMTYPE= 2\r\nARCTYPE= 1\r\n");
-  PostSetForm form;
+  MachineLibraryEditor form;
   QComboBox* name = Child<QComboBox>(form, "Mname");
   EXPECT_EQ(form.MachineNames(), (QStringList{"Fanuc Mill", "Lathe 2"}));
   EXPECT_EQ(name->currentText(), QStringLiteral("Fanuc Mill"));
@@ -477,7 +477,7 @@ TEST_F(PostWindowsTest, PickingTypingAndDuplicateNames) {
 
 TEST_F(PostWindowsTest, LeavingTheNameFieldAddsTheTypedName) {
   Put(kMachineLibraryFile, "");
-  PostSetForm form;
+  MachineLibraryEditor form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QComboBox* name = Child<QComboBox>(form, "Mname");
@@ -495,26 +495,26 @@ TEST_F(PostWindowsTest, LeavingTheNameFieldAddsTheTypedName) {
 
 struct RefusalCase {
   const char* what;
-  std::function<void(PostSetForm&)> set;
+  std::function<void(MachineLibraryEditor&)> set;
   const char* message;  // empty: accepted
   const char* focus;    // the field that gets the focus back
 };
 
 TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
   const RefusalCase cases[] = {
-      {"empty name", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText(""); },
+      {"empty name", [](MachineLibraryEditor& f) { Child<QComboBox>(f, "Mname")->setEditText(""); },
        "Enter a name for the machine.", "Mname"},
-      {"bracket", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("A]B"); },
+      {"bracket", [](MachineLibraryEditor& f) { Child<QComboBox>(f, "Mname")->setEditText("A]B"); },
        "A machine name cannot hold \"]\" or \"=\".", "Mname"},
-      {"equals", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("A=B"); },
+      {"equals", [](MachineLibraryEditor& f) { Child<QComboBox>(f, "Mname")->setEditText("A=B"); },
        "A machine name cannot hold \"]\" or \"=\".", "Mname"},
       // The profile reader strips quotes around a value: "FADAL" would list
       // as FADAL and find no section.
-      {"quoted", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("\"FADAL\""); },
+      {"quoted", [](MachineLibraryEditor& f) { Child<QComboBox>(f, "Mname")->setEditText("\"FADAL\""); },
        "A machine name cannot start or end with a double quote (\") or a blank.", "Mname"},
-      {"quote at the end", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("FADAL\""); },
+      {"quote at the end", [](MachineLibraryEditor& f) { Child<QComboBox>(f, "Mname")->setEditText("FADAL\""); },
        "A machine name cannot start or end with a double quote (\") or a blank.", "Mname"},
-      {"free mark", [](PostSetForm& f) { Child<QComboBox>(f, "Mname")->setEditText("Not Used 2"); },
+      {"free mark", [](MachineLibraryEditor& f) { Child<QComboBox>(f, "Mname")->setEditText("Not Used 2"); },
        "A machine name cannot start with \"Not Used\": that marks a free entry.", "Mname"},
       {"digl 0", Type("Digl", "0"), "Digits Left must be a whole number from 1 to 9.", "Digl"},
       {"digl text", Type("Digl", "abc"), "Digits Left must be a whole number from 1 to 9.", "Digl"},
@@ -524,13 +524,13 @@ TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
        "Digits Right must be a whole number from 1 to 9 (the Decimal format needs at least 1).",
        "Digr"},
       {"digr 0 leading",
-       [](PostSetForm& f) {
+       [](MachineLibraryEditor& f) {
          Child<QRadioButton>(f, "BLzeros")->setChecked(true);
          Child<QLineEdit>(f, "Digr")->setText("0");
        },
        "", nullptr},
       {"digr -1 trailing",
-       [](PostSetForm& f) {
+       [](MachineLibraryEditor& f) {
          Child<QRadioButton>(f, "BTzeros")->setChecked(true);
          Child<QLineEdit>(f, "Digr")->setText("-1");
        },
@@ -557,13 +557,13 @@ TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
        "CCwcode"},
       // A frame the machine type does not use is not checked.
       {"dxf codes",
-       [](PostSetForm& f) {
+       [](MachineLibraryEditor& f) {
          Child<QComboBox>(f, "Machtype")->setCurrentIndex(2);
          Child<QLineEdit>(f, "RapCode")->setText("");
        },
        "", nullptr},
       {"dxf digits",
-       [](PostSetForm& f) {
+       [](MachineLibraryEditor& f) {
          Child<QComboBox>(f, "Machtype")->setCurrentIndex(2);
          Child<QLineEdit>(f, "Digl")->setText("x");
          Child<QLineEdit>(f, "StartSeq")->setText("0");
@@ -574,7 +574,7 @@ TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
     SCOPED_TRACE(c.what);
     Put(kMachineLibraryFile, "");
     prompter_.ClearCalls();
-    PostSetForm form;
+    MachineLibraryEditor form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     Child<QComboBox>(form, "Mname")->setEditText("Mill");
@@ -607,10 +607,10 @@ TEST_F(PostWindowsTest, UnusableFileValuesShowAsDefaultsAndAreMarked) {
       "[Odd]\r\nMTYPE= 7\r\nFORMAT= 9\r\nDIGL= 0\r\nDIGR=abc\r\nLXFORMAT= 5\r\nARCTYPE= 0\r\n"
       "STARTSEQ= 0\r\nFDIGITS= 12\r\nRAPCODE=G0\r\n"
       "[Fine]\r\nMTYPE= 2\r\nDIGL= 4\r\n");
-  PostSetForm form;
+  MachineLibraryEditor form;
   struct Marked {
     const char* control;
-    std::function<bool(PostSetForm&)> shown;
+    std::function<bool(MachineLibraryEditor&)> shown;
     const char* fileValue;
   };
   const Marked marked[] = {
@@ -626,19 +626,19 @@ TEST_F(PostWindowsTest, UnusableFileValuesShowAsDefaultsAndAreMarked) {
   for (const Marked& m : marked) {
     QWidget* w = Child<QWidget>(form, m.control);
     EXPECT_TRUE(m.shown(form)) << m.control;
-    EXPECT_TRUE(PostSetForm::IsMarked(w)) << m.control;
+    EXPECT_TRUE(MachineLibraryEditor::IsMarked(w)) << m.control;
     EXPECT_TRUE(w->toolTip().contains(QString::fromLatin1(m.fileValue))) << w->toolTip().toStdString();
   }
   EXPECT_EQ(Child<QLineEdit>(form, "RapCode")->text(), QStringLiteral("G0"));
 
   // Typing over a marked value takes its mark away.
   QTest::keyClicks(Child<QLineEdit>(form, "Digl"), QStringLiteral("5"));
-  EXPECT_FALSE(PostSetForm::IsMarked(Child<QWidget>(form, "Digl")));
-  EXPECT_TRUE(PostSetForm::IsMarked(Child<QWidget>(form, "Digr")));
+  EXPECT_FALSE(MachineLibraryEditor::IsMarked(Child<QWidget>(form, "Digl")));
+  EXPECT_TRUE(MachineLibraryEditor::IsMarked(Child<QWidget>(form, "Digr")));
 
   // Another machine shows no marks.
   form.LoadMachineSection(QStringLiteral("Fine"));
-  for (const Marked& m : marked) EXPECT_FALSE(PostSetForm::IsMarked(Child<QWidget>(form, m.control)));
+  for (const Marked& m : marked) EXPECT_FALSE(MachineLibraryEditor::IsMarked(Child<QWidget>(form, m.control)));
   EXPECT_EQ(Child<QLineEdit>(form, "Digl")->text(), QStringLiteral(" 4"));
 
   // Saved, the machine holds what was shown.
@@ -670,27 +670,27 @@ TEST_F(PostWindowsTest, EditorIsOneInstanceShownModallyByItsCommand) {
   };
   ModalCloser closer(&prompter_);
   auto showsTheFile = [](QWidget* w, const QStringList& names) {
-    EXPECT_EQ(static_cast<PostSetForm*>(w)->MachineNames(), names);
+    EXPECT_EQ(static_cast<MachineLibraryEditor*>(w)->MachineNames(), names);
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("Mname"))->currentText(), QStringLiteral("Mill A"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Digr"))->text(), QStringLiteral(" 3"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("RapCode"))->text(), QStringLiteral("G0"));
   };
-  PostSetForm* first = nullptr;
+  MachineLibraryEditor* first = nullptr;
   for (const auto& leave : leaves) {
     closer.OnNext([&](QWidget* w) {
       ASSERT_EQ(w->objectName(), QStringLiteral("PostSetForm"));
       showsTheFile(w, QStringList{"Mill A"});
       auto* name = w->findChild<QComboBox*>(QStringLiteral("Mname"));
       name->setEditText(QStringLiteral("Extra"));
-      static_cast<PostSetForm*>(w)->CommitName();
+      static_cast<MachineLibraryEditor*>(w)->CommitName();
       w->findChild<QLineEdit*>(QStringLiteral("Digr"))->setText(QStringLiteral("2"));
       w->findChild<QLineEdit*>(QStringLiteral("RapCode"))->setText(QStringLiteral("G00"));
       leave(w);
     });
     (*opener)();
-    if (first == nullptr) first = PostSetForm::Existing();
+    if (first == nullptr) first = MachineLibraryEditor::Existing();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(PostSetForm::Existing(), first);
+    EXPECT_EQ(MachineLibraryEditor::Existing(), first);
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(Key("Mill A", "DIGR"), "3");  // nothing written
     EXPECT_EQ(Key("Machine Names", "Machine2"), "<missing>");
@@ -727,7 +727,7 @@ TEST_F(PostWindowsTest, PostWindowListsFiftyEntriesAndSelectsTheCurrentMachine) 
   }
   Put(kMachineLibraryFile, library);
   shell::Program().CurrentMachine = "Twin";
-  NcPostForm form;
+  PostProcessorWindow form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("NC-Code Generator"));
   QComboBox* name = Find<QComboBox>(&form, "Mname");
   ASSERT_EQ(name->count(), 48);  // 1 to 50 without the two free entries
@@ -773,7 +773,7 @@ TEST_F(PostWindowsTest, CancelHidesAndTheWindowComesBackWithTheListReadAgain) {
     SCOPED_TRACE(c.what);
     Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=A\r\nMachine2=B\r\n");
     ShowPostProcessor();
-    NcPostForm* form = NcPostForm::Existing();
+    PostProcessorWindow* form = PostProcessorWindow::Existing();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     QComboBox* name = Find<QComboBox>(form, "Mname");
@@ -786,7 +786,7 @@ TEST_F(PostWindowsTest, CancelHidesAndTheWindowComesBackWithTheListReadAgain) {
     EXPECT_FALSE(form->isVisible());
     Put(kMachineLibraryFile, std::string("[Machine Names]\r\n") + c.library);
     ShowPostProcessor();
-    EXPECT_EQ(NcPostForm::Existing(), form);
+    EXPECT_EQ(PostProcessorWindow::Existing(), form);
     EXPECT_TRUE(form->isVisible());
     QStringList listed;
     for (int i = 0; i < name->count(); ++i) listed << name->itemText(i);
@@ -801,11 +801,11 @@ TEST_F(PostWindowsTest, CancelHidesAndTheWindowComesBackWithTheListReadAgain) {
 TEST_F(PostWindowsTest, AMachineDefinedWhileThePostWindowIsHiddenIsOffered) {
   Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=A\r\n");
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   ASSERT_NE(form, nullptr);
   form->CancelClicked();
   {
-    PostSetForm editor;
+    MachineLibraryEditor editor;
     Child<QComboBox>(editor, "Mname")->setEditText(QStringLiteral("Shop Mill"));
     editor.OkClicked();
     ASSERT_TRUE(Messages(prompter_).empty());
@@ -825,10 +825,10 @@ TEST_F(PostWindowsTest, FirstStartWritesTheStarterLibraryAndPostsWithItsMill) {
   for (const StarterMachine& m : StarterMachines()) starter << QString::fromStdString(m.name);
   using Opener = std::function<QStringList()>;
   const std::vector<std::pair<const char*, Opener>> openers = {
-      {"NC-Code Setup", [] { return PostSetForm().MachineNames(); }},
+      {"NC-Code Setup", [] { return MachineLibraryEditor().MachineNames(); }},
       {"post window",
        [] {
-         NcPostForm form;
+         PostProcessorWindow form;
          QStringList names;
          QComboBox* box = form.findChild<QComboBox*>(QStringLiteral("Mname"));
          for (int i = 0; i < box->count(); ++i) names << box->itemText(i);
@@ -849,7 +849,7 @@ TEST_F(PostWindowsTest, FirstStartWritesTheStarterLibraryAndPostsWithItsMill) {
   shell::Program().CurrentMachine.clear();
   Put("NCCODE.DAT", fixtures::kDrilling);
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(Find<QComboBox>(form, "Mname")->currentText().toStdString(), mill);
   ModalCloser closer(&prompter_);
@@ -869,7 +869,7 @@ TEST_F(PostWindowsTest, ShellSeamShowsThePostWindowOnceRegistered) {
   EXPECT_FALSE(shell::ShowPostWindow());
   RegisterPostOpeners();
   ASSERT_TRUE(shell::ShowPostWindow());
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
   QTest::mouseClick(Find<QPushButton>(form, "CancelButton"), Qt::LeftButton);
@@ -879,7 +879,7 @@ TEST_F(PostWindowsTest, ShellSeamShowsThePostWindowOnceRegistered) {
 TEST_F(PostWindowsTest, ViewOpensTheViewerAndKeepsThisWindow) {
   Put("NCCODE.DAT", fixtures::kRapidAndFeed);
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   QTest::mouseClick(Find<QPushButton>(form, "Bview"), Qt::LeftButton);
   QWidget* viewer = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -888,7 +888,7 @@ TEST_F(PostWindowsTest, ViewOpensTheViewerAndKeepsThisWindow) {
   ASSERT_NE(viewer, nullptr);
   EXPECT_FALSE(viewer->isModal());
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(NcPostForm::Existing(), form);
+  EXPECT_EQ(PostProcessorWindow::Existing(), form);
   delete viewer;
 }
 
@@ -920,7 +920,7 @@ TEST_F(PostWindowsTest, StartPostsNccodeDatToTheResultsWindow) {
     Put("NCCODE.DAT", c.toolpath);
     prompter_.ClearCalls();
     ShowPostProcessor();
-    QPointer<NcPostForm> form = NcPostForm::Existing();
+    QPointer<PostProcessorWindow> form = PostProcessorWindow::Existing();
     ASSERT_TRUE(form);
     Find<QComboBox>(form, "Mname")->setEditText(QString::fromLatin1(c.machine));
     {
@@ -937,7 +937,7 @@ TEST_F(PostWindowsTest, StartPostsNccodeDatToTheResultsWindow) {
     // The window is unloaded after a post.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
-    EXPECT_EQ(NcPostForm::Existing(), nullptr);
+    EXPECT_EQ(PostProcessorWindow::Existing(), nullptr);
   }
 }
 
@@ -948,7 +948,7 @@ TEST_F(PostWindowsTest, QuotedNameInTheLibraryPostsItsOwnSettings) {
       "[Machine Names]\r\nMachine1=\"FADAL\"\r\n[\"FADAL\"]\r\nABSINC= 2\r\nARCTYPE= 1\r\n");
   Put("NCCODE.DAT", fixtures::kArcs);
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   ASSERT_EQ(Find<QComboBox>(form, "Mname")->currentText(), QStringLiteral("FADAL"));
   ModalCloser closer(&prompter_);
   form->Start();
@@ -971,7 +971,7 @@ TEST_F(PostWindowsTest, TypedUnknownMachineIsRefusedByName) {
     SCOPED_TRACE(typed);
     prompter_.ClearCalls();
     ShowPostProcessor();
-    NcPostForm* form = NcPostForm::Existing();
+    PostProcessorWindow* form = PostProcessorWindow::Existing();
     Find<QComboBox>(form, "Mname")->setEditText(QString::fromLatin1(typed));
     ModalCloser closer(&prompter_);
     form->Start();
@@ -981,14 +981,14 @@ TEST_F(PostWindowsTest, TypedUnknownMachineIsRefusedByName) {
     EXPECT_EQ(messages[0].text, QStringLiteral("Machine \"%1\" is not defined; choose one from the list or "
                                                "define it in Options > NC-Code Setup")
                                     .arg(QString::fromLatin1(typed)));
-    EXPECT_EQ(NcPostForm::Existing(), form);  // still open to pick another
+    EXPECT_EQ(PostProcessorWindow::Existing(), form);  // still open to pick another
     EXPECT_TRUE(form->isVisible());
   }
   // The same name in another case is the library's machine.
-  Find<QComboBox>(NcPostForm::Existing(), "Mname")->setEditText(QStringLiteral("fadal"));
+  Find<QComboBox>(PostProcessorWindow::Existing(), "Mname")->setEditText(QStringLiteral("fadal"));
   ModalCloser closer(&prompter_);
   prompter_.ClearCalls();
-  NcPostForm::Existing()->Start();
+  PostProcessorWindow::Existing()->Start();
   ASSERT_EQ(closer.Results().size(), 1u);
   EXPECT_TRUE(closer.Results()[0].text.startsWith(QStringLiteral("N10G91\n")));
 }
@@ -997,7 +997,7 @@ TEST_F(PostWindowsTest, ToolPathFileIsFoundInAnyCase) {
   // NCCODE.DAT written in another case is found.
   Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=Mill\r\n[Mill]\r\nSEQOUT= 0\r\n");
   Put("nccode.dat", fixtures::kRapidAndFeed);
-  NcPostForm* form = new NcPostForm;
+  PostProcessorWindow* form = new PostProcessorWindow;
   ModalCloser closer(&prompter_);
   form->Start();
   ASSERT_EQ(closer.Results().size(), 1u);
@@ -1007,7 +1007,7 @@ TEST_F(PostWindowsTest, ToolPathFileIsFoundInAnyCase) {
 TEST_F(PostWindowsTest, MissingToolPathFilePostsNothing) {
   Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=Mill\r\n");
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   ModalCloser closer(&prompter_);
   form->Start();
   const auto messages = Messages(prompter_);
@@ -1016,7 +1016,7 @@ TEST_F(PostWindowsTest, MissingToolPathFilePostsNothing) {
   EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
   EXPECT_EQ(messages[0].icon, MessageIcon::None);
   EXPECT_TRUE(closer.Windows().empty());
-  EXPECT_EQ(NcPostForm::Existing(), form);  // still loaded and shown
+  EXPECT_EQ(PostProcessorWindow::Existing(), form);  // still loaded and shown
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(Find<QPushButton>(form, "StartButton")->isEnabled());
 }
@@ -1026,7 +1026,7 @@ TEST_F(PostWindowsTest, UnusableMachineSettingsAreReportedBeforeThePost) {
       "[Machine Names]\r\nMachine1=Bad\r\n[Bad]\r\nDIGR= 0\r\nARCTYPE= 6\r\n");
   Put("NCCODE.DAT", fixtures::kRapidAndFeed);
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   ModalCloser closer(&prompter_);
   form->Start();
   ASSERT_EQ(prompter_.Calls().size(), 1u);  // no tolerance prompt either
@@ -1047,7 +1047,7 @@ TEST_F(PostWindowsTest, EmptyMotionCodesAreReportedBeforeThePost) {
   Put(kMachineLibraryFile, "[Machine Names]\r\nMachine1=Bad\r\n[Bad]\r\nMTYPE= 1\r\nRAPCODE=\r\n");
   Put("NCCODE.DAT", fixtures::kRapidAndFeed);
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   ModalCloser closer(&prompter_);
   form->Start();
   const auto messages = Messages(prompter_);
@@ -1091,7 +1091,7 @@ TEST_F(PostWindowsTest, StoppedPostWarnsAndShowsItsTextBehindTheWarning) {
 
   ShowPostProcessor();
   ModalCloser closer(&prompter_);
-  NcPostForm::Existing()->Start();
+  PostProcessorWindow::Existing()->Start();
   const auto messages = Messages(prompter_);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text,
@@ -1102,7 +1102,7 @@ TEST_F(PostWindowsTest, StoppedPostWarnsAndShowsItsTextBehindTheWarning) {
   const auto results = closer.Results();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].prompts, 1u);  // the message came first
-  const QString warning = NcPostForm::StoppedWarning(2, reason);
+  const QString warning = PostProcessorWindow::StoppedWarning(2, reason);
   EXPECT_EQ(warning, QStringLiteral("*** POST STOPPED AT RECORD 2, THE TEXT BELOW IS INCOMPLETE: ") +
                          reason + QStringLiteral(" ***"));
   EXPECT_EQ(results[0].text, warning + "\n" + Shown(expected.text));
@@ -1127,7 +1127,7 @@ class ArcTolerancePost : public PostWindowsTest {
   std::vector<QString> Post() {
     ShowPostProcessor();
     ModalCloser closer(&prompter_);
-    NcPostForm::Existing()->Start();
+    PostProcessorWindow::Existing()->Start();
     std::vector<QString> texts;
     for (const auto& r : closer.Results()) texts.push_back(r.text);
     return texts;
@@ -1211,13 +1211,13 @@ TEST_F(ArcTolerancePost, ZeroNegativeAndBudgetBreakingTolerancesAreRefused) {
 TEST_F(ArcTolerancePost, CancelAbortsThePost) {
   prompter_.QueueInput(std::nullopt);
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   ModalCloser closer(&prompter_);
   form->Start();
   EXPECT_EQ(prompter_.CallsOf(Kind::Input).size(), 1u);
   EXPECT_TRUE(Messages(prompter_).empty());
   EXPECT_TRUE(closer.Windows().empty());
-  EXPECT_EQ(NcPostForm::Existing(), form);
+  EXPECT_EQ(PostProcessorWindow::Existing(), form);
   EXPECT_TRUE(form->isVisible());
   EXPECT_FLOAT_EQ(form->ArcTolerance(), 0.001f);
 
@@ -1227,7 +1227,7 @@ TEST_F(ArcTolerancePost, CancelAbortsThePost) {
   prompter_.QueueInput(std::nullopt);
   form->Start();  // posts and unloads
   ShowPostProcessor();
-  NcPostForm::Existing()->Start();
+  PostProcessorWindow::Existing()->Start();
   const auto inputs = prompter_.CallsOf(Kind::Input);
   ASSERT_EQ(inputs.size(), 2u);
   EXPECT_EQ(inputs[1].defaultText, QStringLiteral("0.001"));  // the new window starts again
@@ -1259,13 +1259,13 @@ TEST_F(PostWindowsTest, CommandsAreDisabledWhileAPostRunsAndEventsGoOn) {
   const std::string path = LongToolpath(5000);
   Put("NCCODE.DAT", path);
   ShowPostProcessor();
-  NcPostForm* form = NcPostForm::Existing();
+  PostProcessorWindow* form = PostProcessorWindow::Existing();
   struct State {
     bool start, view, cancel, posting;
   };
   std::vector<State> seen;
   std::vector<long> counts;
-  QObject::connect(form, &NcPostForm::PostProgressed, form, [&](long records) {
+  QObject::connect(form, &PostProcessorWindow::PostProgressed, form, [&](long records) {
     counts.push_back(records);
     seen.push_back({Find<QPushButton>(form, "StartButton")->isEnabled(),
                     Find<QPushButton>(form, "Bview")->isEnabled(),

@@ -10,13 +10,13 @@
 
 #include <functional>
 
-#include "organizer/ui/tests/appt_form_fixture.h"
+#include "organizer/ui/tests/appointment_book_fixture.h"
 #include "platform/files/atomic_file.h"
 
 namespace qbx::organizer::ui {
 namespace {
 
-using WayOut = std::function<void(ApptForm*)>;
+using WayOut = std::function<void(AppointmentBook*)>;
 
 struct NamedWay {
   const char* name;
@@ -26,36 +26,36 @@ struct NamedWay {
 // The ways out of the shown day (each writes it when it can).
 std::vector<NamedWay> WaysOut() {
   return {
-      {"door", [](ApptForm* f) { Child<PictureLabel>(f, "Image2")->Clicked(); }},
-      {"close box", [](ApptForm* f) { f->close(); }},
+      {"door", [](AppointmentBook* f) { Child<PictureLabel>(f, "Image2")->Clicked(); }},
+      {"close box", [](AppointmentBook* f) { f->close(); }},
       {"another day",
-       [](ApptForm* f) {
-         ApptForm::SetPickerRunner([](QWidget*) {
+       [](AppointmentBook* f) {
+         AppointmentBook::SetPickerRunner([](QWidget*) {
            Organizer().PickedDate = format::DateTime{2019, 3, 2};
            shell::Program().DialogOK = -1;
            return true;
          });
          Child<PictureLabel>(f, "Image3")->Clicked();
        }},
-      {"program exit", [](ApptForm*) { shell::ExitHooksAllowExit(); }},
+      {"program exit", [](AppointmentBook*) { shell::ExitHooksAllowExit(); }},
       {"range print",
-       [](ApptForm* f) {
-         ApptForm::SetPrintDialogRunner([] {
+       [](AppointmentBook* f) {
+         AppointmentBook::SetPrintDialogRunner([] {
            Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
            Organizer().PrintToDate = format::DateTime{2019, 3, 1};
            shell::Program().DialogOK = -1;
            return true;
          });
-         ApptForm::SetReportViewer([](const std::string&) {});
+         AppointmentBook::SetReportViewer([](const std::string&) {});
          Child<PictureLabel>(f, "Image4")->Clicked();
        }},
   };
 }
 
-class ApptWaysOutTest : public ApptFormTest {
+class ApptWaysOutTest : public AppointmentBookTest {
  public:
   void DropType(int icon, int row) {
-    std::unique_ptr<QMimeData> mime(Mime(ApptForm::kTypeMime, icon));
+    std::unique_ptr<QMimeData> mime(Mime(AppointmentBook::kTypeMime, icon));
     ASSERT_TRUE(Drop(list->viewport(), RowPoint(row), mime.get()));
   }
   // A live record as dbfread's dump shows it.
@@ -100,8 +100,8 @@ TEST_F(ApptWaysOutTest, EveryWayOutCarriesTheTypedEditsIntoTheTable) {
         ASSERT_TRUE(form->HasPendingEdits()) << way.name << ", " << edit.name;
         way.leave(form.get());
         EXPECT_FALSE(form->HasPendingEdits()) << way.name << ", " << edit.name;
-        ApptForm::SetPickerRunner({});
-        ApptForm::SetPrintDialogRunner({});
+        AppointmentBook::SetPickerRunner({});
+        AppointmentBook::SetPrintDialogRunner({});
       }
       const std::string dump = Dump();
       EXPECT_NE(dump.find(edit.present), std::string::npos) << way.name << ", " << edit.name << "\n" << dump;
@@ -155,8 +155,8 @@ TEST_F(ApptWaysOutTest, AnEditSaveRefusesStopsEveryWayOut) {
       EXPECT_EQ(TableBytes(), before) << way.name << ", " << refusal.name;
       EXPECT_EQ(form->windowTitle(), "Appointments For - Friday, March 01, 2019") << way.name;
       EXPECT_FALSE(shell::ExitHooksAllowExit()) << way.name << ", " << refusal.name;
-      ApptForm::SetPickerRunner({});
-      ApptForm::SetPrintDialogRunner({});
+      AppointmentBook::SetPickerRunner({});
+      AppointmentBook::SetPrintDialogRunner({});
       form->hide();
       shell::ClearExitHooks();
     }
@@ -191,7 +191,7 @@ TEST_F(ApptWaysOutTest, ClickingAnotherRowCarriesTheEditsOrKeepsTheRow) {
   EXPECT_EQ(time->text(), "6:00am");
   // Nor can another row be dragged away (onto the trash, say) meanwhile.
   int drags = 0;
-  ApptForm::SetDragRunner([&](QDrag*) { ++drags; });
+  AppointmentBook::SetDragRunner([&](QDrag*) { ++drags; });
   QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
   QTest::qWait(200);
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowPoint(6));
@@ -231,7 +231,7 @@ TEST_F(ApptWaysOutTest, RecordsSharingARowAreShownAndKept) {
 
   // Trashing the 09:00 row deletes exactly the three records it showed.
   form = OpenBook();
-  std::unique_ptr<QMimeData> row(Mime(ApptForm::kRowMime, 4));
+  std::unique_ptr<QMimeData> row(Mime(AppointmentBook::kRowMime, 4));
   EXPECT_TRUE(Drop(Child<QWidget>(form.get(), "TrashCan"), QPoint(5, 5), row.get()));
   form->close();
   const std::string dump = Dump();

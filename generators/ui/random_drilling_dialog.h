@@ -1,0 +1,25 @@
+#pragma once
+// "Random Drilling": holes at the points of the point grid editor, in the
+// order of its rows. DialogOK becomes -1 only at the end of the run.
+#include "generators/ui/generator_dialog.h"
+#include "generators/ui/point_grid_editor.h"
+
+namespace qbx::generators {
+
+class RandomDrillingDialog : public GeneratorDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHelpContext = 17;
+  explicit RandomDrillingDialog(QWidget* parent = nullptr);
+  PointGridEditor& Editor() const { return *editor_; }
+
+ protected:
+  bool CheckAtOk() override;
+  shell::GeneratorRun TakeRun() override;
+
+ private:
+  PointGridEditor* editor_;
+};
+
+}  // namespace qbx::generators
