@@ -167,13 +167,13 @@ NcView::NcView(QWidget* parent) : QWidget(parent) {
   picture_->setGeometry(TwipsRect(240, 240, 6015, 4095, this));
   aspect_ = static_cast<double>(picture_->width()) / picture_->height();
 
-  struct ButtonSpec {
+  struct ViewButton {
     const char* name;
     const char* text;
     int y;
     void (NcView::*command)();
   };
-  const ButtonSpec specs[] = {
+  const ViewButton viewButtons[] = {
       {"Bextents", "&Extents", 240, &NcView::FitExtents},
       {"Bzoom", "&Zoom", 866, &NcView::ArmZoom},
       {"Bcopy", "&Copy", 1492, &NcView::CopyPicture},
@@ -182,10 +182,10 @@ NcView::NcView(QWidget* parent) : QWidget(parent) {
       {"Bdone", "&Done", 3370, &NcView::Done},
       {"SSCommand1", "&Help", 3996, &NcView::ShowHelp},
   };
-  for (const ButtonSpec& spec : specs) {
-    auto* button = shell::NamedButton(this, QString::fromLatin1(spec.text), QString::fromLatin1(spec.name));
-    button->setGeometry(TwipsRect(6576, spec.y, 732, 396, this));
-    connect(button, &QPushButton::clicked, this, spec.command);
+  for (const ViewButton& b : viewButtons) {
+    auto* button = shell::NamedButton(this, QString::fromLatin1(b.text), QString::fromLatin1(b.name));
+    button->setGeometry(TwipsRect(6576, b.y, 732, 396, this));
+    connect(button, &QPushButton::clicked, this, b.command);
     buttons_.append(button);
   }
   setFixedSize(shell::TwipsToPixels(kWidthTwips, kHeightTwips, this));
