@@ -256,9 +256,9 @@ bool WriteGeometryFile(Drawing& drawing, WindowSeam& window, std::string& path) 
     return false;
   }
   const std::string text = GeometryFileText(drawing);
-  if (files::WriteFileAtomically(path, text)) {
+  if (const auto error = files::WriteFileAtomically(path, text)) {
     window.SetPointer(Pointer::Restore);
-    window.Prompter().Message("Can't create " + path);
+    window.Prompter().Message("Can't create " + path + ": " + *error);
     return false;
   }
   window.SetPointer(Pointer::Restore);

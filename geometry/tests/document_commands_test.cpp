@@ -80,7 +80,7 @@ TEST_F(DocumentTest, AFailedSaveIsNotASave) {
   prompter_.QueueMessage(shell::MessageAnswer::Yes);
   prompter_.QueueFile(target);
   EXPECT_EQ(AskSaveChanges(D(), window_, 0), 0);
-  EXPECT_EQ(prompter_.Messages().back(), "Can't create " + target);
+  EXPECT_EQ(prompter_.Messages().back(), "Can't create " + target + ": Is a directory");
   EXPECT_EQ(D().State.CurrentFileName, path);
   EXPECT_EQ(window_.Caption(), "unchanged");
   EXPECT_EQ(D().State.Modified, -1);
@@ -95,7 +95,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheWindowAndTheDrawing) {
   prompter_.QueueFile(path);
   Run("mnuexit");
   EXPECT_FALSE(window_.Closed());
-  EXPECT_EQ(prompter_.Messages().back(), "Can't create " + path);
+  EXPECT_EQ(prompter_.Messages().back(), "Can't create " + path + ": No such file or directory");
   EXPECT_EQ(D().State.CurrentFileName, kUntitledFileName);
   EXPECT_EQ(D().State.Modified, -1);
   EXPECT_TRUE(GeomRecentMenu().captions[0] == std::nullopt);

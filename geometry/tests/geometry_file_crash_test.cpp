@@ -56,7 +56,6 @@ TEST(GeometryFileCrashSafety, ADrawingSaveSurvivesKillsAndAFullDisk) {
     content = GeometryFileText(drawing);
     return "";
   };
-  s.givesReason = false;  // the program's own "Can't create " message
   files::testing::ExpectSurvivesKillsAndFullDisk(s, "qbg");
 }
 

@@ -111,7 +111,8 @@ TEST_F(GeometryFileTest, RefusedWritesKeepTheOldFileAndTheModifiedFlag) {
   prompter_.ClearCalls();
   std::string missing = (Folder() / "no" / "X.QBG").string();
   EXPECT_FALSE(WriteGeometryFile(D(), window_, missing));
-  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't create " + missing});
+  EXPECT_EQ(prompter_.Messages(),
+            std::vector<std::string>{"Can't create " + missing + ": No such file or directory"});
   EXPECT_EQ(D().State.Modified, -1);
 }
 
