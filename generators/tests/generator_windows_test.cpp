@@ -123,7 +123,7 @@ TEST_F(GeneratorWindows, FailedWriteKeepsTheOldFileAndThePostWindowShut) {
   EXPECT_EQ(posts_, 0);
   EXPECT_EQ(Text(), "old\r\n");
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0], "Can't create NCCODE.DAT");
+  EXPECT_EQ(Messages()[0], "Can't create NCCODE.DAT: File too large");
   const auto call = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message)[0];
   EXPECT_EQ(call.buttons, shell::MessageButtons::Ok);
   EXPECT_EQ(call.caption, shell::kProgramTitle);

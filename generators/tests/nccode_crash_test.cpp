@@ -47,8 +47,6 @@ TEST(ToolpathCrashSafety, AGeneratorRunSurvivesKillsAndAFullDisk) {
     content = std::to_string(reader.RecordNumber()) + " records\n" + std::string(file.Text());
     return "";
   };
-  // The run's message is the program's fixed "Can't create NCCODE.DAT".
-  s.givesReason = false;
   files::testing::ExpectSurvivesKillsAndFullDisk(s, "nccode");
 }
 

@@ -130,7 +130,8 @@ TEST_F(GenerateTest, RefusedPathsWriteNothingAndOpenNoPostWindow) {
 TEST_F(GenerateTest, FileThatCannotBeCreatedKeepsLatheCompAndOpensNoPostWindow) {
   shell::Program().LatheComp = 4;
   GenerateNcCode(D(), window_, Folder() / "missing" / "NCCODE.DAT");
-  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't create NCCODE.DAT"});
+  EXPECT_EQ(prompter_.Messages(),
+            std::vector<std::string>{"Can't create NCCODE.DAT: No such file or directory"});
   EXPECT_EQ(postWindows_, 0);
   EXPECT_EQ(shell::Program().LatheComp, 4);
 }
@@ -282,7 +283,8 @@ TEST_F(DrillSelectedTest, FileThatCannotBeCreatedOpensNoPostWindow) {
   Dialog(true, {S{"Bo1", std::nullopt}});
   Dialog(true);
   DrillSelectedCommand(D(), window_);
-  EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't create NCCODE.DAT"});
+  EXPECT_EQ(prompter_.Messages(),
+            std::vector<std::string>{"Can't create NCCODE.DAT: Is a directory"});
   EXPECT_EQ(postWindows_, 0);
 }
 

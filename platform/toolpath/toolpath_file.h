@@ -92,6 +92,9 @@ class ToolpathFileWriter {
   };
   // Why the writer failed; kNone while it has not.
   WriteFault Fault() const { return fault_; }
+  // The system's reason for a failed create, write or rename ("No space left
+  // on device"); empty otherwise.
+  const std::string& SystemReason() const { return file_.Error(); }
 
  private:
   bool Flush();

@@ -5,11 +5,12 @@
 namespace qbx::toolpath {
 
 std::string ToolpathOutcomeMessage(ToolpathOutcome outcome) {
-  switch (outcome) {
+  switch (outcome.kind()) {
     case ToolpathOutcome::kWritten:
       return {};
     case ToolpathOutcome::kCannotCreate:
-      return std::string("Can't create ") + kToolpathFileName;
+      return std::string("Can't create ") + kToolpathFileName +
+             (outcome.reason().empty() ? std::string() : ": " + outcome.reason());
     case ToolpathOutcome::kNotFinite:
       return "A value of the tool path is out of range";
     case ToolpathOutcome::kOverBudget:
@@ -22,12 +23,13 @@ std::string ToolpathOutcomeMessage(ToolpathOutcome outcome) {
 ToolpathOutcome WriteToolpath(const std::filesystem::path& path,
                               const std::function<bool(ToolpathFileWriter&)>& records) {
   ToolpathFileWriter writer;
-  if (!writer.Open(path)) return ToolpathOutcome::kCannotCreate;
+  if (!writer.Open(path)) return {ToolpathOutcome::kCannotCreate, writer.SystemReason()};
   // A writer left unfinished drops its half-written file.
   if (records(writer) && writer.Finish()) return ToolpathOutcome::kWritten;
-  return writer.Fault() == ToolpathFileWriter::WriteFault::kNotFinite
-             ? ToolpathOutcome::kNotFinite
-             : ToolpathOutcome::kCannotCreate;
+  if (writer.Fault() == ToolpathFileWriter::WriteFault::kNotFinite) {
+    return ToolpathOutcome::kNotFinite;
+  }
+  return {ToolpathOutcome::kCannotCreate, writer.SystemReason()};
 }
 
 }  // namespace qbx::toolpath

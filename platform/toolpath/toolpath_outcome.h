@@ -7,24 +7,42 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::toolpath {
 
-enum class ToolpathOutcome {
-  kWritten,       // the file is complete and in place
-  kCannotCreate,  // the file could not be made or written
-  kNotFinite,     // a value of the tool path is not a finite number
-  kOverBudget,    // more records than the budget
+// How a write ended; a failed write carries the system's reason ("No space
+// left on device") where there is one. Outcomes compare by their kind.
+class ToolpathOutcome {
+ public:
+  enum Kind {
+    kWritten,       // the file is complete and in place
+    kCannotCreate,  // the file could not be made or written
+    kNotFinite,     // a value of the tool path is not a finite number
+    kOverBudget,    // more records than the budget
+  };
+  ToolpathOutcome(Kind kind = kWritten, std::string reason = {})
+      : kind_(kind), reason_(std::move(reason)) {}
+  Kind kind() const { return kind_; }
+  const std::string& reason() const { return reason_; }
+  friend bool operator==(const ToolpathOutcome& a, const ToolpathOutcome& b) {
+    return a.kind_ == b.kind_;
+  }
+
+ private:
+  Kind kind_;
+  std::string reason_;
 };
 
 // True when records lies within the budget.
 constexpr bool WithinRecordBudget(long long records) { return records <= kGeneratorRecordBudget; }
 
 // The message of an outcome other than kWritten (empty for kWritten):
-// "Can't create NCCODE.DAT", "A value of the tool path is out of range",
-// "The tool path would need more than 2000000 records".
+// "Can't create NCCODE.DAT" (with ": " and the reason when there is one),
+// "A value of the tool path is out of range", "The tool path would need more
+// than 2000000 records".
 std::string ToolpathOutcomeMessage(ToolpathOutcome outcome);
 
 // Writes a tool-path file: opens path, lets records write every record (it
