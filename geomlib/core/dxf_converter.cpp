@@ -4,8 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "geomlib/core/arc_fit.h"
 #include "geomlib/core/geometry_rows.h"
 #include "geomlib/core/library_state.h"
+#include "platform/files/atomic_file.h"
 #include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::geomlib::dxf {
@@ -484,6 +486,10 @@ void Converter::CheckFirstSection(PairReader& reader) {
   throw Refused{EndRefusal(reader)};
 }
 
+void Converter::WriteLastArcFit() const {
+  if (lastArcFit_) files::WriteFileAtomically(kArcFitFileName, ArcFitFileBytes(*lastArcFit_));
+}
+
 DxfConversion Converter::Run() {
   State().curveTolerance = options_.tolerance;
   // A byte-order mark at the very start is not part of the first line.
@@ -504,13 +510,16 @@ DxfConversion Converter::Run() {
       throw Refused{EndRefusal(reader)};
     }
   } catch (const BudgetExceeded&) {
+    WriteLastArcFit();
     result.status = kDxfTooLarge;
     return result;
   } catch (const Refused& refused) {
+    WriteLastArcFit();
     result.status = kDxfRefused;
     result.refusal = refused.refusal;
     return result;
   }
+  WriteLastArcFit();
   AppendGeometryEndRow(rows_);
   result.status = status_;
   result.rows = std::move(rows_);

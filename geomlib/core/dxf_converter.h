@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "geomlib/core/arc_fit.h"
 #include "geomlib/core/curve_point.h"
 #include "geomlib/core/dxf_import.h"
 #include "geomlib/core/dxf_pairs.h"
@@ -117,6 +119,9 @@ class Converter {
   std::vector<Level> levels_;  // outermost first
 
   std::string rows_;
+  // The records of the last arc-fitted chain, for ARCFIT.TMP.
+  std::optional<std::vector<ArcFitRecord>> lastArcFit_;
+  void WriteLastArcFit() const;
   long rowCount_ = 0;
   long entityCount_ = 0;
 };

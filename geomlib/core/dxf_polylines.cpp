@@ -103,11 +103,12 @@ void Converter::WriteCurveChain(std::span<const CurvePoint> chain, CurveMode mod
     }
     return;
   }
-  // ARCFIT.TMP is written as before; the rows come from the records in memory.
-  const ArcFitResult fit = ArcFit(samples, tolerance);
+  // The rows come from the records in memory; ARCFIT.TMP gets the last
+  // chain's records once the conversion ends (one write, not one per chain).
+  lastArcFit_ = FitArcs(samples, tolerance);
   double x = samples.front().x;
   double y = samples.front().y;
-  for (const ArcFitRecord& r : fit.records) {
+  for (const ArcFitRecord& r : *lastArcFit_) {
     if (r.kind == kArcFitLine) {
       LineRow(layer, x, y, r.x, r.y);
     } else {
