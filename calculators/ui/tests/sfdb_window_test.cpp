@@ -331,6 +331,27 @@ TEST_F(SfdbWindow, MissingAndEmptyTables) {
   w.CancelWindow();
 }
 
+// In an empty table the boxes typed before Add are the first record: Add
+// stores them and starts the next, and Cancel closes the window.
+TEST_F(SfdbWindow, TypingIntoAnEmptyTableThenAddStoresTheFirstRecord) {
+  MakeTable({});
+  SpeedFeedDatabaseDialog w;
+  Show(w);
+  Type(w, 0, "6061 AL");
+  Type(w, 2, "MILL");
+  Type(w, 3, "CARBIDE");
+  Type(w, 4, "300");
+  Type(w, 5, "0.004");
+  w.AddRecord();
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0], "6061 AL|MILL|300.000000");
+  w.CancelWindow();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Records().size(), 1u);
+}
+
 std::string RunCommand(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");

@@ -182,6 +182,12 @@ bool DataControl::WriteBoxes() {
       values.emplace_back(field, std::move(*bytes));
     }
   }
+  // Boxes typed while no record is current (an empty table) are a new
+  // record: what was typed is stored, not refused for want of a record.
+  if (!adding_ && !rs.HasCurrent()) {
+    rs.AddNew();
+    adding_ = true;
+  }
   try {
     WaitPointer wait;
     if (!adding_) rs.Edit();
