@@ -261,6 +261,11 @@ GeomWindow* GeomWindow::ShowInstance() {
       if (gInstance != nullptr && !gInstance->Waiting()) delete gInstance.data();
     });
     gInstance->Load();
+  } else if (gInstance->unloaded_) {
+    // A closed window comes back as a new one: an empty drawing, no tool
+    // path, in the mode asked for (what was discarded stays discarded).
+    gInstance->unloaded_ = false;
+    gInstance->Load();
   } else if (gInstance->loadedLathe_ != (shell::Program().LatheMode != 0 ? 1 : 0)) {
     gInstance->ApplyMachineMode();
   }
@@ -742,6 +747,7 @@ void GeomWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  unloaded_ = true;
   QMainWindow::closeEvent(event);
 }
 

@@ -145,6 +145,8 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   bool drawing_in_progress_ = false;
   bool refitPending_ = false;
   int loadedLathe_ = 0;
+  // Closed by the user: the next show loads the window afresh.
+  bool unloaded_ = false;
   qint64 lastPump_ = 0;
   std::string waitPrompt_;
 };

@@ -29,6 +29,7 @@
 #include "shell/core/command_registry.h"
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
+#include "geometry/core/construction_flow.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_dialogs.h"
@@ -229,6 +230,28 @@ TEST_F(GeomWindowTest, LatheModeSwitchedWhileOpenIsAppliedWhenShownAgain) {
   EXPECT_FALSE(window_->Action("mnuzaxis")->isEnabled());
   EXPECT_FLOAT_EQ(drawing_->State.ToolDiameter, 0.0625f);
   EXPECT_FLOAT_EQ(drawing_->State.FeedRate, 0.005f);
+}
+
+// A window closed without saving comes back as a new one: the discarded
+// drawing and its tool path are gone, so Generate cannot post them.
+TEST_F(GeomWindowTest, AWindowClosedWithoutSavingComesBackEmpty) {
+  RegisterGeometryOpeners();
+  GeomWindow* shown = GeomWindow::ShowInstance();
+  Drawing& d = TheDrawing();
+  d.Entities[1] = LineEntity(0, 0, 3, 2);
+  d.ToolMotions[2].Kind = motion_kind::kLinear;  // after the start rapid in slot 1
+  d.ToolMotions[2].P1 = 3;
+  d.ToolMotions[2].P2 = 2;
+  d.State.Modified = -1;
+  prompter_.QueueMessage(shell::MessageAnswer::No);  // "File Has Been Modified..."
+  EXPECT_TRUE(shown->close());
+  shell::Program().LatheMode = -1;
+  EXPECT_EQ(GeomWindow::ShowInstance(), shown);
+  EXPECT_NE(d.Entities[1].Kind, entity_kind::kLine);
+  EXPECT_FALSE(d.ToolMotions[2].Used());
+  EXPECT_EQ(d.State.Modified, 0);
+  shell::Program().LatheMode = 0;
+  delete shown;
 }
 
 TEST_F(GeomWindowTest, PixelsWhereTheFitRulePutsThem) {
