@@ -7,6 +7,7 @@
 #include "geomlib/core/arc_fit.h"
 #include "geomlib/core/geometry_rows.h"
 #include "geomlib/core/library_state.h"
+#include "geomlib/core/spline_sample.h"
 #include "platform/files/atomic_file.h"
 #include "platform/toolpath/toolpath_file.h"
 
@@ -20,6 +21,10 @@ constexpr double kDegrees = 180.0 / kPi;
 // Entities read (block copies included) before a drawing counts as too large:
 // inserts nested to multiply may write no rows and still take for ever.
 constexpr long kEntityBudget = 4 * qbx::toolpath::kGeneratorRecordBudget;
+// Curve points sampled before a drawing counts as too large: an arc-fitted
+// chain of hundreds of samples may give a single row, so rows alone do not
+// bound the work of a block of curves inserted many times.
+constexpr long kCurveSampleBudget = qbx::toolpath::kGeneratorRecordBudget;
 
 constexpr int kColourMap[16] = {1, 12, 14, 10, 11, 9, 13, 1, 8, 4, 6, 2, 3, 1, 5, 7};
 
@@ -440,8 +445,22 @@ void Converter::WriteScaledArc(Vec3 centre, double radius, double start, double 
     }
     chain.push_back({static_cast<float>(x + c.x), static_cast<float>(y + c.y)});
   }
-  // The chord points of an ellipse arc: always the cubic spline through them.
-  WriteCurveChain(chain, CurveMode::kCubicSpline, layer);
+  // The chord points of an ellipse arc: always the cubic spline through them,
+  // in pieces of even length where one spline cannot take them all.
+  const int stepsPerSpline = kMostSplineKnots - 1;
+  const int pieces = (n + stepsPerSpline - 1) / stepsPerSpline;
+  int first = 0;
+  for (int k = 1; k <= pieces; ++k) {
+    const int last = static_cast<int>(static_cast<long>(n) * k / pieces);
+    WriteCurveChain(std::span(chain).subspan(first, last - first + 1), CurveMode::kCubicSpline,
+                    layer);
+    first = last;
+  }
+}
+
+void Converter::CountCurveSamples(std::size_t samples) {
+  curveSampleCount_ += static_cast<long>(samples);
+  if (curveSampleCount_ > kCurveSampleBudget) throw BudgetExceeded{};
 }
 
 void Converter::CountRow() {

@@ -96,6 +96,7 @@ class Converter {
   void WriteCurveChain(std::span<const CurvePoint> chain, CurveMode mode, int layer);
 
   // Rows.
+  void CountCurveSamples(std::size_t samples);
   void CountRow();
   void PointRow(int layer, double x, double y);
   void LineRow(int layer, double x1, double y1, double x2, double y2);
@@ -124,6 +125,7 @@ class Converter {
   void WriteLastArcFit() const;
   long rowCount_ = 0;
   long entityCount_ = 0;
+  long curveSampleCount_ = 0;
 };
 
 // The low byte of a whole number of any magnitude: 256 -> 0, -1 -> 255.

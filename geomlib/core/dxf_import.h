@@ -15,7 +15,8 @@ enum DxfImportStatus : int16_t {
   kDxfNoInput = 1,        // the DXF cannot be opened or read; nothing written
   kDxfNoOutput = 2,       // the output cannot be written; the old file stays
   kDxfTooManyBlocks = 3,  // more than 50 block definitions; otherwise complete
-  kDxfTooLarge = 4,       // the drawing expands past the row budget; nothing written
+  kDxfTooLarge = 4,       // the drawing expands past the row (or curve sample) budget;
+                          // nothing written
   kDxfRefused = 5,        // not a text DXF, or a value it cannot take; nothing written
 };
 

@@ -97,6 +97,7 @@ void Converter::WriteCurveChain(std::span<const CurvePoint> chain, CurveMode mod
     for (std::size_t i = 0; i < sx->size(); ++i) samples.push_back({(*sx)[i], (*sy)[i]});
   }
   if (samples.size() < 2) return;
+  CountCurveSamples(samples.size());
   if (!options_.arcFit) {
     for (std::size_t i = 1; i < samples.size(); ++i) {
       LineRow(layer, samples[i - 1].x, samples[i - 1].y, samples[i].x, samples[i].y);

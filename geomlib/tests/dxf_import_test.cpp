@@ -339,6 +339,9 @@ TEST(DxfImportTest, FlatEllipseChainsStayOnTheEllipse) {
       {"0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n", 4, 1, 30, 0, 360},
       {"0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n-20\n51\n280\n", 1, -4, 70, -20, 280},
       {"0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n150\n51\n90\n", -4, 1, 0, 150, 450},
+      // Flatter than one spline of 50 knots can follow: drawn in pieces.
+      {"0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n", 10, 1, 15, 0, 360},
+      {"0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n10\n51\n300\n", 1, 40, -30, 10, 300},
   };
   for (const Case& c : cases) {
     const std::string text =
@@ -404,6 +407,28 @@ TEST(DxfImportTest, ExpansionPastTheBudget) {
     EXPECT_EQ(c.status, geomlib::kDxfTooLarge) << withPoints;
     EXPECT_TRUE(c.rows.empty());
   }
+}
+
+// A flattened circle inserted thousands of times: with arc fit each copy's
+// hundreds of curve samples give a few rows, so the samples, not the rows,
+// reach the budget first.
+TEST(DxfImportTest, ArcFittedCurvesPastTheSampleBudget) {
+  std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nE\n10\n0\n20\n0\n"
+                  "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n"
+                  "0\nBLOCK\n2\nF\n10\n0\n20\n0\n";
+  for (int i = 0; i < 100; ++i) {
+    s += "0\nINSERT\n8\n0\n2\nE\n10\n" + std::to_string(i) + "\n20\n0\n41\n4\n42\n1\n";
+  }
+  s += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 90; ++i) s += "0\nINSERT\n8\n0\n2\nF\n10\n0\n20\n" + std::to_string(i) + "\n";
+  s += "0\nENDSEC\n0\nEOF\n";
+  WorkFolder work;  // ARCFIT.TMP goes to the current folder
+  geomlib::DxfImportOptions options;
+  options.arcFit = true;
+  options.tolerance = 0.01f;
+  const geomlib::DxfConversion c = geomlib::ConvertDxfText(s, options);
+  EXPECT_EQ(c.status, geomlib::kDxfTooLarge);
+  EXPECT_TRUE(c.rows.empty());
 }
 
 TEST(DxfImportTest, FilesAndStatuses) {
