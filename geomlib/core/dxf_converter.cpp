@@ -21,6 +21,9 @@ constexpr double kDegrees = 180.0 / kPi;
 // Entities read (block copies included) before a drawing counts as too large:
 // inserts nested to multiply may write no rows and still take for ever.
 constexpr long kEntityBudget = 4 * qbx::toolpath::kGeneratorRecordBudget;
+// Lines of block copies read before a drawing counts as too large: copies of
+// long entities nested to multiply take time for each line they repeat.
+constexpr long kBlockLineBudget = 32 * qbx::toolpath::kGeneratorRecordBudget;
 // Curve points sampled before a drawing counts as too large: an arc-fitted
 // chain of hundreds of samples may give a single row, so rows alone do not
 // bound the work of a block of curves inserted many times.
@@ -295,6 +298,10 @@ void Converter::EnterBlock(const EntityGroups& g, bool dimension) {
   PairReader inner(text_, block->begin, block->end, block->beginLine);
   ReadEntities(inner);
   levels_.pop_back();
+  // Each copy is read anew: count its lines (a copy's own lines are at most
+  // the file's, so counting them when it ends is soon enough).
+  blockLineCount_ += inner.LastLine() - block->beginLine + 1;
+  if (blockLineCount_ > kBlockLineBudget) throw BudgetExceeded{};
 }
 
 void Converter::ReadEntities(PairReader& reader) {

@@ -126,6 +126,7 @@ class Converter {
   long rowCount_ = 0;
   long entityCount_ = 0;
   long curveSampleCount_ = 0;
+  long blockLineCount_ = 0;
 };
 
 // The low byte of a whole number of any magnitude: 256 -> 0, -1 -> 255.

@@ -431,6 +431,22 @@ TEST(DxfImportTest, ArcFittedCurvesPastTheSampleBudget) {
   EXPECT_TRUE(c.rows.empty());
 }
 
+// A long entity copied 40,000 times by nested inserts: few rows and few
+// entities, but every copy's lines are read again.
+TEST(DxfImportTest, BlockCopiesPastTheLineBudget) {
+  std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n10\n0\n20\n0\n"
+                  "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+  for (int i = 0; i < 1000; ++i) s += "999\nnote\n";
+  s += "0\nENDBLK\n0\nBLOCK\n2\nB1\n10\n0\n20\n0\n";
+  for (int i = 0; i < 100; ++i) s += "0\nINSERT\n8\n0\n2\nB0\n10\n" + std::to_string(i) + "\n20\n0\n";
+  s += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 400; ++i) s += "0\nINSERT\n8\n0\n2\nB1\n10\n0\n20\n" + std::to_string(i) + "\n";
+  s += "0\nENDSEC\n0\nEOF\n";
+  const geomlib::DxfConversion c = geomlib::ConvertDxfText(s, {});
+  EXPECT_EQ(c.status, geomlib::kDxfTooLarge);
+  EXPECT_TRUE(c.rows.empty());
+}
+
 TEST(DxfImportTest, FilesAndStatuses) {
   WorkFolder work;
   const fs::path out = work.Path() / "DXFTMP.QBG";
