@@ -5,6 +5,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QKeyEvent>
 #include <QPalette>
 #include <QWheelEvent>
 
@@ -97,6 +98,15 @@ void PlainTextBox::SetBytes(std::string_view bytes) {
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETSAVEPOINT);
   SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+void PlainTextBox::keyPressEvent(QKeyEvent* event) {
+  // Esc belongs to the window (its Cancel button), not to the text.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->ignore();
+    return;
+  }
+  QsciScintilla::keyPressEvent(event);
 }
 
 void PlainTextBox::wheelEvent(QWheelEvent* event) {

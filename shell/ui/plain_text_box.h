@@ -39,6 +39,8 @@ class PlainTextBox : public QsciScintilla {
   long SelectionEndPos() const;
 
  protected:
+  // Esc goes on to the window, where it is the Cancel button.
+  void keyPressEvent(QKeyEvent* event) override;
   // Ctrl and the wheel would zoom the text: the box keeps its font.
   void wheelEvent(QWheelEvent* event) override;
 

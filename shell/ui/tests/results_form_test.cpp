@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
 #include "shell/ui/plain_text_box.h"
@@ -153,16 +155,20 @@ TEST_F(ResultsFormTest, HelpOpensTopicSix) {
   EXPECT_EQ(help.topics, std::vector<int>{6});
 }
 
-TEST_F(ResultsFormTest, CancelAndTheCloseBoxHideTheWindow) {
-  for (int closeBox = 0; closeBox < 2; ++closeBox) {
+TEST_F(ResultsFormTest, CancelTheCloseBoxAndEscHideTheWindow) {
+  const std::pair<const char*, void (*)(ResultsForm&)> ways[] = {
+      {"Cancel", [](ResultsForm& f) { QTest::mouseClick(Button(&f, "Command3D3"), Qt::LeftButton); }},
+      {"close box", [](ResultsForm& f) { f.close(); }},
+      // The text box has the focus: Esc there must still reach the window.
+      {"Esc in the text",
+       [](ResultsForm& f) { QTest::keyClick(f.findChild<QWidget*>("Text1"), Qt::Key_Escape); }},
+  };
+  for (const auto& [what, closeIt] : ways) {
     ResultsForm form;
+    form.SetText(QStringLiteral("N10 G00 X0"));
     form.show();
-    if (closeBox != 0) {
-      form.close();
-    } else {
-      QTest::mouseClick(Button(&form, "Command3D3"), Qt::LeftButton);
-    }
-    EXPECT_FALSE(form.isVisible());
+    closeIt(form);
+    EXPECT_FALSE(form.isVisible()) << what;
   }
 }
 
