@@ -235,9 +235,7 @@ bool ShowEcoords(WindowSeam& window, const EcoordsRow& row, const EcoordsTexts& 
   ConfigureEcoords(m, row, shell::Program().LatheMode != 0, texts, offers);
   const DialogResult result = window.ShowDialog(m);
   RestoreEcoords(m, row);
-  const bool ok = result.IsOk(m);
-  shell::Program().DialogOK = ok ? -1 : 0;
-  return ok;
+  return result.IsOk(m);
 }
 
 float EcoordsValue(int field) {

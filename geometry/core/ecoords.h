@@ -8,7 +8,7 @@
 // Each caller's set-up is a row of data (EcoordsRow): the frames it uses and
 // their captions, what frames 5 and 6 are used for. ShowEcoords configures
 // the shared model from a row, shows it, puts back what the row relabelled
-// (after OK and after Cancel alike) and sets the program's DialogOK.
+// (after OK and after Cancel alike) and says whether it closed by OK.
 #include <array>
 #include <optional>
 #include <string>
@@ -97,8 +97,8 @@ void ConfigureEcoords(DialogModel& model, const EcoordsRow& row, bool lathe,
                       const EcoordsTexts& texts, EcoordsOffers offers = {});
 // Step 4: puts back what the row relabelled on shared controls.
 void RestoreEcoords(DialogModel& model, const EcoordsRow& row);
-// Configures the program's instance, shows it, restores it; sets DialogOK
-// (-1 OK, 0 anything else) and returns whether it was OK.
+// Configures the program's instance, shows it, restores it; true when it
+// closed by OK, false for anything else.
 bool ShowEcoords(WindowSeam& window, const EcoordsRow& row, const EcoordsTexts& texts,
                  EcoordsOffers offers = {});
 

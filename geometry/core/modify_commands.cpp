@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "shell/core/numeric_helpers.h"
-#include "shell/core/program_state.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/waits.h"
 
@@ -90,7 +89,6 @@ void ColorCommand(Drawing& drawing, WindowSeam& window) {
   DialogModel& picker = StdcolorsModel();
   const DialogResult result = window.ShowDialog(picker);
   const bool ok = result.IsOk(picker);
-  shell::Program().DialogOK = ok ? -1 : 0;
   const int color = ChosenColor(picker);
   // Without a chosen colour there is nothing to recolour with.
   if (!ok || color == 0) {

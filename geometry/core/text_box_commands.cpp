@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "shell/core/numeric_helpers.h"
-#include "shell/core/program_state.h"
 #include "platform/format/general_number.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/construction_flow.h"
@@ -17,11 +16,9 @@ using namespace entity_kind;
 
 namespace {
 
-// Shows a dialog of the window; DialogOK says how it closed.
+// Shows a dialog of the window; true when it closed by OK.
 bool ShowModelDialog(WindowSeam& window, DialogModel& model) {
-  const bool ok = window.ShowDialog(model).IsOk(model);
-  shell::Program().DialogOK = ok ? -1 : 0;
-  return ok;
+  return window.ShowDialog(model).IsOk(model);
 }
 
 float FieldNumber(const DialogModel& model, const char* field) {

@@ -263,7 +263,7 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
   m.Choose(s.MachiningMode == 1 ? "Blinear" : "Brapid");
   m.Choose(CompensationOption(s.LatheCompChoice));
 
-  P().DialogOK = 0;
+  bool accepted = false;
   for (;;) {
     const DialogResult result = ShowWithHelp(window, m);
     if (!result.IsOk(m)) break;
@@ -283,7 +283,7 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
     }
     s.LatheCompChoice = CompensationChoice(m);
     P().LatheComp = s.LatheCompChoice;
-    P().DialogOK = -1;
+    accepted = true;
     s.ToolDiameter = diameter;
     s.StockAllowance = stock;
     s.FeedRate = Number(m, "Tfeed");
@@ -296,7 +296,7 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
   }
   // Cancel leaves the options as the user left them, as hiding the dialog does;
   // the compensation choice changes only on OK.
-  if (P().DialogOK == 0) m.Choose(CompensationOption(s.LatheCompChoice));
+  if (!accepted) m.Choose(CompensationOption(s.LatheCompChoice));
   if (P().ShowTool != showToolBefore || s.ToolDiameter != diameterBefore) window.Redraw();
   P().PostToolDia = s.ToolDiameter;
   ResetPrompt(window);
@@ -307,7 +307,7 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
 void ZAxisCommand(Drawing& drawing, WindowSeam& window) {
   if (P().LatheMode != 0) return;
   DialogModel& m = ZAxisDialog();
-  P().DialogOK = 0;
+  bool accepted = false;
   for (;;) {
     const DialogResult result = ShowWithHelp(window, m);
     if (result.button == "Bspindleup" || result.button == "BspindleDown") {
@@ -315,10 +315,10 @@ void ZAxisCommand(Drawing& drawing, WindowSeam& window) {
       RefreshSpindleLabel(m);
       continue;
     }
-    if (result.IsOk(m)) P().DialogOK = -1;
+    accepted = result.IsOk(m);
     break;
   }
-  if (P().DialogOK == -1) {
+  if (accepted) {
     const WindowState& s = drawing.State;
     if (P().SpindleUp != 0) {
       AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, P().ZClear, s.FeedRate);
@@ -479,17 +479,13 @@ std::optional<toolpath::DrillCycleParams> AskDrillingParameters(WindowSeam& wind
   model.At("Zpeck").enabled = !model.At("Bstd").checked;
   const DialogResult result = ShowWithHelp(window, model);
   model.At("Zpeck").enabled = !model.At("Bstd").checked;
-  if (!result.IsOk(model)) {
-    P().DialogOK = 0;
-    return std::nullopt;
-  }
+  if (!result.IsOk(model)) return std::nullopt;
   toolpath::DrillCycleParams d;
   d.Depth = Number(model, "Zdepth");
   d.Clearance = Number(model, "Zclear");
   d.Peck = Number(model, "Zpeck");
   d.Feed = Number(model, "Feed");
   d.Cycle = model.At("Bstd").checked ? 81 : 83;
-  P().DialogOK = -1;
   return d;
 }
 
@@ -498,17 +494,14 @@ void DrillSelectedCommand(Drawing& drawing, WindowSeam& window) {
   const DialogResult result = ShowWithHelp(window, state.model);
   if (result.button == kCloseBox) {
     UnloadDrillSelectedDialog();
-    P().DialogOK = 0;
     ResetPrompt(window);
     return;
   }
   if (!result.IsOk(state.model)) {
-    P().DialogOK = 0;
     ResetPrompt(window);
     return;
   }
   // The run: the dialog hides, the drilling parameters, the file, the post window.
-  P().DialogOK = -1;
   state.radius = Number(state.model, "Arad");
   const std::string chosen = state.model.ChosenOption(kSelectionGroup);
   if (!chosen.empty()) state.method = static_cast<int16_t>(chosen.back() - '0');

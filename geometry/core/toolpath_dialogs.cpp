@@ -195,7 +195,6 @@ DialogModel& TangentToOneDialog() {
 
 DialogModel CuttingModeDialog() {
   shell::Program().CutMode = 1;
-  shell::Program().DialogOK = 0;
   DialogModel m;
   m.name = "GetCmode";
   m.caption = "Select the Cutting Mode";

@@ -38,7 +38,7 @@ void RefreshSpindleLabel(DialogModel& zaxis);
 DialogModel& TangentToOneDialog();
 
 // "Select the Cutting Mode": four buttons, no Cancel. A fresh model each time
-// (loading it sets CutMode 1 and DialogOK 0).
+// (loading it sets CutMode 1).
 DialogModel CuttingModeDialog();
 
 // "Drill Selected Points/Arcs" with its kept radius and method.

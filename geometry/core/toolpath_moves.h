@@ -33,7 +33,7 @@ int AddArcMove(Drawing& drawing, WindowSeam& window, int16_t kind, float cx, flo
 // with ToolY and "-Z-" with ToolX). On entry absolute and rapid say whether
 // the choice is offered (0: its pair disabled); on OK x, y, z and both flags
 // take the entries (-1 true, 0 false) and true is returned; on Cancel
-// nothing changes. DialogOK follows.
+// nothing changes and false is returned.
 bool GetToolPosition(Drawing& drawing, WindowSeam& window, float& x, float& y, float& z,
                      int16_t& absolute, int16_t& rapid);
 

@@ -79,7 +79,6 @@ TEST_F(EcoordsModelTest, EachRowPutsBackTheSharedControlsAfterOkAndCancel) {
       ResetEcoordsModel();
       window_.QueueDialog(Answer(ok));
       EXPECT_EQ(ShowEcoords(window_, *row, {}), ok);
-      EXPECT_EQ(shell::Program().DialogOK, ok ? -1 : 0);
       const DialogModel& m = EcoordsModel();
       const std::string where = std::string(row->command) + (ok ? " OK" : " Cancel");
       EXPECT_EQ(m.At("Frame3D5").caption, "Coordinate Mode") << where;

@@ -42,7 +42,6 @@ TEST_F(TextBoxCommandsTest, DrawTextFillsThePositionFromTheClickAsPlainNumbers) 
   Click(0, 0);
   Cancel();
   EXPECT_TRUE(Run("menuDrawtext").empty());
-  EXPECT_EQ(shell::Program().DialogOK, 0);
 }
 
 struct BoxCase {

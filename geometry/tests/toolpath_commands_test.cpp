@@ -292,13 +292,15 @@ TEST_F(SettingsTest, OkSetsTheToolValuesAndRedrawsOnlyForTheToolImageOrDiameter)
     SCOPED_TRACE(c.what);
     ResetForWindowLoad(D());
     ResetToolPathDialogs();
+    shell::Program().LatheComp = 3;
     const long before = window_.RedrawCount();
     Dialog(true, c.answer);
     ToolPathSettingsCommand(D(), window_);
     EXPECT_EQ(window_.RedrawCount() - before, c.redraws);
     EXPECT_NEAR(D().State.ToolRadius, c.radius, 1e-6);
     EXPECT_EQ(shell::Program().PostToolDia, D().State.ToolDiameter);
-    EXPECT_EQ(shell::Program().DialogOK, -1);
+    // OK takes the compensation choice of the dialog.
+    EXPECT_EQ(shell::Program().LatheComp, D().State.LatheCompChoice);
   }
 }
 
@@ -327,12 +329,14 @@ TEST_F(SettingsTest, NegativeDiameterOrRadiusIsRefusedAndTheDialogStaysOpen) {
 TEST_F(SettingsTest, CancelKeepsTheValuesAndStillSetsThePostToolDiameter) {
   shell::Program().PostToolDia = 9;
   shell::Program().LatheComp = 3;
-  Dialog(false, {S{"TTD", "2"}});
+  Dialog(false, {S{"TTD", "2"}, S{"BID", std::nullopt}});
   ToolPathSettingsCommand(D(), window_);
   EXPECT_EQ(D().State.ToolDiameter, 0.5f);
   EXPECT_EQ(shell::Program().PostToolDia, 0.5f);
   EXPECT_EQ(shell::Program().LatheComp, 3);
-  EXPECT_EQ(shell::Program().DialogOK, 0);
+  // The compensation picked before Cancel is not kept for the next showing.
+  EXPECT_EQ(ToolPathSettingsDialog().ChosenOption(kCompensationGroup),
+            CompensationOption(D().State.LatheCompChoice));
   EXPECT_EQ(window_.RedrawCount(), 0);
 }
 

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "shell/core/program_state.h"
 #include "geometry/ui/geom_window.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/dialog_kit.h"
@@ -137,7 +136,6 @@ bool ModelDialog::AcceptDialog() {
 void ModelDialog::CloseWith(const std::string& button) {
   pressed_ = button;
   if (model_ != nullptr) Store(*model_);
-  shell::Program().DialogOK = -1;
   done(QDialog::Accepted);
 }
 
@@ -157,7 +155,9 @@ DialogResult ModelDialog::Present(DialogModel& model) {
   // Its layout's size and no other: the window system offers no resizing or
   // maximising.
   if (QLayout* l = layout()) l->setSizeConstraint(QLayout::SetFixedSize);
-  shell::Program().DialogOK = 0;
+  // Each showing starts out cancelled; only OK and the CloseWith buttons
+  // accept it, whatever an earlier showing gave.
+  setResult(QDialog::Rejected);
   if (modeless_) {
     setModal(false);
     QEventLoop loop;
@@ -170,7 +170,7 @@ DialogResult ModelDialog::Present(DialogModel& model) {
     exec();
   }
   model_ = nullptr;
-  const bool ok = shell::Program().DialogOK == -1;
+  const bool ok = result() == QDialog::Accepted;
   if (!ok && keepsCancelledEntries_) Store(model);
   if (!pressed_.empty()) return {pressed_};
   return {ok ? model.okButton : model.cancelButton};

@@ -35,7 +35,7 @@ class ModelDialog : public shell::DialogBase {
   // geometry window): centred on it at the first showing, where it stood at
   // every later one. Returns the name of the
   // button bound by CloseWith that closed it, else the model's OK button when
-  // DialogOK is -1 afterwards, else its cancel button.
+  // the showing was accepted, else its cancel button.
   DialogResult Present(DialogModel& model);
 
  protected:
@@ -58,8 +58,9 @@ class ModelDialog : public shell::DialogBase {
   virtual std::string FieldText(const QLineEdit* field) const;
   virtual QString FieldQText(const DialogControl& control) const;
 
-  // Closes the dialog with button's name as the answer: DialogOK is -1 and
-  // the entries go back into the model (no evaluation, no acceptOk check).
+  // Closes the dialog with button's name as the answer: the showing counts as
+  // accepted and the entries go back into the model (no evaluation, no
+  // acceptOk check).
   void CloseWith(const std::string& button);
   // Cancels with button's name as the answer.
   void CancelWith(const std::string& button);

@@ -140,10 +140,9 @@ void RegisterToolPathDialogs() {
   Register<QtZAxisDialog>("Zaxiscontrol", [] { return ZAxisDialog(); });
   Register<QtTangentToOneDialog>("tanto1", [] { return TangentToOneDialog(); });
   Register<QtCuttingModeDialog>("GetCmode", [] {
-    const int16_t mode = shell::Program().CutMode, ok = shell::Program().DialogOK;
+    const int16_t mode = shell::Program().CutMode;
     DialogModel m = CuttingModeDialog();
     shell::Program().CutMode = mode;
-    shell::Program().DialogOK = ok;
     return m;
   });
   // The close box unloads the drilling dialog: its next showing starts from

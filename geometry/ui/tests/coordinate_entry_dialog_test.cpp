@@ -85,7 +85,8 @@ class CoordinateEntryDialogTest : public ::testing::Test {
 
 TEST_F(CoordinateEntryDialogTest, ShowsTheCallersRowAndPutsItBackAfterOkAndCancel) {
   for (bool ok : {true, false}) {
-    WithDialog([&] { ShowEcoords(window_, ecoords_rows::kMoveEntities, {std::string("1.5"), std::string("0.0")}); },
+    bool accepted = !ok;
+    WithDialog([&] { accepted = ShowEcoords(window_, ecoords_rows::kMoveEntities, {std::string("1.5"), std::string("0.0")}); },
                [&](CoordinateEntryDialog* d) {
                  EXPECT_EQ(d->windowTitle(), "Enter Coordinates");
                  EXPECT_EQ(Child<QGroupBox>("Frame3D1")->title(), "-X- Offset");
@@ -100,7 +101,7 @@ TEST_F(CoordinateEntryDialogTest, ShowsTheCallersRowAndPutsItBackAfterOkAndCance
                  QTest::mouseClick(Child<QRadioButton>("Binc"), Qt::LeftButton);
                  QTest::mouseClick(Child<QPushButton>(ok ? "Bok" : "Bcancel"), Qt::LeftButton);
                });
-    EXPECT_EQ(shell::Program().DialogOK, ok ? -1 : 0);
+    EXPECT_EQ(accepted, ok);
     const DialogModel& m = EcoordsModel();
     EXPECT_EQ(m.At("Frame3D5").caption, "Coordinate Mode");
     EXPECT_EQ(m.At("Babs").caption, "Absolute");
@@ -123,7 +124,9 @@ TEST_F(CoordinateEntryDialogTest, ShowsTheCallersRowAndPutsItBackAfterOkAndCance
 }
 
 TEST_F(CoordinateEntryDialogTest, FieldsTakeExpressionsAndEnterIsOkAfterEvaluating) {
-  WithDialog([&] { ShowEcoords(window_, ecoords_rows::kLineCoordinates, {}); }, [&](CoordinateEntryDialog* d) {
+  bool accepted = false;
+  WithDialog([&] { accepted = ShowEcoords(window_, ecoords_rows::kLineCoordinates, {}); },
+             [&](CoordinateEntryDialog* d) {
     TypeAndLeave("Text1", "2*3");
     EXPECT_EQ(Child<QLineEdit>("Text1")->text(), "6.0");
     TypeAndLeave("Text2", "2*");
@@ -136,26 +139,29 @@ TEST_F(CoordinateEntryDialogTest, FieldsTakeExpressionsAndEnterIsOkAfterEvaluati
     QTest::keyClicks(t2, "1+1");
     QTest::keyClick(t2, Qt::Key_Return);
   });
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_TRUE(accepted);
   EXPECT_EQ(EcoordsModel().At("Text2").text, "2.0");
   EXPECT_FLOAT_EQ(EcoordsValue(1), 6.0f);
 }
 
 TEST_F(CoordinateEntryDialogTest, CloseBoxAndEscCountAsCancelAndKeepTheTexts) {
-  shell::Program().DialogOK = -1;  // left by an earlier dialog
+  // An earlier showing closed by OK does not carry over.
+  WithDialog([&] { EXPECT_TRUE(ShowEcoords(window_, ecoords_rows::kPointCoordinates, {})); },
+             [&](CoordinateEntryDialog*) {
+               TypeAndLeave("Text1", "1");
+               QTest::mouseClick(Child<QPushButton>("Bok"), Qt::LeftButton);
+             });
   WithDialog([&] { EXPECT_FALSE(ShowEcoords(window_, ecoords_rows::kPointCoordinates, {})); },
              [&](CoordinateEntryDialog* d) {
                TypeAndLeave("Text1", "7");
                d->close();
              });
-  EXPECT_EQ(shell::Program().DialogOK, 0);
   EXPECT_EQ(EcoordsModel().At("Text1").text, "7.0");
   WithDialog([&] { EXPECT_FALSE(ShowEcoords(window_, ecoords_rows::kPointCoordinates, {})); },
              [&](CoordinateEntryDialog* d) {
                EXPECT_EQ(Child<QLineEdit>("Text1")->text(), "7.0");
                QTest::keyClick(d, Qt::Key_Escape);
              });
-  EXPECT_EQ(shell::Program().DialogOK, 0);
 }
 
 TEST_F(CoordinateEntryDialogTest, HelpOpensTopic71AndACommandRunsThroughTheDialog) {

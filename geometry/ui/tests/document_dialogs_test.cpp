@@ -141,8 +141,10 @@ TEST_F(DocumentDialogsTest, DxfSettingsRefuseZeroKeepValuesAndEscCancels) {
   EXPECT_EQ(UsedEntities(), 1);
   EXPECT_EQ(window_->windowTitle().toStdString(), "QUILLBEX 2018 GEOMETRY [" + dxf + "]");
 
-  // Shown again: the last values; Esc is Cancel.
+  // Shown again: the last values; Esc is Cancel and the drawing stays, with
+  // a point an import would replace.
   drawing_->State.Modified = 0;
+  drawing_->Entities[kTableSlots].Kind = entity_kind::kPoint;
   prompter_.QueueOpenFile(QString::fromStdString(dxf));
   bool ticked = false;
   OnDialogs({[&](QDialog* d) {
@@ -154,7 +156,7 @@ TEST_F(DocumentDialogsTest, DxfSettingsRefuseZeroKeepValuesAndEscCancels) {
   window_->Trigger("inpdxf");
   EXPECT_EQ(shownTolerance, "0.002");
   EXPECT_TRUE(ticked);
-  EXPECT_EQ(shell::Program().DialogOK, 0);
+  EXPECT_EQ(UsedEntities(), 2);
 }
 
 TEST_F(DocumentDialogsTest, EngravingRelabelsForArcsAndAppendsStrokes) {
