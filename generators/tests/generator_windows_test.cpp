@@ -399,7 +399,7 @@ TEST_F(GeneratorWindows, RandomHolesAnswerAcceptedOnlyAtTheEnd) {
   shell::RegisterOpener(shell::kPostWindowOpener, [&] { seenByPost = ran->result(); });
   shell::SetDrillingDialogHook(
       [] { return toolpath::DrillCycleParams{-0.5f, 0.1f, 0.25f, 5.0f, 81}; });
-  ran->setResult(QDialog::Rejected);
+  ran->setResult(QDialog::Accepted);  // as an earlier run left it
   // Empty cells would drill at 0, 0: refused, nothing written, no post.
   const std::string before = Text();
   Child<QPushButton>(ran.get(), "Bok")->click();
