@@ -35,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using shell::testing::Child;
-using shell::testing::WhenModal;
+using shell::testing::WhenModalAnswer;
 
 constexpr const char* kFile = "NCCODE.DAT";
 constexpr const char* kLibraryPath =
@@ -131,7 +131,7 @@ class CuttingDialogs : public ::testing::Test {
   // OK of a pocketing dialog, then the menu command's run.
   template <typename T>
   AfterRun OkAndRun(T& dialog) {
-    shell::Program().DialogOK = 0;
+    dialog.setResult(QDialog::Rejected);
     Child<QPushButton>(&dialog, "Bok")->click();
     if constexpr (std::is_same_v<T, MillPocketDialog>) return RunPolyPocket(dialog);
     else return RunCircularPocket(dialog);
@@ -161,7 +161,7 @@ TEST_F(CuttingDialogs, SplineDesignValuesThenClearanceMovesAndPostWindow) {
   EXPECT_EQ(a.points, "0.0,0.0,2.0,4.5,6.0,5.75,7.0,2.0,");
   EXPECT_EQ(posts_, 1);
   EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
   // A rapid to the start above it, the library's path, a rapid straight up.
   EXPECT_EQ(Text(),
             "0 1.00000000 2.00000000 0.10000000 0.00000000\r\n" + std::string(kLibraryPath)
@@ -204,7 +204,7 @@ TEST_F(CuttingDialogs, DesignValuesOfThePocketsAndTheFacing) {
   EXPECT_EQ(Text(), kLibraryPath);
   EXPECT_EQ(posts_, 3);
   EXPECT_FALSE(facing->isVisible());
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(facing->result(), QDialog::Accepted);
 }
 
 TEST_F(CuttingDialogs, OptionsBecomeFlags) {
@@ -410,7 +410,7 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
     auto* box = Child<QLineEdit>(dialog.get(), row.field);
     // Typed but not left: the count check of the field itself has not run.
     box->setText(QString::fromLatin1(row.text));
-    shell::Program().DialogOK = 0;
+    dialog->setResult(QDialog::Rejected);
     const std::size_t before = Messages().size();
     Child<QPushButton>(dialog.get(), form == "Millfacing" ? "BOK" : "Bok")->click();
     QApplication::processEvents();
@@ -420,7 +420,7 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
     EXPECT_EQ(library_.calls, 0) << what;
     EXPECT_TRUE(dialog->isVisible()) << what;
     EXPECT_EQ(QApplication::focusWidget(), box) << what;
-    EXPECT_EQ(shell::Program().DialogOK, 0) << what;
+    EXPECT_EQ(dialog->result(), QDialog::Rejected) << what;
   }
   EXPECT_EQ(posts_, 0);
 }
@@ -430,8 +430,9 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
 TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
   RegisterGeneratorOpeners();
   shell::RegisterOpener(shell::kPostWindowOpener, [this] { ++posts_; });
+  // The dialog's answer.
   auto run = [](shell::EditorCommand handler, std::function<void(QWidget*)> inDialog) {
-    WhenModal([inDialog = std::move(inDialog)](QWidget* d) {
+    auto answer = WhenModalAnswer([inDialog = std::move(inDialog)](QWidget* d) {
       inDialog(d);
       // A dialog that stayed open would hold the test: fail and close it.
       QTimer::singleShot(3000, d, [d] {
@@ -443,6 +444,7 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
     });
     (*shell::FindOpener(handler))();
     QApplication::processEvents();
+    return *answer;
   };
   QString seen;
   auto readField = [&seen](const char* name) {
@@ -491,22 +493,22 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
     Child<QPushButton>(d, "BOK")->click();
   });
   EXPECT_EQ(posts_, 3);
-  run(shell::EditorCommand::MillFacing, [&seen](QWidget* d) {
+  int answer = run(shell::EditorCommand::MillFacing, [&seen](QWidget* d) {
     seen = Child<QLineEdit>(d, "Bwidth")->text();
     QTest::keyClick(d, Qt::Key_Escape);
   });
   EXPECT_EQ(seen, QStringLiteral("8.0"));
-  EXPECT_EQ(shell::Program().DialogOK, 0);
+  EXPECT_EQ(answer, QDialog::Rejected);
   run(shell::EditorCommand::SplineCutting, [](QWidget* d) {
     Leave(d, "TDia", "0.75");
     Child<QPushButton>(d, "Bcancel")->click();
   });
-  run(shell::EditorCommand::SplineCutting, [&seen](QWidget* d) {
+  answer = run(shell::EditorCommand::SplineCutting, [&seen](QWidget* d) {
     seen = Child<QLineEdit>(d, "TDia")->text();
     d->close();
   });
   EXPECT_EQ(seen, QStringLiteral("0.75"));
-  EXPECT_EQ(shell::Program().DialogOK, 0);
+  EXPECT_EQ(answer, QDialog::Rejected);
   run(shell::EditorCommand::SplineCutting, [&seen](QWidget* d) {
     seen = Child<QLineEdit>(d, "TDia")->text();
     Child<QPushButton>(d, "Bcancel")->click();

@@ -44,7 +44,6 @@ class GeneratorWindows : public testing::GeneratorWindowFixture {
     shell::SetDrillingDialogHook([this] {
       ++drillingAsked_;
       DrillingParametersDialog& info = DrillingParametersDialog::Instance();
-      shell::Program().DialogOK = 0;
       info.setResult(QDialog::Rejected);
       if (answerOk_) {
         info.Ok();
@@ -79,7 +78,7 @@ TEST_F(GeneratorWindows, RunWritesThenShowsThePostWindow) {
   EXPECT_TRUE(postSawCompleteFile_);
   EXPECT_TRUE(postSawWaitHidden_);
   EXPECT_FALSE(grid->isVisible());
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(grid->result(), QDialog::Accepted);
   EXPECT_TRUE(Text().starts_with(" 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n 81 0.5 0.0 "));
   EXPECT_TRUE(Text().ends_with("80 -0.5 7.0 -0.5 5.0\r\n-999.0\r\n"));
 }
@@ -94,10 +93,10 @@ TEST_F(GeneratorWindows, CancelOfTheDrillingParametersEndsTheRun) {
   EXPECT_EQ(Text(), "old\r\n");
   EXPECT_FALSE(grid->isVisible());
   EXPECT_EQ(Child<QLineEdit>(grid.get(), "NholesX")->text(), "3.0");
-  EXPECT_EQ(shell::Program().DialogOK, 0);
+  DrillingParametersDialog& info = DrillingParametersDialog::Instance();
+  EXPECT_EQ(info.result(), QDialog::Rejected);
   // A second run after the Cancel uses the parameters of its own OK.
   answerOk_ = true;
-  DrillingParametersDialog& info = DrillingParametersDialog::Instance();
   Child<QLineEdit>(&info, "Zdepth")->setText("-1.5");
   Child<QLineEdit>(&info, "Feed")->setText("12.5");
   grid->show();
@@ -224,7 +223,7 @@ TEST_F(GeneratorWindows, DrillingParametersDialog) {
   EXPECT_EQ(p.Cycle, 81);
   Child<QLineEdit>(&info, "Zdepth")->setText("-2.0");
   Child<QPushButton>(&info, "Bcancel")->click();
-  EXPECT_EQ(shell::Program().DialogOK, 0);
+  EXPECT_EQ(info.result(), QDialog::Rejected);
   EXPECT_EQ(p.Depth, -0.5f);
   Child<QPushButton>(&info, "SSCommand1")->click();
   EXPECT_EQ(help_.topics, std::vector<int>{67});
@@ -260,12 +259,12 @@ TEST_F(GeneratorWindows, DrillingParametersRefuseWhatTheControlRejects) {
     Child<QLineEdit>(&info, "Zclear")->setText(c.clear);
     Child<QLineEdit>(&info, "Zpeck")->setText(c.peck);
     Child<QLineEdit>(&info, "Feed")->setText(c.feed);
-    shell::Program().DialogOK = 0;
+    info.setResult(QDialog::Rejected);
     Child<QPushButton>(&info, "Bok")->click();
     ASSERT_EQ(Messages().size(), 1u) << c.message;
     EXPECT_EQ(Messages()[0], c.message);
     EXPECT_TRUE(info.isVisible());
-    EXPECT_EQ(shell::Program().DialogOK, 0);
+    EXPECT_EQ(info.result(), QDialog::Rejected);
     EXPECT_EQ(info.Params().Cycle, 0);  // untouched
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(&info, c.focus));
   }
@@ -377,10 +376,12 @@ TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
     EXPECT_FALSE(shown->isVisible());
     (*opener)();
     EXPECT_EQ(first->text(), "9.0");
-    shell::Program().DialogOK = -1;
+    auto* shownDialog = qobject_cast<QDialog*>(shown);
+    ASSERT_NE(shownDialog, nullptr) << c.form;
+    shownDialog->setResult(QDialog::Accepted);  // as an earlier OK left it
     QPointer<QWidget> closed(shown);
     shown->close();
-    EXPECT_EQ(shell::Program().DialogOK, 0);
+    EXPECT_EQ(shownDialog->result(), QDialog::Rejected) << c.form;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull()) << c.form;
     (*opener)();
@@ -392,25 +393,25 @@ TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
   }
 }
 
-TEST_F(GeneratorWindows, RandomHolesSetDialogOkOnlyAtTheEnd) {
+TEST_F(GeneratorWindows, RandomHolesAnswerAcceptedOnlyAtTheEnd) {
   auto ran = Shown<RandomDrillingDialog>();
-  int16_t seenByPost = 1;
-  shell::RegisterOpener(shell::kPostWindowOpener, [&] { seenByPost = shell::Program().DialogOK; });
+  int seenByPost = -1;  // no post window yet
+  shell::RegisterOpener(shell::kPostWindowOpener, [&] { seenByPost = ran->result(); });
   shell::SetDrillingDialogHook(
       [] { return toolpath::DrillCycleParams{-0.5f, 0.1f, 0.25f, 5.0f, 81}; });
-  shell::Program().DialogOK = 0;
+  ran->setResult(QDialog::Accepted);  // as an earlier run left it
   // Empty cells would drill at 0, 0: refused, nothing written, no post.
   const std::string before = Text();
   Child<QPushButton>(ran.get(), "Bok")->click();
   EXPECT_TRUE(ran->isVisible());
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), "Point 1 has no -X- value");
-  EXPECT_EQ(seenByPost, 1);
+  EXPECT_EQ(seenByPost, -1);
   EXPECT_EQ(Text(), before);
   ran->Editor().LoadSamplePoints();
   Child<QPushButton>(ran.get(), "Bok")->click();
-  EXPECT_EQ(seenByPost, 0);
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(seenByPost, QDialog::Rejected);
+  EXPECT_EQ(ran->result(), QDialog::Accepted);
   EXPECT_EQ(Text(), " 81 0.0 0.0 -0.5 5.0 0.1 0.25\r\n 81 0.0 4.5 -0.5 5.0 0.1 0.25\r\n"
                     " 81 6.0 5.75 -0.5 5.0 0.1 0.25\r\n 81 4.0 0.0 -0.5 5.0 0.1 0.25\r\n"
                     "80 4.0 0.0 -0.5 5.0\r\n-999.0\r\n");

@@ -43,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using shell::testing::Child;
 using shell::testing::WhenModal;
+using shell::testing::WhenModalAnswer;
 
 class MotionWindows : public testing::GeneratorWindowFixture {};
 
@@ -86,7 +87,7 @@ TEST_F(MotionWindows, EachRunWritesThenPostsAndRefusesBadValuesWithTheDialogOpen
     Child<QPushButton>(dialog.get(), c.ok)->click();
     EXPECT_EQ(posts_, 1);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(shell::Program().DialogOK, -1);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(Text().starts_with(c.firstLine)) << Text().substr(0, 40);
     EXPECT_TRUE(Text().ends_with("-999.0\r\n"));
   }
@@ -165,11 +166,11 @@ TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
   ASSERT_NE(lathe, nullptr);
   EXPECT_EQ(lathe->windowTitle(), "Lathe Peck Drilling");
   Leave(Child<QLineEdit>(lathe, "peck"), "0.5");
-  shell::Program().DialogOK = -1;
+  lathe->setResult(QDialog::Accepted);  // as an earlier OK left it
   lathe->close();
+  EXPECT_EQ(lathe->result(), QDialog::Rejected);
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(shell::Program().DialogOK, 0);
   (*shell::FindOpener(shell::EditorCommand::LatheDrilling))();
   QApplication::processEvents();
   lathe = qobject_cast<LathePeckDrillingDialog*>(QApplication::activeWindow());
@@ -180,13 +181,13 @@ TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   // The modal ones: Cancel keeps the texts for the next opening.
-  WhenModal([](QWidget* w) {
+  auto answer = WhenModalAnswer([](QWidget* w) {
     EXPECT_EQ(w->objectName(), "tmillform");
     Child<QLineEdit>(w, "Pitch")->setText("0.1");
     Child<QPushButton>(w, "Bcancel")->click();
   });
   (*shell::FindOpener(shell::EditorCommand::ThreadMilling))();
-  EXPECT_EQ(shell::Program().DialogOK, 0);
+  EXPECT_EQ(*answer, QDialog::Rejected);
   WhenModal([](QWidget* w) {
     EXPECT_EQ(Child<QLineEdit>(w, "Pitch")->text(), "0.1");
     Child<QPushButton>(w, "Bcancel")->click();
@@ -194,9 +195,9 @@ TEST_F(MotionWindows, CloseBoxCancelsAndReopensWithTheDefaults) {
   (*shell::FindOpener(shell::EditorCommand::ThreadMilling))();
   for (shell::EditorCommand key :
        {shell::EditorCommand::EllipseGenerator, shell::EditorCommand::ThreadCycleGenerator}) {
-    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    answer = WhenModalAnswer([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     (*shell::FindOpener(key))();
-    EXPECT_EQ(shell::Program().DialogOK, 0) << key;
+    EXPECT_EQ(*answer, QDialog::Rejected) << key;
   }
 }
 
@@ -330,7 +331,7 @@ TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
   });
   Child<QPushButton>(form.get(), "BOK")->click();
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(form->result(), QDialog::Accepted);
   EXPECT_EQ(shown.split(QRegularExpression("\r?\n"))[5], "G76 X.9234 Z-1.25 K.0383 Q120 F.0625");
   EXPECT_EQ(Text(), "old\r\n");  // no tool path, no post window
   EXPECT_EQ(posts_, 0);

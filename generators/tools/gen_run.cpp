@@ -175,7 +175,6 @@ int main(int argc, char** argv) {
     drillinfo.hide();
   }
   shell::SetDrillingDialogHook([&drillinfo] {
-    shell::Program().DialogOK = 0;
     drillinfo.setResult(QDialog::Rejected);
     drillinfo.Ok();
     return drillinfo.Answer();
@@ -194,6 +193,6 @@ int main(int argc, char** argv) {
     }
   }
   if (!driver.Press("Bok")) driver.Press("BOK");
-  if (form->afterOk && shell::Program().DialogOK == -1) form->afterOk(dialog.get());
+  if (form->afterOk && dialog->result() == QDialog::Accepted) form->afterOk(dialog.get());
   return posted ? 0 : 1;
 }

@@ -15,7 +15,6 @@
 
 #include "shell/core/command_registry.h"
 #include "shell/core/library_binding.h"
-#include "shell/core/program_state.h"
 #include "generators/ui/cutting_picture.h"
 #include "platform/toolpath/toolpath_record.h"
 #include "shell/ui/dialog_kit.h"
@@ -125,7 +124,7 @@ void SplineCuttingDialog::Proceed() {
   RunLibraryPath(
       CuttingPath::kSpline, [&args] { return Library().CutSpline(args); }, true,
       [&args] { return AddSplineClearance(toolpath::kToolpathFileName, args.zClear); });
-  shell::Program().DialogOK = -1;
+  setResult(QDialog::Accepted);
 }
 
 // ----- polygon pocketing -----
@@ -187,7 +186,7 @@ bool MillPocketDialog::CheckAtOk() {
 }
 
 AfterRun RunPolyPocket(const MillPocketDialog& dialog) {
-  if (shell::Program().DialogOK != -1) return AfterRun::kUnload;
+  if (dialog.result() != QDialog::Accepted) return AfterRun::kUnload;
   const PocketArgs args = dialog.Args();
   const bool posted = RunLibraryPath(CuttingPath::kPocket,
                                      [&args] { return Library().Do_Pocket(args); }, false);
@@ -284,7 +283,7 @@ BoreArgs CircularPocketDialog::Args() const {
 bool CircularPocketDialog::CheckAtOk() { return Accepted(CheckBore(Args())); }
 
 AfterRun RunCircularPocket(const CircularPocketDialog& dialog) {
-  if (shell::Program().DialogOK != -1) return AfterRun::kUnload;
+  if (dialog.result() != QDialog::Accepted) return AfterRun::kUnload;
   const BoreArgs args = dialog.Args();
   RunLibraryPath(CuttingPath::kCircularPocket, [&args] { return Library().BoreHole(args); },
                  false);
@@ -354,7 +353,7 @@ FaceArgs MillFacingDialog::Args() const {
 bool MillFacingDialog::CheckAtOk() { return Accepted(CheckFace(Args())); }
 
 void MillFacingDialog::Proceed() {
-  shell::Program().DialogOK = -1;
+  setResult(QDialog::Accepted);
   hide();
   const FaceArgs args = Args();
   RunLibraryPath(CuttingPath::kFacing, [&args] { return Library().DoMillFace(args); }, false);

@@ -30,7 +30,7 @@ class LibraryPathDialog : public GeneratorDialog {
  protected:
   // Not used: Proceed calls the library.
   shell::GeneratorRun TakeRun() override { return {}; }
-  // Closes the dialog as OK: DialogOK -1, hidden.
+  // Closes the dialog as OK: it answers Accepted and hides.
   void CloseAsOk();
 };
 
@@ -121,9 +121,9 @@ class MillFacingDialog : public LibraryPathDialog {
 // run: keep it loaded (hidden, with its entries) or unload it.
 enum class AfterRun { kKeep, kUnload };
 
-// The menu handlers' runs after the modal dialog returned (DialogOK as it
-// left it): a Cancel unloads; otherwise the library is called and its status
-// shown. The polygon pocket unloads after status 0, the circular pocket only
+// The menu handlers' runs after the modal dialog returned (its result() as
+// it left it): a Cancel unloads; otherwise the library is called and its
+// status shown. The polygon pocket unloads after status 0, the circular pocket only
 // after Cancel.
 AfterRun RunPolyPocket(const MillPocketDialog& dialog);
 AfterRun RunCircularPocket(const CircularPocketDialog& dialog);

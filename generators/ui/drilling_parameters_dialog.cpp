@@ -97,7 +97,6 @@ DrillingParametersDialog& DrillingParametersDialog::Instance() {
 std::optional<toolpath::DrillCycleParams> DrillingParametersDialog::Ask() {
   DrillingParametersDialog& dialog = Instance();
   shell::OwnByMainWindow(&dialog);
-  shell::Program().DialogOK = 0;
   dialog.exec();
   return dialog.Answer();
 }

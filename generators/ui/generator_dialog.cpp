@@ -76,7 +76,8 @@ void GeneratorDialog::OkPressed() {
 
 void GeneratorDialog::Proceed() {
   const shell::GeneratorRun run = TakeRun();
-  shell::RunGenerator(this, run);
+  setResult(AcceptedOnlyWhenPosted() ? QDialog::Rejected : QDialog::Accepted);
+  if (shell::RunGenerator(this, run)) setResult(QDialog::Accepted);
 }
 
 bool GeneratorDialog::CheckWholeCount(QLineEdit* box) {

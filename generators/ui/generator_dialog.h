@@ -6,9 +6,10 @@
 // OK (the button, or Return in a field without leaving it): every enabled
 // field is evaluated once more, the dialog's derived fields are derived again
 // and its checks run (a refused field or count keeps the dialog open on that
-// field); then the dialog takes its values and runs the generator run of the
-// shell. Cancel hides the dialog with DialogOK 0; the close box counts as
-// Cancel and unloads the dialog, so its next showing starts from the defaults.
+// field); then the dialog takes its values, answers Accepted (see
+// AcceptedOnlyWhenPosted) and runs the generator run of the shell. Cancel
+// hides the dialog, answering Rejected; the close box counts as Cancel and
+// unloads the dialog, so its next showing starts from the defaults.
 #include <QPointer>
 #include <QString>
 
@@ -66,6 +67,9 @@ class GeneratorDialog : public shell::DialogBase {
   virtual bool CheckAtOk() { return true; }
   // Takes the values and answers how the run goes.
   virtual shell::GeneratorRun TakeRun() = 0;
+  // True when the dialog answers Accepted only once its run showed the post
+  // window, instead of as soon as the run starts.
+  virtual bool AcceptedOnlyWhenPosted() const { return false; }
   // What OK does once the fields and checks passed: the generator run of the
   // shell with TakeRun's values, unless a dialog runs otherwise.
   virtual void Proceed();

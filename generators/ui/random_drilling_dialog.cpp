@@ -23,7 +23,6 @@ bool RandomDrillingDialog::CheckAtOk() { return editor_->CommitCount() && editor
 
 shell::GeneratorRun RandomDrillingDialog::TakeRun() {
   shell::GeneratorRun run;
-  run.dialogOkAtEnd = true;
   // The writer reads the count and the grid when it writes.
   run.writeHoles = [this](const toolpath::DrillCycleParams& drilling) {
     return WriteRandomHoles(toolpath::kToolpathFileName, editor_->Points(), drilling);

@@ -1,6 +1,7 @@
 #pragma once
 // "Random Drilling": holes at the points of the point grid editor, in the
-// order of its rows. DialogOK becomes -1 only at the end of the run.
+// order of its rows. The dialog answers Accepted only once the run showed the
+// post window.
 #include "generators/ui/generator_dialog.h"
 #include "generators/ui/point_grid_editor.h"
 
@@ -17,6 +18,7 @@ class RandomDrillingDialog : public GeneratorDialog {
  protected:
   bool CheckAtOk() override;
   shell::GeneratorRun TakeRun() override;
+  bool AcceptedOnlyWhenPosted() const override { return true; }
 
  private:
   PointGridEditor* editor_;

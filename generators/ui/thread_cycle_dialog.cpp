@@ -254,7 +254,7 @@ void ThreadCycleDialog::OkPressed() {
     ShowRefusal(this, *refusal);
     return;
   }
-  Ok();  // DialogOK -1, hidden
+  Ok();  // answers Accepted, hidden
   shell::ResultsForm::Show(ComposeThreadCycle(c));
 }
 

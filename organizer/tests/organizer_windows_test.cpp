@@ -769,7 +769,6 @@ TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
     ui::AppointmentBook::SetPrintDialogRunner([] {
       organizer::Organizer().PrintFromDate = format::DateTime{2018, 3, 1};
       organizer::Organizer().PrintToDate = format::DateTime{2018, 3, 1};
-      shell::Program().DialogOK = -1;
       return true;
     });
     const QString printed = PrintThroughResults(prompter_, pdf, [&] { book->PrintRange(); });

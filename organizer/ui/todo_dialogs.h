@@ -24,7 +24,7 @@ class TodoItemDialog : public shell::DialogBase {
   void Load(const TodoItem& item);
   // Writes the item Ok accepted; false (after its message) keeps the dialog.
   void SetWriter(std::function<bool(const TodoItem&)> writer) { writer_ = std::move(writer); }
-  // The fields as read by Ok (valid only after DialogOK -1).
+  // The fields as read by Ok (valid only after the dialog answered Accepted).
   const TodoItem& Result() const { return result_; }
 
   QLineEdit* DescBox() const { return desc_; }

@@ -21,18 +21,20 @@ FieldBinder& DialogBase::Fields() {
 void DialogBase::Ok() {
   if (fields_ != nullptr && !fields_->EvaluateAll()) return;
   if (!AcceptDialog()) return;
-  Finish(-1, QDialog::Accepted);
+  Finish(QDialog::Accepted);
 }
 
 void DialogBase::Cancel() {
   CancelDialog();
-  Finish(0, QDialog::Rejected);
+  Finish(QDialog::Rejected);
 }
 
 void DialogBase::HelpRequested() { Help().DisplayTopic(helpContext_); }
 
-void DialogBase::Finish(int16_t dialogOk, int code) {
-  Program().DialogOK = dialogOk;
+void DialogBase::Finish(int code) {
+  // The geometry window's model dialogs still read the answer from the
+  // program's state after exec(); goes with that field.
+  Program().DialogOK = code == QDialog::Accepted ? -1 : 0;
   // Hiding may deliver a close event of its own; it is not the close box.
   finishing_ = true;
   done(code);

@@ -1,17 +1,16 @@
 #pragma once
 // The base of the main program's dialogs whose caller reads their fields.
 //
-// The caller shows the dialog modally and reads it only when DialogOK is -1
-// afterwards. OK sets DialogOK to -1 and hides the dialog; Cancel sets it to 0
-// and hides it; the close box and Esc count as Cancel, so DialogOK is never
-// left as an earlier dialog set it. The dialog is only hidden: its fields keep
-// their values for the next showing.
+// The caller shows the dialog modally and reads its fields only when exec()
+// answers QDialog::Accepted (or, after a modeless showing, result() does). OK
+// answers Accepted and hides the dialog; Cancel answers Rejected and hides it;
+// the close box and Esc count as Cancel, so the answer is never one that an
+// earlier showing left. The dialog is only hidden: its fields keep their
+// values for the next showing.
 //
 // Numeric fields bound through Fields() are evaluated once more before OK
 // takes effect; a refused field keeps the dialog open with the focus on it.
 #include <QDialog>
-
-#include <cstdint>
 
 namespace qbx::shell {
 
@@ -32,10 +31,10 @@ class DialogBase : public QDialog {
   bool HasFields() const { return fields_ != nullptr; }
 
  public slots:
-  // Evaluates the bound fields, then asks AcceptDialog; when both agree,
-  // DialogOK := -1 and the dialog hides.
+  // Evaluates the bound fields, then asks AcceptDialog; when both agree, the
+  // dialog answers Accepted and hides.
   void Ok();
-  // DialogOK := 0 and the dialog hides.
+  // The dialog answers Rejected and hides.
   void Cancel();
   // Opens the dialog's help topic through the help service.
   void HelpRequested();
@@ -58,7 +57,7 @@ class DialogBase : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Finish(int16_t dialogOk, int code);
+  void Finish(int code);
 
   int helpContext_ = 0;
   FieldBinder* fields_ = nullptr;

@@ -1,7 +1,6 @@
 #include "shell/ui/generator_run.h"
 
 #include "shell/core/command_registry.h"
-#include "shell/core/program_state.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/wait_box.h"
 
@@ -9,7 +8,6 @@ namespace qbx::shell {
 
 bool RunGenerator(QWidget* dialog, const GeneratorRun& run) {
   if (dialog != nullptr) dialog->hide();
-  if (!run.dialogOkAtEnd) Program().DialogOK = -1;
   if (run.check && !run.check()) return false;
   std::optional<toolpath::DrillCycleParams> drilling;
   if (run.writeHoles) {
@@ -35,7 +33,6 @@ bool RunGenerator(QWidget* dialog, const GeneratorRun& run) {
     return false;
   }
   ShowPostWindow();
-  if (run.dialogOkAtEnd) Program().DialogOK = -1;
   return true;
 }
 

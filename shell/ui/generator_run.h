@@ -1,8 +1,7 @@
 #pragma once
 // The run that follows a generator dialog's OK, the same for every generator
 // and for the geometry window's drilling:
-//   1. the dialog hides (it keeps its texts); DialogOK := -1 unless the
-//      generator sets it only at the end;
+//   1. the dialog hides (it keeps its texts);
 //   2. the generator's own check, when it has one (it shows its message and
 //      answers false to end the run);
 //   3. the drilling parameters dialog, for the hole patterns (Cancel ends the
@@ -28,8 +27,6 @@ struct GeneratorRun {
   // Writes the holes: set in place of write, it asks for the drilling
   // parameters first.
   std::function<toolpath::ToolpathOutcome(const toolpath::DrillCycleParams&)> writeHoles;
-  // DialogOK becomes -1 only after the post window was shown.
-  bool dialogOkAtEnd = false;
 };
 
 // Runs the steps above for dialog (may be null); true when the file was

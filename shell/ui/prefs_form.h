@@ -10,8 +10,8 @@
 // One window serves the run. It is made at its first showing, hidden by Ok
 // and shown again later as it was left (the digits field keeps the text last
 // typed). The close box (and Esc) throws it away without applying units,
-// printing mode or digits, and leaves DialogOK at 0; the next showing starts
-// from the program's values again.
+// printing mode or digits, and answers Rejected; the next showing starts from
+// the program's values again.
 #include <QString>
 
 #include <cstdint>

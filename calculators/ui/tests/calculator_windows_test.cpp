@@ -48,6 +48,7 @@ using testing::ShowActive;
 using testing::Text;
 using testing::TypeAndLeave;
 using shell::testing::WhenModal;
+using shell::testing::WhenModalAnswer;
 
 
 
@@ -400,7 +401,7 @@ TEST_F(CalculatorWindows, CloseBoxCancelsAndDiscardsWhereItShould) {
         Case{shell::EditorCommand::XyPolar, "Polarcalc", "EdX", "0.0"},
         Case{shell::EditorCommand::SpeedFeedCalculator, "SFCALCFORM", "fpm", "100.0"}}) {
     bool reported = false;
-    WhenModal([&c, &reported](QWidget* w) {
+    auto answer = WhenModalAnswer([&c, &reported](QWidget* w) {
       EXPECT_EQ(w->objectName(), QString::fromLatin1(c.form));
       Child<QLineEdit>(w, c.box)->setText(QStringLiteral("7"));
       WhenModal([&reported](QWidget* other) {
@@ -413,7 +414,7 @@ TEST_F(CalculatorWindows, CloseBoxCancelsAndDiscardsWhereItShould) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(reported) << c.form;
-    EXPECT_EQ(shell::Program().DialogOK, 0) << c.form;
+    EXPECT_EQ(*answer, QDialog::Rejected) << c.form;
     QString again;
     WhenModal([&c, &again](QWidget* w) {
       again = Child<QLineEdit>(w, c.box)->text();

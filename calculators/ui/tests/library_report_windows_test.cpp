@@ -27,7 +27,6 @@
 #include "shell/core/help_service.h"
 #include "shell/core/library_binding.h"
 #include "shell/core/library_reports.h"
-#include "shell/core/program_state.h"
 #include "shell/ui/dialog_driver.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -458,18 +457,18 @@ TEST_F(LibraryReportWindows, GearPitchesAndPlainNumbers) {
   // A plain number that holds more is refused on OK, naming the field.
   for (const char* typed : {"16x", "1/2", "16 16x"}) {
     prompter_.ClearCalls();
-    shell::Program().DialogOK = 0;
+    form.setResult(QDialog::Rejected);
     Child<QLineEdit>(&form, "Nteeth")->setText(QString::fromLatin1(typed));
     Child<QLineEdit>(&form, "pressang")->setFocus();
     Press(&form, "Command3D1");
-    EXPECT_EQ(shell::Program().DialogOK, 0) << typed;
+    EXPECT_EQ(form.result(), QDialog::Rejected) << typed;
     ASSERT_EQ(Messages().size(), 1u) << typed;
     EXPECT_TRUE(Messages()[0].text.contains(QStringLiteral("Number of Teeth"))) << typed;
     EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(&form, "Nteeth"));
   }
   Child<QLineEdit>(&form, "Nteeth")->setText(QStringLiteral(" 1 6 "));
   Press(&form, "Command3D1");
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.Arguments().teeth, 16.0f);
 }
 

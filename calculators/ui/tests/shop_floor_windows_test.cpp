@@ -67,16 +67,16 @@ TEST_F(ShopFloorWindows, ThreePointCircleRefusesALineAndStaysOpen) {
   ShowActive(&form);
   TypeAndLeave(&form, "P2X", QStringLiteral("0"));
   TypeAndLeave(&form, "P2Y", QStringLiteral("0"));
-  shell::Program().DialogOK = 7;
+  form.setResult(7);  // whatever an earlier showing left
   QTest::mouseClick(Child<QPushButton>(&form, "Bok"), Qt::LeftButton);
   EXPECT_EQ(Messages(), std::vector<QString>{QString::fromLatin1(kCollinearMessage)});
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(shell::Program().DialogOK, 7);
+  EXPECT_EQ(form.result(), 7);
   EXPECT_TRUE(Text(&form, "Lresults").isEmpty());
   TypeAndLeave(&form, "P2Y", QStringLiteral("1"));
   QTest::mouseClick(Child<QPushButton>(&form, "Bok"), Qt::LeftButton);
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.Report().substr(form.Report().size() - 30), "Circle Permimeter = 6.283185\r\n");
 }
 

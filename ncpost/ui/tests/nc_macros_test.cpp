@@ -178,7 +178,7 @@ TEST_F(MacroTest, PickerListsTheNamedSlotsOneToTwentyAndSelectsTheFirst) {
   EXPECT_EQ(shown, (QStringList{"Haas Mill", "Lathe 2", "not used", "Okuma"}));
   EXPECT_EQ(selected, 0);
   EXPECT_FALSE(closeBox);
-  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(MachinePicker::Instance().result(), QDialog::Accepted);
   EXPECT_EQ(Program().CurrentMachine, "Haas Mill");
   EXPECT_EQ(LibraryBytes(), kLibrary) << "the picker writes nothing";
 }
@@ -188,7 +188,7 @@ struct PickerCase {
   bool emptyLibrary;
   const char* action;  // "ok", "cancel", "double", "esc"
   int row;             // the entry chosen before the action
-  int16_t dialogOk;
+  int answer;          // the picker's result()
   const char* machine;  // CurrentMachine afterwards (it was "Lathe 2")
 };
 
@@ -199,7 +199,7 @@ TEST_P(PickerCases, SetTheMachineOnlyOnOk) {
   // An empty library (a missing one would get the starter library).
   if (c.emptyLibrary) std::ofstream(Library(), std::ios::binary | std::ios::trunc);
   Program().CurrentMachine = "Lathe 2";
-  Program().DialogOK = 7;
+  MachinePicker::Instance().setResult(7);  // whatever an earlier showing left
   int preselected = -2;
   WhenModal([&](QWidget* w) {
     auto* picker = qobject_cast<MachinePicker*>(w);
@@ -218,8 +218,8 @@ TEST_P(PickerCases, SetTheMachineOnlyOnOk) {
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
   });
-  EXPECT_EQ(MachinePicker::Choose(), c.dialogOk == -1);
-  EXPECT_EQ(Program().DialogOK, c.dialogOk);
+  EXPECT_EQ(MachinePicker::Choose(), c.answer == QDialog::Accepted);
+  EXPECT_EQ(MachinePicker::Instance().result(), c.answer);
   EXPECT_EQ(Program().CurrentMachine, c.machine);
   // The current machine's entry is the one selected at the showing.
   EXPECT_EQ(preselected, c.emptyLibrary ? -1 : 1);
@@ -227,12 +227,12 @@ TEST_P(PickerCases, SetTheMachineOnlyOnOk) {
 }
 
 const PickerCase kPickerCases[] = {
-    {"OkTakesTheSelectedEntry", false, "ok", 3, -1, "Okuma"},
-    {"OkKeepsThePreselectedMachine", false, "ok", -1, -1, "Lathe 2"},
-    {"DoubleClickChooses", false, "double", 0, -1, "Haas Mill"},
-    {"CancelKeepsTheMachine", false, "cancel", 3, 0, "Lathe 2"},
-    {"EscIsCancel", false, "esc", 3, 0, "Lathe 2"},
-    {"EmptyListOkGivesNoMachine", true, "ok", -1, -1, ""},
+    {"OkTakesTheSelectedEntry", false, "ok", 3, QDialog::Accepted, "Okuma"},
+    {"OkKeepsThePreselectedMachine", false, "ok", -1, QDialog::Accepted, "Lathe 2"},
+    {"DoubleClickChooses", false, "double", 0, QDialog::Accepted, "Haas Mill"},
+    {"CancelKeepsTheMachine", false, "cancel", 3, QDialog::Rejected, "Lathe 2"},
+    {"EscIsCancel", false, "esc", 3, QDialog::Rejected, "Lathe 2"},
+    {"EmptyListOkGivesNoMachine", true, "ok", -1, QDialog::Accepted, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Picker, PickerCases, ::testing::ValuesIn(kPickerCases),
@@ -264,7 +264,7 @@ TEST_F(MacroTest, CommandAsksForAMachineOnlyWhileThereIsNone) {
   WhenPickerUp(kCancel);  // Cancel: no dialog
   Frame().RunEditorCommand(shell::EditorCommand::NcCodeMacros, window);
   EXPECT_EQ(NcMacrosDialog::Existing(), nullptr);
-  EXPECT_EQ(Program().DialogOK, 0);
+  EXPECT_EQ(MachinePicker::Instance().result(), QDialog::Rejected);
 
   WhenPickerUp(1);  // "Lathe 2"
   Frame().RunEditorCommand(shell::EditorCommand::NcCodeMacros, window);
@@ -640,12 +640,12 @@ TEST_F(MacroTest, CancelCloseBoxAndEscOnlyHideTheDialog) {
       Press("Badd");
     }
     SetContents(QString("typed before ") + way);
-    Program().DialogOK = -1;
+    dialog.setResult(QDialog::Accepted);  // as an earlier Ok left it
     const std::string w = way;
     if (w == "cancel") Press("Bcancel");
     if (w == "close box") dialog.close();
     if (w == "esc") QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_EQ(Program().DialogOK, 0);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(NcMacrosDialog::Existing(), &dialog) << "the same dialog comes back";
     EXPECT_EQ(dialog.PendingPosition(), 5) << "still pending, not stored";
@@ -700,7 +700,7 @@ TEST_F(MacroTest, OkAsksForEachPlaceholderAndInsertsAtTheCaret) {
   EXPECT_EQ(inputs[1].text, "\r\n\r\n\r\n\r\n\r\nEnter Setting for\r\nRegister -Y-");
   EXPECT_EQ(inputs[0].caption, "NC-Code Macro");
   EXPECT_EQ(inputs[0].defaultText, "0");
-  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(Dialog().result(), QDialog::Accepted);
   EXPECT_FALSE(Dialog().isVisible());
   EXPECT_EQ(window->PlainText(), "N10 G90\nG00 X1.5 Y2\nN30 M30\n");
   EXPECT_EQ(window->Editor().SelectionEnd(), 8 + 12);

@@ -166,7 +166,6 @@ TEST_F(AppointmentBookTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreRep
   // Another day through the picker: the first day is written, the second shown.
   AppointmentBook::SetPickerRunner([](QWidget*) {
     Organizer().PickedDate = format::DateTime{2019, 3, 2};
-    shell::Program().DialogOK = -1;
     return true;
   });
   Child<PictureLabel>(form.get(), "Image3")->Clicked();
@@ -219,7 +218,6 @@ TEST_F(AppointmentBookTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
   Drop(list->viewport(), RowPoint(3), phone.get());
   AppointmentBook::SetPickerRunner([](QWidget*) {
     Organizer().PickedDate = format::DateTime{2019, 3, 9};
-    shell::Program().DialogOK = -1;
     return true;
   });
   Child<PictureLabel>(form.get(), "Image3")->Clicked();
@@ -301,7 +299,6 @@ TEST_F(AppointmentBookTest, RangePrintSavesFirstAndMatchesDbfreadAndThePdf) {
   AppointmentBook::SetPrintDialogRunner([] {
     Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
     Organizer().PrintToDate = format::DateTime{2019, 3, 10};
-    shell::Program().DialogOK = -1;
     return true;
   });
   std::string report;
@@ -351,7 +348,7 @@ TEST_F(AppointmentBookTest, PrintDialogStepsSwapsAndRefusesBadDates) {
   start->setText("03-10-19");
   end->setText("03-01-19");
   Child<QPushButton>(&dialog, "Bok")->click();
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Organizer().PrintFromDate->day, 1);
   EXPECT_EQ(Organizer().PrintToDate->day, 10);
   dialog.show();
@@ -362,7 +359,7 @@ TEST_F(AppointmentBookTest, PrintDialogStepsSwapsAndRefusesBadDates) {
   EXPECT_EQ(Messages("Invalid date"), 1);
   EXPECT_TRUE(dialog.isVisible());
   dialog.close();  // the close box counts as Cancel
-  EXPECT_EQ(shell::Program().DialogOK, 0);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(start->text(), "03-10-19");  // kept for the next showing
 }
 

@@ -32,7 +32,6 @@ std::vector<NamedWay> WaysOut() {
        [](AppointmentBook* f) {
          AppointmentBook::SetPickerRunner([](QWidget*) {
            Organizer().PickedDate = format::DateTime{2019, 3, 2};
-           shell::Program().DialogOK = -1;
            return true;
          });
          Child<PictureLabel>(f, "Image3")->Clicked();
@@ -43,7 +42,6 @@ std::vector<NamedWay> WaysOut() {
          AppointmentBook::SetPrintDialogRunner([] {
            Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
            Organizer().PrintToDate = format::DateTime{2019, 3, 1};
-           shell::Program().DialogOK = -1;
            return true;
          });
          AppointmentBook::SetReportViewer([](const std::string&) {});

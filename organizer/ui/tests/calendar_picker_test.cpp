@@ -3,7 +3,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "shell/core/program_state.h"
 #include "platform/format/dates.h"
 #include "organizer/core/organizer_values.h"
 #include "organizer/core/picker_state.h"
@@ -22,7 +21,6 @@ class CalendarPickerTest : public ::testing::Test {
     format::SetClockForTests(format::DateTime{2019, 3, 14, 9, 0, 0});
     ResetPickerState();
     ResetOrganizerValues();
-    shell::Program().DialogOK = 5;
   }
   void TearDown() override { format::SetClockForTests(std::nullopt); }
 
@@ -64,7 +62,7 @@ TEST_F(CalendarPickerTest, ClicksSelectDaysAndEmptyCellsBeep) {
   Child<QScrollBar>(&picker, "HScroll2")->setValue(4);
   EXPECT_EQ(Picker().selectedDay, 1);
   Child<QPushButton>(&picker, "Okay")->click();
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
   ASSERT_TRUE(Organizer().PickedDate);
   EXPECT_EQ(Organizer().PickedDate->month, 4);
   EXPECT_EQ(Organizer().PickedDate->day, 1);
@@ -76,7 +74,7 @@ TEST_F(CalendarPickerTest, DoubleClickOnEmptyCellReturnsTheDaySelectedBefore) {
   QWidget* box = Child<QWidget>(&picker, "Pic");
   QTest::mouseDClick(box, Qt::LeftButton, {}, CellCentre(box, 40));
   EXPECT_GE(prompter.Beeps(), 1);
-  EXPECT_EQ(shell::Program().DialogOK, -1);
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
   EXPECT_EQ(Organizer().PickedDate->day, 14);
 }
 
@@ -87,12 +85,13 @@ TEST_F(CalendarPickerTest, CancelAndCloseBoxLeavePickedDateAndReopenAsBefore) {
     {
       CalendarPicker picker;
       picker.show();
+      picker.setResult(QDialog::Accepted);  // as an earlier Okay left it
       Child<QScrollBar>(&picker, "HScroll1")->setValue(2030);
       if (closeBox)
         picker.close();
       else
         Child<QPushButton>(&picker, "Cancel")->click();
-      EXPECT_EQ(shell::Program().DialogOK, 0);
+      EXPECT_EQ(picker.result(), QDialog::Rejected);
       EXPECT_FALSE(Organizer().PickedDate);
     }
     CalendarPicker again;

@@ -1,5 +1,5 @@
-// OK, Cancel, the close box and Esc each leave DialogOK set and the dialog
-// hidden, whatever an earlier dialog left in DialogOK.
+// OK, Cancel, the close box and Esc each leave the dialog's answer set and the
+// dialog hidden, whatever an earlier showing left as its answer.
 #include "shell/ui/dialog_base.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "shell/core/help_service.h"
-#include "shell/core/program_state.h"
 #include "shell/ui/tests/test_dialog.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -24,40 +23,40 @@ using testing::WhenModal;
 struct EndCase {
   const char* name;
   std::function<void(TestDialog&)> end;
-  int16_t staleValue;
-  int16_t expected;
-  int expectedCode;
+  int staleResult;
+  int expected;
 };
 
 class DialogEndTest : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(DialogEndTest, SetsDialogOkAndHides) {
+TEST_P(DialogEndTest, SetsTheAnswerAndHides) {
   const EndCase& c = GetParam();
-  Program().DialogOK = c.staleValue;
   TestDialog dialog;
+  dialog.setResult(c.staleResult);
   WhenModal([&](QWidget* w) {
     ASSERT_EQ(w, &dialog);
     c.end(dialog);
   });
   const int code = dialog.exec();
-  EXPECT_EQ(Program().DialogOK, c.expected) << c.name;
-  EXPECT_EQ(code, c.expectedCode) << c.name;
+  EXPECT_EQ(code, c.expected) << c.name;
+  EXPECT_EQ(dialog.result(), c.expected) << c.name;
   EXPECT_FALSE(dialog.isVisible()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, DialogEndTest,
     ::testing::Values(
-        EndCase{"ok button", [](TestDialog& d) { QTest::mouseClick(d.ok, Qt::LeftButton); }, 0,
-                -1, QDialog::Accepted},
-        EndCase{"enter", [](TestDialog& d) { QTest::keyClick(d.a, Qt::Key_Return); }, 0, -1,
-                QDialog::Accepted},
+        EndCase{"ok button", [](TestDialog& d) { QTest::mouseClick(d.ok, Qt::LeftButton); },
+                QDialog::Rejected, QDialog::Accepted},
+        EndCase{"enter", [](TestDialog& d) { QTest::keyClick(d.a, Qt::Key_Return); },
+                QDialog::Rejected, QDialog::Accepted},
         EndCase{"cancel button",
-                [](TestDialog& d) { QTest::mouseClick(d.cancel, Qt::LeftButton); }, -1, 0,
+                [](TestDialog& d) { QTest::mouseClick(d.cancel, Qt::LeftButton); },
+                QDialog::Accepted, QDialog::Rejected},
+        EndCase{"close box", [](TestDialog& d) { d.close(); }, QDialog::Accepted,
                 QDialog::Rejected},
-        EndCase{"close box", [](TestDialog& d) { d.close(); }, -1, 0, QDialog::Rejected},
-        EndCase{"escape", [](TestDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, -1, 0,
-                QDialog::Rejected}));
+        EndCase{"escape", [](TestDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+                QDialog::Accepted, QDialog::Rejected}));
 
 TEST(DialogBaseTest, HiddenDialogKeepsItsFieldsForTheNextShowing) {
   TestDialog dialog;
@@ -70,8 +69,7 @@ TEST(DialogBaseTest, HiddenDialogKeepsItsFieldsForTheNextShowing) {
     EXPECT_EQ(dialog.a->text(), QStringLiteral("12.5"));
     dialog.Cancel();
   });
-  dialog.exec();
-  EXPECT_EQ(Program().DialogOK, 0);
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
 TEST(DialogBaseTest, HelpButtonAndF1OpenTheDialogsContextNumber) {

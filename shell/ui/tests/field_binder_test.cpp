@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "shell/core/program_state.h"
 #include "shell/ui/tests/test_dialog.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -131,25 +130,25 @@ TEST_F(FieldBinderTest, FocusChangesCausedByTheMessageBoxAreNotEvaluated) {
 }
 
 TEST_F(FieldBinderTest, EnterEvaluatesTheFieldBeforeOkTakesEffect) {
-  Program().DialogOK = 0;
+  dialog.setResult(QDialog::Rejected);
   dialog.b->setText("4");
   dialog.a->setFocus();
   QTest::keyClicks(dialog.a, "1+1/2");
   QTest::keyClick(dialog.a, Qt::Key_Return);
   EXPECT_EQ(dialog.a->text(), QStringLiteral("1.5"));
-  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(FieldBinderTest, EnterWithARefusedFieldKeepsTheDialogOpen) {
-  Program().DialogOK = 7;  // whatever an earlier dialog left
+  dialog.setResult(7);  // whatever an earlier showing left
   dialog.b->setText("4");
   dialog.a->setFocus();
   QTest::keyClicks(dialog.a, "1/0");
   QTest::keyClick(dialog.a, Qt::Key_Return);
   EXPECT_EQ(Messages().size(), 1u);
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(Program().DialogOK, 7);
+  EXPECT_EQ(dialog.result(), 7);
   EXPECT_EQ(dialog.focusWidget(), dialog.a);
 }
 
@@ -159,7 +158,7 @@ TEST_F(FieldBinderTest, OkPassesOverDisabledFields) {
   dialog.b->setEnabled(false);
   dialog.Ok();
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST(FieldBytesTest, OneByteForEachCharacterAndARefusedByteForTheRest) {

@@ -35,6 +35,7 @@ namespace {
 
 using testing::Child;
 using testing::WhenModal;
+using testing::WhenModalAnswer;
 using Kind = ScriptedPrompter::Kind;
 
 class FindReseqTest : public testing::FrameTest {
@@ -354,14 +355,16 @@ TEST_F(FindReseqTest, EditorFocusLeavesTheFindDialogUpAndTheFocusInTheText) {
 // ---------------------------------------------------------------------------
 // Renumbering.
 
-// Edit > Resequence Block Numbers with action run on the dialog.
-void Renumber(FrmMdi& frame, FrmNotePad* doc, std::function<void(Reseq*)> action) {
-  WhenModal([action = std::move(action)](QWidget* w) {
+// Edit > Resequence Block Numbers with action run on the dialog; the
+// dialog's answer.
+int Renumber(FrmMdi& frame, FrmNotePad* doc, std::function<void(Reseq*)> action) {
+  auto answer = WhenModalAnswer([action = std::move(action)](QWidget* w) {
     auto* reseq = qobject_cast<Reseq*>(w);
     ASSERT_NE(reseq, nullptr);
     action(reseq);
   });
   frame.RunEditorCommand(EditorCommand::ResequenceBlockNumbers, doc);
+  return *answer;
 }
 
 void Press(Reseq* reseq, const char* name) {
@@ -377,7 +380,7 @@ TEST_F(FindReseqTest, ReseqShowsItsFieldsAndOkRenumbersAsOneUndoableEdit) {
   SetText(before, 0);
   DocStates().State(1).Modified = 0;
   bool shown = false;
-  Renumber(Frame(), doc_, [&](Reseq* r) {
+  const int answer = Renumber(Frame(), doc_, [&](Reseq* r) {
     shown = true;
     EXPECT_EQ(r->windowTitle(), "RE/UN - Sequence Block Numbers");
     EXPECT_TRUE(r->isModal());
@@ -402,7 +405,7 @@ TEST_F(FindReseqTest, ReseqShowsItsFieldsAndOkRenumbersAsOneUndoableEdit) {
   });
   EXPECT_TRUE(shown);
   EXPECT_EQ(help_.topics, std::vector<int>{55});
-  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(answer, QDialog::Accepted);
   EXPECT_EQ(doc_->PlainText(), "%\nO1000\nN10 G90\nN20G00 X0\n\nN30M30\n");
   EXPECT_TRUE(Modified(doc_));
 
@@ -424,8 +427,7 @@ TEST_F(FindReseqTest, CancelAndTheCloseBoxLeaveTheTextAlone) {
   };
   const Case cases[] = {{"Cancel", false, false}, {"Esc", false, true}, {"close box", true, false}};
   for (const Case& c : cases) {
-    Program().DialogOK = -1;  // left by an earlier dialog
-    Renumber(Frame(), doc_, [&](Reseq* r) {
+    const int answer = Renumber(Frame(), doc_, [&](Reseq* r) {
       if (c.closeBox) {
         r->close();
       } else if (c.escape) {
@@ -434,7 +436,7 @@ TEST_F(FindReseqTest, CancelAndTheCloseBoxLeaveTheTextAlone) {
         Press(r, "Bcancel");
       }
     });
-    EXPECT_EQ(Program().DialogOK, 0) << c.name;
+    EXPECT_EQ(answer, QDialog::Rejected) << c.name;
     EXPECT_EQ(doc_->PlainText(), before) << c.name;
     EXPECT_FALSE(Modified(doc_)) << c.name;
   }

@@ -187,8 +187,8 @@ TEST_F(PrefsTest, ColourPickTakesEffectAtOnceEvenWithoutOk) {
 TEST_F(PrefsTest, CloseBoxAndEscDiscardUnitsPrintingAndDigits) {
   for (const bool esc : {false, true}) {
     ResetProgramState();
-    Program().DialogOK = -1;
     Prefs& prefs = Open();
+    prefs.setResult(QDialog::Accepted);  // as an earlier Ok left it
     testing::ClickChild(&prefs, "BTNmetric");
     testing::ClickChild(&prefs, "Bbw");
     SetDigits(prefs, "3");
@@ -200,7 +200,7 @@ TEST_F(PrefsTest, CloseBoxAndEscDiscardUnitsPrintingAndDigits) {
     EXPECT_EQ(Program().MetricUnits, 0) << esc;
     EXPECT_EQ(Program().BWPrintMode, 0) << esc;
     EXPECT_EQ(Program().GeomListDigits, 6) << esc;
-    EXPECT_EQ(Program().DialogOK, 0) << esc;
+    EXPECT_EQ(prefs.result(), QDialog::Rejected) << esc;
     EXPECT_EQ(Prefs::Existing(), nullptr) << "unloaded";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -223,8 +223,8 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
   for (const DigitsCase& c : cases) {
     prompter_.ClearCalls();
     Program().GeomListDigits = 6;
-    Program().DialogOK = 0;
     Prefs& prefs = Open();
+    prefs.setResult(QDialog::Rejected);
     SetDigits(prefs, QString::fromLatin1(c.text));
     testing::ClickChild(&prefs, "Bok");
     if (c.digits < 0) {
@@ -234,7 +234,7 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
       EXPECT_EQ(messages[0].text, QStringLiteral("Geometry Display Digits must be a whole number from 0 to 9."));
       EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
       EXPECT_EQ(Program().GeomListDigits, 6) << c.text;
-      EXPECT_EQ(Program().DialogOK, 0) << c.text;
+      EXPECT_EQ(prefs.result(), QDialog::Rejected) << c.text;
       EXPECT_TRUE(prefs.isVisible()) << c.text;
       EXPECT_EQ(prefs.focusWidget(), Child<QLineEdit>(&prefs, "geomdig")) << c.text;
       SetDigits(prefs, QStringLiteral("6"));
@@ -243,7 +243,7 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
     }
     EXPECT_TRUE(prompter_.CallsOf(ScriptedPrompter::Kind::Message).empty()) << c.text;
     EXPECT_EQ(Program().GeomListDigits, c.digits) << '"' << c.text << '"';
-    EXPECT_EQ(Program().DialogOK, -1) << c.text;
+    EXPECT_EQ(prefs.result(), QDialog::Accepted) << c.text;
     EXPECT_FALSE(prefs.isVisible()) << c.text;
     EXPECT_EQ(Prefs::Existing(), &prefs) << "Ok only hides the window";
   }

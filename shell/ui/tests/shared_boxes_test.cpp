@@ -19,6 +19,7 @@ namespace qbx::shell {
 namespace {
 
 using testing::WhenModal;
+using testing::WhenModalAnswer;
 
 TEST(WaitTest, BoxIsUpWhileTheOutermostScopeLasts) {
   {
@@ -99,44 +100,42 @@ TEST(StdcolorsTest, KeepsTheLastChoiceForTheRun) {
   EXPECT_EQ(box.findChild<QPushButton*>("Bcancel")->text(), QStringLiteral("C&ancel"));
 
   // First use: nothing selected; OK keeps the caller's colour.
-  WhenModal([](QWidget* w) {
+  auto answer = WhenModalAnswer([](QWidget* w) {
     for (int item = 0; item < 15; ++item) EXPECT_FALSE(Option(w, item)->isChecked()) << item;
     QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
   });
   EXPECT_EQ(Stdcolors::Pick(11), 11);
-  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(*answer, QDialog::Accepted);
   EXPECT_EQ(SelectedColor(), 0);
 
   // Colour 12 and OK.
-  WhenModal([](QWidget* w) {
+  answer = WhenModalAnswer([](QWidget* w) {
     QTest::mouseClick(Option(w, 11), Qt::LeftButton);
     QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
   });
   EXPECT_EQ(Stdcolors::Pick(11), 12);
-  EXPECT_EQ(Program().DialogOK, -1);
+  EXPECT_EQ(*answer, QDialog::Accepted);
   EXPECT_EQ(SelectedColor(), 12);
 
   // Shown again: still 12; another colour, then Cancel keeps the caller's.
   bool twelveSelected = false;
-  WhenModal([&](QWidget* w) {
+  answer = WhenModalAnswer([&](QWidget* w) {
     twelveSelected = Option(w, 11)->isChecked();
     QTest::mouseClick(Option(w, 2), Qt::LeftButton);
     QTest::mouseClick(w->findChild<QPushButton*>("Bcancel"), Qt::LeftButton);
   });
   EXPECT_EQ(Stdcolors::Pick(12), 12);
   EXPECT_TRUE(twelveSelected);
-  EXPECT_EQ(Program().DialogOK, 0);
+  EXPECT_EQ(*answer, QDialog::Rejected);
 
   // The close box counts as Cancel and starts the box afresh.
-  Program().DialogOK = -1;
-  WhenModal([](QWidget* w) { w->close(); });
+  answer = WhenModalAnswer([](QWidget* w) { w->close(); });
   EXPECT_EQ(Stdcolors::Pick(5), 5);
-  EXPECT_EQ(Program().DialogOK, 0);
+  EXPECT_EQ(*answer, QDialog::Rejected);
   EXPECT_EQ(SelectedColor(), 0);
 }
 
-// Choose tells a Cancel apart from an OK that keeps the caller's colour; what
-// an earlier dialog left behind never counts as OK.
+// Choose tells a Cancel apart from an OK that keeps the caller's colour.
 TEST(StdcolorsTest, ChooseAnswersNothingUnlessOk) {
   struct Case {
     const char* name;
@@ -151,7 +150,6 @@ TEST(StdcolorsTest, ChooseAnswersNothingUnlessOk) {
       {"Cancel", 4, "Bcancel", std::nullopt},
   };
   for (const Case& c : cases) {
-    Program().DialogOK = -1;
     WhenModal([&c](QWidget* w) {
       if (c.option >= 0) QTest::mouseClick(Option(w, c.option), Qt::LeftButton);
       if (c.button == nullptr) {

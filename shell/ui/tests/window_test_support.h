@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the window tests: driving modal windows, reading printed PDFs.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace qbx::shell::testing {
 
@@ -32,6 +34,22 @@ inline void WhenModal(std::function<void(QWidget*)> action) {
     QTimer::singleShot(10, *poll);
   };
   QTimer::singleShot(0, *poll);
+}
+
+// WhenModal that also records how the modal dialog finishes: QDialog::Accepted
+// after OK, QDialog::Rejected after Cancel, Esc or the close box; -1 while it
+// has not finished. The record outlives a dialog that deletes itself.
+inline std::shared_ptr<int> WhenModalAnswer(std::function<void(QWidget*)> action) {
+  auto answer = std::make_shared<int>(-1);
+  WhenModal([answer, action = std::move(action)](QWidget* w) {
+    if (auto* dialog = qobject_cast<QDialog*>(w)) {
+      QObject::connect(
+          dialog, &QDialog::finished, dialog, [answer](int code) { *answer = code; },
+          Qt::SingleShotConnection);
+    }
+    action(w);
+  });
+  return answer;
 }
 
 // Types text into widget, one key press per character; unlike
