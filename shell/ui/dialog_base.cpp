@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 
 #include "shell/core/help_service.h"
-#include "shell/core/program_state.h"
 #include "shell/ui/field_binder.h"
 
 namespace qbx::shell {
@@ -32,9 +31,6 @@ void DialogBase::Cancel() {
 void DialogBase::HelpRequested() { Help().DisplayTopic(helpContext_); }
 
 void DialogBase::Finish(int code) {
-  // The geometry window's model dialogs still read the answer from the
-  // program's state after exec(); goes with that field.
-  Program().DialogOK = code == QDialog::Accepted ? -1 : 0;
   // Hiding may deliver a close event of its own; it is not the close box.
   finishing_ = true;
   done(code);
