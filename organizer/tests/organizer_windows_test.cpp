@@ -762,18 +762,18 @@ TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
   }
   const QString pdf = QString::fromStdString((folder_ / "out.pdf").string());
   {
-    auto* book = new ui::AppointmentBook;
+    auto* book = new AppointmentBook;
     auto* list = Child<QTableWidget>(book, "ApptList");
     EXPECT_EQ(list->item(4, 1)->text(),
               QString::fromUtf8("Phone: 12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026 \u0081"));
-    ui::AppointmentBook::SetPrintDialogRunner([] {
+    AppointmentBook::SetPrintDialogRunner([] {
       organizer::Organizer().PrintFromDate = format::DateTime{2018, 3, 1};
       organizer::Organizer().PrintToDate = format::DateTime{2018, 3, 1};
       shell::Program().DialogOK = -1;
       return true;
     });
     const QString printed = PrintThroughResults(prompter_, pdf, [&] { book->PrintRange(); });
-    ui::AppointmentBook::SetPrintDialogRunner({});
+    AppointmentBook::SetPrintDialogRunner({});
     EXPECT_TRUE(printed.contains(QString::fromUtf8("12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026")))
         << printed.toStdString();
     // An edit of the row writes every byte back, the unassigned one too.
@@ -842,7 +842,7 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
     const char* name;
     std::function<QWidget*()> open;
     bool minimise;
-  } cases[] = {{"book", [] { return static_cast<QWidget*>(ui::AppointmentBook::Open()); }, false},
+  } cases[] = {{"book", [] { return static_cast<QWidget*>(AppointmentBook::Open()); }, false},
                {"address book", [] { return static_cast<QWidget*>(AddressBook::ShowWindow()); }, true},
                {"to-do list", [] { return static_cast<QWidget*>(TodoList::ShowWindow()); }, false}};
   for (const auto& c : cases) {
@@ -884,8 +884,8 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
   });
   todo->AddTodoItem();
   EXPECT_TRUE(checked);
-  ui::AppointmentBook* book = ui::AppointmentBook::Current();
-  ui::PrintApptDialog& print = ui::PrintApptDialog::Instance();
+  AppointmentBook* book = AppointmentBook::Current();
+  PrintApptDialog& print = PrintApptDialog::Instance();
   checked = false;
   WhenModal([&](QWidget* w) {
     EXPECT_EQ(w, &print);

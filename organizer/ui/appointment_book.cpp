@@ -32,7 +32,7 @@
 #include "shell/ui/twips.h"
 #include "shell/ui/window_placement.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 namespace {
 
@@ -790,4 +790,4 @@ void RegisterApptBookOpener() {
   shell::RegisterOpener(shell::EditorCommand::AppointmentBook, [] { AppointmentBook::Open(); });
 }
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -27,7 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 // A picture that reports a left click.
 class PictureLabel : public QLabel {
@@ -163,4 +163,4 @@ class AppointmentBook : public QWidget {
 
 void RegisterApptBookOpener();
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

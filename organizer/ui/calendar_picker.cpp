@@ -17,7 +17,7 @@
 #include "shell/ui/dialog_kit.h"
 #include "shell/ui/twips.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 namespace {
 constexpr format::DateTime kASunday{2019, 3, 3};
@@ -226,4 +226,4 @@ bool CalendarPicker::Run(QWidget* parent) {
   return picker.exec() == QDialog::Accepted;
 }
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

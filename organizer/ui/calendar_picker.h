@@ -9,7 +9,7 @@
 
 class QScrollBar;
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 // The weekday names and the month title (Pic2), scaled 7 x 1.
 class WeekdayHeader : public QWidget {
@@ -70,4 +70,4 @@ class CalendarPicker : public shell::DialogBase {
   QScrollBar* months_ = nullptr;
 };
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -11,7 +11,7 @@
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_kit.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 namespace {
 
@@ -87,4 +87,4 @@ bool PrintApptDialog::Run(QWidget* owner) {
   return Instance().exec() == QDialog::Accepted;
 }
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

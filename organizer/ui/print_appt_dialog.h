@@ -5,7 +5,7 @@
 // PrintToDate; the close box counts as Cancel.
 #include "shell/ui/dialog_base.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 class MaskedDateBox;
 
@@ -31,4 +31,4 @@ class PrintApptDialog : public shell::DialogBase {
   MaskedDateBox* fdate_ = nullptr;
 };
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

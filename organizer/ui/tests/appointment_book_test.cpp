@@ -10,7 +10,7 @@
 
 #include "organizer/ui/tests/appointment_book_fixture.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 namespace {
 
 TEST_F(AppointmentBookTest, OpensAtTodayWithEveryRowVisible) {
@@ -383,4 +383,4 @@ TEST_F(AppointmentBookTest, MenuOpensOneBook) {
 }
 
 }  // namespace
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

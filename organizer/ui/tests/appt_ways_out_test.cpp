@@ -13,7 +13,7 @@
 #include "organizer/ui/tests/appointment_book_fixture.h"
 #include "platform/files/atomic_file.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 namespace {
 
 using WayOut = std::function<void(AppointmentBook*)>;
@@ -318,4 +318,4 @@ TEST_F(ApptWaysOutTest, EnterSavesAndCtrlEnterBreaksTheLine) {
 }
 
 }  // namespace
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -11,7 +11,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 namespace {
 
 using shell::testing::Child;
@@ -137,4 +137,4 @@ TEST_F(CalendarPickerTest, SelectedDayIsDrawnInverted) {
 }
 
 }  // namespace
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer
