@@ -168,7 +168,7 @@ TEST_F(OrganizerWindows, OutlineListsEveryNameUnderItsLetter) {
       if (texts[i].startsWith("2" + name + ",")) index = i;
     ASSERT_GE(index, 0) << last;
     form.Outline().SetListIndex(index);
-    form.OutlineClick();
+    form.OnOutlineClicked();
     EXPECT_EQ(Child<QLineEdit>(&form, "tLName")->text(), name);
     EXPECT_TRUE(form.Data()->Caption().startsWith(name + ", ")) << last;
     QString heading;

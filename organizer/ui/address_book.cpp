@@ -65,15 +65,15 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   dbf::ui::WaitPointer wait;
 
   // The fields: names and the work/home arrays on Picture1, the notes over it.
-  picture1_ = new QWidget(this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  auto* grid = new QGridLayout(picture1_);
+  fieldsPanel_ = new QWidget(this);
+  fieldsPanel_->setObjectName(QStringLiteral("Picture1"));
+  auto* grid = new QGridLayout(fieldsPanel_);
   auto label = [&](const char* text, int row) {
-    grid->addWidget(new QLabel(QString::fromLatin1(text), picture1_), row, 0);
+    grid->addWidget(new QLabel(QString::fromLatin1(text), fieldsPanel_), row, 0);
   };
-  last_ = new QLineEdit(picture1_);
+  last_ = new QLineEdit(fieldsPanel_);
   last_->setObjectName(QStringLiteral("tLName"));
-  first_ = new QLineEdit(picture1_);
+  first_ = new QLineEdit(fieldsPanel_);
   first_->setObjectName(QStringLiteral("tFName"));
   label("Last Name:", 0);
   grid->addWidget(last_, 0, 1);
@@ -82,12 +82,12 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   const char* captions[] = {"Address:", "City:", "State:", "Country:", "Zip Code:", "Phone:", "Fax:"};
   for (int a = 0; a < kArrays; ++a) label(captions[a], 2 + a);
   for (int m = 0; m < 2; ++m) {
-    address_[m] = new QPlainTextEdit(picture1_);
+    address_[m] = new QPlainTextEdit(fieldsPanel_);
     address_[m]->setObjectName(QStringLiteral("tAddress_%1").arg(m));
     address_[m]->setFixedHeight(shell::TwipsToPixelsY(700, this));
     grid->addWidget(address_[m], 2, 1);
     for (int a = kCity; a < kArrays; ++a) {
-      auto* box = new QLineEdit(picture1_);
+      auto* box = new QLineEdit(fieldsPanel_);
       box->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(kArrayNames[a])).arg(m));
       lines_[a][m] = box;
       grid->addWidget(box, 2 + a, 1);
@@ -99,7 +99,7 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   auto* fieldArea = new QWidget(this);
   auto* stack = new QGridLayout(fieldArea);
   stack->setContentsMargins(0, 0, 0, 0);
-  stack->addWidget(picture1_, 0, 0);
+  stack->addWidget(fieldsPanel_, 0, 0);
   stack->addWidget(notes_, 0, 0);
 
   // The tab strip.
@@ -128,7 +128,7 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   tree_->installEventFilter(this);
   tree_->setFixedWidth(shell::TwipsToPixelsX(2600, this));
   outline_ = OutlineAdaptor(tree_);
-  connect(tree_, &QTreeWidget::itemClicked, this, [this] { OutlineClick(); });
+  connect(tree_, &QTreeWidget::itemClicked, this, [this] { OnOutlineClicked(); });
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { ToggleSelected(); });
   connect(tree_, &QTreeWidget::itemCollapsed, this,
           [this](QTreeWidgetItem* item) { outline_.SetListIndex(outline_.IndexOf(item)); });
@@ -244,18 +244,18 @@ bool AddressBook::OpenPhoneTable() {
   // control's own handlers, so its edit mode is already set.
   for (QLineEdit* box : {last_, first_}) {
     disconnect(box, &QLineEdit::textEdited, this, nullptr);
-    connect(box, &QLineEdit::textEdited, this, &AddressBook::BoxChanged);
+    connect(box, &QLineEdit::textEdited, this, &AddressBook::OnFieldEdited);
   }
   for (int m = 0; m < 2; ++m) {
     for (int a = kCity; a < kArrays; ++a) {
       disconnect(lines_[a][m], &QLineEdit::textEdited, this, nullptr);
-      connect(lines_[a][m], &QLineEdit::textEdited, this, &AddressBook::BoxChanged);
+      connect(lines_[a][m], &QLineEdit::textEdited, this, &AddressBook::OnFieldEdited);
     }
     disconnect(address_[m], &QPlainTextEdit::textChanged, this, nullptr);
-    connect(address_[m], &QPlainTextEdit::textChanged, this, &AddressBook::BoxChanged);
+    connect(address_[m], &QPlainTextEdit::textChanged, this, &AddressBook::OnFieldEdited);
   }
   disconnect(notes_, &QPlainTextEdit::textChanged, this, nullptr);
-  connect(notes_, &QPlainTextEdit::textChanged, this, &AddressBook::BoxChanged);
+  connect(notes_, &QPlainTextEdit::textChanged, this, &AddressBook::OnFieldEdited);
   available_ = true;
   FillAddressOutline();
   CollapseAddressOutline();
@@ -315,7 +315,7 @@ void AddressBook::Reposition() {
   }
 }
 
-void AddressBook::OutlineClick() {
+void AddressBook::OnOutlineClicked() {
   const int index = outline_.ListIndex();
   if (index < 0 || outline_.Indent(index) != 2 || !available_) return;
   std::string text = dbf::ui::ToTableBytes(outline_.List(index)).value_or(std::string());
@@ -337,7 +337,7 @@ void AddressBook::ShowTab(int tab) {
     tabs_[t]->setFont(f);
     tabs_[t]->setFrameStyle(QFrame::Panel | (t == tab ? QFrame::Sunken : QFrame::Raised));
   }
-  picture1_->setVisible(tab != 2);
+  fieldsPanel_->setVisible(tab != 2);
   notes_->setVisible(tab == 2);
   for (int m = 0; m < 2; ++m) {
     address_[m]->setVisible(tab == m);
@@ -359,7 +359,7 @@ bool AddressBook::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void AddressBook::BoxChanged() {
+void AddressBook::OnFieldEdited() {
   if (available_ && data_->EditMode() != 0) Editing();
 }
 

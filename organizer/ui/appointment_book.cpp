@@ -232,7 +232,7 @@ void AppointmentBook::BuildWindow() {
   save_->setObjectName("SaveButton");
   save_->setDefault(true);
   shell::PlaceTwips(save_, 1500, 100, 1155, 315);
-  connect(save_, &QPushButton::clicked, this, &AppointmentBook::SaveButtonClick);
+  connect(save_, &QPushButton::clicked, this, &AppointmentBook::OnSaveClicked);
 
   auto* panel2 = new QGroupBox("Appointment Types", this);
   panel2->setObjectName("Panel3D2");
@@ -480,7 +480,7 @@ bool AppointmentBook::CarryBoxes() {
   return true;
 }
 
-void AppointmentBook::SaveButtonClick() { CarryBoxes(); }
+void AppointmentBook::OnSaveClicked() { CarryBoxes(); }
 
 bool AppointmentBook::CarryPendingEdits() { return !HasPendingEdits() || CarryBoxes(); }
 
@@ -645,7 +645,7 @@ bool AppointmentBook::eventFilter(QObject* watched, QEvent* event) {
         if (w == text_ && (key->modifiers() & Qt::ControlModifier))
           text_->textCursor().insertText(QStringLiteral("\n"));
         else
-          SaveButtonClick();
+          OnSaveClicked();
         return true;
       }
       if (w == type_ && key->text() == ":") {

@@ -90,7 +90,7 @@ class AppointmentBook : public QWidget {
   bool SaveDayAppointments(const format::DateTime& day);
   void ShowCurrentAppointment();
   bool MoveAppointment(const format::TimeOfDay& time);
-  void SaveButtonClick();
+  void OnSaveClicked();
   void ChooseDay();   // Image3
   void PrintRange();  // Image4
   // The shown day as the grid holds it (the table's bytes, a row's records

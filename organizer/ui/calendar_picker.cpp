@@ -140,11 +140,11 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
   f.setBold(true);
   setFont(f);
 
-  pic2_ = new WeekdayHeader(this);
-  shell::PlaceTwips(pic2_, 240, 120, 3015, 495);
-  pic_ = new DayBox(this);
-  shell::PlaceTwips(pic_, 240, 720, 3015, 2055);
-  connect(pic_, &DayBox::DoubleClicked, this, &CalendarPicker::Ok);
+  header_ = new WeekdayHeader(this);
+  shell::PlaceTwips(header_, 240, 120, 3015, 495);
+  dayBox_ = new DayBox(this);
+  shell::PlaceTwips(dayBox_, 240, 720, 3015, 2055);
+  connect(dayBox_, &DayBox::DoubleClicked, this, &CalendarPicker::Ok);
 
   auto* okay = new QPushButton("OK", this);
   okay->setObjectName("Okay");
@@ -203,8 +203,8 @@ void CalendarPicker::SetBarsFromState() {
 
 void CalendarPicker::Redraw() {
   Picker().highlightedDay = 0;
-  pic2_->update();
-  pic_->update();
+  header_->update();
+  dayBox_->update();
 }
 
 void CalendarPicker::Today() {

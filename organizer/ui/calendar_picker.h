@@ -64,8 +64,8 @@ class CalendarPicker : public shell::DialogBase {
   void SetBarsFromState();
   void Redraw();
 
-  WeekdayHeader* pic2_ = nullptr;
-  DayBox* pic_ = nullptr;
+  WeekdayHeader* header_ = nullptr;
+  DayBox* dayBox_ = nullptr;
   QScrollBar* years_ = nullptr;
   QScrollBar* months_ = nullptr;
 };
