@@ -20,8 +20,8 @@
 #include "platform/calendar/ui/report_setup_dialog.h"
 #include "planner/core/sqlite_store.h"
 #include "planner/tests/store_test_support.h"
-#include "planner/ui/main_form.h"
 #include "planner/ui/planner_commands.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -71,7 +71,7 @@ class PlannerPrintingTest : public ::testing::Test {
   }
 
   void Open() {
-    form_ = std::make_unique<MainForm>(File());
+    form_ = std::make_unique<PlannerWindow>(File());
     commands_ = InstallPlannerCommands(*form_);
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -118,7 +118,7 @@ class PlannerPrintingTest : public ::testing::Test {
   shell::PrompterOverride override_{prompter_};
   shell::PdfPrinterService pdf_;
   shell::PrinterServiceOverride printerOverride_{pdf_};
-  std::unique_ptr<MainForm> form_;
+  std::unique_ptr<PlannerWindow> form_;
   PlannerCommands commands_;
 };
 

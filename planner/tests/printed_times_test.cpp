@@ -88,7 +88,7 @@ class PrintedTimesTest : public testing::PlannerWindowTest {
 
   shell::PdfPrinterService pdf_;
   shell::PrinterServiceOverride printerOverride_{pdf_};
-  std::unique_ptr<MainForm> form_;
+  std::unique_ptr<PlannerWindow> form_;
   PlannerCommands commands_;
 };
 

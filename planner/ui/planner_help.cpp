@@ -3,7 +3,7 @@
 #include "platform/help/html_help.h"
 #include "platform/help/viewer_host.h"
 #include "platform/paths/program_folder.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::planner {
@@ -21,7 +21,7 @@ void ShowHelpMessage(const std::string& text, help::MessageIcon icon, const std:
 
 std::string HelpFilePath() { return (paths::ProgramFolder() / "qbxpim.chm").string(); }
 
-PlannerHelp::PlannerHelp(MainForm& form, help::HelpHost* host)
+PlannerHelp::PlannerHelp(PlannerWindow& form, help::HelpHost* host)
     : QObject(&form), helpFilePath_(HelpFilePath()) {
   if (host == nullptr) {
     help::ViewerHost& viewer = help::ViewerHost::Instance();

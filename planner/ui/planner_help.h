@@ -13,7 +13,7 @@ class HTMLHelp;
 
 namespace qbx::planner {
 
-class MainForm;
+class PlannerWindow;
 
 // The program folder and "qbxpim.chm".
 std::string HelpFilePath();
@@ -22,7 +22,7 @@ class PlannerHelp : public QObject {
   Q_OBJECT
  public:
   // host: the help viewer (null: the program's viewer).
-  explicit PlannerHelp(MainForm& form, help::HelpHost* host = nullptr);
+  explicit PlannerHelp(PlannerWindow& form, help::HelpHost* host = nullptr);
   ~PlannerHelp() override;
 
   const std::string& FilePath() const { return helpFilePath_; }

@@ -17,7 +17,7 @@
 #include "platform/calendar/ui/page_renderer.h"
 #include "platform/calendar/ui/print_format_editor.h"
 #include "platform/calendar/ui/report_setup_dialog.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 #include "planner/ui/print_job_file.h"
 #include "shell/ui/printer_service.h"
 
@@ -39,7 +39,7 @@ calendar::Date ShownDate(calendar::CalendarLink& link) {
 }
 }  // namespace
 
-PlannerPrinting::PlannerPrinting(MainForm& form)
+PlannerPrinting::PlannerPrinting(PlannerWindow& form)
     : QObject(&form), form_(form), reportSetup_(new calendar::ReportSetupDialog(&form)) {
   form.SetCommand(QStringLiteral("mnuFilePrintClick"), [this] { PrintReport(); });
   form.SetCommand(QStringLiteral("mnuFilePrintPreviewClick"), [this] { PrintPreviewClick(); });

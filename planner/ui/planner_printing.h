@@ -20,7 +20,7 @@ class ReportSetupDialog;
 
 namespace qbx::planner {
 
-class MainForm;
+class PlannerWindow;
 
 // What the preview shows: a format from a first to a last date.
 struct PreviewRequest {
@@ -38,7 +38,7 @@ class PlannerPrinting : public QObject {
  public:
   // Plugs the commands into form; the report setup dialog is made here and
   // lives as long as this object.
-  explicit PlannerPrinting(MainForm& form);
+  explicit PlannerPrinting(PlannerWindow& form);
   ~PlannerPrinting() override;
 
   calendar::ReportSetupDialog& ReportSetup() { return *reportSetup_; }
@@ -68,7 +68,7 @@ class PlannerPrinting : public QObject {
   static constexpr int kPagesPrintedUnasked = 100;
   void Error(const QString& text);
 
-  MainForm& form_;
+  PlannerWindow& form_;
   calendar::ReportSetupDialog* reportSetup_;
   int currentFormat_ = 0;
   std::optional<shell::PrintRequest> setup_;  // the printer and paper of Print Setup

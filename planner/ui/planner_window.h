@@ -38,13 +38,13 @@ inline constexpr const char* kPlannerTitle = "QUILLBEX 2009 PIM";
 // "PEOPLE", "VPPLUS") with olive made see-through.
 QPixmap PlannerPicture(const QString& name);
 
-class MainForm : public QMainWindow {
+class PlannerWindow : public QMainWindow {
   Q_OBJECT
  public:
   // Opens the store in databaseFile; when it cannot be used the reason is
   // told when the window shows, and the views stay empty.
-  explicit MainForm(const std::filesystem::path& databaseFile, QWidget* parent = nullptr);
-  ~MainForm() override;
+  explicit PlannerWindow(const std::filesystem::path& databaseFile, QWidget* parent = nullptr);
+  ~PlannerWindow() override;
 
   // The commands of the printing, print-format, help and about windows, by
   // handler name ("mnuFilePrintClick", ...); an unset one says so.
@@ -69,14 +69,14 @@ class MainForm : public QMainWindow {
   QWidget* BuildContactsPage();
   QWidget* BuildTasksPage();
   QWidget* BuildMaintenancePage();
-  void FormShow();
+  void OnFirstShown();
   // Makes the first resource current; when the resources cannot be read yet,
   // once they can.
   void SelectFirstResource();
-  void NavItemClick(int folder, int index);
+  void OnNavItemClicked(int folder, int index);
   void AddResource();
   void DeleteResource();
-  void ResChange(bool apply);
+  void ApplyOrUndoResourceEdit(bool apply);
   void RunCommand(const QString& handler, const QString& what);
   void SetFieldsEnabled(bool enabled);
   // Typed but not applied resource fields: offered for storing before they

@@ -1,4 +1,4 @@
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,7 +76,7 @@ QPixmap PlannerPicture(const QString& name) {
   return picture;
 }
 
-MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
+PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget* parent)
     : QMainWindow(parent), link_(std::make_unique<CalendarLink>()) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("QUILLBEX 2009 P.I.M."));
@@ -144,7 +144,7 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
   navBar_->AddItem(maintenance, QStringLiteral("Resources"),
                    PlannerPicture(QStringLiteral("PEOPLE")));
   navBar_->SetActiveFolder(0);
-  connect(navBar_, &NavBar::itemClick, this, &MainForm::NavItemClick);
+  connect(navBar_, &NavBar::itemClicked, this, &PlannerWindow::OnNavItemClicked);
   middle->addWidget(navBar_);
 
   auto* base = Panel(QStringLiteral("PanelBase"), central);
@@ -206,12 +206,12 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
   }
 }
 
-MainForm::~MainForm() {
+PlannerWindow::~PlannerWindow() {
   // The views hold the link: they go first.
   delete takeCentralWidget();
 }
 
-QWidget* MainForm::BuildCalendarPage() {
+QWidget* PlannerWindow::BuildCalendarPage() {
   auto* page = Panel(QStringLiteral("PanelCalendar"), this);
   auto* layout = new QHBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -258,7 +258,7 @@ QWidget* MainForm::BuildCalendarPage() {
   return page;
 }
 
-QWidget* MainForm::BuildContactsPage() {
+QWidget* PlannerWindow::BuildContactsPage() {
   auto* page = Panel(QStringLiteral("PanelContacts"), this);
   auto* layout = new QHBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -269,7 +269,7 @@ QWidget* MainForm::BuildContactsPage() {
   return page;
 }
 
-QWidget* MainForm::BuildTasksPage() {
+QWidget* PlannerWindow::BuildTasksPage() {
   auto* page = Panel(QStringLiteral("PanelTasks"), this);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -279,7 +279,7 @@ QWidget* MainForm::BuildTasksPage() {
   return page;
 }
 
-QWidget* MainForm::BuildMaintenancePage() {
+QWidget* PlannerWindow::BuildMaintenancePage() {
   auto* page = Panel(QStringLiteral("PanelMaintResources"), this);
   auto* layout = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
@@ -332,10 +332,10 @@ QWidget* MainForm::BuildMaintenancePage() {
   grid->addWidget(memoResNotes_, 2, 1);
   layout->addWidget(frame, 1);
 
-  connect(btnAdd_, &QToolButton::clicked, this, &MainForm::AddResource);
-  connect(btnDel_, &QToolButton::clicked, this, &MainForm::DeleteResource);
-  connect(btnUndo_, &QToolButton::clicked, this, [this] { ResChange(false); });
-  connect(btnApply_, &QToolButton::clicked, this, [this] { ResChange(true); });
+  connect(btnAdd_, &QToolButton::clicked, this, &PlannerWindow::AddResource);
+  connect(btnDel_, &QToolButton::clicked, this, &PlannerWindow::DeleteResource);
+  connect(btnUndo_, &QToolButton::clicked, this, [this] { ApplyOrUndoResourceEdit(false); });
+  connect(btnApply_, &QToolButton::clicked, this, [this] { ApplyOrUndoResourceEdit(true); });
   auto changed = [this] {
     btnUndo_->setEnabled(true);
     btnApply_->setEnabled(true);
@@ -345,7 +345,7 @@ QWidget* MainForm::BuildMaintenancePage() {
   return page;
 }
 
-void MainForm::BuildMenus() {
+void PlannerWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu"));
   auto item = [this](QMenu* menu, const char* name, const QString& caption) {
@@ -403,11 +403,11 @@ void MainForm::BuildMenus() {
   command(help, "mnuHelpAbout", QStringLiteral("&About"), QStringLiteral("The about box"));
 }
 
-void MainForm::SetCommand(const QString& handler, std::function<void()> command) {
+void PlannerWindow::SetCommand(const QString& handler, std::function<void()> command) {
   commands_[handler] = std::move(command);
 }
 
-void MainForm::RunCommand(const QString& handler, const QString& what) {
+void PlannerWindow::RunCommand(const QString& handler, const QString& what) {
   if (auto it = commands_.find(handler); it != commands_.end() && it->second) {
     it->second();
     return;
@@ -415,7 +415,7 @@ void MainForm::RunCommand(const QString& handler, const QString& what) {
   link_->Tell(what + QStringLiteral(" is not available yet."), calendar::AskKind::Information);
 }
 
-void MainForm::NavItemClick(int folder, int index) {
+void PlannerWindow::OnNavItemClicked(int folder, int index) {
   if (folder == 0) {
     ShowPanel(index);
   } else if (folder == 1) {
@@ -423,7 +423,7 @@ void MainForm::NavItemClick(int folder, int index) {
   }
 }
 
-void MainForm::ShowPanel(int index) {
+void PlannerWindow::ShowPanel(int index) {
   for (QWidget* panel : panels_) panel->hide();
   QString picture, title;
   switch (index) {
@@ -467,9 +467,9 @@ void MainForm::ShowPanel(int index) {
   labelHeader_->setText(title);
 }
 
-QString MainForm::HeaderTitle() const { return labelHeader_->text(); }
+QString PlannerWindow::HeaderTitle() const { return labelHeader_->text(); }
 
-void MainForm::SetFieldsEnabled(bool enabled) {
+void PlannerWindow::SetFieldsEnabled(bool enabled) {
   for (QWidget* field : {static_cast<QWidget*>(editResDescr_), static_cast<QWidget*>(memoResNotes_)}) {
     field->setEnabled(enabled);
     QPalette pal = field->palette();
@@ -479,7 +479,7 @@ void MainForm::SetFieldsEnabled(bool enabled) {
   }
 }
 
-bool MainForm::OfferPendingChanges(bool canCancel) {
+bool PlannerWindow::OfferPendingChanges(bool canCancel) {
   if (!btnApply_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
   const calendar::Resource asRead = shownResource_;
   const calendar::Resource changed{shownResourceId_,
@@ -503,7 +503,7 @@ bool MainForm::OfferPendingChanges(bool canCancel) {
   return true;
 }
 
-void MainForm::closeEvent(QCloseEvent* event) {
+void PlannerWindow::closeEvent(QCloseEvent* event) {
   if (!OfferPendingChanges(true)) {
     event->ignore();
     return;
@@ -511,7 +511,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void MainForm::ShowResourceData() {
+void PlannerWindow::ShowResourceData() {
   // Resources that cannot be read now are not taken for none: the fields
   // keep what they show.
   if (link_->ResourceId() != calendar::kNoRecord && !link_->Resources()) return;
@@ -533,7 +533,7 @@ void MainForm::ShowResourceData() {
   btnApply_->setEnabled(false);
 }
 
-void MainForm::AddResource() {
+void PlannerWindow::AddResource() {
   if (!link_->RequireWritable()) return;
   // The number is read first: a guessed one could never be stored.
   const auto next = link_->TryRead<RecordId>(
@@ -553,7 +553,7 @@ void MainForm::AddResource() {
   ShowResourceData();
 }
 
-void MainForm::DeleteResource() {
+void PlannerWindow::DeleteResource() {
   const RecordId id = link_->ResourceId();
   if (id == calendar::kNoRecord || !link_->CurrentResource()) return;
   // The resource as this window shows it: a change made meanwhile by another
@@ -572,7 +572,7 @@ void MainForm::DeleteResource() {
   ShowResourceData();
 }
 
-void MainForm::ResChange(bool apply) {
+void PlannerWindow::ApplyOrUndoResourceEdit(bool apply) {
   btnUndo_->setEnabled(false);
   btnApply_->setEnabled(false);
   if (!apply) {
@@ -597,34 +597,34 @@ void MainForm::ResChange(bool apply) {
   }
 }
 
-void MainForm::showEvent(QShowEvent* event) {
+void PlannerWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shown_) {
     shown_ = true;
-    FormShow();
+    OnFirstShown();
   }
 }
 
-void MainForm::FormShow() {
+void PlannerWindow::OnFirstShown() {
   if (!storeError_.isEmpty()) link_->Tell(storeError_);
   SelectFirstResource();
   ShowResourceData();
 }
 
-void MainForm::SelectFirstResource() {
+void PlannerWindow::SelectFirstResource() {
   const auto resources = link_->Resources();
   if (!resources) {
     // Not readable now (another program holds the database): chosen once
     // the views have read it again.
     if (!waitingForResources_) {
       waitingForResources_ = true;
-      connect(link_.get(), &CalendarLink::dataChanged, this, &MainForm::SelectFirstResource);
+      connect(link_.get(), &CalendarLink::dataChanged, this, &PlannerWindow::SelectFirstResource);
     }
     return;
   }
   if (waitingForResources_) {
     waitingForResources_ = false;
-    disconnect(link_.get(), &CalendarLink::dataChanged, this, &MainForm::SelectFirstResource);
+    disconnect(link_.get(), &CalendarLink::dataChanged, this, &PlannerWindow::SelectFirstResource);
   }
   if (!resources->empty() && link_->ResourceId() == calendar::kNoRecord) {
     link_->SetResourceId(resources->front().id);

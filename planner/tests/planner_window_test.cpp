@@ -1,6 +1,6 @@
 // The planner's main window, driven offscreen with a scripted prompter over a
 // database in a fresh folder.
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -49,12 +49,12 @@ using shell::ScriptedPrompter;
 using shell::testing::Child;
 using shell::testing::WhenModal;
 
-class MainFormTest : public testing::PlannerWindowTest {};
+class MainWindowTest : public testing::PlannerWindowTest {};
 
 // The caption the window system shows is the window's own: the program's name
 // is never added to it (" — QUILLBEX 2009 PIM"), and no window cuts it. The
 // walk opens every menu's window, the resource and the event dialog.
-TEST_F(MainFormTest, TheTitleBarShowsTheCaptionAsItStands) {
+TEST_F(MainWindowTest, TheTitleBarShowsTheCaptionAsItStands) {
   const QString name = QGuiApplication::applicationName();
   shell::NameProgram(QString::fromLatin1(kPlannerTitle));
   Seed({"Mill 3"});
@@ -92,7 +92,7 @@ TEST_F(MainFormTest, TheTitleBarShowsTheCaptionAsItStands) {
   QGuiApplication::setApplicationName(name);
 }
 
-TEST_F(MainFormTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAResource) {
+TEST_F(MainWindowTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAResource) {
   auto form = Open();
   EXPECT_EQ(form->windowTitle(), "QUILLBEX 2009 P.I.M.");
   EXPECT_EQ(form->size(), QSize(838, 693));
@@ -113,7 +113,7 @@ TEST_F(MainFormTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAReso
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(MainFormTest, NavigationBarAndMaintenanceMenuShowTheirPanels) {
+TEST_F(MainWindowTest, NavigationBarAndMaintenanceMenuShowTheirPanels) {
   auto form = Open();
   auto* nav = Child<NavBar>(form.get(), "VpNavBar1");
   ASSERT_EQ(nav->FolderCount(), 2);
@@ -150,7 +150,7 @@ TEST_F(MainFormTest, NavigationBarAndMaintenanceMenuShowTheirPanels) {
   EXPECT_EQ(nav->ActiveFolder(), 1);
 }
 
-TEST_F(MainFormTest, MenusAsTabledAndImportOnlyTells) {
+TEST_F(MainWindowTest, MenusAsTabledAndImportOnlyTells) {
   auto form = Open();
   QStringList captions;
   for (QAction* menu : form->menuBar()->actions()) {
@@ -179,7 +179,7 @@ TEST_F(MainFormTest, MenusAsTabledAndImportOnlyTells) {
   EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
+TEST_F(MainWindowTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   auto form = Open();
   form->ShowPanel(10);
   auto* id = Child<QLineEdit>(form.get(), "EditResID");
@@ -241,7 +241,7 @@ TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   EXPECT_FALSE(descr->isEnabled());
 }
 
-TEST_F(MainFormTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
+TEST_F(MainWindowTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
   Seed({"Mill 3", "Lathe 1"});
   auto form = Open();
   form->ShowPanel(10);
@@ -269,7 +269,7 @@ TEST_F(MainFormTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
   EXPECT_EQ(Messages().size(), asked);
 }
 
-TEST_F(MainFormTest, TheResourceWithTheLowestNumberIsCurrentAtStart) {
+TEST_F(MainWindowTest, TheResourceWithTheLowestNumberIsCurrentAtStart) {
   {
     SqliteStore store(File());
     store.AddResource({5, "Five", ""});
@@ -280,7 +280,7 @@ TEST_F(MainFormTest, TheResourceWithTheLowestNumberIsCurrentAtStart) {
   EXPECT_EQ(Child<QComboBox>(form.get(), "VpResourceCombo1")->currentText(), "Three");
 }
 
-TEST_F(MainFormTest, DayViewAddsEditsAndDeletesEventsAndRefusesAnEndBeforeTheStart) {
+TEST_F(MainWindowTest, DayViewAddsEditsAndDeletesEventsAndRefusesAnEndBeforeTheStart) {
   Seed({"Mill 3"});
   auto form = Open();
   auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
@@ -351,7 +351,7 @@ TEST_F(MainFormTest, DayViewAddsEditsAndDeletesEventsAndRefusesAnEndBeforeTheSta
   EXPECT_TRUE(day->Events().empty());
 }
 
-TEST_F(MainFormTest, TrackBarAndMonthViewDriveTheDayView) {
+TEST_F(MainWindowTest, TrackBarAndMonthViewDriveTheDayView) {
   Seed({"Mill 3"});
   {
     SqliteStore store(File());
@@ -390,7 +390,7 @@ TEST_F(MainFormTest, TrackBarAndMonthViewDriveTheDayView) {
   }
 }
 
-TEST_F(MainFormTest, TaskListsAddCompleteAndDeleteAndTheTasksPageHidesCompleted) {
+TEST_F(MainWindowTest, TaskListsAddCompleteAndDeleteAndTheTasksPageHidesCompleted) {
   Seed({"Mill 3"});
   auto form = Open();
   auto* editable = Child<calendar::TaskList>(form.get(), "VpTaskList2");
@@ -430,7 +430,7 @@ TEST_F(MainFormTest, TaskListsAddCompleteAndDeleteAndTheTasksPageHidesCompleted)
   EXPECT_EQ(editable->Shown().size(), 1u);
 }
 
-TEST_F(MainFormTest, ContactGridAddsEditsDeletesAndJumpsByLetter) {
+TEST_F(MainWindowTest, ContactGridAddsEditsDeletesAndJumpsByLetter) {
   Seed({"Mill 3"});
   auto form = Open();
   form->ShowPanel(1);
@@ -463,7 +463,7 @@ TEST_F(MainFormTest, ContactGridAddsEditsDeletesAndJumpsByLetter) {
   EXPECT_EQ(grid->Contacts().size(), 3u);
 }
 
-TEST_F(MainFormTest, AnUnusableDatabaseIsToldAndLeftAloneAndTheWindowOpensEmpty) {
+TEST_F(MainWindowTest, AnUnusableDatabaseIsToldAndLeftAloneAndTheWindowOpensEmpty) {
   std::filesystem::create_directories(File().parent_path());
   {
     std::ofstream out(File(), std::ios::binary);
@@ -485,7 +485,7 @@ TEST_F(MainFormTest, AnUnusableDatabaseIsToldAndLeftAloneAndTheWindowOpensEmpty)
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'q'));
 }
 
-TEST_F(MainFormTest, AnAlarmIsShownOnceWithABeepWhenItsMomentComes) {
+TEST_F(MainWindowTest, AnAlarmIsShownOnceWithABeepWhenItsMomentComes) {
   Seed({"Mill 3"});
   {
     SqliteStore store(File());
