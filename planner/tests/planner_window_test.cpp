@@ -172,11 +172,48 @@ TEST_F(MainWindowTest, MenusAsTabledAndImportOnlyTells) {
   EXPECT_EQ(prompter_.Calls()[0].caption, "QUILLBEX 2009 PIM");
 
   bool printed = false;
-  form->SetCommand("mnuFilePrintClick", [&] { printed = true; });
+  form->SetCommand(PlannerCommand::Print, [&] { printed = true; });
   form->findChild<QAction*>("mnuFilePrint")->trigger();
   EXPECT_TRUE(printed);
   form->findChild<QAction*>("mnuFileExit")->trigger();
   EXPECT_FALSE(form->isVisible());
+}
+
+// Each menu entry runs the command plugged in under its own id; before
+// anything is plugged in, the entry says what is not available.
+TEST_F(MainWindowTest, EachMenuEntryRunsTheCommandOfItsId) {
+  const struct {
+    const char* action;
+    PlannerCommand id;
+    const char* unavailable;
+  } cases[] = {
+      {"mnuFilePrint", PlannerCommand::Print, "Printing"},
+      {"mnuFilePrintPreview", PlannerCommand::PrintPreview, "Print preview"},
+      {"mnuFilePrintSetup", PlannerCommand::PrintSetup, "Printer setup"},
+      {"mnuFileReportSetup", PlannerCommand::ReportSetup, "Report setup"},
+      {"mnuFileEditPrintFormats", PlannerCommand::EditPrintFormats, "The print format editor"},
+      {"mnuFileLoadPrintFormats", PlannerCommand::LoadPrintFormats, "Loading print formats"},
+      {"Contents1", PlannerCommand::HelpContents, "Help"},
+      {"SearchForHelpOn1", PlannerCommand::HelpIndex, "Help"},
+      {"mnuHelpAbout", PlannerCommand::About, "The about box"},
+  };
+  auto form = Open();
+  QStringList expected;
+  for (const auto& c : cases) {
+    form->findChild<QAction*>(c.action)->trigger();
+    expected << QString::fromLatin1(c.unavailable) + QStringLiteral(" is not available yet.");
+  }
+  EXPECT_EQ(Messages(), expected);
+
+  std::vector<PlannerCommand> ran;
+  for (const auto& c : cases) form->SetCommand(c.id, [&ran, id = c.id] { ran.push_back(id); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    ran.clear();
+    form->findChild<QAction*>(c.action)->trigger();
+    EXPECT_EQ(ran, std::vector<PlannerCommand>({c.id}));
+  }
+  EXPECT_EQ(Messages().size(), expected.size());
 }
 
 TEST_F(MainWindowTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {

@@ -56,7 +56,7 @@ class PrintedTimesTest : public testing::PlannerWindowTest {
       setup->FormatCombo()->setEditText(format);
       Child<QPushButton>(dialog, "Button1")->click();
     });
-    commands_.printing->ReportSetupClick();
+    commands_.printing->ShowReportSetup();
   }
   // File, Print; the pages printed.
   int Print() {

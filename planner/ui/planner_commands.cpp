@@ -12,7 +12,7 @@ PlannerCommands InstallPlannerCommands(PlannerWindow& form) {
   commands.printing = new PlannerPrinting(form);
   commands.about = new PlannerAboutBox(&form);
   PlannerAboutBox* about = commands.about;
-  form.SetCommand(QStringLiteral("mnuHelpAboutClick"), [about] { about->ShowAbout(); });
+  form.SetCommand(PlannerCommand::About, [about] { about->ShowAbout(); });
   commands.help = new PlannerHelp(form);
   return commands;
 }

@@ -30,8 +30,8 @@ PlannerHelp::PlannerHelp(PlannerWindow& form, help::HelpHost* host)
   }
   help_ = std::make_unique<help::HTMLHelp>(host, ShowHelpMessage);
   help_->SetCHMFile(helpFilePath_);
-  form.SetCommand(QStringLiteral("Contents1Click"), [this] { Contents(); });
-  form.SetCommand(QStringLiteral("SearchForHelpOn1Click"), [this] { Index(); });
+  form.SetCommand(PlannerCommand::HelpContents, [this] { Contents(); });
+  form.SetCommand(PlannerCommand::HelpIndex, [this] { Index(); });
 }
 
 PlannerHelp::~PlannerHelp() = default;

@@ -41,12 +41,12 @@ calendar::Date ShownDate(calendar::CalendarLink& link) {
 
 PlannerPrinting::PlannerPrinting(PlannerWindow& form)
     : QObject(&form), form_(form), reportSetup_(new calendar::ReportSetupDialog(&form)) {
-  form.SetCommand(QStringLiteral("mnuFilePrintClick"), [this] { PrintReport(); });
-  form.SetCommand(QStringLiteral("mnuFilePrintPreviewClick"), [this] { PrintPreviewClick(); });
-  form.SetCommand(QStringLiteral("mnuFilePrintSetupClick"), [this] { PrintSetupClick(); });
-  form.SetCommand(QStringLiteral("mnuFileReportSetupClick"), [this] { ReportSetupClick(); });
-  form.SetCommand(QStringLiteral("mnuFileEditPrintFormatsClick"), [this] { EditPrintFormats(); });
-  form.SetCommand(QStringLiteral("mnuFileLoadPrintFormatsClick"), [this] { LoadPrintFormats(); });
+  form.SetCommand(PlannerCommand::Print, [this] { PrintReport(); });
+  form.SetCommand(PlannerCommand::PrintPreview, [this] { ShowPrintPreview(); });
+  form.SetCommand(PlannerCommand::PrintSetup, [this] { ShowPrintSetup(); });
+  form.SetCommand(PlannerCommand::ReportSetup, [this] { ShowReportSetup(); });
+  form.SetCommand(PlannerCommand::EditPrintFormats, [this] { EditPrintFormats(); });
+  form.SetCommand(PlannerCommand::LoadPrintFormats, [this] { LoadPrintFormats(); });
   preview_ = [this](const PreviewRequest& r) { return RunPreviewDialog(r); };
 }
 
@@ -56,7 +56,7 @@ void PlannerPrinting::Error(const QString& text) {
   shell::Prompt().Message(text, MessageButtons::Ok, MessageIcon::Critical, Title());
 }
 
-void PlannerPrinting::ReportSetupClick() {
+void PlannerPrinting::ShowReportSetup() {
   calendar::CalendarLink& link = form_.Link();
   const calendar::Date date = ShownDate(link);
   reportSetup_->SetDate(1, date);
@@ -176,7 +176,7 @@ int PlannerPrinting::PrintCountedPages(QPrinter& printer, const calendar::PrintF
   return pages;
 }
 
-void PlannerPrinting::PrintPreviewClick() {
+void PlannerPrinting::ShowPrintPreview() {
   calendar::CalendarLink& link = form_.Link();
   if (link.PrintFormats().empty()) {
     link.Tell(QStringLiteral("No print format defined"), calendar::AskKind::Information);
@@ -230,7 +230,7 @@ bool PlannerPrinting::RunPreviewDialog(const PreviewRequest& request) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-void PlannerPrinting::PrintSetupClick() {
+void PlannerPrinting::ShowPrintSetup() {
   // The page setup chooses the printer, paper and orientation later prints
   // and the preview use.
   if (auto request = shell::Prompt().PrintSetupDialog(setup_ ? *setup_ : shell::PrintRequest{})) {

@@ -43,11 +43,11 @@ class PlannerPrinting : public QObject {
 
   calendar::ReportSetupDialog& ReportSetup() { return *reportSetup_; }
 
-  void ReportSetupClick();
+  void ShowReportSetup();
   // Prints the report setup's range in its format; returns the pages printed.
   int PrintReport();
-  void PrintPreviewClick();
-  void PrintSetupClick();
+  void ShowPrintPreview();
+  void ShowPrintSetup();
   void LoadPrintFormats();
   void EditPrintFormats();
 

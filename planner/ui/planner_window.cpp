@@ -353,21 +353,21 @@ void PlannerWindow::BuildMenus() {
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
-  auto command = [this, item](QMenu* menu, const char* name, const QString& caption,
-                              const QString& what) {
-    const QString handler = QString::fromLatin1(name) + QStringLiteral("Click");
+  auto command = [this, item](QMenu* menu, PlannerCommand id, const char* name,
+                              const QString& caption, const QString& what) {
     connect(item(menu, name, caption), &QAction::triggered, this,
-            [this, handler, what] { RunCommand(handler, what); });
+            [this, id, what] { RunCommand(id, what); });
   };
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  command(file, "mnuFilePrint", QStringLiteral("Print..."), QStringLiteral("Printing"));
-  command(file, "mnuFilePrintPreview", QStringLiteral("Print Preview..."),
-          QStringLiteral("Print preview"));
-  command(file, "mnuFilePrintSetup", QStringLiteral("Print Setup..."),
+  command(file, PlannerCommand::Print, "mnuFilePrint", QStringLiteral("Print..."),
+          QStringLiteral("Printing"));
+  command(file, PlannerCommand::PrintPreview, "mnuFilePrintPreview",
+          QStringLiteral("Print Preview..."), QStringLiteral("Print preview"));
+  command(file, PlannerCommand::PrintSetup, "mnuFilePrintSetup", QStringLiteral("Print Setup..."),
           QStringLiteral("Printer setup"));
-  command(file, "mnuFileReportSetup", QStringLiteral("Report Setup..."),
-          QStringLiteral("Report setup"));
+  command(file, PlannerCommand::ReportSetup, "mnuFileReportSetup",
+          QStringLiteral("Report Setup..."), QStringLiteral("Report setup"));
   file->addSeparator();
   connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
           &QWidget::close);
@@ -380,10 +380,10 @@ void PlannerWindow::BuildMenus() {
             navBar_->SetActiveFolder(1);
           });
   maint->addSeparator();
-  command(maint, "mnuFileEditPrintFormats", QStringLiteral("Edit Print Formats..."),
-          QStringLiteral("The print format editor"));
-  command(maint, "mnuFileLoadPrintFormats", QStringLiteral("Load  Print Formats..."),
-          QStringLiteral("Loading print formats"));
+  command(maint, PlannerCommand::EditPrintFormats, "mnuFileEditPrintFormats",
+          QStringLiteral("Edit Print Formats..."), QStringLiteral("The print format editor"));
+  command(maint, PlannerCommand::LoadPrintFormats, "mnuFileLoadPrintFormats",
+          QStringLiteral("Load  Print Formats..."), QStringLiteral("Loading print formats"));
   maint->addSeparator();
   connect(item(maint, "Import1", QStringLiteral("Import ..")), &QAction::triggered, this, [] {
     shell::Prompt().Message(
@@ -396,19 +396,21 @@ void PlannerWindow::BuildMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  command(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Help"));
-  command(help, "SearchForHelpOn1", QStringLiteral("Search For Help On ..."),
+  command(help, PlannerCommand::HelpContents, "Contents1", QStringLiteral("&Contents"),
           QStringLiteral("Help"));
+  command(help, PlannerCommand::HelpIndex, "SearchForHelpOn1",
+          QStringLiteral("Search For Help On ..."), QStringLiteral("Help"));
   help->addSeparator();
-  command(help, "mnuHelpAbout", QStringLiteral("&About"), QStringLiteral("The about box"));
+  command(help, PlannerCommand::About, "mnuHelpAbout", QStringLiteral("&About"),
+          QStringLiteral("The about box"));
 }
 
-void PlannerWindow::SetCommand(const QString& handler, std::function<void()> command) {
-  commands_[handler] = std::move(command);
+void PlannerWindow::SetCommand(PlannerCommand id, std::function<void()> command) {
+  commands_[id] = std::move(command);
 }
 
-void PlannerWindow::RunCommand(const QString& handler, const QString& what) {
-  if (auto it = commands_.find(handler); it != commands_.end() && it->second) {
+void PlannerWindow::RunCommand(PlannerCommand id, const QString& what) {
+  if (auto it = commands_.find(id); it != commands_.end() && it->second) {
     it->second();
     return;
   }

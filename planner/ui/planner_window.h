@@ -38,6 +38,19 @@ inline constexpr const char* kPlannerTitle = "QUILLBEX 2009 PIM";
 // "PEOPLE", "VPPLUS") with olive made see-through.
 QPixmap PlannerPicture(const QString& name);
 
+// The menu commands other parts of the planner plug into the window.
+enum class PlannerCommand {
+  Print,
+  PrintPreview,
+  PrintSetup,
+  ReportSetup,
+  EditPrintFormats,
+  LoadPrintFormats,
+  HelpContents,
+  HelpIndex,
+  About,
+};
+
 class PlannerWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -46,9 +59,9 @@ class PlannerWindow : public QMainWindow {
   explicit PlannerWindow(const std::filesystem::path& databaseFile, QWidget* parent = nullptr);
   ~PlannerWindow() override;
 
-  // The commands of the printing, print-format, help and about windows, by
-  // handler name ("mnuFilePrintClick", ...); an unset one says so.
-  void SetCommand(const QString& handler, std::function<void()> command);
+  // The commands of the printing, print-format, help and about windows; an
+  // unset one says so.
+  void SetCommand(PlannerCommand id, std::function<void()> command);
 
   void ShowPanel(int index);
   void ShowResourceData();
@@ -77,7 +90,7 @@ class PlannerWindow : public QMainWindow {
   void AddResource();
   void DeleteResource();
   void ApplyOrUndoResourceEdit(bool apply);
-  void RunCommand(const QString& handler, const QString& what);
+  void RunCommand(PlannerCommand id, const QString& what);
   void SetFieldsEnabled(bool enabled);
   // Typed but not applied resource fields: offered for storing before they
   // would be replaced or the window closes. False when the user cancels.
@@ -90,7 +103,7 @@ class PlannerWindow : public QMainWindow {
   bool waitingForResources_ = false;
   bool shown_ = false;
   std::unique_ptr<calendar::CalendarLink> link_;
-  std::map<QString, std::function<void()>> commands_;
+  std::map<PlannerCommand, std::function<void()>> commands_;
 
   NavBar* navBar_ = nullptr;
   QLabel* headerImage_ = nullptr;
