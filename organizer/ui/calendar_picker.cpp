@@ -171,12 +171,12 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
   months_->setSingleStep(1);
   months_->setPageStep(3);
   shell::PlaceTwips(months_, 240, 3360, 3015, 255);
-  auto* label1 = new QLabel("Year", this);
-  label1->setObjectName("Label1");
-  label1->move(shell::TwipsToPixelsX(3360, this), shell::TwipsToPixelsY(3000, this));
-  auto* label2 = new QLabel("Month", this);
-  label2->setObjectName("Label2");
-  label2->move(shell::TwipsToPixelsX(3360, this), shell::TwipsToPixelsY(3360, this));
+  auto* yearLabel = new QLabel("Year", this);
+  yearLabel->setObjectName("Label1");
+  yearLabel->move(shell::TwipsToPixelsX(3360, this), shell::TwipsToPixelsY(3000, this));
+  auto* monthLabel = new QLabel("Month", this);
+  monthLabel->setObjectName("Label2");
+  monthLabel->move(shell::TwipsToPixelsX(3360, this), shell::TwipsToPixelsY(3360, this));
 
   Picker().Load(format::Today());
   SetBarsFromState();

@@ -121,11 +121,11 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
   auto* headerLayout = new QHBoxLayout(header);
   auto* labelResource = new QLabel(QStringLiteral("User/Resource :"), header);
   labelResource->setObjectName(QStringLiteral("LabelResource"));
-  auto* combo1 = new calendar::ResourceCombo(*link_, header);
-  combo1->setObjectName(QStringLiteral("VpResourceCombo1"));
-  labelResource->setBuddy(combo1);
+  auto* headerResources = new calendar::ResourceCombo(*link_, header);
+  headerResources->setObjectName(QStringLiteral("VpResourceCombo1"));
+  labelResource->setBuddy(headerResources);
   headerLayout->addWidget(labelResource);
-  headerLayout->addWidget(combo1);
+  headerLayout->addWidget(headerResources);
   headerLayout->addStretch(1);
   outer->addWidget(header);
 
@@ -159,17 +159,17 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
   headerImage_ = new QLabel(strip);
   headerImage_->setObjectName(QStringLiteral("HeaderImage"));
   headerImage_->setFixedSize(32, 32);
-  labelHeader_ = new QLabel(strip);
-  labelHeader_->setObjectName(QStringLiteral("LabelHeader"));
+  headerTitle_ = new QLabel(strip);
+  headerTitle_->setObjectName(QStringLiteral("LabelHeader"));
   QFont titleFont(QStringLiteral("Arial"));
   titleFont.setPixelSize(16);
   titleFont.setBold(true);
-  labelHeader_->setFont(titleFont);
-  QPalette titlePalette = labelHeader_->palette();
+  headerTitle_->setFont(titleFont);
+  QPalette titlePalette = headerTitle_->palette();
   titlePalette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));  // maroon
-  labelHeader_->setPalette(titlePalette);
+  headerTitle_->setPalette(titlePalette);
   stripLayout->addWidget(headerImage_);
-  stripLayout->addWidget(labelHeader_, 1);
+  stripLayout->addWidget(headerTitle_, 1);
   baseLayout->addWidget(strip);
   panels_[kCalendar] = BuildCalendarPage();
   panels_[kContacts] = BuildContactsPage();
@@ -228,19 +228,19 @@ QWidget* PlannerWindow::BuildCalendarPage() {
   auto* dayCountLayout = new QHBoxLayout(dayCount);
   auto* label = new QLabel(QStringLiteral("# Display Days"), dayCount);
   label->setObjectName(QStringLiteral("LabelDayCount"));
-  trackBar_ = new QSlider(Qt::Horizontal, dayCount);
-  trackBar_->setObjectName(QStringLiteral("TrackBar1"));
-  trackBar_->setRange(1, 7);
-  trackBar_->setValue(1);
-  trackBar_->setTickPosition(QSlider::TicksBelow);
-  trackBar_->setTickInterval(1);
-  trackBar_->setPageStep(1);
+  dayCountSlider_ = new QSlider(Qt::Horizontal, dayCount);
+  dayCountSlider_->setObjectName(QStringLiteral("TrackBar1"));
+  dayCountSlider_->setRange(1, 7);
+  dayCountSlider_->setValue(1);
+  dayCountSlider_->setTickPosition(QSlider::TicksBelow);
+  dayCountSlider_->setTickInterval(1);
+  dayCountSlider_->setPageStep(1);
   dayCountLayout->addWidget(label);
-  dayCountLayout->addWidget(trackBar_, 1);
+  dayCountLayout->addWidget(dayCountSlider_, 1);
   leftLayout->addWidget(dayCount);
   dayView_ = new calendar::DayView(*link_, left);
   leftLayout->addWidget(dayView_, 1);
-  connect(trackBar_, &QSlider::valueChanged, dayView_, &calendar::DayView::SetNumDays);
+  connect(dayCountSlider_, &QSlider::valueChanged, dayView_, &calendar::DayView::SetNumDays);
 
   auto* right = new QSplitter(Qt::Vertical, splitter);
   right->setObjectName(QStringLiteral("PanelCalSplit2"));
@@ -284,11 +284,11 @@ QWidget* PlannerWindow::BuildMaintenancePage() {
   auto* layout = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
   auto* label = new QLabel(QStringLiteral("Resource"), page);
-  auto* combo2 = new calendar::ResourceCombo(*link_, page);
-  combo2->setObjectName(QStringLiteral("VpResourceCombo2"));
-  label->setBuddy(combo2);
+  auto* pageResources = new calendar::ResourceCombo(*link_, page);
+  pageResources->setObjectName(QStringLiteral("VpResourceCombo2"));
+  label->setBuddy(pageResources);
   top->addWidget(label);
-  top->addWidget(combo2);
+  top->addWidget(pageResources);
   auto button = [&](const char* name, const QString& hint, const QString& text) {
     auto* b = new QToolButton(page);
     b->setObjectName(QString::fromLatin1(name));
@@ -299,12 +299,13 @@ QWidget* PlannerWindow::BuildMaintenancePage() {
     top->addWidget(b);
     return b;
   };
-  btnAdd_ = button("BtnAddRes", QStringLiteral("Add New Resource"), QStringLiteral("Add"));
-  btnDel_ = button("BtnDelRes", QStringLiteral("Delete Selected Resource"), QStringLiteral("Delete"));
-  btnUndo_ = button("BtnUndoRes", QStringLiteral("Undo"), QStringLiteral("Undo"));
-  btnApply_ = button("BtnApplyRes", QStringLiteral("Apply"), QStringLiteral("Apply"));
-  btnUndo_->setEnabled(false);
-  btnApply_->setEnabled(false);
+  addButton_ = button("BtnAddRes", QStringLiteral("Add New Resource"), QStringLiteral("Add"));
+  deleteButton_ =
+      button("BtnDelRes", QStringLiteral("Delete Selected Resource"), QStringLiteral("Delete"));
+  undoButton_ = button("BtnUndoRes", QStringLiteral("Undo"), QStringLiteral("Undo"));
+  applyButton_ = button("BtnApplyRes", QStringLiteral("Apply"), QStringLiteral("Apply"));
+  undoButton_->setEnabled(false);
+  applyButton_->setEnabled(false);
   top->addStretch(1);
   layout->addLayout(top);
 
@@ -312,36 +313,36 @@ QWidget* PlannerWindow::BuildMaintenancePage() {
   frame->setObjectName(QStringLiteral("BevelResource"));
   frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   auto* grid = new QGridLayout(frame);
-  editResId_ = new QLineEdit(frame);
-  editResId_->setObjectName(QStringLiteral("EditResID"));
-  editResId_->setReadOnly(true);
-  editResId_->setMaximumWidth(80);
-  QPalette idPalette = editResId_->palette();
+  resourceIdBox_ = new QLineEdit(frame);
+  resourceIdBox_->setObjectName(QStringLiteral("EditResID"));
+  resourceIdBox_->setReadOnly(true);
+  resourceIdBox_->setMaximumWidth(80);
+  QPalette idPalette = resourceIdBox_->palette();
   idPalette.setColor(QPalette::Base, Qt::black);
   idPalette.setColor(QPalette::Text, Qt::yellow);
-  editResId_->setPalette(idPalette);
-  editResDescr_ = new QLineEdit(frame);
-  editResDescr_->setObjectName(QStringLiteral("EditResDescr"));
-  memoResNotes_ = new QPlainTextEdit(frame);
-  memoResNotes_->setObjectName(QStringLiteral("MemoResNotes"));
+  resourceIdBox_->setPalette(idPalette);
+  resourceDescriptionBox_ = new QLineEdit(frame);
+  resourceDescriptionBox_->setObjectName(QStringLiteral("EditResDescr"));
+  resourceNotesBox_ = new QPlainTextEdit(frame);
+  resourceNotesBox_->setObjectName(QStringLiteral("MemoResNotes"));
   grid->addWidget(new QLabel(QStringLiteral("Resource ID: "), frame), 0, 0);
-  grid->addWidget(editResId_, 0, 1, Qt::AlignLeft);
+  grid->addWidget(resourceIdBox_, 0, 1, Qt::AlignLeft);
   grid->addWidget(new QLabel(QStringLiteral("Description:"), frame), 1, 0);
-  grid->addWidget(editResDescr_, 1, 1);
+  grid->addWidget(resourceDescriptionBox_, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Notes:"), frame), 2, 0, Qt::AlignTop);
-  grid->addWidget(memoResNotes_, 2, 1);
+  grid->addWidget(resourceNotesBox_, 2, 1);
   layout->addWidget(frame, 1);
 
-  connect(btnAdd_, &QToolButton::clicked, this, &PlannerWindow::AddResource);
-  connect(btnDel_, &QToolButton::clicked, this, &PlannerWindow::DeleteResource);
-  connect(btnUndo_, &QToolButton::clicked, this, [this] { ApplyOrUndoResourceEdit(false); });
-  connect(btnApply_, &QToolButton::clicked, this, [this] { ApplyOrUndoResourceEdit(true); });
+  connect(addButton_, &QToolButton::clicked, this, &PlannerWindow::AddResource);
+  connect(deleteButton_, &QToolButton::clicked, this, &PlannerWindow::DeleteResource);
+  connect(undoButton_, &QToolButton::clicked, this, [this] { ApplyOrUndoResourceEdit(false); });
+  connect(applyButton_, &QToolButton::clicked, this, [this] { ApplyOrUndoResourceEdit(true); });
   auto changed = [this] {
-    btnUndo_->setEnabled(true);
-    btnApply_->setEnabled(true);
+    undoButton_->setEnabled(true);
+    applyButton_->setEnabled(true);
   };
-  connect(editResDescr_, &QLineEdit::textChanged, this, changed);
-  connect(memoResNotes_, &QPlainTextEdit::textChanged, this, changed);
+  connect(resourceDescriptionBox_, &QLineEdit::textChanged, this, changed);
+  connect(resourceNotesBox_, &QPlainTextEdit::textChanged, this, changed);
   return page;
 }
 
@@ -448,7 +449,7 @@ void PlannerWindow::ShowPanel(int index) {
       panels_[kMaintenance]->show();
       picture = QStringLiteral("PEOPLE");
       title = QStringLiteral("Resource Maintenance");
-      btnAdd_->setIcon(QIcon(PlannerPicture(QStringLiteral("VPPLUS"))));
+      addButton_->setIcon(QIcon(PlannerPicture(QStringLiteral("VPPLUS"))));
       if (link_->CurrentResource()) {
         ShowResourceData();
       } else {
@@ -466,13 +467,14 @@ void PlannerWindow::ShowPanel(int index) {
   }
   headerImage_->setPixmap(strip);
   headerPicture_ = picture;
-  labelHeader_->setText(title);
+  headerTitle_->setText(title);
 }
 
-QString PlannerWindow::HeaderTitle() const { return labelHeader_->text(); }
+QString PlannerWindow::HeaderTitle() const { return headerTitle_->text(); }
 
 void PlannerWindow::SetFieldsEnabled(bool enabled) {
-  for (QWidget* field : {static_cast<QWidget*>(editResDescr_), static_cast<QWidget*>(memoResNotes_)}) {
+  for (QWidget* field : {static_cast<QWidget*>(resourceDescriptionBox_),
+                         static_cast<QWidget*>(resourceNotesBox_)}) {
     field->setEnabled(enabled);
     QPalette pal = field->palette();
     pal.setColor(QPalette::Base, enabled ? palette().color(QPalette::Base)
@@ -482,11 +484,11 @@ void PlannerWindow::SetFieldsEnabled(bool enabled) {
 }
 
 bool PlannerWindow::OfferPendingChanges(bool canCancel) {
-  if (!btnApply_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
+  if (!applyButton_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
   const calendar::Resource asRead = shownResource_;
   const calendar::Resource changed{shownResourceId_,
-                                   calendar::FromQString(editResDescr_->text()),
-                                   calendar::FromQString(memoResNotes_->toPlainText())};
+                                   calendar::FromQString(resourceDescriptionBox_->text()),
+                                   calendar::FromQString(resourceNotesBox_->toPlainText())};
   const QString question =
       QStringLiteral("The description or notes of resource %1 were changed but not applied.\r\n"
                      "Apply the changes now?")
@@ -495,8 +497,8 @@ bool PlannerWindow::OfferPendingChanges(bool canCancel) {
       question, canCancel ? shell::MessageButtons::YesNoCancel : shell::MessageButtons::YesNo,
       shell::MessageIcon::Question, QString::fromLatin1(kPlannerTitle));
   if (answer == shell::MessageAnswer::Cancel) return false;
-  btnUndo_->setEnabled(false);
-  btnApply_->setEnabled(false);
+  undoButton_->setEnabled(false);
+  applyButton_->setEnabled(false);
   if (answer == shell::MessageAnswer::Yes) {
     return link_->Change(
                [&](calendar::CalendarStore& store) { store.UpdateResource(asRead, changed); }) ||
@@ -522,17 +524,17 @@ void PlannerWindow::ShowResourceData() {
   shownResource_ = current.value_or(calendar::Resource{});
   if (const auto resource = current) {
     SetFieldsEnabled(true);
-    editResId_->setText(QString::number(resource->id));
-    editResDescr_->setText(calendar::ToQString(resource->description));
-    memoResNotes_->setPlainText(calendar::ToQString(resource->notes));
+    resourceIdBox_->setText(QString::number(resource->id));
+    resourceDescriptionBox_->setText(calendar::ToQString(resource->description));
+    resourceNotesBox_->setPlainText(calendar::ToQString(resource->notes));
   } else {
     SetFieldsEnabled(false);
-    editResId_->clear();
-    editResDescr_->clear();
-    memoResNotes_->clear();
+    resourceIdBox_->clear();
+    resourceDescriptionBox_->clear();
+    resourceNotesBox_->clear();
   }
-  btnUndo_->setEnabled(false);
-  btnApply_->setEnabled(false);
+  undoButton_->setEnabled(false);
+  applyButton_->setEnabled(false);
 }
 
 void PlannerWindow::AddResource() {
@@ -568,34 +570,34 @@ void PlannerWindow::DeleteResource() {
     return;
   }
   if (link_->Change([&](calendar::CalendarStore& store) { store.PurgeResource(asRead); })) {
-    btnApply_->setEnabled(false);  // its typed changes go with it
+    applyButton_->setEnabled(false);  // its typed changes go with it
     link_->SetResourceId(calendar::kNoRecord);
   }
   ShowResourceData();
 }
 
 void PlannerWindow::ApplyOrUndoResourceEdit(bool apply) {
-  btnUndo_->setEnabled(false);
-  btnApply_->setEnabled(false);
+  undoButton_->setEnabled(false);
+  applyButton_->setEnabled(false);
   if (!apply) {
     ShowResourceData();
     return;
   }
   if (shownResourceId_ == calendar::kNoRecord) return;
   if (!link_->RequireWritable()) {
-    btnUndo_->setEnabled(true);
-    btnApply_->setEnabled(true);
+    undoButton_->setEnabled(true);
+    applyButton_->setEnabled(true);
     return;
   }
   const calendar::Resource asRead = shownResource_;
   calendar::Resource changed = asRead;
-  changed.description = calendar::FromQString(editResDescr_->text());
-  changed.notes = calendar::FromQString(memoResNotes_->toPlainText());
+  changed.description = calendar::FromQString(resourceDescriptionBox_->text());
+  changed.notes = calendar::FromQString(resourceNotesBox_->toPlainText());
   if (!link_->Change(
           [&](calendar::CalendarStore& store) { store.UpdateResource(asRead, changed); })) {
     // Not stored: the fields keep the typed text, ready for another Apply.
-    btnUndo_->setEnabled(true);
-    btnApply_->setEnabled(true);
+    undoButton_->setEnabled(true);
+    applyButton_->setEnabled(true);
   }
 }
 

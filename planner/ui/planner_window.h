@@ -107,18 +107,18 @@ class PlannerWindow : public QMainWindow {
 
   NavBar* navBar_ = nullptr;
   QLabel* headerImage_ = nullptr;
-  QLabel* labelHeader_ = nullptr;
+  QLabel* headerTitle_ = nullptr;
   QString headerPicture_;
   QWidget* panels_[4] = {};
   calendar::DayView* dayView_ = nullptr;
-  QSlider* trackBar_ = nullptr;
-  QToolButton* btnAdd_ = nullptr;
-  QToolButton* btnDel_ = nullptr;
-  QToolButton* btnUndo_ = nullptr;
-  QToolButton* btnApply_ = nullptr;
-  QLineEdit* editResId_ = nullptr;
-  QLineEdit* editResDescr_ = nullptr;
-  QPlainTextEdit* memoResNotes_ = nullptr;
+  QSlider* dayCountSlider_ = nullptr;
+  QToolButton* addButton_ = nullptr;
+  QToolButton* deleteButton_ = nullptr;
+  QToolButton* undoButton_ = nullptr;
+  QToolButton* applyButton_ = nullptr;
+  QLineEdit* resourceIdBox_ = nullptr;
+  QLineEdit* resourceDescriptionBox_ = nullptr;
+  QPlainTextEdit* resourceNotesBox_ = nullptr;
   calendar::RecordId shownResourceId_ = 0;  // whose data the fields hold
   calendar::Resource shownResource_;        // as it was read for the fields
 };
