@@ -35,7 +35,7 @@ namespace qbx::organizer {
 
 namespace {
 
-QPointer<AddressBook> g_form;
+QPointer<AddressBook> g_book;
 constexpr const char* kExitHook = "address book";
 
 const char* const kArrayNames[] = {"tAddress", "tCity", "tRegion", "tCountry",
@@ -202,18 +202,18 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
     CollapseAddressOutline();
     Browsing();
   });
-  shell::SetExitHook(kExitHook, [] { return !g_form || g_form->CloseStep(); });
+  shell::SetExitHook(kExitHook, [] { return !g_book || g_book->CloseStep(); });
 }
 
 AddressBook::~AddressBook() {
-  if (g_form == this || !g_form) shell::SetExitHook(kExitHook, {});
+  if (g_book == this || !g_book) shell::SetExitHook(kExitHook, {});
 }
 
-AddressBook* AddressBook::Existing() { return g_form; }
+AddressBook* AddressBook::Existing() { return g_book; }
 
 AddressBook* AddressBook::ShowWindow() {
   // Owned by the frame: never behind it, centred on it.
-  AddressBook& form = shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade);
+  AddressBook& form = shell::SingleOwnedWindow(g_book, shell::TitleButtons::kAsMade);
   shell::ShowInFront(&form);
   return &form;
 }

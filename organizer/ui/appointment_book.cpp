@@ -42,7 +42,7 @@ constexpr int kTextLimit = 255;
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kCyan(0x00, 0xFF, 0xFF);
 
-QPointer<AppointmentBook> g_form;
+QPointer<AppointmentBook> g_book;
 std::function<bool(QWidget*)> g_pickerRunner;
 std::function<bool()> g_printRunner;
 std::function<void(const std::string&)> g_reportViewer;
@@ -756,22 +756,22 @@ void AppointmentBook::DropOnTrash(int sourceRow) {
 // ---- opening ------------------------------------------------------------
 
 AppointmentBook* AppointmentBook::Open() {
-  if (g_form) {
-    g_form->show();
-    g_form->raise();
-    g_form->activateWindow();
-    return g_form;
+  if (g_book) {
+    g_book->show();
+    g_book->raise();
+    g_book->activateWindow();
+    return g_book;
   }
   auto* form = new AppointmentBook();
   form->setAttribute(Qt::WA_DeleteOnClose);
   // Owned by the frame: never behind it, centred on it.
   shell::PlaceOnOwner(form, shell::DialogOwner());
-  g_form = form;
+  g_book = form;
   form->show();
   return form;
 }
 
-AppointmentBook* AppointmentBook::Current() { return g_form; }
+AppointmentBook* AppointmentBook::Current() { return g_book; }
 
 void AppointmentBook::SetPickerRunner(std::function<bool(QWidget*)> runner) {
   g_pickerRunner = std::move(runner);

@@ -109,7 +109,7 @@ void DayBox::TrackPointer(const QPointF& pos) {
 }
 
 void DayBox::ClickAtPointer() {
-  if (!Picker().Click())
+  if (!Picker().SelectDayAtPointer())
     shell::Prompt().Beep();
   update();
 }

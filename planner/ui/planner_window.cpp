@@ -198,7 +198,7 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
     ShowResourceData();
   });
 
-  // FormCreate
+  // Opens on the calendar page, centred on the screen.
   ShowPanel(0);
   resize(838, 693);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
