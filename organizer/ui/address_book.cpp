@@ -138,8 +138,8 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   data_ = new dbf::ui::DataControl(this);
   data_->setObjectName(QStringLiteral("Data1"));
   data_->SetCaption(QStringLiteral("Data1"));
-  connect(data_, &dbf::ui::DataControl::reposition, this, &AddressBook::Reposition);
-  connect(data_, &dbf::ui::DataControl::validate, this, &AddressBook::Validate);
+  connect(data_, &dbf::ui::DataControl::reposition, this, &AddressBook::OnRecordShown);
+  connect(data_, &dbf::ui::DataControl::validate, this, &AddressBook::ConfirmRecordWrite);
   connect(data_, &dbf::ui::DataControl::error, this,
           [this](int number, const QString& text, int& response) {
             if (!opening_) return;
@@ -175,14 +175,14 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
 
   data_->SetDatabaseName(paths::ProgramFolder());
   update_->setEnabled(false);
-  if (!OpenPhoneTable()) Unavailable();
+  if (!OpenPhoneTable()) MarkTableUnavailable();
 
   // One size on every tab: the Work tab's, which shows the most.
   setFixedSize(sizeHint());
 
   replaced_ = shell::OnTablesReplaced([this] {
     if (!available_) {
-      if (OpenPhoneTable()) Browsing();
+      if (OpenPhoneTable()) SetBrowsingButtons();
       return;
     }
     // The typed change belonged to the table the restore replaced: it is
@@ -200,7 +200,7 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
     data_->Refresh();
     FillAddressOutline();
     CollapseAddressOutline();
-    Browsing();
+    SetBrowsingButtons();
   });
   shell::SetExitHook(kExitHook, [] { return !g_book || g_book->CloseStep(); });
 }
@@ -260,8 +260,8 @@ bool AddressBook::OpenPhoneTable() {
   FillAddressOutline();
   CollapseAddressOutline();
   ShowTab(0);
-  Reposition();
-  Browsing();
+  OnRecordShown();
+  SetBrowsingButtons();
   return true;
 }
 
@@ -288,7 +288,7 @@ void AddressBook::CollapseAddressOutline() {
     if (outline_.HasSubItems(i)) outline_.SetExpand(i, false);
 }
 
-void AddressBook::Reposition() {
+void AddressBook::OnRecordShown() {
   auto* set = data_->Recordset();
   if (!set || !set->HasCurrent()) {
     if (data_->EditMode() != 2) data_->SetCaption(QStringLiteral("No records found!"));
@@ -360,10 +360,10 @@ bool AddressBook::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AddressBook::OnFieldEdited() {
-  if (available_ && data_->EditMode() != 0) Editing();
+  if (available_ && data_->EditMode() != 0) SetEditingButtons();
 }
 
-void AddressBook::Browsing() {
+void AddressBook::SetBrowsingButtons() {
   data_->setEnabled(true);
   new_->setEnabled(true);
   delete_->setEnabled(true);
@@ -371,14 +371,14 @@ void AddressBook::Browsing() {
   print_->setEnabled(true);
 }
 
-void AddressBook::Editing() {
+void AddressBook::SetEditingButtons() {
   data_->setEnabled(false);
   new_->setEnabled(false);
   delete_->setEnabled(false);
   update_->setEnabled(true);
 }
 
-void AddressBook::Unavailable() {
+void AddressBook::MarkTableUnavailable() {
   available_ = false;
   outline_.Clear();
   for (QWidget* w : std::initializer_list<QWidget*>{data_, print_, new_, update_, delete_})
@@ -422,7 +422,7 @@ void AddressBook::NewRecord() {
     return;
   }
   data_->SetCaption(QStringLiteral("New Record"));
-  Editing();
+  SetEditingButtons();
   last_->setFocus();
 }
 
@@ -464,9 +464,9 @@ void AddressBook::UpdateRecord() {
     FillAddressOutline();
     CollapseAddressOutline();
     FindId(rememberedId_);
-    Reposition();
+    OnRecordShown();
   }
-  Browsing();
+  SetBrowsingButtons();
   tree_->setFocus();
 }
 
@@ -491,7 +491,7 @@ void AddressBook::DeleteRecord() {
     data_->MoveNext();
     if (set->Eof()) data_->MovePrevious();
   }
-  Browsing();
+  SetBrowsingButtons();
   tree_->setFocus();
 }
 
@@ -513,7 +513,7 @@ void AddressBook::PrintCard() {
 
 bool AddressBook::CloseStep() { return !available_ || data_->Close(); }
 
-void AddressBook::Validate(int& action, bool& save) {
+void AddressBook::ConfirmRecordWrite(int& action, bool& save) {
   using shell::MessageAnswer;
   switch (action) {
     case dbf::ui::kActionUpdate:

@@ -58,12 +58,12 @@ class AddressBook : public QWidget {
 
  private:
   enum Array { kAddress, kCity, kRegion, kCountry, kPost, kPhone, kFax, kArrays };
-  void Reposition();
-  void Validate(int& action, bool& save);
+  void OnRecordShown();
+  void ConfirmRecordWrite(int& action, bool& save);
   void OnFieldEdited();
-  void Browsing();
-  void Editing();
-  void Unavailable();
+  void SetBrowsingButtons();
+  void SetEditingButtons();
+  void MarkTableUnavailable();
   int CurrentId() const;
   void FindId(int id);
 
