@@ -123,7 +123,7 @@ AppointmentBook::AppointmentBook(QWidget* parent) : QWidget(parent, Qt::Window),
   // The end of the program waits for the book: it stays when it cannot
   // leave its day (a refused edit, a failed write).
   shell::SetExitHook(kExitHook, [this] { return close(); });
-  tablesReplaced_ = shell::OnTablesReplaced([this] { TablesReplaced(); });
+  tablesReplaced_ = shell::OnTablesReplaced([this] { ReloadReplacedTable(); });
 }
 
 AppointmentBook::~AppointmentBook() { shell::SetExitHook(kExitHook, {}); }
@@ -177,7 +177,7 @@ void AppointmentBook::BuildWindow() {
   }
   busy_ = false;
   list_->setCurrentCell(0, 0);
-  connect(list_, &QTableWidget::currentCellChanged, this, [this] { RowChanged(); });
+  connect(list_, &QTableWidget::currentCellChanged, this, [this] { OnRowChanged(); });
   list_->viewport()->setAcceptDrops(true);
   list_->viewport()->installEventFilter(this);
   highlight_ = new RowHighlight(list_->viewport());
@@ -391,7 +391,7 @@ bool AppointmentBook::HasPendingEdits() const {
                             text_->toPlainText() != filledText_);
 }
 
-void AppointmentBook::RowChanged() {
+void AppointmentBook::OnRowChanged() {
   if (busy_) return;
   const int clicked = list_->currentRow();
   if (clicked != boxesRow_ && HasPendingEdits()) {
@@ -486,7 +486,7 @@ bool AppointmentBook::CarryPendingEdits() { return !HasPendingEdits() || CarryBo
 
 bool AppointmentBook::LeaveDay() { return CarryPendingEdits() && SaveDayAppointments(shownDay_); }
 
-void AppointmentBook::TablesReplaced() {
+void AppointmentBook::ReloadReplacedTable() {
   // A restore replaced the table under the book: what was not written is
   // gone with the old table, and the user is told so.
   if (HasPendingEdits() || book_.HasChanges())

@@ -110,7 +110,7 @@ class AppointmentBook : public QWidget {
   enum DragKind { kNoDrag = 0, kTypeDrag = 1, kRowDrag = 2 };
   void BuildWindow();
   void SetCaptionForDay();
-  void RowChanged();
+  void OnRowChanged();
   void FillAppointmentGrid();
   void ShowRow(int row);
   void ClearAppointmentColumn();
@@ -121,7 +121,7 @@ class AppointmentBook : public QWidget {
   bool CarryPendingEdits();
   // Carries pending edits and writes the day: true when the book may leave it.
   bool LeaveDay();
-  void TablesReplaced();
+  void ReloadReplacedTable();
   void ShowTableError(const std::exception& error);
   void StartDrag(QWidget* source, DragKind kind, const QByteArray& payload);
   void EndDrag();

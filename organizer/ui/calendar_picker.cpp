@@ -157,7 +157,7 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
   connect(cancel, &QPushButton::clicked, this, &CalendarPicker::Cancel);
   auto* today = shell::NamedButton(this, "Today", "Today");
   shell::PlaceTwips(today, 3360, 2400, 735, 375);
-  connect(today, &QPushButton::clicked, this, &CalendarPicker::Today);
+  connect(today, &QPushButton::clicked, this, &CalendarPicker::GoToToday);
 
   years_ = new QScrollBar(Qt::Horizontal, this);
   years_->setObjectName("HScroll1");
@@ -207,7 +207,7 @@ void CalendarPicker::Redraw() {
   dayBox_->update();
 }
 
-void CalendarPicker::Today() {
+void CalendarPicker::GoToToday() {
   Picker().GoToday(format::Today());
   SetBarsFromState();
   Redraw();

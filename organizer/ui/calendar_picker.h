@@ -54,7 +54,7 @@ class CalendarPicker : public shell::DialogBase {
   // click; PickedDate then holds the chosen day.
   static bool Run(QWidget* parent);
 
-  void Today();
+  void GoToToday();
 
  protected:
   bool AcceptDialog() override;
