@@ -7,13 +7,13 @@
 
 namespace qbx::planner {
 
-PlannerCommands InstallPlannerCommands(PlannerWindow& form) {
+PlannerCommands InstallPlannerCommands(PlannerWindow& window) {
   PlannerCommands commands;
-  commands.printing = new PlannerPrinting(form);
-  commands.about = new PlannerAboutBox(&form);
+  commands.printing = new PlannerPrinting(window);
+  commands.about = new PlannerAboutBox(&window);
   PlannerAboutBox* about = commands.about;
-  form.SetCommand(PlannerCommand::About, [about] { about->ShowAbout(); });
-  commands.help = new PlannerHelp(form);
+  window.SetCommand(PlannerCommand::About, [about] { about->ShowAbout(); });
+  commands.help = new PlannerHelp(window);
   return commands;
 }
 

@@ -15,6 +15,6 @@ struct PlannerCommands {
   PlannerHelp* help = nullptr;
 };
 
-PlannerCommands InstallPlannerCommands(PlannerWindow& form);
+PlannerCommands InstallPlannerCommands(PlannerWindow& window);
 
 }  // namespace qbx::planner

@@ -36,9 +36,9 @@ using EditorRunner = std::function<void()>;
 class PlannerPrinting : public QObject {
   Q_OBJECT
  public:
-  // Plugs the commands into form; the report setup dialog is made here and
-  // lives as long as this object.
-  explicit PlannerPrinting(PlannerWindow& form);
+  // Plugs the commands into the window; the report setup dialog is made here
+  // and lives as long as this object.
+  explicit PlannerPrinting(PlannerWindow& window);
   ~PlannerPrinting() override;
 
   calendar::ReportSetupDialog& ReportSetup() { return *reportSetup_; }
@@ -68,7 +68,7 @@ class PlannerPrinting : public QObject {
   static constexpr int kPagesPrintedUnasked = 100;
   void Error(const QString& text);
 
-  PlannerWindow& form_;
+  PlannerWindow& window_;
   calendar::ReportSetupDialog* reportSetup_;
   int currentFormat_ = 0;
   std::optional<shell::PrintRequest> setup_;  // the printer and paper of Print Setup
