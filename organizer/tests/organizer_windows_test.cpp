@@ -767,8 +767,8 @@ TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
     EXPECT_EQ(list->item(4, 1)->text(),
               QString::fromUtf8("Phone: 12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026 \u0081"));
     AppointmentBook::SetPrintDialogRunner([] {
-      organizer::Organizer().PrintFromDate = format::DateTime{2018, 3, 1};
-      organizer::Organizer().PrintToDate = format::DateTime{2018, 3, 1};
+      organizer::Organizer().printFromDate = format::DateTime{2018, 3, 1};
+      organizer::Organizer().printToDate = format::DateTime{2018, 3, 1};
       shell::Program().DialogOK = -1;
       return true;
     });

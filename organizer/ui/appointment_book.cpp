@@ -112,12 +112,12 @@ void RowHighlight::paintEvent(QPaintEvent*) {
 AppointmentBook::AppointmentBook(QWidget* parent) : QWidget(parent, Qt::Window), table_(paths::ProgramFolder()) {
   // The load step: the day's times, the grid, then today's appointments.
   auto& values = Organizer();
-  values.DayStartTime = *format::ParseTime("7:00am");
-  values.DayEndTime = *format::ParseTime("5:30pm");
-  values.SlotLength = *format::ParseTime("0:30");
+  values.dayStartTime = *format::ParseTime("7:00am");
+  values.dayEndTime = *format::ParseTime("5:30pm");
+  values.slotLength = *format::ParseTime("0:30");
   BuildWindow();
-  values.PickedDate = format::Today();
-  shownDay_ = *values.PickedDate;
+  values.pickedDate = format::Today();
+  shownDay_ = *values.pickedDate;
   SetCaptionForDay();
   LoadDayAppointments(shownDay_);
   // The end of the program waits for the book: it stays when it cannot
@@ -502,14 +502,14 @@ void AppointmentBook::ReloadReplacedTable() {
 // ---- changing day, printing, closing ------------------------------------
 
 void AppointmentBook::ChooseDay() {
-  const auto oldDay = Organizer().PickedDate;
+  const auto oldDay = Organizer().pickedDate;
   const bool chosen = g_pickerRunner ? g_pickerRunner(this) : CalendarPicker::Run(this);
-  if (!chosen || !Organizer().PickedDate) return;
+  if (!chosen || !Organizer().pickedDate) return;
   if (!LeaveDay()) {
-    Organizer().PickedDate = oldDay;
+    Organizer().pickedDate = oldDay;
     return;
   }
-  shownDay_ = *Organizer().PickedDate;
+  shownDay_ = *Organizer().pickedDate;
   SetCaptionForDay();
   ClearAppointmentColumn();
   LoadDayAppointments(shownDay_);
@@ -518,13 +518,13 @@ void AppointmentBook::ChooseDay() {
 void AppointmentBook::PrintRange() {
   const bool confirmed = g_printRunner ? g_printRunner() : PrintApptDialog::Run(this);
   const auto& values = Organizer();
-  if (!confirmed || !values.PrintFromDate || !values.PrintToDate) return;
+  if (!confirmed || !values.printFromDate || !values.printToDate) return;
   if (!LeaveDay()) return;
   std::string report;
   try {
     dbf::ui::WaitPointer wait;
-    report = table_.RangeReport(DayNumberOf(*values.PrintFromDate),
-                                DayNumberOf(*values.PrintToDate));
+    report = table_.RangeReport(DayNumberOf(*values.printFromDate),
+                                DayNumberOf(*values.printToDate));
   } catch (const dbf::DbfError& e) {
     table_.Close();
     ShowTableError(e);

@@ -214,7 +214,7 @@ void CalendarPicker::GoToToday() {
 }
 
 bool CalendarPicker::AcceptDialog() {
-  Organizer().PickedDate = Picker().Accept();
+  Organizer().pickedDate = Picker().Accept();
   return true;
 }
 

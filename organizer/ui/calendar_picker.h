@@ -1,6 +1,6 @@
 #pragma once
 // The month calendar picker "QUILLBEX CALENDAR": one month as a grid of days;
-// OK or a double click on a day sets PickedDate. Its state (shown month,
+// OK or a double click on a day sets pickedDate. Its state (shown month,
 // selected day, picker date) lives in organizer::Picker() and outlives the
 // window.
 #include <QWidget>
@@ -51,7 +51,7 @@ class CalendarPicker : public shell::DialogBase {
   explicit CalendarPicker(QWidget* parent = nullptr);
 
   // Shows a fresh picker modally; true when it ended with OK or a double
-  // click; PickedDate then holds the chosen day.
+  // click; pickedDate then holds the chosen day.
   static bool Run(QWidget* parent);
 
   void GoToToday();

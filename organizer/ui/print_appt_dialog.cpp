@@ -72,8 +72,8 @@ bool PrintApptDialog::AcceptDialog() {
     }
   }
   if (*format::DayNumber(*to) < *format::DayNumber(*from)) std::swap(from, to);
-  Organizer().PrintFromDate = from;
-  Organizer().PrintToDate = to;
+  Organizer().printFromDate = from;
+  Organizer().printToDate = to;
   return true;
 }
 

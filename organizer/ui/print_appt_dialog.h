@@ -1,8 +1,8 @@
 #pragma once
 // "Print Appointments": the first and last day of the appointment list.
 // Made once per run and only hidden afterwards, so later showings keep the
-// last dates. OK swaps a reversed range and sets PrintFromDate and
-// PrintToDate; the close box counts as Cancel.
+// last dates. OK swaps a reversed range and sets printFromDate and
+// printToDate; the close box counts as Cancel.
 #include "shell/ui/dialog_base.h"
 
 namespace qbx::organizer {

@@ -31,7 +31,7 @@ std::vector<NamedWay> WaysOut() {
       {"another day",
        [](AppointmentBook* f) {
          AppointmentBook::SetPickerRunner([](QWidget*) {
-           Organizer().PickedDate = format::DateTime{2019, 3, 2};
+           Organizer().pickedDate = format::DateTime{2019, 3, 2};
            shell::Program().DialogOK = -1;
            return true;
          });
@@ -41,8 +41,8 @@ std::vector<NamedWay> WaysOut() {
       {"range print",
        [](AppointmentBook* f) {
          AppointmentBook::SetPrintDialogRunner([] {
-           Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
-           Organizer().PrintToDate = format::DateTime{2019, 3, 1};
+           Organizer().printFromDate = format::DateTime{2019, 3, 1};
+           Organizer().printToDate = format::DateTime{2019, 3, 1};
            shell::Program().DialogOK = -1;
            return true;
          });

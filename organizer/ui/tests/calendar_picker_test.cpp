@@ -65,9 +65,9 @@ TEST_F(CalendarPickerTest, ClicksSelectDaysAndEmptyCellsBeep) {
   EXPECT_EQ(Picker().selectedDay, 1);
   Child<QPushButton>(&picker, "Okay")->click();
   EXPECT_EQ(shell::Program().DialogOK, -1);
-  ASSERT_TRUE(Organizer().PickedDate);
-  EXPECT_EQ(Organizer().PickedDate->month, 4);
-  EXPECT_EQ(Organizer().PickedDate->day, 1);
+  ASSERT_TRUE(Organizer().pickedDate);
+  EXPECT_EQ(Organizer().pickedDate->month, 4);
+  EXPECT_EQ(Organizer().pickedDate->day, 1);
 }
 
 TEST_F(CalendarPickerTest, DoubleClickOnEmptyCellReturnsTheDaySelectedBefore) {
@@ -77,13 +77,13 @@ TEST_F(CalendarPickerTest, DoubleClickOnEmptyCellReturnsTheDaySelectedBefore) {
   QTest::mouseDClick(box, Qt::LeftButton, {}, CellCentre(box, 40));
   EXPECT_GE(prompter.Beeps(), 1);
   EXPECT_EQ(shell::Program().DialogOK, -1);
-  EXPECT_EQ(Organizer().PickedDate->day, 14);
+  EXPECT_EQ(Organizer().pickedDate->day, 14);
 }
 
 TEST_F(CalendarPickerTest, CancelAndCloseBoxLeavePickedDateAndReopenAsBefore) {
   for (bool closeBox : {false, true}) {
     ResetPickerState();
-    Organizer().PickedDate.reset();
+    Organizer().pickedDate.reset();
     {
       CalendarPicker picker;
       picker.show();
@@ -93,7 +93,7 @@ TEST_F(CalendarPickerTest, CancelAndCloseBoxLeavePickedDateAndReopenAsBefore) {
       else
         Child<QPushButton>(&picker, "Cancel")->click();
       EXPECT_EQ(shell::Program().DialogOK, 0);
-      EXPECT_FALSE(Organizer().PickedDate);
+      EXPECT_FALSE(Organizer().pickedDate);
     }
     CalendarPicker again;
     EXPECT_EQ(Child<QScrollBar>(&again, "HScroll1")->value(), 2019);
