@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/calendar/ui/calendar_dialogs.h"
 #include "platform/calendar/ui/calendar_link.h"
 #include "platform/calendar/ui/contact_grid.h"
@@ -427,38 +430,34 @@ void PlannerWindow::OnNavItemClicked(int folder, int index) {
 }
 
 void PlannerWindow::ShowPanel(int index) {
+  // The pages by the index the navigation bar and the Maintenance menu use.
+  struct Page {
+    int index;
+    int panel;
+    const char* picture;
+    const char* title;
+  };
+  static constexpr Page kPages[] = {
+      {0, kCalendar, "CALENDAR", "Calendar"},
+      {1, kContacts, "ROLODEX", "Contacts"},
+      {2, kTasks, "TODOLIST", "Task List"},
+      {10, kMaintenance, "PEOPLE", "Resource Maintenance"},
+  };
   for (QWidget* panel : panels_) panel->hide();
-  QString picture, title;
-  switch (index) {
-    case 0:
-      panels_[kCalendar]->show();
-      picture = QStringLiteral("CALENDAR");
-      title = QStringLiteral("Calendar");
-      break;
-    case 1:
-      panels_[kContacts]->show();
-      picture = QStringLiteral("ROLODEX");
-      title = QStringLiteral("Contacts");
-      break;
-    case 2:
-      panels_[kTasks]->show();
-      picture = QStringLiteral("TODOLIST");
-      title = QStringLiteral("Task List");
-      break;
-    case 10:
-      panels_[kMaintenance]->show();
-      picture = QStringLiteral("PEOPLE");
-      title = QStringLiteral("Resource Maintenance");
-      addButton_->setIcon(QIcon(PlannerPicture(QStringLiteral("VPPLUS"))));
-      if (link_->CurrentResource()) {
-        ShowResourceData();
-      } else {
-        SetFieldsEnabled(false);
-      }
-      break;
-    default:
-      return;  // no panel; the title stays
+  const Page* page = std::find_if(std::begin(kPages), std::end(kPages),
+                                  [index](const Page& p) { return p.index == index; });
+  if (page == std::end(kPages)) return;  // no panel; the title stays
+  panels_[page->panel]->show();
+  if (page->panel == kMaintenance) {
+    addButton_->setIcon(QIcon(PlannerPicture(QStringLiteral("VPPLUS"))));
+    if (link_->CurrentResource()) {
+      ShowResourceData();
+    } else {
+      SetFieldsEnabled(false);
+    }
   }
+  const QString picture = QString::fromLatin1(page->picture);
+  const QString title = QString::fromLatin1(page->title);
   QPixmap strip(32, 32);
   strip.fill(palette().color(QPalette::Button));
   {
