@@ -20,15 +20,15 @@ class PrintApptDialog : public shell::DialogBase {
   // Shows the dialog modally, centred on owner (the book) the first time.
   static bool Run(QWidget* owner = nullptr);
 
-  MaskedDateBox* Start() const { return sdate_; }
-  MaskedDateBox* End() const { return fdate_; }
+  MaskedDateBox* Start() const { return startDate_; }
+  MaskedDateBox* End() const { return endDate_; }
 
  protected:
   bool AcceptDialog() override;
 
  private:
-  MaskedDateBox* sdate_ = nullptr;
-  MaskedDateBox* fdate_ = nullptr;
+  MaskedDateBox* startDate_ = nullptr;
+  MaskedDateBox* endDate_ = nullptr;
 };
 
 }  // namespace qbx::organizer
