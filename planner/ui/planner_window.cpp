@@ -51,6 +51,21 @@ QFrame* Panel(const QString& name, QWidget* parent) {
   return panel;
 }
 
+// A layout whose widgets touch each other and their owner's edges.
+template <typename Layout>
+Layout* Flush(Layout* layout) {
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return layout;
+}
+
+// A framed bar of a fixed height across its owner, its widgets in a row.
+QHBoxLayout* FramedBar(QFrame* bar, int height) {
+  bar->setFixedHeight(height);
+  bar->setFrameShape(QFrame::StyledPanel);
+  return new QHBoxLayout(bar);
+}
+
 bool AskThroughPrompter(const QString& text, calendar::AskKind kind) {
   using shell::MessageAnswer;
   using shell::MessageButtons;
@@ -115,13 +130,9 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
 
   // Header: the current resource.
   auto* central = new QWidget(this);
-  auto* outer = new QVBoxLayout(central);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = Flush(new QVBoxLayout(central));
   auto* header = Panel(QStringLiteral("PanelHeader"), central);
-  header->setFixedHeight(45);
-  header->setFrameShape(QFrame::StyledPanel);
-  auto* headerLayout = new QHBoxLayout(header);
+  auto* headerLayout = FramedBar(header, 45);
   auto* labelResource = new QLabel(QStringLiteral("User/Resource :"), header);
   labelResource->setObjectName(QStringLiteral("LabelResource"));
   auto* headerResources = new calendar::ResourceCombo(*link_, header);
@@ -151,13 +162,9 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
   middle->addWidget(navBar_);
 
   auto* base = Panel(QStringLiteral("PanelBase"), central);
-  auto* baseLayout = new QVBoxLayout(base);
-  baseLayout->setContentsMargins(0, 0, 0, 0);
-  baseLayout->setSpacing(0);
+  auto* baseLayout = Flush(new QVBoxLayout(base));
   auto* strip = Panel(QStringLiteral("PanelFunction"), base);
-  strip->setFixedHeight(41);
-  strip->setFrameShape(QFrame::StyledPanel);
-  auto* stripLayout = new QHBoxLayout(strip);
+  auto* stripLayout = FramedBar(strip, 41);
   stripLayout->setContentsMargins(4, 2, 4, 2);
   headerImage_ = new QLabel(strip);
   headerImage_->setObjectName(QStringLiteral("HeaderImage"));
@@ -263,9 +270,7 @@ QWidget* PlannerWindow::BuildCalendarPage() {
 
 QWidget* PlannerWindow::BuildContactsPage() {
   auto* page = Panel(QStringLiteral("PanelContacts"), this);
-  auto* layout = new QHBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = Flush(new QHBoxLayout(page));
   auto* grid = new calendar::ContactGrid(*link_, page);
   layout->addWidget(grid, 1);
   layout->addWidget(new calendar::ContactButtonBar(*grid, page));
