@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "platform/calendar/ui/calendar_dialogs.h"
@@ -362,21 +363,31 @@ void PlannerWindow::BuildMenus() {
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
-  auto command = [this, item](QMenu* menu, PlannerCommand id, const char* name,
-                              const QString& caption, const QString& what) {
-    connect(item(menu, name, caption), &QAction::triggered, this,
-            [this, id, what] { RunCommand(id, what); });
+  // Entries of commands plugged in from outside: the entry's name, its
+  // caption, and what the message names while nothing is plugged in.
+  struct CommandEntry {
+    PlannerCommand id;
+    const char* name;
+    const char* caption;
+    const char* what;
+  };
+  auto commands = [this, item](QMenu* menu, std::initializer_list<CommandEntry> entries) {
+    for (const CommandEntry& e : entries) {
+      const PlannerCommand id = e.id;
+      const QString what = QString::fromLatin1(e.what);
+      connect(item(menu, e.name, QString::fromLatin1(e.caption)), &QAction::triggered, this,
+              [this, id, what] { RunCommand(id, what); });
+    }
   };
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  command(file, PlannerCommand::Print, "mnuFilePrint", QStringLiteral("Print..."),
-          QStringLiteral("Printing"));
-  command(file, PlannerCommand::PrintPreview, "mnuFilePrintPreview",
-          QStringLiteral("Print Preview..."), QStringLiteral("Print preview"));
-  command(file, PlannerCommand::PrintSetup, "mnuFilePrintSetup", QStringLiteral("Print Setup..."),
-          QStringLiteral("Printer setup"));
-  command(file, PlannerCommand::ReportSetup, "mnuFileReportSetup",
-          QStringLiteral("Report Setup..."), QStringLiteral("Report setup"));
+  commands(file,
+           {{PlannerCommand::Print, "mnuFilePrint", "Print...", "Printing"},
+            {PlannerCommand::PrintPreview, "mnuFilePrintPreview", "Print Preview...",
+             "Print preview"},
+            {PlannerCommand::PrintSetup, "mnuFilePrintSetup", "Print Setup...", "Printer setup"},
+            {PlannerCommand::ReportSetup, "mnuFileReportSetup", "Report Setup...",
+             "Report setup"}});
   file->addSeparator();
   connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
           &QWidget::close);
@@ -389,10 +400,10 @@ void PlannerWindow::BuildMenus() {
             navBar_->SetActiveFolder(1);
           });
   maint->addSeparator();
-  command(maint, PlannerCommand::EditPrintFormats, "mnuFileEditPrintFormats",
-          QStringLiteral("Edit Print Formats..."), QStringLiteral("The print format editor"));
-  command(maint, PlannerCommand::LoadPrintFormats, "mnuFileLoadPrintFormats",
-          QStringLiteral("Load  Print Formats..."), QStringLiteral("Loading print formats"));
+  commands(maint, {{PlannerCommand::EditPrintFormats, "mnuFileEditPrintFormats",
+                    "Edit Print Formats...", "The print format editor"},
+                   {PlannerCommand::LoadPrintFormats, "mnuFileLoadPrintFormats",
+                    "Load  Print Formats...", "Loading print formats"}});
   maint->addSeparator();
   connect(item(maint, "Import1", QStringLiteral("Import ..")), &QAction::triggered, this, [] {
     shell::Prompt().Message(
@@ -405,13 +416,11 @@ void PlannerWindow::BuildMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  command(help, PlannerCommand::HelpContents, "Contents1", QStringLiteral("&Contents"),
-          QStringLiteral("Help"));
-  command(help, PlannerCommand::HelpIndex, "SearchForHelpOn1",
-          QStringLiteral("Search For Help On ..."), QStringLiteral("Help"));
+  commands(help, {{PlannerCommand::HelpContents, "Contents1", "&Contents", "Help"},
+                  {PlannerCommand::HelpIndex, "SearchForHelpOn1", "Search For Help On ...",
+                   "Help"}});
   help->addSeparator();
-  command(help, PlannerCommand::About, "mnuHelpAbout", QStringLiteral("&About"),
-          QStringLiteral("The about box"));
+  commands(help, {{PlannerCommand::About, "mnuHelpAbout", "&About", "The about box"}});
 }
 
 void PlannerWindow::SetCommand(PlannerCommand id, std::function<void()> command) {
