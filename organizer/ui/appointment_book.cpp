@@ -27,6 +27,7 @@
 #include "platform/paths/program_folder.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/line_breaks.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/dialog_owner.h"
 #include "shell/ui/results_form.h"
 #include "shell/ui/twips.h"
@@ -757,18 +758,20 @@ void AppointmentBook::DropOnTrash(int sourceRow) {
 
 AppointmentBook* AppointmentBook::Open() {
   if (g_book) {
-    g_book->show();
-    g_book->raise();
-    g_book->activateWindow();
+    shell::ShowInFront(g_book);
     return g_book;
   }
-  auto* form = new AppointmentBook();
-  form->setAttribute(Qt::WA_DeleteOnClose);
   // Owned by the frame: never behind it, centred on it.
-  shell::PlaceOnOwner(form, shell::DialogOwner());
-  g_book = form;
-  form->show();
-  return form;
+  AppointmentBook& book = shell::SingleOwnedWindow(
+      g_book,
+      [] {
+        auto* made = new AppointmentBook();
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        return made;
+      },
+      shell::TitleButtons::kAsMade);
+  book.show();
+  return &book;
 }
 
 AppointmentBook* AppointmentBook::Current() { return g_book; }
