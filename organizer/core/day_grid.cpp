@@ -9,7 +9,7 @@ namespace qbx::organizer {
 
 format::TimeOfDay RowTime(int row) {
   const auto& v = Organizer();
-  const int seconds = v.DayStartTime.Seconds() + row * v.SlotLength.Seconds();
+  const int seconds = v.dayStartTime.Seconds() + row * v.slotLength.Seconds();
   return {seconds / 3600 % 24, seconds / 60 % 60, seconds % 60};
 }
 
@@ -20,9 +20,9 @@ std::string RowLabel(int row) {
 
 std::optional<int> RowOfTime(const format::TimeOfDay& time) {
   const auto& v = Organizer();
-  const long slot = v.SlotLength.Seconds();
+  const long slot = v.slotLength.Seconds();
   if (slot <= 0) return std::nullopt;
-  const long offset = static_cast<long>(time.Seconds()) - v.DayStartTime.Seconds();
+  const long offset = static_cast<long>(time.Seconds()) - v.dayStartTime.Seconds();
   // Floor division, then round the remainder half to even.
   long q = offset / slot;
   long r = offset % slot;
@@ -38,7 +38,7 @@ std::optional<int> RowOfTime(const format::TimeOfDay& time) {
 bool TimeHasRow(const format::TimeOfDay& time) {
   const auto& v = Organizer();
   const int s = time.Seconds();
-  return s >= v.DayStartTime.Seconds() && s <= v.DayEndTime.Seconds() &&
+  return s >= v.dayStartTime.Seconds() && s <= v.dayEndTime.Seconds() &&
          RowOfTime(time).has_value();
 }
 

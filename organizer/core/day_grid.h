@@ -13,16 +13,16 @@ namespace qbx::organizer {
 inline constexpr int kDayRows = 21;
 using DayGrid = std::array<std::string, kDayRows>;
 
-// The start of a row: DayStartTime + row * SlotLength.
+// The start of a row: dayStartTime + row * slotLength.
 format::TimeOfDay RowTime(int row);
 // Column 0's label of a row, "hh:mm am/pm": "07:00 am", "01:30 pm".
 std::string RowLabel(int row);
-// The row of a time: (time - DayStartTime) / SlotLength in whole seconds,
+// The row of a time: (time - dayStartTime) / slotLength in whole seconds,
 // rounded to the nearest row with a tie going to the even row; nullopt when
 // that row is not one of 0..20.
 std::optional<int> RowOfTime(const format::TimeOfDay& time);
 // Whether a record at this time is shown in the grid (and so replaced when
-// the day is saved): from DayStartTime to DayEndTime, on a row 0..20.
+// the day is saved): from dayStartTime to dayEndTime, on a row 0..20.
 bool TimeHasRow(const format::TimeOfDay& time);
 // The Time field's text, "HH:MM:SS".
 std::string TimeFieldText(const format::TimeOfDay& time);

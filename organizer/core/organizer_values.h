@@ -11,15 +11,15 @@ namespace qbx::organizer {
 struct OrganizerValues {
   // The appointment book's shown day; empty until the book opens. The
   // calendar picker sets it on OK and on a double click.
-  std::optional<format::DateTime> PickedDate;
-  // The day grid: rows of SlotLength from DayStartTime, the last one ending
-  // at DayEndTime. Set when the appointment book loads.
-  format::TimeOfDay DayStartTime{7, 0, 0};
-  format::TimeOfDay DayEndTime{17, 30, 0};
-  format::TimeOfDay SlotLength{0, 30, 0};
-  // The range last confirmed in the print dialog, PrintFromDate <= PrintToDate.
-  std::optional<format::DateTime> PrintFromDate;
-  std::optional<format::DateTime> PrintToDate;
+  std::optional<format::DateTime> pickedDate;
+  // The day grid: rows of slotLength from dayStartTime, the last one ending
+  // at dayEndTime. Set when the appointment book loads.
+  format::TimeOfDay dayStartTime{7, 0, 0};
+  format::TimeOfDay dayEndTime{17, 30, 0};
+  format::TimeOfDay slotLength{0, 30, 0};
+  // The range last confirmed in the print dialog, printFromDate <= printToDate.
+  std::optional<format::DateTime> printFromDate;
+  std::optional<format::DateTime> printToDate;
 };
 
 OrganizerValues& Organizer();

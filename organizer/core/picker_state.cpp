@@ -36,7 +36,7 @@ void PickerState::SetMonth(int month) {
   if (!loading) selectedDay = 1;
 }
 
-bool PickerState::Click() {
+bool PickerState::SelectDayAtPointer() {
   const MonthLayout layout = Layout();
   const int day = DayInCell(layout, CellAtPoint(pointerX, pointerY));
   if (day == 0) return false;

@@ -31,7 +31,7 @@ struct PickerState {
   void SetMonth(int month);
   // A click at the last pointer position: selects its day; false (and no
   // change) on a cell without a day.
-  bool Click();
+  bool SelectDayAtPointer();
   // OK: the picker date becomes the shown date, which is returned.
   format::DateTime Accept();
   // Cancel and the close box: the picker date goes back to the saved date.

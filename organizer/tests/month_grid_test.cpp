@@ -80,10 +80,10 @@ TEST_F(PickerTest, FirstShowingOpensAtTodayAndBarsSelectDayOne) {
 TEST_F(PickerTest, ClickOnEmptyCellChangesNothing) {
   p.Load(today);
   p.pointerX = 0.5, p.pointerY = 0.5;  // before 1 March 2019
-  EXPECT_FALSE(p.Click());
+  EXPECT_FALSE(p.SelectDayAtPointer());
   EXPECT_EQ(p.selectedDay, 14);
   p.pointerX = 6.5, p.pointerY = 1.5;  // Saturday of the second week: 9 March
-  EXPECT_TRUE(p.Click());
+  EXPECT_TRUE(p.SelectDayAtPointer());
   EXPECT_EQ(p.selectedDay, 9);
 }
 

@@ -168,7 +168,7 @@ TEST_F(OrganizerWindows, OutlineListsEveryNameUnderItsLetter) {
       if (texts[i].startsWith("2" + name + ",")) index = i;
     ASSERT_GE(index, 0) << last;
     form.Outline().SetListIndex(index);
-    form.OutlineClick();
+    form.OnOutlineClicked();
     EXPECT_EQ(Child<QLineEdit>(&form, "tLName")->text(), name);
     EXPECT_TRUE(form.Data()->Caption().startsWith(name + ", ")) << last;
     QString heading;
@@ -762,17 +762,17 @@ TEST_F(OrganizerWindows, Windows1252CharactersAreReadWrittenAndPrinted) {
   }
   const QString pdf = QString::fromStdString((folder_ / "out.pdf").string());
   {
-    auto* book = new ui::AppointmentBook;
+    auto* book = new AppointmentBook;
     auto* list = Child<QTableWidget>(book, "ApptList");
     EXPECT_EQ(list->item(4, 1)->text(),
               QString::fromUtf8("Phone: 12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026 \u0081"));
-    ui::AppointmentBook::SetPrintDialogRunner([] {
-      organizer::Organizer().PrintFromDate = format::DateTime{2018, 3, 1};
-      organizer::Organizer().PrintToDate = format::DateTime{2018, 3, 1};
+    AppointmentBook::SetPrintDialogRunner([] {
+      organizer::Organizer().printFromDate = format::DateTime{2018, 3, 1};
+      organizer::Organizer().printToDate = format::DateTime{2018, 3, 1};
       return true;
     });
     const QString printed = PrintThroughResults(prompter_, pdf, [&] { book->PrintRange(); });
-    ui::AppointmentBook::SetPrintDialogRunner({});
+    AppointmentBook::SetPrintDialogRunner({});
     EXPECT_TRUE(printed.contains(QString::fromUtf8("12 \u20ac fr\u00fch 06:30 \u2013 bleibt\u2026")))
         << printed.toStdString();
     // An edit of the row writes every byte back, the unassigned one too.
@@ -841,7 +841,7 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
     const char* name;
     std::function<QWidget*()> open;
     bool minimise;
-  } cases[] = {{"book", [] { return static_cast<QWidget*>(ui::AppointmentBook::Open()); }, false},
+  } cases[] = {{"book", [] { return static_cast<QWidget*>(AppointmentBook::Open()); }, false},
                {"address book", [] { return static_cast<QWidget*>(AddressBook::ShowWindow()); }, true},
                {"to-do list", [] { return static_cast<QWidget*>(TodoList::ShowWindow()); }, false}};
   for (const auto& c : cases) {
@@ -883,8 +883,8 @@ TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
   });
   todo->AddTodoItem();
   EXPECT_TRUE(checked);
-  ui::AppointmentBook* book = ui::AppointmentBook::Current();
-  ui::PrintApptDialog& print = ui::PrintApptDialog::Instance();
+  AppointmentBook* book = AppointmentBook::Current();
+  PrintApptDialog& print = PrintApptDialog::Instance();
   checked = false;
   WhenModal([&](QWidget* w) {
     EXPECT_EQ(w, &print);

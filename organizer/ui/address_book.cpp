@@ -35,7 +35,7 @@ namespace qbx::organizer {
 
 namespace {
 
-QPointer<AddressBook> g_form;
+QPointer<AddressBook> g_book;
 constexpr const char* kExitHook = "address book";
 
 const char* const kArrayNames[] = {"tAddress", "tCity", "tRegion", "tCountry",
@@ -65,15 +65,15 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   dbf::ui::WaitPointer wait;
 
   // The fields: names and the work/home arrays on Picture1, the notes over it.
-  picture1_ = new QWidget(this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  auto* grid = new QGridLayout(picture1_);
+  fieldsPanel_ = new QWidget(this);
+  fieldsPanel_->setObjectName(QStringLiteral("Picture1"));
+  auto* grid = new QGridLayout(fieldsPanel_);
   auto label = [&](const char* text, int row) {
-    grid->addWidget(new QLabel(QString::fromLatin1(text), picture1_), row, 0);
+    grid->addWidget(new QLabel(QString::fromLatin1(text), fieldsPanel_), row, 0);
   };
-  last_ = new QLineEdit(picture1_);
+  last_ = new QLineEdit(fieldsPanel_);
   last_->setObjectName(QStringLiteral("tLName"));
-  first_ = new QLineEdit(picture1_);
+  first_ = new QLineEdit(fieldsPanel_);
   first_->setObjectName(QStringLiteral("tFName"));
   label("Last Name:", 0);
   grid->addWidget(last_, 0, 1);
@@ -82,12 +82,12 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   const char* captions[] = {"Address:", "City:", "State:", "Country:", "Zip Code:", "Phone:", "Fax:"};
   for (int a = 0; a < kArrays; ++a) label(captions[a], 2 + a);
   for (int m = 0; m < 2; ++m) {
-    address_[m] = new QPlainTextEdit(picture1_);
+    address_[m] = new QPlainTextEdit(fieldsPanel_);
     address_[m]->setObjectName(QStringLiteral("tAddress_%1").arg(m));
     address_[m]->setFixedHeight(shell::TwipsToPixelsY(700, this));
     grid->addWidget(address_[m], 2, 1);
     for (int a = kCity; a < kArrays; ++a) {
-      auto* box = new QLineEdit(picture1_);
+      auto* box = new QLineEdit(fieldsPanel_);
       box->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(kArrayNames[a])).arg(m));
       lines_[a][m] = box;
       grid->addWidget(box, 2 + a, 1);
@@ -99,7 +99,7 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   auto* fieldArea = new QWidget(this);
   auto* stack = new QGridLayout(fieldArea);
   stack->setContentsMargins(0, 0, 0, 0);
-  stack->addWidget(picture1_, 0, 0);
+  stack->addWidget(fieldsPanel_, 0, 0);
   stack->addWidget(notes_, 0, 0);
 
   // The tab strip.
@@ -128,7 +128,7 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   tree_->installEventFilter(this);
   tree_->setFixedWidth(shell::TwipsToPixelsX(2600, this));
   outline_ = OutlineAdaptor(tree_);
-  connect(tree_, &QTreeWidget::itemClicked, this, [this] { OutlineClick(); });
+  connect(tree_, &QTreeWidget::itemClicked, this, [this] { OnOutlineClicked(); });
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { ToggleSelected(); });
   connect(tree_, &QTreeWidget::itemCollapsed, this,
           [this](QTreeWidgetItem* item) { outline_.SetListIndex(outline_.IndexOf(item)); });
@@ -138,8 +138,8 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
   data_ = new dbf::ui::DataControl(this);
   data_->setObjectName(QStringLiteral("Data1"));
   data_->SetCaption(QStringLiteral("Data1"));
-  connect(data_, &dbf::ui::DataControl::reposition, this, &AddressBook::Reposition);
-  connect(data_, &dbf::ui::DataControl::validate, this, &AddressBook::Validate);
+  connect(data_, &dbf::ui::DataControl::reposition, this, &AddressBook::OnRecordShown);
+  connect(data_, &dbf::ui::DataControl::validate, this, &AddressBook::ConfirmRecordWrite);
   connect(data_, &dbf::ui::DataControl::error, this,
           [this](int number, const QString& text, int& response) {
             if (!opening_) return;
@@ -175,14 +175,14 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
 
   data_->SetDatabaseName(paths::ProgramFolder());
   update_->setEnabled(false);
-  if (!OpenPhoneTable()) Unavailable();
+  if (!OpenPhoneTable()) MarkTableUnavailable();
 
   // One size on every tab: the Work tab's, which shows the most.
   setFixedSize(sizeHint());
 
   replaced_ = shell::OnTablesReplaced([this] {
     if (!available_) {
-      if (OpenPhoneTable()) Browsing();
+      if (OpenPhoneTable()) SetBrowsingButtons();
       return;
     }
     // The typed change belonged to the table the restore replaced: it is
@@ -200,20 +200,20 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
     data_->Refresh();
     FillAddressOutline();
     CollapseAddressOutline();
-    Browsing();
+    SetBrowsingButtons();
   });
-  shell::SetExitHook(kExitHook, [] { return !g_form || g_form->CloseStep(); });
+  shell::SetExitHook(kExitHook, [] { return !g_book || g_book->CloseStep(); });
 }
 
 AddressBook::~AddressBook() {
-  if (g_form == this || !g_form) shell::SetExitHook(kExitHook, {});
+  if (g_book == this || !g_book) shell::SetExitHook(kExitHook, {});
 }
 
-AddressBook* AddressBook::Existing() { return g_form; }
+AddressBook* AddressBook::Existing() { return g_book; }
 
 AddressBook* AddressBook::ShowWindow() {
   // Owned by the frame: never behind it, centred on it.
-  AddressBook& form = shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade);
+  AddressBook& form = shell::SingleOwnedWindow(g_book, shell::TitleButtons::kAsMade);
   shell::ShowInFront(&form);
   return &form;
 }
@@ -244,24 +244,24 @@ bool AddressBook::OpenPhoneTable() {
   // control's own handlers, so its edit mode is already set.
   for (QLineEdit* box : {last_, first_}) {
     disconnect(box, &QLineEdit::textEdited, this, nullptr);
-    connect(box, &QLineEdit::textEdited, this, &AddressBook::BoxChanged);
+    connect(box, &QLineEdit::textEdited, this, &AddressBook::OnFieldEdited);
   }
   for (int m = 0; m < 2; ++m) {
     for (int a = kCity; a < kArrays; ++a) {
       disconnect(lines_[a][m], &QLineEdit::textEdited, this, nullptr);
-      connect(lines_[a][m], &QLineEdit::textEdited, this, &AddressBook::BoxChanged);
+      connect(lines_[a][m], &QLineEdit::textEdited, this, &AddressBook::OnFieldEdited);
     }
     disconnect(address_[m], &QPlainTextEdit::textChanged, this, nullptr);
-    connect(address_[m], &QPlainTextEdit::textChanged, this, &AddressBook::BoxChanged);
+    connect(address_[m], &QPlainTextEdit::textChanged, this, &AddressBook::OnFieldEdited);
   }
   disconnect(notes_, &QPlainTextEdit::textChanged, this, nullptr);
-  connect(notes_, &QPlainTextEdit::textChanged, this, &AddressBook::BoxChanged);
+  connect(notes_, &QPlainTextEdit::textChanged, this, &AddressBook::OnFieldEdited);
   available_ = true;
   FillAddressOutline();
   CollapseAddressOutline();
   ShowTab(0);
-  Reposition();
-  Browsing();
+  OnRecordShown();
+  SetBrowsingButtons();
   return true;
 }
 
@@ -288,7 +288,7 @@ void AddressBook::CollapseAddressOutline() {
     if (outline_.HasSubItems(i)) outline_.SetExpand(i, false);
 }
 
-void AddressBook::Reposition() {
+void AddressBook::OnRecordShown() {
   auto* set = data_->Recordset();
   if (!set || !set->HasCurrent()) {
     if (data_->EditMode() != 2) data_->SetCaption(QStringLiteral("No records found!"));
@@ -315,7 +315,7 @@ void AddressBook::Reposition() {
   }
 }
 
-void AddressBook::OutlineClick() {
+void AddressBook::OnOutlineClicked() {
   const int index = outline_.ListIndex();
   if (index < 0 || outline_.Indent(index) != 2 || !available_) return;
   std::string text = dbf::ui::ToTableBytes(outline_.List(index)).value_or(std::string());
@@ -337,7 +337,7 @@ void AddressBook::ShowTab(int tab) {
     tabs_[t]->setFont(f);
     tabs_[t]->setFrameStyle(QFrame::Panel | (t == tab ? QFrame::Sunken : QFrame::Raised));
   }
-  picture1_->setVisible(tab != 2);
+  fieldsPanel_->setVisible(tab != 2);
   notes_->setVisible(tab == 2);
   for (int m = 0; m < 2; ++m) {
     address_[m]->setVisible(tab == m);
@@ -359,11 +359,11 @@ bool AddressBook::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void AddressBook::BoxChanged() {
-  if (available_ && data_->EditMode() != 0) Editing();
+void AddressBook::OnFieldEdited() {
+  if (available_ && data_->EditMode() != 0) SetEditingButtons();
 }
 
-void AddressBook::Browsing() {
+void AddressBook::SetBrowsingButtons() {
   data_->setEnabled(true);
   new_->setEnabled(true);
   delete_->setEnabled(true);
@@ -371,14 +371,14 @@ void AddressBook::Browsing() {
   print_->setEnabled(true);
 }
 
-void AddressBook::Editing() {
+void AddressBook::SetEditingButtons() {
   data_->setEnabled(false);
   new_->setEnabled(false);
   delete_->setEnabled(false);
   update_->setEnabled(true);
 }
 
-void AddressBook::Unavailable() {
+void AddressBook::MarkTableUnavailable() {
   available_ = false;
   outline_.Clear();
   for (QWidget* w : std::initializer_list<QWidget*>{data_, print_, new_, update_, delete_})
@@ -422,7 +422,7 @@ void AddressBook::NewRecord() {
     return;
   }
   data_->SetCaption(QStringLiteral("New Record"));
-  Editing();
+  SetEditingButtons();
   last_->setFocus();
 }
 
@@ -464,9 +464,9 @@ void AddressBook::UpdateRecord() {
     FillAddressOutline();
     CollapseAddressOutline();
     FindId(rememberedId_);
-    Reposition();
+    OnRecordShown();
   }
-  Browsing();
+  SetBrowsingButtons();
   tree_->setFocus();
 }
 
@@ -491,7 +491,7 @@ void AddressBook::DeleteRecord() {
     data_->MoveNext();
     if (set->Eof()) data_->MovePrevious();
   }
-  Browsing();
+  SetBrowsingButtons();
   tree_->setFocus();
 }
 
@@ -513,7 +513,7 @@ void AddressBook::PrintCard() {
 
 bool AddressBook::CloseStep() { return !available_ || data_->Close(); }
 
-void AddressBook::Validate(int& action, bool& save) {
+void AddressBook::ConfirmRecordWrite(int& action, bool& save) {
   using shell::MessageAnswer;
   switch (action) {
     case dbf::ui::kActionUpdate:

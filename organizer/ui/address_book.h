@@ -37,7 +37,7 @@ class AddressBook : public QWidget {
   bool OpenPhoneTable();
   void FillAddressOutline();
   void CollapseAddressOutline();
-  void OutlineClick();
+  void OnOutlineClicked();
   void ToggleSelected();
   void ShowTab(int tab);  // 0 Work, 1 Home, 2 Notes
   void NewRecord();
@@ -58,16 +58,16 @@ class AddressBook : public QWidget {
 
  private:
   enum Array { kAddress, kCity, kRegion, kCountry, kPost, kPhone, kFax, kArrays };
-  void Reposition();
-  void Validate(int& action, bool& save);
-  void BoxChanged();
-  void Browsing();
-  void Editing();
-  void Unavailable();
+  void OnRecordShown();
+  void ConfirmRecordWrite(int& action, bool& save);
+  void OnFieldEdited();
+  void SetBrowsingButtons();
+  void SetEditingButtons();
+  void MarkTableUnavailable();
   int CurrentId() const;
   void FindId(int id);
 
-  QWidget* picture1_ = nullptr;
+  QWidget* fieldsPanel_ = nullptr;
   QLineEdit* last_ = nullptr;
   QLineEdit* first_ = nullptr;
   QPlainTextEdit* address_[2] = {};

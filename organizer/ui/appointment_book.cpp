@@ -27,12 +27,13 @@
 #include "platform/paths/program_folder.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/line_breaks.h"
+#include "shell/ui/dialog_kit.h"
 #include "shell/ui/dialog_owner.h"
 #include "shell/ui/results_form.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/window_placement.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr int kTextLimit = 255;
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 const QColor kCyan(0x00, 0xFF, 0xFF);
 
-QPointer<AppointmentBook> g_form;
+QPointer<AppointmentBook> g_book;
 std::function<bool(QWidget*)> g_pickerRunner;
 std::function<bool()> g_printRunner;
 std::function<void(const std::string&)> g_reportViewer;
@@ -112,18 +113,18 @@ void RowHighlight::paintEvent(QPaintEvent*) {
 AppointmentBook::AppointmentBook(QWidget* parent) : QWidget(parent, Qt::Window), table_(paths::ProgramFolder()) {
   // The load step: the day's times, the grid, then today's appointments.
   auto& values = Organizer();
-  values.DayStartTime = *format::ParseTime("7:00am");
-  values.DayEndTime = *format::ParseTime("5:30pm");
-  values.SlotLength = *format::ParseTime("0:30");
+  values.dayStartTime = *format::ParseTime("7:00am");
+  values.dayEndTime = *format::ParseTime("5:30pm");
+  values.slotLength = *format::ParseTime("0:30");
   BuildWindow();
-  values.PickedDate = format::Today();
-  shownDay_ = *values.PickedDate;
+  values.pickedDate = format::Today();
+  shownDay_ = *values.pickedDate;
   SetCaptionForDay();
   LoadDayAppointments(shownDay_);
   // The end of the program waits for the book: it stays when it cannot
   // leave its day (a refused edit, a failed write).
   shell::SetExitHook(kExitHook, [this] { return close(); });
-  tablesReplaced_ = shell::OnTablesReplaced([this] { TablesReplaced(); });
+  tablesReplaced_ = shell::OnTablesReplaced([this] { ReloadReplacedTable(); });
 }
 
 AppointmentBook::~AppointmentBook() { shell::SetExitHook(kExitHook, {}); }
@@ -177,20 +178,20 @@ void AppointmentBook::BuildWindow() {
   }
   busy_ = false;
   list_->setCurrentCell(0, 0);
-  connect(list_, &QTableWidget::currentCellChanged, this, [this] { RowChanged(); });
+  connect(list_, &QTableWidget::currentCellChanged, this, [this] { OnRowChanged(); });
   list_->viewport()->setAcceptDrops(true);
   list_->viewport()->installEventFilter(this);
   highlight_ = new RowHighlight(list_->viewport());
 
-  auto* panel1 = new QFrame(this);
-  panel1->setObjectName("Panel3D1");
-  panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  shell::PlaceTwips(panel1, 4500, 2280, 2772, 2652);
-  auto* label1 = new QLabel("Appointment type:", panel1);
-  label1->setObjectName("Label1");
-  label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  shell::PlaceTwips(label1, 0, 480, 1460, 285);
-  type_ = new QLineEdit(panel1);
+  auto* editPanel = new QFrame(this);
+  editPanel->setObjectName("Panel3D1");
+  editPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  shell::PlaceTwips(editPanel, 4500, 2280, 2772, 2652);
+  auto* typeLabel = new QLabel("Appointment type:", editPanel);
+  typeLabel->setObjectName("Label1");
+  typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  shell::PlaceTwips(typeLabel, 0, 480, 1460, 285);
+  type_ = new QLineEdit(editPanel);
   type_->setObjectName("ApptType");
   shell::PlaceTwips(type_, 1500, 480, 1155, 285);
   QPalette tp = type_->palette();
@@ -199,21 +200,21 @@ void AppointmentBook::BuildWindow() {
   type_->setPalette(tp);
   type_->setAcceptDrops(true);
   type_->installEventFilter(this);
-  auto* label2 = new QLabel("When:", panel1);
-  label2->setObjectName("Label2");
-  label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  shell::PlaceTwips(label2, 0, 840, 1460, 315);
+  auto* timeLabel = new QLabel("When:", editPanel);
+  timeLabel->setObjectName("Label2");
+  timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  shell::PlaceTwips(timeLabel, 0, 840, 1460, 315);
   QFont labelFont = font();
   labelFont.setBold(false);
   labelFont.setPointSizeF(7.5);
-  label1->setFont(labelFont);
-  label2->setFont(labelFont);
-  time_ = new QLineEdit(panel1);
+  typeLabel->setFont(labelFont);
+  timeLabel->setFont(labelFont);
+  time_ = new QLineEdit(editPanel);
   time_->setObjectName("Appttime");
   shell::PlaceTwips(time_, 1500, 840, 1155, 315);
   SetBackground(time_, kGrey);
   time_->installEventFilter(this);
-  text_ = new QPlainTextEdit(panel1);
+  text_ = new QPlainTextEdit(editPanel);
   text_->setObjectName("ApptText");
   shell::PlaceTwips(text_, 120, 1260, 2535, 1275);
   text_->installEventFilter(this);
@@ -228,11 +229,11 @@ void AppointmentBook::BuildWindow() {
     c.setPosition(pos);
     text_->setTextCursor(c);
   });
-  save_ = new QPushButton("Save", panel1);
+  save_ = new QPushButton("Save", editPanel);
   save_->setObjectName("SaveButton");
   save_->setDefault(true);
   shell::PlaceTwips(save_, 1500, 100, 1155, 315);
-  connect(save_, &QPushButton::clicked, this, &AppointmentBook::SaveButtonClick);
+  connect(save_, &QPushButton::clicked, this, &AppointmentBook::OnSaveClicked);
 
   auto* panel2 = new QGroupBox("Appointment Types", this);
   panel2->setObjectName("Panel3D2");
@@ -260,18 +261,18 @@ void AppointmentBook::BuildWindow() {
     }
   }
 
-  auto* image3 = new PictureLabel("Calendar", "Image3", this);
-  image3->setToolTip("Choose a day");
-  shell::PlaceTwips(image3, 6840, 360, 480, 480);
-  connect(image3, &PictureLabel::Clicked, this, &AppointmentBook::ChooseDay);
-  auto* image4 = new PictureLabel("Print", "Image4", this);
-  image4->setToolTip("Print appointments");
-  shell::PlaceTwips(image4, 6240, 1320, 480, 480);
-  connect(image4, &PictureLabel::Clicked, this, &AppointmentBook::PrintRange);
-  auto* image2 = new PictureLabel("Exit", "Image2", this);
-  image2->setToolTip("Save and close");
-  shell::PlaceTwips(image2, 6840, 1320, 480, 480);
-  connect(image2, &PictureLabel::Clicked, this, &AppointmentBook::close);
+  auto* calendarPicture = new PictureLabel("Calendar", "Image3", this);
+  calendarPicture->setToolTip("Choose a day");
+  shell::PlaceTwips(calendarPicture, 6840, 360, 480, 480);
+  connect(calendarPicture, &PictureLabel::Clicked, this, &AppointmentBook::ChooseDay);
+  auto* printPicture = new PictureLabel("Print", "Image4", this);
+  printPicture->setToolTip("Print appointments");
+  shell::PlaceTwips(printPicture, 6240, 1320, 480, 480);
+  connect(printPicture, &PictureLabel::Clicked, this, &AppointmentBook::PrintRange);
+  auto* exitPicture = new PictureLabel("Exit", "Image2", this);
+  exitPicture->setToolTip("Save and close");
+  shell::PlaceTwips(exitPicture, 6840, 1320, 480, 480);
+  connect(exitPicture, &PictureLabel::Clicked, this, &AppointmentBook::close);
   trash_ = new PictureLabel("TrashClosed", "TrashCan", this);
   trash_->setToolTip("Drop an appointment here to delete it");
   shell::PlaceTwips(trash_, 6240, 360, 480, 480);
@@ -391,7 +392,7 @@ bool AppointmentBook::HasPendingEdits() const {
                             text_->toPlainText() != filledText_);
 }
 
-void AppointmentBook::RowChanged() {
+void AppointmentBook::OnRowChanged() {
   if (busy_) return;
   const int clicked = list_->currentRow();
   if (clicked != boxesRow_ && HasPendingEdits()) {
@@ -480,13 +481,13 @@ bool AppointmentBook::CarryBoxes() {
   return true;
 }
 
-void AppointmentBook::SaveButtonClick() { CarryBoxes(); }
+void AppointmentBook::OnSaveClicked() { CarryBoxes(); }
 
 bool AppointmentBook::CarryPendingEdits() { return !HasPendingEdits() || CarryBoxes(); }
 
 bool AppointmentBook::LeaveDay() { return CarryPendingEdits() && SaveDayAppointments(shownDay_); }
 
-void AppointmentBook::TablesReplaced() {
+void AppointmentBook::ReloadReplacedTable() {
   // A restore replaced the table under the book: what was not written is
   // gone with the old table, and the user is told so.
   if (HasPendingEdits() || book_.HasChanges())
@@ -502,14 +503,14 @@ void AppointmentBook::TablesReplaced() {
 // ---- changing day, printing, closing ------------------------------------
 
 void AppointmentBook::ChooseDay() {
-  const auto oldDay = Organizer().PickedDate;
+  const auto oldDay = Organizer().pickedDate;
   const bool chosen = g_pickerRunner ? g_pickerRunner(this) : CalendarPicker::Run(this);
-  if (!chosen || !Organizer().PickedDate) return;
+  if (!chosen || !Organizer().pickedDate) return;
   if (!LeaveDay()) {
-    Organizer().PickedDate = oldDay;
+    Organizer().pickedDate = oldDay;
     return;
   }
-  shownDay_ = *Organizer().PickedDate;
+  shownDay_ = *Organizer().pickedDate;
   SetCaptionForDay();
   ClearAppointmentColumn();
   LoadDayAppointments(shownDay_);
@@ -518,13 +519,13 @@ void AppointmentBook::ChooseDay() {
 void AppointmentBook::PrintRange() {
   const bool confirmed = g_printRunner ? g_printRunner() : PrintApptDialog::Run(this);
   const auto& values = Organizer();
-  if (!confirmed || !values.PrintFromDate || !values.PrintToDate) return;
+  if (!confirmed || !values.printFromDate || !values.printToDate) return;
   if (!LeaveDay()) return;
   std::string report;
   try {
     dbf::ui::WaitPointer wait;
-    report = table_.RangeReport(DayNumberOf(*values.PrintFromDate),
-                                DayNumberOf(*values.PrintToDate));
+    report = table_.RangeReport(DayNumberOf(*values.printFromDate),
+                                DayNumberOf(*values.printToDate));
   } catch (const dbf::DbfError& e) {
     table_.Close();
     ShowTableError(e);
@@ -645,7 +646,7 @@ bool AppointmentBook::eventFilter(QObject* watched, QEvent* event) {
         if (w == text_ && (key->modifiers() & Qt::ControlModifier))
           text_->textCursor().insertText(QStringLiteral("\n"));
         else
-          SaveButtonClick();
+          OnSaveClicked();
         return true;
       }
       if (w == type_ && key->text() == ":") {
@@ -756,22 +757,24 @@ void AppointmentBook::DropOnTrash(int sourceRow) {
 // ---- opening ------------------------------------------------------------
 
 AppointmentBook* AppointmentBook::Open() {
-  if (g_form) {
-    g_form->show();
-    g_form->raise();
-    g_form->activateWindow();
-    return g_form;
+  if (g_book) {
+    shell::ShowInFront(g_book);
+    return g_book;
   }
-  auto* form = new AppointmentBook();
-  form->setAttribute(Qt::WA_DeleteOnClose);
   // Owned by the frame: never behind it, centred on it.
-  shell::PlaceOnOwner(form, shell::DialogOwner());
-  g_form = form;
-  form->show();
-  return form;
+  AppointmentBook& book = shell::SingleOwnedWindow(
+      g_book,
+      [] {
+        auto* made = new AppointmentBook();
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        return made;
+      },
+      shell::TitleButtons::kAsMade);
+  book.show();
+  return &book;
 }
 
-AppointmentBook* AppointmentBook::Current() { return g_form; }
+AppointmentBook* AppointmentBook::Current() { return g_book; }
 
 void AppointmentBook::SetPickerRunner(std::function<bool(QWidget*)> runner) {
   g_pickerRunner = std::move(runner);
@@ -790,4 +793,4 @@ void RegisterApptBookOpener() {
   shell::RegisterOpener(shell::EditorCommand::AppointmentBook, [] { AppointmentBook::Open(); });
 }
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -27,7 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 // A picture that reports a left click.
 class PictureLabel : public QLabel {
@@ -90,7 +90,7 @@ class AppointmentBook : public QWidget {
   bool SaveDayAppointments(const format::DateTime& day);
   void ShowCurrentAppointment();
   bool MoveAppointment(const format::TimeOfDay& time);
-  void SaveButtonClick();
+  void OnSaveClicked();
   void ChooseDay();   // Image3
   void PrintRange();  // Image4
   // The shown day as the grid holds it (the table's bytes, a row's records
@@ -110,7 +110,7 @@ class AppointmentBook : public QWidget {
   enum DragKind { kNoDrag = 0, kTypeDrag = 1, kRowDrag = 2 };
   void BuildWindow();
   void SetCaptionForDay();
-  void RowChanged();
+  void OnRowChanged();
   void FillAppointmentGrid();
   void ShowRow(int row);
   void ClearAppointmentColumn();
@@ -121,7 +121,7 @@ class AppointmentBook : public QWidget {
   bool CarryPendingEdits();
   // Carries pending edits and writes the day: true when the book may leave it.
   bool LeaveDay();
-  void TablesReplaced();
+  void ReloadReplacedTable();
   void ShowTableError(const std::exception& error);
   void StartDrag(QWidget* source, DragKind kind, const QByteArray& payload);
   void EndDrag();
@@ -163,4 +163,4 @@ class AppointmentBook : public QWidget {
 
 void RegisterApptBookOpener();
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

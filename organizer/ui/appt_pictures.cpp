@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 namespace {
 
@@ -97,4 +97,4 @@ QPixmap ApptPicture(const QString& key, int size) {
   return pixmap;
 }
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

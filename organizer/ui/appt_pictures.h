@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 QPixmap ApptPicture(const QString& key, int size);
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -22,7 +22,7 @@
 namespace qbx::organizer {
 
 namespace {
-QPointer<BackupDialog> g_form;
+QPointer<BackupDialog> g_dialog;
 const QString kTitle = QStringLiteral("Backup / Restore");
 }  // namespace
 
@@ -71,10 +71,10 @@ BackupDialog::BackupDialog(QWidget* parent) : shell::DialogBase(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-BackupDialog* BackupDialog::Existing() { return g_form; }
+BackupDialog* BackupDialog::Existing() { return g_dialog; }
 
 void BackupDialog::ShowDialog() {
-  shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade).exec();
+  shell::SingleOwnedWindow(g_dialog, shell::TitleButtons::kAsMade).exec();
 }
 
 bool BackupDialog::AcceptDialog() {

@@ -17,7 +17,7 @@
 #include "shell/ui/dialog_kit.h"
 #include "shell/ui/twips.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 namespace {
 constexpr format::DateTime kASunday{2019, 3, 3};
@@ -109,7 +109,7 @@ void DayBox::TrackPointer(const QPointF& pos) {
 }
 
 void DayBox::ClickAtPointer() {
-  if (!Picker().Click())
+  if (!Picker().SelectDayAtPointer())
     shell::Prompt().Beep();
   update();
 }
@@ -140,11 +140,11 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
   f.setBold(true);
   setFont(f);
 
-  pic2_ = new WeekdayHeader(this);
-  shell::PlaceTwips(pic2_, 240, 120, 3015, 495);
-  pic_ = new DayBox(this);
-  shell::PlaceTwips(pic_, 240, 720, 3015, 2055);
-  connect(pic_, &DayBox::DoubleClicked, this, &CalendarPicker::Ok);
+  header_ = new WeekdayHeader(this);
+  shell::PlaceTwips(header_, 240, 120, 3015, 495);
+  dayBox_ = new DayBox(this);
+  shell::PlaceTwips(dayBox_, 240, 720, 3015, 2055);
+  connect(dayBox_, &DayBox::DoubleClicked, this, &CalendarPicker::Ok);
 
   auto* okay = new QPushButton("OK", this);
   okay->setObjectName("Okay");
@@ -157,7 +157,7 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
   connect(cancel, &QPushButton::clicked, this, &CalendarPicker::Cancel);
   auto* today = shell::NamedButton(this, "Today", "Today");
   shell::PlaceTwips(today, 3360, 2400, 735, 375);
-  connect(today, &QPushButton::clicked, this, &CalendarPicker::Today);
+  connect(today, &QPushButton::clicked, this, &CalendarPicker::GoToToday);
 
   years_ = new QScrollBar(Qt::Horizontal, this);
   years_->setObjectName("HScroll1");
@@ -171,12 +171,12 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
   months_->setSingleStep(1);
   months_->setPageStep(3);
   shell::PlaceTwips(months_, 240, 3360, 3015, 255);
-  auto* label1 = new QLabel("Year", this);
-  label1->setObjectName("Label1");
-  label1->move(shell::TwipsToPixelsX(3360, this), shell::TwipsToPixelsY(3000, this));
-  auto* label2 = new QLabel("Month", this);
-  label2->setObjectName("Label2");
-  label2->move(shell::TwipsToPixelsX(3360, this), shell::TwipsToPixelsY(3360, this));
+  auto* yearLabel = new QLabel("Year", this);
+  yearLabel->setObjectName("Label1");
+  yearLabel->move(shell::TwipsToPixelsX(3360, this), shell::TwipsToPixelsY(3000, this));
+  auto* monthLabel = new QLabel("Month", this);
+  monthLabel->setObjectName("Label2");
+  monthLabel->move(shell::TwipsToPixelsX(3360, this), shell::TwipsToPixelsY(3360, this));
 
   Picker().Load(format::Today());
   SetBarsFromState();
@@ -203,18 +203,18 @@ void CalendarPicker::SetBarsFromState() {
 
 void CalendarPicker::Redraw() {
   Picker().highlightedDay = 0;
-  pic2_->update();
-  pic_->update();
+  header_->update();
+  dayBox_->update();
 }
 
-void CalendarPicker::Today() {
+void CalendarPicker::GoToToday() {
   Picker().GoToday(format::Today());
   SetBarsFromState();
   Redraw();
 }
 
 bool CalendarPicker::AcceptDialog() {
-  Organizer().PickedDate = Picker().Accept();
+  Organizer().pickedDate = Picker().Accept();
   return true;
 }
 
@@ -226,4 +226,4 @@ bool CalendarPicker::Run(QWidget* parent) {
   return picker.exec() == QDialog::Accepted;
 }
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -1,6 +1,6 @@
 #pragma once
 // The month calendar picker "QUILLBEX CALENDAR": one month as a grid of days;
-// OK or a double click on a day sets PickedDate. Its state (shown month,
+// OK or a double click on a day sets pickedDate. Its state (shown month,
 // selected day, picker date) lives in organizer::Picker() and outlives the
 // window.
 #include <QWidget>
@@ -9,7 +9,7 @@
 
 class QScrollBar;
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 // The weekday names and the month title (Pic2), scaled 7 x 1.
 class WeekdayHeader : public QWidget {
@@ -51,10 +51,10 @@ class CalendarPicker : public shell::DialogBase {
   explicit CalendarPicker(QWidget* parent = nullptr);
 
   // Shows a fresh picker modally; true when it ended with OK or a double
-  // click; PickedDate then holds the chosen day.
+  // click; pickedDate then holds the chosen day.
   static bool Run(QWidget* parent);
 
-  void Today();
+  void GoToToday();
 
  protected:
   bool AcceptDialog() override;
@@ -64,10 +64,10 @@ class CalendarPicker : public shell::DialogBase {
   void SetBarsFromState();
   void Redraw();
 
-  WeekdayHeader* pic2_ = nullptr;
-  DayBox* pic_ = nullptr;
+  WeekdayHeader* header_ = nullptr;
+  DayBox* dayBox_ = nullptr;
   QScrollBar* years_ = nullptr;
   QScrollBar* months_ = nullptr;
 };
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -5,7 +5,7 @@
 #include "platform/format/dates.h"
 #include "shell/ui/prompter.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 MaskedDateBox::MaskedDateBox(QWidget* parent) : QLineEdit(parent) {
   setInputMask("99-99-99;_");
@@ -34,4 +34,4 @@ void MaskedDateBox::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -8,7 +8,7 @@
 
 #include "platform/format/picture_format.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 class MaskedDateBox : public QLineEdit {
  public:
@@ -23,4 +23,4 @@ class MaskedDateBox : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

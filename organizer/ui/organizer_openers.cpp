@@ -6,7 +6,7 @@
 namespace qbx::organizer {
 
 void RegisterOrganizerOpeners() {
-  ui::RegisterApptBookOpener();  // Corvalen > Appointment Book
+  RegisterApptBookOpener();  // Corvalen > Appointment Book
   RegisterAddressBookOpeners();  // address book, to-do list, backup
 }
 

@@ -11,7 +11,7 @@
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_kit.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 namespace {
 
@@ -33,12 +33,12 @@ PrintApptDialog::PrintApptDialog(QWidget* parent) : shell::DialogBase(parent) {
                  Qt::WindowCloseButtonHint);
   shell::ApplyToolDialogLook(this);
 
-  sdate_ = new MaskedDateBox(this);
-  sdate_->setObjectName("Sdate");
-  shell::PlaceTwips(sdate_, 240, 480, 1455, 375);
-  fdate_ = new MaskedDateBox(this);
-  fdate_->setObjectName("Fdate");
-  shell::PlaceTwips(fdate_, 2040, 480, 1455, 375);
+  startDate_ = new MaskedDateBox(this);
+  startDate_->setObjectName("Sdate");
+  shell::PlaceTwips(startDate_, 240, 480, 1455, 375);
+  endDate_ = new MaskedDateBox(this);
+  endDate_->setObjectName("Fdate");
+  shell::PlaceTwips(endDate_, 2040, 480, 1455, 375);
   CenteredLabel("Start Date", "Label1", this, 240, 200, 1455);
   CenteredLabel("End Date", "Label2", this, 2040, 200, 1455);
   auto* hint = CenteredLabel("Press + For Next Date Press -  For Previous Date", "Label3", this,
@@ -56,15 +56,15 @@ PrintApptDialog::PrintApptDialog(QWidget* parent) : shell::DialogBase(parent) {
   connect(cancel, &QPushButton::clicked, this, &PrintApptDialog::Cancel);
 
   const format::DateTime today = format::Today();
-  sdate_->SetDate(today);
-  fdate_->SetDate(today);
+  startDate_->SetDate(today);
+  endDate_->SetDate(today);
   shell::SetFixedSizeTwips(this, 3705, 2025);
 }
 
 bool PrintApptDialog::AcceptDialog() {
-  auto from = sdate_->Date();
-  auto to = fdate_->Date();
-  for (auto [date, box] : {std::pair{from, sdate_}, std::pair{to, fdate_}}) {
+  auto from = startDate_->Date();
+  auto to = endDate_->Date();
+  for (auto [date, box] : {std::pair{from, startDate_}, std::pair{to, endDate_}}) {
     if (!date) {
       shell::Prompt().Message("Invalid date");
       box->setFocus();
@@ -72,8 +72,8 @@ bool PrintApptDialog::AcceptDialog() {
     }
   }
   if (*format::DayNumber(*to) < *format::DayNumber(*from)) std::swap(from, to);
-  Organizer().PrintFromDate = from;
-  Organizer().PrintToDate = to;
+  Organizer().printFromDate = from;
+  Organizer().printToDate = to;
   return true;
 }
 
@@ -87,4 +87,4 @@ bool PrintApptDialog::Run(QWidget* owner) {
   return Instance().exec() == QDialog::Accepted;
 }
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -1,11 +1,11 @@
 #pragma once
 // "Print Appointments": the first and last day of the appointment list.
 // Made once per run and only hidden afterwards, so later showings keep the
-// last dates. OK swaps a reversed range and sets PrintFromDate and
-// PrintToDate; the close box counts as Cancel.
+// last dates. OK swaps a reversed range and sets printFromDate and
+// printToDate; the close box counts as Cancel.
 #include "shell/ui/dialog_base.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 class MaskedDateBox;
 
@@ -20,15 +20,15 @@ class PrintApptDialog : public shell::DialogBase {
   // Shows the dialog modally, centred on owner (the book) the first time.
   static bool Run(QWidget* owner = nullptr);
 
-  MaskedDateBox* Start() const { return sdate_; }
-  MaskedDateBox* End() const { return fdate_; }
+  MaskedDateBox* Start() const { return startDate_; }
+  MaskedDateBox* End() const { return endDate_; }
 
  protected:
   bool AcceptDialog() override;
 
  private:
-  MaskedDateBox* sdate_ = nullptr;
-  MaskedDateBox* fdate_ = nullptr;
+  MaskedDateBox* startDate_ = nullptr;
+  MaskedDateBox* endDate_ = nullptr;
 };
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -31,7 +31,7 @@ namespace qbx::organizer {
 
 namespace {
 
-QPointer<TodoList> g_form;
+QPointer<TodoList> g_list;
 QPointer<PrintTodoDialog> g_printDialog;
 
 const QString kMissing =
@@ -146,11 +146,11 @@ TodoList::TodoList(QWidget* parent) : QWidget(parent) {
 
 TodoList::~TodoList() = default;
 
-TodoList* TodoList::Existing() { return g_form; }
+TodoList* TodoList::Existing() { return g_list; }
 
 TodoList* TodoList::ShowWindow() {
   // Owned by the frame: never behind it, centred on it.
-  TodoList& form = shell::SingleOwnedWindow(g_form, shell::TitleButtons::kAsMade);
+  TodoList& form = shell::SingleOwnedWindow(g_list, shell::TitleButtons::kAsMade);
   shell::ShowInFront(&form);
   return &form;
 }

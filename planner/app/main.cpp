@@ -4,8 +4,8 @@
 
 #include "platform/calendar/ui/alarm_watcher.h"
 #include "planner/core/sqlite_store.h"
-#include "planner/ui/main_form.h"
 #include "planner/ui/planner_commands.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/program_name.h"
 #include "platform/files/atomic_file.h"
 
@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qbx::shell::NameProgram(QString::fromLatin1(qbx::planner::kPlannerTitle));
 
-  qbx::planner::MainForm mainForm(qbx::planner::DefaultDatabasePath());
-  qbx::planner::InstallPlannerCommands(mainForm);
-  qbx::calendar::AlarmWatcher alarms(mainForm.Link());
-  mainForm.show();
+  qbx::planner::PlannerWindow window(qbx::planner::DefaultDatabasePath());
+  qbx::planner::InstallPlannerCommands(window);
+  qbx::calendar::AlarmWatcher alarms(window.Link());
+  window.show();
   alarms.Start();
   return QApplication::exec();
 }

@@ -12,7 +12,7 @@
 #include "planner/bench/bench_store.h"
 #include "platform/calendar/ui/calendar_link.h"
 #include "platform/calendar/ui/month_view.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/prompter.h"
 
 namespace {
@@ -47,7 +47,7 @@ void BM_StartWith50000Events(benchmark::State& state) {
   shell::ScriptedPrompter prompter;
   shell::PrompterOverride override(prompter);
   for (auto _ : state) {
-    planner::MainForm form(file);
+    planner::PlannerWindow form(file);
     form.show();
     QApplication::processEvents();
     benchmark::DoNotOptimize(form.Link().ResourceId());

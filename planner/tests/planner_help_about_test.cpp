@@ -13,10 +13,10 @@
 #include "platform/help/viewer_host.h"
 #include "planner/tests/store_test_support.h"
 #include "shell/ui/about_box.h"
-#include "planner/ui/about_form.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_about_box.h"
 #include "planner/ui/planner_commands.h"
 #include "planner/ui/planner_help.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
 
@@ -38,7 +38,7 @@ class PlannerHelpAboutTest : public ::testing::Test {
     ::setenv("QBX_PROGRAM_DIR", programDir_.c_str(), 1);
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(folder_.Path().string()));
-    form_ = std::make_unique<MainForm>(folder_.Path() / "Data" / "qbdata.sqlite3");
+    form_ = std::make_unique<PlannerWindow>(folder_.Path() / "Data" / "qbdata.sqlite3");
     commands_ = InstallPlannerCommands(*form_);
   }
   void TearDown() override {
@@ -61,7 +61,7 @@ class PlannerHelpAboutTest : public ::testing::Test {
   QString previousDir_;
   ScriptedPrompter prompter_;
   shell::PrompterOverride override_{prompter_};
-  std::unique_ptr<MainForm> form_;
+  std::unique_ptr<PlannerWindow> form_;
   PlannerCommands commands_;
 };
 
@@ -89,7 +89,7 @@ TEST_F(PlannerHelpAboutTest, HelpMenuOpensTheFileBesideTheProgramOnContentsAndIn
 }
 
 TEST_F(PlannerHelpAboutTest, AboutBoxShowsNameRightsAndAWorkingLink) {
-  AboutForm& about = *commands_.about;
+  PlannerAboutBox& about = *commands_.about;
   std::vector<QUrl> opened;
   bool browserWorks = false;
   about.SetBrowserOpener([&](const QUrl& url) {
@@ -124,7 +124,7 @@ TEST_F(PlannerHelpAboutTest, AboutBoxShowsNameRightsAndAWorkingLink) {
   EXPECT_FALSE(about.isVisible());
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], QUrl(QString::fromLatin1(shell::AboutBox::kHomePage)));
-  EXPECT_EQ(Messages(), QStringList({AboutForm::kBrowserFailure}));
+  EXPECT_EQ(Messages(), QStringList({PlannerAboutBox::kBrowserFailure}));
 
   // Enter closes it too.
   WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });

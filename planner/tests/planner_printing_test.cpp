@@ -20,8 +20,8 @@
 #include "platform/calendar/ui/report_setup_dialog.h"
 #include "planner/core/sqlite_store.h"
 #include "planner/tests/store_test_support.h"
-#include "planner/ui/main_form.h"
 #include "planner/ui/planner_commands.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -71,7 +71,7 @@ class PlannerPrintingTest : public ::testing::Test {
   }
 
   void Open() {
-    form_ = std::make_unique<MainForm>(File());
+    form_ = std::make_unique<PlannerWindow>(File());
     commands_ = InstallPlannerCommands(*form_);
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -87,7 +87,7 @@ class PlannerPrintingTest : public ::testing::Test {
       setup->FormatCombo()->setEditText(format);
       Child<QPushButton>(dialog, ok ? "Button1" : "Button2")->click();
     });
-    commands_.printing->ReportSetupClick();
+    commands_.printing->ShowReportSetup();
   }
 
   void Trigger(const char* action) {
@@ -118,7 +118,7 @@ class PlannerPrintingTest : public ::testing::Test {
   shell::PrompterOverride override_{prompter_};
   shell::PdfPrinterService pdf_;
   shell::PrinterServiceOverride printerOverride_{pdf_};
-  std::unique_ptr<MainForm> form_;
+  std::unique_ptr<PlannerWindow> form_;
   PlannerCommands commands_;
 };
 
@@ -147,7 +147,7 @@ TEST_F(PlannerPrintingTest, ReportSetupStartsOnTheShownDayAndOnlyOkKeepsTheChoic
     combo->setEditText("No such format");
     Child<QPushButton>(dialog, "Button1")->click();
   });
-  commands_.printing->ReportSetupClick();
+  commands_.printing->ShowReportSetup();
   const int thisYear = QDate::currentDate().year();
   EXPECT_EQ(setup.ReportDataRec().startDate, (Date{2019, 3, 1}));
   EXPECT_EQ(setup.ReportDataRec().endDate, (Date{thisYear, 3, 7}));
@@ -160,7 +160,7 @@ TEST_F(PlannerPrintingTest, ReportSetupStartsOnTheShownDayAndOnlyOkKeepsTheChoic
     EXPECT_TRUE(dialog->isVisible());
     static_cast<QDialog*>(dialog)->reject();
   });
-  commands_.printing->ReportSetupClick();
+  commands_.printing->ShowReportSetup();
   EXPECT_EQ(Messages(), QStringList({"Enter the start date as month/day/year, for example 3/25/2026."}));
   EXPECT_EQ(setup.ReportDataRec().startDate, (Date{2019, 3, 1}));
 
@@ -168,7 +168,7 @@ TEST_F(PlannerPrintingTest, ReportSetupStartsOnTheShownDayAndOnlyOkKeepsTheChoic
   // shown day again.
   ReportSetup("4/1/2019", "4/2/2019", "DayView Format Test (portrait)", false);
   WhenModal([](QWidget* dialog) { dialog->close(); });
-  commands_.printing->ReportSetupClick();
+  commands_.printing->ShowReportSetup();
   EXPECT_EQ(setup.ReportDataRec().startDate, (Date{2019, 3, 1}));
   EXPECT_EQ(setup.ReportDataRec().formatName, "No such format");
 }
@@ -210,7 +210,7 @@ TEST_F(PlannerPrintingTest, RefusedPrintsSayWhyAndSendNoSheet) {
   EXPECT_EQ(Print(), 0);
   form_->Link().PrintFormats().clear();
   EXPECT_EQ(Print(), 0);
-  commands_.printing->PrintPreviewClick();
+  commands_.printing->ShowPrintPreview();
   EXPECT_EQ(Messages(), QStringList({"Invalid print format -1", "Invalid print format -1",
                                      "The start date is after the end date.",
                                      "No print formats have been defined",
@@ -346,7 +346,7 @@ TEST_F(PlannerPrintingTest, PrintSetupChoosesThePaperOfLaterPrints) {
   Open();
   ReportSetup("3/1/2019", "3/1/2019", "Shape Format Test (portrait)");
   prompter_.QueuePrintSetupDialog(std::nullopt);  // cancelled: no change
-  commands_.printing->PrintSetupClick();
+  commands_.printing->ShowPrintSetup();
   Print();
   EXPECT_TRUE(RunTool("pdfinfo", {Pdf()}).contains("letter", Qt::CaseInsensitive));
 
@@ -355,7 +355,7 @@ TEST_F(PlannerPrintingTest, PrintSetupChoosesThePaperOfLaterPrints) {
   a5.pageSize = QPageSize(QPageSize::A5);
   a5.orientation = QPageLayout::Landscape;
   prompter_.QueuePrintSetupDialog(a5);
-  commands_.printing->PrintSetupClick();
+  commands_.printing->ShowPrintSetup();
   ASSERT_EQ(prompter_.CallsOf(ScriptedPrompter::Kind::PrintSetupDialog).size(), 2u);
   Print();
   const auto dialogs = prompter_.CallsOf(ScriptedPrompter::Kind::PrintDialog);
@@ -364,7 +364,7 @@ TEST_F(PlannerPrintingTest, PrintSetupChoosesThePaperOfLaterPrints) {
   EXPECT_TRUE(RunTool("pdfinfo", {Pdf()}).contains("595 x 420 pts (A5)")) << RunTool("pdfinfo", {Pdf()}).toStdString();
   // The next Print Setup starts at the choice.
   prompter_.QueuePrintSetupDialog(std::nullopt);
-  commands_.printing->PrintSetupClick();
+  commands_.printing->ShowPrintSetup();
   const auto setups = prompter_.CallsOf(ScriptedPrompter::Kind::PrintSetupDialog);
   ASSERT_TRUE(setups.back().start.has_value());
   EXPECT_EQ(setups.back().start->orientation, QPageLayout::Landscape);
@@ -386,19 +386,19 @@ TEST_F(PlannerPrintingTest, ConfirmedPreviewPrintsTheReportSetupNotThePreviewRan
     return previews.size() == 2;  // the first is closed, the second confirmed
   });
   form_->Link().SetDate(QDate(2019, 5, 10));
-  commands_.printing->PrintPreviewClick();
+  commands_.printing->ShowPrintPreview();
   EXPECT_EQ(pdf_.Jobs(), 0);
   ReportSetup("3/1/2019", "3/2/2019", "Calendar Format Test (portrait)");
   form_->Link().SetDate(QDate(2019, 5, 10));
   prompter_.QueuePrintDialog(shell::PrintRequest{});
-  commands_.printing->PrintPreviewClick();
+  commands_.printing->ShowPrintPreview();
   ASSERT_EQ(previews.size(), 2u);
   EXPECT_EQ(previews[0].formatIndex, 0);  // nothing printed yet: the first
   EXPECT_EQ(previews[0].first, (Date{2019, 5, 10}));
   EXPECT_EQ(previews[0].last, (Date{2019, 6, 9}));
   EXPECT_EQ(PdfPages(Pdf()), 2);
   Print();
-  commands_.printing->PrintPreviewClick();
+  commands_.printing->ShowPrintPreview();
   ASSERT_EQ(previews.size(), 3u);
   EXPECT_EQ(previews[2].formatIndex, 6);  // the last one printed
 }
@@ -444,7 +444,7 @@ TEST_F(PlannerPrintingTest, LoadReplacesTheFormatsAndRefusesABadFileWhole) {
     EXPECT_EQ(setup->FormatCombo()->count(), 3);
     setup->reject();
   });
-  commands_.printing->ReportSetupClick();
+  commands_.printing->ShowReportSetup();
 }
 
 TEST_F(PlannerPrintingTest, EditorChangesTheFormatsInPlace) {

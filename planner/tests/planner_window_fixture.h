@@ -12,7 +12,7 @@
 
 #include "planner/core/sqlite_store.h"
 #include "planner/tests/store_test_support.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
 
@@ -21,8 +21,8 @@ namespace qbx::planner::testing {
 class PlannerWindowTest : public ::testing::Test {
  protected:
   std::filesystem::path File() const { return folder_.Path() / "Data" / "qbdata.sqlite3"; }
-  std::unique_ptr<MainForm> Open() {
-    auto form = std::make_unique<MainForm>(File());
+  std::unique_ptr<PlannerWindow> Open() {
+    auto form = std::make_unique<PlannerWindow>(File());
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return form;

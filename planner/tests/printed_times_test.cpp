@@ -56,7 +56,7 @@ class PrintedTimesTest : public testing::PlannerWindowTest {
       setup->FormatCombo()->setEditText(format);
       Child<QPushButton>(dialog, "Button1")->click();
     });
-    commands_.printing->ReportSetupClick();
+    commands_.printing->ShowReportSetup();
   }
   // File, Print; the pages printed.
   int Print() {
@@ -88,7 +88,7 @@ class PrintedTimesTest : public testing::PlannerWindowTest {
 
   shell::PdfPrinterService pdf_;
   shell::PrinterServiceOverride printerOverride_{pdf_};
-  std::unique_ptr<MainForm> form_;
+  std::unique_ptr<PlannerWindow> form_;
   PlannerCommands commands_;
 };
 

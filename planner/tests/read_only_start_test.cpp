@@ -106,7 +106,7 @@ TEST_F(ReadOnlyStartTest, DISABLED_WindowOverTheReadOnlyFolder) {
     }
   });
   guard.start(20);
-  MainForm form{std::filesystem::path(database)};
+  PlannerWindow form{std::filesystem::path(database)};
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   ASSERT_EQ(Messages().size(), 1);

@@ -14,7 +14,7 @@
 #include "platform/calendar/ui/day_view.h"
 #include "platform/calendar/ui/task_list.h"
 #include "planner/tests/store_test_support.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
 
@@ -45,7 +45,7 @@ void Fill(std::vector<std::pair<const char*, QString>> values) {
 }
 
 // Adds a resource with one event, two tasks (one completed) and a contact.
-void AddResourceWithRecords(MainForm& form, const QString& name, int day, int category) {
+void AddResourceWithRecords(PlannerWindow& form, const QString& name, int day, int category) {
   form.ShowPanel(10);
   Fill({{"EditDescription", name}});
   Child<QToolButton>(&form, "BtnAddRes")->click();
@@ -77,7 +77,7 @@ TEST(SqliteCheckTest, TheSqliteToolReadsWhatTheWindowsWroteAndAPurgeLeavesNoOrph
   shell::ScriptedPrompter prompter;
   shell::PrompterOverride override(prompter);
   {
-    MainForm form(file);
+    PlannerWindow form(file);
     form.show();
     AddResourceWithRecords(form, "Mill", 6, 2);
     AddResourceWithRecords(form, "Lathe", 8, 7);
@@ -101,7 +101,7 @@ TEST(SqliteCheckTest, TheSqliteToolReadsWhatTheWindowsWroteAndAPurgeLeavesNoOrph
                                      "SELECT * FROM Tasks WHERE ResourceID = 2;"
                                      "SELECT * FROM Contacts WHERE ResourceID = 2");
   {
-    MainForm form(file);
+    PlannerWindow form(file);
     form.show();
     EXPECT_EQ(form.Link().ResourceId(), 1);  // the lowest number
     form.Link().SetDate(QDate(2026, 7, 6));

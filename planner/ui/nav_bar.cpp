@@ -45,7 +45,7 @@ int NavBar::AddFolder(const QString& caption) {
   folders_.push_back({button, items});
   connect(button, &QPushButton::clicked, this, [this, index] { SetActiveFolder(index); });
   connect(items, &QListWidget::itemClicked, this, [this, index, items](QListWidgetItem* item) {
-    emit itemClick(index, items->row(item));
+    emit itemClicked(index, items->row(item));
   });
   SetActiveFolder(active_ < 0 ? 0 : active_);
   return index;
@@ -65,7 +65,7 @@ void NavBar::SetActiveFolder(int folder) {
   for (int i = 0; i < FolderCount(); ++i) {
     folders_[static_cast<std::size_t>(i)].items->setVisible(i == folder);
   }
-  if (changed) emit folderChange(folder);
+  if (changed) emit folderChanged(folder);
 }
 
 QString NavBar::FolderCaption(int folder) const {
@@ -76,6 +76,6 @@ QListWidget* NavBar::Items(int folder) const {
   return folders_.at(static_cast<std::size_t>(folder)).items;
 }
 
-void NavBar::ClickItem(int folder, int index) { emit itemClick(folder, index); }
+void NavBar::ClickItem(int folder, int index) { emit itemClicked(folder, index); }
 
 }  // namespace qbx::planner

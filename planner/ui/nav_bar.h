@@ -29,8 +29,8 @@ class NavBar : public QWidget {
   void ClickItem(int folder, int index);
 
  signals:
-  void itemClick(int folder, int index);
-  void folderChange(int folder);
+  void itemClicked(int folder, int index);
+  void folderChanged(int folder);
 
  private:
   struct Folder {

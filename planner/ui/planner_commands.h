@@ -4,17 +4,17 @@
 // help commands. They live as long as the main window.
 namespace qbx::planner {
 
-class MainForm;
+class PlannerWindow;
 class PlannerPrinting;
 class PlannerHelp;
-class AboutForm;
+class PlannerAboutBox;
 
 struct PlannerCommands {
   PlannerPrinting* printing = nullptr;
-  AboutForm* about = nullptr;
+  PlannerAboutBox* about = nullptr;
   PlannerHelp* help = nullptr;
 };
 
-PlannerCommands InstallPlannerCommands(MainForm& form);
+PlannerCommands InstallPlannerCommands(PlannerWindow& window);
 
 }  // namespace qbx::planner

@@ -3,7 +3,7 @@
 #include "platform/help/html_help.h"
 #include "platform/help/viewer_host.h"
 #include "platform/paths/program_folder.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::planner {
@@ -21,8 +21,8 @@ void ShowHelpMessage(const std::string& text, help::MessageIcon icon, const std:
 
 std::string HelpFilePath() { return (paths::ProgramFolder() / "qbxpim.chm").string(); }
 
-PlannerHelp::PlannerHelp(MainForm& form, help::HelpHost* host)
-    : QObject(&form), helpFilePath_(HelpFilePath()) {
+PlannerHelp::PlannerHelp(PlannerWindow& window, help::HelpHost* host)
+    : QObject(&window), helpFilePath_(HelpFilePath()) {
   if (host == nullptr) {
     help::ViewerHost& viewer = help::ViewerHost::Instance();
     viewer.SetMessageSink(ShowHelpMessage);
@@ -30,13 +30,13 @@ PlannerHelp::PlannerHelp(MainForm& form, help::HelpHost* host)
   }
   help_ = std::make_unique<help::HTMLHelp>(host, ShowHelpMessage);
   help_->SetCHMFile(helpFilePath_);
-  form.SetCommand(QStringLiteral("Contents1Click"), [this] { Contents(); });
-  form.SetCommand(QStringLiteral("SearchForHelpOn1Click"), [this] { Index(); });
+  window.SetCommand(PlannerCommand::HelpContents, [this] { ShowContents(); });
+  window.SetCommand(PlannerCommand::HelpIndex, [this] { ShowIndex(); });
 }
 
 PlannerHelp::~PlannerHelp() = default;
 
-void PlannerHelp::Contents() { help_->HHDisplayContents(0); }
-void PlannerHelp::Index() { help_->HHDisplayIndex(0); }
+void PlannerHelp::ShowContents() { help_->HHDisplayContents(0); }
+void PlannerHelp::ShowIndex() { help_->HHDisplayIndex(0); }
 
 }  // namespace qbx::planner

@@ -13,7 +13,7 @@ class HTMLHelp;
 
 namespace qbx::planner {
 
-class MainForm;
+class PlannerWindow;
 
 // The program folder and "qbxpim.chm".
 std::string HelpFilePath();
@@ -22,12 +22,12 @@ class PlannerHelp : public QObject {
   Q_OBJECT
  public:
   // host: the help viewer (null: the program's viewer).
-  explicit PlannerHelp(MainForm& form, help::HelpHost* host = nullptr);
+  explicit PlannerHelp(PlannerWindow& window, help::HelpHost* host = nullptr);
   ~PlannerHelp() override;
 
   const std::string& FilePath() const { return helpFilePath_; }
-  void Contents();
-  void Index();
+  void ShowContents();
+  void ShowIndex();
 
  private:
   std::string helpFilePath_;

@@ -17,7 +17,7 @@
 #include "platform/calendar/ui/page_renderer.h"
 #include "platform/calendar/ui/print_format_editor.h"
 #include "platform/calendar/ui/report_setup_dialog.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 #include "planner/ui/print_job_file.h"
 #include "shell/ui/printer_service.h"
 
@@ -39,14 +39,14 @@ calendar::Date ShownDate(calendar::CalendarLink& link) {
 }
 }  // namespace
 
-PlannerPrinting::PlannerPrinting(MainForm& form)
-    : QObject(&form), form_(form), reportSetup_(new calendar::ReportSetupDialog(&form)) {
-  form.SetCommand(QStringLiteral("mnuFilePrintClick"), [this] { PrintReport(); });
-  form.SetCommand(QStringLiteral("mnuFilePrintPreviewClick"), [this] { PrintPreviewClick(); });
-  form.SetCommand(QStringLiteral("mnuFilePrintSetupClick"), [this] { PrintSetupClick(); });
-  form.SetCommand(QStringLiteral("mnuFileReportSetupClick"), [this] { ReportSetupClick(); });
-  form.SetCommand(QStringLiteral("mnuFileEditPrintFormatsClick"), [this] { EditPrintFormats(); });
-  form.SetCommand(QStringLiteral("mnuFileLoadPrintFormatsClick"), [this] { LoadPrintFormats(); });
+PlannerPrinting::PlannerPrinting(PlannerWindow& window)
+    : QObject(&window), window_(window), reportSetup_(new calendar::ReportSetupDialog(&window)) {
+  window.SetCommand(PlannerCommand::Print, [this] { PrintReport(); });
+  window.SetCommand(PlannerCommand::PrintPreview, [this] { ShowPrintPreview(); });
+  window.SetCommand(PlannerCommand::PrintSetup, [this] { ShowPrintSetup(); });
+  window.SetCommand(PlannerCommand::ReportSetup, [this] { ShowReportSetup(); });
+  window.SetCommand(PlannerCommand::EditPrintFormats, [this] { EditPrintFormats(); });
+  window.SetCommand(PlannerCommand::LoadPrintFormats, [this] { LoadPrintFormats(); });
   preview_ = [this](const PreviewRequest& r) { return RunPreviewDialog(r); };
 }
 
@@ -56,8 +56,8 @@ void PlannerPrinting::Error(const QString& text) {
   shell::Prompt().Message(text, MessageButtons::Ok, MessageIcon::Critical, Title());
 }
 
-void PlannerPrinting::ReportSetupClick() {
-  calendar::CalendarLink& link = form_.Link();
+void PlannerPrinting::ShowReportSetup() {
+  calendar::CalendarLink& link = window_.Link();
   const calendar::Date date = ShownDate(link);
   reportSetup_->SetDate(1, date);
   reportSetup_->SetDate(2, date);
@@ -69,7 +69,7 @@ int PlannerPrinting::PrintReport() {
   // The dialog starts at Print Setup's printer, paper and orientation.
   auto request = shell::Prompt().PrintDialog(false, QString(), setup_ ? &*setup_ : nullptr);
   if (!request) return 0;
-  calendar::CalendarLink& link = form_.Link();
+  calendar::CalendarLink& link = window_.Link();
   const auto& formats = link.PrintFormats();
   const calendar::ReportData& data = reportSetup_->ReportDataRec();
   // The format is settled before a job begins, so a refused print sends no
@@ -108,7 +108,7 @@ int PlannerPrinting::PrintPages(QPrinter& printer, const calendar::PrintFormat& 
 
 int PlannerPrinting::PrintCountedPages(QPrinter& printer, const calendar::PrintFormat& format,
                                        const std::vector<calendar::Date>& dates) {
-  calendar::CalendarLink& link = form_.Link();
+  calendar::CalendarLink& link = window_.Link();
   // A long report is confirmed before anything is printed.
   const int total =
       calendar::CountReportPages(printer, format, link.Printer(), DataOf(link), dates);
@@ -126,7 +126,7 @@ int PlannerPrinting::PrintCountedPages(QPrinter& printer, const calendar::PrintF
   // Page n of N with Cancel once the print takes more than a moment; the
   // window repaints meanwhile, and the page in hand is finished first.
   QProgressDialog progress(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, total,
-                           &form_);
+                           &window_);
   progress.setObjectName(QStringLiteral("PrintProgress"));
   progress.setWindowTitle(Title());
   progress.setWindowModality(Qt::WindowModal);
@@ -176,8 +176,8 @@ int PlannerPrinting::PrintCountedPages(QPrinter& printer, const calendar::PrintF
   return pages;
 }
 
-void PlannerPrinting::PrintPreviewClick() {
-  calendar::CalendarLink& link = form_.Link();
+void PlannerPrinting::ShowPrintPreview() {
+  calendar::CalendarLink& link = window_.Link();
   if (link.PrintFormats().empty()) {
     link.Tell(QStringLiteral("No print format defined"), calendar::AskKind::Information);
     return;
@@ -193,10 +193,10 @@ void PlannerPrinting::PrintPreviewClick() {
 }
 
 bool PlannerPrinting::RunPreviewDialog(const PreviewRequest& request) {
-  calendar::CalendarLink& link = form_.Link();
+  calendar::CalendarLink& link = window_.Link();
   const calendar::PrintFormat format = link.PrintFormats()[request.formatIndex];
   const auto dates = calendar::ReportDates(request.first, request.last, format);
-  QDialog dialog(&form_);
+  QDialog dialog(&window_);
   dialog.setObjectName(QStringLiteral("VpPrintPreviewDialog1"));
   dialog.setWindowTitle(QStringLiteral("Print Preview - ") + QString::fromStdString(format.name));
   dialog.setSizeGripEnabled(true);
@@ -224,13 +224,13 @@ bool PlannerPrinting::RunPreviewDialog(const PreviewRequest& request) {
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   dialog.resize(480, 640);
-  if (QScreen* screen = form_.screen()) {
+  if (QScreen* screen = window_.screen()) {
     dialog.move(screen->availableGeometry().center() - dialog.rect().center());
   }
   return dialog.exec() == QDialog::Accepted;
 }
 
-void PlannerPrinting::PrintSetupClick() {
+void PlannerPrinting::ShowPrintSetup() {
   // The page setup chooses the printer, paper and orientation later prints
   // and the preview use.
   if (auto request = shell::Prompt().PrintSetupDialog(setup_ ? *setup_ : shell::PrintRequest{})) {
@@ -250,7 +250,7 @@ void PlannerPrinting::LoadPrintFormats() {
   }
   try {
     auto formats = calendar::LoadPrintLayouts(path.toStdString());
-    form_.Link().PrintFormats() = std::move(formats);
+    window_.Link().PrintFormats() = std::move(formats);
     currentFormat_ = 0;
   } catch (const calendar::LayoutFileError& e) {
     Error(QStringLiteral("%1 is not a print layout file that can be loaded:\r\n%2")
@@ -263,9 +263,9 @@ void PlannerPrinting::EditPrintFormats() {
     editor_();
     return;
   }
-  calendar::PrintFormatEditor editor(form_.Link(), &form_);
+  calendar::PrintFormatEditor editor(window_.Link(), &window_);
   editor.Execute();
-  if (currentFormat_ >= static_cast<int>(form_.Link().PrintFormats().size())) currentFormat_ = 0;
+  if (currentFormat_ >= static_cast<int>(window_.Link().PrintFormats().size())) currentFormat_ = 0;
 }
 
 }  // namespace qbx::planner

@@ -20,7 +20,7 @@ class ReportSetupDialog;
 
 namespace qbx::planner {
 
-class MainForm;
+class PlannerWindow;
 
 // What the preview shows: a format from a first to a last date.
 struct PreviewRequest {
@@ -36,18 +36,18 @@ using EditorRunner = std::function<void()>;
 class PlannerPrinting : public QObject {
   Q_OBJECT
  public:
-  // Plugs the commands into form; the report setup dialog is made here and
-  // lives as long as this object.
-  explicit PlannerPrinting(MainForm& form);
+  // Plugs the commands into the window; the report setup dialog is made here
+  // and lives as long as this object.
+  explicit PlannerPrinting(PlannerWindow& window);
   ~PlannerPrinting() override;
 
   calendar::ReportSetupDialog& ReportSetup() { return *reportSetup_; }
 
-  void ReportSetupClick();
+  void ShowReportSetup();
   // Prints the report setup's range in its format; returns the pages printed.
   int PrintReport();
-  void PrintPreviewClick();
-  void PrintSetupClick();
+  void ShowPrintPreview();
+  void ShowPrintSetup();
   void LoadPrintFormats();
   void EditPrintFormats();
 
@@ -68,7 +68,7 @@ class PlannerPrinting : public QObject {
   static constexpr int kPagesPrintedUnasked = 100;
   void Error(const QString& text);
 
-  MainForm& form_;
+  PlannerWindow& window_;
   calendar::ReportSetupDialog* reportSetup_;
   int currentFormat_ = 0;
   std::optional<shell::PrintRequest> setup_;  // the printer and paper of Print Setup

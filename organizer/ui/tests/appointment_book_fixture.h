@@ -38,7 +38,7 @@
 #include "shell/ui/results_form.h"
 #include "shell/ui/tests/window_test_support.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 
 namespace fs = std::filesystem;
 using shell::testing::Child;
@@ -186,4 +186,4 @@ class AppointmentBookTest : public ::testing::Test {
   QPlainTextEdit* text = nullptr;
 };
 
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

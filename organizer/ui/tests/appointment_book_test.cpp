@@ -10,7 +10,7 @@
 
 #include "organizer/ui/tests/appointment_book_fixture.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 namespace {
 
 TEST_F(AppointmentBookTest, OpensAtTodayWithEveryRowVisible) {
@@ -165,7 +165,7 @@ TEST_F(AppointmentBookTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreRep
   Child<QPushButton>(form.get(), "SaveButton")->click();
   // Another day through the picker: the first day is written, the second shown.
   AppointmentBook::SetPickerRunner([](QWidget*) {
-    Organizer().PickedDate = format::DateTime{2019, 3, 2};
+    Organizer().pickedDate = format::DateTime{2019, 3, 2};
     return true;
   });
   Child<PictureLabel>(form.get(), "Image3")->Clicked();
@@ -217,19 +217,19 @@ TEST_F(AppointmentBookTest, MissingTableKeepsTheWindowAndRefusesToChangeDay) {
   std::unique_ptr<QMimeData> phone(Mime(AppointmentBook::kTypeMime, 0));
   Drop(list->viewport(), RowPoint(3), phone.get());
   AppointmentBook::SetPickerRunner([](QWidget*) {
-    Organizer().PickedDate = format::DateTime{2019, 3, 9};
+    Organizer().pickedDate = format::DateTime{2019, 3, 9};
     return true;
   });
   Child<PictureLabel>(form.get(), "Image3")->Clicked();
   EXPECT_EQ(Messages(missing), 2);
-  EXPECT_EQ(Organizer().PickedDate->day, 1);  // back to the shown day
+  EXPECT_EQ(Organizer().pickedDate->day, 1);  // back to the shown day
   EXPECT_EQ(Cell(list, 3), "Phone: ");        // the edit is still there
   EXPECT_EQ(form->windowTitle(), "Appointments For - Friday, March 01, 2019");
   // No range print without the shown day written.
   bool printed = false;
   AppointmentBook::SetPrintDialogRunner([] {
-    Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
-    Organizer().PrintToDate = format::DateTime{2019, 3, 1};
+    Organizer().printFromDate = format::DateTime{2019, 3, 1};
+    Organizer().printToDate = format::DateTime{2019, 3, 1};
     return true;
   });
   AppointmentBook::SetReportViewer([&](const std::string&) { printed = true; });
@@ -297,8 +297,8 @@ TEST_F(AppointmentBookTest, RangePrintSavesFirstAndMatchesDbfreadAndThePdf) {
   std::unique_ptr<QMimeData> travel(Mime(AppointmentBook::kTypeMime, 1));
   Drop(list->viewport(), RowPoint(20), travel.get());  // unsaved edit of the shown day
   AppointmentBook::SetPrintDialogRunner([] {
-    Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
-    Organizer().PrintToDate = format::DateTime{2019, 3, 10};
+    Organizer().printFromDate = format::DateTime{2019, 3, 1};
+    Organizer().printToDate = format::DateTime{2019, 3, 10};
     return true;
   });
   std::string report;
@@ -349,8 +349,8 @@ TEST_F(AppointmentBookTest, PrintDialogStepsSwapsAndRefusesBadDates) {
   end->setText("03-01-19");
   Child<QPushButton>(&dialog, "Bok")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(Organizer().PrintFromDate->day, 1);
-  EXPECT_EQ(Organizer().PrintToDate->day, 10);
+  EXPECT_EQ(Organizer().printFromDate->day, 1);
+  EXPECT_EQ(Organizer().printToDate->day, 10);
   dialog.show();
   end->setText("02-3");
   QTest::keyClicks(end, "+");
@@ -380,4 +380,4 @@ TEST_F(AppointmentBookTest, MenuOpensOneBook) {
 }
 
 }  // namespace
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -13,7 +13,7 @@
 #include "organizer/ui/tests/appointment_book_fixture.h"
 #include "platform/files/atomic_file.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 namespace {
 
 using WayOut = std::function<void(AppointmentBook*)>;
@@ -31,7 +31,7 @@ std::vector<NamedWay> WaysOut() {
       {"another day",
        [](AppointmentBook* f) {
          AppointmentBook::SetPickerRunner([](QWidget*) {
-           Organizer().PickedDate = format::DateTime{2019, 3, 2};
+           Organizer().pickedDate = format::DateTime{2019, 3, 2};
            return true;
          });
          Child<PictureLabel>(f, "Image3")->Clicked();
@@ -40,8 +40,8 @@ std::vector<NamedWay> WaysOut() {
       {"range print",
        [](AppointmentBook* f) {
          AppointmentBook::SetPrintDialogRunner([] {
-           Organizer().PrintFromDate = format::DateTime{2019, 3, 1};
-           Organizer().PrintToDate = format::DateTime{2019, 3, 1};
+           Organizer().printFromDate = format::DateTime{2019, 3, 1};
+           Organizer().printToDate = format::DateTime{2019, 3, 1};
            return true;
          });
          AppointmentBook::SetReportViewer([](const std::string&) {});
@@ -316,4 +316,4 @@ TEST_F(ApptWaysOutTest, EnterSavesAndCtrlEnterBreaksTheLine) {
 }
 
 }  // namespace
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

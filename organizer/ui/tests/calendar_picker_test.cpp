@@ -10,7 +10,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
 
-namespace qbx::organizer::ui {
+namespace qbx::organizer {
 namespace {
 
 using shell::testing::Child;
@@ -63,9 +63,9 @@ TEST_F(CalendarPickerTest, ClicksSelectDaysAndEmptyCellsBeep) {
   EXPECT_EQ(Picker().selectedDay, 1);
   Child<QPushButton>(&picker, "Okay")->click();
   EXPECT_EQ(picker.result(), QDialog::Accepted);
-  ASSERT_TRUE(Organizer().PickedDate);
-  EXPECT_EQ(Organizer().PickedDate->month, 4);
-  EXPECT_EQ(Organizer().PickedDate->day, 1);
+  ASSERT_TRUE(Organizer().pickedDate);
+  EXPECT_EQ(Organizer().pickedDate->month, 4);
+  EXPECT_EQ(Organizer().pickedDate->day, 1);
 }
 
 TEST_F(CalendarPickerTest, DoubleClickOnEmptyCellReturnsTheDaySelectedBefore) {
@@ -75,13 +75,13 @@ TEST_F(CalendarPickerTest, DoubleClickOnEmptyCellReturnsTheDaySelectedBefore) {
   QTest::mouseDClick(box, Qt::LeftButton, {}, CellCentre(box, 40));
   EXPECT_GE(prompter.Beeps(), 1);
   EXPECT_EQ(picker.result(), QDialog::Accepted);
-  EXPECT_EQ(Organizer().PickedDate->day, 14);
+  EXPECT_EQ(Organizer().pickedDate->day, 14);
 }
 
 TEST_F(CalendarPickerTest, CancelAndCloseBoxLeavePickedDateAndReopenAsBefore) {
   for (bool closeBox : {false, true}) {
     ResetPickerState();
-    Organizer().PickedDate.reset();
+    Organizer().pickedDate.reset();
     {
       CalendarPicker picker;
       picker.show();
@@ -92,7 +92,7 @@ TEST_F(CalendarPickerTest, CancelAndCloseBoxLeavePickedDateAndReopenAsBefore) {
       else
         Child<QPushButton>(&picker, "Cancel")->click();
       EXPECT_EQ(picker.result(), QDialog::Rejected);
-      EXPECT_FALSE(Organizer().PickedDate);
+      EXPECT_FALSE(Organizer().pickedDate);
     }
     CalendarPicker again;
     EXPECT_EQ(Child<QScrollBar>(&again, "HScroll1")->value(), 2019);
@@ -136,4 +136,4 @@ TEST_F(CalendarPickerTest, SelectedDayIsDrawnInverted) {
 }
 
 }  // namespace
-}  // namespace qbx::organizer::ui
+}  // namespace qbx::organizer

@@ -14,13 +14,13 @@ namespace qbx::planner {
 // Opens an address in the web browser; false when that failed.
 using BrowserOpener = std::function<bool(const QUrl&)>;
 
-class AboutForm : public QDialog {
+class PlannerAboutBox : public QDialog {
   Q_OBJECT
  public:
   static constexpr const char* kBrowserFailure =
       "Unable to start web browser. Make sure you have it properly setup on your system.";
 
-  explicit AboutForm(QWidget* parent = nullptr);
+  explicit PlannerAboutBox(QWidget* parent = nullptr);
 
   // Shows the box modally.
   void ShowAbout();

@@ -1,6 +1,6 @@
 // The planner's main window, driven offscreen with a scripted prompter over a
 // database in a fresh folder.
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -49,12 +49,12 @@ using shell::ScriptedPrompter;
 using shell::testing::Child;
 using shell::testing::WhenModal;
 
-class MainFormTest : public testing::PlannerWindowTest {};
+class MainWindowTest : public testing::PlannerWindowTest {};
 
 // The caption the window system shows is the window's own: the program's name
 // is never added to it (" — QUILLBEX 2009 PIM"), and no window cuts it. The
 // walk opens every menu's window, the resource and the event dialog.
-TEST_F(MainFormTest, TheTitleBarShowsTheCaptionAsItStands) {
+TEST_F(MainWindowTest, TheTitleBarShowsTheCaptionAsItStands) {
   const QString name = QGuiApplication::applicationName();
   shell::NameProgram(QString::fromLatin1(kPlannerTitle));
   Seed({"Mill 3"});
@@ -92,7 +92,7 @@ TEST_F(MainFormTest, TheTitleBarShowsTheCaptionAsItStands) {
   QGuiApplication::setApplicationName(name);
 }
 
-TEST_F(MainFormTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAResource) {
+TEST_F(MainWindowTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAResource) {
   auto form = Open();
   EXPECT_EQ(form->windowTitle(), "QUILLBEX 2009 P.I.M.");
   EXPECT_EQ(form->size(), QSize(838, 693));
@@ -113,7 +113,7 @@ TEST_F(MainFormTest, FirstStartShowsTheCalendarPageAndRefusesRecordsWithoutAReso
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(MainFormTest, NavigationBarAndMaintenanceMenuShowTheirPanels) {
+TEST_F(MainWindowTest, NavigationBarAndMaintenanceMenuShowTheirPanels) {
   auto form = Open();
   auto* nav = Child<NavBar>(form.get(), "VpNavBar1");
   ASSERT_EQ(nav->FolderCount(), 2);
@@ -150,7 +150,7 @@ TEST_F(MainFormTest, NavigationBarAndMaintenanceMenuShowTheirPanels) {
   EXPECT_EQ(nav->ActiveFolder(), 1);
 }
 
-TEST_F(MainFormTest, MenusAsTabledAndImportOnlyTells) {
+TEST_F(MainWindowTest, MenusAsTabledAndImportOnlyTells) {
   auto form = Open();
   QStringList captions;
   for (QAction* menu : form->menuBar()->actions()) {
@@ -172,14 +172,51 @@ TEST_F(MainFormTest, MenusAsTabledAndImportOnlyTells) {
   EXPECT_EQ(prompter_.Calls()[0].caption, "QUILLBEX 2009 PIM");
 
   bool printed = false;
-  form->SetCommand("mnuFilePrintClick", [&] { printed = true; });
+  form->SetCommand(PlannerCommand::Print, [&] { printed = true; });
   form->findChild<QAction*>("mnuFilePrint")->trigger();
   EXPECT_TRUE(printed);
   form->findChild<QAction*>("mnuFileExit")->trigger();
   EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
+// Each menu entry runs the command plugged in under its own id; before
+// anything is plugged in, the entry says what is not available.
+TEST_F(MainWindowTest, EachMenuEntryRunsTheCommandOfItsId) {
+  const struct {
+    const char* action;
+    PlannerCommand id;
+    const char* unavailable;
+  } cases[] = {
+      {"mnuFilePrint", PlannerCommand::Print, "Printing"},
+      {"mnuFilePrintPreview", PlannerCommand::PrintPreview, "Print preview"},
+      {"mnuFilePrintSetup", PlannerCommand::PrintSetup, "Printer setup"},
+      {"mnuFileReportSetup", PlannerCommand::ReportSetup, "Report setup"},
+      {"mnuFileEditPrintFormats", PlannerCommand::EditPrintFormats, "The print format editor"},
+      {"mnuFileLoadPrintFormats", PlannerCommand::LoadPrintFormats, "Loading print formats"},
+      {"Contents1", PlannerCommand::HelpContents, "Help"},
+      {"SearchForHelpOn1", PlannerCommand::HelpIndex, "Help"},
+      {"mnuHelpAbout", PlannerCommand::About, "The about box"},
+  };
+  auto form = Open();
+  QStringList expected;
+  for (const auto& c : cases) {
+    form->findChild<QAction*>(c.action)->trigger();
+    expected << QString::fromLatin1(c.unavailable) + QStringLiteral(" is not available yet.");
+  }
+  EXPECT_EQ(Messages(), expected);
+
+  std::vector<PlannerCommand> ran;
+  for (const auto& c : cases) form->SetCommand(c.id, [&ran, id = c.id] { ran.push_back(id); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    ran.clear();
+    form->findChild<QAction*>(c.action)->trigger();
+    EXPECT_EQ(ran, std::vector<PlannerCommand>({c.id}));
+  }
+  EXPECT_EQ(Messages().size(), expected.size());
+}
+
+TEST_F(MainWindowTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   auto form = Open();
   form->ShowPanel(10);
   auto* id = Child<QLineEdit>(form.get(), "EditResID");
@@ -241,7 +278,7 @@ TEST_F(MainFormTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   EXPECT_FALSE(descr->isEnabled());
 }
 
-TEST_F(MainFormTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
+TEST_F(MainWindowTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
   Seed({"Mill 3", "Lathe 1"});
   auto form = Open();
   form->ShowPanel(10);
@@ -269,7 +306,7 @@ TEST_F(MainFormTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
   EXPECT_EQ(Messages().size(), asked);
 }
 
-TEST_F(MainFormTest, TheResourceWithTheLowestNumberIsCurrentAtStart) {
+TEST_F(MainWindowTest, TheResourceWithTheLowestNumberIsCurrentAtStart) {
   {
     SqliteStore store(File());
     store.AddResource({5, "Five", ""});
@@ -280,7 +317,7 @@ TEST_F(MainFormTest, TheResourceWithTheLowestNumberIsCurrentAtStart) {
   EXPECT_EQ(Child<QComboBox>(form.get(), "VpResourceCombo1")->currentText(), "Three");
 }
 
-TEST_F(MainFormTest, DayViewAddsEditsAndDeletesEventsAndRefusesAnEndBeforeTheStart) {
+TEST_F(MainWindowTest, DayViewAddsEditsAndDeletesEventsAndRefusesAnEndBeforeTheStart) {
   Seed({"Mill 3"});
   auto form = Open();
   auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
@@ -351,7 +388,7 @@ TEST_F(MainFormTest, DayViewAddsEditsAndDeletesEventsAndRefusesAnEndBeforeTheSta
   EXPECT_TRUE(day->Events().empty());
 }
 
-TEST_F(MainFormTest, TrackBarAndMonthViewDriveTheDayView) {
+TEST_F(MainWindowTest, TrackBarAndMonthViewDriveTheDayView) {
   Seed({"Mill 3"});
   {
     SqliteStore store(File());
@@ -390,7 +427,7 @@ TEST_F(MainFormTest, TrackBarAndMonthViewDriveTheDayView) {
   }
 }
 
-TEST_F(MainFormTest, TaskListsAddCompleteAndDeleteAndTheTasksPageHidesCompleted) {
+TEST_F(MainWindowTest, TaskListsAddCompleteAndDeleteAndTheTasksPageHidesCompleted) {
   Seed({"Mill 3"});
   auto form = Open();
   auto* editable = Child<calendar::TaskList>(form.get(), "VpTaskList2");
@@ -430,7 +467,7 @@ TEST_F(MainFormTest, TaskListsAddCompleteAndDeleteAndTheTasksPageHidesCompleted)
   EXPECT_EQ(editable->Shown().size(), 1u);
 }
 
-TEST_F(MainFormTest, ContactGridAddsEditsDeletesAndJumpsByLetter) {
+TEST_F(MainWindowTest, ContactGridAddsEditsDeletesAndJumpsByLetter) {
   Seed({"Mill 3"});
   auto form = Open();
   form->ShowPanel(1);
@@ -463,7 +500,7 @@ TEST_F(MainFormTest, ContactGridAddsEditsDeletesAndJumpsByLetter) {
   EXPECT_EQ(grid->Contacts().size(), 3u);
 }
 
-TEST_F(MainFormTest, AnUnusableDatabaseIsToldAndLeftAloneAndTheWindowOpensEmpty) {
+TEST_F(MainWindowTest, AnUnusableDatabaseIsToldAndLeftAloneAndTheWindowOpensEmpty) {
   std::filesystem::create_directories(File().parent_path());
   {
     std::ofstream out(File(), std::ios::binary);
@@ -485,7 +522,7 @@ TEST_F(MainFormTest, AnUnusableDatabaseIsToldAndLeftAloneAndTheWindowOpensEmpty)
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'q'));
 }
 
-TEST_F(MainFormTest, AnAlarmIsShownOnceWithABeepWhenItsMomentComes) {
+TEST_F(MainWindowTest, AnAlarmIsShownOnceWithABeepWhenItsMomentComes) {
   Seed({"Mill 3"});
   {
     SqliteStore store(File());

@@ -1,4 +1,4 @@
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +16,10 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 
 #include "platform/calendar/ui/calendar_dialogs.h"
 #include "platform/calendar/ui/calendar_link.h"
@@ -48,6 +52,21 @@ QFrame* Panel(const QString& name, QWidget* parent) {
   return panel;
 }
 
+// A layout whose widgets touch each other and their owner's edges.
+template <typename Layout>
+Layout* Flush(Layout* layout) {
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return layout;
+}
+
+// A framed bar of a fixed height across its owner, its widgets in a row.
+QHBoxLayout* FramedBar(QFrame* bar, int height) {
+  bar->setFixedHeight(height);
+  bar->setFrameShape(QFrame::StyledPanel);
+  return new QHBoxLayout(bar);
+}
+
 bool AskThroughPrompter(const QString& text, calendar::AskKind kind) {
   using shell::MessageAnswer;
   using shell::MessageButtons;
@@ -76,7 +95,7 @@ QPixmap PlannerPicture(const QString& name) {
   return picture;
 }
 
-MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
+PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget* parent)
     : QMainWindow(parent), link_(std::make_unique<CalendarLink>()) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("QUILLBEX 2009 P.I.M."));
@@ -112,20 +131,16 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
 
   // Header: the current resource.
   auto* central = new QWidget(this);
-  auto* outer = new QVBoxLayout(central);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = Flush(new QVBoxLayout(central));
   auto* header = Panel(QStringLiteral("PanelHeader"), central);
-  header->setFixedHeight(45);
-  header->setFrameShape(QFrame::StyledPanel);
-  auto* headerLayout = new QHBoxLayout(header);
+  auto* headerLayout = FramedBar(header, 45);
   auto* labelResource = new QLabel(QStringLiteral("User/Resource :"), header);
   labelResource->setObjectName(QStringLiteral("LabelResource"));
-  auto* combo1 = new calendar::ResourceCombo(*link_, header);
-  combo1->setObjectName(QStringLiteral("VpResourceCombo1"));
-  labelResource->setBuddy(combo1);
+  auto* headerResources = new calendar::ResourceCombo(*link_, header);
+  headerResources->setObjectName(QStringLiteral("VpResourceCombo1"));
+  labelResource->setBuddy(headerResources);
   headerLayout->addWidget(labelResource);
-  headerLayout->addWidget(combo1);
+  headerLayout->addWidget(headerResources);
   headerLayout->addStretch(1);
   outer->addWidget(header);
 
@@ -144,32 +159,28 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
   navBar_->AddItem(maintenance, QStringLiteral("Resources"),
                    PlannerPicture(QStringLiteral("PEOPLE")));
   navBar_->SetActiveFolder(0);
-  connect(navBar_, &NavBar::itemClick, this, &MainForm::NavItemClick);
+  connect(navBar_, &NavBar::itemClicked, this, &PlannerWindow::OnNavItemClicked);
   middle->addWidget(navBar_);
 
   auto* base = Panel(QStringLiteral("PanelBase"), central);
-  auto* baseLayout = new QVBoxLayout(base);
-  baseLayout->setContentsMargins(0, 0, 0, 0);
-  baseLayout->setSpacing(0);
+  auto* baseLayout = Flush(new QVBoxLayout(base));
   auto* strip = Panel(QStringLiteral("PanelFunction"), base);
-  strip->setFixedHeight(41);
-  strip->setFrameShape(QFrame::StyledPanel);
-  auto* stripLayout = new QHBoxLayout(strip);
+  auto* stripLayout = FramedBar(strip, 41);
   stripLayout->setContentsMargins(4, 2, 4, 2);
   headerImage_ = new QLabel(strip);
   headerImage_->setObjectName(QStringLiteral("HeaderImage"));
   headerImage_->setFixedSize(32, 32);
-  labelHeader_ = new QLabel(strip);
-  labelHeader_->setObjectName(QStringLiteral("LabelHeader"));
+  headerTitle_ = new QLabel(strip);
+  headerTitle_->setObjectName(QStringLiteral("LabelHeader"));
   QFont titleFont(QStringLiteral("Arial"));
   titleFont.setPixelSize(16);
   titleFont.setBold(true);
-  labelHeader_->setFont(titleFont);
-  QPalette titlePalette = labelHeader_->palette();
+  headerTitle_->setFont(titleFont);
+  QPalette titlePalette = headerTitle_->palette();
   titlePalette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));  // maroon
-  labelHeader_->setPalette(titlePalette);
+  headerTitle_->setPalette(titlePalette);
   stripLayout->addWidget(headerImage_);
-  stripLayout->addWidget(labelHeader_, 1);
+  stripLayout->addWidget(headerTitle_, 1);
   baseLayout->addWidget(strip);
   panels_[kCalendar] = BuildCalendarPage();
   panels_[kContacts] = BuildContactsPage();
@@ -198,7 +209,7 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
     ShowResourceData();
   });
 
-  // FormCreate
+  // Opens on the calendar page, centred on the screen.
   ShowPanel(0);
   resize(838, 693);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -206,12 +217,12 @@ MainForm::MainForm(const std::filesystem::path& databaseFile, QWidget* parent)
   }
 }
 
-MainForm::~MainForm() {
+PlannerWindow::~PlannerWindow() {
   // The views hold the link: they go first.
   delete takeCentralWidget();
 }
 
-QWidget* MainForm::BuildCalendarPage() {
+QWidget* PlannerWindow::BuildCalendarPage() {
   auto* page = Panel(QStringLiteral("PanelCalendar"), this);
   auto* layout = new QHBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -228,19 +239,19 @@ QWidget* MainForm::BuildCalendarPage() {
   auto* dayCountLayout = new QHBoxLayout(dayCount);
   auto* label = new QLabel(QStringLiteral("# Display Days"), dayCount);
   label->setObjectName(QStringLiteral("LabelDayCount"));
-  trackBar_ = new QSlider(Qt::Horizontal, dayCount);
-  trackBar_->setObjectName(QStringLiteral("TrackBar1"));
-  trackBar_->setRange(1, 7);
-  trackBar_->setValue(1);
-  trackBar_->setTickPosition(QSlider::TicksBelow);
-  trackBar_->setTickInterval(1);
-  trackBar_->setPageStep(1);
+  dayCountSlider_ = new QSlider(Qt::Horizontal, dayCount);
+  dayCountSlider_->setObjectName(QStringLiteral("TrackBar1"));
+  dayCountSlider_->setRange(1, 7);
+  dayCountSlider_->setValue(1);
+  dayCountSlider_->setTickPosition(QSlider::TicksBelow);
+  dayCountSlider_->setTickInterval(1);
+  dayCountSlider_->setPageStep(1);
   dayCountLayout->addWidget(label);
-  dayCountLayout->addWidget(trackBar_, 1);
+  dayCountLayout->addWidget(dayCountSlider_, 1);
   leftLayout->addWidget(dayCount);
   dayView_ = new calendar::DayView(*link_, left);
   leftLayout->addWidget(dayView_, 1);
-  connect(trackBar_, &QSlider::valueChanged, dayView_, &calendar::DayView::SetNumDays);
+  connect(dayCountSlider_, &QSlider::valueChanged, dayView_, &calendar::DayView::SetNumDays);
 
   auto* right = new QSplitter(Qt::Vertical, splitter);
   right->setObjectName(QStringLiteral("PanelCalSplit2"));
@@ -258,18 +269,16 @@ QWidget* MainForm::BuildCalendarPage() {
   return page;
 }
 
-QWidget* MainForm::BuildContactsPage() {
+QWidget* PlannerWindow::BuildContactsPage() {
   auto* page = Panel(QStringLiteral("PanelContacts"), this);
-  auto* layout = new QHBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = Flush(new QHBoxLayout(page));
   auto* grid = new calendar::ContactGrid(*link_, page);
   layout->addWidget(grid, 1);
   layout->addWidget(new calendar::ContactButtonBar(*grid, page));
   return page;
 }
 
-QWidget* MainForm::BuildTasksPage() {
+QWidget* PlannerWindow::BuildTasksPage() {
   auto* page = Panel(QStringLiteral("PanelTasks"), this);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -279,16 +288,16 @@ QWidget* MainForm::BuildTasksPage() {
   return page;
 }
 
-QWidget* MainForm::BuildMaintenancePage() {
+QWidget* PlannerWindow::BuildMaintenancePage() {
   auto* page = Panel(QStringLiteral("PanelMaintResources"), this);
   auto* layout = new QVBoxLayout(page);
   auto* top = new QHBoxLayout;
   auto* label = new QLabel(QStringLiteral("Resource"), page);
-  auto* combo2 = new calendar::ResourceCombo(*link_, page);
-  combo2->setObjectName(QStringLiteral("VpResourceCombo2"));
-  label->setBuddy(combo2);
+  auto* pageResources = new calendar::ResourceCombo(*link_, page);
+  pageResources->setObjectName(QStringLiteral("VpResourceCombo2"));
+  label->setBuddy(pageResources);
   top->addWidget(label);
-  top->addWidget(combo2);
+  top->addWidget(pageResources);
   auto button = [&](const char* name, const QString& hint, const QString& text) {
     auto* b = new QToolButton(page);
     b->setObjectName(QString::fromLatin1(name));
@@ -299,12 +308,13 @@ QWidget* MainForm::BuildMaintenancePage() {
     top->addWidget(b);
     return b;
   };
-  btnAdd_ = button("BtnAddRes", QStringLiteral("Add New Resource"), QStringLiteral("Add"));
-  btnDel_ = button("BtnDelRes", QStringLiteral("Delete Selected Resource"), QStringLiteral("Delete"));
-  btnUndo_ = button("BtnUndoRes", QStringLiteral("Undo"), QStringLiteral("Undo"));
-  btnApply_ = button("BtnApplyRes", QStringLiteral("Apply"), QStringLiteral("Apply"));
-  btnUndo_->setEnabled(false);
-  btnApply_->setEnabled(false);
+  addButton_ = button("BtnAddRes", QStringLiteral("Add New Resource"), QStringLiteral("Add"));
+  deleteButton_ =
+      button("BtnDelRes", QStringLiteral("Delete Selected Resource"), QStringLiteral("Delete"));
+  undoButton_ = button("BtnUndoRes", QStringLiteral("Undo"), QStringLiteral("Undo"));
+  applyButton_ = button("BtnApplyRes", QStringLiteral("Apply"), QStringLiteral("Apply"));
+  undoButton_->setEnabled(false);
+  applyButton_->setEnabled(false);
   top->addStretch(1);
   layout->addLayout(top);
 
@@ -312,40 +322,40 @@ QWidget* MainForm::BuildMaintenancePage() {
   frame->setObjectName(QStringLiteral("BevelResource"));
   frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   auto* grid = new QGridLayout(frame);
-  editResId_ = new QLineEdit(frame);
-  editResId_->setObjectName(QStringLiteral("EditResID"));
-  editResId_->setReadOnly(true);
-  editResId_->setMaximumWidth(80);
-  QPalette idPalette = editResId_->palette();
+  resourceIdBox_ = new QLineEdit(frame);
+  resourceIdBox_->setObjectName(QStringLiteral("EditResID"));
+  resourceIdBox_->setReadOnly(true);
+  resourceIdBox_->setMaximumWidth(80);
+  QPalette idPalette = resourceIdBox_->palette();
   idPalette.setColor(QPalette::Base, Qt::black);
   idPalette.setColor(QPalette::Text, Qt::yellow);
-  editResId_->setPalette(idPalette);
-  editResDescr_ = new QLineEdit(frame);
-  editResDescr_->setObjectName(QStringLiteral("EditResDescr"));
-  memoResNotes_ = new QPlainTextEdit(frame);
-  memoResNotes_->setObjectName(QStringLiteral("MemoResNotes"));
+  resourceIdBox_->setPalette(idPalette);
+  resourceDescriptionBox_ = new QLineEdit(frame);
+  resourceDescriptionBox_->setObjectName(QStringLiteral("EditResDescr"));
+  resourceNotesBox_ = new QPlainTextEdit(frame);
+  resourceNotesBox_->setObjectName(QStringLiteral("MemoResNotes"));
   grid->addWidget(new QLabel(QStringLiteral("Resource ID: "), frame), 0, 0);
-  grid->addWidget(editResId_, 0, 1, Qt::AlignLeft);
+  grid->addWidget(resourceIdBox_, 0, 1, Qt::AlignLeft);
   grid->addWidget(new QLabel(QStringLiteral("Description:"), frame), 1, 0);
-  grid->addWidget(editResDescr_, 1, 1);
+  grid->addWidget(resourceDescriptionBox_, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Notes:"), frame), 2, 0, Qt::AlignTop);
-  grid->addWidget(memoResNotes_, 2, 1);
+  grid->addWidget(resourceNotesBox_, 2, 1);
   layout->addWidget(frame, 1);
 
-  connect(btnAdd_, &QToolButton::clicked, this, &MainForm::AddResource);
-  connect(btnDel_, &QToolButton::clicked, this, &MainForm::DeleteResource);
-  connect(btnUndo_, &QToolButton::clicked, this, [this] { ResChange(false); });
-  connect(btnApply_, &QToolButton::clicked, this, [this] { ResChange(true); });
+  connect(addButton_, &QToolButton::clicked, this, &PlannerWindow::AddResource);
+  connect(deleteButton_, &QToolButton::clicked, this, &PlannerWindow::DeleteResource);
+  connect(undoButton_, &QToolButton::clicked, this, [this] { ApplyOrUndoResourceEdit(false); });
+  connect(applyButton_, &QToolButton::clicked, this, [this] { ApplyOrUndoResourceEdit(true); });
   auto changed = [this] {
-    btnUndo_->setEnabled(true);
-    btnApply_->setEnabled(true);
+    undoButton_->setEnabled(true);
+    applyButton_->setEnabled(true);
   };
-  connect(editResDescr_, &QLineEdit::textChanged, this, changed);
-  connect(memoResNotes_, &QPlainTextEdit::textChanged, this, changed);
+  connect(resourceDescriptionBox_, &QLineEdit::textChanged, this, changed);
+  connect(resourceNotesBox_, &QPlainTextEdit::textChanged, this, changed);
   return page;
 }
 
-void MainForm::BuildMenus() {
+void PlannerWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu"));
   auto item = [this](QMenu* menu, const char* name, const QString& caption) {
@@ -353,21 +363,31 @@ void MainForm::BuildMenus() {
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
-  auto command = [this, item](QMenu* menu, const char* name, const QString& caption,
-                              const QString& what) {
-    const QString handler = QString::fromLatin1(name) + QStringLiteral("Click");
-    connect(item(menu, name, caption), &QAction::triggered, this,
-            [this, handler, what] { RunCommand(handler, what); });
+  // Entries of commands plugged in from outside: the entry's name, its
+  // caption, and what the message names while nothing is plugged in.
+  struct CommandEntry {
+    PlannerCommand id;
+    const char* name;
+    const char* caption;
+    const char* what;
+  };
+  auto commands = [this, item](QMenu* menu, std::initializer_list<CommandEntry> entries) {
+    for (const CommandEntry& e : entries) {
+      const PlannerCommand id = e.id;
+      const QString what = QString::fromLatin1(e.what);
+      connect(item(menu, e.name, QString::fromLatin1(e.caption)), &QAction::triggered, this,
+              [this, id, what] { RunCommand(id, what); });
+    }
   };
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  command(file, "mnuFilePrint", QStringLiteral("Print..."), QStringLiteral("Printing"));
-  command(file, "mnuFilePrintPreview", QStringLiteral("Print Preview..."),
-          QStringLiteral("Print preview"));
-  command(file, "mnuFilePrintSetup", QStringLiteral("Print Setup..."),
-          QStringLiteral("Printer setup"));
-  command(file, "mnuFileReportSetup", QStringLiteral("Report Setup..."),
-          QStringLiteral("Report setup"));
+  commands(file,
+           {{PlannerCommand::Print, "mnuFilePrint", "Print...", "Printing"},
+            {PlannerCommand::PrintPreview, "mnuFilePrintPreview", "Print Preview...",
+             "Print preview"},
+            {PlannerCommand::PrintSetup, "mnuFilePrintSetup", "Print Setup...", "Printer setup"},
+            {PlannerCommand::ReportSetup, "mnuFileReportSetup", "Report Setup...",
+             "Report setup"}});
   file->addSeparator();
   connect(item(file, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
           &QWidget::close);
@@ -380,10 +400,10 @@ void MainForm::BuildMenus() {
             navBar_->SetActiveFolder(1);
           });
   maint->addSeparator();
-  command(maint, "mnuFileEditPrintFormats", QStringLiteral("Edit Print Formats..."),
-          QStringLiteral("The print format editor"));
-  command(maint, "mnuFileLoadPrintFormats", QStringLiteral("Load  Print Formats..."),
-          QStringLiteral("Loading print formats"));
+  commands(maint, {{PlannerCommand::EditPrintFormats, "mnuFileEditPrintFormats",
+                    "Edit Print Formats...", "The print format editor"},
+                   {PlannerCommand::LoadPrintFormats, "mnuFileLoadPrintFormats",
+                    "Load  Print Formats...", "Loading print formats"}});
   maint->addSeparator();
   connect(item(maint, "Import1", QStringLiteral("Import ..")), &QAction::triggered, this, [] {
     shell::Prompt().Message(
@@ -396,26 +416,26 @@ void MainForm::BuildMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  command(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Help"));
-  command(help, "SearchForHelpOn1", QStringLiteral("Search For Help On ..."),
-          QStringLiteral("Help"));
+  commands(help, {{PlannerCommand::HelpContents, "Contents1", "&Contents", "Help"},
+                  {PlannerCommand::HelpIndex, "SearchForHelpOn1", "Search For Help On ...",
+                   "Help"}});
   help->addSeparator();
-  command(help, "mnuHelpAbout", QStringLiteral("&About"), QStringLiteral("The about box"));
+  commands(help, {{PlannerCommand::About, "mnuHelpAbout", "&About", "The about box"}});
 }
 
-void MainForm::SetCommand(const QString& handler, std::function<void()> command) {
-  commands_[handler] = std::move(command);
+void PlannerWindow::SetCommand(PlannerCommand id, std::function<void()> command) {
+  commands_[id] = std::move(command);
 }
 
-void MainForm::RunCommand(const QString& handler, const QString& what) {
-  if (auto it = commands_.find(handler); it != commands_.end() && it->second) {
+void PlannerWindow::RunCommand(PlannerCommand id, const QString& what) {
+  if (auto it = commands_.find(id); it != commands_.end() && it->second) {
     it->second();
     return;
   }
   link_->Tell(what + QStringLiteral(" is not available yet."), calendar::AskKind::Information);
 }
 
-void MainForm::NavItemClick(int folder, int index) {
+void PlannerWindow::OnNavItemClicked(int folder, int index) {
   if (folder == 0) {
     ShowPanel(index);
   } else if (folder == 1) {
@@ -423,39 +443,35 @@ void MainForm::NavItemClick(int folder, int index) {
   }
 }
 
-void MainForm::ShowPanel(int index) {
+void PlannerWindow::ShowPanel(int index) {
+  // The pages by the index the navigation bar and the Maintenance menu use.
+  struct Page {
+    int index;
+    int panel;
+    const char* picture;
+    const char* title;
+  };
+  static constexpr Page kPages[] = {
+      {0, kCalendar, "CALENDAR", "Calendar"},
+      {1, kContacts, "ROLODEX", "Contacts"},
+      {2, kTasks, "TODOLIST", "Task List"},
+      {10, kMaintenance, "PEOPLE", "Resource Maintenance"},
+  };
   for (QWidget* panel : panels_) panel->hide();
-  QString picture, title;
-  switch (index) {
-    case 0:
-      panels_[kCalendar]->show();
-      picture = QStringLiteral("CALENDAR");
-      title = QStringLiteral("Calendar");
-      break;
-    case 1:
-      panels_[kContacts]->show();
-      picture = QStringLiteral("ROLODEX");
-      title = QStringLiteral("Contacts");
-      break;
-    case 2:
-      panels_[kTasks]->show();
-      picture = QStringLiteral("TODOLIST");
-      title = QStringLiteral("Task List");
-      break;
-    case 10:
-      panels_[kMaintenance]->show();
-      picture = QStringLiteral("PEOPLE");
-      title = QStringLiteral("Resource Maintenance");
-      btnAdd_->setIcon(QIcon(PlannerPicture(QStringLiteral("VPPLUS"))));
-      if (link_->CurrentResource()) {
-        ShowResourceData();
-      } else {
-        SetFieldsEnabled(false);
-      }
-      break;
-    default:
-      return;  // no panel; the title stays
+  const Page* page = std::find_if(std::begin(kPages), std::end(kPages),
+                                  [index](const Page& p) { return p.index == index; });
+  if (page == std::end(kPages)) return;  // no panel; the title stays
+  panels_[page->panel]->show();
+  if (page->panel == kMaintenance) {
+    addButton_->setIcon(QIcon(PlannerPicture(QStringLiteral("VPPLUS"))));
+    if (link_->CurrentResource()) {
+      ShowResourceData();
+    } else {
+      SetFieldsEnabled(false);
+    }
   }
+  const QString picture = QString::fromLatin1(page->picture);
+  const QString title = QString::fromLatin1(page->title);
   QPixmap strip(32, 32);
   strip.fill(palette().color(QPalette::Button));
   {
@@ -464,13 +480,14 @@ void MainForm::ShowPanel(int index) {
   }
   headerImage_->setPixmap(strip);
   headerPicture_ = picture;
-  labelHeader_->setText(title);
+  headerTitle_->setText(title);
 }
 
-QString MainForm::HeaderTitle() const { return labelHeader_->text(); }
+QString PlannerWindow::HeaderTitle() const { return headerTitle_->text(); }
 
-void MainForm::SetFieldsEnabled(bool enabled) {
-  for (QWidget* field : {static_cast<QWidget*>(editResDescr_), static_cast<QWidget*>(memoResNotes_)}) {
+void PlannerWindow::SetFieldsEnabled(bool enabled) {
+  for (QWidget* field : {static_cast<QWidget*>(resourceDescriptionBox_),
+                         static_cast<QWidget*>(resourceNotesBox_)}) {
     field->setEnabled(enabled);
     QPalette pal = field->palette();
     pal.setColor(QPalette::Base, enabled ? palette().color(QPalette::Base)
@@ -479,12 +496,12 @@ void MainForm::SetFieldsEnabled(bool enabled) {
   }
 }
 
-bool MainForm::OfferPendingChanges(bool canCancel) {
-  if (!btnApply_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
+bool PlannerWindow::OfferPendingChanges(bool canCancel) {
+  if (!applyButton_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
   const calendar::Resource asRead = shownResource_;
   const calendar::Resource changed{shownResourceId_,
-                                   calendar::FromQString(editResDescr_->text()),
-                                   calendar::FromQString(memoResNotes_->toPlainText())};
+                                   calendar::FromQString(resourceDescriptionBox_->text()),
+                                   calendar::FromQString(resourceNotesBox_->toPlainText())};
   const QString question =
       QStringLiteral("The description or notes of resource %1 were changed but not applied.\r\n"
                      "Apply the changes now?")
@@ -493,8 +510,8 @@ bool MainForm::OfferPendingChanges(bool canCancel) {
       question, canCancel ? shell::MessageButtons::YesNoCancel : shell::MessageButtons::YesNo,
       shell::MessageIcon::Question, QString::fromLatin1(kPlannerTitle));
   if (answer == shell::MessageAnswer::Cancel) return false;
-  btnUndo_->setEnabled(false);
-  btnApply_->setEnabled(false);
+  undoButton_->setEnabled(false);
+  applyButton_->setEnabled(false);
   if (answer == shell::MessageAnswer::Yes) {
     return link_->Change(
                [&](calendar::CalendarStore& store) { store.UpdateResource(asRead, changed); }) ||
@@ -503,7 +520,7 @@ bool MainForm::OfferPendingChanges(bool canCancel) {
   return true;
 }
 
-void MainForm::closeEvent(QCloseEvent* event) {
+void PlannerWindow::closeEvent(QCloseEvent* event) {
   if (!OfferPendingChanges(true)) {
     event->ignore();
     return;
@@ -511,7 +528,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void MainForm::ShowResourceData() {
+void PlannerWindow::ShowResourceData() {
   // Resources that cannot be read now are not taken for none: the fields
   // keep what they show.
   if (link_->ResourceId() != calendar::kNoRecord && !link_->Resources()) return;
@@ -520,20 +537,20 @@ void MainForm::ShowResourceData() {
   shownResource_ = current.value_or(calendar::Resource{});
   if (const auto resource = current) {
     SetFieldsEnabled(true);
-    editResId_->setText(QString::number(resource->id));
-    editResDescr_->setText(calendar::ToQString(resource->description));
-    memoResNotes_->setPlainText(calendar::ToQString(resource->notes));
+    resourceIdBox_->setText(QString::number(resource->id));
+    resourceDescriptionBox_->setText(calendar::ToQString(resource->description));
+    resourceNotesBox_->setPlainText(calendar::ToQString(resource->notes));
   } else {
     SetFieldsEnabled(false);
-    editResId_->clear();
-    editResDescr_->clear();
-    memoResNotes_->clear();
+    resourceIdBox_->clear();
+    resourceDescriptionBox_->clear();
+    resourceNotesBox_->clear();
   }
-  btnUndo_->setEnabled(false);
-  btnApply_->setEnabled(false);
+  undoButton_->setEnabled(false);
+  applyButton_->setEnabled(false);
 }
 
-void MainForm::AddResource() {
+void PlannerWindow::AddResource() {
   if (!link_->RequireWritable()) return;
   // The number is read first: a guessed one could never be stored.
   const auto next = link_->TryRead<RecordId>(
@@ -553,7 +570,7 @@ void MainForm::AddResource() {
   ShowResourceData();
 }
 
-void MainForm::DeleteResource() {
+void PlannerWindow::DeleteResource() {
   const RecordId id = link_->ResourceId();
   if (id == calendar::kNoRecord || !link_->CurrentResource()) return;
   // The resource as this window shows it: a change made meanwhile by another
@@ -566,65 +583,65 @@ void MainForm::DeleteResource() {
     return;
   }
   if (link_->Change([&](calendar::CalendarStore& store) { store.PurgeResource(asRead); })) {
-    btnApply_->setEnabled(false);  // its typed changes go with it
+    applyButton_->setEnabled(false);  // its typed changes go with it
     link_->SetResourceId(calendar::kNoRecord);
   }
   ShowResourceData();
 }
 
-void MainForm::ResChange(bool apply) {
-  btnUndo_->setEnabled(false);
-  btnApply_->setEnabled(false);
+void PlannerWindow::ApplyOrUndoResourceEdit(bool apply) {
+  undoButton_->setEnabled(false);
+  applyButton_->setEnabled(false);
   if (!apply) {
     ShowResourceData();
     return;
   }
   if (shownResourceId_ == calendar::kNoRecord) return;
   if (!link_->RequireWritable()) {
-    btnUndo_->setEnabled(true);
-    btnApply_->setEnabled(true);
+    undoButton_->setEnabled(true);
+    applyButton_->setEnabled(true);
     return;
   }
   const calendar::Resource asRead = shownResource_;
   calendar::Resource changed = asRead;
-  changed.description = calendar::FromQString(editResDescr_->text());
-  changed.notes = calendar::FromQString(memoResNotes_->toPlainText());
+  changed.description = calendar::FromQString(resourceDescriptionBox_->text());
+  changed.notes = calendar::FromQString(resourceNotesBox_->toPlainText());
   if (!link_->Change(
           [&](calendar::CalendarStore& store) { store.UpdateResource(asRead, changed); })) {
     // Not stored: the fields keep the typed text, ready for another Apply.
-    btnUndo_->setEnabled(true);
-    btnApply_->setEnabled(true);
+    undoButton_->setEnabled(true);
+    applyButton_->setEnabled(true);
   }
 }
 
-void MainForm::showEvent(QShowEvent* event) {
+void PlannerWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shown_) {
     shown_ = true;
-    FormShow();
+    OnFirstShown();
   }
 }
 
-void MainForm::FormShow() {
+void PlannerWindow::OnFirstShown() {
   if (!storeError_.isEmpty()) link_->Tell(storeError_);
   SelectFirstResource();
   ShowResourceData();
 }
 
-void MainForm::SelectFirstResource() {
+void PlannerWindow::SelectFirstResource() {
   const auto resources = link_->Resources();
   if (!resources) {
     // Not readable now (another program holds the database): chosen once
     // the views have read it again.
     if (!waitingForResources_) {
       waitingForResources_ = true;
-      connect(link_.get(), &CalendarLink::dataChanged, this, &MainForm::SelectFirstResource);
+      connect(link_.get(), &CalendarLink::dataChanged, this, &PlannerWindow::SelectFirstResource);
     }
     return;
   }
   if (waitingForResources_) {
     waitingForResources_ = false;
-    disconnect(link_.get(), &CalendarLink::dataChanged, this, &MainForm::SelectFirstResource);
+    disconnect(link_.get(), &CalendarLink::dataChanged, this, &PlannerWindow::SelectFirstResource);
   }
   if (!resources->empty() && link_->ResourceId() == calendar::kNoRecord) {
     link_->SetResourceId(resources->front().id);

@@ -1,4 +1,4 @@
-#include "planner/ui/about_form.h"
+#include "planner/ui/planner_about_box.h"
 
 #include <QApplication>
 #include <QDate>
@@ -10,7 +10,7 @@
 #include <QScreen>
 
 #include "shell/ui/about_box.h"
-#include "planner/ui/main_form.h"
+#include "planner/ui/planner_window.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::planner {
@@ -19,7 +19,7 @@ namespace {
 bool SystemBrowser(const QUrl& url) { return QDesktopServices::openUrl(url); }
 }  // namespace
 
-AboutForm::AboutForm(QWidget* parent) : QDialog(parent), opener_(SystemBrowser) {
+PlannerAboutBox::PlannerAboutBox(QWidget* parent) : QDialog(parent), opener_(SystemBrowser) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About QUILLBEX"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -67,7 +67,7 @@ AboutForm::AboutForm(QWidget* parent) : QDialog(parent), opener_(SystemBrowser) 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void AboutForm::showEvent(QShowEvent* event) {
+void PlannerAboutBox::showEvent(QShowEvent* event) {
   const QString version = QApplication::applicationVersion().isEmpty()
                               ? QStringLiteral("1.0")
                               : QApplication::applicationVersion();
@@ -79,32 +79,32 @@ void AboutForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void AboutForm::ShowAbout() { exec(); }
+void PlannerAboutBox::ShowAbout() { exec(); }
 
-void AboutForm::SetBrowserOpener(BrowserOpener opener) {
+void PlannerAboutBox::SetBrowserOpener(BrowserOpener opener) {
   opener_ = opener ? std::move(opener) : BrowserOpener(SystemBrowser);
 }
 
-void AboutForm::OpenWebLink() {
+void PlannerAboutBox::OpenWebLink() {
   if (!opener_(QUrl(webLink_->text()))) {
     shell::Prompt().Message(QString::fromLatin1(kBrowserFailure), shell::MessageButtons::Ok,
                             shell::MessageIcon::None, windowTitle());
   }
 }
 
-void AboutForm::SetLinkUnderlined(bool underlined) {
+void PlannerAboutBox::SetLinkUnderlined(bool underlined) {
   QFont font = webLink_->font();
   if (font.underline() == underlined) return;
   font.setUnderline(underlined);
   webLink_->setFont(font);
 }
 
-void AboutForm::mouseMoveEvent(QMouseEvent* event) {
+void PlannerAboutBox::mouseMoveEvent(QMouseEvent* event) {
   SetLinkUnderlined(false);
   QDialog::mouseMoveEvent(event);
 }
 
-bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
+bool PlannerAboutBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == webLink_) {
     if (event->type() == QEvent::Enter) {
       SetLinkUnderlined(true);

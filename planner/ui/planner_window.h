@@ -38,17 +38,30 @@ inline constexpr const char* kPlannerTitle = "QUILLBEX 2009 PIM";
 // "PEOPLE", "VPPLUS") with olive made see-through.
 QPixmap PlannerPicture(const QString& name);
 
-class MainForm : public QMainWindow {
+// The menu commands other parts of the planner plug into the window.
+enum class PlannerCommand {
+  Print,
+  PrintPreview,
+  PrintSetup,
+  ReportSetup,
+  EditPrintFormats,
+  LoadPrintFormats,
+  HelpContents,
+  HelpIndex,
+  About,
+};
+
+class PlannerWindow : public QMainWindow {
   Q_OBJECT
  public:
   // Opens the store in databaseFile; when it cannot be used the reason is
   // told when the window shows, and the views stay empty.
-  explicit MainForm(const std::filesystem::path& databaseFile, QWidget* parent = nullptr);
-  ~MainForm() override;
+  explicit PlannerWindow(const std::filesystem::path& databaseFile, QWidget* parent = nullptr);
+  ~PlannerWindow() override;
 
-  // The commands of the printing, print-format, help and about windows, by
-  // handler name ("mnuFilePrintClick", ...); an unset one says so.
-  void SetCommand(const QString& handler, std::function<void()> command);
+  // The commands of the printing, print-format, help and about windows; an
+  // unset one says so.
+  void SetCommand(PlannerCommand id, std::function<void()> command);
 
   void ShowPanel(int index);
   void ShowResourceData();
@@ -69,15 +82,15 @@ class MainForm : public QMainWindow {
   QWidget* BuildContactsPage();
   QWidget* BuildTasksPage();
   QWidget* BuildMaintenancePage();
-  void FormShow();
+  void OnFirstShown();
   // Makes the first resource current; when the resources cannot be read yet,
   // once they can.
   void SelectFirstResource();
-  void NavItemClick(int folder, int index);
+  void OnNavItemClicked(int folder, int index);
   void AddResource();
   void DeleteResource();
-  void ResChange(bool apply);
-  void RunCommand(const QString& handler, const QString& what);
+  void ApplyOrUndoResourceEdit(bool apply);
+  void RunCommand(PlannerCommand id, const QString& what);
   void SetFieldsEnabled(bool enabled);
   // Typed but not applied resource fields: offered for storing before they
   // would be replaced or the window closes. False when the user cancels.
@@ -90,22 +103,22 @@ class MainForm : public QMainWindow {
   bool waitingForResources_ = false;
   bool shown_ = false;
   std::unique_ptr<calendar::CalendarLink> link_;
-  std::map<QString, std::function<void()>> commands_;
+  std::map<PlannerCommand, std::function<void()>> commands_;
 
   NavBar* navBar_ = nullptr;
   QLabel* headerImage_ = nullptr;
-  QLabel* labelHeader_ = nullptr;
+  QLabel* headerTitle_ = nullptr;
   QString headerPicture_;
   QWidget* panels_[4] = {};
   calendar::DayView* dayView_ = nullptr;
-  QSlider* trackBar_ = nullptr;
-  QToolButton* btnAdd_ = nullptr;
-  QToolButton* btnDel_ = nullptr;
-  QToolButton* btnUndo_ = nullptr;
-  QToolButton* btnApply_ = nullptr;
-  QLineEdit* editResId_ = nullptr;
-  QLineEdit* editResDescr_ = nullptr;
-  QPlainTextEdit* memoResNotes_ = nullptr;
+  QSlider* dayCountSlider_ = nullptr;
+  QToolButton* addButton_ = nullptr;
+  QToolButton* deleteButton_ = nullptr;
+  QToolButton* undoButton_ = nullptr;
+  QToolButton* applyButton_ = nullptr;
+  QLineEdit* resourceIdBox_ = nullptr;
+  QLineEdit* resourceDescriptionBox_ = nullptr;
+  QPlainTextEdit* resourceNotesBox_ = nullptr;
   calendar::RecordId shownResourceId_ = 0;  // whose data the fields hold
   calendar::Resource shownResource_;        // as it was read for the fields
 };
