@@ -97,7 +97,7 @@ void BM_ImportTenThousandLineDxf(benchmark::State& state) {
     out << "0\nENDSEC\n0\nEOF\n";
   }
   for (auto _ : state) {
-    f.drawing.State.Modified = 0;
+    f.drawing.State.Modified = false;
     f.prompter.QueueOpenFile(QString::fromStdString(dxf));
     ImportDxfCommand(f.drawing, f.window);
   }

@@ -16,7 +16,7 @@ int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToS
         window.Prompter().Message(kSaveChangesQuestion, shell::MessageButtons::YesNoCancel,
                                   shell::MessageIcon::Question, "", shell::MessageAnswer::No);
     if (answer == shell::MessageAnswer::No) {
-      drawing.State.Modified = 0;
+      drawing.State.Modified = false;
       return -1;
     }
     if (answer != shell::MessageAnswer::Yes) return 0;
@@ -40,7 +40,7 @@ int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToS
 }
 
 bool MayDiscardDrawing(Drawing& drawing, WindowSeam& window) {
-  if (!AnyGeometry(drawing) || drawing.State.Modified == 0) return true;
+  if (!AnyGeometry(drawing) || !drawing.State.Modified) return true;
   if (AskSaveChanges(drawing, window, 0) == -1) return true;
   ResetPrompt(window);
   return false;
@@ -73,12 +73,12 @@ void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& pa
   drawing.State.FileNameConfirmed = status != ReadStatus::kStopped;
   window.SetCaption(DocumentCaption(path));
   window.FitAndRedraw();
-  drawing.State.Modified = 0;
+  drawing.State.Modified = false;
 }
 
 void NewDrawingCommand(Drawing& drawing, WindowSeam& window) {
   if (!MayDiscardDrawing(drawing, window)) return;
-  drawing.State.Modified = 0;
+  drawing.State.Modified = false;
   ClearAll(drawing);
   // A new drawing has no file yet: the next Save asks for one.
   drawing.State.CurrentFileName = kUntitledFileName;

@@ -149,7 +149,7 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   drawing.State.CurrentFileName = ImportedDrawingName(*dxf);
   drawing.State.FileNameConfirmed = false;
   window.FitAndRedraw();
-  drawing.State.Modified = -1;
+  drawing.State.Modified = true;
   if (status == 3)
     window.Prompter().Message(kTooManyBlocks, shell::MessageButtons::Ok,
                               shell::MessageIcon::Exclamation);

@@ -262,7 +262,7 @@ bool WriteGeometryFile(Drawing& drawing, WindowSeam& window, std::string& path) 
     return false;
   }
   window.SetPointer(Pointer::Restore);
-  drawing.State.Modified = 0;
+  drawing.State.Modified = false;
   return true;
 }
 

@@ -34,7 +34,7 @@ std::string GeometryFileText(const Drawing& drawing);
 std::optional<std::string> UnwritableValue(const Drawing& drawing);
 
 // Writes the drawing to path (".QBG" appended when the file name has no "."
-// and path updated). On success Modified becomes 0 and the result is true. A
+// and path updated). On success Modified is cleared and the result is true. A
 // drawing holding a non-finite value, or a file that cannot be written,
 // gives a message ("Can't create " + path for the latter), leaves any old
 // file as it was and Modified unchanged, and returns false.

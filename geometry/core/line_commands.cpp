@@ -55,12 +55,12 @@ void LineCursor(Drawing& drawing, WindowSeam& window) {
   s.RubberAnchorY = y1;
   s.RubberEndX = x1 + 0.01f;
   s.RubberEndY = y1 + 0.01f;
-  s.RubberLine = -1;
-  s.ButtonHeld = -1;
+  s.RubberLine = true;
+  s.ButtonHeld = true;
   run.window().PumpEvents();
   const bool left = run.Position("End point of line, ");
-  s.RubberLine = 0;
-  s.ButtonHeld = 0;
+  s.RubberLine = false;
+  s.ButtonHeld = false;
   if (!left) return;
   run.Add(LineEntity(x1, y1, s.PickX, s.PickY));
 }
@@ -122,7 +122,7 @@ void LineExtendOneEnd(Drawing& drawing, WindowSeam& window) {
   if (!IsFinite(e)) return run.Fail(msg::kOutOfRange);
   // Changed in its own slot: the drawing is changed too.
   drawing.Entities[line.slot] = e;
-  run.state().Modified = -1;
+  run.state().Modified = true;
   window.DrawEntity(e);
   window.PumpEvents();
 }

@@ -27,7 +27,7 @@ void DeleteAllGeometryCommand(Drawing& drawing, WindowSeam& window) {
     if (std::as_const(drawing.Entities)[slot].Used()) drawing.Entities[slot].Kind = entity_kind::kFree;
   }
   window.Redraw();
-  drawing.State.Modified = -1;
+  drawing.State.Modified = true;
   ResetPrompt(window);
 }
 
@@ -41,7 +41,7 @@ void DeleteLastGeometryCommand(Drawing& drawing, WindowSeam& window) {
   EraseEntity(drawing, window, s.LastEntitySlot);
   s.LastEntitySlot = -1;
   // Taking an entity back changes the drawing as much as adding it did.
-  s.Modified = -1;
+  s.Modified = true;
   ResetPrompt(window);
 }
 
@@ -50,7 +50,7 @@ void EraseEntitiesCommand(Drawing& drawing, WindowSeam& window) {
   int slot = 0;
   while (PickEntity(drawing, window, slot)) {
     EraseEntity(drawing, window, slot);
-    drawing.State.Modified = -1;
+    drawing.State.Modified = true;
   }
   ResetPrompt(window);
 }
@@ -100,7 +100,7 @@ void ColorCommand(Drawing& drawing, WindowSeam& window) {
   window.SetPrompt("Select the Entity to Change Color, press the Right Mouse Button When Done");
   int slot = 0;
   while (PickEntity(drawing, window, slot)) {
-    drawing.State.Modified = -1;
+    drawing.State.Modified = true;
     Entity& e = drawing.Entities[slot];
     e.Color = static_cast<int16_t>(color);
     window.DrawEntity(e);

@@ -11,8 +11,8 @@ namespace qbx::geometry {
 
 EventOutcome MousePress(WindowState& state, MouseButton button, float x, float y) {
   EventOutcome out;
-  if (state.ZoomMode != 0) {
-    state.ButtonHeld = -1;
+  if (state.ZoomMode) {
+    state.ButtonHeld = true;
     state.RubberAnchorX = x;
     state.RubberAnchorY = y;
     state.RubberEndX = x + 1;
@@ -20,14 +20,14 @@ EventOutcome MousePress(WindowState& state, MouseButton button, float x, float y
     return out;
   }
   // During a wait the right button only ends the wait, on its release.
-  if (button == MouseButton::Right && state.PickPending == 0) out.showViewMenu = true;
+  if (button == MouseButton::Right && !state.PickPending) out.showViewMenu = true;
   return out;
 }
 
 bool MouseMove(WindowState& state, float x, float y) {
   if (!InsideVisible(state, x, y)) return false;
-  if (state.ButtonHeld != 0 &&
-      (state.ZoomMode != 0 || state.RubberLine != 0 || state.RubberCircle != 0)) {
+  if (state.ButtonHeld &&
+      (state.ZoomMode || state.RubberLine || state.RubberCircle)) {
     state.RubberEndX = x;
     state.RubberEndY = y;
     return true;
@@ -37,10 +37,10 @@ bool MouseMove(WindowState& state, float x, float y) {
 
 EventOutcome MouseRelease(WindowState& state, MouseButton button, float x, float y) {
   EventOutcome out;
-  state.ButtonHeld = 0;
+  state.ButtonHeld = false;
   if (!InsideVisible(state, x, y)) return out;
-  if (state.ZoomMode != 0) {
-    state.ZoomMode = 0;
+  if (state.ZoomMode) {
+    state.ZoomMode = false;
     out.restorePen = true;
     const float x2 = state.RubberEndX, y2 = state.RubberEndY;
     const float ax = state.RubberAnchorX, ay = state.RubberAnchorY;
@@ -56,14 +56,14 @@ EventOutcome MouseRelease(WindowState& state, MouseButton button, float x, float
     // The release that ends a zoom does not also end a wait.
     return out;
   }
-  if (state.RubberLine != 0 || state.RubberCircle != 0) {
-    state.RubberLine = 0;
-    state.RubberCircle = 0;
+  if (state.RubberLine || state.RubberCircle) {
+    state.RubberLine = false;
+    state.RubberCircle = false;
     out.restorePen = true;
   }
-  if (state.PickPending != 0) {
-    state.PickPending = 0;
-    state.PickLeftButton = button == MouseButton::Left ? -1 : 0;
+  if (state.PickPending) {
+    state.PickPending = false;
+    state.PickLeftButton = button == MouseButton::Left;
     state.PickX = x;
     state.PickY = y;
     out.waitEnded = true;
@@ -75,12 +75,12 @@ EventOutcome KeyPress(WindowState& state, int key) {
   EventOutcome out;
   switch (key) {
     case 27:
-      out.waitEnded = state.PickPending != 0;
-      state.PickLeftButton = 0;
-      state.PickPending = 0;
-      if (state.RubberLine != 0 || state.RubberCircle != 0) {
-        state.RubberLine = 0;
-        state.RubberCircle = 0;
+      out.waitEnded = state.PickPending;
+      state.PickLeftButton = false;
+      state.PickPending = false;
+      if (state.RubberLine || state.RubberCircle) {
+        state.RubberLine = false;
+        state.RubberCircle = false;
         out.restorePen = true;
       }
       break;

@@ -52,9 +52,9 @@ void ClearAll(Drawing& drawing) {
   s.ToolRadius = s.ToolDiameter / 2;
   s.StockAllowance = 0;
 
-  s.ZoomMode = 0;
-  s.RubberLine = 0;
-  s.RubberCircle = 0;
+  s.ZoomMode = false;
+  s.RubberLine = false;
+  s.RubberCircle = false;
   s.LastEntitySlot = -1;
 
   program.SpindleUp = -1;
@@ -80,8 +80,8 @@ float TangencyToleranceForUnits() {
 
 void ResetForWindowLoad(Drawing& drawing) {
   WindowState& s = drawing.State;
-  s.ScrollUpdating = 0;
-  s.Modified = 0;
+  s.ScrollUpdating = false;
+  s.Modified = false;
   // The window's values start afresh with each load: the layer of tool
   // motions is still 0 during the first reset, so its start block carries 0.
   s.MotionLayer = 0;
@@ -120,7 +120,7 @@ int AddEntity(Drawing& drawing, WindowSeam& window, const Entity& values) {
   drawing.State.LastEntitySlot = static_cast<int16_t>(slot);
   window.DrawEntity(record);
   window.PumpEvents();
-  drawing.State.Modified = -1;
+  drawing.State.Modified = true;
   return slot;
 }
 
@@ -147,7 +147,7 @@ int AddMotion(Drawing& drawing, WindowSeam& window, const ToolMotion& values) {
   drawing.ToolMotions.FillFree(slot, record);
   window.DrawMotion(record);
   window.PumpEvents();
-  drawing.State.Modified = -1;
+  drawing.State.Modified = true;
   MotionEnd(record, drawing.State.ToolX, drawing.State.ToolY, drawing.State.ToolZ);
   return slot;
 }

@@ -218,7 +218,7 @@ void DeleteAllMotionCommand(Drawing& drawing, WindowSeam& window) {
     s.ToolY = 0;
     s.ToolZ = P().ZClear;
     window.Redraw();
-    s.Modified = -1;
+    s.Modified = true;
   }
   ResetPrompt(window);
 }
@@ -228,7 +228,7 @@ void DeleteLastMotionCommand(Drawing& drawing, WindowSeam& window) {
     const ToolMotion& m = std::as_const(drawing.ToolMotions)[slot];
     if (!m.Used()) continue;
     WindowState& s = drawing.State;
-    s.Modified = -1;
+    s.Modified = true;
     if (m.Kind == motion_kind::kClockwise || m.Kind == motion_kind::kCounterClockwise) {
       s.ToolX = static_cast<float>(m.P1 + m.P3 * std::cos(static_cast<double>(m.P4)));
       s.ToolY = static_cast<float>(m.P2 + m.P3 * std::sin(static_cast<double>(m.P4)));

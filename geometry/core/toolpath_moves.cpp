@@ -48,17 +48,17 @@ void CursorMovesCommand(Drawing& drawing, WindowSeam& window) {
     s.RubberAnchorY = s.ToolY;
     s.RubberEndX = s.ToolX + 0.01f;
     s.RubberEndY = s.ToolY + 0.01f;
-    s.RubberLine = -1;
-    s.RubberCircle = -1;
-    s.ButtonHeld = -1;
+    s.RubberLine = true;
+    s.RubberCircle = true;
+    s.ButtonHeld = true;
     s.RubberRadius = s.ToolRadius;
     const bool left =
         IndicatePoint(drawing, window, std::string(kCursorPrompt) + shell::LineBreak);
     // The release or Esc that ended the wait took the rubber band off; a wait
     // ended any other way must not leave it on the picture.
-    s.RubberLine = 0;
-    s.RubberCircle = 0;
-    s.ButtonHeld = 0;
+    s.RubberLine = false;
+    s.RubberCircle = false;
+    s.ButtonHeld = false;
     if (!left) break;
     AddStraightMove(drawing, window, s.MachiningMode, s.PickX, s.PickY, s.ToolZ, s.FeedRate);
   }

@@ -144,12 +144,12 @@ void TransformEntities(Drawing& drawing, WindowSeam& window, TransformMode mode,
       }
       changed.emplace_back(slot, std::move(out));
     }
-    s.Modified = -1;
+    s.Modified = true;
     for (auto& [slot, e] : changed) Store(drawing, slot, std::move(e));
     // One picture for all: cheaper than erasing and drawing each entity.
     window.Redraw();
   } else {
-    s.PickPending = -1;
+    s.PickPending = true;
     int slot = 0;
     while (PickEntity(drawing, window, slot)) {
       const Entity before = std::as_const(drawing.Entities)[slot];
@@ -158,7 +158,7 @@ void TransformEntities(Drawing& drawing, WindowSeam& window, TransformMode mode,
         window.Prompter().Message(kOutOfRange);
         continue;
       }
-      s.Modified = -1;
+      s.Modified = true;
       Entity erased = before;
       erased.Color = 15;
       window.DrawEntity(erased);

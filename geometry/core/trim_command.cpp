@@ -85,7 +85,7 @@ void TrimEntitiesCommand(Drawing& drawing, WindowSeam& window) {
       window.DrawEntity(original);
       continue;
     }
-    drawing.State.Modified = -1;
+    drawing.State.Modified = true;
     Entity& stored = drawing.Entities[slot];
     stored.Head() = element.Head();
     stored.Kind = original.Kind;

@@ -71,14 +71,14 @@ bool FitView(WindowState& state, PictureScale& scale, int deviceWidth, int devic
 }
 
 void PanHorizontal(WindowState& state, PictureScale& scale, int value) {
-  if (state.ScrollUpdating != 0) return;
+  if (state.ScrollUpdating) return;
   scale.left = state.ScrollOriginX + value / 100.0 * scale.width;
   scale.UpdateClip();
   UpdateClipBounds(state, scale);
 }
 
 void PanVertical(WindowState& state, PictureScale& scale, int value) {
-  if (state.ScrollUpdating != 0) return;
+  if (state.ScrollUpdating) return;
   scale.top = state.ScrollOriginY - value / 100.0 * scale.height;
   scale.UpdateClip();
   UpdateClipBounds(state, scale);
@@ -127,7 +127,7 @@ void ViewPrevious(Drawing& drawing, PictureScale& scale, WindowSeam& window) {
 
 void ViewZoom(Drawing& drawing, WindowSeam& window) {
   drawing.State.PreviousWindow = drawing.State.ViewWindow;
-  drawing.State.ZoomMode = -1;
+  drawing.State.ZoomMode = true;
   window.SetPrompt(kZoomPrompt);
 }
 

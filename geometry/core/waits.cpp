@@ -9,10 +9,10 @@ bool IndicatePoint(Drawing& drawing, WindowSeam& window, const std::string& text
   WindowState& state = drawing.State;
   const std::string before = window.CurrentPrompt();
   window.SetPrompt(text + kIndicateSuffix);
-  state.PickPending = -1;
-  state.PickLeftButton = 0;
-  const bool left = window.AwaitClick(state) && state.PickLeftButton != 0;
-  state.PickPending = 0;
+  state.PickPending = true;
+  state.PickLeftButton = false;
+  const bool left = window.AwaitClick(state) && state.PickLeftButton;
+  state.PickPending = false;
   window.SetPrompt(before);
   return left;
 }
@@ -21,10 +21,10 @@ bool PickEntity(Drawing& drawing, WindowSeam& window, int& slot) {
   WindowState& state = drawing.State;
   state.PickFilter = 0;
   window.SetPointer(Pointer::CrossHair);
-  state.PickPending = -1;
-  state.PickLeftButton = 0;
-  const bool left = window.AwaitClick(state) && state.PickLeftButton != 0;
-  state.PickPending = 0;
+  state.PickPending = true;
+  state.PickLeftButton = false;
+  const bool left = window.AwaitClick(state) && state.PickLeftButton;
+  state.PickPending = false;
   window.SetPointer(Pointer::CrossHair);
   if (!left) return false;
   const int found = NearestEntity(drawing, state.PickX, state.PickY, state.PickFilter,

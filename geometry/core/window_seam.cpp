@@ -64,7 +64,7 @@ bool ScriptedWindow::AwaitClick(WindowState& state) {
   c.text = prompt_;
   calls_.push_back(std::move(c));
   // Keys up to the first click or Esc; an empty queue ends the wait as Esc.
-  while (state.PickPending != 0) {
+  while (state.PickPending) {
     if (inputs_.empty()) {
       KeyPress(state, 27);
       break;
@@ -74,9 +74,9 @@ bool ScriptedWindow::AwaitClick(WindowState& state) {
     switch (in.type) {
       case Input::Click:
         // The point as given, whatever the picture shows.
-        state.ButtonHeld = 0;
-        state.PickPending = 0;
-        state.PickLeftButton = in.button == 0 ? -1 : 0;
+        state.ButtonHeld = false;
+        state.PickPending = false;
+        state.PickLeftButton = in.button == 0;
         state.PickX = in.x;
         state.PickY = in.y;
         break;
@@ -84,7 +84,7 @@ bool ScriptedWindow::AwaitClick(WindowState& state) {
       case Input::Key: KeyPress(state, in.key); break;
     }
   }
-  return state.PickLeftButton != 0;
+  return state.PickLeftButton;
 }
 
 void ScriptedWindow::SetCaption(const std::string& text) {

@@ -45,8 +45,8 @@ class WindowSeam {
   // PickLeftButton, PickX, PickY. Returns false when the wait ended any
   // other way (cancelled, window closing). Without a picture: no click.
   virtual bool AwaitClick(WindowState& state) {
-    state.PickPending = 0;
-    state.PickLeftButton = 0;
+    state.PickPending = false;
+    state.PickLeftButton = false;
     return false;
   }
   // Shows a dialog modally over the window, bound to model: the user's edits

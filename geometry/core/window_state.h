@@ -2,7 +2,7 @@
 // The geometry window's own values, shared by every command of the window,
 // and the drawing: both tables with that state. Program-wide values (units,
 // lathe mode, depths, colours, pick aperture) stay in shell/core's program
-// state. Flags are 16-bit: -1 true, 0 false. Lengths are in drawing units.
+// state. Lengths are in drawing units.
 // Where the tool-path half of the window knows a value by another name, the
 // comment gives that name.
 #include <cstdint>
@@ -31,24 +31,24 @@ struct WindowState {
   VisibleRect VisibleWindow;   // ClipLeft.. : what the picture shows now
   float ScrollOriginX = 0;     // ScrollHomeLeft
   float ScrollOriginY = 0;     // ScrollHomeTop
-  int16_t ScrollUpdating = 0;  // ScrollSilent
-  int16_t ZoomMode = 0;
-  int16_t ButtonHeld = 0;  // DragActive
-  int16_t RubberLine = 0;    // RubberLineOn
-  int16_t RubberCircle = 0;  // RubberCircleOn
+  bool ScrollUpdating = false;  // ScrollSilent
+  bool ZoomMode = false;
+  bool ButtonHeld = false;  // DragActive
+  bool RubberLine = false;    // RubberLineOn
+  bool RubberCircle = false;  // RubberCircleOn
   float RubberAnchorX = 0, RubberAnchorY = 0;  // RubberX1, RubberY1
   float RubberEndX = 0, RubberEndY = 0;        // RubberX2, RubberY2
   float RubberRadius = 0;
 
   std::string CurrentFileName = kUntitledFileName;  // GeomFileName
-  int16_t Modified = 0;                             // GeomModified
+  bool Modified = false;  // GeomModified
   // False while CurrentFileName is only a suggestion (after an import, or a
   // read that stopped at damage): Save then asks for the name first.
   bool FileNameConfirmed = true;
   int16_t LastEntitySlot = -1;
 
-  int16_t PickPending = 0;
-  int16_t PickLeftButton = 0;  // PickAccepted
+  bool PickPending = false;
+  bool PickLeftButton = false;  // PickAccepted
   float PickX = 0, PickY = 0;
   int16_t PickFilter = 0;
 

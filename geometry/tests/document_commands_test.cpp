@@ -28,7 +28,7 @@ TEST_F(DocumentTest, OpenReadsFitsNamesAndListsTheFile) {
   EXPECT_EQ(UsedEntities(), 1);
   EXPECT_EQ(D().State.CurrentFileName, path);
   EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 - MINI CAM [" + path + "]");
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   EXPECT_EQ(window_.CallsOf(Kind::Fit).size(), 1u);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
   EXPECT_EQ(GeomRecentMenu().captions[0], path);
@@ -38,13 +38,13 @@ TEST_F(DocumentTest, OpenReadsFitsNamesAndListsTheFile) {
 TEST_F(DocumentTest, OpenOfAMissingFileStillTakesItsName) {
   const std::string path = (Folder() / "gone.QBG").string();
   Edit();
-  D().State.Modified = 0;
+  D().State.Modified = false;
   prompter_.QueueFile(path);
   Run("mnuopen");
   EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't Open File " + path});
   EXPECT_EQ(UsedEntities(), 0);
   EXPECT_EQ(D().State.CurrentFileName, path);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   EXPECT_EQ(GeomRecentMenu().captions[0], path);
 }
 
@@ -57,11 +57,11 @@ TEST_F(DocumentTest, TheSaveOfferAsksOnceWithNoAsDefault) {
   EXPECT_EQ(asked[0].text, "File Has Been Modified\nDo you want to save the Changes");
   EXPECT_EQ(asked[0].buttons, shell::MessageButtons::YesNoCancel);
   EXPECT_EQ(asked[0].icon, shell::MessageIcon::Question);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 
   prompter_.QueueMessage(shell::MessageAnswer::No);
   EXPECT_EQ(AskSaveChanges(D(), window_, 0), -1);
-  EXPECT_EQ(D().State.Modified, 0);  // "No" gives the changes up
+  EXPECT_FALSE(D().State.Modified);  // "No" gives the changes up
   EXPECT_TRUE(prompter_.CallsOf(AskKind::SaveFile).empty());
 }
 
@@ -83,7 +83,7 @@ TEST_F(DocumentTest, AFailedSaveIsNotASave) {
   EXPECT_EQ(prompter_.Messages().back(), "Can't create " + target + ": Is a directory");
   EXPECT_EQ(D().State.CurrentFileName, path);
   EXPECT_EQ(window_.Caption(), "unchanged");
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
@@ -97,7 +97,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheWindowAndTheDrawing) {
   EXPECT_FALSE(window_.Closed());
   EXPECT_EQ(prompter_.Messages().back(), "Can't create " + path + ": No such file or directory");
   EXPECT_EQ(D().State.CurrentFileName, kUntitledFileName);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_TRUE(GeomRecentMenu().captions[0] == std::nullopt);
 }
 
@@ -116,7 +116,7 @@ TEST_F(DocumentTest, SaveWritesTheNamedFileOrAsksForAName) {
     prompter_.QueueFile(std::nullopt);  // the Save As dialog, if shown, is cancelled
     Run("mnusave");
     EXPECT_EQ(prompter_.CallsOf(AskKind::SaveFile).size(), c.asks ? 1u : 0u);
-    EXPECT_EQ(D().State.Modified, c.asks ? -1 : 0);
+    EXPECT_EQ(D().State.Modified, c.asks);
     if (!c.asks) {
       const std::string written = c.name == std::string("part") ? path + ".QBG" : path;
       EXPECT_TRUE(std::filesystem::exists(written));
@@ -143,7 +143,7 @@ TEST_F(DocumentTest, SaveAsReplacesAFileAndNamesTheDrawing) {
   for (int slot = 1; slot <= kTableSlots; ++slot) lines += std::as_const(back.Entities)[slot].Used();
   EXPECT_EQ(lines, 2);
   EXPECT_EQ(window_.Caption(), DocumentCaption(path));
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 // Every command that gives the drawing up offers to save it first; Cancel
@@ -163,7 +163,7 @@ TEST_F(DocumentTest, EveryWayOfDiscardingAsksAndCancelKeepsTheDrawing) {
     ASSERT_EQ(prompter_.Messages().size(), 1u);
     EXPECT_EQ(prompter_.Messages()[0], kSaveChangesQuestion);
     EXPECT_EQ(UsedEntities(), before);
-    EXPECT_EQ(D().State.Modified, -1);
+    EXPECT_TRUE(D().State.Modified);
     EXPECT_FALSE(window_.Closed());
     EXPECT_TRUE(prompter_.CallsOf(AskKind::OpenFile).empty());
     EXPECT_EQ(window_.PromptText(), kIdlePrompt);
@@ -206,7 +206,7 @@ TEST_F(DocumentTest, ExitWithNoClosesAtOnceAndCancelInTheDialogKeepsTheWindow) {
   prompter_.QueueFile(std::nullopt);
   Run("mnuexit");
   EXPECT_FALSE(window_.Closed());
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 
   window_.ClearCalls();
   prompter_.ClearCalls();
@@ -214,7 +214,7 @@ TEST_F(DocumentTest, ExitWithNoClosesAtOnceAndCancelInTheDialogKeepsTheWindow) {
   Run("mnuexit");
   EXPECT_TRUE(window_.Closed());
   EXPECT_EQ(prompter_.Messages().size(), 1u);
-  EXPECT_EQ(D().State.Modified, 0);  // the close request finds nothing to ask
+  EXPECT_FALSE(D().State.Modified);  // the close request finds nothing to ask
 }
 
 TEST_F(DocumentTest, RecentListKeepsFourNewestFirstAndListedFilesInPlace) {
@@ -252,11 +252,11 @@ TEST_F(DocumentTest, ARecentPathWithAnAmpersandOpensIntact) {
 
 TEST_F(DocumentTest, AppendsPastTheTablesEndSayOncePerCall) {
   for (int slot = 1; slot <= kTableSlots; ++slot) D().Entities[slot].Kind = 2;
-  D().State.Modified = 0;
+  D().State.Modified = false;
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 0, 0)), 0);
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 0, 0)), 0);
   EXPECT_EQ(prompter_.Messages(), (std::vector<std::string>{kTooManyEntities, kTooManyEntities}));
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 TEST_F(DocumentTest, AnArcMotionLeavesTheToolAtItsEndAngleAndZ) {

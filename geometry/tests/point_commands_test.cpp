@@ -232,7 +232,7 @@ TEST_F(PointCommandsTest, ResultsOutOfRangeAddNothing) {
   Ok({{"Text1", "0"}, {"Text2", "3e38"}, {"Text3", "3e38"}, {"Text4", "0"}});
   EXPECT_TRUE(Run("mnuppolar").empty());
   EXPECT_EQ(Messages(), std::vector<std::string>(2, "Error, the result would be out of range"));
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 }  // namespace

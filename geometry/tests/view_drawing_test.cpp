@@ -85,7 +85,7 @@ TEST_F(ViewTest, ScrollingPansFromTheOriginAndReturnsExactly) {
   // The window asked for is never changed by panning.
   EXPECT_EQ(D().State.ViewWindow.XMin, -5.0f);
   // While the bars are reset nothing moves.
-  D().State.ScrollUpdating = -1;
+  D().State.ScrollUpdating = true;
   PanHorizontal(D().State, scale_, 50);
   EXPECT_EQ(scale_.left, -5.0);
 }
@@ -204,7 +204,7 @@ TEST_F(DrawTest, DrawAllVisitsEntitiesThenMotions) {
 TEST_F(ViewTest, ZoomDragSetsTheWindowExactlyAndAClickWithoutMoveKeepsIt) {
   ASSERT_TRUE(Fit(-5, 5, -5, 5, 200, 200));
   WindowState& s = D().State;
-  s.ZoomMode = -1;
+  s.ZoomMode = true;
   MousePress(s, MouseButton::Left, 3, 1);
   EXPECT_TRUE(MouseMove(s, 1, 4));
   EventOutcome out = MouseRelease(s, MouseButton::Left, 1, 4);
@@ -213,56 +213,56 @@ TEST_F(ViewTest, ZoomDragSetsTheWindowExactlyAndAClickWithoutMoveKeepsIt) {
   EXPECT_EQ(s.ViewWindow.XMax, 3);
   EXPECT_EQ(s.ViewWindow.YMin, 1);
   EXPECT_EQ(s.ViewWindow.YMax, 4);
-  EXPECT_EQ(s.ZoomMode, 0);
+  EXPECT_FALSE(s.ZoomMode);
 
   // Press and release with no move: no 1 x 1 zoom.
   const WorldWindow before = s.ViewWindow;
-  s.ZoomMode = -1;
+  s.ZoomMode = true;
   MousePress(s, MouseButton::Left, 2, 2);
   out = MouseRelease(s, MouseButton::Left, 2, 2);
   EXPECT_FALSE(out.zoomed);
   EXPECT_EQ(s.ViewWindow.XMin, before.XMin);
-  EXPECT_EQ(s.ZoomMode, 0);
+  EXPECT_FALSE(s.ZoomMode);
 }
 
 TEST_F(ViewTest, AZoomDuringAWaitNeitherPicksNorCancels) {
   ASSERT_TRUE(Fit(-5, 5, -5, 5, 200, 200));
   WindowState& s = D().State;
-  s.PickPending = -1;
-  s.ZoomMode = -1;
+  s.PickPending = true;
+  s.ZoomMode = true;
   MousePress(s, MouseButton::Left, 0, 0);
   MouseMove(s, 2, 2);
   const EventOutcome out = MouseRelease(s, MouseButton::Left, 2, 2);
   EXPECT_TRUE(out.zoomed);
   EXPECT_FALSE(out.waitEnded);
-  EXPECT_NE(s.PickPending, 0);
+  EXPECT_TRUE(s.PickPending);
   // Esc does not leave zoom mode.
-  s.ZoomMode = -1;
+  s.ZoomMode = true;
   KeyPress(s, 27);
-  EXPECT_NE(s.ZoomMode, 0);
+  EXPECT_TRUE(s.ZoomMode);
 }
 
 TEST_F(ViewTest, ReleasesEndWaitsAndTheRightButtonOpensNoMenuDuringOne) {
   ASSERT_TRUE(Fit(-5, 5, -5, 5, 200, 200));
   WindowState& s = D().State;
   EXPECT_TRUE(MousePress(s, MouseButton::Right, 0, 0).showViewMenu);
-  s.PickPending = -1;
+  s.PickPending = true;
   EXPECT_FALSE(MousePress(s, MouseButton::Right, 0, 0).showViewMenu);
   EXPECT_TRUE(MouseRelease(s, MouseButton::Right, 1.5f, 2).waitEnded);
-  EXPECT_EQ(s.PickLeftButton, 0);
+  EXPECT_FALSE(s.PickLeftButton);
   EXPECT_EQ(s.PickX, 1.5f);
   // Outside the visible window a release ends only the tracking.
-  s.PickPending = -1;
-  s.ButtonHeld = -1;
+  s.PickPending = true;
+  s.ButtonHeld = true;
   EXPECT_FALSE(MouseRelease(s, MouseButton::Left, 50, 0).waitEnded);
-  EXPECT_EQ(s.ButtonHeld, 0);
-  EXPECT_NE(s.PickPending, 0);
+  EXPECT_FALSE(s.ButtonHeld);
+  EXPECT_TRUE(s.PickPending);
   // Esc ends the wait and the rubber line.
-  s.RubberLine = -1;
+  s.RubberLine = true;
   const EventOutcome esc = KeyPress(s, 27);
   EXPECT_TRUE(esc.waitEnded);
   EXPECT_TRUE(esc.restorePen);
-  EXPECT_EQ(s.RubberLine, 0);
+  EXPECT_FALSE(s.RubberLine);
 }
 
 TEST_F(ViewTest, ReadoutFormats) {

@@ -114,6 +114,8 @@ void State(const Drawing& d) {
   const qbx::shell::ProgramState& p = qbx::shell::Program();
   auto f = [](const char* name, float v) { std::printf("%s=%s\n", name, Shortest(v).c_str()); };
   auto i = [](const char* name, long v) { std::printf("%s=%ld\n", name, v); };
+  // Flags print as the script files have always shown them: -1 set, 0 clear.
+  auto flag = [&i](const char* name, bool v) { i(name, v ? -1 : 0); };
   f("ViewWindow.XMin", s.ViewWindow.XMin);
   f("ViewWindow.XMax", s.ViewWindow.XMax);
   f("ViewWindow.YMin", s.ViewWindow.YMin);
@@ -123,11 +125,11 @@ void State(const Drawing& d) {
   f("PreviousWindow.YMin", s.PreviousWindow.YMin);
   f("PreviousWindow.YMax", s.PreviousWindow.YMax);
   std::printf("CurrentFileName=%s\n", s.CurrentFileName.c_str());
-  i("Modified", s.Modified);
+  flag("Modified", s.Modified);
   i("LastEntitySlot", s.LastEntitySlot);
-  i("ZoomMode", s.ZoomMode);
-  i("RubberLine", s.RubberLine);
-  i("RubberCircle", s.RubberCircle);
+  flag("ZoomMode", s.ZoomMode);
+  flag("RubberLine", s.RubberLine);
+  flag("RubberCircle", s.RubberCircle);
   f("ToolX", s.ToolX);
   f("ToolY", s.ToolY);
   f("ToolZ", s.ToolZ);
@@ -399,7 +401,7 @@ int main(int argc, char** argv) {
             else if (w[3] == "middle") button = 2;
             else if (w[3] != "left") return bad("usage: click X Y [left|right|middle]");
           }
-          if (drawing.State.ZoomMode != 0) {
+          if (drawing.State.ZoomMode) {
             const MouseButton b = button == 1 ? MouseButton::Right
                                   : button == 2 ? MouseButton::Middle : MouseButton::Left;
             MousePress(drawing.State, b, x, y);

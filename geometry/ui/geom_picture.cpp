@@ -53,16 +53,16 @@ QPointF GeomPicture::DeviceAt(double x, double y) const {
 void GeomPicture::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, image_);
-  const bool zoom = state_.ZoomMode != 0 && state_.ButtonHeld != 0;
-  if (!zoom && state_.RubberLine == 0 && state_.RubberCircle == 0) return;
+  const bool zoom = state_.ZoomMode && state_.ButtonHeld;
+  if (!zoom && !state_.RubberLine && !state_.RubberCircle) return;
   QPen pen(Qt::black);
   pen.setWidth(0);
   p.setPen(pen);
   const QPointF a = DeviceAt(state_.RubberAnchorX, state_.RubberAnchorY);
   const QPointF e = DeviceAt(state_.RubberEndX, state_.RubberEndY);
   if (zoom) p.drawRect(QRectF(a, e).normalized());
-  if (state_.RubberLine != 0) p.drawLine(a, e);
-  if (state_.RubberCircle != 0) {
+  if (state_.RubberLine) p.drawLine(a, e);
+  if (state_.RubberCircle) {
     const double r = state_.RubberRadius * scale_.ScaleX();
     p.drawEllipse(e, r, r);
   }

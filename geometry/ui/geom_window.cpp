@@ -475,8 +475,8 @@ void GeomWindow::CancelWait() {
   }
   if (waitLoop_ == nullptr) return;
   waitCancelled_ = true;
-  drawing_.State.PickPending = 0;
-  drawing_.State.PickLeftButton = 0;
+  drawing_.State.PickPending = false;
+  drawing_.State.PickLeftButton = false;
   waitLoop_->quit();
 }
 
@@ -590,10 +590,10 @@ void GeomWindow::LayOut() {
 }
 
 void GeomWindow::SetScrollBarsSilently() {
-  drawing_.State.ScrollUpdating = -1;
+  drawing_.State.ScrollUpdating = true;
   hscroll_->setValue(0);
   vscroll_->setValue(0);
-  drawing_.State.ScrollUpdating = 0;
+  drawing_.State.ScrollUpdating = false;
 }
 
 void GeomWindow::FitAndRedraw() {
@@ -606,7 +606,7 @@ void GeomWindow::FitAndRedraw() {
 }
 
 void GeomWindow::OnScroll(bool horizontal, int value) {
-  if (drawing_.State.ScrollUpdating != 0) return;
+  if (drawing_.State.ScrollUpdating) return;
   if (horizontal) {
     PanHorizontal(drawing_.State, picture_->Scale(), value);
   } else {
@@ -687,7 +687,7 @@ void GeomWindow::ViewZoom() {
 
 void GeomWindow::OnPress(MouseButton button, float x, float y, QPoint global) {
   const EventOutcome out = MousePress(drawing_.State, button, x, y);
-  if (drawing_.State.ZoomMode != 0) picture_->update();
+  if (drawing_.State.ZoomMode) picture_->update();
   if (out.showViewMenu && viewMenu_ != nullptr) viewMenu_->popup(global);
 }
 
@@ -700,7 +700,7 @@ void GeomWindow::OnMove(float x, float y) {
 }
 
 void GeomWindow::OnRelease(MouseButton button, float x, float y) {
-  const bool wasZoom = drawing_.State.ZoomMode != 0;
+  const bool wasZoom = drawing_.State.ZoomMode;
   const EventOutcome out = MouseRelease(drawing_.State, button, x, y);
   if (out.restorePen) {
     picture_->setCursor(Qt::CrossCursor);
@@ -798,10 +798,10 @@ void GeomWindow::PumpEvents() {
 }
 
 bool GeomWindow::AwaitClick(WindowState& state) {
-  if (waitLoop_ != nullptr || state.PickPending == 0) {
+  if (waitLoop_ != nullptr || !state.PickPending) {
     // Never two waits at once.
-    state.PickPending = 0;
-    state.PickLeftButton = 0;
+    state.PickPending = false;
+    state.PickLeftButton = false;
     return false;
   }
   QEventLoop loop;
@@ -812,11 +812,11 @@ bool GeomWindow::AwaitClick(WindowState& state) {
   loop.exec();
   waitLoop_ = nullptr;
   if (waitCancelled_) {
-    state.PickPending = 0;
-    state.PickLeftButton = 0;
+    state.PickPending = false;
+    state.PickLeftButton = false;
     return false;
   }
-  return state.PickLeftButton != 0;
+  return state.PickLeftButton;
 }
 
 // --- Registration ---------------------------------------------------------

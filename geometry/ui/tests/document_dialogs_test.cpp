@@ -142,7 +142,7 @@ TEST_F(DocumentDialogsTest, DxfSettingsRefuseZeroKeepValuesAndEscCancels) {
   EXPECT_EQ(window_->windowTitle().toStdString(), "QUILLBEX 2018 GEOMETRY [" + dxf + "]");
 
   // Shown again: the last values; Esc is Cancel.
-  drawing_->State.Modified = 0;
+  drawing_->State.Modified = false;
   prompter_.QueueOpenFile(QString::fromStdString(dxf));
   bool ticked = false;
   OnDialogs({[&](QDialog* d) {
@@ -174,7 +174,7 @@ TEST_F(DocumentDialogsTest, EngravingRelabelsForArcsAndAppendsStrokes) {
   EXPECT_EQ(xCaption, "Arc Center -X-");
   EXPECT_TRUE(radiusEnabled);
   EXPECT_GT(UsedEntities(), 3);
-  EXPECT_EQ(drawing_->State.Modified, -1);
+  EXPECT_TRUE(drawing_->State.Modified);
   EXPECT_TRUE(IngformModel().At("Bccw").checked);
 
   // The close box is Cancel: nothing more is appended.

@@ -242,14 +242,14 @@ TEST_F(GeomWindowTest, AWindowClosedWithoutSavingComesBackEmpty) {
   d.ToolMotions[2].Kind = motion_kind::kLinear;  // after the start rapid in slot 1
   d.ToolMotions[2].P1 = 3;
   d.ToolMotions[2].P2 = 2;
-  d.State.Modified = -1;
+  d.State.Modified = true;
   prompter_.QueueMessage(shell::MessageAnswer::No);  // "File Has Been Modified..."
   EXPECT_TRUE(shown->close());
   shell::Program().LatheMode = -1;
   EXPECT_EQ(GeomWindow::ShowInstance(), shown);
   EXPECT_NE(d.Entities[1].Kind, entity_kind::kLine);
   EXPECT_FALSE(d.ToolMotions[2].Used());
-  EXPECT_EQ(d.State.Modified, 0);
+  EXPECT_FALSE(d.State.Modified);
   shell::Program().LatheMode = 0;
   delete shown;
 }
@@ -465,8 +465,8 @@ TEST_F(GeomWindowTest, TheRubberLineIsAnOverlayGoneAfterEsc) {
   s.RubberAnchorY = -4;
   s.RubberEndX = 4;
   s.RubberEndY = 4;
-  s.RubberLine = -1;
-  s.ButtonHeld = -1;
+  s.RubberLine = true;
+  s.ButtonHeld = true;
   QTimer::singleShot(50, [&] {
     const QImage shown = window_->Picture()->grab().toImage();
     // The overlay is there, within a pixel of where the line passes.
@@ -476,7 +476,7 @@ TEST_F(GeomWindowTest, TheRubberLineIsAnOverlayGoneAfterEsc) {
     QTest::keyClick(window_->Picture(), Qt::Key_Escape);
   });
   RunWithWatchdog([&] { IndicatePoint(*drawing_, *window_, ""); });
-  EXPECT_EQ(s.RubberLine, 0);
+  EXPECT_FALSE(s.RubberLine);
   EXPECT_EQ(window_->Picture()->Image(), before);
   QApplication::processEvents();
   const QImage shown = window_->Picture()->grab().toImage().convertToFormat(before.format());
