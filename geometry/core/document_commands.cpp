@@ -2,6 +2,7 @@
 
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/view.h"
 
 namespace qbx::geometry {
 
@@ -68,6 +69,7 @@ void AddRecentGeomFile(std::string_view path) {
 
 void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& path) {
   ClearAll(drawing);
+  ResetView(window.View());
   const ReadStatus status = ReadGeometryFile(drawing, window, path);
   drawing.State.CurrentFileName = path;
   drawing.State.FileNameConfirmed = status != ReadStatus::kStopped;
@@ -80,6 +82,7 @@ void NewDrawingCommand(Drawing& drawing, WindowSeam& window) {
   if (!MayDiscardDrawing(drawing, window)) return;
   drawing.State.Modified = false;
   ClearAll(drawing);
+  ResetView(window.View());
   // A new drawing has no file yet: the next Save asks for one.
   drawing.State.CurrentFileName = kUntitledFileName;
   drawing.State.FileNameConfirmed = true;
@@ -110,7 +113,7 @@ void OpenRecentDrawingCommand(Drawing& drawing, WindowSeam& window, const std::s
 
 void SaveDrawingCommand(Drawing& drawing, WindowSeam& window) {
   window.SetPrompt(kSaveGeometryPrompt);
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   bool written = false;
   if (s.CurrentFileName != kUntitledFileName && s.FileNameConfirmed) {
     std::string path = s.CurrentFileName;

@@ -11,6 +11,7 @@
 #include "geometry/core/document_commands.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/view.h"
 #include "geometry/core/work_files.h"
 #include "platform/paths/program_folder.h"
 
@@ -143,6 +144,7 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   }
 
   ClearAll(drawing);
+  ResetView(window.View());
   ReadGeometryFile(drawing, window, WorkFilePath(folder, kDxfWorkFileName).string());
   window.SetCaption(kDxfImportCaptionStart + *dxf + "]");
   // Offered as the drawing's name, never written without being confirmed.

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 
@@ -49,7 +49,8 @@ enum class ReadStatus {
 
 // Reads a whole geometry file into the tables (from slot 1, over what is
 // there: callers run ClearAll first), the settings and the tool position,
-// and the drawing's extents into ViewWindow. Modified is left to the caller.
+// and the drawing's extents into the window's ViewWindow. Modified is left
+// to the caller.
 ReadStatus ReadGeometryFile(Drawing& drawing, WindowSeam& window, const std::string& path);
 // The same on bytes in memory; name is the file named in messages.
 ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_view text,

@@ -32,7 +32,7 @@ void DeleteAllGeometryCommand(Drawing& drawing, WindowSeam& window) {
 }
 
 void DeleteLastGeometryCommand(Drawing& drawing, WindowSeam& window) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   if (s.LastEntitySlot < 1) {
     window.Prompter().Message("Last Geometry Already Deleted");
     ResetPrompt(window);

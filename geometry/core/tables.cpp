@@ -26,7 +26,7 @@ UnitDefaults DefaultsFor(bool metric, bool lathe) {
 
 void ClearAll(Drawing& drawing) {
   shell::ProgramState& program = shell::Program();
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
 
   for (int slot = 1; slot <= kTableSlots; ++slot) {
     Entity& e = drawing.Entities[slot];
@@ -52,9 +52,6 @@ void ClearAll(Drawing& drawing) {
   s.ToolRadius = s.ToolDiameter / 2;
   s.StockAllowance = 0;
 
-  s.ZoomMode = false;
-  s.RubberLine = false;
-  s.RubberCircle = false;
   s.LastEntitySlot = -1;
 
   program.SpindleUp = -1;
@@ -68,10 +65,6 @@ void ClearAll(Drawing& drawing) {
   ToolMotion start = freeMotion;
   start.Kind = motion_kind::kRapid;
   drawing.ToolMotions[1] = start;
-
-  const float half = program.MetricUnits != 0 ? 150.0f : 5.0f;
-  s.ViewWindow = WorldWindow{half, -half, half, -half, 0, 0};
-  s.PreviousWindow = s.ViewWindow;
 }
 
 float TangencyToleranceForUnits() {
@@ -79,8 +72,7 @@ float TangencyToleranceForUnits() {
 }
 
 void ResetForWindowLoad(Drawing& drawing) {
-  WindowState& s = drawing.State;
-  s.ScrollUpdating = false;
+  DrawingState& s = drawing.State;
   s.Modified = false;
   // The window's values start afresh with each load: the layer of tool
   // motions is still 0 during the first reset, so its start block carries 0.

@@ -225,7 +225,7 @@ TEST_F(DxfImportTest, RefusedOrEmptyFilesKeepTheDrawing) {
   Edit();
   AddMotion(D(), window_, MakeMotion(1, 5, 5, -1));
   D().State.CurrentFileName = saved;
-  D().State.ViewWindow.XMax = 7;
+  window_.View().ViewWindow.XMax = 7;
   D().State.Modified = false;
   window_.SetCaption("QUILLBEX 2018 - MINI CAM [" + saved + "]");
   const auto tables = [this] {
@@ -266,7 +266,7 @@ TEST_F(DxfImportTest, RefusedOrEmptyFilesKeepTheDrawing) {
                                  : "Can't import ";
     EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{lead + path + c.message});
     EXPECT_EQ(tables(), before);
-    EXPECT_EQ(D().State.ViewWindow.XMax, 7);
+    EXPECT_EQ(window_.View().ViewWindow.XMax, 7);
     EXPECT_EQ(D().State.CurrentFileName, saved);
     EXPECT_FALSE(D().State.Modified);
     EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 - MINI CAM [" + saved + "]");

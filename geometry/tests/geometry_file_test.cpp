@@ -136,7 +136,7 @@ TEST_F(GeometryFileTest, WholeReaderTakesSettingsToolAndExtents) {
       "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n";
   EXPECT_EQ(ReadGeometryText(D(), window_, text, "T.QBG"), ReadStatus::kRead);
   EXPECT_TRUE(prompter_.Messages().empty());
-  const WindowState& s = D().State;
+  const DrawingState& s = D().State;
   const shell::ProgramState& p = shell::Program();
   EXPECT_FLOAT_EQ(s.ToolDiameter, 0.25f);
   EXPECT_FLOAT_EQ(s.StockAllowance, 0.01f);
@@ -162,10 +162,10 @@ TEST_F(GeometryFileTest, WholeReaderTakesSettingsToolAndExtents) {
   EXPECT_EQ(s.ToolZ, -0.25f);
   EXPECT_EQ(D().ToolMotions[3].Kind, -1);
   // Extents of the arc's circle and the line and motions: X -1..10, Y -1..2.
-  EXPECT_FLOAT_EQ(s.ViewWindow.XMin, -1 - 0.55f);
-  EXPECT_FLOAT_EQ(s.ViewWindow.XMax, 10 + 0.55f);
-  EXPECT_FLOAT_EQ(s.ViewWindow.YMin, -1 - 0.15f);
-  EXPECT_FLOAT_EQ(s.ViewWindow.YMax, 2 + 0.15f);
+  EXPECT_FLOAT_EQ(window_.View().ViewWindow.XMin, -1 - 0.55f);
+  EXPECT_FLOAT_EQ(window_.View().ViewWindow.XMax, 10 + 0.55f);
+  EXPECT_FLOAT_EQ(window_.View().ViewWindow.YMin, -1 - 0.15f);
+  EXPECT_FLOAT_EQ(window_.View().ViewWindow.YMax, 2 + 0.15f);
   EXPECT_FALSE(s.Modified);
   const auto pointers = window_.CallsOf(ScriptedWindow::Kind::Pointer);
   ASSERT_FALSE(pointers.empty());

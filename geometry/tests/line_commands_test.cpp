@@ -105,15 +105,15 @@ TEST_F(LineCommandsTest, CursorLineFollowsTheRubberLineAndEndsAtTheSecondClick) 
   auto added = Run("mnulcursor");
   ASSERT_EQ(added.size(), 1u);
   EXPECT_LINE(added[0], 1, 1, 4, 5);
-  EXPECT_EQ(D().State.RubberAnchorX, 1.0f);
-  EXPECT_FALSE(D().State.RubberLine);
+  EXPECT_EQ(window_.View().RubberAnchorX, 1.0f);
+  EXPECT_FALSE(window_.View().RubberLine);
   const auto waits = window_.CallsOf(ScriptedWindow::Kind::Wait);
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_EQ(waits[1].text, "End point of line, Indicate the Approximate Position");
   Click(1, 1);
   Esc();
   EXPECT_TRUE(Run("mnulcursor").empty());
-  EXPECT_FALSE(D().State.RubberLine);
+  EXPECT_FALSE(window_.View().RubberLine);
 }
 
 TEST_F(LineCommandsTest, TangentToOneThroughAPointOrOnThePickedSideOfACircle) {

@@ -40,7 +40,7 @@ TEST_F(PointCommandsTest, WrongKindRepeatsThePromptAndTheFilterIsClearedEachPick
   EXPECT_POINT(added[0], 1, 1);
   const auto prompts = Prompts();
   EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Select a Circle"), 2);
-  EXPECT_EQ(D().State.PickFilter, 0);
+  EXPECT_EQ(window_.View().PickFilter, 0);
 }
 
 TEST_F(PointCommandsTest, FilterKeyLimitsOnePickOnly) {
@@ -58,7 +58,7 @@ TEST_F(PointCommandsTest, FilterKeyLimitsOnePickOnly) {
   Click(2, 0);
   added = Run("mnupmidpt");
   ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(D().State.PickFilter, 0);
+  EXPECT_EQ(window_.View().PickFilter, 0);
   const auto prompts = Prompts();
   EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Select the Second Point"), 1);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "geometry/core/view.h"
 #include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
@@ -34,16 +35,18 @@ TEST_F(TablesTest, ClearAllSetsTheDefaultsOfUnitsAndMachine) {
     D().ToolMotions[3] = MakeMotion(motion_kind::kLinear, 1, 1, 1);
     D().State.ToolX = 9;
     D().State.StockAllowance = 0.3f;
-    D().State.ZoomMode = true;
-    D().State.RubberLine = true;
+    window_.View().ZoomMode = true;
+    window_.View().RubberLine = true;
     D().State.LastEntitySlot = 7;
     D().State.MachiningMode = 0;
     D().State.Modified = true;
     D().State.CurrentFileName = "PART.QBG";
 
     ResetForWindowLoad(D());
+    ResetView(window_.View());
     const shell::ProgramState& p = shell::Program();
-    const WindowState& s = D().State;
+    const DrawingState& s = D().State;
+    const WindowView& view = window_.View();
     EXPECT_FLOAT_EQ(p.ZDepth, c.zDepth);
     EXPECT_FLOAT_EQ(p.ZClear, c.zClear);
     EXPECT_FLOAT_EQ(s.LastDistance, c.lastDistance);
@@ -59,15 +62,15 @@ TEST_F(TablesTest, ClearAllSetsTheDefaultsOfUnitsAndMachine) {
     EXPECT_EQ(p.SpindleUp, -1);
     EXPECT_EQ(p.ShowTool, -1);
     EXPECT_EQ(s.ToolX, 0);
-    EXPECT_FALSE(s.ZoomMode);
-    EXPECT_FALSE(s.RubberLine);
-    EXPECT_FALSE(s.RubberCircle);
+    EXPECT_FALSE(view.ZoomMode);
+    EXPECT_FALSE(view.RubberLine);
+    EXPECT_FALSE(view.RubberCircle);
     EXPECT_EQ(s.LastEntitySlot, -1);
-    EXPECT_EQ(s.ViewWindow.XMax, c.view);
-    EXPECT_EQ(s.ViewWindow.XMin, -c.view);
-    EXPECT_EQ(s.ViewWindow.YMax, c.view);
-    EXPECT_EQ(s.ViewWindow.YMin, -c.view);
-    EXPECT_EQ(s.PreviousWindow.XMin, -c.view);
+    EXPECT_EQ(view.ViewWindow.XMax, c.view);
+    EXPECT_EQ(view.ViewWindow.XMin, -c.view);
+    EXPECT_EQ(view.ViewWindow.YMax, c.view);
+    EXPECT_EQ(view.ViewWindow.YMin, -c.view);
+    EXPECT_EQ(view.PreviousWindow.XMin, -c.view);
     EXPECT_FLOAT_EQ(shell::lib::GetChecktan(), c.tangency);
     // Free slots are zeroed whole; the start block is a rapid at the origin
     // on layer 0 (the layer of motions is set after the first reset).

@@ -393,8 +393,8 @@ TEST_F(CursorTest, OneBlockPerLeftClickUntilEscOrAnotherButton) {
     EXPECT_EQ(m[2].P1, 2);
     EXPECT_EQ(m[2].P3, -0.25f);
     EXPECT_EQ(m[2].P4, 1);
-    EXPECT_FALSE(D().State.RubberLine);
-    EXPECT_FALSE(D().State.RubberCircle);
+    EXPECT_FALSE(window_.View().RubberLine);
+    EXPECT_FALSE(window_.View().RubberCircle);
     EXPECT_EQ(window_.PromptText(), kIdlePrompt);
   }
   const auto waits = window_.CallsOf(ScriptedWindow::Kind::Wait);

@@ -223,7 +223,7 @@ TEST_F(DocumentDialogsTest, TextDialogFontAndWording) {
 // A small clicked position reaches the text dialog as plain digits and
 // comes back as the same number: an exponent form would read back as 1.
 TEST_F(DocumentDialogsTest, DrawTextWritesSmallNumbersWithoutAnExponent) {
-  drawing_->State.ViewWindow = {0.00004f, 0, 0.00003f, 0, 0, 0};
+  window_->View().ViewWindow = {0.00004f, 0, 0.00003f, 0, 0, 0};
   window_->FitAndRedraw();
   const QPointF at = window_->Picture()->DeviceAt(0.00001, 0.00002);
   QString xText;
