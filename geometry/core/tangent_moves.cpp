@@ -167,8 +167,7 @@ void TangentToTwoCommand(Drawing& drawing, WindowSeam& window) {
     if (!PickLineOrArc(drawing, window, "Select The Line or Circle to cut along", first)) break;
     if (!PickLineOrArc(drawing, window, "Select the Line or Circle to Cut TO", second)) break;
     if (!IndicatePoint(window, kToolLocation)) break;
-    TangentToTwoPass(drawing, window, first, second, window.View().PickX,
-                     window.View().PickY);
+    TangentToTwoPass(drawing, window, first, second, window.View().PickX, window.View().PickY);
   }
   ResetPrompt(window);
 }

@@ -200,6 +200,31 @@ TEST_F(DocumentTest, NewForgetsTheOldFileName) {
   EXPECT_EQ(ReadBytes(path), before);
 }
 
+// The view is the window's, not the drawing's: a drawing started afresh must
+// still take the zoom and rubber bands off and show the reset window.
+TEST_F(DocumentTest, NewAndAnOpenThatFindsNoFileStartTheViewAfresh) {
+  const std::string missing = (Folder() / "gone.QBG").string();
+  struct Case {
+    const char* command;
+    std::optional<std::string> file;
+  } cases[] = {{"Menunew", std::nullopt}, {"mnuopen", missing}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    WindowView& view = window_.View();
+    view.ViewWindow = WorldWindow{1, 0, 1, 0, 0, 0};
+    view.PreviousWindow = view.ViewWindow;
+    view.ZoomMode = view.RubberLine = view.RubberCircle = true;
+    if (c.file) prompter_.QueueFile(*c.file);
+    Run(c.command);
+    EXPECT_FALSE(view.ZoomMode);
+    EXPECT_FALSE(view.RubberLine);
+    EXPECT_FALSE(view.RubberCircle);
+    EXPECT_EQ(view.ViewWindow.XMin, -5.0f);
+    EXPECT_EQ(view.ViewWindow.YMax, 5.0f);
+    EXPECT_EQ(view.PreviousWindow.XMax, 5.0f);
+  }
+}
+
 TEST_F(DocumentTest, ExitWithNoClosesAtOnceAndCancelInTheDialogKeepsTheWindow) {
   Edit();
   prompter_.QueueMessage(shell::MessageAnswer::Yes);
