@@ -21,7 +21,7 @@
 //   file PATH|cancel              the next file dialog's answer
 //   extents                       View Extents' box into the view window
 //   dump                          one line per used slot
-//   state                         the window-level values, name=value
+//   state                         the drawing's and the view's values, name=value
 //   picture W H                   the picture's size in pixels (fits the view)
 //   click X Y [left|right|middle] press and release at a world point; a
 //                                 pending wait (pickentity) takes it
