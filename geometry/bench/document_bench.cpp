@@ -97,14 +97,14 @@ void BM_ImportTenThousandLineDxf(benchmark::State& state) {
     out << "0\nENDSEC\n0\nEOF\n";
   }
   for (auto _ : state) {
-    f.drawing.State.Modified = 0;
+    f.drawing.State.Modified = false;
     f.prompter.QueueOpenFile(QString::fromStdString(dxf));
     ImportDxfCommand(f.drawing, f.window);
   }
 }
 BENCHMARK(BM_ImportTenThousandLineDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void FillForPrint(Drawing& d, bool entities) {
+void FillForPrint(Drawing& d, WindowView& view, bool entities) {
   ClearAll(d);
   for (int i = 1; i <= kTableSlots; ++i) {
     const float x = static_cast<float>(i % 100) / 10 - 5;
@@ -125,13 +125,13 @@ void FillForPrint(Drawing& d, bool entities) {
     m.P4 = x;
     m.P5 = y;
   }
-  d.State.ViewWindow = {5.5f, -5.5f, 5.5f, -5.5f};
+  view.ViewWindow = {5.5f, -5.5f, 5.5f, -5.5f};
 }
 
 void PrintToPdf(benchmark::State& state, bool gdp) {
   Fixture& f = TheFixture();
   qbx::shell::Program().ShowTool = -1;
-  FillForPrint(f.drawing, !gdp);
+  FillForPrint(f.drawing, f.window.View(), !gdp);
   const QString pdf = QString::fromStdString((Folder() / "print.pdf").string());
   qbx::shell::PdfPrinterService service(pdf);
   qbx::shell::PrinterServiceOverride use(service);

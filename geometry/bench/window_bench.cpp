@@ -78,13 +78,14 @@ int main(int argc, char** argv) {
     auto d = std::make_unique<Drawing>();
     ResetForWindowLoad(*d);
     Fill(*d, entities);
-    d->State.ViewWindow = WorldWindow{6, -6, 6, -6, 0, 0};
+    WindowView view;
+    view.ViewWindow = WorldWindow{6, -6, 6, -6, 0, 0};
     PictureScale scale;
-    FitView(d->State, scale, 1920, 1080);
+    FitView(view, scale, 1920, 1080);
     QImage image(1920, 1080, QImage::Format_RGB32);
     const double ms = BestMs(5, [&] {
       image.fill(Qt::white);
-      UpdateClipBounds(d->State, scale);
+      UpdateClipBounds(view, scale);
       PainterTarget target(image, scale);
       DrawAll(*d, target);
     });
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         void MoveTo(float, float) override {}
         long n = 0;
       } null;
-      UpdateClipBounds(d->State, scale);
+      UpdateClipBounds(view, scale);
       const double produce = BestMs(3, [&] { DrawAll(*d, null); });
       std::printf("  of which producing %ld strokes: %.1f ms\n", null.n / 3, produce);
     }
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
       std::printf("Pick over %d entities: %.3f ms\n", entities, pick);
       std::string readout;
       const double move = BestMs(20, [&] {
-        MouseMove(d->State, 1.25f, 2.5f);
+        MouseMove(view, 1.25f, 2.5f);
         readout = Readout(d->State, 1.25f, 2.5f, false, false);
       });
       std::printf("Mouse move (readout and overlay state): %.4f ms\n", move);

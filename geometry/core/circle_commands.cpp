@@ -108,8 +108,8 @@ void CircleTangentToTwo(Drawing& drawing, WindowSeam& window) {
   Picked e2 = run.Pick("Select the Second Point, Line or Circle", {kPoint, kLine, kArc});
   const bool left = run.Position("Circle Center, ");
   if (!e1 || !e2 || !left) return;
-  WindowState& s = run.state();
-  const float ax = s.PickX, ay = s.PickY;
+  DrawingState& s = run.state();
+  const float ax = run.view().PickX, ay = run.view().PickY;
   EcoordsTexts texts;
   texts[0] = EcoordsText(s.LastRadius);
   if (!run.Value(rows::kCircleTangentToTwo, texts)) return;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "geometry/core/command_ids.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 #include "geometry/core/window_seam.h"
 
 namespace qbx::geometry {

@@ -26,15 +26,15 @@ Picked ConstructionRun::Pick(const std::string& prompt, std::initializer_list<in
     if (std::find(kinds.begin(), kinds.end(), e.Kind) != kinds.end()) {
       picked.slot = slot;
       picked.entity = e;
-      picked.pickX = drawing_.State.PickX;
-      picked.pickY = drawing_.State.PickY;
+      picked.pickX = window_.View().PickX;
+      picked.pickY = window_.View().PickY;
       return picked;
     }
   }
 }
 
 bool ConstructionRun::Position(const std::string& text) {
-  return IndicatePoint(drawing_, window_, text);
+  return IndicatePoint(window_, text);
 }
 
 void ConstructionRun::Fail(const std::string& message) {

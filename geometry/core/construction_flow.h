@@ -13,7 +13,7 @@
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tangents.h"
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 
@@ -52,7 +52,8 @@ class ConstructionRun {
 
   Drawing& drawing() { return drawing_; }
   WindowSeam& window() { return window_; }
-  WindowState& state() { return drawing_.State; }
+  DrawingState& state() { return drawing_.State; }
+  WindowView& view() { return window_.View(); }
 
   void Prompt(const std::string& text) { window_.SetPrompt(text); }
 
@@ -64,7 +65,7 @@ class ConstructionRun {
   bool PickFailed() const { return pickFailed_; }
 
   // A position step: runs even after a failed pick. True for a left click;
-  // the point is then in PickX, PickY.
+  // the point is then in the view's PickX, PickY.
   bool Position(const std::string& text);
 
   // A value step on the shared coordinate dialog: true only for OK.

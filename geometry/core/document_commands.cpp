@@ -2,6 +2,7 @@
 
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/view.h"
 
 namespace qbx::geometry {
 
@@ -16,7 +17,7 @@ int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToS
         window.Prompter().Message(kSaveChangesQuestion, shell::MessageButtons::YesNoCancel,
                                   shell::MessageIcon::Question, "", shell::MessageAnswer::No);
     if (answer == shell::MessageAnswer::No) {
-      drawing.State.Modified = 0;
+      drawing.State.Modified = false;
       return -1;
     }
     if (answer != shell::MessageAnswer::Yes) return 0;
@@ -40,7 +41,7 @@ int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToS
 }
 
 bool MayDiscardDrawing(Drawing& drawing, WindowSeam& window) {
-  if (!AnyGeometry(drawing) || drawing.State.Modified == 0) return true;
+  if (!AnyGeometry(drawing) || !drawing.State.Modified) return true;
   if (AskSaveChanges(drawing, window, 0) == -1) return true;
   ResetPrompt(window);
   return false;
@@ -68,18 +69,20 @@ void AddRecentGeomFile(std::string_view path) {
 
 void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& path) {
   ClearAll(drawing);
+  ResetView(window.View());
   const ReadStatus status = ReadGeometryFile(drawing, window, path);
   drawing.State.CurrentFileName = path;
   drawing.State.FileNameConfirmed = status != ReadStatus::kStopped;
   window.SetCaption(DocumentCaption(path));
   window.FitAndRedraw();
-  drawing.State.Modified = 0;
+  drawing.State.Modified = false;
 }
 
 void NewDrawingCommand(Drawing& drawing, WindowSeam& window) {
   if (!MayDiscardDrawing(drawing, window)) return;
-  drawing.State.Modified = 0;
+  drawing.State.Modified = false;
   ClearAll(drawing);
+  ResetView(window.View());
   // A new drawing has no file yet: the next Save asks for one.
   drawing.State.CurrentFileName = kUntitledFileName;
   drawing.State.FileNameConfirmed = true;
@@ -110,7 +113,7 @@ void OpenRecentDrawingCommand(Drawing& drawing, WindowSeam& window, const std::s
 
 void SaveDrawingCommand(Drawing& drawing, WindowSeam& window) {
   window.SetPrompt(kSaveGeometryPrompt);
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   bool written = false;
   if (s.CurrentFileName != kUntitledFileName && s.FileNameConfirmed) {
     std::string path = s.CurrentFileName;

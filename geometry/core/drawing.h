@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "geometry/core/drawing_target.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

@@ -11,6 +11,7 @@
 #include "geometry/core/document_commands.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/view.h"
 #include "geometry/core/work_files.h"
 #include "platform/paths/program_folder.h"
 
@@ -143,13 +144,14 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   }
 
   ClearAll(drawing);
+  ResetView(window.View());
   ReadGeometryFile(drawing, window, WorkFilePath(folder, kDxfWorkFileName).string());
   window.SetCaption(kDxfImportCaptionStart + *dxf + "]");
   // Offered as the drawing's name, never written without being confirmed.
   drawing.State.CurrentFileName = ImportedDrawingName(*dxf);
   drawing.State.FileNameConfirmed = false;
   window.FitAndRedraw();
-  drawing.State.Modified = -1;
+  drawing.State.Modified = true;
   if (status == 3)
     window.Prompter().Message(kTooManyBlocks, shell::MessageButtons::Ok,
                               shell::MessageIcon::Exclamation);

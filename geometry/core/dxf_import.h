@@ -4,7 +4,7 @@
 // settings dialog DXFinfo keeps its values for the program's run.
 #include "geometry/core/dialog_model.h"
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

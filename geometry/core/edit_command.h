@@ -3,7 +3,7 @@
 // dialog (a text's in the text properties dialog); OK replaces the entity by
 // one with the edited values, in the old colour and layer.
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

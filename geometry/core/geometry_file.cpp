@@ -69,7 +69,7 @@ std::string SlotText(long n) {
 // The value of setting n (1..8) as written.
 double SettingValue(const Drawing& drawing, int n) {
   const shell::ProgramState& p = shell::Program();
-  const WindowState& s = drawing.State;
+  const DrawingState& s = drawing.State;
   switch (n) {
     case 1: return s.ToolDiameter;
     case 2: return s.StockAllowance;
@@ -93,7 +93,7 @@ bool AllFinite(const float* values, int count) {
 // ignored like an unknown setting number.
 void ApplySetting(Drawing& drawing, long n, float value) {
   shell::ProgramState& p = shell::Program();
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   auto integer = [](double v, int16_t& target) {
     if (v >= -32768.0 && v <= 32767.0) target = static_cast<int16_t>(v);
   };
@@ -262,13 +262,13 @@ bool WriteGeometryFile(Drawing& drawing, WindowSeam& window, std::string& path) 
     return false;
   }
   window.SetPointer(Pointer::Restore);
-  drawing.State.Modified = 0;
+  drawing.State.Modified = false;
   return true;
 }
 
 ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_view text,
                             const std::string& name) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   RowReader reader(text);
   FileRow row;
   bool damaged = false;
@@ -347,8 +347,8 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
   }
 
   window.SetPointer(Pointer::CrossHair);
-  ComputeExtents(drawing, s.ViewWindow.XMax, s.ViewWindow.YMax, s.ViewWindow.XMin,
-                 s.ViewWindow.YMin);
+  WorldWindow& view = window.View().ViewWindow;
+  ComputeExtents(drawing, view.XMax, view.YMax, view.XMin, view.YMin);
   return damaged ? ReadStatus::kStopped : ReadStatus::kRead;
 }
 

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 
@@ -34,7 +34,7 @@ std::string GeometryFileText(const Drawing& drawing);
 std::optional<std::string> UnwritableValue(const Drawing& drawing);
 
 // Writes the drawing to path (".QBG" appended when the file name has no "."
-// and path updated). On success Modified becomes 0 and the result is true. A
+// and path updated). On success Modified is cleared and the result is true. A
 // drawing holding a non-finite value, or a file that cannot be written,
 // gives a message ("Can't create " + path for the latter), leaves any old
 // file as it was and Modified unchanged, and returns false.
@@ -49,7 +49,8 @@ enum class ReadStatus {
 
 // Reads a whole geometry file into the tables (from slot 1, over what is
 // there: callers run ClearAll first), the settings and the tool position,
-// and the drawing's extents into ViewWindow. Modified is left to the caller.
+// and the drawing's extents into the window's ViewWindow. Modified is left
+// to the caller.
 ReadStatus ReadGeometryFile(Drawing& drawing, WindowSeam& window, const std::string& path);
 // The same on bytes in memory; name is the file named in messages.
 ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_view text,

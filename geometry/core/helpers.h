@@ -3,7 +3,7 @@
 // end for chaining, the unit-aware zero length, mirroring a point, the full
 // circle test, and the two marks the printed drawing carries.
 #include "geometry/core/drawing_target.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

@@ -97,7 +97,7 @@ void ShowResults(WindowSeam& window, const std::string& text) {
 
 std::string StatusText(const Drawing& drawing) {
   const shell::ProgramState& p = shell::Program();
-  const WindowState& s = drawing.State;
+  const DrawingState& s = drawing.State;
   int entities = 0, motions = 0;
   for (int slot = 1; slot <= kTableSlots; ++slot) {
     if (drawing.Entities[slot].Used()) ++entities;

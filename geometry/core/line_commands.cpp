@@ -48,21 +48,21 @@ void LineCoordinates(Drawing& drawing, WindowSeam& window) {
 void LineCursor(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
   if (!run.Position("Start point of line, ")) return;
-  WindowState& s = run.state();
-  const float x1 = s.PickX, y1 = s.PickY;
+  WindowView& view = run.view();
+  const float x1 = view.PickX, y1 = view.PickY;
   // The rubber line follows the mouse from the start until the end's click.
-  s.RubberAnchorX = x1;
-  s.RubberAnchorY = y1;
-  s.RubberEndX = x1 + 0.01f;
-  s.RubberEndY = y1 + 0.01f;
-  s.RubberLine = -1;
-  s.ButtonHeld = -1;
+  view.RubberAnchorX = x1;
+  view.RubberAnchorY = y1;
+  view.RubberEndX = x1 + 0.01f;
+  view.RubberEndY = y1 + 0.01f;
+  view.RubberLine = true;
+  view.ButtonHeld = true;
   run.window().PumpEvents();
   const bool left = run.Position("End point of line, ");
-  s.RubberLine = 0;
-  s.ButtonHeld = 0;
+  view.RubberLine = false;
+  view.ButtonHeld = false;
   if (!left) return;
-  run.Add(LineEntity(x1, y1, s.PickX, s.PickY));
+  run.Add(LineEntity(x1, y1, view.PickX, view.PickY));
 }
 
 void LineHorizontal(Drawing& drawing, WindowSeam& window) {
@@ -70,7 +70,7 @@ void LineHorizontal(Drawing& drawing, WindowSeam& window) {
   if (!run.Value(rows::kLineHorizontal, FirstText(run.state().LastDistance))) return;
   float v = EcoordsValue(1);
   if (shell::Program().LatheMode != 0) v = v / 2;
-  const WorldWindow& w = run.state().ViewWindow;
+  const WorldWindow& w = run.view().ViewWindow;
   run.Add(LineEntity(w.XMax, v, w.XMin, v));
 }
 
@@ -78,7 +78,7 @@ void LineVertical(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
   if (!run.Value(rows::kLineVertical, FirstText(run.state().LastDistance))) return;
   const float h = EcoordsValue(1);
-  const WorldWindow& w = run.state().ViewWindow;
+  const WorldWindow& w = run.view().ViewWindow;
   run.Add(LineEntity(h, w.YMax, h, w.YMin));
 }
 
@@ -87,7 +87,7 @@ void LineParallel(Drawing& drawing, WindowSeam& window) {
   Picked base = run.Pick("Select the Base Line", {kLine});
   const bool left = run.Position("Side to offset to, ");
   if (!base || !left) return;
-  const float sideX = run.state().PickX, sideY = run.state().PickY;
+  const float sideX = run.view().PickX, sideY = run.view().PickY;
   if (!run.Value(rows::kLineParallel, FirstText(run.state().LastDistance))) return;
   const float d = EcoordsValue(1);
   if (!(d > 0)) return run.Fail(msg::kOffsetNotPositive);
@@ -122,7 +122,7 @@ void LineExtendOneEnd(Drawing& drawing, WindowSeam& window) {
   if (!IsFinite(e)) return run.Fail(msg::kOutOfRange);
   // Changed in its own slot: the drawing is changed too.
   drawing.Entities[line.slot] = e;
-  run.state().Modified = -1;
+  run.state().Modified = true;
   window.DrawEntity(e);
   window.PumpEvents();
 }
@@ -135,8 +135,8 @@ void LineTangentToOne(Drawing& drawing, WindowSeam& window) {
   const float t = EcoordsValue(1);
   run.state().LastAngle = t;
   const double theta = t * kDegreesToRadians;
-  const double half = (static_cast<double>(run.state().ViewWindow.XMax) -
-                       run.state().ViewWindow.XMin) / 2;
+  const double half = (static_cast<double>(run.view().ViewWindow.XMax) -
+                       run.view().ViewWindow.XMin) / 2;
   const Entity& c = picked.entity;
   float x1 = static_cast<float>(c.X1 - half * std::cos(theta));
   float y1 = static_cast<float>(c.Y1 - half * std::sin(theta));

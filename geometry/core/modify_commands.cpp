@@ -26,12 +26,12 @@ void DeleteAllGeometryCommand(Drawing& drawing, WindowSeam& window) {
     if (std::as_const(drawing.Entities)[slot].Used()) drawing.Entities[slot].Kind = entity_kind::kFree;
   }
   window.Redraw();
-  drawing.State.Modified = -1;
+  drawing.State.Modified = true;
   ResetPrompt(window);
 }
 
 void DeleteLastGeometryCommand(Drawing& drawing, WindowSeam& window) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   if (s.LastEntitySlot < 1) {
     window.Prompter().Message("Last Geometry Already Deleted");
     ResetPrompt(window);
@@ -40,7 +40,7 @@ void DeleteLastGeometryCommand(Drawing& drawing, WindowSeam& window) {
   EraseEntity(drawing, window, s.LastEntitySlot);
   s.LastEntitySlot = -1;
   // Taking an entity back changes the drawing as much as adding it did.
-  s.Modified = -1;
+  s.Modified = true;
   ResetPrompt(window);
 }
 
@@ -49,7 +49,7 @@ void EraseEntitiesCommand(Drawing& drawing, WindowSeam& window) {
   int slot = 0;
   while (PickEntity(drawing, window, slot)) {
     EraseEntity(drawing, window, slot);
-    drawing.State.Modified = -1;
+    drawing.State.Modified = true;
   }
   ResetPrompt(window);
 }
@@ -98,7 +98,7 @@ void ColorCommand(Drawing& drawing, WindowSeam& window) {
   window.SetPrompt("Select the Entity to Change Color, press the Right Mouse Button When Done");
   int slot = 0;
   while (PickEntity(drawing, window, slot)) {
-    drawing.State.Modified = -1;
+    drawing.State.Modified = true;
     Entity& e = drawing.Entities[slot];
     e.Color = static_cast<int16_t>(color);
     window.DrawEntity(e);

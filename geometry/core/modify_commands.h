@@ -2,7 +2,7 @@
 // The Modify menu's commands that delete, erase, edit and recolour entities.
 #include "geometry/core/dialog_model.h"
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Finding the entity nearest a click: the search half of PickEntity.
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

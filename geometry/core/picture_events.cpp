@@ -9,95 +9,95 @@
 
 namespace qbx::geometry {
 
-EventOutcome MousePress(WindowState& state, MouseButton button, float x, float y) {
+EventOutcome MousePress(WindowView& view, MouseButton button, float x, float y) {
   EventOutcome out;
-  if (state.ZoomMode != 0) {
-    state.ButtonHeld = -1;
-    state.RubberAnchorX = x;
-    state.RubberAnchorY = y;
-    state.RubberEndX = x + 1;
-    state.RubberEndY = y + 1;
+  if (view.ZoomMode) {
+    view.ButtonHeld = true;
+    view.RubberAnchorX = x;
+    view.RubberAnchorY = y;
+    view.RubberEndX = x + 1;
+    view.RubberEndY = y + 1;
     return out;
   }
   // During a wait the right button only ends the wait, on its release.
-  if (button == MouseButton::Right && state.PickPending == 0) out.showViewMenu = true;
+  if (button == MouseButton::Right && !view.PickPending) out.showViewMenu = true;
   return out;
 }
 
-bool MouseMove(WindowState& state, float x, float y) {
-  if (!InsideVisible(state, x, y)) return false;
-  if (state.ButtonHeld != 0 &&
-      (state.ZoomMode != 0 || state.RubberLine != 0 || state.RubberCircle != 0)) {
-    state.RubberEndX = x;
-    state.RubberEndY = y;
+bool MouseMove(WindowView& view, float x, float y) {
+  if (!InsideVisible(view, x, y)) return false;
+  if (view.ButtonHeld &&
+      (view.ZoomMode || view.RubberLine || view.RubberCircle)) {
+    view.RubberEndX = x;
+    view.RubberEndY = y;
     return true;
   }
   return false;
 }
 
-EventOutcome MouseRelease(WindowState& state, MouseButton button, float x, float y) {
+EventOutcome MouseRelease(WindowView& view, MouseButton button, float x, float y) {
   EventOutcome out;
-  state.ButtonHeld = 0;
-  if (!InsideVisible(state, x, y)) return out;
-  if (state.ZoomMode != 0) {
-    state.ZoomMode = 0;
+  view.ButtonHeld = false;
+  if (!InsideVisible(view, x, y)) return out;
+  if (view.ZoomMode) {
+    view.ZoomMode = false;
     out.restorePen = true;
-    const float x2 = state.RubberEndX, y2 = state.RubberEndY;
-    const float ax = state.RubberAnchorX, ay = state.RubberAnchorY;
+    const float x2 = view.RubberEndX, y2 = view.RubberEndY;
+    const float ax = view.RubberAnchorX, ay = view.RubberAnchorY;
     // A press and release without a move between them is no zoom.
     const bool moved = !(x2 == ax + 1 && y2 == ay + 1);
     if (moved && std::fabs(ax - x2) >= 0.001f && std::fabs(ay - y2) >= 0.001f) {
-      state.ViewWindow.XMax = MaxOf(ax, x2);
-      state.ViewWindow.XMin = MinOf(ax, x2);
-      state.ViewWindow.YMax = MaxOf(ay, y2);
-      state.ViewWindow.YMin = MinOf(ay, y2);
+      view.ViewWindow.XMax = MaxOf(ax, x2);
+      view.ViewWindow.XMin = MinOf(ax, x2);
+      view.ViewWindow.YMax = MaxOf(ay, y2);
+      view.ViewWindow.YMin = MinOf(ay, y2);
       out.zoomed = true;
     }
     // The release that ends a zoom does not also end a wait.
     return out;
   }
-  if (state.RubberLine != 0 || state.RubberCircle != 0) {
-    state.RubberLine = 0;
-    state.RubberCircle = 0;
+  if (view.RubberLine || view.RubberCircle) {
+    view.RubberLine = false;
+    view.RubberCircle = false;
     out.restorePen = true;
   }
-  if (state.PickPending != 0) {
-    state.PickPending = 0;
-    state.PickLeftButton = button == MouseButton::Left ? -1 : 0;
-    state.PickX = x;
-    state.PickY = y;
+  if (view.PickPending) {
+    view.PickPending = false;
+    view.PickLeftButton = button == MouseButton::Left;
+    view.PickX = x;
+    view.PickY = y;
     out.waitEnded = true;
   }
   return out;
 }
 
-EventOutcome KeyPress(WindowState& state, int key) {
+EventOutcome KeyPress(WindowView& view, int key) {
   EventOutcome out;
   switch (key) {
     case 27:
-      out.waitEnded = state.PickPending != 0;
-      state.PickLeftButton = 0;
-      state.PickPending = 0;
-      if (state.RubberLine != 0 || state.RubberCircle != 0) {
-        state.RubberLine = 0;
-        state.RubberCircle = 0;
+      out.waitEnded = view.PickPending;
+      view.PickLeftButton = false;
+      view.PickPending = false;
+      if (view.RubberLine || view.RubberCircle) {
+        view.RubberLine = false;
+        view.RubberCircle = false;
         out.restorePen = true;
       }
       break;
-    case 'P': case 'p': state.PickFilter = 1; break;
-    case 'L': case 'l': state.PickFilter = 2; break;
-    case 'A': case 'a': case 'C': case 'c': state.PickFilter = 3; break;
-    case 'T': case 't': state.PickFilter = 4; break;
+    case 'P': case 'p': view.PickFilter = 1; break;
+    case 'L': case 'l': view.PickFilter = 2; break;
+    case 'A': case 'a': case 'C': case 'c': view.PickFilter = 3; break;
+    case 'T': case 't': view.PickFilter = 4; break;
     default: break;
   }
   return out;
 }
 
-std::string Readout(const WindowState& state, float x, float y, bool lathe, bool metric) {
+std::string Readout(const DrawingState& drawing, float x, float y, bool lathe, bool metric) {
   const char* pattern = metric ? "0.0#" : "0.0###";
   auto f = [&](float v) { return format::FormatNumber(v, pattern); };
   if (lathe) return "X" + f(y) + ",Z" + f(x);
-  return "X" + f(x) + ",Y" + f(y) + shell::LineBreak + "Z" + f(state.ToolZ);
+  return "X" + f(x) + ",Y" + f(y) + shell::LineBreak + "Z" + f(drawing.ToolZ);
 }
 
 }  // namespace qbx::geometry

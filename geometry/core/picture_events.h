@@ -1,10 +1,11 @@
 #pragma once
-// The picture's mouse and key events on the window state, without a window:
+// The picture's mouse and key events on the window's view, without a window:
 // the zoom rectangle, the rubber line and circle, the end of a click wait,
 // the pick filter keys and the cursor readout.
 #include <string>
 
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
+#include "geometry/core/window_view.h"
 
 namespace qbx::geometry {
 
@@ -18,16 +19,16 @@ struct EventOutcome {
   bool waitEnded = false;     // a pending click wait was ended
 };
 
-EventOutcome MousePress(WindowState& state, MouseButton button, float x, float y);
+EventOutcome MousePress(WindowView& view, MouseButton button, float x, float y);
 // Updates the rubber shapes' moving corner (positions outside the visible
 // window are ignored). Returns whether the overlay changed.
-bool MouseMove(WindowState& state, float x, float y);
-EventOutcome MouseRelease(WindowState& state, MouseButton button, float x, float y);
+bool MouseMove(WindowView& view, float x, float y);
+EventOutcome MouseRelease(WindowView& view, MouseButton button, float x, float y);
 // Esc (key 27) or a filter letter; other keys change nothing.
-EventOutcome KeyPress(WindowState& state, int key);
+EventOutcome KeyPress(WindowView& view, int key);
 
 // The readout for the mouse at (x, y): "0.0#" metric, "0.0###" inch; lathe
-// "X<y>,Z<x>", mill "X<x>,Y<y>" + line break + "Z<ToolZ>".
-std::string Readout(const WindowState& state, float x, float y, bool lathe, bool metric);
+// "X<y>,Z<x>", mill "X<x>,Y<y>" + line break + "Z<ToolZ>" of the drawing.
+std::string Readout(const DrawingState& drawing, float x, float y, bool lathe, bool metric);
 
 }  // namespace qbx::geometry

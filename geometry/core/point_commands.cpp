@@ -38,7 +38,7 @@ void PointCoordinates(Drawing& drawing, WindowSeam& window) {
 void PointCursor(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
   if (!run.Position("")) return;
-  run.Add(PointEntity(run.state().PickX, run.state().PickY));
+  run.Add(PointEntity(run.view().PickX, run.view().PickY));
 }
 
 void PointCenter(Drawing& drawing, WindowSeam& window) {

@@ -117,15 +117,15 @@ void PrintBlockNumber(PrintDevice& device, float x, float y, int n) {
   device.PrintText(left, y, text);
 }
 
-PrintStatus PrintDrawingJob(const Drawing& drawing, PrintDevice& device, int copies, bool gdp,
-                            const std::function<bool()>& poll) {
+PrintStatus PrintDrawingJob(const Drawing& drawing, const WorldWindow& view, PrintDevice& device,
+                            int copies, bool gdp, const std::function<bool()>& poll) {
   if (copies < 1) copies = 1;
   const shell::ProgramState& program = shell::Program();
   const bool lathe = program.LatheMode != 0;
   const bool bw = program.BWPrintMode != 0;
   const bool showTool = program.ShowTool != 0;
   const PageWindow page =
-      FitPageWindow(drawing.State.ViewWindow, device.PageWidthTwips(), device.PageHeightTwips());
+      FitPageWindow(view, device.PageWidthTwips(), device.PageHeightTwips());
   if (!(page.width > 0) || !std::isfinite(page.width) || !std::isfinite(page.top)) {
     return PrintStatus::kFailed;
   }

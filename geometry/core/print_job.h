@@ -7,7 +7,8 @@
 #include <string>
 
 #include "geometry/core/drawing_target.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
+#include "geometry/core/window_view.h"
 
 namespace qbx::geometry {
 
@@ -44,13 +45,14 @@ PageWindow FitPageWindow(const WorldWindow& view, long pageWidthTwips, long page
 
 enum class PrintStatus { kPrinted, kCancelled, kFailed };
 
-// Prints copies (below 1: one) of the drawing, with the GDP numbers and
+// Prints copies (below 1: one) of the drawing fitted as view (the window's
+// world window) is, with the GDP numbers and
 // listing when gdp is set. poll is called before every slot of both passes
 // and returns false once the job is cancelled. The library's clip
 // rectangle is the page's while the job runs and after every poll; the
 // caller gives the screen its own back afterwards.
-PrintStatus PrintDrawingJob(const Drawing& drawing, PrintDevice& device, int copies, bool gdp,
-                            const std::function<bool()>& poll);
+PrintStatus PrintDrawingJob(const Drawing& drawing, const WorldWindow& view, PrintDevice& device,
+                            int copies, bool gdp, const std::function<bool()>& poll);
 
 // The axes and their letters in the current scale (colour 0, dash-dot-dot;
 // the letters and the pen afterwards in colour 1).

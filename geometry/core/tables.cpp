@@ -26,7 +26,7 @@ UnitDefaults DefaultsFor(bool metric, bool lathe) {
 
 void ClearAll(Drawing& drawing) {
   shell::ProgramState& program = shell::Program();
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
 
   for (int slot = 1; slot <= kTableSlots; ++slot) {
     Entity& e = drawing.Entities[slot];
@@ -52,9 +52,6 @@ void ClearAll(Drawing& drawing) {
   s.ToolRadius = s.ToolDiameter / 2;
   s.StockAllowance = 0;
 
-  s.ZoomMode = 0;
-  s.RubberLine = 0;
-  s.RubberCircle = 0;
   s.LastEntitySlot = -1;
 
   program.SpindleUp = -1;
@@ -68,10 +65,6 @@ void ClearAll(Drawing& drawing) {
   ToolMotion start = freeMotion;
   start.Kind = motion_kind::kRapid;
   drawing.ToolMotions[1] = start;
-
-  const float half = program.MetricUnits != 0 ? 150.0f : 5.0f;
-  s.ViewWindow = WorldWindow{half, -half, half, -half, 0, 0};
-  s.PreviousWindow = s.ViewWindow;
 }
 
 float TangencyToleranceForUnits() {
@@ -79,9 +72,8 @@ float TangencyToleranceForUnits() {
 }
 
 void ResetForWindowLoad(Drawing& drawing) {
-  WindowState& s = drawing.State;
-  s.ScrollUpdating = 0;
-  s.Modified = 0;
+  DrawingState& s = drawing.State;
+  s.Modified = false;
   // The window's values start afresh with each load: the layer of tool
   // motions is still 0 during the first reset, so its start block carries 0.
   s.MotionLayer = 0;
@@ -120,7 +112,7 @@ int AddEntity(Drawing& drawing, WindowSeam& window, const Entity& values) {
   drawing.State.LastEntitySlot = static_cast<int16_t>(slot);
   window.DrawEntity(record);
   window.PumpEvents();
-  drawing.State.Modified = -1;
+  drawing.State.Modified = true;
   return slot;
 }
 
@@ -147,7 +139,7 @@ int AddMotion(Drawing& drawing, WindowSeam& window, const ToolMotion& values) {
   drawing.ToolMotions.FillFree(slot, record);
   window.DrawMotion(record);
   window.PumpEvents();
-  drawing.State.Modified = -1;
+  drawing.State.Modified = true;
   MotionEnd(record, drawing.State.ToolX, drawing.State.ToolY, drawing.State.ToolZ);
   return slot;
 }

@@ -2,7 +2,7 @@
 // The table services: the reset of the whole drawing, the two appends every
 // command adds through, and the small queries on the tables.
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 
@@ -13,10 +13,11 @@ inline constexpr const char* kTooManyMotions = "Too Many Tool Moves, No more may
 // machine (MetricUnits, LatheMode of the program state). Every entity slot is
 // freed and zeroed whole; every motion slot is freed, then slot 1 becomes the
 // rapid start block at the origin. Neither redraws nor touches Modified or
-// CurrentFileName.
+// CurrentFileName; the window's view is reset apart (ResetView).
 void ClearAll(Drawing& drawing);
 
-// What the window does to its drawing when it loads: ClearAll, not modified,
+// What the window does to its drawing when it loads (its view is reset
+// apart): ClearAll, not modified,
 // "UNTITLED.QBG", the entity and motion layers (0 and 1, set after the reset
 // so the first start block carries layer 0) and the library's tangency
 // tolerance for the units.

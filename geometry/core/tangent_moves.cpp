@@ -40,8 +40,8 @@ bool PickLineOrArc(Drawing& drawing, WindowSeam& window, const char* request,
     const Entity& e = std::as_const(drawing.Entities)[slot];
     if (e.Kind == entity_kind::kLine || e.Kind == entity_kind::kArc) {
       pick.entity = e;
-      pick.pickX = drawing.State.PickX;
-      pick.pickY = drawing.State.PickY;
+      pick.pickX = window.View().PickX;
+      pick.pickY = window.View().PickY;
       return true;
     }
   }
@@ -82,12 +82,12 @@ bool AskCuttingMode(WindowSeam& window) {
 }  // namespace
 
 void TangentToOneCommand(Drawing& drawing, WindowSeam& window) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   for (;;) {
     PickedElement pick;
     if (!PickLineOrArc(drawing, window, "Select The Line or Circle to cut To", pick)) break;
-    if (!IndicatePoint(drawing, window, kToolLocation)) break;
-    const float tx = s.PickX, ty = s.PickY;
+    if (!IndicatePoint(window, kToolLocation)) break;
+    const float tx = window.View().PickX, ty = window.View().PickY;
     DialogModel& dialog = TangentToOneDialog();
     if (!AskTangentToOne(window, dialog)) continue;
     const int16_t kind = dialog.At("Blinear").checked ? motion_kind::kLinear : motion_kind::kRapid;
@@ -120,7 +120,7 @@ namespace {
 // One pass of Tangent to Two after the picks; tx, ty the tool location.
 void TangentToTwoPass(Drawing& drawing, WindowSeam& window, const PickedElement& first,
                       const PickedElement& second, float tx, float ty) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   const ToolTangentToTwo touch =
       ToolTangentToTwoElements(first, second, {tx, ty}, s.ToolRadius, P().MetricUnits != 0);
   if (!touch.end) {
@@ -166,8 +166,8 @@ void TangentToTwoCommand(Drawing& drawing, WindowSeam& window) {
     PickedElement first, second;
     if (!PickLineOrArc(drawing, window, "Select The Line or Circle to cut along", first)) break;
     if (!PickLineOrArc(drawing, window, "Select the Line or Circle to Cut TO", second)) break;
-    if (!IndicatePoint(drawing, window, kToolLocation)) break;
-    TangentToTwoPass(drawing, window, first, second, drawing.State.PickX, drawing.State.PickY);
+    if (!IndicatePoint(window, kToolLocation)) break;
+    TangentToTwoPass(drawing, window, first, second, window.View().PickX, window.View().PickY);
   }
   ResetPrompt(window);
 }

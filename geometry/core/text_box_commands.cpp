@@ -32,8 +32,8 @@ void DrawText(Drawing& drawing, WindowSeam& window) {
   if (!run.Position("")) return;
   DialogModel& dialog = TextDialogModel();
   // The click as the plain text of its 32-bit value: seven digits, no exponent.
-  dialog.At("Xpos").text = format::FormatGeneral(run.state().PickX, 7);
-  dialog.At("Ypos").text = format::FormatGeneral(run.state().PickY, 7);
+  dialog.At("Xpos").text = format::FormatGeneral(run.view().PickX, 7);
+  dialog.At("Ypos").text = format::FormatGeneral(run.view().PickY, 7);
   if (!ShowModelDialog(window, dialog)) return;
   run.Add(TextEntity(FieldNumber(dialog, "Xpos"), FieldNumber(dialog, "Ypos"),
                      FieldNumber(dialog, "Texthigh"), dialog.At("TFontname").caption,

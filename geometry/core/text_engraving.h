@@ -10,7 +10,7 @@
 
 #include "geometry/core/dialog_model.h"
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 #include "geomlib/core/stroke_font.h"
 
 namespace qbx::geometry {

@@ -108,15 +108,15 @@ class EndIndex {
 }  // namespace
 
 void CutAllCommand(Drawing& drawing, WindowSeam& window) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   const bool lift =
       window.Prompter().Message(kLiftQuestion, shell::MessageButtons::YesNo,
                                 shell::MessageIcon::Question) == shell::MessageAnswer::Yes;
-  if (!IndicatePoint(drawing, window, kStartOfCutting)) {
+  if (!IndicatePoint(window, kStartOfCutting)) {
     ResetPrompt(window);
     return;
   }
-  float cx = s.PickX, cy = s.PickY;
+  float cx = window.View().PickX, cy = window.View().PickY;
   bool first = true;
   window.SetPointer(Pointer::Busy);
   const float feed = s.FeedRate;
@@ -124,8 +124,8 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
   for (;;) {
     const int found = NearestEndpointEntity(drawing, cx, cy);
     if (found == -1) break;
-    s.PickX = cx;
-    s.PickY = cy;
+    window.View().PickX = cx;
+    window.View().PickY = cy;
     if (lift) {
       if (first && s.ToolZ < P().ZClear) {
         // Never a rapid across the drawing below the clearance plane: the tool
@@ -213,12 +213,12 @@ void DeleteAllMotionCommand(Drawing& drawing, WindowSeam& window) {
         drawing.ToolMotions[slot].Kind = motion_kind::kFree;
       }
     }
-    WindowState& s = drawing.State;
+    DrawingState& s = drawing.State;
     s.ToolX = 0;
     s.ToolY = 0;
     s.ToolZ = P().ZClear;
     window.Redraw();
-    s.Modified = -1;
+    s.Modified = true;
   }
   ResetPrompt(window);
 }
@@ -227,8 +227,8 @@ void DeleteLastMotionCommand(Drawing& drawing, WindowSeam& window) {
   for (int slot = kTableSlots; slot >= 1; --slot) {
     const ToolMotion& m = std::as_const(drawing.ToolMotions)[slot];
     if (!m.Used()) continue;
-    WindowState& s = drawing.State;
-    s.Modified = -1;
+    DrawingState& s = drawing.State;
+    s.Modified = true;
     if (m.Kind == motion_kind::kClockwise || m.Kind == motion_kind::kCounterClockwise) {
       s.ToolX = static_cast<float>(m.P1 + m.P3 * std::cos(static_cast<double>(m.P4)));
       s.ToolY = static_cast<float>(m.P2 + m.P3 * std::sin(static_cast<double>(m.P4)));
@@ -248,7 +248,7 @@ void DeleteLastMotionCommand(Drawing& drawing, WindowSeam& window) {
 // ---------------------------------------------------------------- Settings
 
 void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   const bool lathe = P().LatheMode != 0;
   const int16_t showToolBefore = P().ShowTool;
   const float diameterBefore = s.ToolDiameter;
@@ -319,7 +319,7 @@ void ZAxisCommand(Drawing& drawing, WindowSeam& window) {
     break;
   }
   if (accepted) {
-    const WindowState& s = drawing.State;
+    const DrawingState& s = drawing.State;
     if (P().SpindleUp != 0) {
       AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, P().ZClear, s.FeedRate);
     } else {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 #include "shell/core/program_state.h"
 #include "platform/toolpath/drill_cycle.h"
 #include "platform/toolpath/toolpath_outcome.h"

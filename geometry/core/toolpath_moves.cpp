@@ -10,7 +10,7 @@ namespace qbx::geometry {
 
 int AddStraightMove(Drawing& drawing, WindowSeam& window, int16_t kind, float x, float y, float z,
                     float feed) {
-  const WindowState& s = drawing.State;
+  const DrawingState& s = drawing.State;
   ToolMotion m;
   m.Kind = kind;
   m.Color = shell::Program().MotionColor;
@@ -42,32 +42,33 @@ int AddArcMove(Drawing& drawing, WindowSeam& window, int16_t kind, float cx, flo
 }
 
 void CursorMovesCommand(Drawing& drawing, WindowSeam& window) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
+  WindowView& view = window.View();
   for (;;) {
-    s.RubberAnchorX = s.ToolX;
-    s.RubberAnchorY = s.ToolY;
-    s.RubberEndX = s.ToolX + 0.01f;
-    s.RubberEndY = s.ToolY + 0.01f;
-    s.RubberLine = -1;
-    s.RubberCircle = -1;
-    s.ButtonHeld = -1;
-    s.RubberRadius = s.ToolRadius;
+    view.RubberAnchorX = s.ToolX;
+    view.RubberAnchorY = s.ToolY;
+    view.RubberEndX = s.ToolX + 0.01f;
+    view.RubberEndY = s.ToolY + 0.01f;
+    view.RubberLine = true;
+    view.RubberCircle = true;
+    view.ButtonHeld = true;
+    view.RubberRadius = s.ToolRadius;
     const bool left =
-        IndicatePoint(drawing, window, std::string(kCursorPrompt) + shell::LineBreak);
+        IndicatePoint(window, std::string(kCursorPrompt) + shell::LineBreak);
     // The release or Esc that ended the wait took the rubber band off; a wait
     // ended any other way must not leave it on the picture.
-    s.RubberLine = 0;
-    s.RubberCircle = 0;
-    s.ButtonHeld = 0;
+    view.RubberLine = false;
+    view.RubberCircle = false;
+    view.ButtonHeld = false;
     if (!left) break;
-    AddStraightMove(drawing, window, s.MachiningMode, s.PickX, s.PickY, s.ToolZ, s.FeedRate);
+    AddStraightMove(drawing, window, s.MachiningMode, view.PickX, view.PickY, s.ToolZ, s.FeedRate);
   }
   ResetPrompt(window);
 }
 
 bool GetToolPosition(Drawing& drawing, WindowSeam& window, float& x, float& y, float& z,
                      int16_t& absolute, int16_t& rapid) {
-  const WindowState& s = drawing.State;
+  const DrawingState& s = drawing.State;
   const bool lathe = shell::Program().LatheMode != 0;
   // In lathe mode the fields read back as (X: drawing Y, Z: drawing X), so
   // they are preset the same way round.
@@ -103,7 +104,7 @@ void MapLatheEntry(float& x, float& y, float& z) {
 }  // namespace
 
 void StartPositionCommand(Drawing& drawing, WindowSeam& window) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   window.SetPrompt(kStartPrompt);
   if (shell::Program().LatheMode == 0) s.ToolZ = shell::Program().ZClear;
   float x = 0, y = 0, z = 0;
@@ -124,7 +125,7 @@ void StartPositionCommand(Drawing& drawing, WindowSeam& window) {
 }
 
 void CoordinateMoveCommand(Drawing& drawing, WindowSeam& window) {
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   window.SetPrompt(kNextPrompt);
   float x = 0, y = 0, z = 0;
   int16_t absolute = -1, rapid = -1;

@@ -3,7 +3,7 @@
 // command goes through, the start position, typed and clicked moves and the
 // tangent moves.
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

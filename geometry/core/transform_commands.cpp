@@ -129,7 +129,7 @@ void TransformEntities(Drawing& drawing, WindowSeam& window, TransformMode mode,
                        const TransformValues& values) {
   window.SetPrompt(std::string("Select the Entity to ") + ModeWord(mode) +
                    ", press the Right Mouse Button When Done");
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   if (selectAll) {
     // Every result is checked before anything changes.
     std::vector<std::pair<int, Entity>> changed;
@@ -144,12 +144,12 @@ void TransformEntities(Drawing& drawing, WindowSeam& window, TransformMode mode,
       }
       changed.emplace_back(slot, std::move(out));
     }
-    s.Modified = -1;
+    s.Modified = true;
     for (auto& [slot, e] : changed) Store(drawing, slot, std::move(e));
     // One picture for all: cheaper than erasing and drawing each entity.
     window.Redraw();
   } else {
-    s.PickPending = -1;
+    window.View().PickPending = true;
     int slot = 0;
     while (PickEntity(drawing, window, slot)) {
       const Entity before = std::as_const(drawing.Entities)[slot];
@@ -158,7 +158,7 @@ void TransformEntities(Drawing& drawing, WindowSeam& window, TransformMode mode,
         window.Prompter().Message(kOutOfRange);
         continue;
       }
-      s.Modified = -1;
+      s.Modified = true;
       Entity erased = before;
       erased.Color = 15;
       window.DrawEntity(erased);
@@ -185,7 +185,7 @@ void MoveEntitiesCommand(Drawing& drawing, WindowSeam& window) {
 
 void RotateEntitiesCommand(Drawing& drawing, WindowSeam& window) {
   window.SetPrompt("Enter the Angle of Rotation, And base Coordinates");
-  WindowState& s = drawing.State;
+  DrawingState& s = drawing.State;
   const bool ok = ShowEcoords(window, ecoords_rows::kRotateEntities,
                               {EcoordsText(s.LastAngle), "0.0", "0.0", ""});
   if (ok) {

@@ -7,7 +7,7 @@
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/records.h"
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

@@ -62,8 +62,8 @@ void TrimEntitiesCommand(Drawing& drawing, WindowSeam& window) {
     Entity element = original;
     Entity secondPiece;
     const int32_t status = shell::lib::trimmer(firstEdge.Head(), secondEdge.Head(), element.Head(),
-                                               secondPiece.Head(), drawing.State.PickX,
-                                               drawing.State.PickY);
+                                               secondPiece.Head(), window.View().PickX,
+                                               window.View().PickY);
     if (status == 0) {
       window.DrawEntity(original);
       continue;
@@ -85,7 +85,7 @@ void TrimEntitiesCommand(Drawing& drawing, WindowSeam& window) {
       window.DrawEntity(original);
       continue;
     }
-    drawing.State.Modified = -1;
+    drawing.State.Modified = true;
     Entity& stored = drawing.Entities[slot];
     stored.Head() = element.Head();
     stored.Kind = original.Kind;

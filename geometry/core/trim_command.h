@@ -2,7 +2,7 @@
 // Modify > Trim Entities: removes the section of a line or arc between one or
 // two cutting edges, shown as a preview and confirmed by the user.
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 

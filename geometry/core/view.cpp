@@ -32,8 +32,8 @@ bool ViewIsDrawable(const WorldWindow& window, int deviceWidth, int deviceHeight
   return DrawableFit(window, deviceWidth, deviceHeight).has_value();
 }
 
-void UpdateClipBounds(WindowState& state, const PictureScale& scale) {
-  VisibleRect& v = state.VisibleWindow;
+void UpdateClipBounds(WindowView& view, const PictureScale& scale) {
+  VisibleRect& v = view.VisibleWindow;
   v.Left = scale.clipLeft;
   v.Right = scale.clipRight;
   v.Top = scale.clipTop;
@@ -41,11 +41,11 @@ void UpdateClipBounds(WindowState& state, const PictureScale& scale) {
   shell::lib::SetClipBounds(v.Top, v.Bottom, v.Right, v.Left);
 }
 
-bool FitView(WindowState& state, PictureScale& scale, int deviceWidth, int deviceHeight) {
+bool FitView(WindowView& view, PictureScale& scale, int deviceWidth, int deviceHeight) {
   if (deviceWidth < 1) deviceWidth = 1;
   if (deviceHeight < 1) deviceHeight = 1;
   const std::optional<draw::Viewport> fitted =
-      DrawableFit(state.ViewWindow, deviceWidth, deviceHeight);
+      DrawableFit(view.ViewWindow, deviceWidth, deviceHeight);
   if (fitted) {
     scale = *fitted;
   } else {
@@ -64,28 +64,28 @@ bool FitView(WindowState& state, PictureScale& scale, int deviceWidth, int devic
     scale.deviceHeight = deviceHeight;
     scale.UpdateClip();
   }
-  state.ScrollOriginX = static_cast<float>(scale.left);
-  state.ScrollOriginY = static_cast<float>(scale.top);
-  UpdateClipBounds(state, scale);
+  view.ScrollOriginX = static_cast<float>(scale.left);
+  view.ScrollOriginY = static_cast<float>(scale.top);
+  UpdateClipBounds(view, scale);
   return fitted.has_value();
 }
 
-void PanHorizontal(WindowState& state, PictureScale& scale, int value) {
-  if (state.ScrollUpdating != 0) return;
-  scale.left = state.ScrollOriginX + value / 100.0 * scale.width;
+void PanHorizontal(WindowView& view, PictureScale& scale, int value) {
+  if (view.ScrollUpdating) return;
+  scale.left = view.ScrollOriginX + value / 100.0 * scale.width;
   scale.UpdateClip();
-  UpdateClipBounds(state, scale);
+  UpdateClipBounds(view, scale);
 }
 
-void PanVertical(WindowState& state, PictureScale& scale, int value) {
-  if (state.ScrollUpdating != 0) return;
-  scale.top = state.ScrollOriginY - value / 100.0 * scale.height;
+void PanVertical(WindowView& view, PictureScale& scale, int value) {
+  if (view.ScrollUpdating) return;
+  scale.top = view.ScrollOriginY - value / 100.0 * scale.height;
   scale.UpdateClip();
-  UpdateClipBounds(state, scale);
+  UpdateClipBounds(view, scale);
 }
 
-bool InsideVisible(const WindowState& state, double x, double y) {
-  const VisibleRect& v = state.VisibleWindow;
+bool InsideVisible(const WindowView& view, double x, double y) {
+  const VisibleRect& v = view.VisibleWindow;
   return !(x > v.Right || x < v.Left || y > v.Top || y < v.Bottom);
 }
 
@@ -101,33 +101,43 @@ WorldWindow ResetViewWindow() {
   return WorldWindow{half, -half, half, -half, 0, 0};
 }
 
-void FitViewOrFallBack(WindowState& state, PictureScale& scale, int deviceWidth,
+void FitViewOrFallBack(WindowView& view, PictureScale& scale, int deviceWidth,
                        int deviceHeight, WindowSeam& window) {
-  const WorldWindow& v = state.ViewWindow;
+  const WorldWindow& v = view.ViewWindow;
   const bool singlePoint = v.XMax == v.XMin && v.YMax == v.YMin;
-  if (FitView(state, scale, deviceWidth, deviceHeight) || singlePoint) return;
+  if (FitView(view, scale, deviceWidth, deviceHeight) || singlePoint) return;
   window.Prompter().Message(kZoomTooSmall, shell::MessageButtons::Ok, shell::MessageIcon::None);
-  std::swap(state.ViewWindow, state.PreviousWindow);
-  if (FitView(state, scale, deviceWidth, deviceHeight)) return;
+  std::swap(view.ViewWindow, view.PreviousWindow);
+  if (FitView(view, scale, deviceWidth, deviceHeight)) return;
   window.Prompter().Message(kZoomTooSmall, shell::MessageButtons::Ok, shell::MessageIcon::None);
-  state.ViewWindow = ResetViewWindow();
-  FitView(state, scale, deviceWidth, deviceHeight);
+  view.ViewWindow = ResetViewWindow();
+  FitView(view, scale, deviceWidth, deviceHeight);
+}
+
+void ResetView(WindowView& view) {
+  view.ZoomMode = false;
+  view.RubberLine = false;
+  view.RubberCircle = false;
+  view.ViewWindow = ResetViewWindow();
+  view.PreviousWindow = view.ViewWindow;
 }
 
 void ViewExtents(Drawing& drawing, PictureScale& scale, WindowSeam& window) {
-  WorldWindow& v = drawing.State.ViewWindow;
+  WorldWindow& v = window.View().ViewWindow;
   ComputeExtents(drawing, v.XMax, v.YMax, v.XMin, v.YMin);
-  FitViewOrFallBack(drawing.State, scale, scale.deviceWidth, scale.deviceHeight, window);
+  FitViewOrFallBack(window.View(), scale, scale.deviceWidth, scale.deviceHeight, window);
 }
 
-void ViewPrevious(Drawing& drawing, PictureScale& scale, WindowSeam& window) {
-  std::swap(drawing.State.ViewWindow, drawing.State.PreviousWindow);
-  FitViewOrFallBack(drawing.State, scale, scale.deviceWidth, scale.deviceHeight, window);
+void ViewPrevious(PictureScale& scale, WindowSeam& window) {
+  WindowView& view = window.View();
+  std::swap(view.ViewWindow, view.PreviousWindow);
+  FitViewOrFallBack(view, scale, scale.deviceWidth, scale.deviceHeight, window);
 }
 
-void ViewZoom(Drawing& drawing, WindowSeam& window) {
-  drawing.State.PreviousWindow = drawing.State.ViewWindow;
-  drawing.State.ZoomMode = -1;
+void ViewZoom(WindowSeam& window) {
+  WindowView& view = window.View();
+  view.PreviousWindow = view.ViewWindow;
+  view.ZoomMode = true;
   window.SetPrompt(kZoomPrompt);
 }
 

@@ -3,7 +3,7 @@
 // of the given device size, the scroll origins, the visible (clip) rectangle
 // and panning by the two scroll bars. The clip rectangle is handed to the
 // library each time it changes.
-#include "geometry/core/window_state.h"
+#include "geometry/core/window_view.h"
 #include "platform/draw/core/view_fit.h"
 
 namespace qbx::geometry {
@@ -17,25 +17,25 @@ using PictureScale = draw::Viewport;
 // least one single-precision step per pixel of the picture.
 bool ViewIsDrawable(const WorldWindow& window, int deviceWidth, int deviceHeight);
 
-// Fits state.ViewWindow into a picture of deviceWidth x deviceHeight pixels
+// Fits view.ViewWindow into a picture of deviceWidth x deviceHeight pixels
 // by the shared fit (aspect = deviceWidth / deviceHeight). Sets the scroll
 // origins and the visible window (and the library's clip rectangle). A
 // window that cannot be shown (see ViewIsDrawable) keeps the world scale as
 // it was, only the picture's size following the device, and returns false.
-bool FitView(WindowState& state, PictureScale& scale, int deviceWidth, int deviceHeight);
+bool FitView(WindowView& view, PictureScale& scale, int deviceWidth, int deviceHeight);
 
 // Stores the scale's edges into VisibleWindow and passes them to the
 // library's clip rectangle (top, bottom, right, left).
-void UpdateClipBounds(WindowState& state, const PictureScale& scale);
+void UpdateClipBounds(WindowView& view, const PictureScale& scale);
 
 // Scroll bar values -100..100 move the picture by value/100 of its width
 // (horizontal) or height (vertical, positive values show lower Y) from the
 // scroll origin. ViewWindow is not changed.
-void PanHorizontal(WindowState& state, PictureScale& scale, int value);
-void PanVertical(WindowState& state, PictureScale& scale, int value);
+void PanHorizontal(WindowView& view, PictureScale& scale, int value);
+void PanVertical(WindowView& view, PictureScale& scale, int value);
 
 // True when (x, y) lies inside VisibleWindow (edges included).
-bool InsideVisible(const WindowState& state, double x, double y);
+bool InsideVisible(const WindowView& view, double x, double y);
 
 }  // namespace qbx::geometry
 
@@ -49,20 +49,24 @@ inline constexpr const char* kZoomTooSmall = "Zoom Area Too Small";
 // The window a reset gives: +-5 inch or +-150 mm in both axes.
 WorldWindow ResetViewWindow();
 
+// The view of a cleared drawing: no zoom armed, no rubber band, the reset
+// window both now and as the previous one.
+void ResetView(WindowView& view);
+
 // FitView of ViewWindow; a window that cannot be shown (but is not a single
 // point, which keeps the view silently) shows "Zoom Area Too Small" and
 // brings the previous window back once; when that fails too, the message
 // shows once more and the reset window is fitted. Scroll origins and the
 // visible window follow; the caller redraws and resets the scroll bars.
-void FitViewOrFallBack(WindowState& state, PictureScale& scale, int deviceWidth,
+void FitViewOrFallBack(WindowView& view, PictureScale& scale, int deviceWidth,
                        int deviceHeight, WindowSeam& window);
 
 // View > Extents: the extents of everything into ViewWindow (kept when there
 // is nothing or no size), then the fit. PreviousWindow stays.
 void ViewExtents(Drawing& drawing, PictureScale& scale, WindowSeam& window);
 // View > Previous: ViewWindow and PreviousWindow exchanged, then the fit.
-void ViewPrevious(Drawing& drawing, PictureScale& scale, WindowSeam& window);
+void ViewPrevious(PictureScale& scale, WindowSeam& window);
 // View > Zoom: arms the zoom (the window saved, the prompt); the drag follows.
-void ViewZoom(Drawing& drawing, WindowSeam& window);
+void ViewZoom(WindowSeam& window);
 
 }  // namespace qbx::geometry

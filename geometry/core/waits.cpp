@@ -5,29 +5,29 @@
 
 namespace qbx::geometry {
 
-bool IndicatePoint(Drawing& drawing, WindowSeam& window, const std::string& text) {
-  WindowState& state = drawing.State;
+bool IndicatePoint(WindowSeam& window, const std::string& text) {
+  WindowView& view = window.View();
   const std::string before = window.CurrentPrompt();
   window.SetPrompt(text + kIndicateSuffix);
-  state.PickPending = -1;
-  state.PickLeftButton = 0;
-  const bool left = window.AwaitClick(state) && state.PickLeftButton != 0;
-  state.PickPending = 0;
+  view.PickPending = true;
+  view.PickLeftButton = false;
+  const bool left = window.AwaitClick() && view.PickLeftButton;
+  view.PickPending = false;
   window.SetPrompt(before);
   return left;
 }
 
 bool PickEntity(Drawing& drawing, WindowSeam& window, int& slot) {
-  WindowState& state = drawing.State;
-  state.PickFilter = 0;
+  WindowView& view = window.View();
+  view.PickFilter = 0;
   window.SetPointer(Pointer::CrossHair);
-  state.PickPending = -1;
-  state.PickLeftButton = 0;
-  const bool left = window.AwaitClick(state) && state.PickLeftButton != 0;
-  state.PickPending = 0;
+  view.PickPending = true;
+  view.PickLeftButton = false;
+  const bool left = window.AwaitClick() && view.PickLeftButton;
+  view.PickPending = false;
   window.SetPointer(Pointer::CrossHair);
   if (!left) return false;
-  const int found = NearestEntity(drawing, state.PickX, state.PickY, state.PickFilter,
+  const int found = NearestEntity(drawing, view.PickX, view.PickY, view.PickFilter,
                                   shell::Program().PickAperture);
   if (found == 0) return false;
   slot = found;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 
@@ -11,8 +11,8 @@ inline constexpr const char* kIndicateSuffix = "Indicate the Approximate Positio
 
 // Shows text followed by "Indicate the Approximate Position", waits for a
 // click and puts the prompt it found back. True for a left click; the world
-// point is then in PickX, PickY.
-bool IndicatePoint(Drawing& drawing, WindowSeam& window, const std::string& text);
+// point is then in the view's PickX, PickY.
+bool IndicatePoint(WindowSeam& window, const std::string& text);
 
 // Waits for a click (filter keys typed meanwhile limit the kind, for this
 // pick only) and finds the nearest entity within the program's pick

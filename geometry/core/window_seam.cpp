@@ -58,15 +58,15 @@ void ScriptedWindow::PumpEvents() {
 
 namespace qbx::geometry {
 
-bool ScriptedWindow::AwaitClick(WindowState& state) {
+bool ScriptedWindow::AwaitClick() {
   Call c;
   c.kind = Kind::Wait;
   c.text = prompt_;
   calls_.push_back(std::move(c));
   // Keys up to the first click or Esc; an empty queue ends the wait as Esc.
-  while (state.PickPending != 0) {
+  while (view_.PickPending) {
     if (inputs_.empty()) {
-      KeyPress(state, 27);
+      KeyPress(view_, 27);
       break;
     }
     const Input in = inputs_.front();
@@ -74,17 +74,17 @@ bool ScriptedWindow::AwaitClick(WindowState& state) {
     switch (in.type) {
       case Input::Click:
         // The point as given, whatever the picture shows.
-        state.ButtonHeld = 0;
-        state.PickPending = 0;
-        state.PickLeftButton = in.button == 0 ? -1 : 0;
-        state.PickX = in.x;
-        state.PickY = in.y;
+        view_.ButtonHeld = false;
+        view_.PickPending = false;
+        view_.PickLeftButton = in.button == 0;
+        view_.PickX = in.x;
+        view_.PickY = in.y;
         break;
-      case Input::Esc: KeyPress(state, 27); break;
-      case Input::Key: KeyPress(state, in.key); break;
+      case Input::Esc: KeyPress(view_, 27); break;
+      case Input::Key: KeyPress(view_, in.key); break;
     }
   }
-  return state.PickLeftButton != 0;
+  return view_.PickLeftButton;
 }
 
 void ScriptedWindow::SetCaption(const std::string& text) {

@@ -1,7 +1,8 @@
 #pragma once
-// What the drawing's core code needs of the geometry window: the prompt
-// line, waits for a click, the pointer, drawing one changed record followed by
-// one pass of pending events, fitting and redrawing, printing. Message boxes
+// What the drawing's core code needs of the geometry window: its view (what
+// it shows, drags and picks), the prompt line, waits for a click, the
+// pointer, drawing one changed record followed by one pass of pending
+// events, fitting and redrawing, printing. Message boxes
 // and file dialogs are the shell's prompter's, which the window hands on. The
 // window implements it on its real controls; tests and the script driver use
 // ScriptedWindow.
@@ -13,7 +14,8 @@
 
 #include "geometry/core/dialog_model.h"
 #include "geometry/core/records.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
+#include "geometry/core/window_view.h"
 #include "shell/core/prompter.h"
 
 namespace qbx::geometry {
@@ -28,6 +30,8 @@ class WindowSeam {
  public:
   virtual ~WindowSeam() = default;
 
+  // What the window shows and the state of its drags and click waits.
+  virtual WindowView& View() = 0;
   virtual void SetPrompt(const std::string& text) = 0;
   // The prompt line's text now.
   virtual std::string CurrentPrompt() const { return {}; }
@@ -40,13 +44,13 @@ class WindowSeam {
   virtual void DrawMotion(const ToolMotion& motion) = 0;
   // Lets pending window events through once.
   virtual void PumpEvents() = 0;
-  // Waits for one click on the picture with state.PickPending set; the
+  // Waits for one click on the picture with the view's PickPending set; the
   // release or Esc (through the picture's events) clears it and fills
   // PickLeftButton, PickX, PickY. Returns false when the wait ended any
   // other way (cancelled, window closing). Without a picture: no click.
-  virtual bool AwaitClick(WindowState& state) {
-    state.PickPending = 0;
-    state.PickLeftButton = 0;
+  virtual bool AwaitClick() {
+    View().PickPending = false;
+    View().PickLeftButton = false;
     return false;
   }
   // Shows a dialog modally over the window, bound to model: the user's edits
@@ -90,6 +94,7 @@ class ScriptedWindow : public WindowSeam {
 
   explicit ScriptedWindow(shell::Prompter& prompter) : prompter_(&prompter) {}
   shell::Prompter& Prompter() override { return *prompter_; }
+  WindowView& View() override { return view_; }
 
   // What answers the next waits, in order: a release of a button at a world
   // point, Esc, or a key typed while waiting (a filter letter).
@@ -100,7 +105,7 @@ class ScriptedWindow : public WindowSeam {
     int key = 0;
   };
   void QueueInput(const Input& input) { inputs_.push_back(input); }
-  bool AwaitClick(WindowState& state) override;
+  bool AwaitClick() override;
 
   struct Call {
     Kind kind = Kind::Prompt;
@@ -167,6 +172,7 @@ class ScriptedWindow : public WindowSeam {
   std::deque<DialogAnswer> dialogs_;
   std::vector<DialogModel> dialogsShown_;
   shell::Prompter* prompter_;
+  WindowView view_;
   std::function<void(bool)> redrawSink_;
   std::function<void(const Drawing&, bool)> printSink_;
   std::string prompt_;

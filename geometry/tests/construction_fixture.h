@@ -19,6 +19,7 @@ class ConstructionTest : public DialogModelsTest {
   void Machine(bool metric, bool lathe) {
     UseMachine(metric, lathe);
     ResetForWindowLoad(D());
+    ResetView(window_.View());
   }
   int Put(const Entity& e) {
     int slot = D().Entities.LowestFree();

@@ -28,7 +28,7 @@ TEST_F(DocumentTest, OpenReadsFitsNamesAndListsTheFile) {
   EXPECT_EQ(UsedEntities(), 1);
   EXPECT_EQ(D().State.CurrentFileName, path);
   EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 - MINI CAM [" + path + "]");
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   EXPECT_EQ(window_.CallsOf(Kind::Fit).size(), 1u);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
   EXPECT_EQ(GeomRecentMenu().captions[0], path);
@@ -38,13 +38,13 @@ TEST_F(DocumentTest, OpenReadsFitsNamesAndListsTheFile) {
 TEST_F(DocumentTest, OpenOfAMissingFileStillTakesItsName) {
   const std::string path = (Folder() / "gone.QBG").string();
   Edit();
-  D().State.Modified = 0;
+  D().State.Modified = false;
   prompter_.QueueFile(path);
   Run("mnuopen");
   EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Can't Open File " + path});
   EXPECT_EQ(UsedEntities(), 0);
   EXPECT_EQ(D().State.CurrentFileName, path);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   EXPECT_EQ(GeomRecentMenu().captions[0], path);
 }
 
@@ -57,11 +57,11 @@ TEST_F(DocumentTest, TheSaveOfferAsksOnceWithNoAsDefault) {
   EXPECT_EQ(asked[0].text, "File Has Been Modified\nDo you want to save the Changes");
   EXPECT_EQ(asked[0].buttons, shell::MessageButtons::YesNoCancel);
   EXPECT_EQ(asked[0].icon, shell::MessageIcon::Question);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 
   prompter_.QueueMessage(shell::MessageAnswer::No);
   EXPECT_EQ(AskSaveChanges(D(), window_, 0), -1);
-  EXPECT_EQ(D().State.Modified, 0);  // "No" gives the changes up
+  EXPECT_FALSE(D().State.Modified);  // "No" gives the changes up
   EXPECT_TRUE(prompter_.CallsOf(AskKind::SaveFile).empty());
 }
 
@@ -83,7 +83,7 @@ TEST_F(DocumentTest, AFailedSaveIsNotASave) {
   EXPECT_EQ(prompter_.Messages().back(), "Can't create " + target + ": Is a directory");
   EXPECT_EQ(D().State.CurrentFileName, path);
   EXPECT_EQ(window_.Caption(), "unchanged");
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
@@ -97,7 +97,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheWindowAndTheDrawing) {
   EXPECT_FALSE(window_.Closed());
   EXPECT_EQ(prompter_.Messages().back(), "Can't create " + path + ": No such file or directory");
   EXPECT_EQ(D().State.CurrentFileName, kUntitledFileName);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_TRUE(GeomRecentMenu().captions[0] == std::nullopt);
 }
 
@@ -116,7 +116,7 @@ TEST_F(DocumentTest, SaveWritesTheNamedFileOrAsksForAName) {
     prompter_.QueueFile(std::nullopt);  // the Save As dialog, if shown, is cancelled
     Run("mnusave");
     EXPECT_EQ(prompter_.CallsOf(AskKind::SaveFile).size(), c.asks ? 1u : 0u);
-    EXPECT_EQ(D().State.Modified, c.asks ? -1 : 0);
+    EXPECT_EQ(D().State.Modified, c.asks);
     if (!c.asks) {
       const std::string written = c.name == std::string("part") ? path + ".QBG" : path;
       EXPECT_TRUE(std::filesystem::exists(written));
@@ -143,7 +143,7 @@ TEST_F(DocumentTest, SaveAsReplacesAFileAndNamesTheDrawing) {
   for (int slot = 1; slot <= kTableSlots; ++slot) lines += std::as_const(back.Entities)[slot].Used();
   EXPECT_EQ(lines, 2);
   EXPECT_EQ(window_.Caption(), DocumentCaption(path));
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 // Every command that gives the drawing up offers to save it first; Cancel
@@ -163,7 +163,7 @@ TEST_F(DocumentTest, EveryWayOfDiscardingAsksAndCancelKeepsTheDrawing) {
     ASSERT_EQ(prompter_.Messages().size(), 1u);
     EXPECT_EQ(prompter_.Messages()[0], kSaveChangesQuestion);
     EXPECT_EQ(UsedEntities(), before);
-    EXPECT_EQ(D().State.Modified, -1);
+    EXPECT_TRUE(D().State.Modified);
     EXPECT_FALSE(window_.Closed());
     EXPECT_TRUE(prompter_.CallsOf(AskKind::OpenFile).empty());
     EXPECT_EQ(window_.PromptText(), kIdlePrompt);
@@ -200,13 +200,38 @@ TEST_F(DocumentTest, NewForgetsTheOldFileName) {
   EXPECT_EQ(ReadBytes(path), before);
 }
 
+// The view is the window's, not the drawing's: a drawing started afresh must
+// still take the zoom and rubber bands off and show the reset window.
+TEST_F(DocumentTest, NewAndAnOpenThatFindsNoFileStartTheViewAfresh) {
+  const std::string missing = (Folder() / "gone.QBG").string();
+  struct Case {
+    const char* command;
+    std::optional<std::string> file;
+  } cases[] = {{"Menunew", std::nullopt}, {"mnuopen", missing}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    WindowView& view = window_.View();
+    view.ViewWindow = WorldWindow{1, 0, 1, 0, 0, 0};
+    view.PreviousWindow = view.ViewWindow;
+    view.ZoomMode = view.RubberLine = view.RubberCircle = true;
+    if (c.file) prompter_.QueueFile(*c.file);
+    Run(c.command);
+    EXPECT_FALSE(view.ZoomMode);
+    EXPECT_FALSE(view.RubberLine);
+    EXPECT_FALSE(view.RubberCircle);
+    EXPECT_EQ(view.ViewWindow.XMin, -5.0f);
+    EXPECT_EQ(view.ViewWindow.YMax, 5.0f);
+    EXPECT_EQ(view.PreviousWindow.XMax, 5.0f);
+  }
+}
+
 TEST_F(DocumentTest, ExitWithNoClosesAtOnceAndCancelInTheDialogKeepsTheWindow) {
   Edit();
   prompter_.QueueMessage(shell::MessageAnswer::Yes);
   prompter_.QueueFile(std::nullopt);
   Run("mnuexit");
   EXPECT_FALSE(window_.Closed());
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 
   window_.ClearCalls();
   prompter_.ClearCalls();
@@ -214,7 +239,7 @@ TEST_F(DocumentTest, ExitWithNoClosesAtOnceAndCancelInTheDialogKeepsTheWindow) {
   Run("mnuexit");
   EXPECT_TRUE(window_.Closed());
   EXPECT_EQ(prompter_.Messages().size(), 1u);
-  EXPECT_EQ(D().State.Modified, 0);  // the close request finds nothing to ask
+  EXPECT_FALSE(D().State.Modified);  // the close request finds nothing to ask
 }
 
 TEST_F(DocumentTest, RecentListKeepsFourNewestFirstAndListedFilesInPlace) {
@@ -252,11 +277,11 @@ TEST_F(DocumentTest, ARecentPathWithAnAmpersandOpensIntact) {
 
 TEST_F(DocumentTest, AppendsPastTheTablesEndSayOncePerCall) {
   for (int slot = 1; slot <= kTableSlots; ++slot) D().Entities[slot].Kind = 2;
-  D().State.Modified = 0;
+  D().State.Modified = false;
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 0, 0)), 0);
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 0, 0)), 0);
   EXPECT_EQ(prompter_.Messages(), (std::vector<std::string>{kTooManyEntities, kTooManyEntities}));
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 TEST_F(DocumentTest, AnArcMotionLeavesTheToolAtItsEndAngleAndZ) {

@@ -30,7 +30,7 @@ class DocumentTest : public GeometryTest {
     oldCurrent_ = std::filesystem::current_path();
     std::filesystem::current_path(work_);
     GeomRecentMenu() = {};
-    D().State.Modified = 0;
+    D().State.Modified = false;
   }
   void TearDown() override {
     std::filesystem::current_path(oldCurrent_);

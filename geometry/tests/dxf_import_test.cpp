@@ -41,7 +41,7 @@ class DxfImportTest : public DocumentTest {
 TEST_F(DxfImportTest, ImportLoadsTheDrawingUnderTheDxfCaptionAndMarksItChanged) {
   AddMotion(D(), window_, MakeMotion(1, 5, 5, -1));
   D().State.ToolDiameter = 3;
-  D().State.Modified = 0;
+  D().State.Modified = false;
   Import(dxf_);
   const auto opens = prompter_.CallsOf(AskKind::OpenFile);
   ASSERT_EQ(opens.size(), 1u);
@@ -52,7 +52,7 @@ TEST_F(DxfImportTest, ImportLoadsTheDrawingUnderTheDxfCaptionAndMarksItChanged) 
   EXPECT_EQ(std::as_const(D().ToolMotions)[2].Kind, motion_kind::kFree);  // the tool path was reset
   EXPECT_FLOAT_EQ(D().State.ToolDiameter, 0.5f);
   EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 GEOMETRY [" + dxf_ + "]");
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(window_.CallsOf(Kind::Fit).size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(program_ / "DXFTMP.QBG"));
   EXPECT_TRUE(prompter_.Messages().empty());
@@ -73,11 +73,11 @@ TEST_F(DxfImportTest, SavingAnImportAsksForTheNameAndLeavesTheDxfAlone) {
     const auto saves = prompter_.CallsOf(AskKind::SaveFile);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].startPath, (Folder() / "plate.QBG").string());
-    EXPECT_EQ(D().State.Modified, -1);
+    EXPECT_TRUE(D().State.Modified);
   }
   prompter_.QueueFile((Folder() / "plate.QBG").string());
   Run("mnusave");
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   EXPECT_EQ(ReadBytes(dxf_), before);
   EXPECT_EQ(GeomRecentMenu().captions[0], (Folder() / "plate.QBG").string());
   // Confirmed now: the next Save writes without asking.
@@ -90,9 +90,9 @@ TEST_F(DxfImportTest, SavingAnImportAsksForTheNameAndLeavesTheDxfAlone) {
 // A failed conversion leaves the drawing as it was and loads nothing stale.
 TEST_F(DxfImportTest, AFailedConversionLeavesTheDrawingUntouched) {
   Import(dxf_);  // leaves a DXFTMP.QBG of three lines behind
-  D().State.Modified = 0;
+  D().State.Modified = false;
   Edit();
-  D().State.Modified = 0;
+  D().State.Modified = false;
   const int before = UsedEntities();
   const std::string caption = window_.Caption();
   window_.ClearCalls();
@@ -103,7 +103,7 @@ TEST_F(DxfImportTest, AFailedConversionLeavesTheDrawingUntouched) {
   EXPECT_EQ(UsedEntities(), before);
   EXPECT_FALSE(std::filesystem::exists(program_ / "DXFTMP.QBG"));
   EXPECT_EQ(window_.Caption(), caption);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 TEST_F(DxfImportTest, SettingsKeepTheirValuesAndRefuseANonPositiveTolerance) {
@@ -116,7 +116,7 @@ TEST_F(DxfImportTest, SettingsKeepTheirValuesAndRefuseANonPositiveTolerance) {
   EXPECT_EQ(UsedEntities(), 3);
   EXPECT_EQ(window_.DialogsShown().size(), 1u);
   // Shown again with the last values.
-  D().State.Modified = 0;
+  D().State.Modified = false;
   prompter_.QueueFile(dxf_);
   window_.QueueDialog({false, {}});
   Run("inpdxf");
@@ -128,7 +128,7 @@ TEST_F(DxfImportTest, SettingsKeepTheirValuesAndRefuseANonPositiveTolerance) {
 
 TEST_F(DxfImportTest, CancelInTheFileDialogOrTheSettingsChangesNothing) {
   Edit();
-  D().State.Modified = 0;
+  D().State.Modified = false;
   prompter_.QueueFile(std::nullopt);
   Run("inpdxf");
   EXPECT_TRUE(window_.DialogsShown().empty());
@@ -181,7 +181,7 @@ TEST_F(DxfImportTest, LibraryStatusesAreReported) {
     SCOPED_TRACE(c.what);
     ClearAll(D());
     Edit();
-    D().State.Modified = 0;
+    D().State.Modified = false;
     window_.ClearCalls();
     prompter_.ClearCalls();
     std::filesystem::remove_all(program_ / "DXFTMP.QBG");
@@ -194,10 +194,10 @@ TEST_F(DxfImportTest, LibraryStatusesAreReported) {
     EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
     if (c.loads) {
       EXPECT_EQ(UsedEntities(), 50);
-      EXPECT_EQ(D().State.Modified, -1);
+      EXPECT_TRUE(D().State.Modified);
     } else {
       EXPECT_EQ(UsedEntities(), 1);
-      EXPECT_EQ(D().State.Modified, 0);
+      EXPECT_FALSE(D().State.Modified);
     }
   }
   std::filesystem::remove_all(program_ / "DXFTMP.QBG");
@@ -225,8 +225,8 @@ TEST_F(DxfImportTest, RefusedOrEmptyFilesKeepTheDrawing) {
   Edit();
   AddMotion(D(), window_, MakeMotion(1, 5, 5, -1));
   D().State.CurrentFileName = saved;
-  D().State.ViewWindow.XMax = 7;
-  D().State.Modified = 0;
+  window_.View().ViewWindow.XMax = 7;
+  D().State.Modified = false;
   window_.SetCaption("QUILLBEX 2018 - MINI CAM [" + saved + "]");
   const auto tables = [this] {
     std::vector<std::string> rows;
@@ -266,9 +266,9 @@ TEST_F(DxfImportTest, RefusedOrEmptyFilesKeepTheDrawing) {
                                  : "Can't import ";
     EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{lead + path + c.message});
     EXPECT_EQ(tables(), before);
-    EXPECT_EQ(D().State.ViewWindow.XMax, 7);
+    EXPECT_EQ(window_.View().ViewWindow.XMax, 7);
     EXPECT_EQ(D().State.CurrentFileName, saved);
-    EXPECT_EQ(D().State.Modified, 0);
+    EXPECT_FALSE(D().State.Modified);
     EXPECT_EQ(window_.Caption(), "QUILLBEX 2018 - MINI CAM [" + saved + "]");
     EXPECT_TRUE(window_.CallsOf(Kind::Fit).empty());
   }

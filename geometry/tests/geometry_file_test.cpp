@@ -80,11 +80,11 @@ TEST_F(GeometryFileTest, WriteAppendsTheExtensionToTheFileNameOnly) {
 
   std::string path = (Folder() / "sub.d" / "PART").string();
   std::filesystem::create_directories(Folder() / "sub.d");
-  D().State.Modified = -1;
+  D().State.Modified = true;
   EXPECT_TRUE(WriteGeometryFile(D(), window_, path));
   EXPECT_EQ(path, (Folder() / "sub.d" / "PART.QBG").string());
   EXPECT_EQ(ReadBytes(path), GeometryFileText(D()));
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   const auto pointers = window_.CallsOf(ScriptedWindow::Kind::Pointer);
   ASSERT_EQ(pointers.size(), 2u);
   EXPECT_EQ(pointers[0].pointer, Pointer::Busy);
@@ -94,7 +94,7 @@ TEST_F(GeometryFileTest, WriteAppendsTheExtensionToTheFileNameOnly) {
 TEST_F(GeometryFileTest, RefusedWritesKeepTheOldFileAndTheModifiedFlag) {
   const auto file = Folder() / "OLD.QBG";
   WriteBytes(file, "old drawing");
-  D().State.Modified = -1;
+  D().State.Modified = true;
 
   // A value no reader would take back.
   D().Entities[2] = MakeEntity(entity_kind::kLine, 0, std::numeric_limits<float>::infinity());
@@ -103,7 +103,7 @@ TEST_F(GeometryFileTest, RefusedWritesKeepTheOldFileAndTheModifiedFlag) {
   ASSERT_EQ(prompter_.Messages().size(), 1u);
   EXPECT_NE(prompter_.Messages()[0].find("Entity 2"), std::string::npos);
   EXPECT_EQ(ReadBytes(file), "old drawing");
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 
   // A folder that does not exist.
   D().Entities[2].Y1 = 1;
@@ -113,7 +113,7 @@ TEST_F(GeometryFileTest, RefusedWritesKeepTheOldFileAndTheModifiedFlag) {
   EXPECT_FALSE(WriteGeometryFile(D(), window_, missing));
   EXPECT_EQ(prompter_.Messages(),
             std::vector<std::string>{"Can't create " + missing + ": No such file or directory"});
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 }
 
 TEST_F(GeometryFileTest, WholeReaderTakesSettingsToolAndExtents) {
@@ -136,7 +136,7 @@ TEST_F(GeometryFileTest, WholeReaderTakesSettingsToolAndExtents) {
       "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n";
   EXPECT_EQ(ReadGeometryText(D(), window_, text, "T.QBG"), ReadStatus::kRead);
   EXPECT_TRUE(prompter_.Messages().empty());
-  const WindowState& s = D().State;
+  const DrawingState& s = D().State;
   const shell::ProgramState& p = shell::Program();
   EXPECT_FLOAT_EQ(s.ToolDiameter, 0.25f);
   EXPECT_FLOAT_EQ(s.StockAllowance, 0.01f);
@@ -162,11 +162,11 @@ TEST_F(GeometryFileTest, WholeReaderTakesSettingsToolAndExtents) {
   EXPECT_EQ(s.ToolZ, -0.25f);
   EXPECT_EQ(D().ToolMotions[3].Kind, -1);
   // Extents of the arc's circle and the line and motions: X -1..10, Y -1..2.
-  EXPECT_FLOAT_EQ(s.ViewWindow.XMin, -1 - 0.55f);
-  EXPECT_FLOAT_EQ(s.ViewWindow.XMax, 10 + 0.55f);
-  EXPECT_FLOAT_EQ(s.ViewWindow.YMin, -1 - 0.15f);
-  EXPECT_FLOAT_EQ(s.ViewWindow.YMax, 2 + 0.15f);
-  EXPECT_EQ(s.Modified, 0);
+  EXPECT_FLOAT_EQ(window_.View().ViewWindow.XMin, -1 - 0.55f);
+  EXPECT_FLOAT_EQ(window_.View().ViewWindow.XMax, 10 + 0.55f);
+  EXPECT_FLOAT_EQ(window_.View().ViewWindow.YMin, -1 - 0.15f);
+  EXPECT_FLOAT_EQ(window_.View().ViewWindow.YMax, 2 + 0.15f);
+  EXPECT_FALSE(s.Modified);
   const auto pointers = window_.CallsOf(ScriptedWindow::Kind::Pointer);
   ASSERT_FALSE(pointers.empty());
   EXPECT_EQ(pointers.back().pointer, Pointer::CrossHair);
@@ -227,7 +227,7 @@ TEST_F(GeometryFileTest, MissingFilesAreNamedAndLeaveTheTablesAlone) {
 TEST_F(GeometryFileTest, AppendTurnsAnglesIntoOneTurnAndAddsThroughAddEntity) {
   D().Entities[1] = MakeEntity(entity_kind::kPoint, 1, 1);
   D().Entities[3] = MakeEntity(entity_kind::kPoint, 3, 3);
-  D().State.Modified = 0;
+  D().State.Modified = false;
   const std::string text =
       " 3 11 0 5 0.0 0.0 1.0 0.0 0.0 -90.0 -1e10\r\n"
       " 100 0 0 1 9.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n"  // no setting in an entity-only file
@@ -249,7 +249,7 @@ TEST_F(GeometryFileTest, AppendTurnsAnglesIntoOneTurnAndAddsThroughAddEntity) {
   EXPECT_EQ(D().Entities[6].Kind, 0);
   EXPECT_FLOAT_EQ(D().State.ToolDiameter, 0.5f);
   EXPECT_EQ(D().State.LastEntitySlot, 5);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::DrawEntity).size(), 3u);
 }
 

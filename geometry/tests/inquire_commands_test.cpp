@@ -140,7 +140,7 @@ TEST_F(InquireTest, MeasuringCommandsShowTheirPatterns) {
     c.command(D(), window_);
     EXPECT_EQ(prompter_.Messages(), c.messages);
     EXPECT_EQ(window_.PromptText(), kIdlePrompt);
-    EXPECT_EQ(D().State.Modified, 0);
+    EXPECT_FALSE(D().State.Modified);
   }
 }
 

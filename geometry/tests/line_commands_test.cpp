@@ -84,13 +84,13 @@ TEST_F(LineCommandsTest, ExtendOneEndChangesTheLineInItsSlotAndMarksTheDrawing) 
   };
   for (const Case& c : cases) {
     ClearAll(D());
-    D().State.Modified = 0;
+    D().State.Modified = false;
     const int slot = Line(0, 0, 10, 0);
     Click(c.pickX, c.pickY);
     Ok({{"Text1", "2"}});
     EXPECT_TRUE(Run("Extendoneend").empty());
     EXPECT_LINE(D().Entities[slot], c.ex1, c.ey1, c.ex2, c.ey2);
-    EXPECT_EQ(D().State.Modified, -1);
+    EXPECT_TRUE(D().State.Modified);
     EXPECT_EQ(D().State.LastDistance, 2.0f);
   }
   Click(5, 0);
@@ -105,15 +105,15 @@ TEST_F(LineCommandsTest, CursorLineFollowsTheRubberLineAndEndsAtTheSecondClick) 
   auto added = Run("mnulcursor");
   ASSERT_EQ(added.size(), 1u);
   EXPECT_LINE(added[0], 1, 1, 4, 5);
-  EXPECT_EQ(D().State.RubberAnchorX, 1.0f);
-  EXPECT_EQ(D().State.RubberLine, 0);
+  EXPECT_EQ(window_.View().RubberAnchorX, 1.0f);
+  EXPECT_FALSE(window_.View().RubberLine);
   const auto waits = window_.CallsOf(ScriptedWindow::Kind::Wait);
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_EQ(waits[1].text, "End point of line, Indicate the Approximate Position");
   Click(1, 1);
   Esc();
   EXPECT_TRUE(Run("mnulcursor").empty());
-  EXPECT_EQ(D().State.RubberLine, 0);
+  EXPECT_FALSE(window_.View().RubberLine);
 }
 
 TEST_F(LineCommandsTest, TangentToOneThroughAPointOrOnThePickedSideOfACircle) {

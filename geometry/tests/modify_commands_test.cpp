@@ -27,7 +27,7 @@ TEST_F(ModifyCommandsTest, DeleteAllAsksCriticallyAndKeepsToolPathAndLastSlot) {
   EXPECT_EQ(boxes[0].buttons, shell::MessageButtons::YesNo);
   EXPECT_EQ(boxes[0].icon, shell::MessageIcon::Critical);
   EXPECT_EQ(UsedCount(), 2);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 
   prompter_.QueueMessage(shell::MessageAnswer::Yes);
   DeleteAllGeometryCommand(D(), window_);
@@ -35,7 +35,7 @@ TEST_F(ModifyCommandsTest, DeleteAllAsksCriticallyAndKeepsToolPathAndLastSlot) {
   EXPECT_TRUE(std::as_const(D().ToolMotions)[1].Used());
   EXPECT_EQ(D().State.LastEntitySlot, 5);
   EXPECT_EQ(window_.RedrawCount(), 1);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 
   // Delete Last afterwards frees the recorded slot, already free, silently.
   window_.ClearCalls();
@@ -48,11 +48,11 @@ TEST_F(ModifyCommandsTest, DeleteAllAsksCriticallyAndKeepsToolPathAndLastSlot) {
 TEST_F(ModifyCommandsTest, DeleteLastTakesBackOnceAndMarksTheDrawingChanged) {
   AddEntity(D(), window_, MakeEntity(kPoint, 1, 1));
   const int last = AddEntity(D(), window_, MakeEntity(kPoint, 2, 2));
-  D().State.Modified = 0;
+  D().State.Modified = false;
   DeleteLastGeometryCommand(D(), window_);
   EXPECT_FALSE(At(last).Used());
   EXPECT_TRUE(At(1).Used());
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_TRUE(prompter_.Messages().empty());
   DeleteLastGeometryCommand(D(), window_);
   EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{"Last Geometry Already Deleted"});
@@ -71,7 +71,7 @@ TEST_F(ModifyCommandsTest, EraseLoopEndsAtThePickThatFindsNothingAndMarksChanged
   EXPECT_FALSE(At(1).Used());
   EXPECT_FALSE(At(2).Used());
   EXPECT_TRUE(At(3).Used());
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
 
@@ -149,7 +149,7 @@ TEST_F(ModifyCommandsTest, EditTakesTheLowestFreeSlotColourAndLayer) {
   EXPECT_EQ(At(1).Color, 6);
   EXPECT_EQ(At(1).Layer, 3);
   EXPECT_EQ(D().State.LastEntitySlot, 1);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 }
 
 TEST_F(ModifyCommandsTest, EditInLatheHoldsTheVerticalValueInTheXField) {
@@ -236,7 +236,7 @@ TEST_F(ModifyCommandsTest, ColorRecoloursPickedEntitiesAfterOk) {
   ColorCommand(D(), window_);
   EXPECT_EQ(At(1).Color, 4);
   EXPECT_EQ(At(2).Color, 4);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(StdcolorsModel().At("Option3D1(0)").caption, "COLOR #  1");
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }

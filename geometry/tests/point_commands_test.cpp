@@ -40,7 +40,7 @@ TEST_F(PointCommandsTest, WrongKindRepeatsThePromptAndTheFilterIsClearedEachPick
   EXPECT_POINT(added[0], 1, 1);
   const auto prompts = Prompts();
   EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Select a Circle"), 2);
-  EXPECT_EQ(D().State.PickFilter, 0);
+  EXPECT_EQ(window_.View().PickFilter, 0);
 }
 
 TEST_F(PointCommandsTest, FilterKeyLimitsOnePickOnly) {
@@ -58,7 +58,7 @@ TEST_F(PointCommandsTest, FilterKeyLimitsOnePickOnly) {
   Click(2, 0);
   added = Run("mnupmidpt");
   ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(D().State.PickFilter, 0);
+  EXPECT_EQ(window_.View().PickFilter, 0);
   const auto prompts = Prompts();
   EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Select the Second Point"), 1);
 }
@@ -232,7 +232,7 @@ TEST_F(PointCommandsTest, ResultsOutOfRangeAddNothing) {
   Ok({{"Text1", "0"}, {"Text2", "3e38"}, {"Text3", "3e38"}, {"Text4", "0"}});
   EXPECT_TRUE(Run("mnuppolar").empty());
   EXPECT_EQ(Messages(), std::vector<std::string>(2, "Error, the result would be out of range"));
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 }  // namespace

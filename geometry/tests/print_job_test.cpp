@@ -104,10 +104,12 @@ TEST_F(PrintJobTest, ThePageKeepsTheLowerLeftCornerAndEqualScale) {
 
 TEST_F(PrintJobTest, CopiesEachOnTheirOwnPagesAndGdpListingsBetween) {
   RecordingDevice d;
-  EXPECT_EQ(PrintDrawingJob(D(), d, 0, false, {}), PrintStatus::kPrinted);
+  EXPECT_EQ(PrintDrawingJob(D(), window_.View().ViewWindow, d, 0, false, {}),
+            PrintStatus::kPrinted);
   EXPECT_EQ(d.page, 1);  // 0 copies print one
   RecordingDevice g;
-  ASSERT_EQ(PrintDrawingJob(D(), g, 2, true, {}), PrintStatus::kPrinted);
+  ASSERT_EQ(PrintDrawingJob(D(), window_.View().ViewWindow, g, 2, true, {}),
+            PrintStatus::kPrinted);
   EXPECT_EQ(g.page, 4);
   for (int page : {2, 4}) {
     const auto texts = TextsOnPage(g, page);
@@ -124,7 +126,8 @@ TEST_F(PrintJobTest, CopiesEachOnTheirOwnPagesAndGdpListingsBetween) {
 TEST_F(PrintJobTest, NoListingLineIsLostAtAPageEnd) {
   for (int slot = 2; slot <= 300; ++slot) D().ToolMotions[slot] = MakeMotion(1, slot, 0, 0);
   RecordingDevice d;
-  ASSERT_EQ(PrintDrawingJob(D(), d, 1, true, {}), PrintStatus::kPrinted);
+  ASSERT_EQ(PrintDrawingJob(D(), window_.View().ViewWindow, d, 1, true, {}),
+            PrintStatus::kPrinted);
   const std::vector<std::string> want = GdpListing(D().ToolMotions, false);
   std::vector<std::string> printed;
   int pages = 0;
@@ -159,12 +162,13 @@ TEST_F(PrintJobTest, ColoursAxesTextsAndBlockNumbers) {
   D().Entities[3] = flat;
   D().ToolMotions[2] = MakeMotion(1, 1, 1, 0, 0, 0);
   D().ToolMotions[3] = MakeMotion(1, 2, 1, 0, 1, 1);
-  D().State.ViewWindow = {4, -1, 4, -1};
+  window_.View().ViewWindow = {4, -1, 4, -1};
   for (const bool bw : {false, true}) {
     SCOPED_TRACE(bw ? "black and white" : "colour");
     shell::Program().BWPrintMode = bw ? -1 : 0;
     RecordingDevice d;
-    ASSERT_EQ(PrintDrawingJob(D(), d, 1, true, {}), PrintStatus::kPrinted);
+    ASSERT_EQ(PrintDrawingJob(D(), window_.View().ViewWindow, d, 1, true, {}),
+            PrintStatus::kPrinted);
     // The two axes first, black, dash-dot-dot.
     ASSERT_GE(d.lines.size(), 2u);
     EXPECT_EQ(d.lines[0].color, 0);
@@ -196,7 +200,8 @@ TEST_F(PrintJobTest, ColoursAxesTextsAndBlockNumbers) {
 TEST_F(PrintJobTest, CancelStopsThePassAndTheCopies) {
   int polls = 0;
   RecordingDevice d;
-  const PrintStatus status = PrintDrawingJob(D(), d, 3, true, [&] { return ++polls < 50; });
+  const PrintStatus status =
+      PrintDrawingJob(D(), window_.View().ViewWindow, d, 3, true, [&] { return ++polls < 50; });
   EXPECT_EQ(status, PrintStatus::kCancelled);
   EXPECT_EQ(polls, 50);
   EXPECT_EQ(d.page, 1);

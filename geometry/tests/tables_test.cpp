@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "geometry/core/view.h"
 #include "geometry/tests/test_support.h"
 
 namespace qbx::geometry::testing {
@@ -34,16 +35,18 @@ TEST_F(TablesTest, ClearAllSetsTheDefaultsOfUnitsAndMachine) {
     D().ToolMotions[3] = MakeMotion(motion_kind::kLinear, 1, 1, 1);
     D().State.ToolX = 9;
     D().State.StockAllowance = 0.3f;
-    D().State.ZoomMode = -1;
-    D().State.RubberLine = -1;
+    window_.View().ZoomMode = true;
+    window_.View().RubberLine = true;
     D().State.LastEntitySlot = 7;
     D().State.MachiningMode = 0;
-    D().State.Modified = -1;
+    D().State.Modified = true;
     D().State.CurrentFileName = "PART.QBG";
 
     ResetForWindowLoad(D());
+    ResetView(window_.View());
     const shell::ProgramState& p = shell::Program();
-    const WindowState& s = D().State;
+    const DrawingState& s = D().State;
+    const WindowView& view = window_.View();
     EXPECT_FLOAT_EQ(p.ZDepth, c.zDepth);
     EXPECT_FLOAT_EQ(p.ZClear, c.zClear);
     EXPECT_FLOAT_EQ(s.LastDistance, c.lastDistance);
@@ -59,15 +62,15 @@ TEST_F(TablesTest, ClearAllSetsTheDefaultsOfUnitsAndMachine) {
     EXPECT_EQ(p.SpindleUp, -1);
     EXPECT_EQ(p.ShowTool, -1);
     EXPECT_EQ(s.ToolX, 0);
-    EXPECT_EQ(s.ZoomMode, 0);
-    EXPECT_EQ(s.RubberLine, 0);
-    EXPECT_EQ(s.RubberCircle, 0);
+    EXPECT_FALSE(view.ZoomMode);
+    EXPECT_FALSE(view.RubberLine);
+    EXPECT_FALSE(view.RubberCircle);
     EXPECT_EQ(s.LastEntitySlot, -1);
-    EXPECT_EQ(s.ViewWindow.XMax, c.view);
-    EXPECT_EQ(s.ViewWindow.XMin, -c.view);
-    EXPECT_EQ(s.ViewWindow.YMax, c.view);
-    EXPECT_EQ(s.ViewWindow.YMin, -c.view);
-    EXPECT_EQ(s.PreviousWindow.XMin, -c.view);
+    EXPECT_EQ(view.ViewWindow.XMax, c.view);
+    EXPECT_EQ(view.ViewWindow.XMin, -c.view);
+    EXPECT_EQ(view.ViewWindow.YMax, c.view);
+    EXPECT_EQ(view.ViewWindow.YMin, -c.view);
+    EXPECT_EQ(view.PreviousWindow.XMin, -c.view);
     EXPECT_FLOAT_EQ(shell::lib::GetChecktan(), c.tangency);
     // Free slots are zeroed whole; the start block is a rapid at the origin
     // on layer 0 (the layer of motions is set after the first reset).
@@ -84,16 +87,16 @@ TEST_F(TablesTest, ClearAllSetsTheDefaultsOfUnitsAndMachine) {
     EXPECT_EQ(start.P1, 0);
     EXPECT_EQ(s.MotionLayer, 1);
     EXPECT_EQ(s.EntityLayer, 0);
-    EXPECT_EQ(s.Modified, 0);
+    EXPECT_FALSE(s.Modified);
     EXPECT_EQ(s.CurrentFileName, "UNTITLED.QBG");
   }
 }
 
 TEST_F(TablesTest, ClearAllKeepsModifiedAndFileNameAndLaterStartBlocksCarryTheMotionLayer) {
-  D().State.Modified = -1;
+  D().State.Modified = true;
   D().State.CurrentFileName = "A.QBG";
   ClearAll(D());
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(D().State.CurrentFileName, "A.QBG");
   EXPECT_EQ(D().ToolMotions[1].Layer, 1);
 }
@@ -108,7 +111,7 @@ TEST_F(TablesTest, AnyGeometryCountsTheStartBlock) {
 
 TEST_F(TablesTest, AddEntityFillsTheLowestFreeSlotAndReusesErasedOnes) {
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(AddEntity(D(), window_, MakeEntity(1, i, 0)), i);
-  D().State.Modified = 0;
+  D().State.Modified = false;
   window_.ClearCalls();
   prompter_.ClearCalls();
 
@@ -121,7 +124,7 @@ TEST_F(TablesTest, AddEntityFillsTheLowestFreeSlotAndReusesErasedOnes) {
   EXPECT_EQ(D().Entities[5].Kind, 0);
   EXPECT_EQ(D().Entities[5].Color, 15);
   EXPECT_EQ(D().Entities[5].X1, 5);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 
   window_.ClearCalls();
   prompter_.ClearCalls();
@@ -134,7 +137,7 @@ TEST_F(TablesTest, AddEntityFillsTheLowestFreeSlotAndReusesErasedOnes) {
   EXPECT_EQ(D().Entities[5].Mark, 7);
   EXPECT_EQ(D().Entities[5].Color, 11);
   EXPECT_EQ(D().State.LastEntitySlot, 5);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   ASSERT_EQ(window_.Calls().size(), 2u);
   EXPECT_EQ(window_.Calls()[0].kind, ScriptedWindow::Kind::DrawEntity);
   EXPECT_EQ(window_.Calls()[1].kind, ScriptedWindow::Kind::Pump);
@@ -148,25 +151,25 @@ TEST_F(TablesTest, FullTablesRefuseWithTheirMessageAndChangeNothing) {
   // Slots 9998 and 9999 are ordinary slots.
   EXPECT_EQ(D().Entities[9998].X1, 9998);
   EXPECT_EQ(D().Entities[9999].X1, 9999);
-  D().State.Modified = 0;
+  D().State.Modified = false;
   window_.ClearCalls();
   prompter_.ClearCalls();
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 1, 1)), 0);
   EXPECT_EQ(AddEntity(D(), window_, MakeEntity(2, 1, 1)), 0);
   EXPECT_EQ(prompter_.Messages(), (std::vector<std::string>{kTooManyEntities, kTooManyEntities}));
   EXPECT_EQ(D().State.LastEntitySlot, kTableSlots);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 
   for (int i = 2; i <= kTableSlots; ++i) {
     ASSERT_EQ(AddMotion(D(), window_, MakeMotion(1, i, 0, 0)), i);
   }
-  D().State.Modified = 0;
+  D().State.Modified = false;
   window_.ClearCalls();
   prompter_.ClearCalls();
   EXPECT_EQ(AddMotion(D(), window_, MakeMotion(1, -1, -1, -1)), 0);
   EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kTooManyMotions});
   EXPECT_EQ(D().State.ToolX, kTableSlots);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 TEST_F(TablesTest, AddMotionMovesTheToolToTheEndOfTheMove) {
@@ -181,7 +184,7 @@ TEST_F(TablesTest, AddMotionMovesTheToolToTheEndOfTheMove) {
   EXPECT_NEAR(D().State.ToolX, 1, 1e-6);
   EXPECT_NEAR(D().State.ToolY, 2, 1e-6);
   EXPECT_EQ(D().State.ToolZ, -1);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(D().ToolMotions[3].Mark, 0);
 }
 

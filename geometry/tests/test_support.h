@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the geometry core tests: a fresh program state, the real
-// library from the build's program folder, and a drawing reset as the window
-// loads it.
+// library from the build's program folder, and a drawing and a view reset as
+// the window loads them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,8 +16,9 @@
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/text_box_dialogs.h"
+#include "geometry/core/view.h"
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 #include "platform/testing/temp_folder.h"
 
 namespace qbx::geometry::testing {
@@ -34,6 +35,7 @@ class GeometryTest : public ::testing::Test {
     shell::ResetProgramState();
     drawing_ = std::make_unique<Drawing>();
     ResetForWindowLoad(*drawing_);
+    ResetView(window_.View());
     window_.ClearCalls();
     prompter_.ClearCalls();
   }

@@ -26,7 +26,7 @@ TEST_F(EngravingTest, DefaultsEngraveTheTextAsLinesAndTwiceAppendsTwoSets) {
   const int once = UsedEntities();
   ASSERT_GT(once, 20);
   for (int slot = 1; slot <= once; ++slot) EXPECT_EQ(std::as_const(D().Entities)[slot].Kind, 2);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(window_.DialogsShown().at(0).caption, "Text Engraving");
   EXPECT_EQ(window_.DialogsShown().at(0).helpContext, 70);
   Engrave();
@@ -172,7 +172,7 @@ TEST_F(EngravingTest, AWorkFileThatCannotBeWrittenAppendsNothing) {
 TEST_F(EngravingTest, CancelAppendsNothing) {
   Engrave({false, {}});
   EXPECT_EQ(UsedEntities(), 0);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 TEST_F(EngravingTest, ANearlyFullTableSaysSoOnce) {

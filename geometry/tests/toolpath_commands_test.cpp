@@ -197,7 +197,7 @@ TEST_F(DeleteMotionTest, AllAsksWithTheCriticalIconAndNoAsDefault) {
   EXPECT_EQ(asked[0].icon, shell::MessageIcon::Critical);
   EXPECT_EQ(asked[0].buttons, shell::MessageButtons::YesNo);
 
-  D().State.Modified = 0;
+  D().State.Modified = false;
   prompter_.QueueMessage(shell::MessageAnswer::Yes);
   DeleteAllMotionCommand(D(), window_);
   EXPECT_TRUE(Motions().empty());  // the start block too
@@ -205,7 +205,7 @@ TEST_F(DeleteMotionTest, AllAsksWithTheCriticalIconAndNoAsDefault) {
   EXPECT_EQ(D().State.ToolY, 0);
   EXPECT_EQ(D().State.ToolZ, shell::Program().ZClear);
   EXPECT_EQ(window_.RedrawCount(), 1);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
 }
 
 TEST_F(DeleteMotionTest, LastMovesTheToolBackToTheBlockStart) {
@@ -222,13 +222,13 @@ TEST_F(DeleteMotionTest, LastMovesTheToolBackToTheBlockStart) {
   EXPECT_EQ(window_.RedrawCount(), 2);
 
   DeleteLastMotionCommand(D(), window_);  // the start block
-  D().State.Modified = 0;
+  D().State.Modified = false;
   window_.ClearCalls();
   prompter_.ClearCalls();
   DeleteLastMotionCommand(D(), window_);  // nothing left: nothing at all
   EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_EQ(window_.RedrawCount(), 3);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 class SettingsTest : public ToolPathTest {
@@ -397,8 +397,8 @@ TEST_F(CursorTest, OneBlockPerLeftClickUntilEscOrAnotherButton) {
     EXPECT_EQ(m[2].P1, 2);
     EXPECT_EQ(m[2].P3, -0.25f);
     EXPECT_EQ(m[2].P4, 1);
-    EXPECT_EQ(D().State.RubberLine, 0);
-    EXPECT_EQ(D().State.RubberCircle, 0);
+    EXPECT_FALSE(window_.View().RubberLine);
+    EXPECT_FALSE(window_.View().RubberCircle);
     EXPECT_EQ(window_.PromptText(), kIdlePrompt);
   }
   const auto waits = window_.CallsOf(ScriptedWindow::Kind::Wait);

@@ -107,7 +107,7 @@ TEST_F(TransformTest, MoveDialogFrameFiveAndTheSelectionOfferedNextTime) {
   EXPECT_EQ(EcoordsModel().At("Babs").caption, "Absolute");
   EXPECT_EQ(EcoordsModel().At("Binc").caption, "Incremental");
   EXPECT_EQ(At(1).X1, 0);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 
   // User Selected (left from the cancelled dialog): a line picked twice
   // moves twice.
@@ -123,7 +123,7 @@ TEST_F(TransformTest, MoveDialogFrameFiveAndTheSelectionOfferedNextTime) {
   EXPECT_EQ(At(2).Color, shell::Program().EntityColor);
   EXPECT_EQ(At(1).X1, 0);
   EXPECT_EQ(D().State.LastEntitySlot, 2);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(EcoordsModel().At("Frame3D5").caption, "Coordinate Mode");
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
@@ -132,8 +132,8 @@ TEST_F(TransformTest, AllEntitiesModeRedrawsOnceInTheEntityColour) {
   // An empty drawing is still marked changed.
   Dialog(true, {{"Babs", std::nullopt}});
   MoveEntitiesCommand(D(), window_);
-  EXPECT_EQ(D().State.Modified, -1);
-  D().State.Modified = 0;
+  EXPECT_TRUE(D().State.Modified);
+  D().State.Modified = false;
   Put(3, MakeEntity(kPoint, 1, 1, 0, 0, 0, 0, 0, 2));
   Put(9, MakeEntity(kLine, 0, 0, 0, 1, 0, 0, 0, 5));
   shell::Program().EntityColor = 7;
@@ -143,7 +143,7 @@ TEST_F(TransformTest, AllEntitiesModeRedrawsOnceInTheEntityColour) {
   EXPECT_EQ(At(9).Color, 7);
   EXPECT_EQ(At(3).X1, 1);
   EXPECT_EQ(D().State.LastEntitySlot, 9);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(window_.RedrawCount(), 2);
 }
 
@@ -206,7 +206,7 @@ TEST_F(TransformTest, AResultOutOfRangeChangesNothing) {
   Dialog(true, {{"Text1", "1e30"}, {"Babs", std::nullopt}});
   ScaleEntitiesCommand(D(), window_);
   EXPECT_TRUE(prompter_.Messages().empty());
-  D().State.Modified = 0;
+  D().State.Modified = false;
   const Entity line = At(1), point = At(2);
   Dialog(true, {{"Text1", "1e30"}});
   ScaleEntitiesCommand(D(), window_);
@@ -215,7 +215,7 @@ TEST_F(TransformTest, AResultOutOfRangeChangesNothing) {
   EXPECT_EQ(At(2).X1, point.X1);
   EXPECT_EQ(At(2).Color, point.Color);
   EXPECT_EQ(At(1).X2, line.X2);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   // Picked: the entity stays, the loop goes on.
   Dialog(true, {{"Text1", "1e30"}, {"Binc", std::nullopt}});
   Click(1e30f, 1e30f);
@@ -223,7 +223,7 @@ TEST_F(TransformTest, AResultOutOfRangeChangesNothing) {
   ScaleEntitiesCommand(D(), window_);
   EXPECT_EQ(prompter_.Messages().back(), kOutOfRange);
   EXPECT_EQ(At(1).X2, line.X2);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
 

@@ -60,7 +60,7 @@ TEST_F(TrimTest, MiddleSectionBetweenTwoEdgesLeavesTwoPiecesInTheLinesColourAndL
   EXPECT_EQ(b.Color, 5);
   EXPECT_EQ(b.Layer, 2);
   EXPECT_EQ(D().State.LastEntitySlot, 5);
-  EXPECT_EQ(D().State.Modified, -1);
+  EXPECT_TRUE(D().State.Modified);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 }
 
@@ -84,7 +84,7 @@ TEST_F(TrimTest, NoRestoresTheTableExactly) {
   // The table's last slots are the drawing's own: never the preview's.
   EXPECT_EQ(At(9998).Kind, kPoint);
   EXPECT_EQ(At(9999).Text, "keep");
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
   // The entity was drawn again as it is, last of all.
   const auto draws = window_.CallsOf(ScriptedWindow::Kind::DrawEntity);
   ASSERT_FALSE(draws.empty());
@@ -114,7 +114,7 @@ TEST_F(TrimTest, AnEdgeThatMissesTrimsNothingSilently) {
   TrimEntitiesCommand(D(), window_);
   EXPECT_TRUE(prompter_.Messages().empty());
   EXPECT_EQ(At(1).X2, 10);
-  EXPECT_EQ(D().State.Modified, 0);
+  EXPECT_FALSE(D().State.Modified);
 }
 
 TEST_F(TrimTest, FirstPickWithoutAnEdgeEndsTheCommand) {

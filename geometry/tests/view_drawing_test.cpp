@@ -21,8 +21,8 @@ class ViewTest : public GeometryTest {
   PictureScale scale_;
   // Fits ViewWindow into a picture of w x h pixels.
   bool Fit(float xmin, float xmax, float ymin, float ymax, int w, int h) {
-    D().State.ViewWindow = WorldWindow{xmax, xmin, ymax, ymin, 0, 0};
-    return FitView(D().State, scale_, w, h);
+    window_.View().ViewWindow = WorldWindow{xmax, xmin, ymax, ymin, 0, 0};
+    return FitView(window_.View(), scale_, w, h);
   }
 };
 
@@ -45,11 +45,11 @@ TEST_F(ViewTest, FitKeepsEqualScaleWithTheSurplusRightOrAbove) {
     EXPECT_NEAR(scale_.height, c.height, 1e-9);
     // Equal scale in both axes.
     EXPECT_NEAR(scale_.width / c.w, scale_.height / c.h, 1e-12);
-    const VisibleRect& v = D().State.VisibleWindow;
+    const VisibleRect& v = window_.View().VisibleWindow;
     EXPECT_FLOAT_EQ(v.Left, static_cast<float>(c.left));
     EXPECT_FLOAT_EQ(v.Bottom, c.ymin);
-    EXPECT_FLOAT_EQ(D().State.ScrollOriginX, v.Left);
-    EXPECT_FLOAT_EQ(D().State.ScrollOriginY, v.Top);
+    EXPECT_FLOAT_EQ(window_.View().ScrollOriginX, v.Left);
+    EXPECT_FLOAT_EQ(window_.View().ScrollOriginY, v.Top);
   }
 }
 
@@ -73,20 +73,20 @@ TEST_F(ViewTest, AWindowThatCannotBeShownKeepsTheView) {
 
 TEST_F(ViewTest, ScrollingPansFromTheOriginAndReturnsExactly) {
   ASSERT_TRUE(Fit(-5, 5, -5, 5, 200, 200));
-  PanHorizontal(D().State, scale_, 10);
+  PanHorizontal(window_.View(), scale_, 10);
   EXPECT_NEAR(scale_.left, -4.0, 1e-9);
-  EXPECT_FLOAT_EQ(D().State.VisibleWindow.Left, -4.0f);
-  PanVertical(D().State, scale_, 10);  // positive: lower Y
+  EXPECT_FLOAT_EQ(window_.View().VisibleWindow.Left, -4.0f);
+  PanVertical(window_.View(), scale_, 10);  // positive: lower Y
   EXPECT_NEAR(scale_.top, 4.0, 1e-9);
-  PanHorizontal(D().State, scale_, 0);
-  PanVertical(D().State, scale_, 0);
+  PanHorizontal(window_.View(), scale_, 0);
+  PanVertical(window_.View(), scale_, 0);
   EXPECT_EQ(scale_.left, -5.0);
   EXPECT_EQ(scale_.top, 5.0);
   // The window asked for is never changed by panning.
-  EXPECT_EQ(D().State.ViewWindow.XMin, -5.0f);
+  EXPECT_EQ(window_.View().ViewWindow.XMin, -5.0f);
   // While the bars are reset nothing moves.
-  D().State.ScrollUpdating = -1;
-  PanHorizontal(D().State, scale_, 50);
+  window_.View().ScrollUpdating = true;
+  PanHorizontal(window_.View(), scale_, 50);
   EXPECT_EQ(scale_.left, -5.0);
 }
 
@@ -203,8 +203,8 @@ TEST_F(DrawTest, DrawAllVisitsEntitiesThenMotions) {
 
 TEST_F(ViewTest, ZoomDragSetsTheWindowExactlyAndAClickWithoutMoveKeepsIt) {
   ASSERT_TRUE(Fit(-5, 5, -5, 5, 200, 200));
-  WindowState& s = D().State;
-  s.ZoomMode = -1;
+  WindowView& s = window_.View();
+  s.ZoomMode = true;
   MousePress(s, MouseButton::Left, 3, 1);
   EXPECT_TRUE(MouseMove(s, 1, 4));
   EventOutcome out = MouseRelease(s, MouseButton::Left, 1, 4);
@@ -213,56 +213,56 @@ TEST_F(ViewTest, ZoomDragSetsTheWindowExactlyAndAClickWithoutMoveKeepsIt) {
   EXPECT_EQ(s.ViewWindow.XMax, 3);
   EXPECT_EQ(s.ViewWindow.YMin, 1);
   EXPECT_EQ(s.ViewWindow.YMax, 4);
-  EXPECT_EQ(s.ZoomMode, 0);
+  EXPECT_FALSE(s.ZoomMode);
 
   // Press and release with no move: no 1 x 1 zoom.
   const WorldWindow before = s.ViewWindow;
-  s.ZoomMode = -1;
+  s.ZoomMode = true;
   MousePress(s, MouseButton::Left, 2, 2);
   out = MouseRelease(s, MouseButton::Left, 2, 2);
   EXPECT_FALSE(out.zoomed);
   EXPECT_EQ(s.ViewWindow.XMin, before.XMin);
-  EXPECT_EQ(s.ZoomMode, 0);
+  EXPECT_FALSE(s.ZoomMode);
 }
 
 TEST_F(ViewTest, AZoomDuringAWaitNeitherPicksNorCancels) {
   ASSERT_TRUE(Fit(-5, 5, -5, 5, 200, 200));
-  WindowState& s = D().State;
-  s.PickPending = -1;
-  s.ZoomMode = -1;
+  WindowView& s = window_.View();
+  s.PickPending = true;
+  s.ZoomMode = true;
   MousePress(s, MouseButton::Left, 0, 0);
   MouseMove(s, 2, 2);
   const EventOutcome out = MouseRelease(s, MouseButton::Left, 2, 2);
   EXPECT_TRUE(out.zoomed);
   EXPECT_FALSE(out.waitEnded);
-  EXPECT_NE(s.PickPending, 0);
+  EXPECT_TRUE(s.PickPending);
   // Esc does not leave zoom mode.
-  s.ZoomMode = -1;
+  s.ZoomMode = true;
   KeyPress(s, 27);
-  EXPECT_NE(s.ZoomMode, 0);
+  EXPECT_TRUE(s.ZoomMode);
 }
 
 TEST_F(ViewTest, ReleasesEndWaitsAndTheRightButtonOpensNoMenuDuringOne) {
   ASSERT_TRUE(Fit(-5, 5, -5, 5, 200, 200));
-  WindowState& s = D().State;
+  WindowView& s = window_.View();
   EXPECT_TRUE(MousePress(s, MouseButton::Right, 0, 0).showViewMenu);
-  s.PickPending = -1;
+  s.PickPending = true;
   EXPECT_FALSE(MousePress(s, MouseButton::Right, 0, 0).showViewMenu);
   EXPECT_TRUE(MouseRelease(s, MouseButton::Right, 1.5f, 2).waitEnded);
-  EXPECT_EQ(s.PickLeftButton, 0);
+  EXPECT_FALSE(s.PickLeftButton);
   EXPECT_EQ(s.PickX, 1.5f);
   // Outside the visible window a release ends only the tracking.
-  s.PickPending = -1;
-  s.ButtonHeld = -1;
+  s.PickPending = true;
+  s.ButtonHeld = true;
   EXPECT_FALSE(MouseRelease(s, MouseButton::Left, 50, 0).waitEnded);
-  EXPECT_EQ(s.ButtonHeld, 0);
-  EXPECT_NE(s.PickPending, 0);
+  EXPECT_FALSE(s.ButtonHeld);
+  EXPECT_TRUE(s.PickPending);
   // Esc ends the wait and the rubber line.
-  s.RubberLine = -1;
+  s.RubberLine = true;
   const EventOutcome esc = KeyPress(s, 27);
   EXPECT_TRUE(esc.waitEnded);
   EXPECT_TRUE(esc.restorePen);
-  EXPECT_EQ(s.RubberLine, 0);
+  EXPECT_FALSE(s.RubberLine);
 }
 
 TEST_F(ViewTest, ReadoutFormats) {
@@ -276,18 +276,18 @@ TEST_F(ViewTest, ReadoutFormats) {
 TEST_F(GeometryTest, IndicatePointShowsItsPromptAndGivesTheClick) {
   window_.SetPrompt("before");
   window_.QueueInput({ScriptedWindow::Input::Click, 1.5f, 2, 0});
-  EXPECT_TRUE(IndicatePoint(D(), window_, "Circle Center, "));
-  EXPECT_EQ(D().State.PickX, 1.5f);
-  EXPECT_EQ(D().State.PickY, 2.0f);
+  EXPECT_TRUE(IndicatePoint(window_, "Circle Center, "));
+  EXPECT_EQ(window_.View().PickX, 1.5f);
+  EXPECT_EQ(window_.View().PickY, 2.0f);
   const auto waits = window_.CallsOf(ScriptedWindow::Kind::Wait);
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].text, "Circle Center, Indicate the Approximate Position");
   EXPECT_EQ(window_.PromptText(), "before");
   // A middle click or Esc: false.
   window_.QueueInput({ScriptedWindow::Input::Click, 0, 0, 2});
-  EXPECT_FALSE(IndicatePoint(D(), window_, ""));
+  EXPECT_FALSE(IndicatePoint(window_, ""));
   window_.QueueInput({ScriptedWindow::Input::Esc});
-  EXPECT_FALSE(IndicatePoint(D(), window_, ""));
+  EXPECT_FALSE(IndicatePoint(window_, ""));
 }
 
 class PickTest : public GeometryTest {

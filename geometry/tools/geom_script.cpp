@@ -21,7 +21,7 @@
 //   file PATH|cancel              the next file dialog's answer
 //   extents                       View Extents' box into the view window
 //   dump                          one line per used slot
-//   state                         the window-level values, name=value
+//   state                         the drawing's and the view's values, name=value
 //   picture W H                   the picture's size in pixels (fits the view)
 //   click X Y [left|right|middle] press and release at a world point; a
 //                                 pending wait (pickentity) takes it
@@ -109,25 +109,27 @@ void Dump(const Drawing& d) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-void State(const Drawing& d) {
-  const WindowState& s = d.State;
+void State(const Drawing& d, const WindowView& view) {
+  const DrawingState& s = d.State;
   const qbx::shell::ProgramState& p = qbx::shell::Program();
   auto f = [](const char* name, float v) { std::printf("%s=%s\n", name, Shortest(v).c_str()); };
   auto i = [](const char* name, long v) { std::printf("%s=%ld\n", name, v); };
-  f("ViewWindow.XMin", s.ViewWindow.XMin);
-  f("ViewWindow.XMax", s.ViewWindow.XMax);
-  f("ViewWindow.YMin", s.ViewWindow.YMin);
-  f("ViewWindow.YMax", s.ViewWindow.YMax);
-  f("PreviousWindow.XMin", s.PreviousWindow.XMin);
-  f("PreviousWindow.XMax", s.PreviousWindow.XMax);
-  f("PreviousWindow.YMin", s.PreviousWindow.YMin);
-  f("PreviousWindow.YMax", s.PreviousWindow.YMax);
+  // Flags print as the script files have always shown them: -1 set, 0 clear.
+  auto flag = [&i](const char* name, bool v) { i(name, v ? -1 : 0); };
+  f("ViewWindow.XMin", view.ViewWindow.XMin);
+  f("ViewWindow.XMax", view.ViewWindow.XMax);
+  f("ViewWindow.YMin", view.ViewWindow.YMin);
+  f("ViewWindow.YMax", view.ViewWindow.YMax);
+  f("PreviousWindow.XMin", view.PreviousWindow.XMin);
+  f("PreviousWindow.XMax", view.PreviousWindow.XMax);
+  f("PreviousWindow.YMin", view.PreviousWindow.YMin);
+  f("PreviousWindow.YMax", view.PreviousWindow.YMax);
   std::printf("CurrentFileName=%s\n", s.CurrentFileName.c_str());
-  i("Modified", s.Modified);
+  flag("Modified", s.Modified);
   i("LastEntitySlot", s.LastEntitySlot);
-  i("ZoomMode", s.ZoomMode);
-  i("RubberLine", s.RubberLine);
-  i("RubberCircle", s.RubberCircle);
+  flag("ZoomMode", view.ZoomMode);
+  flag("RubberLine", view.RubberLine);
+  flag("RubberCircle", view.RubberCircle);
   f("ToolX", s.ToolX);
   f("ToolY", s.ToolY);
   f("ToolZ", s.ToolZ);
@@ -158,10 +160,10 @@ bool ParseFloat(const std::string& text, float& value) {
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-void PrintView(const WindowState& s) {
-  const WorldWindow& v = s.ViewWindow;
-  const WorldWindow& p = s.PreviousWindow;
-  const VisibleRect& r = s.VisibleWindow;
+void PrintView(const WindowView& view) {
+  const WorldWindow& v = view.ViewWindow;
+  const WorldWindow& p = view.PreviousWindow;
+  const VisibleRect& r = view.VisibleWindow;
   std::printf("ViewWindow %s %s %s %s\n", Shortest(v.XMin).c_str(), Shortest(v.XMax).c_str(),
               Shortest(v.YMin).c_str(), Shortest(v.YMax).c_str());
   std::printf("PreviousWindow %s %s %s %s\n", Shortest(p.XMin).c_str(), Shortest(p.XMax).c_str(),
@@ -246,6 +248,7 @@ int main(int argc, char** argv) {
   Drawing& drawing = TheDrawing();
   qbx::shell::ScriptedAnswers answers;
   ScriptedWindow window(answers);
+  WindowView& view = window.View();
   window.SetRecordDraws(false);
   answers.OnMessage([](const std::string& text) {
     std::printf("MESSAGE: %s\n", text.c_str());
@@ -279,12 +282,12 @@ int main(int argc, char** argv) {
     void MoveTo(float, float) override {}
   } counting;
   auto redraw = [&] {
-    UpdateClipBounds(drawing.State, scale);
+    UpdateClipBounds(view, scale);
     counting.width = static_cast<float>(scale.width);
     DrawAll(drawing, counting);
   };
   auto fit = [&] {
-    FitViewOrFallBack(drawing.State, scale, pictureWidth, pictureHeight, window);
+    FitViewOrFallBack(view, scale, pictureWidth, pictureHeight, window);
     redraw();
   };
   std::optional<ScriptPrintAnswer> printAnswer;
@@ -292,7 +295,7 @@ int main(int argc, char** argv) {
     if (!printAnswer) return;  // no answer: the printer dialog is cancelled
     const ScriptPrintAnswer answer = *std::exchange(printAnswer, std::nullopt);
     PrintForScript(d, answer, gdp, window);
-    UpdateClipBounds(drawing.State, scale);
+    UpdateClipBounds(view, scale);
   });
   window.OnRedraw([&](bool fitFirst) {
     if (fitFirst) fit();
@@ -303,6 +306,7 @@ int main(int argc, char** argv) {
   long number = 0;
   try {
     ResetForWindowLoad(drawing);
+    ResetView(view);
     fit();
     while (std::getline(in, line)) {
       ++number;
@@ -324,10 +328,12 @@ int main(int argc, char** argv) {
         qbx::shell::Program().LatheMode = w[1] == "lathe" ? -1 : 0;
         qbx::shell::Program().MetricUnits = w[2] == "metric" ? -1 : 0;
         ResetForWindowLoad(drawing);
+        ResetView(view);
       } else if (cmd == "open" || cmd == "append" || cmd == "save" || cmd == "dxf") {
         if (arg.empty()) return bad(cmd + " needs a path");
         if (cmd == "open") {
           ClearAll(drawing);
+          ResetView(view);
           ReadGeometryFile(drawing, window, arg);
         } else if (cmd == "append") {
           AppendEntityFile(drawing, window, arg);
@@ -356,7 +362,7 @@ int main(int argc, char** argv) {
         else
           answers.QueueFile(arg);
       } else if (cmd == "extents") {
-        WorldWindow& v = drawing.State.ViewWindow;
+        WorldWindow& v = view.ViewWindow;
         ComputeExtents(drawing, v.XMax, v.YMax, v.XMin, v.YMin);
         std::printf("extents %s %s %s %s\n", Shortest(v.XMin).c_str(), Shortest(v.XMax).c_str(),
                     Shortest(v.YMin).c_str(), Shortest(v.YMax).c_str());
@@ -365,7 +371,7 @@ int main(int argc, char** argv) {
         Dump(drawing);
       } else if (cmd == "state") {
         if (w.size() != 1) return bad("state takes no argument");
-        State(drawing);
+        State(drawing, view);
       } else if (cmd == "picture") {
         const int wNew = w.size() == 3 ? std::atoi(w[1].c_str()) : 0;
         const int hNew = w.size() == 3 ? std::atoi(w[2].c_str()) : 0;
@@ -382,7 +388,7 @@ int main(int argc, char** argv) {
           return bad(cmd == "click" ? "usage: click X Y [left|right|middle]" : "usage: move X Y");
         }
         if (cmd == "move") {
-          if (MouseMove(drawing.State, x, y) || InsideVisible(drawing.State, x, y)) {
+          if (MouseMove(view, x, y) || InsideVisible(view, x, y)) {
             const auto& p = qbx::shell::Program();
             std::string text = Readout(drawing.State, x, y, p.LatheMode != 0, p.MetricUnits != 0);
             std::string shown;
@@ -399,11 +405,11 @@ int main(int argc, char** argv) {
             else if (w[3] == "middle") button = 2;
             else if (w[3] != "left") return bad("usage: click X Y [left|right|middle]");
           }
-          if (drawing.State.ZoomMode != 0) {
+          if (view.ZoomMode) {
             const MouseButton b = button == 1 ? MouseButton::Right
                                   : button == 2 ? MouseButton::Middle : MouseButton::Left;
-            MousePress(drawing.State, b, x, y);
-            if (MouseRelease(drawing.State, b, x, y).zoomed) fit();
+            MousePress(view, b, x, y);
+            if (MouseRelease(view, b, x, y).zoomed) fit();
             ResetPrompt(window);
           } else {
             window.QueueInput({ScriptedWindow::Input::Click, x, y, button});
@@ -415,9 +421,9 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 4; ++k) {
           if (!ParseFloat(w[k + 1], v[k])) return bad("usage: drag X1 Y1 X2 Y2");
         }
-        MousePress(drawing.State, MouseButton::Left, v[0], v[1]);
-        MouseMove(drawing.State, v[2], v[3]);
-        const EventOutcome out = MouseRelease(drawing.State, MouseButton::Left, v[2], v[3]);
+        MousePress(view, MouseButton::Left, v[0], v[1]);
+        MouseMove(view, v[2], v[3]);
+        const EventOutcome out = MouseRelease(view, MouseButton::Left, v[2], v[3]);
         if (out.restorePen) ResetPrompt(window);
         if (out.zoomed) fit();
       } else if (cmd == "entity") {
@@ -445,15 +451,15 @@ int main(int argc, char** argv) {
         if (w.size() != 3 || (w[1] != "h" && w[1] != "v") || value < -100 || value > 100) {
           return bad("usage: scroll h|v V (-100 to 100)");
         }
-        if (w[1] == "h") PanHorizontal(drawing.State, scale, value);
-        else PanVertical(drawing.State, scale, value);
+        if (w[1] == "h") PanHorizontal(view, scale, value);
+        else PanVertical(view, scale, value);
         redraw();
       } else if (cmd == "run") {
         if (w.size() != 2) return bad("usage: run NAME");
         if (w[1] == "mnuzoom") {
-          ViewZoom(drawing, window);
+          ViewZoom(window);
         } else if (w[1] == "mnuprevious") {
-          ViewPrevious(drawing, scale, window);
+          ViewPrevious(scale, window);
           redraw();
         } else if (w[1] == "mnuextents") {
           ViewExtents(drawing, scale, window);
@@ -510,7 +516,7 @@ int main(int argc, char** argv) {
         std::fwrite(plain.data(), 1, plain.size(), stdout);
       } else if (cmd == "view") {
         if (w.size() != 1) return bad("view takes no argument");
-        PrintView(drawing.State);
+        PrintView(view);
       } else {
         return bad("unknown command \"" + cmd + "\"");
       }

@@ -27,7 +27,7 @@ int PictureKeyCode(const QKeyEvent& event) {
   return 0;
 }
 
-GeomPicture::GeomPicture(WindowState& state, QWidget* parent) : QWidget(parent), state_(state) {
+GeomPicture::GeomPicture(WindowView& view, QWidget* parent) : QWidget(parent), view_(view) {
   setObjectName(QStringLiteral("Gpict"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -53,17 +53,17 @@ QPointF GeomPicture::DeviceAt(double x, double y) const {
 void GeomPicture::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, image_);
-  const bool zoom = state_.ZoomMode != 0 && state_.ButtonHeld != 0;
-  if (!zoom && state_.RubberLine == 0 && state_.RubberCircle == 0) return;
+  const bool zoom = view_.ZoomMode && view_.ButtonHeld;
+  if (!zoom && !view_.RubberLine && !view_.RubberCircle) return;
   QPen pen(Qt::black);
   pen.setWidth(0);
   p.setPen(pen);
-  const QPointF a = DeviceAt(state_.RubberAnchorX, state_.RubberAnchorY);
-  const QPointF e = DeviceAt(state_.RubberEndX, state_.RubberEndY);
+  const QPointF a = DeviceAt(view_.RubberAnchorX, view_.RubberAnchorY);
+  const QPointF e = DeviceAt(view_.RubberEndX, view_.RubberEndY);
   if (zoom) p.drawRect(QRectF(a, e).normalized());
-  if (state_.RubberLine != 0) p.drawLine(a, e);
-  if (state_.RubberCircle != 0) {
-    const double r = state_.RubberRadius * scale_.ScaleX();
+  if (view_.RubberLine) p.drawLine(a, e);
+  if (view_.RubberCircle) {
+    const double r = view_.RubberRadius * scale_.ScaleX();
     p.drawEllipse(e, r, r);
   }
 }

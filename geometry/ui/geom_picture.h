@@ -9,14 +9,14 @@
 
 #include "geometry/core/picture_events.h"
 #include "geometry/core/view.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/window_view.h"
 
 namespace qbx::geometry {
 
 class GeomPicture : public QWidget {
   Q_OBJECT
  public:
-  GeomPicture(WindowState& state, QWidget* parent = nullptr);
+  GeomPicture(WindowView& view, QWidget* parent = nullptr);
 
   QImage& Image() { return image_; }
   const QImage& Image() const { return image_; }
@@ -45,7 +45,7 @@ class GeomPicture : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  WindowState& state_;
+  WindowView& view_;
   QImage image_;
   PictureScale scale_;
 };

@@ -197,7 +197,7 @@ GeomWindow::GeomWindow(Drawing& drawing, QWidget* parent)
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("GeomClient"));
   setCentralWidget(central);
-  picture_ = new GeomPicture(drawing_.State, central);
+  picture_ = new GeomPicture(view_, central);
   vscroll_ = new QScrollBar(Qt::Vertical, central);
   vscroll_->setObjectName(QStringLiteral("VScroll"));
   hscroll_ = new QScrollBar(Qt::Horizontal, central);
@@ -475,8 +475,8 @@ void GeomWindow::CancelWait() {
   }
   if (waitLoop_ == nullptr) return;
   waitCancelled_ = true;
-  drawing_.State.PickPending = 0;
-  drawing_.State.PickLeftButton = 0;
+  view_.PickPending = false;
+  view_.PickLeftButton = false;
   waitLoop_->quit();
 }
 
@@ -484,6 +484,8 @@ void GeomWindow::Load() {
   SetModeCaptions();
   SetPointer(Pointer::Busy);
   ResetForWindowLoad(drawing_);
+  view_.ScrollUpdating = false;
+  ResetView(view_);
   loadedLathe_ = shell::Program().LatheMode != 0 ? 1 : 0;
   FitAndRedraw();
   SetCaption();
@@ -507,7 +509,7 @@ void GeomWindow::ApplyMachineMode() {
   // The feed and tool of the new mode, as a reset would give them.
   Drawing scratch;
   ClearAll(scratch);
-  WindowState& s = drawing_.State;
+  DrawingState& s = drawing_.State;
   s.FeedRate = scratch.State.FeedRate;
   s.ToolDiameter = scratch.State.ToolDiameter;
   s.ToolRadius = s.ToolDiameter / 2 + s.StockAllowance;
@@ -558,13 +560,13 @@ void GeomWindow::Print(const Drawing& drawing, bool gdp) {
   } catch (...) {
     shell::Printing::End();
     SetPointer(Pointer::Restore);
-    UpdateClipBounds(drawing_.State, picture_->Scale());
+    UpdateClipBounds(view_, picture_->Scale());
     throw;
   }
   shell::Printing::End();
   SetPointer(Pointer::Restore);
   // The screen gets its own clip rectangle back.
-  UpdateClipBounds(drawing_.State, picture_->Scale());
+  UpdateClipBounds(view_, picture_->Scale());
 }
 
 void GeomWindow::resizeEvent(QResizeEvent* event) {
@@ -590,27 +592,27 @@ void GeomWindow::LayOut() {
 }
 
 void GeomWindow::SetScrollBarsSilently() {
-  drawing_.State.ScrollUpdating = -1;
+  view_.ScrollUpdating = true;
   hscroll_->setValue(0);
   vscroll_->setValue(0);
-  drawing_.State.ScrollUpdating = 0;
+  view_.ScrollUpdating = false;
 }
 
 void GeomWindow::FitAndRedraw() {
   picture_->Scale().deviceWidth = std::max(1, picture_->width());
   picture_->Scale().deviceHeight = std::max(1, picture_->height());
-  FitViewOrFallBack(drawing_.State, picture_->Scale(), picture_->Scale().deviceWidth,
+  FitViewOrFallBack(view_, picture_->Scale(), picture_->Scale().deviceWidth,
                     picture_->Scale().deviceHeight, *this);
   SetScrollBarsSilently();
   Redraw();
 }
 
 void GeomWindow::OnScroll(bool horizontal, int value) {
-  if (drawing_.State.ScrollUpdating != 0) return;
+  if (view_.ScrollUpdating) return;
   if (horizontal) {
-    PanHorizontal(drawing_.State, picture_->Scale(), value);
+    PanHorizontal(view_, picture_->Scale(), value);
   } else {
-    PanVertical(drawing_.State, picture_->Scale(), value);
+    PanVertical(view_, picture_->Scale(), value);
   }
   Redraw();
 }
@@ -620,7 +622,7 @@ void GeomWindow::Redraw() {
   PictureScale& sc = picture_->Scale();
   drawing_in_progress_ = true;
   picture_->Image().fill(Qt::white);
-  UpdateClipBounds(drawing_.State, sc);
+  UpdateClipBounds(view_, sc);
   {
     PainterTarget target(picture_->Image(), sc);
     const double left = sc.left, right = sc.left + sc.width;
@@ -670,38 +672,38 @@ void GeomWindow::Redraw() {
 }
 
 void GeomWindow::ViewExtents() {
-  WorldWindow& v = drawing_.State.ViewWindow;
+  WorldWindow& v = view_.ViewWindow;
   ComputeExtents(drawing_, v.XMax, v.YMax, v.XMin, v.YMin);
   FitAndRedraw();
 }
 
 void GeomWindow::ViewPrevious() {
-  std::swap(drawing_.State.ViewWindow, drawing_.State.PreviousWindow);
+  std::swap(view_.ViewWindow, view_.PreviousWindow);
   FitAndRedraw();
 }
 
 void GeomWindow::ViewZoom() {
-  geometry::ViewZoom(drawing_, *this);
+  geometry::ViewZoom(*this);
   picture_->setCursor(Qt::SizeAllCursor);
 }
 
 void GeomWindow::OnPress(MouseButton button, float x, float y, QPoint global) {
-  const EventOutcome out = MousePress(drawing_.State, button, x, y);
-  if (drawing_.State.ZoomMode != 0) picture_->update();
+  const EventOutcome out = MousePress(view_, button, x, y);
+  if (view_.ZoomMode) picture_->update();
   if (out.showViewMenu && viewMenu_ != nullptr) viewMenu_->popup(global);
 }
 
 void GeomWindow::OnMove(float x, float y) {
-  if (!InsideVisible(drawing_.State, x, y)) return;
+  if (!InsideVisible(view_, x, y)) return;
   const shell::ProgramState& prog = shell::Program();
   dro_->setText(QString::fromStdString(
       Readout(drawing_.State, x, y, prog.LatheMode != 0, prog.MetricUnits != 0)));
-  if (MouseMove(drawing_.State, x, y)) picture_->update();
+  if (MouseMove(view_, x, y)) picture_->update();
 }
 
 void GeomWindow::OnRelease(MouseButton button, float x, float y) {
-  const bool wasZoom = drawing_.State.ZoomMode != 0;
-  const EventOutcome out = MouseRelease(drawing_.State, button, x, y);
+  const bool wasZoom = view_.ZoomMode;
+  const EventOutcome out = MouseRelease(view_, button, x, y);
   if (out.restorePen) {
     picture_->setCursor(Qt::CrossCursor);
     picture_->update();
@@ -717,7 +719,7 @@ void GeomWindow::OnRelease(MouseButton button, float x, float y) {
 }
 
 void GeomWindow::OnKey(int key) {
-  const EventOutcome out = KeyPress(drawing_.State, key);
+  const EventOutcome out = KeyPress(view_, key);
   if (out.restorePen) {
     picture_->setCursor(Qt::CrossCursor);
     picture_->update();
@@ -771,7 +773,7 @@ void GeomWindow::SetPointer(Pointer pointer) {
 
 void GeomWindow::DrawEntity(const Entity& entity) {
   if (drawing_in_progress_) return;
-  UpdateClipBounds(drawing_.State, picture_->Scale());
+  UpdateClipBounds(view_, picture_->Scale());
   {
     PainterTarget target(picture_->Image(), picture_->Scale());
     geometry::DrawEntity(entity, target);
@@ -781,7 +783,7 @@ void GeomWindow::DrawEntity(const Entity& entity) {
 
 void GeomWindow::DrawMotion(const ToolMotion& motion) {
   if (drawing_in_progress_) return;
-  UpdateClipBounds(drawing_.State, picture_->Scale());
+  UpdateClipBounds(view_, picture_->Scale());
   {
     PainterTarget target(picture_->Image(), picture_->Scale());
     geometry::DrawMotion(motion, target, shell::Program().ShowTool != 0,
@@ -797,11 +799,11 @@ void GeomWindow::PumpEvents() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool GeomWindow::AwaitClick(WindowState& state) {
-  if (waitLoop_ != nullptr || state.PickPending == 0) {
+bool GeomWindow::AwaitClick() {
+  if (waitLoop_ != nullptr || !view_.PickPending) {
     // Never two waits at once.
-    state.PickPending = 0;
-    state.PickLeftButton = 0;
+    view_.PickPending = false;
+    view_.PickLeftButton = false;
     return false;
   }
   QEventLoop loop;
@@ -812,11 +814,11 @@ bool GeomWindow::AwaitClick(WindowState& state) {
   loop.exec();
   waitLoop_ = nullptr;
   if (waitCancelled_) {
-    state.PickPending = 0;
-    state.PickLeftButton = 0;
+    view_.PickPending = false;
+    view_.PickLeftButton = false;
     return false;
   }
-  return state.PickLeftButton != 0;
+  return view_.PickLeftButton;
 }
 
 // --- Registration ---------------------------------------------------------

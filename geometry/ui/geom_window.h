@@ -13,7 +13,7 @@
 
 #include "geometry/core/view.h"
 #include "geometry/core/window_seam.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 #include "geometry/ui/geom_picture.h"
 
 class QAction;
@@ -79,6 +79,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void OnKey(int key);
 
   // WindowSeam.
+  WindowView& View() override { return view_; }
   void SetPrompt(const std::string& text) override;
   std::string CurrentPrompt() const override;
   // The shell's prompter in use when the question comes.
@@ -87,7 +88,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void DrawEntity(const Entity& entity) override;
   void DrawMotion(const ToolMotion& motion) override;
   void PumpEvents() override;
-  bool AwaitClick(WindowState& state) override;
+  bool AwaitClick() override;
   DialogResult ShowDialog(DialogModel& model) override;
   void SetCaption(const std::string& text) override;
   void CloseWindow() override;
@@ -126,6 +127,8 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void AdoptDialogsShownSince(const QSet<QWidget*>& shownBefore);
 
   Drawing& drawing_;
+  // What the picture shows, its drags and the state of a click wait.
+  WindowView view_;
   GeomPicture* picture_ = nullptr;
   QScrollBar* vscroll_ = nullptr;
   QScrollBar* hscroll_ = nullptr;

@@ -41,7 +41,7 @@ PrintStatus RunPrintJob(const Drawing& drawing, const shell::PrintRequest& reque
   PrintStatus status = PrintStatus::kFailed;
   try {
     QtPrintDevice device(*printer, painter);
-    status = PrintDrawingJob(drawing, device, request.copies, gdp, poll);
+    status = PrintDrawingJob(drawing, window.View().ViewWindow, device, request.copies, gdp, poll);
   } catch (const std::exception& e) {
     Abandon(*printer, painter);
     window.Prompter().Message(e.what(), shell::MessageButtons::Ok, shell::MessageIcon::Critical);

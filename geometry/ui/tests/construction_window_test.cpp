@@ -141,12 +141,12 @@ TEST_F(ConstructionWindowTest, ADrawingFromCirclesTangentsAndIntersections) {
   Run("mnulcursor", {Click(-4, 2),
                      {[this] { return window_->Waiting(); },
                       [&] {
-                        rubber = drawing_->State.RubberLine != 0;
+                        rubber = window_->View().RubberLine;
                         QTest::mouseMove(window_->Picture(), Device(0, 3));
                         QTest::mouseClick(window_->Picture(), Qt::LeftButton, Qt::NoModifier, Device(4, 3));
                       }}});
   EXPECT_TRUE(rubber);
-  EXPECT_EQ(drawing_->State.RubberLine, 0);
+  EXPECT_FALSE(window_->View().RubberLine);
   EXPECT_EQ(Last().Kind, 2);
   EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
   EXPECT_TRUE(prompter_.Calls().empty());

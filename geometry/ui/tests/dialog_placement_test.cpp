@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shell/core/program_state.h"
-#include "geometry/core/window_state.h"
+#include "geometry/core/drawing_state.h"
 #include "geometry/core/toolpath_commands.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/ui/dialog_presenters.h"

@@ -143,7 +143,7 @@ TEST_F(DocumentDialogsTest, DxfSettingsRefuseZeroKeepValuesAndEscCancels) {
 
   // Shown again: the last values; Esc is Cancel and the drawing stays, with
   // a point an import would replace.
-  drawing_->State.Modified = 0;
+  drawing_->State.Modified = false;
   drawing_->Entities[kTableSlots].Kind = entity_kind::kPoint;
   prompter_.QueueOpenFile(QString::fromStdString(dxf));
   bool ticked = false;
@@ -176,7 +176,7 @@ TEST_F(DocumentDialogsTest, EngravingRelabelsForArcsAndAppendsStrokes) {
   EXPECT_EQ(xCaption, "Arc Center -X-");
   EXPECT_TRUE(radiusEnabled);
   EXPECT_GT(UsedEntities(), 3);
-  EXPECT_EQ(drawing_->State.Modified, -1);
+  EXPECT_TRUE(drawing_->State.Modified);
   EXPECT_TRUE(IngformModel().At("Bccw").checked);
 
   // The close box is Cancel: nothing more is appended.
@@ -225,7 +225,7 @@ TEST_F(DocumentDialogsTest, TextDialogFontAndWording) {
 // A small clicked position reaches the text dialog as plain digits and
 // comes back as the same number: an exponent form would read back as 1.
 TEST_F(DocumentDialogsTest, DrawTextWritesSmallNumbersWithoutAnExponent) {
-  drawing_->State.ViewWindow = {0.00004f, 0, 0.00003f, 0, 0, 0};
+  window_->View().ViewWindow = {0.00004f, 0, 0.00003f, 0, 0, 0};
   window_->FitAndRedraw();
   const QPointF at = window_->Picture()->DeviceAt(0.00001, 0.00002);
   QString xText;

@@ -146,7 +146,7 @@ TEST_F(DocumentWindowTest, PrintingDisablesTheCommandsAndCancelLeavesNoFile) {
     e.Y2 = 2;
     drawing_->Entities[slot] = e;
   }
-  const VisibleRect screen = drawing_->State.VisibleWindow;
+  const VisibleRect screen = window_->View().VisibleWindow;
   const QString pdf = QString::fromStdString((folder_ / "job.pdf").string());
   shell::PdfPrinterService service(pdf);
   shell::PrinterServiceOverride use(service);
@@ -164,8 +164,8 @@ TEST_F(DocumentWindowTest, PrintingDisablesTheCommandsAndCancelLeavesNoFile) {
   EXPECT_TRUE(boxShown);
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_TRUE(window_->Action("mnuopen")->isEnabled());
-  EXPECT_EQ(drawing_->State.VisibleWindow.Left, screen.Left);
-  EXPECT_EQ(drawing_->State.VisibleWindow.Top, screen.Top);
+  EXPECT_EQ(window_->View().VisibleWindow.Left, screen.Left);
+  EXPECT_EQ(window_->View().VisibleWindow.Top, screen.Top);
 
   prompter_.QueuePrintDialog(request);
   window_->Trigger("mnuprint");

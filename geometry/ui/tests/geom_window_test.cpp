@@ -242,14 +242,14 @@ TEST_F(GeomWindowTest, AWindowClosedWithoutSavingComesBackEmpty) {
   d.ToolMotions[2].Kind = motion_kind::kLinear;  // after the start rapid in slot 1
   d.ToolMotions[2].P1 = 3;
   d.ToolMotions[2].P2 = 2;
-  d.State.Modified = -1;
+  d.State.Modified = true;
   prompter_.QueueMessage(shell::MessageAnswer::No);  // "File Has Been Modified..."
   EXPECT_TRUE(shown->close());
   shell::Program().LatheMode = -1;
   EXPECT_EQ(GeomWindow::ShowInstance(), shown);
   EXPECT_NE(d.Entities[1].Kind, entity_kind::kLine);
   EXPECT_FALSE(d.ToolMotions[2].Used());
-  EXPECT_EQ(d.State.Modified, 0);
+  EXPECT_FALSE(d.State.Modified);
   shell::Program().LatheMode = 0;
   delete shown;
 }
@@ -289,12 +289,12 @@ TEST_F(GeomWindowTest, ClicksAndEscEndTheWait) {
       }
     });
     bool result = !c.result;
-    RunWithWatchdog([&] { result = IndicatePoint(*drawing_, *window_, "Circle Center, "); });
+    RunWithWatchdog([&] { result = IndicatePoint(*window_, "Circle Center, "); });
     EXPECT_EQ(result, c.result);
     if (c.button != Qt::NoButton) {
       const double pixel = window_->Picture()->Scale().width / window_->Picture()->width();
-      EXPECT_NEAR(drawing_->State.PickX, 1.5, pixel);
-      EXPECT_NEAR(drawing_->State.PickY, 2.0, pixel);
+      EXPECT_NEAR(window_->View().PickX, 1.5, pixel);
+      EXPECT_NEAR(window_->View().PickY, 2.0, pixel);
     }
     EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
   }
@@ -308,7 +308,7 @@ TEST_F(GeomWindowTest, ASecondCommandIsRefusedWhileOneWaits) {
     inner = window_->RunCommand([] {});
     QTest::keyClick(window_->Picture(), Qt::Key_Escape);
   });
-  RunWithWatchdog([&] { IndicatePoint(*drawing_, *window_, ""); });
+  RunWithWatchdog([&] { IndicatePoint(*window_, ""); });
   EXPECT_FALSE(inner);
   EXPECT_TRUE(window_->Action("mnulcoords")->isEnabled());
 }
@@ -316,7 +316,7 @@ TEST_F(GeomWindowTest, ASecondCommandIsRefusedWhileOneWaits) {
 TEST_F(GeomWindowTest, ClosingDuringAWaitEndsItFirst) {
   bool result = true;
   QTimer::singleShot(50, [&] { window_->close(); });
-  RunWithWatchdog([&] { result = IndicatePoint(*drawing_, *window_, ""); });
+  RunWithWatchdog([&] { result = IndicatePoint(*window_, ""); });
   EXPECT_FALSE(result);
   QTest::qWait(50);
   EXPECT_FALSE(window_->isVisible());
@@ -343,7 +343,7 @@ TEST_F(GeomWindowTest, AnExitChosenDuringAWaitGoesOnOnceTheCommandHasUnwound) {
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [&] { shown->CancelWait(); });
   watchdog.start(5000);
-  EXPECT_TRUE(shown->RunCommand([&] { result = IndicatePoint(TheDrawing(), *shown, ""); }));
+  EXPECT_TRUE(shown->RunCommand([&] { result = IndicatePoint(*shown, ""); }));
   watchdog.stop();
   EXPECT_TRUE(waitCancelled);
   EXPECT_FALSE(firstAllowed) << "the exit went on under a command still on the stack";
@@ -460,13 +460,13 @@ TEST_F(GeomWindowTest, DialogsBelongToTheWindowAndNeverLockIt) {
 
 TEST_F(GeomWindowTest, TheRubberLineIsAnOverlayGoneAfterEsc) {
   const QImage before = window_->Picture()->Image().copy();
-  WindowState& s = drawing_->State;
+  WindowView& s = window_->View();
   s.RubberAnchorX = -4;
   s.RubberAnchorY = -4;
   s.RubberEndX = 4;
   s.RubberEndY = 4;
-  s.RubberLine = -1;
-  s.ButtonHeld = -1;
+  s.RubberLine = true;
+  s.ButtonHeld = true;
   QTimer::singleShot(50, [&] {
     const QImage shown = window_->Picture()->grab().toImage();
     // The overlay is there, within a pixel of where the line passes.
@@ -475,8 +475,8 @@ TEST_F(GeomWindowTest, TheRubberLineIsAnOverlayGoneAfterEsc) {
     EXPECT_TRUE(inked);
     QTest::keyClick(window_->Picture(), Qt::Key_Escape);
   });
-  RunWithWatchdog([&] { IndicatePoint(*drawing_, *window_, ""); });
-  EXPECT_EQ(s.RubberLine, 0);
+  RunWithWatchdog([&] { IndicatePoint(*window_, ""); });
+  EXPECT_FALSE(s.RubberLine);
   EXPECT_EQ(window_->Picture()->Image(), before);
   QApplication::processEvents();
   const QImage shown = window_->Picture()->grab().toImage().convertToFormat(before.format());
@@ -491,14 +491,14 @@ TEST_F(GeomWindowTest, ZoomDragThenPreviousAndScrolling) {
   QTest::mousePress(pic, Qt::LeftButton, Qt::NoModifier, a);
   QTest::mouseMove(pic, b);
   QTest::mouseRelease(pic, Qt::LeftButton, Qt::NoModifier, b);
-  const WorldWindow& v = drawing_->State.ViewWindow;
+  const WorldWindow& v = window_->View().ViewWindow;
   const double pixel = 10.0 / pic->height();
   EXPECT_NEAR(v.XMin, -1, 2 * pixel);
   EXPECT_NEAR(v.XMax, 2, 2 * pixel);
   EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
   window_->HScroll()->setValue(10);
   const PictureScale& sc = window_->Picture()->Scale();
-  EXPECT_NEAR(sc.left, drawing_->State.ScrollOriginX + sc.width / 10, 1e-6);
+  EXPECT_NEAR(sc.left, window_->View().ScrollOriginX + sc.width / 10, 1e-6);
   window_->Trigger("mnuprevious");
   EXPECT_EQ(v.XMin, -5.0f);
   EXPECT_EQ(window_->HScroll()->value(), 0);
@@ -513,14 +513,14 @@ TEST_F(GeomWindowTest, AWindowTooSmallToDrawFallsBackOnce) {
     float xMin;
   } cases[] = {{good, 1, -4.0f}, {WorldWindow{1e7f + 0.001f, 1e7f, 0.001f, 0, 0, 0}, 2, -5.0f}};
   for (const Case& c : cases) {
-    drawing_->State.ViewWindow = tiny;
-    drawing_->State.PreviousWindow = c.previous;
+    window_->View().ViewWindow = tiny;
+    window_->View().PreviousWindow = c.previous;
     prompter_.ClearCalls();
     window_->FitAndRedraw();
     int tooSmall = 0;
     for (const auto& call : prompter_.Calls()) tooSmall += call.text == "Zoom Area Too Small";
     EXPECT_EQ(tooSmall, c.messages);
-    EXPECT_EQ(drawing_->State.ViewWindow.XMin, c.xMin);
+    EXPECT_EQ(window_->View().ViewWindow.XMin, c.xMin);
   }
   // Extents of a single point keep the view.
   for (int slot = 1; slot <= kTableSlots; ++slot) drawing_->ToolMotions[slot].Kind = motion_kind::kFree;

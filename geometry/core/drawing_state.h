@@ -1,0 +1,61 @@
+#pragma once
+// The drawing: both tables and the values that go with them, shared by every
+// command of the geometry window. Program-wide values (units, lathe mode,
+// depths, colours, pick aperture) stay in shell/core's program state.
+// Lengths are in drawing units.
+// Where the tool-path half of the window knows a value by another name, the
+// comment gives that name.
+#include <cstdint>
+#include <string>
+
+#include "geometry/core/records.h"
+
+namespace qbx::geometry {
+
+inline constexpr const char* kUntitledFileName = "UNTITLED.QBG";
+
+// What the drawing holds besides its two tables: its file name and whether
+// it changed, the tool-path settings, the layers new records go on and the
+// values the construction dialogs start from. The window's view (what it
+// shows, drags, picks) is the window's own: see window_view.h.
+// Borderline: the Last* dialog defaults are unsaved, yet each reset of the drawing sets them.
+struct DrawingState {
+  std::string CurrentFileName = kUntitledFileName;  // GeomFileName
+  bool Modified = false;  // GeomModified
+  // False while CurrentFileName is only a suggestion (after an import, or a
+  // read that stopped at damage): Save then asks for the name first.
+  bool FileNameConfirmed = true;
+  int16_t LastEntitySlot = -1;
+
+  float LastDistance = 0;
+  float LastAngle = 0;  // degrees
+  float LastRadius = 0;
+
+  float ToolX = 0, ToolY = 0, ToolZ = 0;
+  float ToolDiameter = 0;  // ToolDia
+  float ToolRadius = 0;    // ToolOffsetRadius: ToolDiameter / 2 + StockAllowance
+  float StockAllowance = 0;
+  float FeedRate = 0;
+  int16_t MachiningMode = 1;  // MoveKind: 0 rapid, 1 linear
+  // The lathe compensation chosen in the tool path settings (0 none, 1 OD,
+  // 2 ID, 3 OD back turn, 4 ID back turn); setting 4 of a geometry file.
+  // Not reset by ClearAll: it keeps
+  // its last state, except that reading a whole geometry file takes the
+  // file's value.
+  int16_t LatheCompChoice = 0;
+
+  int16_t EntityLayer = 0;  // NewEntityLayer
+  int16_t MotionLayer = 0;  // 1 once the window has loaded
+};
+
+// The whole drawing: the two tables and their values.
+struct Drawing {
+  EntityTable Entities;
+  MotionTable ToolMotions;
+  DrawingState State;
+};
+
+// The program's one drawing; it lives for the whole run.
+Drawing& TheDrawing();
+
+}  // namespace qbx::geometry
