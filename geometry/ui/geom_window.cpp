@@ -553,7 +553,7 @@ void GeomWindow::Print(const Drawing& drawing, bool gdp) {
       QCoreApplication::processEvents();
       sincePump.restart();
     }
-    return shell::Program().PrintCancel == 0;
+    return !shell::Printing::Cancelled();
   };
   try {
     RunPrintJob(drawing, *request, gdp, *this, poll);

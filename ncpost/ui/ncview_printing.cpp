@@ -10,7 +10,6 @@
 #include <cmath>
 #include <utility>
 
-#include "shell/core/program_state.h"
 #include "ncpost/ui/ncview_render.h"
 #include "shell/ui/printing_box.h"
 #include "shell/ui/text_printing.h"
@@ -33,7 +32,7 @@ int DashLength(const QPrinter& printer) {
   return std::max(4, static_cast<int>(std::lround(printer.resolution() / 20.0)));
 }
 
-bool Cancelled() { return shell::Program().PrintCancel != 0; }
+bool Cancelled() { return shell::Printing::Cancelled(); }
 
 // Ends a job so that nothing of it is printed.
 void Abandon(QPrinter& printer, QPainter& painter) {

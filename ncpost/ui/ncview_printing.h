@@ -6,13 +6,13 @@
 // styles and drill marks (one sixtieth of the printed width), in black, one
 // page for each copy.
 //
-// While it prints the Printing box shows (PrintCancel := 0); events are let
-// through at the start of each copy and every few thousand moves, and
-// PrintCancel is polled. A cancel abandons the job: no further copy starts,
-// the printer's engine aborts the job, and where the engine cannot abort (the
-// PDF engine) the document is closed and the file it was writing removed, so
-// a cancelled job leaves nothing printed. The box is hidden at the end
-// whatever happened.
+// While it prints the Printing box shows; events are let through at the start
+// of each copy and every few thousand moves, and the box is asked whether it
+// was cancelled. A cancel abandons the job: no further copy starts, the
+// printer's engine aborts the job, and where the engine cannot abort (the PDF
+// engine) the document is closed and the file it was writing removed, so a
+// cancelled job leaves nothing printed. The box is hidden at the end whatever
+// happened.
 #include <QPrinter>
 
 #include <functional>

@@ -12,7 +12,6 @@ struct ProgramState {
   std::string CurrentMachine;
   std::string EditorFontName = "SYSTEM";
   int16_t EditorFontSize = 10;
-  int16_t PrintCancel = 0;
   int16_t GeomListDigits = 6;
   int16_t BWPrintMode = 0;
 

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/core/program_state.h"
 #include "shell/ui/twips.h"
 
 namespace qbx::shell {
@@ -50,8 +49,8 @@ Printing& Printing::Instance() {
 }
 
 void Printing::Begin() {
-  Program().PrintCancel = 0;
   Printing& box = Instance();
+  box.cancelled_ = false;
   CenterOnScreen(&box);
   box.show();
   box.raise();
@@ -62,8 +61,10 @@ void Printing::End() {
   if (!g_box.isNull()) g_box->hide();
 }
 
+bool Printing::Cancelled() { return !g_box.isNull() && g_box->cancelled_; }
+
 void Printing::CancelPressed() {
-  Program().PrintCancel = -1;
+  cancelled_ = true;
   hide();
 }
 

@@ -464,7 +464,7 @@ TEST_F(NcViewPrintTest, CancelInThePrintingBoxAbandonsTheJob) {
   QueuePrint(3);
   Click(view, "Bprint");
   EXPECT_EQ(copiesStarted, (std::vector<int>{1, 2}));
-  EXPECT_EQ(shell::Program().PrintCancel, -1);
+  EXPECT_TRUE(shell::Printing::Cancelled());
   // Abandoned: nothing printed, no file left.
   EXPECT_FALSE(QFile::exists(Pdf()));
   EXPECT_TRUE(shell::Printing::Instance().isHidden());

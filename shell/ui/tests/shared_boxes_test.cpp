@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "shell/core/palette.h"
-#include "shell/core/program_state.h"
 #include "shell/ui/printing_box.h"
 #include "shell/ui/stdcolors.h"
 #include "shell/ui/wait_box.h"
@@ -49,7 +48,7 @@ TEST(WaitTest, BoxIsUpWhileTheOutermostScopeLasts) {
   }
 }
 
-TEST(PrintingTest, CancelAndEscSetPrintCancelAndHide) {
+TEST(PrintingTest, CancelEscAndTheCloseBoxCancelTheJobAndHide) {
   Printing::Begin();
   Printing& box = Printing::Instance();
   EXPECT_EQ(box.windowTitle(), QStringLiteral("Printing"));
@@ -67,15 +66,15 @@ TEST(PrintingTest, CancelAndEscSetPrintCancelAndHide) {
   for (const auto& [name, end] : ends) {
     Printing::Begin();
     EXPECT_EQ(&Printing::Instance(), &box) << "the box is loaded once";
-    EXPECT_EQ(Program().PrintCancel, 0) << name;
+    EXPECT_FALSE(Printing::Cancelled()) << name;
     EXPECT_TRUE(box.isVisible()) << name;
     end(box);
-    EXPECT_EQ(Program().PrintCancel, -1) << name;
+    EXPECT_TRUE(Printing::Cancelled()) << name;
     EXPECT_FALSE(box.isVisible()) << name;
   }
   Printing::Begin();
   Printing::End();
-  EXPECT_EQ(Program().PrintCancel, 0) << "a job that ends by itself is not cancelled";
+  EXPECT_FALSE(Printing::Cancelled()) << "a job that ends by itself is not cancelled";
   EXPECT_FALSE(box.isVisible());
 }
 
