@@ -306,6 +306,95 @@ TEST_F(MainWindowTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
   EXPECT_EQ(Messages().size(), asked);
 }
 
+// Leaving the resource page with typed notes asks as closing does: Yes
+// applies, No drops, Cancel stays on the page with the text. Showing the page
+// over itself neither asks nor drops.
+TEST_F(MainWindowTest, LeavingTheResourcePageWithTypedNotesAsksFirst) {
+  Seed({"Mill 3", "Lathe1"});
+  auto form = Open();
+  auto* nav = Child<NavBar>(form.get(), "VpNavBar1");
+  auto* notes = Child<QPlainTextEdit>(form.get(), "MemoResNotes");
+  auto* apply = Child<QToolButton>(form.get(), "BtnApplyRes");
+  auto* page = Child<QWidget>(form.get(), "PanelMaintResources");
+  auto storedNotes = [this] { return Query("SELECT Notes FROM Resources WHERE ResourceID = 2"); };
+  struct Case {
+    MessageAnswer answer;
+    const char* typed;
+    const char* stored;  // as the outside reader sees it afterwards
+    bool left;
+  } cases[] = {
+      {MessageAnswer::Cancel, "CNC lathe bay 3", "('',)", false},
+      {MessageAnswer::No, "CNC lathe bay 4", "('',)", true},
+      {MessageAnswer::Yes, "CNC lathe bay 3", "('CNC lathe bay 3',)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    nav->ClickItem(1, 0);
+    Child<QComboBox>(form.get(), "VpResourceCombo2")->setCurrentIndex(1);
+    notes->setPlainText(c.typed);
+    nav->ClickItem(1, 0);  // the page again: nothing asked, nothing dropped
+    EXPECT_EQ(notes->toPlainText(), c.typed);
+    prompter_.ClearCalls();
+    prompter_.QueueMessage(c.answer);
+    nav->ClickItem(0, 0);
+    ASSERT_EQ(prompter_.Calls().size(), 1u);
+    EXPECT_EQ(prompter_.Calls()[0].text,
+              "The description or notes of resource 2 were changed but not applied.\r\n"
+              "Apply the changes now?");
+    EXPECT_EQ(prompter_.Calls()[0].buttons, shell::MessageButtons::YesNoCancel);
+    EXPECT_EQ(prompter_.Calls()[0].caption, "QUILLBEX 2009 PIM");
+    EXPECT_EQ(page->isVisible(), !c.left);
+    EXPECT_EQ(form->HeaderTitle(), c.left ? "Calendar" : "Resource Maintenance");
+    EXPECT_EQ(storedNotes(), c.stored);
+    if (!c.left) {
+      EXPECT_EQ(notes->toPlainText(), c.typed);
+      EXPECT_TRUE(apply->isEnabled());
+      prompter_.QueueMessage(MessageAnswer::No);
+      nav->ClickItem(0, 0);
+    }
+    // Back on the page: what is stored, and nothing pending.
+    nav->ClickItem(1, 0);
+    EXPECT_EQ(notes->toPlainText(), c.answer == MessageAnswer::Yes ? c.typed : "");
+    EXPECT_FALSE(apply->isEnabled());
+  }
+
+  // A Yes that stores nothing (another planner changed the resource since it
+  // was read) is told, and the page stays with the typed text.
+  notes->setPlainText("CNC lathe bay 5");
+  SqliteStore(File()).UpdateResource({2, "Lathe1", "CNC lathe bay 3"},
+                                     {2, "Lathe 1", "CNC lathe bay 3"});
+  prompter_.ClearCalls();
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  nav->ClickItem(0, 0);
+  EXPECT_EQ(Messages().size(), 2);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(notes->toPlainText(), "CNC lathe bay 5");
+  EXPECT_TRUE(apply->isEnabled());
+  EXPECT_EQ(storedNotes(), "('CNC lathe bay 3',)");
+}
+
+// Typed notes are offered like a typed description when the page's own
+// drop-down picks another resource and when the planner closes.
+TEST_F(MainWindowTest, TypedNotesAreOfferedOnAnotherResourceAndOnClosing) {
+  Seed({"Mill 3", "Lathe1"});
+  auto form = Open();
+  form->ShowPanel(10);
+  auto* notes = Child<QPlainTextEdit>(form.get(), "MemoResNotes");
+  auto* combo = Child<QComboBox>(form.get(), "VpResourceCombo2");
+  combo->setCurrentIndex(1);
+  notes->setPlainText("CNC lathe bay 3");
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  combo->setCurrentIndex(0);
+  EXPECT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Query("SELECT ResourceID, Notes FROM Resources ORDER BY 1"),
+            "(1, '')\n(2, 'CNC lathe bay 3')");
+  EXPECT_EQ(notes->toPlainText(), "");
+  notes->setPlainText("VF-2");
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(Query("SELECT Notes FROM Resources WHERE ResourceID = 1"), "('VF-2',)");
+}
+
 TEST_F(MainWindowTest, TheResourceWithTheLowestNumberIsCurrentAtStart) {
   {
     SqliteStore store(File());

@@ -457,6 +457,11 @@ void PlannerWindow::ShowPanel(int index) {
       {2, kTasks, "TODOLIST", "Task List"},
       {10, kMaintenance, "PEOPLE", "Resource Maintenance"},
   };
+  // Leaving the resource fields with typed text asks first; showing them
+  // again over themselves keeps the text as it is.
+  const bool onResources = !panels_[kMaintenance]->isHidden();
+  const bool pending = onResources && applyButton_->isEnabled();
+  if (pending && index != 10 && !OfferPendingChanges(true)) return;
   for (QWidget* panel : panels_) panel->hide();
   const Page* page = std::find_if(std::begin(kPages), std::end(kPages),
                                   [index](const Page& p) { return p.index == index; });
@@ -464,7 +469,9 @@ void PlannerWindow::ShowPanel(int index) {
   panels_[page->panel]->show();
   if (page->panel == kMaintenance) {
     addButton_->setIcon(QIcon(PlannerPicture(QStringLiteral("VPPLUS"))));
-    if (link_->CurrentResource()) {
+    if (pending) {
+      // the typed text stays, Undo and Apply with it
+    } else if (link_->CurrentResource()) {
       ShowResourceData();
     } else {
       SetFieldsEnabled(false);
@@ -498,10 +505,6 @@ void PlannerWindow::SetFieldsEnabled(bool enabled) {
 
 bool PlannerWindow::OfferPendingChanges(bool canCancel) {
   if (!applyButton_->isEnabled() || shownResourceId_ == calendar::kNoRecord) return true;
-  const calendar::Resource asRead = shownResource_;
-  const calendar::Resource changed{shownResourceId_,
-                                   calendar::FromQString(resourceDescriptionBox_->text()),
-                                   calendar::FromQString(resourceNotesBox_->toPlainText())};
   const QString question =
       QStringLiteral("The description or notes of resource %1 were changed but not applied.\r\n"
                      "Apply the changes now?")
@@ -510,14 +513,9 @@ bool PlannerWindow::OfferPendingChanges(bool canCancel) {
       question, canCancel ? shell::MessageButtons::YesNoCancel : shell::MessageButtons::YesNo,
       shell::MessageIcon::Question, QString::fromLatin1(kPlannerTitle));
   if (answer == shell::MessageAnswer::Cancel) return false;
-  undoButton_->setEnabled(false);
-  applyButton_->setEnabled(false);
-  if (answer == shell::MessageAnswer::Yes) {
-    return link_->Change(
-               [&](calendar::CalendarStore& store) { store.UpdateResource(asRead, changed); }) ||
-           !canCancel;
-  }
-  return true;
+  // Yes is the Apply button and No the Undo button. An Apply that stores
+  // nothing keeps the typed text where the user can still stay.
+  return ApplyOrUndoResourceEdit(answer == shell::MessageAnswer::Yes) || !canCancel;
 }
 
 void PlannerWindow::closeEvent(QCloseEvent* event) {
@@ -589,18 +587,18 @@ void PlannerWindow::DeleteResource() {
   ShowResourceData();
 }
 
-void PlannerWindow::ApplyOrUndoResourceEdit(bool apply) {
+bool PlannerWindow::ApplyOrUndoResourceEdit(bool apply) {
   undoButton_->setEnabled(false);
   applyButton_->setEnabled(false);
   if (!apply) {
     ShowResourceData();
-    return;
+    return true;
   }
-  if (shownResourceId_ == calendar::kNoRecord) return;
+  if (shownResourceId_ == calendar::kNoRecord) return true;
   if (!link_->RequireWritable()) {
     undoButton_->setEnabled(true);
     applyButton_->setEnabled(true);
-    return;
+    return false;
   }
   const calendar::Resource asRead = shownResource_;
   calendar::Resource changed = asRead;
@@ -611,7 +609,9 @@ void PlannerWindow::ApplyOrUndoResourceEdit(bool apply) {
     // Not stored: the fields keep the typed text, ready for another Apply.
     undoButton_->setEnabled(true);
     applyButton_->setEnabled(true);
+    return false;
   }
+  return true;
 }
 
 void PlannerWindow::showEvent(QShowEvent* event) {

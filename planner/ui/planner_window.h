@@ -89,7 +89,9 @@ class PlannerWindow : public QMainWindow {
   void OnNavItemClicked(int folder, int index);
   void AddResource();
   void DeleteResource();
-  void ApplyOrUndoResourceEdit(bool apply);
+  // Stores the typed resource fields, or shows the stored ones again. False
+  // when the typed text could not be stored and stays in the fields.
+  bool ApplyOrUndoResourceEdit(bool apply);
   void RunCommand(PlannerCommand id, const QString& what);
   void SetFieldsEnabled(bool enabled);
   // Typed but not applied resource fields: offered for storing before they
