@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -246,6 +247,60 @@ TEST_F(OrganizerWindows, NewUpdateYesAndNoAndDelete) {
   Child<QPushButton>(&form, "cUpdate")->click();
   EXPECT_EQ(Rows(kPhoneTable, {"ID", "LastName"}),
             (std::vector<std::vector<std::string>>{{"1", "Baker"}, {"3", "Dunn"}}));
+}
+
+// "Commit Changes?" declined on a new record in an empty book, through the
+// real box: its No button, its close box and Esc all drop the record. Nothing
+// of it may stay on screen as if it were still being made.
+TEST_F(OrganizerWindows, NewRecordDeclinedInAnEmptyBookLeavesNothingBehind) {
+  const struct {
+    const char* way;
+    std::function<void(QMessageBox*)> answer;
+  } ways[] = {
+      {"No button", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }},
+      {"close box", [](QMessageBox* box) { box->close(); }},
+      {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    AddressBook form;
+    shell::QtPrompter real;
+    shell::PrompterOverride asking(real);
+    auto* last = Child<QLineEdit>(&form, "tLName");
+    auto* first = Child<QLineEdit>(&form, "tFName");
+    Child<QPushButton>(&form, "cNew")->click();
+    QTest::keyClicks(last, "Keller");
+    QTest::keyClicks(first, "Anna");
+    QString asked;
+    WhenModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      asked = box->text();
+      w.answer(box);
+    });
+    Child<QPushButton>(&form, "cUpdate")->click();
+    EXPECT_EQ(asked, QStringLiteral("Commit Changes?"));
+    EXPECT_EQ(last->text(), QString());
+    EXPECT_EQ(first->text(), QString());
+    EXPECT_EQ(form.Data()->Caption(), QStringLiteral("No records found!"));
+    EXPECT_EQ(form.Data()->EditMode(), 0);
+    EXPECT_FALSE(Child<QPushButton>(&form, "cUpdate")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(&form, "cNew")->isEnabled());
+    EXPECT_TRUE(Rows(kPhoneTable, {"LastName"}).empty());
+    // The book goes on as before: the next new person is written.
+    Child<QPushButton>(&form, "cNew")->click();
+    QTest::keyClicks(last, "Lund");
+    QTest::keyClicks(first, "Lea");
+    WhenModal([](QWidget* modal) {
+      qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click();
+    });
+    Child<QPushButton>(&form, "cUpdate")->click();
+    EXPECT_EQ(Rows(kPhoneTable, {"LastName", "FirstName"}),
+              (std::vector<std::vector<std::string>>{{"Lund", "Lea"}}));
+    EXPECT_EQ(form.Data()->Caption(), QStringLiteral("Lund, Lea"));
+    // Emptied again for the next way.
+    form.DeleteRecord();
+  }
 }
 
 TEST_F(OrganizerWindows, MissingPhoneTableLeavesTheWindowUnavailable) {

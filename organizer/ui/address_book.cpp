@@ -393,7 +393,9 @@ int AddressBook::CurrentId() const {
   return d ? static_cast<int>(*d) : rememberedId_;
 }
 
-void AddressBook::FindId(int id) { data_->FindFirst({{"ID", static_cast<double>(id)}}); }
+bool AddressBook::FindId(int id) {
+  return data_->FindFirst({{"ID", static_cast<double>(id)}});
+}
 
 void AddressBook::NewRecord() {
   if (!available_) return;
@@ -444,8 +446,12 @@ void AddressBook::UpdateRecord() {
     if (data_->UpdateRecord()) {
       rememberedId_ = newId;
       written = true;
-    } else if (declined_) {
-      FindId(rememberedId_);  // "No": drops the new record
+    } else if (declined_ && !FindId(rememberedId_)) {
+      // "No" drops the new record and shows the record shown before New.
+      // With none to go back to (an empty book) the boxes still hold what
+      // was typed: they are emptied, so nothing looks kept that is not.
+      data_->UpdateControls();
+      OnRecordShown();
     }
   } else {
     const int id = CurrentId();

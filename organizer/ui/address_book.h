@@ -65,7 +65,7 @@ class AddressBook : public QWidget {
   void SetEditingButtons();
   void MarkTableUnavailable();
   int CurrentId() const;
-  void FindId(int id);
+  bool FindId(int id);
 
   QWidget* fieldsPanel_ = nullptr;
   QLineEdit* last_ = nullptr;
