@@ -10,41 +10,70 @@ std::string DocumentCaption(const std::string& fileName) {
   return "QUILLBEX 2018 - MINI CAM [" + fileName + "]";
 }
 
-int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToSaveAs) {
+namespace {
+
+enum class SaveOffer {
+  kStop,      // Cancel, or the save did not happen
+  kGo,        // nothing unsaved, or saved
+  kGoUnsaved  // No: the changes are given up
+};
+
+// AskSaveChanges, telling No apart from a save.
+SaveOffer OfferToSave(Drawing& drawing, WindowSeam& window, bool askFirst) {
   window.SetPrompt(kSaveGeometryPrompt);
-  if (straightToSaveAs != -1) {
+  if (askFirst) {
     const shell::MessageAnswer answer =
         window.Prompter().Message(kSaveChangesQuestion, shell::MessageButtons::YesNoCancel,
                                   shell::MessageIcon::Question, "", shell::MessageAnswer::No);
     if (answer == shell::MessageAnswer::No) {
       drawing.State.Modified = false;
-      return -1;
+      return SaveOffer::kGoUnsaved;
     }
-    if (answer != shell::MessageAnswer::Yes) return 0;
+    if (answer != shell::MessageAnswer::Yes) return SaveOffer::kStop;
   }
   const std::optional<std::string> chosen = window.Prompter().SaveFile(
       kSaveGeometryPrompt, {kGeometryFilter}, drawing.State.CurrentFileName);
   if (!chosen) {
     ResetPrompt(window);
-    return 0;
+    return SaveOffer::kStop;
   }
   std::string path = *chosen;
   // A failed write has shown its message; it is not a save.
   if (!WriteGeometryFile(drawing, window, path)) {
     ResetPrompt(window);
-    return 0;
+    return SaveOffer::kStop;
   }
   drawing.State.CurrentFileName = path;
   drawing.State.FileNameConfirmed = true;
   window.SetCaption(DocumentCaption(path));
-  return -1;
+  return SaveOffer::kGo;
+}
+
+SaveOffer OfferBeforeDiscarding(Drawing& drawing, WindowSeam& window) {
+  if (!AnyGeometry(drawing) || !drawing.State.Modified) return SaveOffer::kGo;
+  const SaveOffer offer = OfferToSave(drawing, window, true);
+  if (offer == SaveOffer::kStop) ResetPrompt(window);
+  return offer;
+}
+
+}  // namespace
+
+int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToSaveAs) {
+  return OfferToSave(drawing, window, straightToSaveAs != -1) == SaveOffer::kStop ? 0 : -1;
 }
 
 bool MayDiscardDrawing(Drawing& drawing, WindowSeam& window) {
-  if (!AnyGeometry(drawing) || !drawing.State.Modified) return true;
-  if (AskSaveChanges(drawing, window, 0) == -1) return true;
-  ResetPrompt(window);
-  return false;
+  return OfferBeforeDiscarding(drawing, window) != SaveOffer::kStop;
+}
+
+ReplaceOffer::ReplaceOffer(Drawing& drawing, WindowSeam& window) : drawing_(drawing) {
+  const SaveOffer offer = OfferBeforeDiscarding(drawing, window);
+  mayReplace_ = offer != SaveOffer::kStop;
+  unsavedKept_ = offer == SaveOffer::kGoUnsaved;
+}
+
+ReplaceOffer::~ReplaceOffer() {
+  if (unsavedKept_) drawing_.State.Modified = true;
 }
 
 shell::RecentMenu& GeomRecentMenu() {
@@ -92,12 +121,14 @@ void NewDrawingCommand(Drawing& drawing, WindowSeam& window) {
 }
 
 void OpenDrawingCommand(Drawing& drawing, WindowSeam& window) {
-  if (!MayDiscardDrawing(drawing, window)) return;
+  ReplaceOffer offer(drawing, window);
+  if (!offer.MayReplace()) return;
   window.SetPrompt(kOpenGeometryPrompt);
   const std::optional<std::string> path = window.Prompter().OpenFile(
       kOpenGeometryPrompt, {kGeometryFilter}, drawing.State.CurrentFileName);
   if (path) {
     LoadDrawingFile(drawing, window, *path);
+    offer.Replaced();
     AddRecentGeomFile(*path);
   }
   ResetPrompt(window);

@@ -34,6 +34,30 @@ int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToS
 // save returned -1.
 bool MayDiscardDrawing(Drawing& drawing, WindowSeam& window);
 
+// The same offer for a command that replaces the drawing only after further
+// choices (Open, Import DXF). No unmarks the drawing for what replaces it;
+// when the command ends without replacing it (a dialog cancelled, a file
+// refused), the drawing that stays is marked changed again, so the next way
+// of discarding it asks again. The offer is made on construction and the
+// mark put back, where needed, when it goes out of scope.
+class ReplaceOffer {
+ public:
+  ReplaceOffer(Drawing& drawing, WindowSeam& window);
+  ~ReplaceOffer();
+  ReplaceOffer(const ReplaceOffer&) = delete;
+  ReplaceOffer& operator=(const ReplaceOffer&) = delete;
+
+  // False when the command must stop: Cancel, or a save that did not happen.
+  bool MayReplace() const { return mayReplace_; }
+  // The drawing has been replaced: its changed mark is the new drawing's.
+  void Replaced() { unsavedKept_ = false; }
+
+ private:
+  Drawing& drawing_;
+  bool mayReplace_ = false;
+  bool unsavedKept_ = false;  // No was answered and the drawing is still there
+};
+
 // The recent drawings: section "Recent Geom Files" of the settings file and
 // the window's entries 1..4 (the menu keeps what it showed for the run).
 shell::RecentMenu& GeomRecentMenu();

@@ -75,7 +75,8 @@ std::string ImportedDrawingName(const std::string& dxfPath) {
 }
 
 void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
-  if (!MayDiscardDrawing(drawing, window)) return;
+  ReplaceOffer offer(drawing, window);
+  if (!offer.MayReplace()) return;
   window.SetPrompt(kDxfImportPrompt);
   const std::optional<std::string> dxf = window.Prompter().OpenFile(
       kDxfImportPrompt, {kDxfImportFilter}, DxfDialogStart(drawing.State.CurrentFileName));
@@ -144,6 +145,7 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   }
 
   ClearAll(drawing);
+  offer.Replaced();
   ResetView(window.View());
   ReadGeometryFile(drawing, window, WorkFilePath(folder, kDxfWorkFileName).string());
   window.SetCaption(kDxfImportCaptionStart + *dxf + "]");

@@ -170,6 +170,51 @@ TEST_F(DocumentTest, EveryWayOfDiscardingAsksAndCancelKeepsTheDrawing) {
   }
 }
 
+// No gives the changes up only to what replaces the drawing: an Open or an
+// Import that ends with the drawing still there leaves it changed, and the
+// next way out asks again. A drawing saved on Yes stays saved.
+TEST_F(DocumentTest, AnOpenOrImportThatReplacesNothingKeepsTheChangedMark) {
+  const std::string missing = (Folder() / "missing.dxf").string();
+  const std::string saved = (Folder() / "kept.QBG").string();
+  struct Case {
+    const char* name;
+    const char* command;
+    shell::MessageAnswer answer;
+    std::optional<std::string> file;  // the Open or DXF file dialog
+    std::optional<bool> settingsOk;   // the DXF settings, when shown
+    bool changed;                     // after the command
+  } cases[] = {
+      {"Open cancelled", "mnuopen", shell::MessageAnswer::No, std::nullopt, std::nullopt, true},
+      {"Import cancelled", "inpdxf", shell::MessageAnswer::No, std::nullopt, std::nullopt, true},
+      {"Import settings cancelled", "inpdxf", shell::MessageAnswer::No, missing, false, true},
+      {"Import refused", "inpdxf", shell::MessageAnswer::No, missing, true, true},
+      {"saved, then Open cancelled", "mnuopen", shell::MessageAnswer::Yes, std::nullopt, std::nullopt,
+       false},
+      {"saved, then Import refused", "inpdxf", shell::MessageAnswer::Yes, missing, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Edit();
+    const int before = UsedEntities();
+    window_.ClearCalls();
+    prompter_.ClearCalls();
+    prompter_.QueueMessage(c.answer);
+    if (c.answer == shell::MessageAnswer::Yes) prompter_.QueueFile(saved);
+    prompter_.QueueFile(c.file);
+    if (c.settingsOk) window_.QueueDialog({*c.settingsOk, {}});
+    Run(c.command);
+    EXPECT_EQ(UsedEntities(), before);
+    EXPECT_EQ(D().State.Modified, c.changed);
+    EXPECT_EQ(window_.PromptText(), kIdlePrompt);
+
+    prompter_.ClearCalls();
+    if (c.changed) prompter_.QueueMessage(shell::MessageAnswer::Cancel);
+    Run("Menunew");
+    EXPECT_EQ(prompter_.Messages().size(), c.changed ? 1u : 0u);
+    EXPECT_EQ(UsedEntities(), c.changed ? before : 0);
+  }
+}
+
 TEST_F(DocumentTest, AnUnchangedDrawingIsGivenUpWithoutAQuestion) {
   const std::string path = SavedDrawing("plain.QBG");
   prompter_.QueueFile(path);

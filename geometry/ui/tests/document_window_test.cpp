@@ -91,6 +91,23 @@ TEST_F(DocumentWindowTest, TheCloseBoxOffersToSaveAndCancelKeepsTheWindow) {
   EXPECT_EQ(prompter_.CallsOf(PKind::Message).size(), 2u);
 }
 
+// No to the offer of Open, then Esc in the file dialog: the drawing stays,
+// and so does the question when the window is closed.
+TEST_F(DocumentWindowTest, AnOpenCancelledAfterNoStillAsksAtTheCloseBox) {
+  Edit();
+  prompter_.QueueMessage(MessageAnswer::No);
+  prompter_.QueueOpenFile(std::nullopt);
+  window_->Trigger("mnuopen");
+  ASSERT_EQ(prompter_.CallsOf(PKind::Message).size(), 1u);
+  EXPECT_TRUE(AnyGeometry(*drawing_));
+
+  prompter_.QueueMessage(MessageAnswer::Cancel);
+  window_->close();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter_.CallsOf(PKind::Message).size(), 2u);
+  EXPECT_TRUE(window_->isVisible());
+}
+
 TEST_F(DocumentWindowTest, TheProgramsExitStopsWhenTheSaveDoesNotHappen) {
   shell::ClearExitHooks();
   RegisterGeometryOpeners();
