@@ -601,11 +601,13 @@ TEST_F(MainWindowTest, AnUnusableDatabaseIsToldAndLeftAloneAndTheWindowOpensEmpt
   EXPECT_TRUE(Messages()[0].contains(QString::fromStdString(File().string())));
   EXPECT_TRUE(Messages()[0].contains("not a planner database"));
   EXPECT_EQ(Child<QComboBox>(form.get(), "VpResourceCombo1")->count(), 0);
-  WhenModal([](QWidget* dialog) {
+  // Should the edit dialog open after all, OK ends it instead of a hang.
+  const auto waiting = WhenModal([](QWidget* dialog) {
     Child<QAbstractButton>(dialog, "BtnOK")->click();
   });
   form->ShowPanel(10);
   Child<QToolButton>(form.get(), "BtnAddRes")->click();
+  *waiting = false;
   EXPECT_TRUE(Messages().back().contains("nothing can be stored"));
   std::ifstream in(File(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'q'));

@@ -16,12 +16,19 @@
 namespace qbx::shell::testing {
 
 // Runs action on the modal window as soon as one is up (checked every 10 ms,
-// for at most 5 s). Call before the code that opens the window modally.
-inline void WhenModal(std::function<void(QWidget*)> action) {
+// for at most 5 s). Call before the code that opens the window modally. The
+// flag returned withdraws the action when set to false: a test that expects
+// no window sets it, so that the action cannot fall on a later test's window.
+inline std::shared_ptr<bool> WhenModal(std::function<void(QWidget*)> action) {
   auto timer = std::make_shared<QElapsedTimer>();
   timer->start();
+  auto armed = std::make_shared<bool>(true);
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [action = std::move(action), timer, poll]() {
+  *poll = [action = std::move(action), timer, poll, armed]() {
+    if (!*armed) {
+      *poll = nullptr;
+      return;
+    }
     if (QWidget* w = QApplication::activeModalWidget()) {
       action(w);
       *poll = nullptr;  // breaks the cycle
@@ -34,6 +41,7 @@ inline void WhenModal(std::function<void(QWidget*)> action) {
     QTimer::singleShot(10, *poll);
   };
   QTimer::singleShot(0, *poll);
+  return armed;
 }
 
 // WhenModal that also records how the modal dialog finishes: QDialog::Accepted
