@@ -1,5 +1,6 @@
 #include "ncpost/core/post_processor.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -128,8 +129,10 @@ struct Position {
 
 class Poster {
  public:
-  Poster(const MachineSettings& s, float tolerance)
+  Poster(const MachineSettings& s, float tolerance, PostSink& sink)
       : s_(s),
+        sink_(sink),
+        pieceBytes_(std::max<std::size_t>(sink.PieceBytes(), 1)),
         tolerance_(tolerance),
         coord_(s.FORMAT, s.DIGL, s.DIGR),
         feed_(s.FORMAT, s.DIGL, s.FDIGITS),
@@ -154,10 +157,12 @@ class Poster {
     }
   }
 
-  PostOutput Run(std::string_view text, const PostProgress& progress);
+  PostResult Run(ToolpathReader& reader, const PostPositionProgress& progress);
 
  private:
   // Output.
+  // Hands the text on in whole pieces; all: the rest too.
+  void Pass(bool all = false);
   void Line(std::string_view line) {
     out_ += line;
     out_ += kCrLf;
@@ -191,6 +196,9 @@ class Poster {
   double ListedOut(int axis, float value);
 
   const MachineSettings& s_;
+  PostSink& sink_;
+  const std::size_t pieceBytes_;
+  bool sinkFailed_ = false;
   const float tolerance_;
   long long dxfChords_ = 0;  // chords of a DXF in lathe orientation so far
   NumberWordFormat coord_;
@@ -225,6 +233,19 @@ class Poster {
   int32_t listCounter_ = 0;
   std::array<int64_t, 3> listUnits_{};
 };
+
+void Poster::Pass(bool all) {
+  if (out_.size() < pieceBytes_ && !all) return;
+  std::size_t at = 0;
+  const auto send = [&](std::size_t bytes) {
+    if (!sinkFailed_ && !sink_.Write(std::string_view(out_.data() + at, bytes))) sinkFailed_ = true;
+    at += bytes;
+  };
+  while (out_.size() - at >= pieceBytes_) send(pieceBytes_);
+  if (all && at < out_.size()) send(out_.size() - at);
+  out_.erase(0, at);
+  if (sinkFailed_) throw PostStop{"the posted text cannot be written"};
+}
 
 void Poster::BeginBlock() {
   if (!s_.SequenceOn) return;
@@ -521,6 +542,7 @@ void Poster::LinearArc(const ToolpathRecord& r) {
       out_ += words_;
       EndBlock();
     }
+    Pass();
   }
   modal_ = 1;
 }
@@ -621,6 +643,7 @@ void Poster::DxfRecord(const ToolpathRecord& r) {
                            : static_cast<float>(prev_.z + (static_cast<double>(r.z) - prev_.z) * k /
                                                               plan.count);
       DxfLine(fx, fy, fz, z, p.a, p.b);
+      Pass();
       fx = z;
       fy = p.a;
       fz = p.b;
@@ -697,9 +720,9 @@ void Poster::ListRecord(const ToolpathRecord& r) {
   prev_ = Position{r.x, r.y, r.z};
 }
 
-PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
-  PostOutput output;
-  out_.reserve(text.size() / 2 + 1024);
+PostResult Poster::Run(ToolpathReader& reader, const PostPositionProgress& progress) {
+  PostResult result;
+  out_.reserve(pieceBytes_ + 4096);
   words_.reserve(256);
 
   const bool dxf = s_.MTYPE == kDxfFile;
@@ -711,10 +734,10 @@ PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
     Line(kListHeader);
   }
 
-  ToolpathReader reader(text);
   ToolpathRecord record;
   try {
     for (;;) {
+      Pass();
       const ReadOutcome outcome = reader.Next(record);
       if (outcome == ReadOutcome::kEndLine) break;
       if (outcome == ReadOutcome::kEndOfText) {
@@ -732,7 +755,7 @@ PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
       }
       skipped_ = false;
       if (progress && reader.RecordNumber() % kProgressRecords == 0) {
-        progress(reader.RecordNumber());
+        progress(PostPosition{reader.RecordNumber(), reader.Offset()});
       }
       if (gcode_) {
         GcodeRecord(record);
@@ -743,15 +766,25 @@ PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
       }
     }
   } catch (const PostStop& stop) {
-    output.result.complete = false;
-    output.result.record = reader.RecordNumber();
-    output.result.reason = stop.reason;
+    result.complete = false;
+    result.record = reader.RecordNumber();
+    result.reason = stop.reason;
   }
-  output.result.records = reader.RecordNumber();
+  result.records = reader.RecordNumber();
   // A DXF is never left without its trailer.
   if (dxf) out_ += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  output.text = std::move(out_);
-  return output;
+  if (!sinkFailed_) {
+    try {
+      Pass(true);
+    } catch (const PostStop& stop) {
+      if (result.complete) {
+        result.complete = false;
+        result.record = reader.RecordNumber();
+        result.reason = stop.reason;
+      }
+    }
+  }
+  return result;
 }
 
 }  // namespace
@@ -808,39 +841,88 @@ std::string PostResult::Describe() const {
   return "stopped at record " + Decimal(record) + ": " + reason;
 }
 
-PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
-                   float postToolDia, const PostProgress& progress) {
+namespace {
+
+// Refusals before anything is posted: unusable settings, an arc tolerance
+// the machine cannot use (check counts the chords where it has to).
+template <typename ToleranceCheck>
+std::optional<PostResult> Refusal(const MachineSettings& settings, const ToleranceCheck& check) {
+  std::optional<std::string> reason;
+  if (auto problem = UnusableSetting(settings)) {
+    reason = "machine setting " + *problem;
+  } else {
+    // Checked here as well as where the tolerance is asked for: a caller that
+    // does not ask (a DXF in lathe orientation) must not run into millions of
+    // chords either.
+    reason = check();
+  }
+  if (!reason) return std::nullopt;
+  PostResult result;
+  result.complete = false;
+  result.reason = std::move(*reason);
+  return result;
+}
+
+}  // namespace
+
+PostResult RunPost(const MachineSettings& settings, std::string_view toolpath, PostSink& sink,
+                   float arcTolerance, float postToolDia, const PostPositionProgress& progress) {
   // The records are tool-centre paths: the tool diameter does not move them.
   (void)postToolDia;
-  if (auto problem = UnusableSetting(settings)) {
-    PostOutput output;
-    output.result.complete = false;
-    output.result.reason = "machine setting " + *problem;
-    return output;
+  if (auto refused = Refusal(settings, [&] { return CheckArcTolerance(settings, toolpath, arcTolerance); })) {
+    return *refused;
   }
-  // Checked here as well as where the tolerance is asked for: a caller that
-  // does not ask (a DXF in lathe orientation) must not run into millions of
-  // chords either.
-  if (auto refusal = CheckArcTolerance(settings, toolpath, arcTolerance)) {
-    PostOutput output;
-    output.result.complete = false;
-    output.result.reason = *refusal;
-    return output;
+  ToolpathReader reader(toolpath);
+  Poster poster(settings, arcTolerance, sink);
+  return poster.Run(reader, progress);
+}
+
+PostResult RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
+                       PostSink& sink, float arcTolerance, float postToolDia,
+                       const PostPositionProgress& progress) {
+  (void)postToolDia;
+  toolpath::FileSource file;
+  if (!file.Open(path)) {
+    PostResult result;
+    result.complete = false;
+    result.reason = "Can't open " + path.filename().string();
+    return result;
   }
-  Poster poster(settings, arcTolerance);
-  return poster.Run(toolpath, progress);
+  if (auto refused = Refusal(settings, [&] { return CheckArcToleranceFile(settings, path, arcTolerance); })) {
+    return *refused;
+  }
+  ToolpathReader reader(file);
+  Poster poster(settings, arcTolerance, sink);
+  return poster.Run(reader, progress);
+}
+
+namespace {
+
+PostPositionProgress RecordsOnly(const PostProgress& progress) {
+  if (!progress) return {};
+  return [&progress](const PostPosition& at) { progress(at.records); };
+}
+
+}  // namespace
+
+PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
+                   float postToolDia, const PostProgress& progress) {
+  TextSink sink;
+  PostOutput output;
+  output.result =
+      RunPost(settings, toolpath, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+  output.text = std::move(sink.text);
+  return output;
 }
 
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
                        float arcTolerance, float postToolDia, const PostProgress& progress) {
-  toolpath::FileText file;
-  if (!file.Open(path)) {
-    PostOutput output;
-    output.result.complete = false;
-    output.result.reason = "Can't open " + path.filename().string();
-    return output;
-  }
-  return RunPost(settings, file.Text(), arcTolerance, postToolDia, progress);
+  TextSink sink;
+  PostOutput output;
+  output.result =
+      RunPostFile(settings, path, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+  output.text = std::move(sink.text);
+  return output;
 }
 
 }  // namespace qbx::ncpost

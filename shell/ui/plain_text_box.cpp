@@ -100,6 +100,35 @@ void PlainTextBox::SetBytes(std::string_view bytes) {
   SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
+void PlainTextBox::AppendBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+}
+
+void PlainTextBox::InsertBytesAtStart(std::string_view bytes) {
+  if (bytes.empty()) return;
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  // SCI_INSERTTEXT takes a NUL-ended text; the bytes go in whole.
+  SendScintilla(SCI_SETTARGETRANGE, 0UL, 0L);
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
+}
+
+void PlainTextBox::FinishAppending() {
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETSAVEPOINT);
+  SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+void PlainTextBox::Reserve(std::size_t bytes) {
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes + 1));
+}
+
+std::size_t PlainTextBox::Length() const {
+  return static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+}
+
 void PlainTextBox::keyPressEvent(QKeyEvent* event) {
   // Esc belongs to the window (its Cancel button), not to the text.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
