@@ -12,7 +12,8 @@ each and side by side, with the output to /dev/null:
   mawk '<one printf per record>' FILE (the bare reformat, no post rules)
 
 and prints the best time of each, the ratio post / mawk, the peak resident
-memory of each and the load of the machine. It needs mawk (Debian's mawk).
+memory of each and the load of the machine. It needs mawk (Debian's mawk)
+and /usr/bin/time (Debian's time).
 """
 import os
 import subprocess
@@ -27,18 +28,25 @@ AWK_PROGRAM = (
 )
 RUNS = 5
 MAWK = "/usr/bin/mawk"
+TIME = "/usr/bin/time"
 
 
-def run(command):
-    """Wall time in seconds and peak resident memory in MB of one run."""
+def run(command, folder):
+    """Wall time in seconds and peak resident memory in MB of one run.
+
+    The memory is measured by /usr/bin/time: a child forked from this
+    script would count the script's own pages as its peak."""
+    report = os.path.join(folder, "time.txt")
     with open(os.devnull, "wb") as sink:
         start = time.perf_counter()
-        process = subprocess.Popen(command, stdout=sink, env=dict(os.environ, LC_ALL="C"))
-        _, status, usage = os.wait4(process.pid, 0)
+        status = subprocess.run([TIME, "-f", "%M", "-o", report] + command, stdout=sink,
+                                env=dict(os.environ, LC_ALL="C")).returncode
         elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
+    if status != 0:
         sys.exit("failed: " + " ".join(command))
-    return elapsed, usage.ru_maxrss / 1024.0
+    with open(report) as f:
+        kilobytes = int(f.read().split()[-1])
+    return elapsed, kilobytes / 1024.0
 
 
 def compare(bin_dir, records, folder):
@@ -52,8 +60,8 @@ def compare(bin_dir, records, folder):
     awk = [MAWK, AWK_PROGRAM, toolpath]
     posts, awks = [], []
     for _ in range(RUNS):
-        posts.append(run(post))
-        awks.append(run(awk))
+        posts.append(run(post, folder))
+        awks.append(run(awk, folder))
     best_post = min(t for t, _ in posts)
     best_awk = min(t for t, _ in awks)
     size = os.path.getsize(toolpath) / 1e6
@@ -68,8 +76,9 @@ def compare(bin_dir, records, folder):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    if not os.access(MAWK, os.X_OK):
-        sys.exit("compare_awk.py needs mawk (apt-get install mawk)")
+    for program, package in ((MAWK, "mawk"), (TIME, "time")):
+        if not os.access(program, os.X_OK):
+            sys.exit("compare_awk.py needs %s (apt-get install %s)" % (program, package))
     bin_dir = sys.argv[1]
     counts = [int(a) for a in sys.argv[2:]] or [1000000]
     print("best of %d, load average before: %s" % (RUNS, " ".join(

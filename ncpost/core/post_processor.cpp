@@ -52,7 +52,8 @@ void AppendDecimal(std::string& out, long long n) {
   out.append(buffer, end);
 }
 
-bool Changed(float value, float previous) { return shell::IsNearZero(value - previous) == 0; }
+// shell::IsNearZero(value - previous) is false, without the call.
+bool Changed(float value, float previous) { return !(std::fabs(value - previous) < 0.00005f); }
 
 float Checked(float value) {
   if (!std::isfinite(value)) throw PostStop{"a value is beyond the single-precision range"};
@@ -73,15 +74,44 @@ double PowerOfTen(int n) {
   return n >= 0 && n < 23 ? exact[n] : std::pow(10.0, n);
 }
 
-// The pattern that rounds a value to whole units of the output's last
-// decimal place, the way the number words round it.
-std::string UnitPattern(int decimals) {
-  return decimals <= 0 ? std::string("0") : "0." + std::string(decimals, '0');
+// Rounds a value to whole units of the output's last decimal place, the
+// way the number words round it.
+struct UnitRounder {
+  std::string pattern;  // the pattern that rounds so
+  double scale = 1;     // 10^decimals
+  bool quick = false;   // decimals of at most 12: see OutputUnits
+};
+
+UnitRounder UnitPattern(int decimals) {
+  UnitRounder r;
+  r.pattern = decimals <= 0 ? std::string("0") : "0." + std::string(decimals, '0');
+  r.scale = PowerOfTen(std::max(decimals, 0));
+  r.quick = decimals <= 12;
+  return r;
 }
 
 // value in whole output units (rounded half away from zero, as written).
-int64_t OutputUnits(double value, const std::string& unitPattern) {
-  const std::string text = format::FormatNumber(value, unitPattern);
+int64_t OutputUnits(double value, const UnitRounder& rounder) {
+  // A single times 10^12 or less is exact in a double (24 bits and 5^12 <
+  // 2^28), and so is its rounding half away from zero: the units the
+  // pattern gives. Other values below 2^40 units are off by less than 2^-12
+  // units in the product: where that cannot move them across a half unit
+  // the rounding is the pattern's too; those close to a half take the
+  // pattern.
+  if (rounder.quick && std::isfinite(value)) {
+    const double scaled = std::fabs(value) * rounder.scale;
+    if (scaled < 4503599627370496.0) {  // 2^52
+      // Below 2^52 scaled + 0.5 is exact: its whole part is the rounding.
+      const double rounded = static_cast<double>(static_cast<uint64_t>(scaled + 0.5));
+      const bool single = static_cast<double>(static_cast<float>(value)) == value;
+      if (single || (scaled < 1099511627776.0 &&  // 2^40
+                     std::fabs(std::fabs(scaled - rounded) - 0.5) >= 1e-3)) {
+        const auto units = static_cast<int64_t>(rounded);
+        return value < 0 ? -units : units;
+      }
+    }
+  }
+  const std::string text = format::FormatNumber(value, rounder.pattern);
   bool negative = false;
   std::string digits;
   digits.reserve(text.size());
@@ -203,10 +233,10 @@ class Poster {
   long long dxfChords_ = 0;  // chords of a DXF in lathe orientation so far
   NumberWordFormat coord_;
   NumberWordFormat feed_;
-  std::string feedUnitPattern_;
-  const std::string unitPattern_;
+  UnitRounder feedUnitPattern_;
+  const UnitRounder unitPattern_;
   const double unitScale_;
-  const std::string listUnitPattern_;
+  const UnitRounder listUnitPattern_;
   const double listScale_;
 
   bool gcode_ = false, lathe_ = false, bendix_ = false, absolute_ = true;
@@ -333,11 +363,12 @@ void Poster::ArcWords(const ToolpathRecord& r) {
   const PlanePoint c{r.centerX, r.centerY};
   int type = s_.ARCTYPE;
   if (type == 5) {
-    if (IsFullCircleSweep(ArcSweep(p0, p1, c, r.code))) {
+    const float sweep = ArcSweep(p0, p1, c, r.code);
+    if (IsFullCircleSweep(sweep)) {
       type = 1;  // a full circle: R cannot describe it
     } else {
       words_ += 'R';
-      AppendNumber(coord_, Checked(WrittenArcRadius(p0, p1, SignedArcRadius(p0, p1, c, r.code))));
+      AppendNumber(coord_, Checked(WrittenArcRadius(p0, p1, SignedArcRadius(p1, c, sweep))));
       return;
     }
   }

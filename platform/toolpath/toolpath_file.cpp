@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
@@ -51,9 +52,6 @@ void AppendValue(std::string& out, double value) {
   out.append(decimals, 8);
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
 // A DOS end-of-file mark ends the text.
 constexpr char kEndOfFileMark = '\x1a';
 
@@ -454,6 +452,22 @@ void ToolpathReader::EndHere() {
   exhausted_ = true;
 }
 
+namespace {
+
+// What a byte is to the reader: part of a field, or a separator.
+enum : unsigned char { kField = 0, kBlank = 1, kComma = 2, kEndMark = 3 };
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'}) kinds[static_cast<unsigned char>(c)] = kBlank;
+  kinds[static_cast<unsigned char>(',')] = kComma;
+  kinds[static_cast<unsigned char>(kEndOfFileMark)] = kEndMark;
+  return kinds;
+}();
+
+unsigned char KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 ToolpathReader::Token ToolpathReader::NextToken(std::string_view& token) {
   bool afterComma = emptyField_;
   for (;;) {
@@ -462,14 +476,11 @@ ToolpathReader::Token ToolpathReader::NextToken(std::string_view& token) {
       if (!Refill(keep)) return Token::kNone;
       continue;
     }
-    const char c = data_[pos_];
-    if (c == kEndOfFileMark) {
-      EndHere();
-      return Token::kNone;
-    }
-    if (IsBlank(c)) {
+    const unsigned char kind = KindOf(data_[pos_]);
+    if (kind == kField) break;
+    if (kind == kBlank) {
       ++pos_;
-    } else if (c == ',') {
+    } else if (kind == kComma) {
       if (afterComma) {
         token = std::string_view();
         return Token::kBad;
@@ -477,18 +488,14 @@ ToolpathReader::Token ToolpathReader::NextToken(std::string_view& token) {
       afterComma = true;
       ++pos_;
     } else {
-      break;
+      EndHere();
+      return Token::kNone;
     }
   }
   std::size_t start = pos_;
   for (;;) {
-    if (pos_ >= size_) {
-      if (!Refill(start)) break;
-      continue;
-    }
-    const char c = data_[pos_];
-    if (IsBlank(c) || c == ',' || c == kEndOfFileMark) break;
-    ++pos_;
+    while (pos_ < size_ && KindOf(data_[pos_]) == kField) ++pos_;
+    if (pos_ < size_ || !Refill(start)) break;
   }
   token = std::string_view(data_ + start, pos_ - start);
   emptyField_ = false;
