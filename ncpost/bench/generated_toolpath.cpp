@@ -114,15 +114,19 @@ void GenerateFinishingJob(long records, const std::function<void(std::string_vie
   };
   auto uniform = [&]() { return static_cast<long long>(std::llround(next() * 1000000.0)) - 500000; };
   long long x = 0, y = 0;
+  // A straight move to a new point: " code  x y" and its tail.
+  auto move = [&](const char* code, const char* tail) {
+    x = uniform();
+    y = uniform();
+    text += code;
+    put(x);
+    put(y);
+    text += tail;
+  };
   for (long i = 0; i < records; ++i) {
     const double kind = next();
     if (kind < 0.7) {
-      x = uniform();
-      y = uniform();
-      text += " 1 ";
-      put(x);
-      put(y);
-      text += " -0.25 12.0\r\n";
+      move(" 1 ", " -0.25 12.0\r\n");
     } else if (kind < 0.9) {
       const long long cx = x + 10000, cy = y;
       const double t = next() * 6.283185307179586;
@@ -136,12 +140,7 @@ void GenerateFinishingJob(long records, const std::function<void(std::string_vie
       put(cy);
       text += "\r\n";
     } else {
-      x = uniform();
-      y = uniform();
-      text += " 0 ";
-      put(x);
-      put(y);
-      text += " 0.1 0.0\r\n";
+      move(" 0 ", " 0.1 0.0\r\n");
     }
     if (text.size() >= kPieceBytes) {
       piece(text);

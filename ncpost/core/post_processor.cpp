@@ -936,24 +936,28 @@ PostPositionProgress RecordsOnly(const PostProgress& progress) {
 
 }  // namespace
 
-PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
-                   float postToolDia, const PostProgress& progress) {
+// The whole text of a post that run makes into a sink.
+template <typename Run>
+PostOutput WholeText(const Run& run) {
   TextSink sink;
   PostOutput output;
-  output.result =
-      RunPost(settings, toolpath, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+  output.result = run(sink);
   output.text = std::move(sink.text);
   return output;
 }
 
+PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
+                   float postToolDia, const PostProgress& progress) {
+  return WholeText([&](PostSink& sink) {
+    return RunPost(settings, toolpath, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+  });
+}
+
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
                        float arcTolerance, float postToolDia, const PostProgress& progress) {
-  TextSink sink;
-  PostOutput output;
-  output.result =
-      RunPostFile(settings, path, sink, arcTolerance, postToolDia, RecordsOnly(progress));
-  output.text = std::move(sink.text);
-  return output;
+  return WholeText([&](PostSink& sink) {
+    return RunPostFile(settings, path, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+  });
 }
 
 }  // namespace qbx::ncpost
