@@ -109,6 +109,7 @@ void GenerateFinishingJob(long records, const std::function<void(std::string_vie
       units = -units;
     }
     text += std::to_string(units / 10000);
+    text += '.';
     const std::string decimals = std::to_string(10000 + units % 10000);
     text.append(decimals, 1, 4);
   };

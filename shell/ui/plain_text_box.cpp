@@ -100,21 +100,36 @@ void PlainTextBox::SetBytes(std::string_view bytes) {
   SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
+void PlainTextBox::BeginQuietEdits() {
+  if (quiet_) return;
+  quiet_ = true;
+  // No edit the user could undo, and no notice of each piece: the
+  // component's notice works out the piece's character offset from the
+  // start of the text, which made a long text slower with every piece.
+  savedEventMask_ = SendScintilla(SCI_GETMODEVENTMASK);
+  SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+}
+
 void PlainTextBox::AppendBytes(std::string_view bytes) {
   if (bytes.empty()) return;
-  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  BeginQuietEdits();
   SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
 }
 
 void PlainTextBox::InsertBytesAtStart(std::string_view bytes) {
   if (bytes.empty()) return;
-  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  BeginQuietEdits();
   // SCI_INSERTTEXT takes a NUL-ended text; the bytes go in whole.
   SendScintilla(SCI_SETTARGETRANGE, 0UL, 0L);
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
 }
 
 void PlainTextBox::FinishAppending() {
+  if (quiet_) {
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(savedEventMask_));
+    quiet_ = false;
+  }
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETSAVEPOINT);
@@ -123,6 +138,20 @@ void PlainTextBox::FinishAppending() {
 
 void PlainTextBox::Reserve(std::size_t bytes) {
   SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes + 1));
+}
+
+void PlainTextBox::KeepNoStyleBytes() {
+  const bool utf8 = isUtf8();
+  const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL,
+                                       static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+  if (document == 0) return;
+  auto* pointer = reinterpret_cast<void*>(document);
+  SendScintilla(SCI_SETDOCPOINTER, 0UL, pointer);
+  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, pointer);  // the box holds it now
+  // The code page, line ends and lexer belong to the document.
+  setUtf8(utf8);
+  setEolMode(EolUnix);
+  SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
 }
 
 std::size_t PlainTextBox::Length() const {

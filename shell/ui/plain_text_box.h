@@ -47,6 +47,10 @@ class PlainTextBox : public QsciScintilla {
   // the old and the new room at each step).
   void Reserve(std::size_t bytes);
   std::size_t Length() const;
+  // Gives the box a document that keeps no style byte beside each
+  // character (the box never styles its text): a long text takes half the
+  // memory. Called before any text goes in.
+  void KeepNoStyleBytes();
 
   // The selection as byte positions.
   long SelectionStartPos() const;
@@ -60,6 +64,9 @@ class PlainTextBox : public QsciScintilla {
 
  private:
   void ApplyColours();
+  void BeginQuietEdits();
+  bool quiet_ = false;
+  long savedEventMask_ = 0;
 };
 
 }  // namespace qbx::shell

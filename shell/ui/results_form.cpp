@@ -35,6 +35,7 @@ ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
   frame_->setObjectName(QStringLiteral("Frame1"));
   text1_ = new PlainTextBox(PlainTextBox::Encoding::Utf8, frame_);
   text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->KeepNoStyleBytes();
   text1_->setFont(EditorFont());
   auto* frameLayout = new QVBoxLayout(frame_);
   frameLayout->addWidget(text1_);
