@@ -85,29 +85,32 @@ void ResultsForm::ShowAndDelete(ResultsForm* created, int widthPixels) {
 
 void ResultsForm::AppendLatin1(std::string_view piece) {
   if (cut_) return;
-  converted_.clear();
+  // At most two bytes a character.
+  converted_.resize(piece.size() * 2);
+  char* out = converted_.data();
   for (const char c : piece) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == '\n') {
-      if (!afterCr_) converted_ += '\n';  // else the LF of a CR LF, written with its CR
+      if (!afterCr_) *out++ = '\n';  // else the LF of a CR LF, written with its CR
       afterCr_ = false;
       continue;
     }
     afterCr_ = byte == '\r';
     if (afterCr_) {
-      converted_ += '\n';
+      *out++ = '\n';
     } else if (byte == 0) {
       cut_ = true;
       break;
     } else if (byte < 0x80) {
-      converted_ += c;
+      *out++ = c;
     } else {
-      converted_ += static_cast<char>(0xC0 | (byte >> 6));
-      converted_ += static_cast<char>(0x80 | (byte & 0x3F));
+      *out++ = static_cast<char>(0xC0 | (byte >> 6));
+      *out++ = static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
-  appended_ += converted_.size();
-  text1_->AppendBytes(converted_);
+  const auto bytes = static_cast<std::size_t>(out - converted_.data());
+  appended_ += bytes;
+  text1_->AppendBytes(std::string_view(converted_.data(), bytes));
 }
 
 void ResultsForm::ReserveLatin1(std::size_t bytes) { text1_->Reserve(bytes); }
