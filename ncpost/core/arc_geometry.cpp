@@ -39,8 +39,11 @@ bool IsFullCircleSweep(float sweep) {
 }
 
 float SignedArcRadius(PlanePoint p0, PlanePoint p1, PlanePoint c, int code) {
+  return SignedArcRadius(p1, c, ArcSweep(p0, p1, c, code));
+}
+
+float SignedArcRadius(PlanePoint p1, PlanePoint c, float sweep) {
   float r = std::fabs(shell::PointDistance(p1.a, p1.b, c.a, c.b));
-  const float sweep = ArcSweep(p0, p1, c, code);
   if (sweep - 3.141592654 > 0.001) r = -r;
   return r;
 }

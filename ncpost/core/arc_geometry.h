@@ -20,6 +20,8 @@ float ArcSweep(PlanePoint p0, PlanePoint p1, PlanePoint c, int code);
 // The signed radius of the R word: the end point's distance from the centre,
 // negative for a sweep more than 0.001 beyond half a turn.
 float SignedArcRadius(PlanePoint p0, PlanePoint p1, PlanePoint c, int code);
+// The same with the sweep ArcSweep gave for the arc.
+float SignedArcRadius(PlanePoint p1, PlanePoint c, float sweep);
 
 // True when an R word cannot describe the arc (a full circle).
 bool IsFullCircleSweep(float sweep);

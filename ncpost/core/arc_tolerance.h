@@ -4,11 +4,13 @@
 // is refused, and so is one whose chords would take the post beyond the
 // record budget. The chords of every arc record are counted in one pass over
 // the tool path, before anything is posted.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "ncpost/core/machine_library.h"
+#include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::ncpost {
 
@@ -21,10 +23,16 @@ bool CutsArcsIntoChords(const MachineSettings& settings);
 // of chords per arc record. Counting stops once limit is passed (answers
 // limit + 1) and at a record that cannot be read.
 long long CountChordBlocks(std::string_view toolpath, float tolerance, long long limit);
+long long CountChordBlocks(toolpath::ToolpathReader& reader, float tolerance, long long limit);
 
 // Why the tolerance cannot be used for this machine and tool path; nothing
 // when it can.
 std::optional<std::string> CheckArcTolerance(const MachineSettings& settings,
                                              std::string_view toolpath, float tolerance);
+// The same for the tool-path file at path, read in windows; a file that
+// cannot be read counts no chords.
+std::optional<std::string> CheckArcToleranceFile(const MachineSettings& settings,
+                                                 const std::filesystem::path& path,
+                                                 float tolerance);
 
 }  // namespace qbx::ncpost

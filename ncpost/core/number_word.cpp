@@ -50,9 +50,16 @@ bool NumberWordFormat::AppendFast(std::string& out, double value) const {
   // to a whole number of units; one near a half is left to the general path.
   const double scaled = std::fabs(value) * scale_;
   if (!(scaled < 4503599627370496.0)) return false;  // 2^52
-  const double rounded = std::round(scaled);
+  // Below 2^52 scaled + 0.5 is exact: its whole part is the rounding (half
+  // away from zero).
+  const double rounded = static_cast<double>(static_cast<uint64_t>(scaled + 0.5));
   const bool single = static_cast<double>(static_cast<float>(value)) == value;
-  if (!single && std::fabs(std::fabs(scaled - rounded) - 0.5) < 1e-3) return false;
+  // Such a value below 2^40 units is off by less than 2^-12 units in the
+  // product, which cannot move it across a half unit unless it lies within
+  // 10^-3 units of one.
+  if (!single && (scaled >= 1099511627776.0 || std::fabs(std::fabs(scaled - rounded) - 0.5) < 1e-3)) {
+    return false;
+  }
   const uint64_t units = static_cast<uint64_t>(rounded);
   char digits[24];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
@@ -60,29 +67,33 @@ bool NumberWordFormat::AppendFast(std::string& out, double value) const {
   const int count = static_cast<int>(end - digits);
   const int r = decimals_;
   // The integer digits (none for a zero integer part), then exactly R
-  // decimals, trailing zeros dropped down to the pattern's "0" slots.
+  // decimals, trailing zeros dropped down to the pattern's "0" slots; made
+  // in one buffer and appended at once.
   const int integerCount = rounded >= scale_ ? count - r : 0;
-  char fraction[16];
+  const int leadingZeros = integerCount < integerZeros_ ? integerZeros_ - integerCount : 0;
+  char word[24 + 64 + 16];
+  char* w = word;
+  if (value < 0 && units != 0) *w++ = '-';
+  for (int i = 0; i < leadingZeros; ++i) *w++ = '0';
+  for (int i = 0; i < integerCount; ++i) *w++ = digits[i];
+  if (!dropPoint_) *w++ = '.';
+  char* const fractionStart = w;
   for (int i = 0; i < r; ++i) {
     const int from = count - r + i;
-    fraction[i] = from >= 0 ? digits[from] : '0';
+    *w++ = from >= 0 ? digits[from] : '0';
   }
-  int fractionCount = r;
-  while (fractionCount > fractionZeros_ && fraction[fractionCount - 1] == '0') --fractionCount;
-  if (value < 0 && units != 0) out += '-';
-  if (integerCount < integerZeros_) {
-    out.append(static_cast<std::size_t>(integerZeros_ - integerCount), '0');
-  }
-  out.append(digits, static_cast<std::size_t>(integerCount));
-  if (!dropPoint_) out += '.';
-  out.append(fraction, static_cast<std::size_t>(fractionCount));
+  while (w - fractionStart > fractionZeros_ && w[-1] == '0') --w;
+  out.append(word, static_cast<std::size_t>(w - word));
   return true;
 }
 
 bool NumberWordFormat::Append(std::string& out, double value) const {
   if (!usable_) return false;
   const std::size_t start = out.size();
-  if (!AppendFast(out, value)) {
+  if (AppendFast(out, value)) {
+    // A pattern with a "0" slot has written a digit.
+    if (integerZeros_ + fractionZeros_ > 0) return true;
+  } else {
     const std::string text = format::FormatNumber(value, pattern_);
     if (!dropPoint_) {
       out += text;

@@ -1,5 +1,6 @@
 #include "ncpost/core/post_processor.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -51,7 +52,8 @@ void AppendDecimal(std::string& out, long long n) {
   out.append(buffer, end);
 }
 
-bool Changed(float value, float previous) { return shell::IsNearZero(value - previous) == 0; }
+// shell::IsNearZero(value - previous) is false, without the call.
+bool Changed(float value, float previous) { return !(std::fabs(value - previous) < 0.00005f); }
 
 float Checked(float value) {
   if (!std::isfinite(value)) throw PostStop{"a value is beyond the single-precision range"};
@@ -72,15 +74,44 @@ double PowerOfTen(int n) {
   return n >= 0 && n < 23 ? exact[n] : std::pow(10.0, n);
 }
 
-// The pattern that rounds a value to whole units of the output's last
-// decimal place, the way the number words round it.
-std::string UnitPattern(int decimals) {
-  return decimals <= 0 ? std::string("0") : "0." + std::string(decimals, '0');
+// Rounds a value to whole units of the output's last decimal place, the
+// way the number words round it.
+struct UnitRounder {
+  std::string pattern;  // the pattern that rounds so
+  double scale = 1;     // 10^decimals
+  bool quick = false;   // decimals of at most 12: see OutputUnits
+};
+
+UnitRounder UnitPattern(int decimals) {
+  UnitRounder r;
+  r.pattern = decimals <= 0 ? std::string("0") : "0." + std::string(decimals, '0');
+  r.scale = PowerOfTen(std::max(decimals, 0));
+  r.quick = decimals <= 12;
+  return r;
 }
 
 // value in whole output units (rounded half away from zero, as written).
-int64_t OutputUnits(double value, const std::string& unitPattern) {
-  const std::string text = format::FormatNumber(value, unitPattern);
+int64_t OutputUnits(double value, const UnitRounder& rounder) {
+  // A single times 10^12 or less is exact in a double (24 bits and 5^12 <
+  // 2^28), and so is its rounding half away from zero: the units the
+  // pattern gives. Other values below 2^40 units are off by less than 2^-12
+  // units in the product: where that cannot move them across a half unit
+  // the rounding is the pattern's too; those close to a half take the
+  // pattern.
+  if (rounder.quick && std::isfinite(value)) {
+    const double scaled = std::fabs(value) * rounder.scale;
+    if (scaled < 4503599627370496.0) {  // 2^52
+      // Below 2^52 scaled + 0.5 is exact: its whole part is the rounding.
+      const double rounded = static_cast<double>(static_cast<uint64_t>(scaled + 0.5));
+      const bool single = static_cast<double>(static_cast<float>(value)) == value;
+      if (single || (scaled < 1099511627776.0 &&  // 2^40
+                     std::fabs(std::fabs(scaled - rounded) - 0.5) >= 1e-3)) {
+        const auto units = static_cast<int64_t>(rounded);
+        return value < 0 ? -units : units;
+      }
+    }
+  }
+  const std::string text = format::FormatNumber(value, rounder.pattern);
   bool negative = false;
   std::string digits;
   digits.reserve(text.size());
@@ -128,8 +159,10 @@ struct Position {
 
 class Poster {
  public:
-  Poster(const MachineSettings& s, float tolerance)
+  Poster(const MachineSettings& s, float tolerance, PostSink& sink)
       : s_(s),
+        sink_(sink),
+        pieceBytes_(std::max<std::size_t>(sink.PieceBytes(), 1)),
         tolerance_(tolerance),
         coord_(s.FORMAT, s.DIGL, s.DIGR),
         feed_(s.FORMAT, s.DIGL, s.FDIGITS),
@@ -154,10 +187,12 @@ class Poster {
     }
   }
 
-  PostOutput Run(std::string_view text, const PostProgress& progress);
+  PostResult Run(ToolpathReader& reader, const PostPositionProgress& progress);
 
  private:
   // Output.
+  // Hands the text on in whole pieces; all: the rest too.
+  void Pass(bool all = false);
   void Line(std::string_view line) {
     out_ += line;
     out_ += kCrLf;
@@ -191,14 +226,17 @@ class Poster {
   double ListedOut(int axis, float value);
 
   const MachineSettings& s_;
+  PostSink& sink_;
+  const std::size_t pieceBytes_;
+  bool sinkFailed_ = false;
   const float tolerance_;
   long long dxfChords_ = 0;  // chords of a DXF in lathe orientation so far
   NumberWordFormat coord_;
   NumberWordFormat feed_;
-  std::string feedUnitPattern_;
-  const std::string unitPattern_;
+  UnitRounder feedUnitPattern_;
+  const UnitRounder unitPattern_;
   const double unitScale_;
-  const std::string listUnitPattern_;
+  const UnitRounder listUnitPattern_;
   const double listScale_;
 
   bool gcode_ = false, lathe_ = false, bendix_ = false, absolute_ = true;
@@ -225,6 +263,19 @@ class Poster {
   int32_t listCounter_ = 0;
   std::array<int64_t, 3> listUnits_{};
 };
+
+void Poster::Pass(bool all) {
+  if (out_.size() < pieceBytes_ && !all) return;
+  std::size_t at = 0;
+  const auto send = [&](std::size_t bytes) {
+    if (!sinkFailed_ && !sink_.Write(std::string_view(out_.data() + at, bytes))) sinkFailed_ = true;
+    at += bytes;
+  };
+  while (out_.size() - at >= pieceBytes_) send(pieceBytes_);
+  if (all && at < out_.size()) send(out_.size() - at);
+  out_.erase(0, at);
+  if (sinkFailed_) throw PostStop{"the posted text cannot be written"};
+}
 
 void Poster::BeginBlock() {
   if (!s_.SequenceOn) return;
@@ -312,11 +363,12 @@ void Poster::ArcWords(const ToolpathRecord& r) {
   const PlanePoint c{r.centerX, r.centerY};
   int type = s_.ARCTYPE;
   if (type == 5) {
-    if (IsFullCircleSweep(ArcSweep(p0, p1, c, r.code))) {
+    const float sweep = ArcSweep(p0, p1, c, r.code);
+    if (IsFullCircleSweep(sweep)) {
       type = 1;  // a full circle: R cannot describe it
     } else {
       words_ += 'R';
-      AppendNumber(coord_, Checked(WrittenArcRadius(p0, p1, SignedArcRadius(p0, p1, c, r.code))));
+      AppendNumber(coord_, Checked(WrittenArcRadius(p0, p1, SignedArcRadius(p1, c, sweep))));
       return;
     }
   }
@@ -521,6 +573,7 @@ void Poster::LinearArc(const ToolpathRecord& r) {
       out_ += words_;
       EndBlock();
     }
+    Pass();
   }
   modal_ = 1;
 }
@@ -621,6 +674,7 @@ void Poster::DxfRecord(const ToolpathRecord& r) {
                            : static_cast<float>(prev_.z + (static_cast<double>(r.z) - prev_.z) * k /
                                                               plan.count);
       DxfLine(fx, fy, fz, z, p.a, p.b);
+      Pass();
       fx = z;
       fy = p.a;
       fz = p.b;
@@ -697,9 +751,9 @@ void Poster::ListRecord(const ToolpathRecord& r) {
   prev_ = Position{r.x, r.y, r.z};
 }
 
-PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
-  PostOutput output;
-  out_.reserve(text.size() / 2 + 1024);
+PostResult Poster::Run(ToolpathReader& reader, const PostPositionProgress& progress) {
+  PostResult result;
+  out_.reserve(pieceBytes_ + 4096);
   words_.reserve(256);
 
   const bool dxf = s_.MTYPE == kDxfFile;
@@ -711,10 +765,10 @@ PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
     Line(kListHeader);
   }
 
-  ToolpathReader reader(text);
   ToolpathRecord record;
   try {
     for (;;) {
+      Pass();
       const ReadOutcome outcome = reader.Next(record);
       if (outcome == ReadOutcome::kEndLine) break;
       if (outcome == ReadOutcome::kEndOfText) {
@@ -732,7 +786,7 @@ PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
       }
       skipped_ = false;
       if (progress && reader.RecordNumber() % kProgressRecords == 0) {
-        progress(reader.RecordNumber());
+        progress(PostPosition{reader.RecordNumber(), reader.Offset()});
       }
       if (gcode_) {
         GcodeRecord(record);
@@ -743,15 +797,25 @@ PostOutput Poster::Run(std::string_view text, const PostProgress& progress) {
       }
     }
   } catch (const PostStop& stop) {
-    output.result.complete = false;
-    output.result.record = reader.RecordNumber();
-    output.result.reason = stop.reason;
+    result.complete = false;
+    result.record = reader.RecordNumber();
+    result.reason = stop.reason;
   }
-  output.result.records = reader.RecordNumber();
+  result.records = reader.RecordNumber();
   // A DXF is never left without its trailer.
   if (dxf) out_ += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  output.text = std::move(out_);
-  return output;
+  if (!sinkFailed_) {
+    try {
+      Pass(true);
+    } catch (const PostStop& stop) {
+      if (result.complete) {
+        result.complete = false;
+        result.record = reader.RecordNumber();
+        result.reason = stop.reason;
+      }
+    }
+  }
+  return result;
 }
 
 }  // namespace
@@ -808,39 +872,92 @@ std::string PostResult::Describe() const {
   return "stopped at record " + Decimal(record) + ": " + reason;
 }
 
-PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
-                   float postToolDia, const PostProgress& progress) {
+namespace {
+
+// Refusals before anything is posted: unusable settings, an arc tolerance
+// the machine cannot use (check counts the chords where it has to).
+template <typename ToleranceCheck>
+std::optional<PostResult> Refusal(const MachineSettings& settings, const ToleranceCheck& check) {
+  std::optional<std::string> reason;
+  if (auto problem = UnusableSetting(settings)) {
+    reason = "machine setting " + *problem;
+  } else {
+    // Checked here as well as where the tolerance is asked for: a caller that
+    // does not ask (a DXF in lathe orientation) must not run into millions of
+    // chords either.
+    reason = check();
+  }
+  if (!reason) return std::nullopt;
+  PostResult result;
+  result.complete = false;
+  result.reason = std::move(*reason);
+  return result;
+}
+
+}  // namespace
+
+PostResult RunPost(const MachineSettings& settings, std::string_view toolpath, PostSink& sink,
+                   float arcTolerance, float postToolDia, const PostPositionProgress& progress) {
   // The records are tool-centre paths: the tool diameter does not move them.
   (void)postToolDia;
-  if (auto problem = UnusableSetting(settings)) {
-    PostOutput output;
-    output.result.complete = false;
-    output.result.reason = "machine setting " + *problem;
-    return output;
+  if (auto refused = Refusal(settings, [&] { return CheckArcTolerance(settings, toolpath, arcTolerance); })) {
+    return *refused;
   }
-  // Checked here as well as where the tolerance is asked for: a caller that
-  // does not ask (a DXF in lathe orientation) must not run into millions of
-  // chords either.
-  if (auto refusal = CheckArcTolerance(settings, toolpath, arcTolerance)) {
-    PostOutput output;
-    output.result.complete = false;
-    output.result.reason = *refusal;
-    return output;
+  ToolpathReader reader(toolpath);
+  Poster poster(settings, arcTolerance, sink);
+  return poster.Run(reader, progress);
+}
+
+PostResult RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
+                       PostSink& sink, float arcTolerance, float postToolDia,
+                       const PostPositionProgress& progress) {
+  (void)postToolDia;
+  toolpath::FileSource file;
+  if (!file.Open(path)) {
+    PostResult result;
+    result.complete = false;
+    result.reason = "Can't open " + path.filename().string();
+    return result;
   }
-  Poster poster(settings, arcTolerance);
-  return poster.Run(toolpath, progress);
+  if (auto refused = Refusal(settings, [&] { return CheckArcToleranceFile(settings, path, arcTolerance); })) {
+    return *refused;
+  }
+  ToolpathReader reader(file);
+  Poster poster(settings, arcTolerance, sink);
+  return poster.Run(reader, progress);
+}
+
+namespace {
+
+PostPositionProgress RecordsOnly(const PostProgress& progress) {
+  if (!progress) return {};
+  return [&progress](const PostPosition& at) { progress(at.records); };
+}
+
+}  // namespace
+
+// The whole text of a post that run makes into a sink.
+template <typename Run>
+PostOutput WholeText(const Run& run) {
+  TextSink sink;
+  PostOutput output;
+  output.result = run(sink);
+  output.text = std::move(sink.text);
+  return output;
+}
+
+PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
+                   float postToolDia, const PostProgress& progress) {
+  return WholeText([&](PostSink& sink) {
+    return RunPost(settings, toolpath, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+  });
 }
 
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
                        float arcTolerance, float postToolDia, const PostProgress& progress) {
-  toolpath::FileText file;
-  if (!file.Open(path)) {
-    PostOutput output;
-    output.result.complete = false;
-    output.result.reason = "Can't open " + path.filename().string();
-    return output;
-  }
-  return RunPost(settings, file.Text(), arcTolerance, postToolDia, progress);
+  return WholeText([&](PostSink& sink) {
+    return RunPostFile(settings, path, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+  });
 }
 
 }  // namespace qbx::ncpost

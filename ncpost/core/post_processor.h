@@ -62,6 +62,8 @@
 // returned, and a DXF still gets its trailer. Unusable machine settings and
 // an arc tolerance that CheckArcTolerance refuses stop it before anything is
 // written.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -89,6 +91,30 @@ struct PostResult {
   std::string Describe() const;
 };
 
+// Takes the posted text piece by piece, in order, as the post writes it: a
+// piece may end anywhere, inside a line too. A sink that cannot take a
+// piece answers false; the post then stops ("the posted text cannot be
+// written") and sends nothing more.
+class PostSink {
+ public:
+  virtual ~PostSink() = default;
+  virtual bool Write(std::string_view piece) = 0;
+  // The size of the pieces: the post holds at most this much text (and one
+  // block) before it hands it on; every piece but the last has this size.
+  virtual std::size_t PieceBytes() const { return kDefaultPieceBytes; }
+  static constexpr std::size_t kDefaultPieceBytes = std::size_t{1} << 16;
+};
+
+// A sink that keeps the whole text.
+class TextSink : public PostSink {
+ public:
+  bool Write(std::string_view piece) override {
+    text.append(piece);
+    return true;
+  }
+  std::string text;
+};
+
 struct PostOutput {
   std::string text;  // lines ended by CR LF
   PostResult result;
@@ -99,19 +125,37 @@ struct PostOutput {
 using PostProgress = std::function<void(long records)>;
 // The progress is told after every kProgressRecords records.
 inline constexpr long kProgressRecords = 1024;
+// The same with the bytes of the tool path read so far.
+struct PostPosition {
+  long records = 0;
+  std::uint64_t bytes = 0;
+};
+using PostPositionProgress = std::function<void(const PostPosition& position)>;
 
-// Posts the tool path text for the machine. arcTolerance is the chord
-// deviation allowed when arcs are cut into straight moves (ARCTYPE 6, and
-// arcs of a DXF in lathe orientation). postToolDia is the tool diameter last
-// set in the geometry window: the records already follow the tool centre,
-// so it does not change the chords. progress, when given, is called after
-// every kProgressRecords records; it does not change the output.
+// Posts the tool path text for the machine into sink, writing as it reads,
+// so that the post holds no more than one piece of its text at a time. A
+// post that stops has sent its text up to there (a DXF with its trailer).
+// arcTolerance is the chord deviation allowed when arcs are cut into
+// straight moves (ARCTYPE 6, and arcs of a DXF in lathe orientation).
+// postToolDia is the tool diameter last set in the geometry window: the
+// records already follow the tool centre, so it does not change the chords.
+// progress, when given, is called after every kProgressRecords records; it
+// does not change the output.
+PostResult RunPost(const MachineSettings& settings, std::string_view toolpath, PostSink& sink,
+                   float arcTolerance = 0.001f, float postToolDia = 0.0f,
+                   const PostPositionProgress& progress = {});
+
+// The same for the file at path, read in windows of bounded size (a file of
+// any length posts in bounded memory); when it cannot be opened the result
+// says "Can't open " and the file name, and nothing is sent.
+PostResult RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
+                       PostSink& sink, float arcTolerance = 0.001f, float postToolDia = 0.0f,
+                       const PostPositionProgress& progress = {});
+
+// Both with the whole text returned, for callers that want it at once.
 PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath,
                    float arcTolerance = 0.001f, float postToolDia = 0.0f,
                    const PostProgress& progress = {});
-
-// The same for the file at path; when it cannot be read the result says
-// "Can't open " and the file name, and the text is empty.
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
                        float arcTolerance = 0.001f, float postToolDia = 0.0f,
                        const PostProgress& progress = {});

@@ -1,6 +1,8 @@
 // The command-line driver: output on stdout, problems on stderr, status.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +34,9 @@ class NcpostRun : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   // Runs ncpost-run in the test folder; returns its exit status.
-  int Run(const std::string& args) {
+  int Run(const std::string& args, const std::string& out = "out.txt") {
     const std::string command = "cd '" + dir_.string() + "' && '" NCPOST_RUN "' " + args +
-                                " > out.txt 2> err.txt";
+                                " > " + out + " 2> err.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -127,6 +129,49 @@ TEST_F(NcpostRun, UsageAndFileErrors) {
   EXPECT_EQ(Get("err.txt"), "ncpost-run: Can't open NOPE.DAT\n");
   EXPECT_EQ(Get("out.txt"), "");
   EXPECT_EQ(Run("--tolerance x WPOSTS.INI Mill NCCODE.DAT"), 1);
+}
+
+// The text goes out as it is made: an output that cannot take it is an
+// error of its own, not a complete post.
+TEST_F(NcpostRun, AnOutputThatCannotBeWrittenIsAnError) {
+  std::string path;
+  for (int i = 0; i < 20000; ++i) path += "1 " + std::to_string(i % 100) + " 0 0 5\r\n";
+  Put("NCCODE.DAT", path);
+  EXPECT_EQ(Run("WPOSTS.INI Mill NCCODE.DAT", "/dev/full"), 1);
+  EXPECT_EQ(Get("err.txt"), "ncpost-run: cannot write the output\n");
+}
+
+// A tool path of 1,000,000 records (35 MB) posts in a few megabytes: the file
+// is read in windows and the text leaves through a buffer of fixed size.
+TEST_F(NcpostRun, ALongToolPathPostsInBoundedMemory) {
+  {
+    std::ofstream out(dir_ / "NCCODE.DAT", std::ios::binary);
+    std::string block;
+    for (int i = 0; i < 1000000; ++i) {
+      block += " 1  " + std::to_string(i % 1000) + ".1234 " + std::to_string(i % 777) +
+               ".5678 -0.25 12.0\r\n";
+      if (block.size() > (1 << 20)) {
+        out << block;
+        block.clear();
+      }
+    }
+    out << block << "-999.0\r\n";
+  }
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::execl(NCPOST_RUN, NCPOST_RUN, "WPOSTS.INI", "Mill", "NCCODE.DAT", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LT(usage.ru_maxrss, 16 * 1024) << "peak resident kB";
 }
 
 }  // namespace

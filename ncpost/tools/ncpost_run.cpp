@@ -6,9 +6,16 @@
 // that the program writes at its first start (an existing file is left as it
 // is).
 //
-// The posted text goes to standard output as it is (CR LF lines). Problems
-// go to standard error: status 1 for a usage or file error, 2 when the post
-// stopped (its text so far is still written, a DXF with its trailer).
+// The posted text goes to standard output as it is (CR LF lines), written as
+// the records are read: the tool-path file is read in windows and the text
+// leaves through one buffer of fixed size, so a tool path of any length
+// posts in the same memory. Problems go to standard error: status 1 for a
+// usage or file error (an output that cannot be written among them), 2 when
+// the post stopped (its text so far is still written, a DXF with its
+// trailer).
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +26,6 @@
 #include "ncpost/core/arc_tolerance.h"
 #include "ncpost/core/machine_library.h"
 #include "ncpost/core/post_processor.h"
-#include "platform/toolpath/toolpath_file.h"
 #include "ncpost/core/starter_library.h"
 #include "platform/files/atomic_file.h"
 
@@ -57,6 +63,27 @@ void Error(const std::string& message) {
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
+
+// Standard output, written piece by piece as the post hands the text on.
+class StandardOutput : public qbx::ncpost::PostSink {
+ public:
+  bool Write(std::string_view piece) override {
+    while (!piece.empty()) {
+      const ssize_t wrote = ::write(STDOUT_FILENO, piece.data(), piece.size());
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        failed_ = true;
+        return false;
+      }
+      piece.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return true;
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -100,32 +127,25 @@ int main(int argc, char** argv) {
   if (!listed) Error("warning: machine \"" + machine + "\" is not in the library; posting with the defaults");
 
   const qbx::ncpost::MachineSettings settings = qbx::ncpost::LoadMachineSettings(machine, libraryFile);
-  {
-    // Refused before anything is posted, as the post window refuses it; the
-    // chords are counted only where the machine cuts arcs into chords.
-    qbx::toolpath::FileText file;
-    const bool counted = qbx::ncpost::CutsArcsIntoChords(settings) && file.Open(args[2]);
-    const auto refusal = qbx::ncpost::CheckArcTolerance(
-        settings, counted ? file.Text() : std::string_view(), tolerance);
-    if (refusal) {
-      Error(*refusal);
-      return 1;
-    }
+  // Refused before anything is posted, as the post window refuses it; the
+  // chords are counted only where the machine cuts arcs into chords.
+  if (const auto refusal = qbx::ncpost::CheckArcToleranceFile(settings, args[2], tolerance)) {
+    Error(*refusal);
+    return 1;
   }
-  const qbx::ncpost::PostOutput output =
-      qbx::ncpost::RunPostFile(settings, args[2], tolerance, toolDia);
-  if (!output.text.empty() &&
-      std::fwrite(output.text.data(), 1, output.text.size(), stdout) != output.text.size()) {
+  StandardOutput out;
+  const qbx::ncpost::PostResult result =
+      qbx::ncpost::RunPostFile(settings, args[2], out, tolerance, toolDia);
+  if (out.Failed()) {
     Error("cannot write the output");
     return 1;
   }
-  std::fflush(stdout);
-  if (!output.result.complete) {
-    if (output.result.reason.rfind("Can't open", 0) == 0) {
+  if (!result.complete) {
+    if (result.reason.rfind("Can't open", 0) == 0) {
       Error("Can't open " + args[2]);  // the path as given, not its last part
       return 1;
     }
-    Error(output.result.Describe());
+    Error(result.Describe());
     return 2;
   }
   return 0;

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -52,9 +54,41 @@ QString Latin1(const std::string& text) {
 
 bool IsGcodeMachine(int16_t type) { return type == kMill || type == kLathe || type == kBendixMill; }
 
-// Records in a tool-path text as written (one a line), for the progress.
-long LineCount(std::string_view text) {
-  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+// The posted text, straight into the results window as it is written.
+class ResultsSink : public PostSink {
+ public:
+  ResultsSink(shell::ResultsForm& form, std::uint64_t inputBytes)
+      : form_(form), inputBytes_(inputBytes) {}
+
+  bool Write(std::string_view piece) override {
+    form_.AppendLatin1(piece);
+    return true;
+  }
+
+  // Once a part of the tool path has been posted, the size of the whole
+  // text can be told from it: the window makes room for it at once, rather
+  // than growing in steps that hold the old and the new room together.
+  void Posted(std::uint64_t bytesRead) {
+    if (reserved_ || bytesRead < kProjectFrom || bytesRead < inputBytes_ / 50) return;
+    reserved_ = true;
+    const double projected = static_cast<double>(form_.AppendedBytes()) *
+                             static_cast<double>(inputBytes_) / static_cast<double>(bytesRead);
+    if (projected > static_cast<double>(kProjectFrom)) {
+      form_.ReserveLatin1(static_cast<std::size_t>(projected * 1.03) + kSlackBytes);
+    }
+  }
+
+ private:
+  static constexpr std::uint64_t kProjectFrom = std::uint64_t{4} << 20;
+  static constexpr std::size_t kSlackBytes = std::size_t{1} << 20;
+  shell::ResultsForm& form_;
+  const std::uint64_t inputBytes_;
+  bool reserved_ = false;
+};
+
+// The progress box counts kilobytes of the tool-path file.
+int Kilobytes(std::uint64_t bytes) {
+  return static_cast<int>(std::min<std::uint64_t>(bytes / 1024, INT_MAX));
 }
 
 }  // namespace
@@ -213,30 +247,31 @@ void PostProcessorWindow::Start() {
 
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::current_path(ec);
-  toolpath::FileText file;
-  if (ec || !file.Open(paths::FindNoCase(folder, kToolpathFile))) {
+  const std::filesystem::path path = ec ? std::filesystem::path() : paths::FindNoCase(folder, kToolpathFile);
+  toolpath::FileSource file;
+  if (ec || !file.Open(path)) {
     shell::Prompt().Message(QStringLiteral("Can't open ") + QString::fromLatin1(kToolpathFile));
     return;
   }
+  const std::uint64_t inputBytes = file.Size();
 
   if (settings.ARCTYPE == 6 && IsGcodeMachine(settings.MTYPE)) {
     const std::optional<float> tolerance = AskArcTolerance(
-        arcTolerance_, [&](float value) { return CheckArcTolerance(settings, file.Text(), value); });
+        arcTolerance_, [&](float value) { return CheckArcToleranceFile(settings, path, value); });
     if (!tolerance) return;
     arcTolerance_ = *tolerance;
   }
 
-  // The post, with the window's events let through now and then.
+  // The post, with the window's events let through now and then; its text
+  // goes straight into the results window.
   posting_ = true;
   SetCommandsEnabled(false);
-  const std::string_view text = file.Text();
-  const long expected = LineCount(text);
-  PostOutput output;
+  auto results = std::make_unique<shell::ResultsForm>();
+  PostResult result;
   {
     QProgressDialog progress(QStringLiteral("Posting %1 for %2")
                                  .arg(QString::fromLatin1(kToolpathFile), name),
-                             QString(), 0, static_cast<int>(std::min<long>(expected, INT_MAX)),
-                             this);
+                             QString(), 0, Kilobytes(inputBytes), this);
     progress.setObjectName(QStringLiteral("PostProgress"));
     progress.setWindowTitle(windowTitle());
     progress.setCancelButton(nullptr);
@@ -246,40 +281,41 @@ void PostProcessorWindow::Start() {
     progress.setAutoReset(false);
     QElapsedTimer sincePump;
     bool pumped = false;
-    const PostProgress onProgress = [&](long records) {
-      emit PostProgressed(records);
+    ResultsSink sink(*results, inputBytes);
+    const PostPositionProgress onProgress = [&](const PostPosition& at) {
+      emit PostProgressed(at.records);
+      sink.Posted(at.bytes);
       if (pumped && sincePump.elapsed() < kPumpIntervalMs) return;
       pumped = true;
       sincePump.restart();
-      progress.setValue(static_cast<int>(std::min(records, expected)));
+      progress.setValue(std::min(Kilobytes(at.bytes), progress.maximum()));
       // Painting and timers go on; what the user types or clicks meanwhile
       // waits until the post is done.
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    output = RunPost(settings, text, arcTolerance_, shell::Program().PostToolDia, onProgress);
+    result = RunPostFile(settings, path, sink, arcTolerance_, shell::Program().PostToolDia,
+                         onProgress);
   }
   posting_ = false;
   SetCommandsEnabled(true);
 
   hide();
-  const PostResult& result = output.result;
-  QString shown = Latin1(output.text);
   if (!result.complete) {
     const QString reason = Latin1(result.reason);
     const QString where = result.record > 0 ? QStringLiteral("at record %1").arg(result.record)
                                             : QStringLiteral("before the first record");
+    const bool nothing = results->AppendedBytes() == 0;
     QString message = QStringLiteral("The post stopped %1: %2.").arg(where, reason);
-    message += shown.isEmpty()
-                   ? QStringLiteral("\r\nNothing was posted.")
-                   : QStringLiteral("\r\nThe text posted up to there is shown with this warning "
-                                    "in front of it.");
+    message += nothing ? QStringLiteral("\r\nNothing was posted.")
+                       : QStringLiteral("\r\nThe text posted up to there is shown with this warning "
+                                        "in front of it.");
     shell::Prompt().Message(message, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
-    if (!shown.isEmpty()) {
-      shell::ResultsForm::Show(StoppedWarning(result.record, reason) + QStringLiteral("\r\n") +
-                               shown);
+    if (!nothing) {
+      results->PrependLine(StoppedWarning(result.record, reason));
+      shell::ResultsForm::ShowAndDelete(results.release());
     }
   } else {
-    shell::ResultsForm::Show(shown);
+    shell::ResultsForm::ShowAndDelete(results.release());
   }
   Unload();
 }

@@ -19,8 +19,10 @@
 // 3. A G-code machine that writes arcs as straight moves asks for the arc
 //    tolerance; Cancel there ends the Start.
 // 4. The post runs. Start, View and Cancel are disabled meanwhile; the window
-//    keeps painting and a long post shows its progress.
-// 5. The window hides and the text goes to the results window. A post that
+//    keeps painting and a long post shows its progress (through the file).
+//    NCCODE.DAT is read in windows and the posted text goes piece by piece
+//    straight into the results window's text box, so the text is held once.
+// 5. The window hides and the results window shows the text. A post that
 //    stopped on an error says where and why first, and its text so far is
 //    shown only behind a first line with that warning.
 #include <QDialog>

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -49,9 +52,6 @@ void AppendValue(std::string& out, double value) {
   out.append(decimals, 8);
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
 // A DOS end-of-file mark ends the text.
 constexpr char kEndOfFileMark = '\x1a';
 
@@ -376,25 +376,111 @@ std::string ReadFault::Describe() const {
   return text;
 }
 
-ToolpathReader::ToolpathReader(std::string_view text) : text_(text) {
+FileSource::~FileSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileSource::Open(const std::filesystem::path& path) {
+  if (fd_ >= 0) ::close(fd_);
+  size_ = 0;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  }
+  return true;
+}
+
+long long FileSource::Read(char* into, std::size_t max) {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    const ssize_t got = ::read(fd_, into, max);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
+ToolpathReader::ToolpathReader(std::string_view text)
+    : data_(text.data()), size_(text.size()) {
   // A byte-order mark of a UTF-8 editor is not part of the first number.
-  if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  if (text.substr(0, 3) == kByteOrderMark) pos_ = 3;
   // Before the first value a comma would stand for an empty field.
   emptyField_ = true;
 }
 
+ToolpathReader::ToolpathReader(ByteSource& source, std::size_t windowBytes)
+    : source_(&source), exhausted_(false) {
+  window_.resize(std::max<std::size_t>(windowBytes, 4));
+  data_ = window_.data();
+  std::size_t keep = 0;
+  while (size_ < kByteOrderMark.size() && Refill(keep)) {
+  }
+  if (std::string_view(data_, size_).substr(0, 3) == kByteOrderMark) pos_ = 3;
+  emptyField_ = true;
+}
+
+bool ToolpathReader::Refill(std::size_t& keep) {
+  if (exhausted_) return false;
+  const std::size_t kept = size_ - keep;
+  if (keep > 0) {
+    std::memmove(window_.data(), window_.data() + keep, kept);
+    base_ += keep;
+    pos_ -= keep;
+    keep = 0;
+  }
+  // A field as long as the window widens it.
+  if (kept == window_.size()) window_.resize(window_.size() * 2);
+  const long long got = source_->Read(window_.data() + kept, window_.size() - kept);
+  data_ = window_.data();
+  size_ = kept + static_cast<std::size_t>(got > 0 ? got : 0);
+  if (got <= 0) {
+    exhausted_ = true;
+    readFailed_ = got < 0;
+    return false;
+  }
+  return true;
+}
+
+void ToolpathReader::EndHere() {
+  size_ = pos_;
+  exhausted_ = true;
+}
+
+namespace {
+
+// What a byte is to the reader: part of a field, or a separator.
+enum : unsigned char { kField = 0, kBlank = 1, kComma = 2, kEndMark = 3 };
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'}) kinds[static_cast<unsigned char>(c)] = kBlank;
+  kinds[static_cast<unsigned char>(',')] = kComma;
+  kinds[static_cast<unsigned char>(kEndOfFileMark)] = kEndMark;
+  return kinds;
+}();
+
+unsigned char KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 ToolpathReader::Token ToolpathReader::NextToken(std::string_view& token) {
-  const std::size_t n = text_.size();
   bool afterComma = emptyField_;
-  while (pos_ < n) {
-    const char c = text_[pos_];
-    if (c == kEndOfFileMark) {
-      pos_ = n;
-      break;
+  for (;;) {
+    if (pos_ >= size_) {
+      std::size_t keep = pos_;
+      if (!Refill(keep)) return Token::kNone;
+      continue;
     }
-    if (IsBlank(c)) {
+    const unsigned char kind = KindOf(data_[pos_]);
+    if (kind == kField) break;
+    if (kind == kBlank) {
       ++pos_;
-    } else if (c == ',') {
+    } else if (kind == kComma) {
       if (afterComma) {
         token = std::string_view();
         return Token::kBad;
@@ -402,20 +488,16 @@ ToolpathReader::Token ToolpathReader::NextToken(std::string_view& token) {
       afterComma = true;
       ++pos_;
     } else {
-      break;
+      EndHere();
+      return Token::kNone;
     }
   }
-  if (pos_ >= n) {
-    pos_ = n;
-    return Token::kNone;
+  std::size_t start = pos_;
+  for (;;) {
+    while (pos_ < size_ && KindOf(data_[pos_]) == kField) ++pos_;
+    if (pos_ < size_ || !Refill(start)) break;
   }
-  const std::size_t start = pos_;
-  while (pos_ < n) {
-    const char c = text_[pos_];
-    if (IsBlank(c) || c == ',' || c == kEndOfFileMark) break;
-    ++pos_;
-  }
-  token = text_.substr(start, pos_ - start);
+  token = std::string_view(data_ + start, pos_ - start);
   emptyField_ = false;
   return Token::kValue;
 }
@@ -454,8 +536,7 @@ bool ToolpathReader::ReadValue(const char* field, float& value) {
   std::string_view token;
   switch (NextToken(token)) {
     case Token::kNone:
-      SetFault(field, {}, "is missing: the file ends inside the record");
-      return false;
+      return Missing(field);
     case Token::kBad:
       SetFault(field, {}, "is empty (two commas in a row)");
       return false;
@@ -475,14 +556,14 @@ bool ToolpathReader::ReadValue(const char* field, float& value) {
   return false;
 }
 
-bool ToolpathReader::ReadCode(int16_t& code) {
-  std::string_view token;
+bool ToolpathReader::Missing(const char* field) {
+  SetFault(field, {}, readFailed_ ? "cannot be read: the file cannot be read further"
+                                  : "is missing: the file ends inside the record");
+  return false;
+}
+
+bool ToolpathReader::ReadCode(std::string_view token, int16_t& code) {
   double value = 0;
-  const Token kind = NextToken(token);
-  if (kind == Token::kBad) {
-    SetFault("code", {}, "is empty (two commas in a row)");
-    return false;
-  }
   switch (ParseNumber(token, value)) {
     case NumberStatus::kOk:
       break;
@@ -509,19 +590,22 @@ ReadOutcome ToolpathReader::Next(ToolpathRecord& record) {
   if (final_) return *final_;
 
   // The end of the text where a record would start ends the tool path.
-  {
-    const std::size_t save = pos_;
-    const bool saveEmpty = emptyField_;
-    std::string_view token;
-    const Token kind = NextToken(token);
-    if (kind == Token::kNone) return Stop(ReadOutcome::kEndOfText);
-    pos_ = save;
-    emptyField_ = saveEmpty;
+  std::string_view token;
+  const Token kind = NextToken(token);
+  if (kind == Token::kNone) {
+    if (!readFailed_) return Stop(ReadOutcome::kEndOfText);
+    ++recordNumber_;
+    Missing("code");
+    return Stop(ReadOutcome::kFault);
   }
 
   ++recordNumber_;
   ToolpathRecord r = current_;
-  if (!ReadCode(r.code)) return Stop(ReadOutcome::kFault);
+  if (kind == Token::kBad) {
+    SetFault("code", {}, "is empty (two commas in a row)");
+    return Stop(ReadOutcome::kFault);
+  }
+  if (!ReadCode(token, r.code)) return Stop(ReadOutcome::kFault);
   if (r.code == kEndCode) {
     --recordNumber_;
     return Stop(ReadOutcome::kEndLine);

@@ -156,9 +156,45 @@ enum class ReadOutcome {
   kFault,      // a field is not a usable number, or the text ended inside a record
 };
 
+// Where a reader of a long file takes its bytes from, piece by piece.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to max bytes into into: the count read, 0 at the end, -1 when
+  // the source cannot be read further.
+  virtual long long Read(char* into, std::size_t max) = 0;
+};
+
+// A file read from its start to its end, for a ToolpathReader.
+class FileSource : public ByteSource {
+ public:
+  FileSource() = default;
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  // False when the file cannot be opened.
+  bool Open(const std::filesystem::path& path);
+  // The file's size when it is a plain file, else 0.
+  std::uint64_t Size() const { return size_; }
+  long long Read(char* into, std::size_t max) override;
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+// The bytes a reader of a source holds at a time (a field longer than that
+// widens the window for itself).
+inline constexpr std::size_t kReadWindowBytes = std::size_t{1} << 18;
+
 class ToolpathReader {
  public:
+  // Reads a text held whole in memory.
   explicit ToolpathReader(std::string_view text);
+  // Reads source in windows of windowBytes, so that a file of any length is
+  // read in bounded memory; the outcomes are those of the whole text.
+  explicit ToolpathReader(ByteSource& source, std::size_t windowBytes = kReadWindowBytes);
 
   // Reads the next record into record. After kEndLine, kEndOfText or kFault
   // every further call gives the same outcome again.
@@ -168,18 +204,32 @@ class ToolpathReader {
   // of the record that could not be read.
   long RecordNumber() const { return recordNumber_; }
   const ReadFault& Fault() const { return fault_; }
+  // Bytes of the text read so far.
+  std::uint64_t Offset() const { return base_ + pos_; }
 
  private:
   enum class Token { kValue, kNone, kBad };
   // Finds the next token; kNone at the end of the text.
   Token NextToken(std::string_view& token);
   bool ReadValue(const char* field, float& value);
-  bool ReadCode(int16_t& code);
+  bool ReadCode(std::string_view token, int16_t& code);
   ReadOutcome Stop(ReadOutcome outcome);
   void SetFault(const char* field, std::string_view token, const char* reason);
+  // Reads more of the source into the window, dropping the bytes before
+  // keep (which becomes 0); false at the end of the source.
+  bool Refill(std::size_t& keep);
+  // Ends the text at the current position (a DOS end-of-file mark).
+  void EndHere();
+  bool Missing(const char* field);
 
-  std::string_view text_;
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
   std::size_t pos_ = 0;
+  ByteSource* source_ = nullptr;
+  std::string window_;
+  std::uint64_t base_ = 0;  // offset of data_[0] in the text
+  bool exhausted_ = true;   // nothing more to read from the source
+  bool readFailed_ = false;
   long recordNumber_ = 0;
   ToolpathRecord current_;
   ReadFault fault_;

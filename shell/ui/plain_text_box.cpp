@@ -100,6 +100,64 @@ void PlainTextBox::SetBytes(std::string_view bytes) {
   SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
+void PlainTextBox::BeginQuietEdits() {
+  if (quiet_) return;
+  quiet_ = true;
+  // No edit the user could undo, and no notice of each piece: the
+  // component's notice works out the piece's character offset from the
+  // start of the text, which made a long text slower with every piece.
+  savedEventMask_ = SendScintilla(SCI_GETMODEVENTMASK);
+  SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+}
+
+void PlainTextBox::AppendBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  BeginQuietEdits();
+  SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+}
+
+void PlainTextBox::InsertBytesAtStart(std::string_view bytes) {
+  if (bytes.empty()) return;
+  BeginQuietEdits();
+  // SCI_INSERTTEXT takes a NUL-ended text; the bytes go in whole.
+  SendScintilla(SCI_SETTARGETRANGE, 0UL, 0L);
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
+}
+
+void PlainTextBox::FinishAppending() {
+  if (quiet_) {
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(savedEventMask_));
+    quiet_ = false;
+  }
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETSAVEPOINT);
+  SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+void PlainTextBox::Reserve(std::size_t bytes) {
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes + 1));
+}
+
+void PlainTextBox::KeepNoStyleBytes() {
+  const bool utf8 = isUtf8();
+  const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL,
+                                       static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+  if (document == 0) return;
+  auto* pointer = reinterpret_cast<void*>(document);
+  SendScintilla(SCI_SETDOCPOINTER, 0UL, pointer);
+  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, pointer);  // the box holds it now
+  // The code page, line ends and lexer belong to the document.
+  setUtf8(utf8);
+  setEolMode(EolUnix);
+  SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
+}
+
+std::size_t PlainTextBox::Length() const {
+  return static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+}
+
 void PlainTextBox::keyPressEvent(QKeyEvent* event) {
   // Esc belongs to the window (its Cancel button), not to the text.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -12,6 +12,7 @@
 // breaks made LF.
 #include <Qsci/qsciscintilla.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace qbx::shell {
@@ -34,6 +35,23 @@ class PlainTextBox : public QsciScintilla {
   // the caret goes to the start and the undo history is emptied.
   void SetBytes(std::string_view bytes);
 
+  // A text made piece by piece: AppendBytes adds bytes of the box's encoding
+  // at the end and InsertBytesAtStart in front, neither as an edit the user
+  // could undo; FinishAppending ends the run (the caret to the start, the
+  // undo history emptied), as SetBytes leaves the box.
+  void AppendBytes(std::string_view bytes);
+  void InsertBytesAtStart(std::string_view bytes);
+  void FinishAppending();
+  // Makes room for a text of bytes in all at once, so that appending up to
+  // there moves nothing (the component otherwise grows in steps, holding
+  // the old and the new room at each step).
+  void Reserve(std::size_t bytes);
+  std::size_t Length() const;
+  // Gives the box a document that keeps no style byte beside each
+  // character (the box never styles its text): a long text takes half the
+  // memory. Called before any text goes in.
+  void KeepNoStyleBytes();
+
   // The selection as byte positions.
   long SelectionStartPos() const;
   long SelectionEndPos() const;
@@ -46,6 +64,9 @@ class PlainTextBox : public QsciScintilla {
 
  private:
   void ApplyColours();
+  void BeginQuietEdits();
+  bool quiet_ = false;
+  long savedEventMask_ = 0;
 };
 
 }  // namespace qbx::shell

@@ -35,6 +35,7 @@ ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
   frame_->setObjectName(QStringLiteral("Frame1"));
   text1_ = new PlainTextBox(PlainTextBox::Encoding::Utf8, frame_);
   text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->KeepNoStyleBytes();
   text1_->setFont(EditorFont());
   auto* frameLayout = new QVBoxLayout(frame_);
   frameLayout->addWidget(text1_);
@@ -62,7 +63,7 @@ ResultsForm::ResultsForm(QWidget* parent) : QDialog(parent) {
 }
 
 void ResultsForm::Show(const QString& text, QWidget* parent, int widthPixels) {
-  QPointer<ResultsForm> form = new ResultsForm(parent);
+  auto* form = new ResultsForm(parent);
   {
     // A long text (a posted program of hundreds of thousands of blocks)
     // takes a moment to go in: the wait box says so meanwhile.
@@ -70,10 +71,53 @@ void ResultsForm::Show(const QString& text, QWidget* parent, int widthPixels) {
     if (static_cast<std::size_t>(text.size()) >= kLongTextBytes) wait.emplace();
     form->SetText(text);
   }
+  ShowAndDelete(form, widthPixels);
+}
+
+void ResultsForm::ShowAndDelete(ResultsForm* created, int widthPixels) {
+  QPointer<ResultsForm> form = created;
+  form->text1_->FinishAppending();
   if (widthPixels > 0) form->setFixedWidth(widthPixels);
   CenterOnScreen(form);
   form->exec();
   delete form.data();
+}
+
+void ResultsForm::AppendLatin1(std::string_view piece) {
+  if (cut_) return;
+  // At most two bytes a character.
+  converted_.resize(piece.size() * 2);
+  char* out = converted_.data();
+  for (const char c : piece) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n') {
+      if (!afterCr_) *out++ = '\n';  // else the LF of a CR LF, written with its CR
+      afterCr_ = false;
+      continue;
+    }
+    afterCr_ = byte == '\r';
+    if (afterCr_) {
+      *out++ = '\n';
+    } else if (byte == 0) {
+      cut_ = true;
+      break;
+    } else if (byte < 0x80) {
+      *out++ = c;
+    } else {
+      *out++ = static_cast<char>(0xC0 | (byte >> 6));
+      *out++ = static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  const auto bytes = static_cast<std::size_t>(out - converted_.data());
+  appended_ += bytes;
+  text1_->AppendBytes(std::string_view(converted_.data(), bytes));
+}
+
+void ResultsForm::ReserveLatin1(std::size_t bytes) { text1_->Reserve(bytes); }
+
+void ResultsForm::PrependLine(const QString& line) {
+  const QByteArray utf8 = (WithLfLineBreaks(line) + QLatin1Char('\n')).toUtf8();
+  text1_->InsertBytesAtStart(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 void ResultsForm::Show(const std::string& text, QWidget* parent, int widthPixels) {

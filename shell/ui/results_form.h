@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 class QGroupBox;
 class QPushButton;
@@ -42,6 +44,19 @@ class ResultsForm : public QDialog {
   void SetText(const QString& text);
   QString Text() const;
 
+  // A long text made piece by piece goes straight into Text1, held once:
+  // each piece is 8-bit text read as Latin-1, with CR LF, LF or lone CR
+  // line breaks (a CR LF may be cut between two pieces); the text ends at
+  // its first NUL, as SetText cuts it. ReserveLatin1 makes room for about
+  // that many bytes in all at once. PrependLine puts a line in front.
+  // ShowAndDelete then shows the filled window as Show does.
+  void AppendLatin1(std::string_view piece);
+  void ReserveLatin1(std::size_t bytes);
+  void PrependLine(const QString& line);
+  // The bytes appended so far.
+  std::size_t AppendedBytes() const { return appended_; }
+  static void ShowAndDelete(ResultsForm* form, int widthPixels = 0);
+
  public slots:
   // The selected text to the clipboard (an empty text when nothing is selected).
   void Copy();
@@ -56,6 +71,10 @@ class ResultsForm : public QDialog {
  private:
   QGroupBox* frame_ = nullptr;
   PlainTextBox* text1_ = nullptr;
+  std::string converted_;  // one piece as Text1 holds it
+  bool afterCr_ = false;   // the last piece ended in CR
+  bool cut_ = false;       // a NUL has ended the text
+  std::size_t appended_ = 0;
 };
 
 }  // namespace qbx::shell

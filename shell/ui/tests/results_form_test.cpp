@@ -129,6 +129,26 @@ TEST_F(ResultsFormTest, AVeryLongTextShowsTheWaitBoxWhileItLoads) {
   EXPECT_TRUE(waitHiddenWhenShown);
 }
 
+// A text handed in pieces (a post writing as it reads) ends up as the same
+// text given whole: line breaks cut between CR and LF, lone CRs, Latin-1
+// bytes, the text cut at its first NUL, a line put in front at the end.
+TEST_F(ResultsFormTest, ATextAppendedInPiecesIsTheTextGivenWhole) {
+  const std::string text = std::string("N10G90\r\nN20G00X1.0\rY\xB0\xE9\r\n\r\nZ\n", 28) +
+                           std::string("N30\0after", 9);
+  ResultsForm whole;
+  whole.SetText(QStringLiteral("*** warning ***\r\n") +
+                QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  for (std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+    ResultsForm pieces;
+    for (std::size_t at = 0; at < text.size(); at += size) {
+      pieces.AppendLatin1(std::string_view(text).substr(at, size));
+    }
+    pieces.PrependLine(QStringLiteral("*** warning ***"));
+    EXPECT_EQ(pieces.Text(), whole.Text()) << size;
+    EXPECT_EQ(Text1(&pieces)->Bytes(), Text1(&whole)->Bytes()) << size;
+  }
+}
+
 TEST_F(ResultsFormTest, CopyTakesTheSelectionAndCopyAllTheWholeText) {
   ResultsForm form;
   form.SetText("G0 X1\r\nG1 Y2\r\nM30");
