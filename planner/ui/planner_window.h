@@ -31,6 +31,7 @@ class TaskList;
 namespace qbx::planner {
 
 class NavBar;
+class SqliteStore;
 
 inline constexpr const char* kPlannerTitle = "QUILLBEX 2009 PIM";
 
@@ -98,7 +99,14 @@ class PlannerWindow : public QMainWindow {
   // would be replaced or the window closes. False when the user cancels.
   bool OfferPendingChanges(bool canCancel);
 
+  // Takes the database's read-only reason, once it is known: the message,
+  // the status line and the refusal of changes; tellNow tells it at once.
+  void TakeReadOnlyReason(bool tellNow);
+  void ShowReadOnlyNote();
+
   std::unique_ptr<calendar::CalendarStore> store_;
+  SqliteStore* database_ = nullptr;  // store_ when it opened
+  bool readOnlyKnown_ = false;
   bool storeOpen_ = false;
   QString storeError_;
   QString readOnlyStatus_;  // shown in the status line for the whole run
