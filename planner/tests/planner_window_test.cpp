@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, EveryApplyStoresAndAnEmptyDescriptionIsRefused) {
     SCOPED_TRACE(typed);
     notes->setPlainText(typed);
     apply->click();
-    EXPECT_EQ(Query("SELECT Notes FROM Resources"), QStringLiteral("('%1',)").arg(typed));
+    EXPECT_EQ(Query("SELECT Notes FROM Resources").toStdString(), "('" + std::string(typed) + "',)");
     EXPECT_FALSE(apply->isEnabled());
   }
   EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
@@ -718,7 +718,7 @@ TEST_F(MainWindowTest, AnEventStoredAfterItsAlarmMomentRemindsAtOnce) {
   EXPECT_EQ(watcher.Check(at(9, 0, 15)), 0);
   store("Spindle warm-up", 11, 180);  // its moment, 8:00, passed when it was stored
   store("Already begun", 9, 30);
-  EXPECT_EQ(watcher.Check(at(9, 0, 30)), 1);
+  ASSERT_EQ(watcher.Check(at(9, 0, 30)), 1);
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(Messages().back().startsWith("Reminder for Mill 3: Spindle warm-up\r\n"))
       << Messages().back().toStdString();
