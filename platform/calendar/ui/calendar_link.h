@@ -97,9 +97,10 @@ class CalendarLink : public QObject {
     }
   }
   // Whether a record a view showed is still stored as shown, judged by the
-  // view's records read again (null: they could not be read, and the store
-  // checks the record when it is stored). When another planner changed or
-  // deleted it, says so and gives false: the view shows what is stored.
+  // records read again that would hold it (null: they could not be read, and
+  // the store checks the record when it is stored). When another planner
+  // changed or deleted it, says so and gives false; the views then show what
+  // is stored.
   template <typename Record>
   bool StillAsShown(const Record& shown, const std::vector<Record>* reread) {
     if (reread == nullptr) return true;
@@ -107,6 +108,7 @@ class CalendarLink : public QObject {
                                  [&](const Record& r) { return r.id == shown.id; });
     if (it != reread->end() && *it == shown) return true;
     Tell(ToQString(ChangedElsewhereMessage(RecordLabel(shown))));
+    emit dataChanged();  // every view shows what is stored now
     return false;
   }
   // The reason of the last failed read.

@@ -218,8 +218,9 @@ void ContactGrid::AddContact() {
 }
 
 bool ContactGrid::StillAsShown(const Contact& shown) {
-  Reload();
-  return link_.StillAsShown(shown, notLoaded_.isEmpty() ? &contacts_ : nullptr);
+  const auto reread = link_.TryRead<std::vector<Contact>>(
+      [&](CalendarStore& store) { return store.Contacts(shown.resourceId); });
+  return link_.StillAsShown(shown, reread ? &*reread : nullptr);
 }
 
 void ContactGrid::EditContact(const Contact& contact) {

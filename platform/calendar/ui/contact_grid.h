@@ -49,7 +49,7 @@ class ContactGrid : public QAbstractScrollArea {
     QStringList lines;
   };
   void Reload();
-  // Reads the contacts again: false, told, when the contact is no longer
+  // Reads the contact again: false, told, when the contact is no longer
   // stored as shown (another planner changed or deleted it meanwhile).
   bool StillAsShown(const Contact& shown);
   void Layout();

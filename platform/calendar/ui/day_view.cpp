@@ -351,8 +351,10 @@ void DayView::AddEventAt(const DateTime& start) {
 }
 
 bool DayView::StillAsShown(const Event& shown) {
-  Reload();
-  return link_.StillAsShown(shown, notLoaded_.isEmpty() ? &events_ : nullptr);
+  const auto reread = link_.TryRead<std::vector<Event>>([&](CalendarStore& store) {
+    return store.Events(shown.resourceId, shown.start, AddMinutes(shown.end, 1));
+  });
+  return link_.StillAsShown(shown, reread ? &*reread : nullptr);
 }
 
 void DayView::EditEvent(const Event& event) {

@@ -68,7 +68,6 @@ void TaskList::Reload() {
   } else if (link_.ResourcesUnreadable()) {
     caption_->setText(link_.NotLoadedText());
   }
-  unread_ = resourceId != kNoRecord && !read;
   if (read) {
     for (Task& t : *read) {
       if (!options_.showCompleted && t.complete) continue;
@@ -139,8 +138,9 @@ void TaskList::EditTask(int row) {
 }
 
 bool TaskList::StillAsShown(const Task& shown) {
-  Reload();
-  return link_.StillAsShown(shown, unread_ ? nullptr : &shown_);
+  const auto reread = link_.TryRead<std::vector<Task>>(
+      [&](CalendarStore& store) { return store.Tasks(shown.resourceId); });
+  return link_.StillAsShown(shown, reread ? &*reread : nullptr);
 }
 
 void TaskList::RunDialog(const Task& task) {

@@ -50,11 +50,10 @@ class TaskList : public QWidget {
   TaskListOptions options_;
   QLabel* caption_;
   QTableWidget* grid_;
-  // Reads the tasks again: false, told, when the task is no longer stored
+  // Reads the task again: false, told, when the task is no longer stored
   // as shown (another planner changed or deleted it meanwhile).
   bool StillAsShown(const Task& shown);
   std::vector<Task> shown_;
-  bool unread_ = false;  // the tasks could not be read at the last reload
   bool filling_ = false;
 };
 
