@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/calendar/ui/calendar_link.h"
+#include "platform/calendar/ui/contact_grid.h"
 #include "platform/calendar/ui/day_view.h"
 #include "platform/calendar/ui/month_view.h"
 #include "platform/calendar/ui/task_list.h"
@@ -302,6 +303,68 @@ TEST_F(TwoPlannersTest, AnEventTheOtherPlannerDeletedLeavesTheDayWhenTouched) {
     other.AddEvent(stored);  // back, under a new number, for the next way
     emit form->Link().dataChanged();
   }
+}
+
+// A task or contact the other planner changed is read again when it is opened
+// or deleted here: told, no dialog or question, and the list shows the stored
+// one.
+TEST_F(TwoPlannersTest, ATaskOrContactTheOtherPlannerChangedIsToldWhenTouched) {
+  Seed({"cell 1"});
+  {
+    SqliteStore store(File());
+    calendar::Task t;
+    t.resourceId = 1;
+    t.description = "Order collet set ER32";
+    store.AddTask(t);
+    calendar::Contact c;
+    c.resourceId = 1;
+    c.company = "Hartwell Grinding";
+    store.AddContact(c);
+  }
+  auto form = Open();
+  auto* tasks = Child<calendar::TaskList>(form.get(), "VpTaskList2");
+  auto* contacts = Child<calendar::ContactGrid>(form.get(), "VpContactGrid1");
+  struct Case {
+    const char* touch;
+    std::function<void()> change;  // by the other planner
+    std::function<void()> act;     // here, on the copy shown
+    const char* told;
+  } cases[] = {
+      {"task opened",
+       [&] {
+         calendar::Task t = tasks->Shown()[0];
+         calendar::Task changed = t;
+         changed.description = "Order collet set ER40";
+         SqliteStore(File()).UpdateTask(t, changed);
+       },
+       [&] { tasks->EditTask(0); }, "The task \"Order collet set ER32\""},
+      {"task deleted",
+       [&] {
+         calendar::Task t = tasks->Shown()[0];
+         calendar::Task changed = t;
+         changed.details = "two sets";
+         SqliteStore(File()).UpdateTask(t, changed);
+       },
+       [&] { tasks->DeleteTask(0); }, "The task \"Order collet set ER40\""},
+      {"contact opened",
+       [&] { SqliteStore(File()).DeleteContact(contacts->Contacts()[0]); },
+       [&] { contacts->EditContact(contacts->Contacts()[0]); },
+       "The contact \"Hartwell Grinding\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.touch);
+    c.change();
+    prompter_.ClearCalls();
+    const auto waiting = WhenModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    c.act();
+    *waiting = false;
+    ASSERT_EQ(Messages().size(), 1) << Messages().join("\n").toStdString();
+    EXPECT_TRUE(Messages()[0].startsWith(c.told)) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].contains("another planner changed or deleted it"));
+  }
+  EXPECT_EQ(tasks->Shown()[0].details, "two sets");
+  EXPECT_TRUE(contacts->Contacts().empty());
+  EXPECT_EQ(Query("SELECT Description, Details FROM Tasks"), "('Order collet set ER40', 'two sets')");
 }
 
 // A planner whose window is not the active one (the other planner has the
