@@ -40,6 +40,13 @@ class TwoPlannersTest : public testing::PlannerWindowTest {
     e.id = store.AddEvent(e);
     return e;
   }
+  // Stores a task of resource 1, as the other planner would.
+  void StoreTask(const char* description) {
+    calendar::Task t;
+    t.resourceId = 1;
+    t.description = description;
+    SqliteStore(File()).AddTask(t);
+  }
 };
 
 TEST_F(TwoPlannersTest, AnEventChangedByTheOtherPlannerIsNotOverwrittenAndTheDialogKeepsItsText) {
@@ -87,13 +94,7 @@ TEST_F(TwoPlannersTest, AnEventChangedByTheOtherPlannerIsNotOverwrittenAndTheDia
 
 TEST_F(TwoPlannersTest, TaskCheckBoxAndResourceApplyAreRefusedOverTheOtherPlannersChange) {
   Seed({"cell 1"});
-  {
-    SqliteStore store(File());
-    calendar::Task t;
-    t.resourceId = 1;
-    t.description = "Order collet set ER32";
-    store.AddTask(t);
-  }
+  StoreTask("Order collet set ER32");
   auto form = Open();
   auto* tasks = Child<calendar::TaskList>(form.get(), "VpTaskList2");
   ASSERT_EQ(tasks->Shown().size(), 1u);
@@ -310,17 +311,11 @@ TEST_F(TwoPlannersTest, AnEventTheOtherPlannerDeletedLeavesTheDayWhenTouched) {
 // one.
 TEST_F(TwoPlannersTest, ATaskOrContactTheOtherPlannerChangedIsToldWhenTouched) {
   Seed({"cell 1"});
-  {
-    SqliteStore store(File());
-    calendar::Task t;
-    t.resourceId = 1;
-    t.description = "Order collet set ER32";
-    store.AddTask(t);
-    calendar::Contact c;
-    c.resourceId = 1;
-    c.company = "Hartwell Grinding";
-    store.AddContact(c);
-  }
+  StoreTask("Order collet set ER32");
+  calendar::Contact company;
+  company.resourceId = 1;
+  company.company = "Hartwell Grinding";
+  SqliteStore(File()).AddContact(company);
   auto form = Open();
   auto* tasks = Child<calendar::TaskList>(form.get(), "VpTaskList2");
   auto* contacts = Child<calendar::ContactGrid>(form.get(), "VpContactGrid1");
