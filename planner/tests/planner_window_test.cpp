@@ -352,6 +352,35 @@ TEST_F(MainWindowTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
   EXPECT_EQ(Messages().size(), asked);
 }
 
+// Another resource picked with typed notes that cannot be stored (another
+// planner changed the resource meanwhile): told, and the first resource stays
+// current with the notes still typed.
+TEST_F(MainWindowTest, TypedNotesThatCannotBeStoredKeepTheirResourceWhenAnotherIsPicked) {
+  Seed({"Mill 3", "Lathe 1"});
+  auto form = Open();
+  form->ShowPanel(10);
+  auto* notes = Child<QPlainTextEdit>(form.get(), "MemoResNotes");
+  auto* combo = Child<QComboBox>(form.get(), "VpResourceCombo1");
+  notes->setPlainText("VF-2, 4th axis");
+  SqliteStore(File()).UpdateResource({1, "Mill 3", ""}, {1, "Mill 3 (Haas)", ""});
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  combo->setCurrentIndex(1);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_TRUE(Messages()[1].startsWith("Resource 1 \"Mill 3\": another planner changed"))
+      << Messages()[1].toStdString();
+  EXPECT_EQ(form->Link().ResourceId(), 1);
+  EXPECT_EQ(Child<QLineEdit>(form.get(), "EditResID")->text(), "1");
+  EXPECT_EQ(notes->toPlainText(), "VF-2, 4th axis");
+  EXPECT_TRUE(Child<QToolButton>(form.get(), "BtnApplyRes")->isEnabled());
+  EXPECT_EQ(Child<QComboBox>(form.get(), "VpResourceCombo2")->currentIndex(), 0);
+  EXPECT_EQ(Query("SELECT Notes FROM Resources ORDER BY ResourceID").toStdString(), "('',)\n('',)");
+  // No drops the text, and the other resource is shown.
+  prompter_.QueueMessage(MessageAnswer::No);
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(form->Link().ResourceId(), 2);
+  EXPECT_EQ(Child<QLineEdit>(form.get(), "EditResDescr")->text(), "Lathe 1");
+}
+
 // Leaving the resource page with typed notes asks as closing does: Yes
 // applies, No drops, Cancel stays on the page with the text. Showing the page
 // over itself neither asks nor drops.

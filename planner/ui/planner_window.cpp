@@ -202,7 +202,15 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
 
   BuildMenus();
   connect(link_.get(), &CalendarLink::resourceChanged, this, [this] {
-    OfferPendingChanges(false);
+    if (returningToTyped_) return;
+    if (!OfferPendingChanges(false)) {
+      // The typed text could not be stored (the message said why): back to
+      // its resource, with the text still in the fields.
+      returningToTyped_ = true;
+      link_->SetResourceId(shownResourceId_);
+      returningToTyped_ = false;
+      return;
+    }
     ShowResourceData();
   });
 
@@ -539,8 +547,8 @@ bool PlannerWindow::OfferPendingChanges(bool canCancel) {
       shell::MessageIcon::Question, QString::fromLatin1(kPlannerTitle));
   if (answer == shell::MessageAnswer::Cancel) return false;
   // Yes is the Apply button and No the Undo button. An Apply that stores
-  // nothing keeps the typed text where the user can still stay.
-  return ApplyOrUndoResourceEdit(answer == shell::MessageAnswer::Yes) || !canCancel;
+  // nothing keeps the typed text.
+  return ApplyOrUndoResourceEdit(answer == shell::MessageAnswer::Yes);
 }
 
 void PlannerWindow::closeEvent(QCloseEvent* event) {
@@ -585,7 +593,8 @@ void PlannerWindow::AddResource() {
   });
   if (dialog.exec() != QDialog::Accepted) return;
   link_->SetResourceId(id);
-  ShowResourceData();
+  // Unless typed text of another resource kept that one current.
+  if (link_->ResourceId() == id) ShowResourceData();
 }
 
 void PlannerWindow::DeleteResource() {
