@@ -5,10 +5,16 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <QLabel>
+#include <QStatusBar>
+
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "platform/calendar/ui/calendar_link.h"
@@ -39,6 +45,21 @@ class TwoPlannersTest : public testing::PlannerWindowTest {
     e.end = {{2026, 12, 12}, 11, 0};
     e.id = store.AddEvent(e);
     return e;
+  }
+  // Another program holding the database for that long, from when this
+  // returns; join the thread to wait for the end.
+  std::thread HoldLock(int seconds) {
+    auto locked = std::make_shared<std::atomic<bool>>(false);
+    std::thread holder([file = File(), seconds, locked] {
+      sqlite3* lock = nullptr;
+      sqlite3_open(file.c_str(), &lock);
+      *locked = sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      std::this_thread::sleep_for(std::chrono::seconds(seconds));
+      sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(lock);
+    });
+    while (!*locked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return holder;
   }
   // Stores a task of resource 1, as the other planner would.
   void StoreTask(const char* description) {
@@ -239,16 +260,7 @@ TEST_F(TwoPlannersTest, TwoAddsAtOnceBothStoreUnderTheNextFreeNumbers) {
 // say why they are empty, and everything fills by itself once it is free.
 TEST_F(TwoPlannersTest, APlannerStartedDuringALockFillsByItselfAfterwards) {
   StoreSetup();
-  std::atomic<bool> locked{false};
-  std::thread holder([this, &locked] {
-    sqlite3* lock = nullptr;
-    sqlite3_open(File().c_str(), &lock);
-    locked = sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(lock);
-  });
-  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::thread holder = HoldLock(3);
   auto form = Open();
   form->Link().SetDate(QDate(2026, 12, 12));
   auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
@@ -271,6 +283,33 @@ TEST_F(TwoPlannersTest, APlannerStartedDuringALockFillsByItselfAfterwards) {
   task.description = "Order collet set ER32";
   EXPECT_TRUE(form->Link().Change([&](calendar::CalendarStore& s) { s.AddTask(task); }));
   EXPECT_EQ(Query("SELECT Description FROM Tasks"), "('Order collet set ER32',)");
+}
+
+// Held at start and, once free, found not writable (here: no room for its
+// journal, as on a full disk): the reason is told then, the status line says
+// "Read-only" and changes are refused before a dialog opens.
+TEST_F(TwoPlannersTest, ADatabaseFoundReadOnlyAfterALockAtStartIsToldThen) {
+  StoreSetup();
+  std::thread holder = HoldLock(3);
+  std::signal(SIGXFSZ, SIG_IGN);  // a write over the limit fails, as the program has it
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  ::setrlimit(RLIMIT_FSIZE, &none);
+  auto form = Open();
+  auto* combo = Child<QComboBox>(form.get(), "VpResourceCombo1");
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
+  holder.join();
+  QTRY_COMPARE_WITH_TIMEOUT(combo->currentText(), QString("cell 1"), 5000);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ASSERT_EQ(Messages().size(), 1) << Messages().join("\n").toStdString();
+  EXPECT_TRUE(Messages()[0].contains("cannot be written: File too large")) << Messages()[0].toStdString();
+  auto* note = form->statusBar()->findChild<QLabel*>(QStringLiteral("ReadOnlyNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), "Read-only: File too large");
+  EXPECT_FALSE(form->Link().RequireWritable());
+  EXPECT_TRUE(Messages().back().startsWith("Nothing can be changed")) << Messages().back().toStdString();
 }
 
 // An event the other planner deleted leaves this planner's day as soon as it
