@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -158,6 +159,22 @@ int SystemError(sqlite3* db) {
   return last;
 }
 
+// Whether the last failure was the disk's: full, over a size limit or a
+// quota, not a refused permission.
+bool DiskRefused(sqlite3* db) {
+  if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL) return true;
+  const int error = SystemError(db);
+  return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// A failure because another program holds the database.
+class BusyError : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
 std::string Reason(sqlite3* db) {
   const int code = sqlite3_extended_errcode(db);
   switch (code & 0xff) {
@@ -188,7 +205,10 @@ std::string Reason(sqlite3* db) {
 
 void SqliteStore::Fail(const std::string& what) const {
   std::string message = "The planner's database \"" + file_.string() + "\" " + what;
-  if (db_ != nullptr) message += ": " + Reason(db_);
+  if (db_ != nullptr) {
+    message += ": " + Reason(db_);
+    if (IsBusy(sqlite3_extended_errcode(db_))) throw BusyError(message + ".");
+  }
   throw StoreError(message + ".");
 }
 
@@ -224,11 +244,27 @@ SqliteStore::SqliteStore(std::filesystem::path file, int busyWaitMs)
     throw StoreError("The planner's database \"" + file_.string() + "\" cannot be opened: " +
                      reason + ".");
   }
+  checkIntegrity_ = exists;
   try {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyWaitMs_);
     Exec("PRAGMA foreign_keys = ON");
-    if (exists) {
+    try {
+      Prepare(busyWaitMs_);
+    } catch (const BusyError&) {
+      // Another program holds the database: it is checked and set up at the
+      // first use that finds it free, and until then every use says why.
+    }
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+void SqliteStore::Prepare(int waitMs) {
+  sqlite3_busy_timeout(db_, waitMs);
+  try {
+    if (checkIntegrity_) {
       Statement check(*this, "PRAGMA quick_check");
       if (!check.Step() || check.Text(0) != "ok") {
         throw StoreError("The planner's database \"" + file_.string() +
@@ -237,12 +273,16 @@ SqliteStore::SqliteStore(std::filesystem::path file, int busyWaitMs)
     }
     readOnlyReason_ = ProbeWrite();
     if (readOnlyReason_.empty()) CreateTables();
-    sqlite3_busy_timeout(db_, ReadWaitMs());
   } catch (...) {
-    sqlite3_close(db_);
-    db_ = nullptr;
+    sqlite3_busy_timeout(db_, ReadWaitMs());
     throw;
   }
+  sqlite3_busy_timeout(db_, ReadWaitMs());
+  ready_ = true;
+}
+
+void SqliteStore::EnsureReady() {
+  if (!ready_) Prepare(ReadWaitMs());
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }
@@ -255,7 +295,7 @@ std::string SqliteStore::ProbeWrite() {
   // a folder that cannot be written refuses although the file itself could
   // be. The file's bytes stay as they are.
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return {};  // busy, not read-only
+  if (IsBusy(rc)) return {};  // busy, not read-only
   if (rc == SQLITE_OK) {
     rc = sqlite3_exec(db_,
                       "CREATE TABLE IF NOT EXISTS RecordIDS ("
@@ -264,7 +304,9 @@ std::string SqliteStore::ProbeWrite() {
                       nullptr, nullptr, nullptr);
   }
   std::string reason;
-  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && DiskRefused(db_)) {
+    reason = Reason(db_);  // the disk is full, or a size limit is reached
+  } else if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
     reason = "the folder \"" + file_.parent_path().filename().string() +
              "\" or the file is read-only for this user (" + sqlite3_errmsg(db_) + ")";
   }
@@ -364,6 +406,7 @@ void RequireUnchanged(const Record& asRead, const std::optional<Record>& stored)
 template <typename Record>
 RecordId SqliteStore::AddRow(const Record& record, const char* table, Writer<Record> write) {
   if (auto error = calendar::Validate(record)) throw StoreError(error->message);
+  EnsureReady();
   Transaction t(*this);
   RequireResource(record.resourceId);
   const RecordId id = TakeNumber(table, "RecordID");
@@ -376,6 +419,7 @@ template <typename Record>
 void SqliteStore::UpdateRow(const Record& asRead, const Record& changed, Reader<Record> stored,
                             Writer<Record> write) {
   if (auto error = calendar::Validate(changed)) throw StoreError(error->message);
+  EnsureReady();
   Transaction t(*this);
   RequireUnchanged(asRead, (this->*stored)(asRead.id));
   RequireResource(changed.resourceId);
@@ -385,6 +429,7 @@ void SqliteStore::UpdateRow(const Record& asRead, const Record& changed, Reader<
 
 template <typename Record>
 void SqliteStore::DeleteRecord(const Record& asRead, const char* table, Reader<Record> stored) {
+  EnsureReady();
   Transaction t(*this);
   RequireUnchanged(asRead, (this->*stored)(asRead.id));
   DeleteRow(table, asRead.id);
@@ -394,6 +439,7 @@ void SqliteStore::DeleteRecord(const Record& asRead, const char* table, Reader<R
 // ---- resources ----
 
 std::vector<Resource> SqliteStore::Resources() {
+  EnsureReady();
   std::vector<Resource> out;
   Statement s(*this, "SELECT ResourceID, Description, Notes FROM Resources ORDER BY ResourceID");
   while (s.Step()) out.push_back(Resource{s.Int(0), s.Text(1), s.Text(2)});
@@ -401,6 +447,7 @@ std::vector<Resource> SqliteStore::Resources() {
 }
 
 RecordId SqliteStore::NextResourceId() {
+  EnsureReady();
   std::int64_t next = 1;
   Statement kept(*this, "SELECT NextID FROM RecordIDS WHERE TableName = 'Resources'");
   if (kept.Step()) next = std::max<std::int64_t>(next, kept.Int(0));
@@ -410,6 +457,8 @@ RecordId SqliteStore::NextResourceId() {
 }
 
 RecordId SqliteStore::AddResource(const Resource& resource) {
+  if (auto error = calendar::Validate(resource)) throw StoreError(error->message);
+  EnsureReady();
   Transaction t(*this);
   RecordId id = resource.id;
   if (id == calendar::kNoRecord) {
@@ -439,6 +488,8 @@ std::optional<Resource> SqliteStore::StoredResource(RecordId id) {
 }
 
 void SqliteStore::UpdateResource(const Resource& asRead, const Resource& changed) {
+  if (auto error = calendar::Validate(changed)) throw StoreError(error->message);
+  EnsureReady();
   Transaction t(*this);
   RequireUnchanged(asRead, StoredResource(asRead.id));
   Statement s(*this, "UPDATE Resources SET Description = ?2, Notes = ?3 WHERE ResourceID = ?1");
@@ -447,6 +498,7 @@ void SqliteStore::UpdateResource(const Resource& asRead, const Resource& changed
 }
 
 void SqliteStore::PurgeResource(const Resource& asRead) {
+  EnsureReady();
   Transaction t(*this);
   RequireUnchanged(asRead, StoredResource(asRead.id));
   const RecordId resourceId = asRead.id;
@@ -488,6 +540,7 @@ std::optional<Event> SqliteStore::StoredEvent(RecordId id) {
 
 std::vector<Event> SqliteStore::Events(RecordId resourceId, const DateTime& from,
                                        const DateTime& to) {
+  EnsureReady();
   // Read at every call, so that a long event stored by another planner since
   // this one opened is found too.
   std::int64_t longestMinutes = 0;
@@ -577,6 +630,7 @@ std::optional<Task> SqliteStore::StoredTask(RecordId id) {
 }
 
 std::vector<Task> SqliteStore::Tasks(RecordId resourceId) {
+  EnsureReady();
   std::vector<Task> out;
   Statement s(*this, (std::string(kTaskColumns) +
                       " WHERE ResourceID = ?1"
@@ -645,6 +699,7 @@ std::optional<Contact> SqliteStore::StoredContact(RecordId id) {
 }
 
 std::vector<Contact> SqliteStore::Contacts(RecordId resourceId) {
+  EnsureReady();
   std::vector<Contact> out;
   const std::string sql = ContactSelect() +
                           " WHERE ResourceID = ?1"

@@ -1,8 +1,10 @@
 #pragma once
 // The planner's store: one SQLite database, Data/qbdata.sqlite3 beside the
 // program. The folder and the tables are made when missing; an existing file
-// that cannot be used (not a database, damaged, read-only, busy) is reported
-// and left exactly as it is. Every change runs in one transaction, new numbers
+// that cannot be used (not a database, damaged, read-only) is reported and
+// left exactly as it is. A database another program holds at open is checked
+// and set up at the first use that finds it free; until then every use fails
+// with the reason, as any use of a busy database does. Every change runs in one transaction, new numbers
 // are taken from the RecordIDS table inside it, and deleting a resource
 // removes its events, tasks and contacts with it (foreign keys cascade).
 #include <filesystem>
@@ -22,8 +24,8 @@ std::filesystem::path DefaultDatabasePath();
 class SqliteStore final : public calendar::CalendarStore {
  public:
   // Opens or makes the database; throws calendar::StoreError naming the file
-  // and the reason when it cannot be used. busyWaitMs is how long a change
-  // waits for another program holding the database.
+  // and the reason when it cannot be used. busyWaitMs is how long a change,
+  // and the open, wait for another program holding the database.
   explicit SqliteStore(std::filesystem::path file, int busyWaitMs = 2000);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -35,6 +37,9 @@ class SqliteStore final : public calendar::CalendarStore {
   // back at open; empty when it can be written. A busy database counts as
   // writable: its changes wait and are refused only when it stays busy.
   const std::string& ReadOnlyReason() const { return readOnlyReason_; }
+  // False while the database was held by another program at open and has
+  // not been checked yet; ReadOnlyReason is known once this is true.
+  bool Ready() const { return ready_; }
 
   std::vector<calendar::Resource> Resources() override;
   calendar::RecordId NextResourceId() override;
@@ -67,6 +72,11 @@ class SqliteStore final : public calendar::CalendarStore {
   static constexpr int kReadWaitMs = 250;
   int ReadWaitMs() const;
   std::string ProbeWrite();
+  // Checks the database, finds whether it can be written and makes missing
+  // tables, waiting waitMs for another program; throws when it cannot.
+  void Prepare(int waitMs);
+  // Prepare, once, before the first use after a busy open.
+  void EnsureReady();
   [[noreturn]] void Fail(const std::string& what) const;
   void Exec(const char* sql);
   void CreateTables();
@@ -104,6 +114,8 @@ class SqliteStore final : public calendar::CalendarStore {
   int busyWaitMs_;
   sqlite3* db_ = nullptr;
   std::string readOnlyReason_;
+  bool checkIntegrity_ = false;  // an existing file is checked before use
+  bool ready_ = false;
 };
 
 }  // namespace qbx::planner

@@ -278,6 +278,52 @@ TEST_F(MainWindowTest, ResourceMaintenanceAddsEditsUndoesAndPurges) {
   EXPECT_FALSE(descr->isEnabled());
 }
 
+// One planner alone: each Apply stores over what the one before stored. A
+// description left empty is refused, on Apply and in the add dialog, with
+// everything typed kept on screen.
+TEST_F(MainWindowTest, EveryApplyStoresAndAnEmptyDescriptionIsRefused) {
+  Seed({"Lathe 1"});
+  auto form = Open();
+  form->ShowPanel(10);
+  auto* descr = Child<QLineEdit>(form.get(), "EditResDescr");
+  auto* notes = Child<QPlainTextEdit>(form.get(), "MemoResNotes");
+  auto* apply = Child<QToolButton>(form.get(), "BtnApplyRes");
+  for (const char* typed : {"Okuma LB3000", "Okuma LB3000, bar feeder", "Okuma LB3000, 10 in chuck"}) {
+    SCOPED_TRACE(typed);
+    notes->setPlainText(typed);
+    apply->click();
+    EXPECT_EQ(Query("SELECT Notes FROM Resources").toStdString(), "('" + std::string(typed) + "',)");
+    EXPECT_FALSE(apply->isEnabled());
+  }
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
+
+  descr->setText("  ");
+  notes->setPlainText("spare");
+  apply->click();
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0], "Type a description: it names the resource in the resource lists.");
+  EXPECT_EQ(descr->text(), "  ");
+  EXPECT_EQ(notes->toPlainText(), "spare");
+  EXPECT_TRUE(apply->isEnabled());
+  EXPECT_EQ(Query("SELECT Description, Notes FROM Resources"),
+            "('Lathe 1', 'Okuma LB3000, 10 in chuck')");
+
+  bool keptOpen = false;
+  QString typedNotes;
+  WhenModal([&](QWidget* dialog) {
+    Fill(dialog, {{"EditDescription", ""}, {"MemoNotes", "VF-2"}});
+    Child<QAbstractButton>(dialog, "BtnOK")->click();
+    keptOpen = dialog->isVisible();
+    typedNotes = Child<QPlainTextEdit>(dialog, "MemoNotes")->toPlainText();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  Child<QToolButton>(form.get(), "BtnAddRes")->click();
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(typedNotes, "VF-2");
+  EXPECT_EQ(Messages().back(), "Type a description: it names the resource in the resource lists.");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM Resources"), "(1,)");
+}
+
 TEST_F(MainWindowTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
   Seed({"Mill 3", "Lathe 1"});
   auto form = Open();
@@ -304,6 +350,35 @@ TEST_F(MainWindowTest, TypedResourceChangesAreOfferedBeforeTheyWouldBeLost) {
   const auto asked = Messages().size();
   EXPECT_TRUE(again->close());
   EXPECT_EQ(Messages().size(), asked);
+}
+
+// Another resource picked with typed notes that cannot be stored (another
+// planner changed the resource meanwhile): told, and the first resource stays
+// current with the notes still typed.
+TEST_F(MainWindowTest, TypedNotesThatCannotBeStoredKeepTheirResourceWhenAnotherIsPicked) {
+  Seed({"Mill 3", "Lathe 1"});
+  auto form = Open();
+  form->ShowPanel(10);
+  auto* notes = Child<QPlainTextEdit>(form.get(), "MemoResNotes");
+  auto* combo = Child<QComboBox>(form.get(), "VpResourceCombo1");
+  notes->setPlainText("VF-2, 4th axis");
+  SqliteStore(File()).UpdateResource({1, "Mill 3", ""}, {1, "Mill 3 (Haas)", ""});
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  combo->setCurrentIndex(1);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_TRUE(Messages()[1].startsWith("Resource 1 \"Mill 3\": another planner changed"))
+      << Messages()[1].toStdString();
+  EXPECT_EQ(form->Link().ResourceId(), 1);
+  EXPECT_EQ(Child<QLineEdit>(form.get(), "EditResID")->text(), "1");
+  EXPECT_EQ(notes->toPlainText(), "VF-2, 4th axis");
+  EXPECT_TRUE(Child<QToolButton>(form.get(), "BtnApplyRes")->isEnabled());
+  EXPECT_EQ(Child<QComboBox>(form.get(), "VpResourceCombo2")->currentIndex(), 0);
+  EXPECT_EQ(Query("SELECT Notes FROM Resources ORDER BY ResourceID").toStdString(), "('',)\n('',)");
+  // No drops the text, and the other resource is shown.
+  prompter_.QueueMessage(MessageAnswer::No);
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(form->Link().ResourceId(), 2);
+  EXPECT_EQ(Child<QLineEdit>(form.get(), "EditResDescr")->text(), "Lathe 1");
 }
 
 // Leaving the resource page with typed notes asks as closing does: Yes
@@ -643,6 +718,41 @@ TEST_F(MainWindowTest, AnAlarmIsShownOnceWithABeepWhenItsMomentComes) {
   calendar::AlarmWatcher late(form->Link());
   late.SetWatchedFrom(QDateTime(QDate(2026, 6, 1), QTime(9, 50)));
   EXPECT_EQ(late.Check(QDateTime(QDate(2026, 6, 1), QTime(10, 5))), 0);
+}
+
+// An event stored after its alarm moment but before its start is reminded of
+// at the next check; one stored so before the watcher first looked, or one
+// already begun, is not.
+TEST_F(MainWindowTest, AnEventStoredAfterItsAlarmMomentRemindsAtOnce) {
+  Seed({"Mill 3"});
+  auto store = [this](const char* text, int hour, int advance) {
+    calendar::Event e;
+    e.resourceId = 1;
+    e.description = text;
+    e.start = {{2026, 6, 1}, hour, 0, 0};
+    e.end = {{2026, 6, 1}, hour, 30, 0};
+    e.alarmSet = true;
+    e.alarmAdvanceMinutes = advance;
+    SqliteStore(File()).AddEvent(e);
+  };
+  auto at = [](int hour, int minute, int second) {
+    return QDateTime(QDate(2026, 6, 1), QTime(hour, minute, second));
+  };
+  store("Stored before the planner", 10, 90);  // its moment, 8:30, passed before
+  auto form = Open();
+  int beeps = 0;
+  form->Link().SetBeep([&] { ++beeps; });
+  calendar::AlarmWatcher watcher(form->Link());
+  watcher.SetWatchedFrom(at(9, 0, 0));
+  EXPECT_EQ(watcher.Check(at(9, 0, 15)), 0);
+  store("Spindle warm-up", 11, 180);  // its moment, 8:00, passed when it was stored
+  store("Already begun", 9, 30);
+  ASSERT_EQ(watcher.Check(at(9, 0, 30)), 1);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_TRUE(Messages().back().startsWith("Reminder for Mill 3: Spindle warm-up\r\n"))
+      << Messages().back().toStdString();
+  EXPECT_EQ(watcher.Check(at(9, 0, 45)), 0);
+  EXPECT_EQ(beeps, 1);
 }
 
 TEST(PlannerProgramTest, TheMainProgramsLookupFindsThePlannerInTheProgramFolder) {

@@ -158,6 +158,9 @@ TEST_F(SqliteStoreTest, RecordsWithoutAResourceOrWithBadTimesAreRefusedAndNothin
   store.AddResource({calendar::kNoRecord, "A", ""});
   EXPECT_THROW(store.AddEvent(MakeEvent(1, {{2026, 1, 1}, 8}, -30, "x")), StoreError);
   EXPECT_THROW(store.AddEvent(MakeEvent(5, {{2026, 1, 1}, 8}, 30, "x")), StoreError);
+  EXPECT_THROW(store.AddResource({calendar::kNoRecord, " ", "no name"}), StoreError);
+  EXPECT_THROW(store.UpdateResource({1, "A", ""}, {1, "", ""}), StoreError);
+  EXPECT_EQ(CountRows(File(), "SELECT COUNT(*) FROM Resources WHERE Description = 'A'"), 1);
   Contact c;
   c.resourceId = 1;
   c.id = 99;  // not stored: an update of nothing
@@ -352,6 +355,34 @@ TEST_F(SqliteStoreTest, ADatabaseBusyWithAnotherPlannerIsWaitedForThenReported) 
   sqlite3_close(other);
   store.UpdateResource({1, "A", ""}, {1, "B", ""});
   EXPECT_EQ(store.Resources()[0].description, "B");
+}
+
+// Held by another program when it opens: every use says why until the
+// database is free, and then it is read and written as usual.
+TEST_F(SqliteStoreTest, ADatabaseHeldAtOpenIsUsedOnceItIsFree) {
+  SqliteStore(File()).AddResource({calendar::kNoRecord, "A", ""});
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  SqliteStore store(File(), 200);
+  EXPECT_FALSE(store.Ready());
+  for (const auto& use : std::vector<std::function<void()>>{
+           [&] { store.Resources(); }, [&] { store.Tasks(1); },
+           [&] { store.AddResource({calendar::kNoRecord, "B", ""}); }}) {
+    try {
+      use();
+      ADD_FAILURE() << "read or stored while held";
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos)
+          << e.what();
+    }
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(store.Resources().size(), 1u);
+  EXPECT_TRUE(store.Ready());
+  EXPECT_TRUE(store.ReadOnlyReason().empty());
+  EXPECT_EQ(store.AddResource({calendar::kNoRecord, "B", ""}), 2);
 }
 
 }  // namespace

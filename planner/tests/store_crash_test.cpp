@@ -4,8 +4,10 @@
 // a message.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
@@ -179,6 +181,29 @@ TEST(PlannerCrashSafety, ChangesSurviveKillsAndAFullDisk) {
   EXPECT_GE(files::testing::ExpectSurvivesKills(StoreChange(PurgeMill), folder), 10);
   EXPECT_GE(files::testing::ExpectSurvivesKills(StoreChange(AddLongNote), folder), 10);
   EXPECT_GE(files::testing::ExpectSurvivesFullDisk(StoreChange(AddLongNote), folder), 3);
+  fs::remove_all(folder);
+}
+
+// A disk with no room left when the planner starts: the planner opens
+// read-only and says that the disk is full (here: a size limit, which fails
+// the write as a full disk does), not that the folder may not be written.
+TEST(PlannerCrashSafety, AFullDiskAtStartIsToldAsAFullDisk) {
+  files::IgnoreFileSizeSignal();
+  const fs::path folder = fs::temp_directory_path() / ("qbx-planner-full-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  WriteOld(folder);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit none = old;
+  none.rlim_cur = 0;  // no file may grow
+  ::setrlimit(RLIMIT_FSIZE, &none);
+  std::string reason;
+  {
+    SqliteStore store(Database(folder));
+    reason = store.ReadOnlyReason();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(reason, std::strerror(EFBIG));
   fs::remove_all(folder);
 }
 

@@ -100,22 +100,17 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("QUILLBEX 2009 P.I.M."));
   link_->SetAsk(AskThroughPrompter);
+  // Its messages stand over this window even while another has the focus.
+  shell::SetFallbackDialogParent(this);
   link_->SetBeep([] { QApplication::beep(); });
   try {
     auto store = std::make_unique<SqliteStore>(databaseFile);
-    if (!store->ReadOnlyReason().empty()) {
-      const QString reason = QString::fromStdString(store->ReadOnlyReason());
-      storeError_ = QStringLiteral("The planner's database \"%1\" cannot be written: %2.\r\n"
-                                   "The planner shows its data but cannot add, change or delete "
-                                   "anything until this is put right.")
-                        .arg(QString::fromStdString(store->File().string()), reason);
-      readOnlyStatus_ = QStringLiteral("Read-only: %1").arg(reason);
-      link_->SetReadOnlyReason(QStringLiteral("Nothing can be changed: the planner's database "
-                                              "\"%1\" cannot be written: %2.")
-                                   .arg(QString::fromStdString(store->File().string()), reason));
-    }
+    database_ = store.get();
     store_ = std::move(store);
     storeOpen_ = true;
+    // Held by another program at open: the views say so until it answers,
+    // and whether it can be written is known then.
+    if (database_->Ready()) TakeReadOnlyReason(false);
   } catch (const calendar::StoreError& e) {
     storeError_ = QString::fromStdString(e.what()) +
                   QStringLiteral("\r\nThe planner shows no data and stores nothing until this is "
@@ -196,16 +191,26 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
   auto* status = new QStatusBar(this);
   status->setObjectName(QStringLiteral("StatusBar1"));
   setStatusBar(status);
-  if (!readOnlyStatus_.isEmpty()) {
-    // Kept for the whole run: a permanent widget, not a passing message.
-    auto* note = new QLabel(readOnlyStatus_, status);
-    note->setObjectName(QStringLiteral("ReadOnlyNote"));
-    status->addWidget(note, 1);
+  if (!readOnlyStatus_.isEmpty()) ShowReadOnlyNote();
+  if (database_ != nullptr && !database_->Ready()) {
+    connect(link_.get(), &CalendarLink::dataChanged, this, [this] {
+      if (readOnlyKnown_ || !database_->Ready()) return;
+      TakeReadOnlyReason(true);
+      if (!readOnlyStatus_.isEmpty()) ShowReadOnlyNote();
+    });
   }
 
   BuildMenus();
   connect(link_.get(), &CalendarLink::resourceChanged, this, [this] {
-    OfferPendingChanges(false);
+    if (returningToTyped_) return;
+    if (!OfferPendingChanges(false)) {
+      // The typed text could not be stored (the message said why): back to
+      // its resource, with the text still in the fields.
+      returningToTyped_ = true;
+      link_->SetResourceId(shownResourceId_);
+      returningToTyped_ = false;
+      return;
+    }
     ShowResourceData();
   });
 
@@ -220,6 +225,34 @@ PlannerWindow::PlannerWindow(const std::filesystem::path& databaseFile, QWidget*
 PlannerWindow::~PlannerWindow() {
   // The views hold the link: they go first.
   delete takeCentralWidget();
+}
+
+void PlannerWindow::TakeReadOnlyReason(bool tellNow) {
+  readOnlyKnown_ = true;
+  if (database_->ReadOnlyReason().empty()) return;
+  const QString file = QString::fromStdString(database_->File().string());
+  const QString reason = QString::fromStdString(database_->ReadOnlyReason());
+  storeError_ = QStringLiteral("The planner's database \"%1\" cannot be written: %2.\r\n"
+                               "The planner shows its data but cannot add, change or delete "
+                               "anything until this is put right.")
+                    .arg(file, reason);
+  readOnlyStatus_ = QStringLiteral("Read-only: %1").arg(reason);
+  link_->SetReadOnlyReason(
+      QStringLiteral("Nothing can be changed: the planner's database \"%1\" cannot be written: "
+                     "%2.")
+          .arg(file, reason));
+  if (tellNow) link_->Tell(storeError_);
+}
+
+void PlannerWindow::ShowReadOnlyNote() {
+  // Kept for the whole run: a permanent widget, not a passing message.
+  auto* note = statusBar()->findChild<QLabel*>(QStringLiteral("ReadOnlyNote"));
+  if (note == nullptr) {
+    note = new QLabel(statusBar());
+    note->setObjectName(QStringLiteral("ReadOnlyNote"));
+    statusBar()->addWidget(note, 1);
+  }
+  note->setText(readOnlyStatus_);
 }
 
 QWidget* PlannerWindow::BuildCalendarPage() {
@@ -514,8 +547,8 @@ bool PlannerWindow::OfferPendingChanges(bool canCancel) {
       shell::MessageIcon::Question, QString::fromLatin1(kPlannerTitle));
   if (answer == shell::MessageAnswer::Cancel) return false;
   // Yes is the Apply button and No the Undo button. An Apply that stores
-  // nothing keeps the typed text where the user can still stay.
-  return ApplyOrUndoResourceEdit(answer == shell::MessageAnswer::Yes) || !canCancel;
+  // nothing keeps the typed text.
+  return ApplyOrUndoResourceEdit(answer == shell::MessageAnswer::Yes);
 }
 
 void PlannerWindow::closeEvent(QCloseEvent* event) {
@@ -550,14 +583,9 @@ void PlannerWindow::ShowResourceData() {
 
 void PlannerWindow::AddResource() {
   if (!link_->RequireWritable()) return;
-  // The number is read first: a guessed one could never be stored.
-  const auto next = link_->TryRead<RecordId>(
-      [](calendar::CalendarStore& store) { return store.NextResourceId(); });
-  if (!next) {
-    link_->Tell(QStringLiteral("No resource can be added now: %1").arg(link_->ReadError()));
-    return;
-  }
-  calendar::ResourceDialog dialog(*link_, calendar::Resource{*next, {}, {}}, this);
+  // The number is taken when OK stores it, so that another planner adding
+  // a resource meanwhile takes nothing this one could not store.
+  calendar::ResourceDialog dialog(*link_, calendar::Resource{}, this);
   RecordId id = calendar::kNoRecord;
   dialog.SetStoreStep([&] {
     return link_->Change(
@@ -565,7 +593,8 @@ void PlannerWindow::AddResource() {
   });
   if (dialog.exec() != QDialog::Accepted) return;
   link_->SetResourceId(id);
-  ShowResourceData();
+  // Unless typed text of another resource kept that one current.
+  if (link_->ResourceId() == id) ShowResourceData();
 }
 
 void PlannerWindow::DeleteResource() {
@@ -604,13 +633,19 @@ bool PlannerWindow::ApplyOrUndoResourceEdit(bool apply) {
   calendar::Resource changed = asRead;
   changed.description = calendar::FromQString(resourceDescriptionBox_->text());
   changed.notes = calendar::FromQString(resourceNotesBox_->toPlainText());
-  if (!link_->Change(
-          [&](calendar::CalendarStore& store) { store.UpdateResource(asRead, changed); })) {
+  const auto invalid = calendar::Validate(changed);
+  if (invalid) link_->Tell(calendar::ToQString(invalid->message));
+  if (invalid || !link_->Change([&](calendar::CalendarStore& store) {
+        store.UpdateResource(asRead, changed);
+      })) {
     // Not stored: the fields keep the typed text, ready for another Apply.
     undoButton_->setEnabled(true);
     applyButton_->setEnabled(true);
+    if (invalid) resourceDescriptionBox_->setFocus();
     return false;
   }
+  // What is stored now is what the next Apply changes.
+  shownResource_ = changed;
   return true;
 }
 

@@ -31,6 +31,7 @@ class TaskList;
 namespace qbx::planner {
 
 class NavBar;
+class SqliteStore;
 
 inline constexpr const char* kPlannerTitle = "QUILLBEX 2009 PIM";
 
@@ -95,14 +96,23 @@ class PlannerWindow : public QMainWindow {
   void RunCommand(PlannerCommand id, const QString& what);
   void SetFieldsEnabled(bool enabled);
   // Typed but not applied resource fields: offered for storing before they
-  // would be replaced or the window closes. False when the user cancels.
+  // would be replaced or the window closes. False when they stay typed: the
+  // user cancelled, or they could not be stored.
   bool OfferPendingChanges(bool canCancel);
 
+  // Takes the database's read-only reason, once it is known: the message,
+  // the status line and the refusal of changes; tellNow tells it at once.
+  void TakeReadOnlyReason(bool tellNow);
+  void ShowReadOnlyNote();
+
   std::unique_ptr<calendar::CalendarStore> store_;
+  SqliteStore* database_ = nullptr;  // store_ when it opened
+  bool readOnlyKnown_ = false;
   bool storeOpen_ = false;
   QString storeError_;
   QString readOnlyStatus_;  // shown in the status line for the whole run
   bool waitingForResources_ = false;
+  bool returningToTyped_ = false;  // back to the resource of unstored text
   bool shown_ = false;
   std::unique_ptr<calendar::CalendarLink> link_;
   std::map<PlannerCommand, std::function<void()>> commands_;

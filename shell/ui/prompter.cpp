@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QSpacerItem>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -98,9 +99,13 @@ class TitledInputDialog : public QInputDialog {
   bool widened_ = false;
 };
 
+QPointer<QWidget> g_fallbackParent;
+
 QWidget* DialogParent() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
-  return QApplication::activeWindow();
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  if (g_fallbackParent != nullptr && g_fallbackParent->isVisible()) return g_fallbackParent;
+  return nullptr;
 }
 
 
@@ -109,6 +114,8 @@ QWidget* DialogParent() {
 DialogPrompter& Prompt() { return g_prompter != nullptr ? *g_prompter : g_qtPrompter; }
 
 void SetPrompter(DialogPrompter* prompter) { g_prompter = prompter; }
+
+void SetFallbackDialogParent(QWidget* window) { g_fallbackParent = window; }
 
 PrompterOverride::PrompterOverride(DialogPrompter& prompter) : previous_(g_prompter) {
   g_prompter = &prompter;

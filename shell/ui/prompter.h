@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 
 #include <deque>
@@ -87,6 +88,12 @@ class DialogPrompter : public Prompter, public DialogRequests {
   std::optional<QString> SaveFile(const char* title, const QStringList& filters,
                                   const QString& startPath = QString());
 };
+
+// The window a dialog stands over when none of the program's windows is
+// active (another program has the focus, or the window is not activated yet):
+// a program with one main window names it, so its boxes open over it rather
+// than in the middle of the screen. Null: none.
+void SetFallbackDialogParent(QWidget* window);
 
 // The prompter in use (never null): the Qt prompter unless another is set.
 DialogPrompter& Prompt();

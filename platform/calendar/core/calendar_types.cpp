@@ -60,6 +60,13 @@ std::optional<ValidationError> Validate(const Contact& contact) {
   return std::nullopt;
 }
 
+std::optional<ValidationError> Validate(const Resource& resource) {
+  if (resource.description.find_first_not_of(" \t\r\n") == std::string::npos) {
+    return ValidationError{"Type a description: it names the resource in the resource lists."};
+  }
+  return std::nullopt;
+}
+
 bool IsOverdue(const Task& task, const Date& today) {
   return !task.complete && task.dueDate && *task.dueDate < today;
 }

@@ -84,6 +84,8 @@ struct ValidationError {
 std::optional<ValidationError> Validate(const Event& event);
 std::optional<ValidationError> Validate(const Task& task);
 std::optional<ValidationError> Validate(const Contact& contact);
+// A resource needs a description: it is its name in the resource lists.
+std::optional<ValidationError> Validate(const Resource& resource);
 
 // Whether a task is overdue on today: a due date before today, not complete.
 bool IsOverdue(const Task& task, const Date& today);

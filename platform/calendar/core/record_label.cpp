@@ -37,11 +37,20 @@ std::string RecordLabel(const Task& task) {
 std::string RecordLabel(const Contact& contact) {
   std::string name = contact.lastName;
   if (!contact.firstName.empty()) name += (name.empty() ? "" : ", ") + contact.firstName;
+  if (name.empty()) name = contact.company;
   return "The contact " + Quoted(name);
 }
 
 std::string RecordLabel(const Resource& resource) {
   return "Resource " + std::to_string(resource.id) + " " + Quoted(resource.description);
+}
+
+std::string DeleteQuestion(const std::string& label) {
+  // The label begins a sentence of its own ("The task ..."): here it is the
+  // object of one.
+  std::string object = label;
+  if (object.starts_with("The ")) object[0] = 't';
+  return "Delete " + object + "?";
 }
 
 std::string ChangedElsewhereMessage(const std::string& label) {

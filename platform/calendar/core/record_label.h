@@ -14,8 +14,12 @@ std::string RecordLabel(const Event& event);
 // "\"Run\", 12/16/2026 10:00 PM to 12/18/2026 6:00 AM".
 std::string EventSpanText(const Event& event);
 std::string RecordLabel(const Task& task);
+// By last and first name; a contact with neither, by its company.
 std::string RecordLabel(const Contact& contact);
 std::string RecordLabel(const Resource& resource);
+
+// The question before a delete: "Delete the task \"Spindle PM\"?".
+std::string DeleteQuestion(const std::string& label);
 
 // What a refused change says: the record was changed or deleted by another
 // planner since it was read.

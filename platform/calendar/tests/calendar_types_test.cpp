@@ -38,6 +38,13 @@ TEST(CalendarTypesTest, EventsEndingBeforeTheyStartOrWithBadFieldsAreRefused) {
   }
 }
 
+TEST(CalendarTypesTest, AResourceWithoutADescriptionIsRefused) {
+  for (const char* blank : {"", " ", "\t \r\n"}) {
+    EXPECT_TRUE(Validate(Resource{1, blank, "notes"}).has_value()) << '"' << blank << '"';
+  }
+  EXPECT_FALSE(Validate(Resource{1, "Lathe 1", ""}).has_value());
+}
+
 TEST(CalendarTypesTest, OverdueOnlyWhenOpenAndDueBeforeToday) {
   Task t;
   const Date today{2026, 6, 10};

@@ -84,6 +84,32 @@ TEST(EventDaysTest, LabelsNameTheEventByTitleAndItsOwnTimes) {
   EXPECT_EQ(EventSpanText(visit), "\"Spindle PM\", 12/14/2026, all day");
 }
 
+// The delete questions read as sentences and name the record by what it has.
+TEST(EventDaysTest, DeleteQuestionsNameTheRecordInASentence) {
+  Task task;
+  task.description = "Order collet set ER32";
+  Contact person;
+  person.lastName = "Okafor";
+  person.firstName = "Ada";
+  person.company = "Okafor Tooling";
+  Contact company;
+  company.company = "Hartwell Grinding";
+  Event setup = Make({{2026, 12, 12}, 8, 30}, {{2026, 12, 12}, 11});
+  setup.description = "Setup fixture";
+  struct Case {
+    std::string label;
+    const char* question;
+  } cases[] = {
+      {RecordLabel(task), "Delete the task \"Order collet set ER32\"?"},
+      {RecordLabel(person), "Delete the contact \"Okafor, Ada\"?"},
+      {RecordLabel(company), "Delete the contact \"Hartwell Grinding\"?"},
+      {EventSpanText(setup),
+       "Delete \"Setup fixture\", 12/12/2026 8:30 AM to 12/12/2026 11:00 AM?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DeleteQuestion(c.label), c.question);
+  EXPECT_EQ(RecordLabel(company), "The contact \"Hartwell Grinding\"");
+}
+
 TEST(EventDaysTest, APrintedDayListsWhatLiesOutsideItsRowsWithItsOwnTimes) {
   Event run = Make({{2026, 12, 16}, 22}, {{2026, 12, 18}, 6});
   run.description = "run";

@@ -22,7 +22,15 @@ AlarmWatcher::AlarmWatcher(CalendarLink& link, QObject* parent)
 
 void AlarmWatcher::Start() {
   lastCheck_ = QDateTime::currentDateTime();
+  Check(lastCheck_);  // what is stored now, before any alarm is due
   timer_.start();
+  connect(&link_, &CalendarLink::dataChanged, this, &AlarmWatcher::CheckSoon,
+          Qt::UniqueConnection);
+}
+
+void AlarmWatcher::CheckSoon() {
+  // After the change's own dialog and messages are done.
+  QTimer::singleShot(0, this, [this] { Check(QDateTime::currentDateTime()); });
 }
 
 int AlarmWatcher::Check(const QDateTime& now) {
@@ -48,17 +56,27 @@ int AlarmWatcher::Check(const QDateTime& now) {
     Resource resource;
   };
   std::vector<Due> due;
+  const std::int64_t fromMinute = MinuteNumber(from) + (from.second > 0 ? 1 : 0);
+  const std::int64_t toMinute = MinuteNumber(to);
+  Pending pending;
   for (const auto& [r, events] : read) {
     for (const Event& e : events) {
       if (!e.alarmSet) continue;
-      const std::int64_t moment = MinuteNumber(e.start) - e.alarmAdvanceMinutes;
-      const std::int64_t fromMinute = MinuteNumber(from) + (from.second > 0 ? 1 : 0);
-      // The moment lies in (from, to], at minute resolution.
-      if (moment < fromMinute || moment > MinuteNumber(to)) continue;
-      if (!shown_.insert({e.id, MinuteNumber(e.start)}).second) continue;
+      const std::int64_t start = MinuteNumber(e.start);
+      const std::int64_t moment = start - e.alarmAdvanceMinutes;
+      const bool ahead = start > toMinute;  // not begun yet
+      if (ahead) pending.insert({e.id, start, moment});
+      // The moment lies in (from, to], at minute resolution; or it had
+      // passed when the event was stored, since the last check.
+      const bool comes = moment >= fromMinute && moment <= toMinute;
+      const bool storedLate = ahead && moment < fromMinute && pending_ &&
+                              !pending_->contains({e.id, start, moment});
+      if (!comes && !storedLate) continue;
+      if (!shown_.insert({e.id, start}).second) continue;
       due.push_back({e, r});
     }
   }
+  pending_ = std::move(pending);
   for (const Due& d : due) {
     link_.Beep();
     const std::string when = format::FormatDate(

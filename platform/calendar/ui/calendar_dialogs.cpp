@@ -322,8 +322,15 @@ ResourceDialog::ResourceDialog(CalendarLink& link, const Resource& resource, QWi
 }
 
 bool ResourceDialog::Check() {
-  resource_.description = FromQString(description_->text());
-  resource_.notes = FromQString(notes_->toPlainText());
+  Resource r = resource_;
+  r.description = FromQString(description_->text());
+  r.notes = FromQString(notes_->toPlainText());
+  if (auto error = Validate(r)) {
+    link_.Tell(ToQString(error->message));
+    description_->setFocus();
+    return false;
+  }
+  resource_ = r;
   return true;
 }
 

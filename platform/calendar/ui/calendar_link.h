@@ -11,11 +11,14 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/calendar/core/calendar_store.h"
 #include "platform/calendar/core/print_format.h"
+#include "platform/calendar/core/record_label.h"
 
 namespace qbx::calendar {
 
@@ -56,6 +59,10 @@ class CalendarLink : public QObject {
   std::optional<Resource> CurrentResource();
   // The resources; nullopt when they could not be read (ReadError says why).
   std::optional<std::vector<Resource>> Resources();
+  // Whether there is no current resource only because the resources could
+  // not be read yet (another program holds the store at start): the views
+  // then say that they are not loaded, not that there is nothing.
+  bool ResourcesUnreadable() { return resourceId_ == kNoRecord && !Resources(); }
   // Makes the resource current (kNoRecord: none) and tells every view.
   void SetResourceId(RecordId id);
 
@@ -88,6 +95,21 @@ class CalendarLink : public QObject {
       retry_.start();
       return std::nullopt;
     }
+  }
+  // Whether a record a view showed is still stored as shown, judged by the
+  // records read again that would hold it (null: they could not be read, and
+  // the store checks the record when it is stored). When another planner
+  // changed or deleted it, says so and gives false; the views then show what
+  // is stored.
+  template <typename Record>
+  bool StillAsShown(const Record& shown, const std::vector<Record>* reread) {
+    if (reread == nullptr) return true;
+    const auto it = std::find_if(reread->begin(), reread->end(),
+                                 [&](const Record& r) { return r.id == shown.id; });
+    if (it != reread->end() && *it == shown) return true;
+    Tell(ToQString(ChangedElsewhereMessage(RecordLabel(shown))));
+    emit dataChanged();  // every view shows what is stored now
+    return false;
   }
   // The reason of the last failed read.
   const QString& ReadError() const { return readError_; }

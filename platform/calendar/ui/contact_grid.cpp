@@ -71,6 +71,8 @@ void ContactGrid::Reload() {
     } else {
       notLoaded_ = link_.NotLoadedText();
     }
+  } else if (link_.ResourcesUnreadable()) {
+    notLoaded_ = link_.NotLoadedText();
   }
   if (std::none_of(contacts_.begin(), contacts_.end(),
                    [&](const Contact& c) { return c.id == selected_; })) {
@@ -215,14 +217,25 @@ void ContactGrid::AddContact() {
   EditContact(c);
 }
 
+bool ContactGrid::StillAsShown(const Contact& shown) {
+  const auto reread = link_.TryRead<std::vector<Contact>>(
+      [&](CalendarStore& store) { return store.Contacts(shown.resourceId); });
+  return link_.StillAsShown(shown, reread ? &*reread : nullptr);
+}
+
 void ContactGrid::EditContact(const Contact& contact) {
+  const Contact asRead = contact;  // contact may be one of the shown, which a reload replaces
   if (!link_.RequireWritable()) return;
-  const Contact asRead = contact;  // the grid reloads while the dialog is open
+  if (asRead.id != kNoRecord && !StillAsShown(asRead)) return;
   ContactDialog dialog(link_, asRead, this);
   RecordId id = asRead.id;
   StoreOnOk(link_, dialog, asRead, &CalendarStore::AddContact, &CalendarStore::UpdateContact,
             &id);
-  if (dialog.exec() == QDialog::Accepted) SelectContact(id);
+  if (dialog.exec() == QDialog::Accepted) {
+    SelectContact(id);
+  } else {
+    Reload();  // the cards as stored now
+  }
 }
 
 void ContactGrid::DeleteSelected() {
@@ -230,8 +243,8 @@ void ContactGrid::DeleteSelected() {
                                [&](const Contact& c) { return c.id == selected_; });
   if (it == contacts_.end()) return;
   const Contact asRead = *it;
-  if (!link_.RequireWritable()) return;
-  if (!link_.Ask(QStringLiteral("Delete %1?").arg(ToQString(RecordLabel(asRead))))) return;
+  if (!link_.RequireWritable() || !StillAsShown(asRead)) return;
+  if (!link_.Ask(ToQString(DeleteQuestion(RecordLabel(asRead))))) return;
   link_.Change([&](CalendarStore& store) { store.DeleteContact(asRead); });
 }
 

@@ -49,6 +49,9 @@ class ContactGrid : public QAbstractScrollArea {
     QStringList lines;
   };
   void Reload();
+  // Reads the contact again: false, told, when the contact is no longer
+  // stored as shown (another planner changed or deleted it meanwhile).
+  bool StillAsShown(const Contact& shown);
   void Layout();
   RecordId CardAt(const QPoint& point) const;
 

@@ -96,6 +96,8 @@ void DayView::Reload() {
     } else {
       notLoaded_ = link_.NotLoadedText();
     }
+  } else if (link_.ResourcesUnreadable()) {
+    notLoaded_ = link_.NotLoadedText();
   }
   if (std::none_of(events_.begin(), events_.end(),
                    [&](const Event& e) { return e.id == selected_; })) {
@@ -348,13 +350,24 @@ void DayView::AddEventAt(const DateTime& start) {
   EditEvent(e);
 }
 
+bool DayView::StillAsShown(const Event& shown) {
+  const auto reread = link_.TryRead<std::vector<Event>>([&](CalendarStore& store) {
+    return store.Events(shown.resourceId, shown.start, AddMinutes(shown.end, 1));
+  });
+  return link_.StillAsShown(shown, reread ? &*reread : nullptr);
+}
+
 void DayView::EditEvent(const Event& event) {
+  const Event asRead = event;  // event may be one of the shown, which a reload replaces
   if (!link_.RequireWritable()) return;
-  const Event asRead = event;  // the view reloads while the dialog is open
+  if (asRead.id != kNoRecord && !StillAsShown(asRead)) return;
   EventDialog dialog(link_, asRead, this);
   RecordId id = asRead.id;
   StoreOnOk(link_, dialog, asRead, &CalendarStore::AddEvent, &CalendarStore::UpdateEvent, &id);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) {
+    Reload();  // the day as it is stored now, whatever was refused meanwhile
+    return;
+  }
   selected_ = id;
   viewport()->update();
 }
@@ -363,8 +376,8 @@ void DayView::DeleteSelected() {
   const Event* shown = FindEvent(selected_);
   if (shown == nullptr) return;
   const Event asRead = *shown;
-  if (!link_.RequireWritable()) return;
-  if (!link_.Ask(QStringLiteral("Delete %1?").arg(ToQString(EventSpanText(asRead))))) return;
+  if (!link_.RequireWritable() || !StillAsShown(asRead)) return;
+  if (!link_.Ask(ToQString(DeleteQuestion(EventSpanText(asRead))))) return;
   if (link_.Change([&](CalendarStore& store) { store.DeleteEvent(asRead); })) {
     selected_ = kNoRecord;
   }

@@ -67,6 +67,9 @@ class DayView : public QAbstractScrollArea {
     int day;      // 0-based among the shown days
   };
   void Reload();
+  // Reads the event again: false, told, when it is no longer stored as shown
+  // (another planner changed or deleted it meanwhile).
+  bool StillAsShown(const Event& shown);
   void Layout();
   void UpdateScrollRange();
   int RowHeight() const;

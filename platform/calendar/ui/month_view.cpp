@@ -54,6 +54,8 @@ void MonthView::Reload() {
         eventDays_.insert(day);
       }
     }
+  } else if (link_.ResourcesUnreadable()) {
+    notLoaded_ = link_.NotLoadedText();
   }
   update();
 }

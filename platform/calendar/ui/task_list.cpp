@@ -65,6 +65,8 @@ void TaskList::Reload() {
     read = link_.TryRead<std::vector<Task>>(
         [&](CalendarStore& store) { return store.Tasks(resourceId); });
     if (!read) caption_->setText(link_.NotLoadedText());
+  } else if (link_.ResourcesUnreadable()) {
+    caption_->setText(link_.NotLoadedText());
   }
   if (read) {
     for (Task& t : *read) {
@@ -135,19 +137,26 @@ void TaskList::EditTask(int row) {
   RunDialog(shown_[static_cast<std::size_t>(row)]);
 }
 
+bool TaskList::StillAsShown(const Task& shown) {
+  const auto reread = link_.TryRead<std::vector<Task>>(
+      [&](CalendarStore& store) { return store.Tasks(shown.resourceId); });
+  return link_.StillAsShown(shown, reread ? &*reread : nullptr);
+}
+
 void TaskList::RunDialog(const Task& task) {
+  const Task asRead = task;  // task may be one of the shown, which a reload replaces
   if (!link_.RequireWritable()) return;
-  const Task asRead = task;  // the list reloads while the dialog is open
+  if (asRead.id != kNoRecord && !StillAsShown(asRead)) return;
   TaskDialog dialog(link_, asRead, this);
   StoreOnOk(link_, dialog, asRead, &CalendarStore::AddTask, &CalendarStore::UpdateTask);
-  dialog.exec();
+  if (dialog.exec() != QDialog::Accepted) Reload();  // the list as stored now
 }
 
 void TaskList::DeleteTask(int row) {
   if (options_.readOnly || row < 0 || row >= static_cast<int>(shown_.size())) return;
   const Task asRead = shown_[static_cast<std::size_t>(row)];
-  if (!link_.RequireWritable()) return;
-  if (!link_.Ask(QStringLiteral("Delete %1?").arg(ToQString(RecordLabel(asRead))))) return;
+  if (!link_.RequireWritable() || !StillAsShown(asRead)) return;
+  if (!link_.Ask(ToQString(DeleteQuestion(RecordLabel(asRead))))) return;
   link_.Change([&](CalendarStore& store) { store.DeleteTask(asRead); });
 }
 

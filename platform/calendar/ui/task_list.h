@@ -50,6 +50,9 @@ class TaskList : public QWidget {
   TaskListOptions options_;
   QLabel* caption_;
   QTableWidget* grid_;
+  // Reads the task again: false, told, when the task is no longer stored
+  // as shown (another planner changed or deleted it meanwhile).
+  bool StillAsShown(const Task& shown);
   std::vector<Task> shown_;
   bool filling_ = false;
 };
