@@ -1,6 +1,9 @@
 // CSV and tab-separated text.
 #include "spreadsheet/files/text_files.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "spreadsheet/files/file_type.h"
 #include "spreadsheet/core/sheet_data.h"
 
@@ -19,9 +22,19 @@ void AppendField(std::string& out, std::string_view field, char sep) {
   out += '"';
 }
 
+// A number as other programs write it in a text file: in plain digits
+// ("100000", not "1e+05") unless it is too large or too small for them.
+std::string PlainNumber(double d) {
+  const double a = std::fabs(d);
+  if (a != 0 && (a < 1e-9 || a >= 1e21)) return ShortestText(d);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
 std::string ValueField(const Value& v) {
   switch (v.type) {
-    case ValueType::Number: return ShortestText(v.number);
+    case ValueType::Number: return PlainNumber(v.number);
     case ValueType::Text: return v.text;
     case ValueType::Logical: return v.number != 0 ? "TRUE" : "FALSE";
     case ValueType::Error: return std::string(ErrorText(v.error));

@@ -360,6 +360,8 @@ class Reader {
       if (target.ends_with("sharedStrings.xml") && zip_.count(target)) ReadStrings(target);
     }
     styles_.Build(book_);
+    book_.SetDates(date1904_ ? DateSystem::k1904 : DateSystem::k1900);
+    book_.View().showSheetTabs = showTabs_;
     // Sheets first by name, so formulas can refer to any of them.
     for (size_t i = 0; i < sheets_.size(); ++i) {
       if (i > 0) { book_.SetSheet(static_cast<int>(i)); book_.EditInsertSheets(); }
@@ -432,7 +434,12 @@ class Reader {
         x.Skip();
       });
       else if (n == u"bookViews") Children(x, [&](Xml& x) {
-        if (x.Name() == u"workbookView") activeTab_ = x.AttrInt("activeTab", 0);
+        if (x.Name() == u"workbookView" && !sawView_) {
+          // The first view is the one a workbook opens with.
+          sawView_ = true;
+          activeTab_ = x.AttrInt("activeTab", 0);
+          showTabs_ = x.AttrBool("showSheetTabs", true);
+        }
         x.Skip();
       });
       else if (n == u"definedNames") Children(x, [&](Xml& x) {
@@ -442,7 +449,10 @@ class Reader {
         e.text = x.Text();
         names_.push_back(std::move(e));
       });
-      else if (n == u"calcPr") {
+      else if (n == u"workbookPr") {
+        date1904_ = x.AttrBool("date1904", false);
+        x.Skip();
+      } else if (n == u"calcPr") {
         calc_.automatic = x.Attr("calcMode") != u"manual";
         calc_.iteration = x.AttrBool("iterate", false);
         int it = x.AttrInt("iterateCount", 100);
@@ -635,8 +645,8 @@ class Reader {
     if (n == u"headerFooter") {
       std::string header, footer;
       Children(x, [&](Xml& x) {
-        if (x.Name() == u"oddHeader") header = x.Text();
-        else if (x.Name() == u"oddFooter") footer = x.Text();
+        if (x.Name() == u"oddHeader") header = HeaderFooterFromFile(x.Text());
+        else if (x.Name() == u"oddFooter") footer = HeaderFooterFromFile(x.Text());
         else x.Skip();
       });
       if (index == 0) { p.header = header; p.footer = footer; }
@@ -888,6 +898,9 @@ class Reader {
   Styles styles_;
   CalcSettings calc_;
   int activeTab_ = -1;
+  bool sawView_ = false;
+  bool showTabs_ = true;
+  bool date1904_ = false;
   bool allCached_ = true, needsRecalc_ = false, keptAny_ = false;
 };
 

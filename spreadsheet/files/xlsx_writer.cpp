@@ -454,8 +454,8 @@ void WritePageSetup(QXmlStreamWriter& w, const PageSetup& p) {
   w.writeAttribute("scale", Int(p.scale));
   w.writeAttribute("pageOrder", p.leftToRight ? "overThenDown" : "downThenOver");
   w.writeStartElement("headerFooter");
-  if (!p.header.empty()) w.writeTextElement("oddHeader", Q(p.header));
-  if (!p.footer.empty()) w.writeTextElement("oddFooter", Q(p.footer));
+  if (!p.header.empty()) w.writeTextElement("oddHeader", Q(SectionedHeaderFooter(p.header)));
+  if (!p.footer.empty()) w.writeTextElement("oddFooter", Q(SectionedHeaderFooter(p.footer)));
   w.writeEndElement();
 }
 
@@ -483,8 +483,13 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
   w.writeStartElement("workbook");
   w.writeDefaultNamespace(kNsMain);
   w.writeNamespace(kNsRel, "r");
+  if (book.Dates() == DateSystem::k1904) {
+    w.writeEmptyElement("workbookPr");
+    w.writeAttribute("date1904", "1");
+  }
   w.writeStartElement("bookViews");
   w.writeEmptyElement("workbookView");
+  if (!book.View().showSheetTabs) w.writeAttribute("showSheetTabs", "0");
   w.writeAttribute("activeTab", Int(book.Sheet() - 1));
   w.writeEndElement();
   w.writeStartElement("sheets");

@@ -22,10 +22,16 @@ TEST(TextFiles, WritesValuesQuotedWhereNeededWithCrLf) {
   b.SetLogicalRC(2, 3, true);
   b.SetNumberRC(3, 1, 1e20);
   b.SetNumberRC(3, 3, -1234.5);
+  // Numbers in plain digits, as other programs write them (mended: 100000 read
+  // from "1E5" was written "1e+05"); only the very large or small keep an exponent.
+  b.SetNumberRC(4, 1, 1e5);
+  b.SetNumberRC(4, 2, 1.5e-7);
+  b.SetNumberRC(4, 3, 2.5e-12);
   EXPECT_EQ(WriteDelimited(b, ','),
             "0.1,\"a,b\",\"say \"\"hi\"\"\"\r\n"
             "\"two\nlines\",0.30000000000000004,TRUE\r\n"
-            "1e+20,,-1234.5\r\n");
+            "100000000000000000000,,-1234.5\r\n"
+            "100000,0.00000015,2.5e-12\r\n");
   // Tab text quotes fields with tabs, not commas.
   EXPECT_EQ(WriteDelimited(b, '\t').substr(0, 20), "0.1\ta,b\t\"say \"\"hi\"\"\"");
 }
