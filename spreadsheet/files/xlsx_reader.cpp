@@ -163,6 +163,12 @@ class Styles {
     return formats_[index];
   }
   bool Valid(int index) const { return index >= 0 && (formats_.empty() ? index == 0 : index < static_cast<int>(formats_.size())); }
+  // The format of cells without a style (the first one: its font is the
+  // workbook's default font); null when it is our own default.
+  FormatPtr WorkbookDefault() const {
+    if (formats_.empty() || SameFormat(*formats_[0], *DefaultFormat())) return nullptr;
+    return formats_[0];
+  }
 
  private:
   uint32_t Resolve(const ColorSpec& c, uint32_t fallback) const {
@@ -381,6 +387,11 @@ class Reader {
     book_.SetCalcSettings(manual);
     auto own = zip_.find(kOwnPart);
     if (own != zip_.end()) ReadOwnPart(own->second, false);
+    // Cells without a style of their own keep the workbook's default font.
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+      SheetData& s = book_.Data(static_cast<int>(i));
+      if (!s.sheetFormat) s.sheetFormat = styles_.WorkbookDefault();
+    }
     for (size_t i = 0; i < sheets_.size(); ++i) {
       auto it = zip_.find(sheets_[i].part);
       if (it == zip_.end()) throw FileError("The workbook's sheet \"" + sheets_[i].name + "\" is missing.");

@@ -25,7 +25,10 @@ QString Int(long long i) { return QString::number(i); }
 class StyleTable {
  public:
   explicit StyleTable(const Book& book) : book_(book) {
-    Xf(DefaultFormat());  // index 0: the default
+    // Index 0, the style of cells without one: the first sheet's own format
+    // when it has one (a workbook's default font, kept), else ours.
+    const FormatPtr first = book.NumSheets() > 0 ? book.Data(0).sheetFormat : nullptr;
+    Xf(first ? first : DefaultFormat());
   }
 
   int Xf(const FormatPtr& f) {
@@ -568,7 +571,10 @@ void WriteOwnPart(QXmlStreamWriter& w, const Book& book, StyleTable& styles) {
     const SheetData& s = book.Data(i);
     w.writeStartElement("sheet");
     w.writeAttribute("index", Int(i));
-    if (s.sheetFormat) w.writeAttribute("style", Int(styles.Xf(s.sheetFormat)));
+    // A sheet in our default format beside one whose format is the file's
+    // first style names its format too, so reading it back keeps it.
+    const int sheetStyle = styles.Xf(s.sheetFormat ? s.sheetFormat : DefaultFormat());
+    if (s.sheetFormat || sheetStyle != 0) w.writeAttribute("style", Int(sheetStyle));
     for (const DrawingObject& o : s.objects) {
       w.writeEmptyElement("object");
       w.writeAttribute("type", Int(static_cast<int>(o.type)));

@@ -215,6 +215,26 @@ check("header and footer written", (back.active.oddHeader.center.text, back.acti
 again = json.loads(subprocess.run([tool, "dump", str(work / "mac-ours.xlsx")], check=True, capture_output=True, text=True).stdout)
 check("1904 after our round trip", [again["sheets"][0]["cells"][r]["text"] for r in mac_dates], [s for _, _, s in mac_dates.values()])
 
+# Cells without a style show the workbook's default font, on screen and in
+# the file we write back (mended: Calibri 12 became Arial 10).
+from openpyxl.styles import Font
+fw = openpyxl.Workbook()
+fw._fonts[0] = Font(name="Calibri", sz=12)
+fw.active["A1"], fw.active["B2"] = "plain", 12.5
+fw.active["C3"] = "bold"
+fw.active["C3"].font = Font(name="Verdana", sz=9, b=True)
+fw.save(work / "font.xlsx")
+fd = json.loads(subprocess.run([tool, "dump", str(work / "font.xlsx")], check=True, capture_output=True, text=True).stdout)
+fc = fd["sheets"][0]["cells"]
+check("default font read", [(fc[r]["format"]["font"]["name"], fc[r]["format"]["font"]["size"]) for r in ("A1", "B2", "C3")],
+      [("Calibri", 12), ("Calibri", 12), ("Verdana", 9)])
+subprocess.run([tool, "convert", str(work / "font.xlsx"), str(work / "font-ours.xlsx"), "1"], check=True)
+fb = openpyxl.load_workbook(work / "font-ours.xlsx").active
+check("default font written", [(fb[r].font.name, float(fb[r].font.sz), bool(fb[r].font.b)) for r in ("A1", "B2", "C3")],
+      [("Calibri", 12.0, False), ("Calibri", 12.0, False), ("Verdana", 9.0, True)])
+again = json.loads(subprocess.run([tool, "dump", str(work / "font-ours.xlsx")], check=True, capture_output=True, text=True).stdout)
+check("default font after our round trip", again["sheets"][0]["cells"]["A1"]["format"]["font"]["name"], "Calibri")
+
 if failures:
     print("\n".join(failures))
     print(f"files kept in {work}")
