@@ -36,6 +36,20 @@ TEST(TextFiles, WritesValuesQuotedWhereNeededWithCrLf) {
   EXPECT_EQ(WriteDelimited(b, '\t').substr(0, 20), "0.1\ta,b\t\"say \"\"hi\"\"\"");
 }
 
+// Mended: a text file saved again wrote "0070" as "70", "1E5" as "1e+05" and
+// rounded an 18-digit serial number. A number is written as it was read while
+// its cell holds it; a changed cell is written in plain digits.
+TEST(TextFiles, NumbersAreWrittenAsTheyWereRead) {
+  Book b;
+  ReadDelimited(b, "0070,1E5,123456789012345678,2.50,-0.0\r\n7,x,1e+05\r\n", ',');
+  b.SetNumberRC(1, 4, 2.75);
+  b.SetNumberRC(2, 3, 1e5);  // the same number typed again: still as read
+  EXPECT_EQ(WriteDelimited(b, ','), "0070,1E5,123456789012345678,2.75,-0.0\r\n7,x,1e+05,,\r\n");
+  b.SetNumberRC(1, 1, 71);
+  b.SetTextRC(1, 2, "text");
+  EXPECT_EQ(WriteDelimited(b, ',').substr(0, 8), "71,text,");
+}
+
 TEST(TextFiles, ReadsFieldsAsTyped) {
   struct Case { const char* name; std::string bytes; char sep; int row, col; ValueType type; std::string text; double number; };
   const Case cases[] = {

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -416,10 +417,14 @@ TEST_F(FileCommandsTest, LookingThroughTheDialogsLeavesTheFileAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // A day old, so a write shows in its time.
+    const QDateTime written = QDateTime::currentDateTime().addDays(-1);
     {
       QFile f(path);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       f.write(text);
+      f.flush();
+      ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
     }
     Frame().OpenSheet(path);
     ASSERT_EQ(Sheet()->windowTitle(), path);
@@ -428,7 +433,9 @@ TEST_F(FileCommandsTest, LookingThroughTheDialogsLeavesTheFileAlone) {
     ASSERT_EQ(Sheet()->windowTitle(), path);
     EXPECT_EQ(SS().Modified(), c.changes);
     Frame().Click("FileClose");
-    EXPECT_EQ(fileBytes() != text, c.changes);
+    EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch() != written.toSecsSinceEpoch(), c.changes);
+    // Written again or not, the numbers are there as the file had them.
+    EXPECT_EQ(fileBytes(), text);
   }
   EXPECT_TRUE(prompter_.CallsOf(Kind::SaveFile).empty());
 }
