@@ -84,6 +84,8 @@ void F1Book::Read(const QString& path, int16_t& type) {
   files::FileType t;
   std::unique_ptr<Book> b = files::ReadFile(path.toStdString(), t);  // throws: nothing changes
   ReplaceBook(std::move(b));
+  // A workbook file says whether its tabs show; a text file has one sheet.
+  if (t == files::FileType::Workbook) SetShowTabs(book_->View().showSheetTabs);
   type = static_cast<int16_t>(t);
 }
 
@@ -334,8 +336,10 @@ void F1Book::CancelEditing() {
 }
 
 QString F1Book::MessageOf(int code) const {
-  // The reason of the last failure (a validation rule's own message) when there is one.
-  if (!book_->LastErrorDetail().empty()) return QString::fromStdString(book_->LastErrorDetail());
+  // The reason of the last failure (a validation rule's own message) when
+  // there is one and it is the reason of this code, not of an earlier failure.
+  if (book_->LastErrorCode() == code && !book_->LastErrorDetail().empty())
+    return QString::fromStdString(book_->LastErrorDetail());
   return QString::fromStdString(book_->ErrorNumberToText(code));
 }
 

@@ -20,6 +20,7 @@ class QTabBar;
 
 namespace qbx::spreadsheet::control {
 
+class ControlDialog;
 class GridView;
 
 class F1Book : public QWidget {
@@ -198,6 +199,7 @@ class F1Book : public QWidget {
   void AfterChange(int code);
   void ReplaceBook(std::unique_ptr<Book> b);
   template <class Dialog, class... Args> int RunDialog(Args&&... args);
+  int RunObjectDialog(ControlDialog& dlg);
   int Reorder(bool front);
 
   std::unique_ptr<Book> book_;

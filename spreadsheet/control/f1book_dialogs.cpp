@@ -19,9 +19,16 @@ int F1Book::RunDialog(Args&&... args) {
   if (grid_->Editing()) CancelEditing();
   Dialog dlg(*book_, std::forward<Args>(args)..., dialogTitle_, this);
   dlg.setObjectName(Dialog::staticMetaObject.className() + QString(Dialog::staticMetaObject.className()).lastIndexOf(':') + 1);
+  // The workbook counts as changed only when the dialog changed it: the
+  // book's own members say so (Go To and an OK without a change do not).
+  const bool wasModified = book_->Modified();
+  book_->SetModified(false);
   int rc = dlg.Run();
-  if (rc == kOk) {
-    AfterChange(kOk);
+  const bool changed = book_->Modified();
+  book_->SetModified(wasModified);
+  if (changed) AfterChange(kOk);
+  if (rc == kOk || changed) {
+    if (!changed) { UpdateEditBar(); LayoutChildren(); grid_->update(); }
     EnsureVisible(book_->Row(), book_->Col());
     UpdateTabs();
     SelectionChanged();
@@ -58,8 +65,12 @@ int F1Book::FilePrintSetupDlg() {
   printSetup_.pageSize = chosen->pageSize;
   printSetup_.orientation = chosen->orientation;
   printSetup_.outputFile = chosen->outputFile;
-  book_->Page().landscape = chosen->orientation == QPageLayout::Landscape;
-  return kOk;
+  const bool landscape = chosen->orientation == QPageLayout::Landscape;
+  if (book_->Page().landscape != landscape) {
+    book_->Page().landscape = landscape;  // the page setup the workbook keeps
+    AfterChange(kOk);
+  }
+  return lastCode_ = kOk;
 }
 
 QStringList F1Book::FileFilters() { return {"Workbook (*.xlsx)", "CSV (*.csv)", "Text (*.txt)"}; }

@@ -149,26 +149,28 @@ int F1Book::LineStyleDlg() {
   if (chosen.empty()) return lastCode_ = kBadSelection;
   control::LineStyleDlg dlg(*book_, chosen, dialogTitle_, this);
   dlg.setObjectName("LineStyleDlg");
-  int rc = dlg.Run();
-  if (rc == kOk) AfterChange(kOk);
-  return lastCode_ = rc;
+  return RunObjectDialog(dlg);
 }
 
 int F1Book::ObjNameDlg() {
   if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
   control::ObjNameDlg dlg(*book_, Objects()[selectedObjects_[0]], Objects(), dialogTitle_, this);
   dlg.setObjectName("ObjNameDlg");
-  int rc = dlg.Run();
-  if (rc == kOk) AfterChange(kOk);
-  return lastCode_ = rc;
+  return RunObjectDialog(dlg);
 }
 
 int F1Book::ObjOptionsDlg() {
   if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
   control::ObjOptionsDlg dlg(*book_, Objects()[selectedObjects_[0]], dialogTitle_, this);
   dlg.setObjectName("ObjOptionsDlg");
-  int rc = dlg.Run();
-  if (rc == kOk) AfterChange(kOk);
+  return RunObjectDialog(dlg);
+}
+
+int F1Book::RunObjectDialog(ControlDialog& dlg) {
+  // Changed only when OK changed an object.
+  const std::vector<DrawingObject> before = Objects();
+  const int rc = dlg.Run();
+  if (rc == kOk && Objects() != before) AfterChange(kOk);
   return lastCode_ = rc;
 }
 

@@ -225,6 +225,7 @@ QString FilePageSetupDlg::Apply() {
              QString::fromLatin1(pair.direction), QString::number(pair.room - kLeastPrintable));
   }
   PageSetup& p = book_.Page();
+  const PageSetup before = p;
   p.landscape = orientation_->currentIndex() == 1;
   p.leftMargin = m[0];
   p.rightMargin = m[1];
@@ -236,7 +237,7 @@ QString FilePageSetupDlg::Apply() {
   p.gridlines = gridlines_->isChecked();
   p.headings = headings_->isChecked();
   p.leftToRight = order_->currentIndex() == 1;
-  book_.SetModified(true);
+  if (!(p == before)) book_.SetModified(true);
   return {};
 }
 

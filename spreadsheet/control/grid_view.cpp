@@ -444,7 +444,7 @@ void GridView::PaintCell(QPainter& p, int row, int col, const QRect& r) {
 
 const GridView::ShownText& GridView::Shown(const Cell& cell, const CellFormat& f) {
   auto render = [&](ShownText& e) {
-    RenderedText r = f.parsed->Render(cell.value);
+    RenderedText r = f.parsed->Render(cell.value, owner_.book().Dates());
     e.format = f.parsed;
     e.value = cell.value;
     e.text = QString::fromStdString(r.text);
@@ -607,16 +607,16 @@ bool GridView::OpenDropDown(int index) {
   if (!ParseRangeText(o.linkedCell, cell) || !ParseRangeText(o.itemRange, items)) return false;
   Book& b = owner_.book();
   const SheetData& s = b.Data(b.Sheet() - 1);
-  if (b.EnableProtection() && s.FormatAt(cell.r1, cell.c1).locked) {
+  if (int rc = b.CheckEntryRC(cell.r1, cell.c1); rc != kOk) {
     // The linked cell cannot take the choice: said as the grid says it.
-    emit owner_.EntryRefused(kLockedCell, owner_.MessageOf(kLockedCell));
+    emit owner_.EntryRefused(rc, owner_.MessageOf(rc));
     return true;
   }
   if (dropList_) dropList_->close();
   auto* list = new DropDownPopup(this);
   for (int r = items.r1; r <= items.r2; ++r) {
     const Cell* c = s.Find(r, items.c1);
-    list->addItem(c ? QString::fromStdString(s.FormatAt(r, items.c1).parsed->Render(c->value).text) : QString());
+    list->addItem(c ? QString::fromStdString(s.FormatAt(r, items.c1).parsed->Render(c->value, b.Dates()).text) : QString());
   }
   const Value& now = b.ValueRC(cell.r1, cell.c1);
   if (now.IsNumber() && now.number >= 1 && now.number <= list->count()) list->setCurrentRow(static_cast<int>(now.number) - 1);

@@ -165,7 +165,7 @@ void PaintObject(QPainter& p, const Book& b, int sheetIndex, const DrawingObject
             const Cell* item = s.Find(row, items.c1);
             if (item && !item->value.IsEmpty())
               p.drawText(r.adjusted(3, 0, -r.height(), 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         QString::fromStdString(s.FormatAt(row, items.c1).parsed->Render(item->value).text));
+                         QString::fromStdString(s.FormatAt(row, items.c1).parsed->Render(item->value, b.Dates()).text));
           }
         }
       }

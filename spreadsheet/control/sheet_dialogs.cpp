@@ -246,7 +246,7 @@ void FormatNumberDlg::Preview() {
   if (!f) { preview_->setText(Q(error)); return; }
   Value v = book_.ValueRC(book_.Row(), book_.Col());
   if (v.IsEmpty()) v = Value::Num(-1234.567);
-  preview_->setText(Q(f->Render(v).text));
+  preview_->setText(Q(f->Render(v, book_.Dates()).text));
 }
 
 QString FormatNumberDlg::Apply() {

@@ -314,7 +314,7 @@ double Book::NumberRC(int row, int col) const {
 RenderedText Book::ShownRC(int row, int col) const {
   if (CheckCell(row, col)) return {};
   const CellFormat& f = Active().FormatAt(row, col);
-  RenderedText r = f.parsed->Render(ValueRC(row, col));
+  RenderedText r = f.parsed->Render(ValueRC(row, col), dates_);
   if (r.colorIndex) r.color = PaletteEntry(r.colorIndex);
   return r;
 }
@@ -571,11 +571,17 @@ int Book::SetDefinedName(const std::string& name, std::string_view formula) {
   if (!ValidName(name)) return Fail(kBadName, "\"" + name + "\" cannot be used as a name.");
   std::string key = ToUpper(name);
   if (!formula.empty() && formula[0] == '=') formula.remove_prefix(1);
+  auto old = names_.find(key);
   if (formula.empty()) {
-    names_.erase(key);
+    if (old == names_.end()) return kOk;
+    names_.erase(old);
   } else {
     ParseResult p = ParseFormula(formula, 1, 1, Names());
     if (!p.formula) return Fail(p.code, p.message);
+    // The same name for the same cells again changes nothing.
+    if (old != names_.end() && old->second.display == name && old->second.sheetId == Active().id &&
+        FormulaText(*old->second.formula, 1, 1, Names()) == FormulaText(*p.formula, 1, 1, Names()))
+      return kOk;
     names_[key] = Name{p.formula, Active().id, name};
   }
   recalc_->Invalidate();
@@ -640,6 +646,7 @@ int Book::SetViewScale(int percent) {
 int Book::SetCalcSettings(const CalcSettings& settings) {
   if (settings.maxIterations < 1 || settings.maxIterations > 32767 || !(settings.maxChange >= 0) || !std::isfinite(settings.maxChange))
     return Fail(kBadArgument, "Iterations are 1 to 32767 and the maximum change a number of 0 or more.");
+  if (settings == calc_) return kOk;
   bool switchedOn = settings.automatic && !calc_.automatic;
   calc_ = settings;
   modified_ = true;

@@ -19,6 +19,7 @@
 #include "spreadsheet/core/cell_format.h"
 #include "spreadsheet/core/formula.h"
 #include "spreadsheet/core/result_codes.h"
+#include "spreadsheet/core/serial_date.h"
 #include "spreadsheet/core/value.h"
 
 namespace qbx::spreadsheet {
@@ -42,6 +43,7 @@ struct PageSetup {
   bool gridlines = false, headings = false;
   bool leftToRight = false;        // page order: false down then over
   bool centerHorizontally = false, centerVertically = false;
+  bool operator==(const PageSetup&) const = default;
 };
 
 struct ViewSettings {
@@ -51,6 +53,8 @@ struct ViewSettings {
   bool showGridLines = true, showColHeading = true, showRowHeading = true, showEditBar = true,
        showFormulas = false, showTypeMarkers = false;
   int showSelections = 2, showHScrollBar = 2, showVScrollBar = 2;  // 0 off, 1 on, 2 automatic
+  bool showSheetTabs = true;  // the workbook file's switch for its sheet tabs
+  bool operator==(const ViewSettings&) const = default;
 };
 
 struct CalcSettings {
@@ -58,6 +62,7 @@ struct CalcSettings {
   bool iteration = false;
   int maxIterations = 100;
   double maxChange = 0.001;
+  bool operator==(const CalcSettings&) const = default;
 };
 
 struct Cell {
@@ -100,6 +105,10 @@ class Book {
   void SetTag(std::string s) { tag_ = std::move(s); }
   bool Modified() const { return modified_; }
   void SetModified(bool m) { modified_ = m; }
+  // The day its numbers count dates from: 30 December 1899, or 1 January 1904
+  // in a workbook made that way (the file says which; kept when written).
+  DateSystem Dates() const { return dates_; }
+  void SetDates(DateSystem dates) { dates_ = dates; }
 
   // ---- Active cell and selection ----------------------------------------
   // Moving the active cell (SetRow, SetCol, SetActiveCell) makes it the whole
@@ -245,6 +254,10 @@ class Book {
   // ---- Result codes ------------------------------------------------------
   std::string ErrorNumberToText(int code) const;
   const std::string& LastErrorDetail() const { return lastDetail_; }
+  int LastErrorCode() const { return lastCode_; }
+  // kOk when the active sheet's cell takes an entry; kLockedCell, naming the
+  // cell, when protection keeps it as it is.
+  int CheckEntryRC(int row, int col) { return CheckWritable(Active(), row, col); }
 
   // Access for the evaluator and the file layer.
   SheetData& Data(int sheetIndex) { return *sheets_[sheetIndex]; }
@@ -278,6 +291,7 @@ class Book {
   uint32_t nextSheetId_ = 1;
   std::string tableName_, tag_;
   bool modified_ = false;
+  DateSystem dates_ = DateSystem::k1900;
   bool protection_ = false;
   uint32_t palette_[56];
   struct Name { std::shared_ptr<const spreadsheet::Formula> formula; uint32_t sheetId; std::string display; };

@@ -430,7 +430,7 @@ std::string Book::ClipText() const {
       const Cell& c = *it->second;
       int from = SheetIndexOfId(clip_->sheetId);
       const CellFormat& f = c.format ? *c.format : from < 0 ? *DefaultFormat() : *sheets_[from]->InheritedFormat(r.r1 + i, r.c1 + j);
-      out += f.parsed->Render(c.value).text;
+      out += f.parsed->Render(c.value, dates_).text;
     }
     out += "\r\n";
   }
@@ -582,6 +582,10 @@ int Book::Sort3(int r1, int c1, int r2, int c2, bool byRows, int key1, int key2,
     }
     return false;
   });
+  // Rows already in order stay as they are: the workbook is not changed.
+  bool inOrder = true;
+  for (int i = 0; i < lines && inOrder; ++i) inOrder = order[i] == i;
+  if (inOrder) return kOk;
   // Take the cells out, then put each line at its new place. A formula keeps
   // its relative references, as a copy would.
   std::vector<CellCopy> cells = ReadCells(s, range);

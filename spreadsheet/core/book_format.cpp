@@ -23,7 +23,24 @@ struct Memo {
     done[from.get()] = out;
     return out;
   }
+  bool Changes(const FormatPtr& from) { return !SameFormat(*Apply(from), *from); }
 };
+
+// True when modify changes one of the formats the cells of the range show:
+// their own, their rows', their columns' or the sheet's.
+bool ChangesAny(const SheetData& s, const Range& r, const FormatPtr& base, Memo& memo) {
+  if (memo.Changes(base)) return true;
+  for (auto it = s.rowFormats.lower_bound(r.r1); it != s.rowFormats.end() && it->first <= r.r2; ++it)
+    if (memo.Changes(it->second)) return true;
+  for (auto it = s.colFormats.lower_bound(r.c1); it != s.colFormats.end() && it->first <= r.c2; ++it)
+    if (memo.Changes(it->second)) return true;
+  for (int c = r.c1; c <= r.c2; ++c) {
+    const auto& m = s.cols[c];
+    for (auto it = m.lower_bound(r.r1); it != m.end() && it->first <= r.r2; ++it)
+      if (it->second.format && memo.Changes(it->second.format)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -40,6 +57,9 @@ int Book::SetAreaFormat(SheetData& s, const Range& r, const std::function<void(C
   bool wholeCols = r.r1 == 1 && r.r2 == kMaxRow;
   bool wholeRows = r.c1 == 1 && r.c2 == kMaxCol;
   const FormatPtr base = s.sheetFormat ? s.sheetFormat : DefaultFormat();
+  // A change that leaves every format as it was stores nothing: the workbook
+  // stays as it is, unmodified.
+  if (!ChangesAny(s, r, base, memo)) return kOk;
   // Existing cells with their own format.
   for (int c = r.c1; c <= r.c2; ++c) {
     auto& m = s.cols[c];
@@ -236,12 +256,22 @@ int Book::SetValidationRule(std::string_view rule, std::string_view message) {
   for (const Range& r : s.selection) {
     for (int row = r.r1; row <= r.r2; ++row) {
       for (int c = r.c1; c <= r.c2; ++c) {
-        if (f) s.validations[{row, c}] = ValidationRule{Relocate(f, row, c), std::string(message)};
-        else s.validations.erase({row, c});
+        auto it = s.validations.find({row, c});
+        if (!f) {
+          if (it == s.validations.end()) continue;
+          s.validations.erase(it);
+        } else {
+          auto moved = Relocate(f, row, c);
+          // The same rule and message again changes nothing.
+          if (it != s.validations.end() && it->second.message == message &&
+              FormulaText(*it->second.rule, row, c, Names()) == FormulaText(*moved, row, c, Names()))
+            continue;
+          s.validations[{row, c}] = ValidationRule{std::move(moved), std::string(message)};
+        }
+        modified_ = true;
       }
     }
   }
-  modified_ = true;
   return kOk;
 }
 
@@ -255,10 +285,11 @@ int Book::RowHeight(int row) const {
 int Book::SetRowHeight(int r1, int r2, int height) {
   if (r1 < 1 || r2 > kMaxRow || r1 > r2 || height < 0 || height > 8192) return Fail(kBadArgument, "Row heights are 0 to 8192 twips.");
   for (int r = r1; r <= r2; ++r) {
+    if (RowHeight(r) == height) continue;
     if (height == (Active().defaultRowHeight ? Active().defaultRowHeight : kDefaultRowHeight)) Active().rowHeights.erase(r);
     else Active().rowHeights[r] = height;
+    modified_ = true;
   }
-  modified_ = true;
   return kOk;
 }
 
@@ -270,10 +301,11 @@ int Book::ColWidth(int col) const {
 int Book::SetColWidth(int c1, int c2, int width) {
   if (c1 < 1 || c2 > kMaxCol || c1 > c2 || width < 0 || width > 255 * 256) return Fail(kBadArgument, "Column widths are 0 to 255 characters.");
   for (int c = c1; c <= c2; ++c) {
+    if (ColWidth(c) == width) continue;
     if (width == kDefaultColWidth) Active().colWidths.erase(c);
     else Active().colWidths[c] = width;
+    modified_ = true;
   }
-  modified_ = true;
   return kOk;
 }
 

@@ -52,6 +52,9 @@ struct CellFormat {
 
 using FormatPtr = std::shared_ptr<const CellFormat>;
 
+// Two formats that show a cell alike (the parsed code follows its text).
+bool SameFormat(const CellFormat& a, const CellFormat& b);
+
 // The default format of a new sheet.
 const FormatPtr& DefaultFormat();
 

@@ -35,6 +35,8 @@ class FunctionCall {
 
   const Value& CellValue(int sheet, int row, int col) const { return eval_.CellValue(sheet, row, col); }
   const SheetData& Data(int sheet) const { return eval_.book_.Data(sheet); }
+  // The date system the workbook counts its days in.
+  DateSystem Dates() const { return eval_.book_.Dates(); }
 
   // Calls f(value, row, col) for every non-empty cell of the area, column by column.
   template <class F>

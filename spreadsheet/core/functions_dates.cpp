@@ -9,13 +9,14 @@ namespace qbx::spreadsheet::builtin {
 
 namespace {
 
-constexpr double kLastSerialDay = 2958465;  // 31 December 9999
+constexpr double kLastSerialDay = 2958465;  // 31 December 9999 in the 1900 system
 
-// YEAR, MONTH and DAY: the civil date of a serial day.
+// YEAR, MONTH and DAY: the civil date of a serial day of the workbook's system.
 Value DatePart(FunctionCall& call, int CivilDate::*part) {
-  return OfNumber(call, [part](double d) {
-    if (d < 0 || d > 2958465.99999999) return Value::Err(ErrorValue::Num);
-    CivilDate cd = DateFromSerial(static_cast<long long>(std::floor(d)));
+  const double offset = DateSystemOffset(call.Dates());
+  return OfNumber(call, [part, offset](double d) {
+    if (d < 0 || d + offset > kLastSerialDay + 0.99999999) return Value::Err(ErrorValue::Num);
+    CivilDate cd = DateFromSerial(static_cast<long long>(std::floor(d) + offset));
     return Value::Num(cd.*part);
   });
 }
@@ -29,13 +30,14 @@ Value Date(FunctionCall& call) {
   if (y < 0 || y >= 10000) return Value::Err(ErrorValue::Num);
   if (y < 1900) y += 1900;
   if (std::fabs(m) > 1e6 || std::fabs(d) > 1e8) return Value::Err(ErrorValue::Num);
+  const double offset = DateSystemOffset(call.Dates());
   double s = SerialFromDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
-  if (s < 0 || s > kLastSerialDay) return Value::Err(ErrorValue::Num);
-  return Value::Num(s);
+  if (s < offset || s > kLastSerialDay) return Value::Err(ErrorValue::Num);
+  return Value::Num(s - offset);
 }
 
-Value Today(FunctionCall&) { return Value::Num(std::floor(NowSerial())); }
-Value Now(FunctionCall&) { return Value::Num(NowSerial()); }
+Value Today(FunctionCall& call) { return Value::Num(std::floor(NowSerial()) - DateSystemOffset(call.Dates())); }
+Value Now(FunctionCall& call) { return Value::Num(NowSerial() - DateSystemOffset(call.Dates())); }
 
 Value Year(FunctionCall& call) { return DatePart(call, &CivilDate::year); }
 Value Month(FunctionCall& call) { return DatePart(call, &CivilDate::month); }

@@ -98,7 +98,7 @@ Value TextOfNumber(FunctionCall& call) {
   auto nf = NumberFormat::Parse(code);
   if (!nf) return Value::Err(ErrorValue::Value);
   if (v.IsText()) { double d; Value e; if (ToNumber(v, d, e)) v = Value::Num(d); }
-  return Value::Str(nf->Render(v).text);
+  return Value::Str(nf->Render(v, call.Dates()).text);
 }
 
 Value Fixed(FunctionCall& call) {

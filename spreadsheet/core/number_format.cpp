@@ -529,9 +529,12 @@ std::string RenderScientific(const Section& s, double a) {
     return grouped ? static_cast<int>(std::floor(static_cast<double>(e) / k)) * k : e - (k - 1);
   };
   int exp = 0;
-  std::string ip;
+  // Zero shows one digit where the mantissa would show none ("#E+0"); with
+  // decimal places it shows them alone, as "#.0" shows ".0".
+  std::string ip = decimals == 0 ? "0" : "";
   std::string fp(decimals, '0');
   if (a != 0) {
+    ip.clear();
     Digits y = SignificantDigits(a);
     int e = y.point - 1;  // the exponent of the first significant digit
     exp = exponentFor(e);
@@ -692,8 +695,10 @@ const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursd
 
 std::string Two(long long v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
 
-std::string RenderDate(const Section& s, double v) {
-  if (v < 0 || v > 2958465.99999) return "########";
+// v counts days in the workbook's date system; dayOffset turns its day into
+// a day of the 1900 system, which the calendar functions count in.
+std::string RenderDate(const Section& s, double v, long long dayOffset) {
+  if (v < 0 || v + static_cast<double>(dayOffset) > 2958465.99999) return "########";
   // Round to the shown precision of seconds.
   double scale = 1;
   for (int i = 0; i < s.subsecDigits; ++i) scale *= 10;
@@ -705,7 +710,7 @@ std::string RenderDate(const Section& s, double v) {
   long long sub = inDay - static_cast<long long>(secs * scale);
   long long hh = secs / 3600, mi = (secs / 60) % 60, ss = secs % 60;
   double totalSeconds = static_cast<double>(ticks) / scale;
-  CivilDate cd = DateFromSerial(day);
+  CivilDate cd = DateFromSerial(day + dayOffset);
   std::string out;
   for (const auto& t : s.tokens) {
     switch (t.kind) {
@@ -718,7 +723,7 @@ std::string RenderDate(const Section& s, double v) {
         else out += kMonths[cd.month - 1];
         break;
       case TK::Day: {
-        int wd = WeekdayFromSerial(day);
+        int wd = WeekdayFromSerial(day + dayOffset);
         if (t.count == 1) out += std::to_string(cd.day);
         else if (t.count == 2) out += Two(cd.day);
         else if (t.count == 3) out += std::string(kDays[wd]).substr(0, 3);
@@ -814,7 +819,7 @@ bool NumberFormat::IsDate() const {
   return !impl_->sections.empty() && impl_->sections[0].kind == SectionKind::Date;
 }
 
-RenderedText NumberFormat::Render(const Value& v) const {
+RenderedText NumberFormat::Render(const Value& v, DateSystem dates) const {
   RenderedText out;
   const auto& secs = impl_->sections;
   auto apply = [&](const Section& s) { out.hasColor = s.hasColor; out.color = s.color; out.colorIndex = s.colorIndex; };
@@ -875,7 +880,10 @@ RenderedText NumberFormat::Render(const Value& v) const {
     case SectionKind::Number: body = RenderPlainNumber(*s, a); break;
     case SectionKind::Scientific: body = RenderScientific(*s, a); break;
     case SectionKind::Fraction: body = RenderFraction(*s, a); break;
-    case SectionKind::Date: body = RenderDate(*s, x); showMinus = false; break;
+    case SectionKind::Date:
+      body = RenderDate(*s, x, static_cast<long long>(DateSystemOffset(dates)));
+      showMinus = false;
+      break;
     case SectionKind::Text:
       for (const auto& t : s->tokens) if (t.kind != TK::Fill) body += t.kind == TK::At ? GeneralText(x) : t.text;
       showMinus = false;

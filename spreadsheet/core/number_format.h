@@ -13,12 +13,14 @@
 //
 // Shown numbers: the value is first rounded to 15 significant digits, then
 // half away from zero at the format's last place ("0.00": 1.005 -> "1.01";
-// "0": -2.5 -> "-3"). Serial dates count from 30 December 1899 = 0.
+// "0": -2.5 -> "-3"). Serial dates count from 30 December 1899 = 0, or from
+// 1 January 1904 = 0 in a workbook of that date system.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "spreadsheet/core/serial_date.h"
 #include "spreadsheet/core/value.h"
 
 namespace qbx::spreadsheet {
@@ -37,7 +39,8 @@ class NumberFormat {
   // The shared "General" format.
   static std::shared_ptr<const NumberFormat> General();
 
-  RenderedText Render(const Value& v) const;
+  // Dates and times count their days in the workbook's date system.
+  RenderedText Render(const Value& v, DateSystem dates = DateSystem::k1900) const;
   const std::string& Code() const { return code_; }
   bool IsDate() const;  // the first section shows a date or a time
 

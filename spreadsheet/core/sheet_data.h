@@ -42,6 +42,10 @@ struct SheetData {
   // that a program that has the function computes it) until the cell is given
   // new contents.
   std::map<std::pair<int, int>, std::string> keptFormulas;
+  // Numbers read from a text file whose text differs from their plain form
+  // ("0070", "1E5", "2.50"): written back as they were read while the cell
+  // still holds the number the text gives.
+  std::map<std::pair<int, int>, std::string> numberTexts;
 
   const std::string* KeptFormula(int r, int c) const {
     if (keptFormulas.empty()) return nullptr;

@@ -98,9 +98,9 @@ ReadOutcome ReadSubgroups(ChartNumbers& chart, const SheetReader* sheet,
   return ReadOutcome::kRead;
 }
 
-ChartScale MakeScale(double centre, double upper, double lower, double base) {
+ChartScale MakeScale(double centre, double upper, double lower, double base, double farthest) {
   ChartScale scale{centre, upper, lower, base, 0};
-  const double h = std::max(upper - centre, centre - lower);
+  const double h = std::max({upper - centre, centre - lower, farthest});
   if (h > kSmallestSpan) {
     scale.factor = kBandHalfHeight / h;
   } else if (std::isfinite(h)) {
@@ -109,12 +109,27 @@ ChartScale MakeScale(double centre, double upper, double lower, double base) {
   return scale;
 }
 
+namespace {
+// The largest distance of a charted subgroup's value from the centre line.
+double Farthest(const double* values, const ChartNumbers& chart, double centre) {
+  double farthest = 0;
+  const int k = std::min(chart.subgroupCount, kMaxSubgroups);
+  for (int i = 0; i < k; ++i) {
+    const double d = std::fabs(values[i] - centre);
+    if (d > farthest) farthest = d;  // a NaN never widens the scale
+  }
+  return farthest;
+}
+}  // namespace
+
 ChartScale XbarScale(const ChartNumbers& chart) {
-  return MakeScale(chart.grandMean, chart.xbarUCL, chart.xbarLCL, kXbarBase);
+  return MakeScale(chart.grandMean, chart.xbarUCL, chart.xbarLCL, kXbarBase,
+                   Farthest(chart.subgroupMeans, chart, chart.grandMean));
 }
 
 ChartScale RangeScale(const ChartNumbers& chart) {
-  return MakeScale(chart.meanRange, chart.rangeUCL, chart.rangeLCL, kRangeBase);
+  return MakeScale(chart.meanRange, chart.rangeUCL, chart.rangeLCL, kRangeBase,
+                   Farthest(chart.subgroupRanges, chart, chart.meanRange));
 }
 
 double SubgroupX(int i, int k) { return kAxisX + i * (kPlotWidth / k); }

@@ -98,9 +98,11 @@ struct ChartScale {
 
 // The band's half-height is the larger distance of a limit from the centre,
 // so the limit further from the centre lies 37.5 from the base line, for
-// negative values as for positive ones. A span of 0.000001 or less is never
-// divided by.
-ChartScale MakeScale(double centre, double upper, double lower, double base);
+// negative values as for positive ones. A point farther from the centre than
+// both limits (farthest, the largest distance of a point) takes the limit's
+// place, so every point and both limits lie inside the chart's half with the
+// band's margin to spare. A span of 0.000001 or less is never divided by.
+ChartScale MakeScale(double centre, double upper, double lower, double base, double farthest = 0);
 ChartScale XbarScale(const ChartNumbers& chart);
 ChartScale RangeScale(const ChartNumbers& chart);
 

@@ -1,6 +1,9 @@
 // CSV and tab-separated text.
 #include "spreadsheet/files/text_files.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "spreadsheet/files/file_type.h"
 #include "spreadsheet/core/sheet_data.h"
 
@@ -19,9 +22,26 @@ void AppendField(std::string& out, std::string_view field, char sep) {
   out += '"';
 }
 
-std::string ValueField(const Value& v) {
+// A number as other programs write it in a text file: in plain digits
+// ("100000", not "1e+05") unless it is too large or too small for them.
+std::string PlainNumber(double d) {
+  const double a = std::fabs(d);
+  if (a != 0 && (a < 1e-9 || a >= 1e21)) return ShortestText(d);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+// A cell's field: a number read from a text file as it was read there when
+// the cell still holds that number, else in plain digits.
+std::string ValueField(const SheetData& s, int row, int col, const Value& v) {
+  if (v.IsNumber() && !s.numberTexts.empty()) {
+    auto it = s.numberTexts.find({row, col});
+    double read;
+    if (it != s.numberTexts.end() && ParseNumber(it->second, read) && read == v.number) return it->second;
+  }
   switch (v.type) {
-    case ValueType::Number: return ShortestText(v.number);
+    case ValueType::Number: return PlainNumber(v.number);
     case ValueType::Text: return v.text;
     case ValueType::Logical: return v.number != 0 ? "TRUE" : "FALSE";
     case ValueType::Error: return std::string(ErrorText(v.error));
@@ -93,7 +113,7 @@ std::string WriteDelimited(const Book& book, char sep) {
     for (int c = 0; c < lastCol; ++c) {
       if (c) out += sep;
       const auto& row = rows[r];
-      if (static_cast<size_t>(c) < row.size() && row[c]) AppendField(out, ValueField(*row[c]), sep);
+      if (static_cast<size_t>(c) < row.size() && row[c]) AppendField(out, ValueField(s, r, c + 1, *row[c]), sep);
     }
     out += "\r\n";
   }
@@ -113,8 +133,10 @@ void ReadDelimited(Book& book, std::string_view bytes, char sep) {
     if (row > kMaxRow) throw FileError("The file has more than 16384 rows; it is not loaded.");
     if (field.empty() && !quoted) return;
     double d;
-    if (!quoted && ParseNumber(field, d)) s.At(row, col).value = Value::Num(d);
-    else {
+    if (!quoted && ParseNumber(field, d)) {
+      s.At(row, col).value = Value::Num(d);
+      if (field != PlainNumber(d)) s.numberTexts[{row, col}] = field;
+    } else {
       if (field.size() > kMaxTextLength) throw FileError("A field in row " + std::to_string(row) + " is longer than 32767 characters.");
       s.At(row, col).value = Value::Str(field);
     }

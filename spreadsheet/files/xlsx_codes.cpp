@@ -107,4 +107,28 @@ bool ParseArgb(std::string_view t, uint32_t& bgr) {
   return true;
 }
 
+namespace {
+// True when the text names a section (&L, &C or &R; "&&" is an ampersand).
+bool HasSectionCode(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    const char k = text[++i];
+    if (k == 'L' || k == 'l' || k == 'C' || k == 'c' || k == 'R' || k == 'r') return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::string SectionedHeaderFooter(std::string_view ours) {
+  if (ours.empty() || HasSectionCode(ours)) return std::string(ours);
+  return "&C" + std::string(ours);
+}
+
+std::string HeaderFooterFromFile(std::string_view file) {
+  // A centre section alone reads back as the text it was written from.
+  if (file.size() > 2 && (file.substr(0, 2) == "&C" || file.substr(0, 2) == "&c") && !HasSectionCode(file.substr(2)))
+    return std::string(file.substr(2));
+  return std::string(file);
+}
+
 }  // namespace qbx::spreadsheet::files

@@ -19,6 +19,11 @@ int16_t OrientationFromRotation(int rotation);
 // The code of a built-in number format id ("" when unknown).
 std::string_view BuiltinNumberFormat(int id);
 
+// Page headers and footers: ours centre text without a section code ("&A");
+// the file's always name the section ("&C&A"), else other programs drop it.
+std::string SectionedHeaderFooter(std::string_view ours);
+std::string HeaderFooterFromFile(std::string_view file);
+
 // Colours: ours are 0x00BBGGRR, the file's "FFRRGGBB".
 std::string ArgbText(uint32_t bgr);
 bool ParseArgb(std::string_view text, uint32_t& bgr);

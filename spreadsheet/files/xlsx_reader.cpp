@@ -163,6 +163,12 @@ class Styles {
     return formats_[index];
   }
   bool Valid(int index) const { return index >= 0 && (formats_.empty() ? index == 0 : index < static_cast<int>(formats_.size())); }
+  // The format of cells without a style (the first one: its font is the
+  // workbook's default font); null when it is our own default.
+  FormatPtr WorkbookDefault() const {
+    if (formats_.empty() || SameFormat(*formats_[0], *DefaultFormat())) return nullptr;
+    return formats_[0];
+  }
 
  private:
   uint32_t Resolve(const ColorSpec& c, uint32_t fallback) const {
@@ -360,6 +366,8 @@ class Reader {
       if (target.ends_with("sharedStrings.xml") && zip_.count(target)) ReadStrings(target);
     }
     styles_.Build(book_);
+    book_.SetDates(date1904_ ? DateSystem::k1904 : DateSystem::k1900);
+    book_.View().showSheetTabs = showTabs_;
     // Sheets first by name, so formulas can refer to any of them.
     for (size_t i = 0; i < sheets_.size(); ++i) {
       if (i > 0) { book_.SetSheet(static_cast<int>(i)); book_.EditInsertSheets(); }
@@ -379,6 +387,11 @@ class Reader {
     book_.SetCalcSettings(manual);
     auto own = zip_.find(kOwnPart);
     if (own != zip_.end()) ReadOwnPart(own->second, false);
+    // Cells without a style of their own keep the workbook's default font.
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+      SheetData& s = book_.Data(static_cast<int>(i));
+      if (!s.sheetFormat) s.sheetFormat = styles_.WorkbookDefault();
+    }
     for (size_t i = 0; i < sheets_.size(); ++i) {
       auto it = zip_.find(sheets_[i].part);
       if (it == zip_.end()) throw FileError("The workbook's sheet \"" + sheets_[i].name + "\" is missing.");
@@ -432,7 +445,12 @@ class Reader {
         x.Skip();
       });
       else if (n == u"bookViews") Children(x, [&](Xml& x) {
-        if (x.Name() == u"workbookView") activeTab_ = x.AttrInt("activeTab", 0);
+        if (x.Name() == u"workbookView" && !sawView_) {
+          // The first view is the one a workbook opens with.
+          sawView_ = true;
+          activeTab_ = x.AttrInt("activeTab", 0);
+          showTabs_ = x.AttrBool("showSheetTabs", true);
+        }
         x.Skip();
       });
       else if (n == u"definedNames") Children(x, [&](Xml& x) {
@@ -442,7 +460,10 @@ class Reader {
         e.text = x.Text();
         names_.push_back(std::move(e));
       });
-      else if (n == u"calcPr") {
+      else if (n == u"workbookPr") {
+        date1904_ = x.AttrBool("date1904", false);
+        x.Skip();
+      } else if (n == u"calcPr") {
         calc_.automatic = x.Attr("calcMode") != u"manual";
         calc_.iteration = x.AttrBool("iterate", false);
         int it = x.AttrInt("iterateCount", 100);
@@ -635,8 +656,8 @@ class Reader {
     if (n == u"headerFooter") {
       std::string header, footer;
       Children(x, [&](Xml& x) {
-        if (x.Name() == u"oddHeader") header = x.Text();
-        else if (x.Name() == u"oddFooter") footer = x.Text();
+        if (x.Name() == u"oddHeader") header = HeaderFooterFromFile(x.Text());
+        else if (x.Name() == u"oddFooter") footer = HeaderFooterFromFile(x.Text());
         else x.Skip();
       });
       if (index == 0) { p.header = header; p.footer = footer; }
@@ -888,6 +909,9 @@ class Reader {
   Styles styles_;
   CalcSettings calc_;
   int activeTab_ = -1;
+  bool sawView_ = false;
+  bool showTabs_ = true;
+  bool date1904_ = false;
   bool allCached_ = true, needsRecalc_ = false, keptAny_ = false;
 };
 

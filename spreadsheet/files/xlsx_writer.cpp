@@ -25,7 +25,10 @@ QString Int(long long i) { return QString::number(i); }
 class StyleTable {
  public:
   explicit StyleTable(const Book& book) : book_(book) {
-    Xf(DefaultFormat());  // index 0: the default
+    // Index 0, the style of cells without one: the first sheet's own format
+    // when it has one (a workbook's default font, kept), else ours.
+    const FormatPtr first = book.NumSheets() > 0 ? book.Data(0).sheetFormat : nullptr;
+    Xf(first ? first : DefaultFormat());
   }
 
   int Xf(const FormatPtr& f) {
@@ -454,8 +457,8 @@ void WritePageSetup(QXmlStreamWriter& w, const PageSetup& p) {
   w.writeAttribute("scale", Int(p.scale));
   w.writeAttribute("pageOrder", p.leftToRight ? "overThenDown" : "downThenOver");
   w.writeStartElement("headerFooter");
-  if (!p.header.empty()) w.writeTextElement("oddHeader", Q(p.header));
-  if (!p.footer.empty()) w.writeTextElement("oddFooter", Q(p.footer));
+  if (!p.header.empty()) w.writeTextElement("oddHeader", Q(SectionedHeaderFooter(p.header)));
+  if (!p.footer.empty()) w.writeTextElement("oddFooter", Q(SectionedHeaderFooter(p.footer)));
   w.writeEndElement();
 }
 
@@ -483,8 +486,13 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
   w.writeStartElement("workbook");
   w.writeDefaultNamespace(kNsMain);
   w.writeNamespace(kNsRel, "r");
+  if (book.Dates() == DateSystem::k1904) {
+    w.writeEmptyElement("workbookPr");
+    w.writeAttribute("date1904", "1");
+  }
   w.writeStartElement("bookViews");
   w.writeEmptyElement("workbookView");
+  if (!book.View().showSheetTabs) w.writeAttribute("showSheetTabs", "0");
   w.writeAttribute("activeTab", Int(book.Sheet() - 1));
   w.writeEndElement();
   w.writeStartElement("sheets");
@@ -563,7 +571,10 @@ void WriteOwnPart(QXmlStreamWriter& w, const Book& book, StyleTable& styles) {
     const SheetData& s = book.Data(i);
     w.writeStartElement("sheet");
     w.writeAttribute("index", Int(i));
-    if (s.sheetFormat) w.writeAttribute("style", Int(styles.Xf(s.sheetFormat)));
+    // A sheet in our default format beside one whose format is the file's
+    // first style names its format too, so reading it back keeps it.
+    const int sheetStyle = styles.Xf(s.sheetFormat ? s.sheetFormat : DefaultFormat());
+    if (s.sheetFormat || sheetStyle != 0) w.writeAttribute("style", Int(sheetStyle));
     for (const DrawingObject& o : s.objects) {
       w.writeEmptyElement("object");
       w.writeAttribute("type", Int(static_cast<int>(o.type)));

@@ -6,6 +6,9 @@
 #include "spreadsheet/core/serial_date.h"
 #include "spreadsheet/tests/test_util.h"
 
+#include <functional>
+#include <vector>
+
 namespace qbx::spreadsheet {
 namespace {
 
@@ -64,6 +67,85 @@ TEST(Workbook, ModifiedFlagFollowsChanges) {
   EXPECT_TRUE(b.Modified());
   EXPECT_EQ(b.TableName(), "Sheet1");
   EXPECT_EQ(b.Tag(), "11");
+}
+
+// Mended: members that set what a workbook already holds marked it changed,
+// so looking at it through a dialog and pressing OK made closing rewrite it.
+TEST(Workbook, SettingWhatIsAlreadyThereChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<int(Book&)> again;
+  };
+  const std::vector<Case> cases = {
+      {"number format", [](Book& b) { return b.SetNumberFormat("General"); }},
+      {"font", [](Book& b) { return b.SetFont("Arial", -200, false, false, false, false, 0, false, false); }},
+      {"alignment", [](Book& b) { return b.SetAlignment(kAlignGeneral, false, kVAlignBottom, kOrientNone); }},
+      {"border", [](Book& b) { return b.SetBorder(-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0); }},
+      {"pattern", [](Book& b) { return b.SetPattern(kPatternNone, 0, 0xFFFFFF); }},
+      {"protection", [](Book& b) { return b.SetProtection(true, false); }},
+      {"whole column", [](Book& b) { b.SetSelection(1, 2, Book::MaxRow(), 2); return b.SetNumberFormat("General"); }},
+      {"whole sheet", [](Book& b) { b.SetSelection(1, 1, Book::MaxRow(), Book::MaxCol()); return b.SetPattern(kPatternNone, 0, 0xFFFFFF); }},
+      {"row height", [](Book& b) { return b.SetRowHeight(1, 2, Book::kDefaultRowHeight); }},
+      {"column width", [](Book& b) { return b.SetColWidth(1, 3, Book::kDefaultColWidth); }},
+      {"no validation rule", [](Book& b) { return b.SetValidationRule("", ""); }},
+      {"the same validation rule", [](Book& b) { b.SetActiveCell(5, 5); return b.SetValidationRule("=E5>0", "Positive"); }},
+      {"calculation", [](Book& b) { return b.SetCalcSettings(b.Calc()); }},
+      {"the same name", [](Book& b) { return b.SetDefinedName("Top", "=$A$1"); }},
+      {"deleting no name", [](Book& b) { return b.SetDefinedName("Nothing", ""); }},
+      {"sorting sorted rows", [](Book& b) { return b.Sort3(1, 1, 2, 1, true, 1, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Book b;
+    b.SetNumberRC(1, 1, 1);
+    b.SetNumberRC(2, 1, 3);
+    b.SetDefinedName("Top", "=$A$1");
+    b.SetActiveCell(5, 5);
+    b.SetValidationRule("=E5>0", "Positive");
+    b.SetSelection(1, 1, 2, 3);
+    b.SetModified(false);
+    const size_t records = b.CellRecordCount();
+    EXPECT_EQ(c.again(b), kOk);
+    EXPECT_FALSE(b.Modified());
+    EXPECT_EQ(b.CellRecordCount(), records);
+  }
+  // A real change still counts.
+  Book b;
+  b.SetSelection(1, 1, 2, 3);
+  b.SetPattern(kPatternSolid, 0, 0xFFFFFF);
+  EXPECT_TRUE(b.Modified());
+}
+
+// A workbook made on a Mac counts its days from 1 January 1904: its numbers
+// show, and its date functions give, the dates it meant.
+TEST(Dates, TheNineteenFourSystem) {
+  Book b;
+  b.SetDates(DateSystem::k1904);
+  SetClockForTesting([] { return SerialFromDate(2026, 12, 13) + 0.5; });
+  const double newYear2016 = 40908;  // days from 1 January 1904
+  b.SetNumberRC(1, 1, newYear2016);
+  struct Shown { const char* code; const char* text; };
+  for (const Shown& s : {Shown{"m/d/yyyy", "1/1/2016"}, Shown{"d-mmm-yy", "1-Jan-16"},
+                         Shown{"dddd, mmmm d, yyyy h:mm", "Friday, January 1, 2016 0:00"}, Shown{"0", "40908"}}) {
+    b.SetActiveCell(1, 1);
+    ASSERT_EQ(b.SetNumberFormat(s.code), kOk);
+    EXPECT_EQ(b.TextRC(1, 1), s.text) << s.code;
+  }
+  struct Formula { const char* text; Value value; };
+  for (const Formula& f : {Formula{"=DATE(2016,1,1)", Value::Num(newYear2016)}, Formula{"=YEAR(A1)", Value::Num(2016)},
+                           Formula{"=MONTH(A1+31)", Value::Num(2)}, Formula{"=DAY(A1-1)", Value::Num(31)},
+                           Formula{"=TODAY()", Value::Num(SerialFromDate(2026, 12, 13) - 1462)},
+                           Formula{"=TEXT(A1,\"yyyy-mm-dd\")", Value::Str("2016-01-01")},
+                           Formula{"=DATE(1903,12,31)", Value::Err(ErrorValue::Num)},
+                           Formula{"=YEAR(0)", Value::Num(1904)}}) {
+    EXPECT_EQ(test::Show(test::EvalIn(b, f.text)), test::Show(f.value)) << f.text;
+  }
+  // The same number in a workbook of the usual system is four years and a day earlier.
+  Book usual;
+  usual.SetNumberRC(1, 1, newYear2016);
+  usual.SetNumberFormat("m/d/yyyy");
+  EXPECT_EQ(usual.TextRC(1, 1), "12/31/2011");
+  SetClockForTesting(nullptr);
 }
 
 TEST(Cells, TypedEntriesAndTypeCodes) {

@@ -245,6 +245,43 @@ TEST(SpcScale, LimitLinesAndPoints) {
   }
 }
 
+// 25 subgroups of five, subgroup 20 well above the upper limit.
+Rows OnePointFarOut() {
+  Rows rows;
+  for (int i = 0; i < 25; ++i) {
+    const double shift = i == 19 ? 0.6 : 0.05 * ((i * 7) % 5 - 2);
+    rows.push_back({10.0 + shift, 10.2 + shift, 9.9 + shift, 10.1 + shift, 9.8 + shift});
+  }
+  return rows;
+}
+
+TEST(SpcScale, APointBeyondTheLimitsStaysOnTheChart) {
+  const ChartNumbers c = Read(OnePointFarOut());
+  // Once far out on the mean chart, once on the range chart.
+  Rows wide = OnePointFarOut();
+  wide[19] = {9.0, 11.5, 10.0, 10.1, 9.9};
+  const ChartNumbers w = Read(wide);
+  for (const ChartNumbers* chart : {&c, &w}) {
+    const ChartScale x = XbarScale(*chart);
+    const ChartScale r = RangeScale(*chart);
+    for (int i = 0; i < 25; ++i) {
+      SCOPED_TRACE(i);
+      // Inside its half with room for the marker.
+      EXPECT_LE(x.Y(chart->subgroupMeans[i]), 100 - kMarkerRadius);
+      EXPECT_GE(x.Y(chart->subgroupMeans[i]), 0 + kMarkerRadius);
+      EXPECT_LE(r.Y(chart->subgroupRanges[i]), 0 - kMarkerRadius);
+      EXPECT_GE(r.Y(chart->subgroupRanges[i]), -100 + kMarkerRadius);
+    }
+    for (double v : {chart->xbarUCL, chart->xbarLCL}) EXPECT_TRUE(x.Y(v) > 0 && x.Y(v) < 100);
+    for (double v : {chart->rangeUCL, chart->rangeLCL}) EXPECT_TRUE(r.Y(v) > -100 && r.Y(v) < 0);
+  }
+  // The point far out sits at the band's edge, above its upper limit line.
+  const ChartScale x = XbarScale(c);
+  EXPECT_NEAR(x.Y(c.subgroupMeans[19]), kXbarBase + kBandHalfHeight, 1e-9);
+  EXPECT_GT(x.Y(c.subgroupMeans[19]), x.Y(c.xbarUCL));
+  EXPECT_NEAR(RangeScale(w).Y(w.subgroupRanges[19]), kRangeBase + kBandHalfHeight, 1e-9);
+}
+
 TEST(SpcScale, NoSpanIsNeverDividedBy) {
   // All values equal: every line and point on its chart's base line.
   const ChartNumbers c = Read({{7.25, 7.25}, {7.25, 7.25}, {7.25, 7.25}});

@@ -169,8 +169,9 @@ def expected_chart(ws, selection):
     }
 
 
-def placer(c, upper, lower, base):
-    h = max(upper - c, c - lower)
+def placer(c, upper, lower, base, values):
+    # The farther limit, or a point farther out than both, at the band's edge.
+    h = max([upper - c, c - lower] + [abs(v - c) for v in values])
     s = 37.5 / h if h > 0.000001 else h
     return lambda v: base + (v - c) * s
 
@@ -202,7 +203,7 @@ def expected_items(e, title, text_height, paper):
         (e["meanRange"], e["rangeUCL"], e["rangeLCL"], -50, e["ranges"], text_height),
     ]
     for c, upper, lower, base, values, lower_drop in charts:
-        y = placer(c, upper, lower, base)
+        y = placer(c, upper, lower, base, values)
         line(100, y(upper), 0, y(upper), 1)
         text(0, y(upper), "Ucl " + shown(upper))
         line(100, y(lower), 0, y(lower), 1)

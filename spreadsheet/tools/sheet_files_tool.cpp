@@ -119,6 +119,7 @@ std::string Dump(Book& b) {
   for (const auto& n : b.DefinedNames()) { o += (first ? "" : ",") + Json(n) + ":" + Json(b.DefinedName(n)); first = false; }
   o += "},\"zoom\":" + std::to_string(b.View().scale) + ",\"show_grid_lines\":" + Bool(b.View().showGridLines);
   o += ",\"protected\":" + Bool(b.EnableProtection());
+  o += ",\"date1904\":" + Bool(b.Dates() == DateSystem::k1904) + ",\"show_sheet_tabs\":" + Bool(b.View().showSheetTabs);
   o += ",\"palette\":[";
   for (int e = 1; e <= 56; ++e) o += (e > 1 ? "," : "") + Hex(b.PaletteEntry(e));
   o += "]}";

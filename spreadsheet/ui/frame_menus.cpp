@@ -48,7 +48,7 @@ void MainFrame::Click(const QString& name) {
   if (QAction* action = Item(name)) action->trigger();
 }
 
-void MainFrame::ControlItem(const std::function<int(F1Book&)>& member) {
+void MainFrame::ControlItem(const std::function<int(F1Book&)>& member, ChangeMark mark) {
   if (!HasSheets()) return;
   F1Book* book = ActiveBook();
   if (book == nullptr) return;
@@ -59,7 +59,7 @@ void MainFrame::ControlItem(const std::function<int(F1Book&)>& member) {
     ShowControlError(QString::fromStdString(e.what()));
     return;
   }
-  book->BookChanged(code);
+  if (mark == ChangeMark::kByProgram) book->BookChanged(code);
   ReportControlError(static_cast<int16_t>(code));
 }
 
@@ -69,8 +69,8 @@ void MainFrame::ObjectItem(const std::function<int(F1Book&)>& member, bool focus
   if (sheet == nullptr) return;
   if (focusFirst) sheet->SS().setFocus();
   try {
-    const int code = member(sheet->SS());
-    sheet->SS().BookChanged(code);
+    // The object members mark the workbook changed when they change it.
+    member(sheet->SS());
   } catch (const std::exception& e) {
     if (catchErrors) ShowControlError(QString::fromStdString(e.what()));
     return;
@@ -111,9 +111,9 @@ void MainFrame::BuildMenus() {
   AddSeparator(file, QStringLiteral("sep2"));
   AddItem(file, QStringLiteral("FilePrint"), QStringLiteral("&Print"), ctrl(Qt::Key_P), [this] { PrintSheet(); });
   AddItem(file, QStringLiteral("FilePageSetup"), QStringLiteral("Pa&ge Setup..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FilePageSetupDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.FilePageSetupDlg(); }, ChangeMark::kByControl); });
   AddItem(file, QStringLiteral("FilePrintSetup"), QStringLiteral("P&rint Setup..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FilePrintSetupDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.FilePrintSetupDlg(); }, ChangeMark::kByControl); });
   AddSeparator(file, QStringLiteral("sep3"));
   AddItem(file, QStringLiteral("FileExit"), QStringLiteral("E&xit"), {}, [this] { FileExit(); });
 
@@ -143,46 +143,46 @@ void MainFrame::BuildMenus() {
   AddSeparator(edit, QStringLiteral("sep7"));
   AddItem(edit, QStringLiteral("EditFind"), QStringLiteral("&Find..."), ctrl(Qt::Key_F), [this] { FindDialog()->ShowModeless(); });
   AddItem(edit, QStringLiteral("EditGoto"), QStringLiteral("&Goto..."), QKeySequence(Qt::Key_F5),
-          [this] { ControlItem([](F1Book& b) { return b.GotoDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.GotoDlg(); }, ChangeMark::kByControl); });
   AddSeparator(edit, QStringLiteral("sep8"));
   AddItem(edit, QStringLiteral("EditRecalc"), QStringLiteral("R&ecalc"), QKeySequence(Qt::Key_F9),
           [this] { ControlItem([](F1Book& b) { return b.book().Recalc(); }); });
   AddItem(edit, QStringLiteral("EditCalculation"), QStringLiteral("C&alculation..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.CalculationDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.CalculationDlg(); }, ChangeMark::kByControl); });
   AddItem(edit, QStringLiteral("DefineName"), QStringLiteral("Define &Name..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.DefinedNameDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.DefinedNameDlg(); }, ChangeMark::kByControl); });
   AddSeparator(edit, QStringLiteral("sep9"));
   AddItem(edit, QStringLiteral("Sort"), QStringLiteral("&Sort..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.SortDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.SortDlg(); }, ChangeMark::kByControl); });
 
   // Format.
   QMenu* format = menu(QStringLiteral("Format"), QStringLiteral("Forma&t"));
   AddItem(format, QStringLiteral("FormatAlignment"), QStringLiteral("&Alignment..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatAlignmentDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.FormatAlignmentDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatFont"), QStringLiteral("&Font..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatFontDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.FormatFontDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatBorder"), QStringLiteral("&Border..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatBorderDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.FormatBorderDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatPattern"), QStringLiteral("&Pattern..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatPatternDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.FormatPatternDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatCustomNumber"), QStringLiteral("Custom &Number..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatNumberDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.FormatNumberDlg(); }, ChangeMark::kByControl); });
   AddSeparator(format, QStringLiteral("sepFormat1"));
   AddItem(format, QStringLiteral("FormatColumnWidth"), QStringLiteral("Column &Width..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.ColWidthDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.ColWidthDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatRowHeight"), QStringLiteral("Row &Height..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.RowHeightDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.RowHeightDlg(); }, ChangeMark::kByControl); });
   AddSeparator(format, QStringLiteral("sepFormat2"));
   AddItem(format, QStringLiteral("FormatColorPalette"), QStringLiteral("Color &Palette"), {}, [this] { ColorPaletteClicked(); });
   AddSeparator(format, QStringLiteral("sepFormat3"));
   AddItem(format, QStringLiteral("FormatValidation"), QStringLiteral("Validation Rule..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.ValidationRuleDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.ValidationRuleDlg(); }, ChangeMark::kByControl); });
   QAction* protection = AddItem(format, QStringLiteral("FormatEnableProtection"), QStringLiteral("Enable Protection"), {},
                                 [this] { EnableProtectionClicked(); });
   protection->setCheckable(true);
   protection->setChecked(false);
   AddItem(format, QStringLiteral("FormatCellProtection"), QStringLiteral("&Cell Protection..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.ProtectionDlg(); }); });
+          [this] { ControlItem([](F1Book& b) { return b.ProtectionDlg(); }, ChangeMark::kByControl); });
 
   // Object.
   QMenu* object = menu(QStringLiteral("mnuObject"), QStringLiteral("O&bject"));
@@ -296,7 +296,7 @@ void MainFrame::ColorPaletteClicked() {
   if (!HasSheets()) return;
   F1Book* b = ActiveBook();
   if (b == nullptr) return;
-  ControlItem([](F1Book& book) { return book.ColorPaletteDlg(); });
+  ControlItem([](F1Book& book) { return book.ColorPaletteDlg(); }, ChangeMark::kByControl);
   RefreshColorSwatches();
 }
 

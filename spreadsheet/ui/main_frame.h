@@ -196,7 +196,12 @@ class MainFrame : public QMainWindow {
   void ImageCommand(const QString& name, bool down);
   void RunImageCommand(const QString& name);
   // Control items: call member on the open sheet's control and report its code.
-  void ControlItem(const std::function<int(spreadsheet::control::F1Book&)>& member);
+  // A member that changes the workbook through book() leaves the marking to
+  // the program; the control's dialogs mark the workbook changed themselves,
+  // and only when they changed it.
+  enum class ChangeMark { kByProgram, kByControl };
+  void ControlItem(const std::function<int(spreadsheet::control::F1Book&)>& member,
+                   ChangeMark mark = ChangeMark::kByProgram);
   void ObjectItem(const std::function<int(spreadsheet::control::F1Book&)>& member, bool focusFirst, bool focusAfter,
                   bool catchErrors);
   void EditInsertClicked();

@@ -46,6 +46,13 @@ int* ShowList(spreadsheet::ViewSettings& v, int i) {
 
 void Place(QDialog* d, int left, int top) { d->move(TwipsToPixelsX(left, d), TwipsToPixelsY(top, d)); }
 
+// After OK: the sheet shows the switches; the workbook, which keeps them,
+// counts as changed only when one of them changed.
+void ViewOptionsApplied(spreadsheet::control::F1Book& book, const spreadsheet::ViewSettings& before) {
+  book.ViewChanged();
+  if (!(book.book().View() == before)) book.BookChanged(0);
+}
+
 }  // namespace
 
 // ---- AllowOptions ---------------------------------------------------------------
@@ -92,9 +99,9 @@ void AllowOptions::Ok() {
   // Without a sheet there is nothing to write to: the dialog stays as it is.
   spreadsheet::control::F1Book* book = frame_.ActiveBook();
   if (book == nullptr) return;
+  const ViewSettings before = book->book().View();
   for (int i = 0; i < 6; ++i) *AllowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
-  book->ViewChanged();
-  book->BookChanged(0);
+  ViewOptionsApplied(*book, before);
   hide();
 }
 
@@ -164,10 +171,10 @@ void ShowOptions::ShowModeless() {
 void ShowOptions::Ok() {
   spreadsheet::control::F1Book* book = frame_.ActiveBook();
   if (book == nullptr) return;
+  const ViewSettings before = book->book().View();
   for (int i = 0; i < 6; ++i) *ShowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
   for (int i = 0; i < 3; ++i) *ShowList(book->book().View(), i) = lists_[i]->currentIndex();
-  book->ViewChanged();
-  book->BookChanged(0);
+  ViewOptionsApplied(*book, before);
   hide();
 }
 

@@ -119,7 +119,8 @@ TEST(DrawingObjects, CheckBoxTurnsItsLinkedCellOver) {
 }
 
 // On a protected sheet a check box or drop-down whose linked cell is locked
-// says so as the grid does, and changes nothing.
+// says so as the grid does, and changes nothing. Mended: the drop-down told
+// the reason of the last, unrelated failure (a circle of references).
 TEST(DrawingObjects, LockedLinkedCellsAreRefusedWithTheGridsMessage) {
   for (ObjectType type : {ObjectType::CheckBox, ObjectType::DropDown}) {
     SCOPED_TRACE(static_cast<int>(type));
@@ -131,12 +132,13 @@ TEST(DrawingObjects, LockedLinkedCellsAreRefusedWithTheGridsMessage) {
     o.linkedCell = "E2"; o.itemRange = "D1:D3";
     s.book.AddObject(o);
     s.book.ClearObjectSelection();
+    ASSERT_EQ(b.SetFormulaRC(9, 9, "=I9"), kCircularReference);  // a failure before
     b.SetEnableProtection(true);  // every cell is locked by default
     std::vector<QString> refused;
     QObject::connect(&s.book, &F1Book::EntryRefused, [&refused](int, const QString& m) { refused.push_back(m); });
     QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, s.Grid()->ObjectRect(s.book.Objects()[0]).center().toPoint());
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0], s.book.MessageOf(kLockedCell));
+    EXPECT_EQ(refused[0], "Cell E2 is locked.");
     EXPECT_EQ(s.Grid()->DropDownList(), nullptr);
     EXPECT_TRUE(b.ValueRC(2, 5).IsEmpty());
   }

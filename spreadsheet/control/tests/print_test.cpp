@@ -69,6 +69,23 @@ TEST(SheetPrint, TitlesOnEveryPageOnlyThePrintAreaAndFormattedText) {
   EXPECT_TRUE(perPage[1].contains("Head1 "));   // page 2 is below it
 }
 
+// A workbook of the 1904 date system prints the dates it shows.
+TEST(SheetPrint, DatesOfThe1904SystemPrintAsShown) {
+  PdfPrint print("mac.pdf");
+  F1Book f;
+  Book& b = f.book();
+  b.SetDates(DateSystem::k1904);
+  b.SetNumberRC(1, 1, 40908);  // 1 January 2016 counted from 1904
+  b.SetFormulaRC(2, 1, "=DATE(2020,2,29)");
+  b.SetSelection(1, 1, 2, 1);
+  b.SetNumberFormat("mmmm d, yyyy");
+  print.prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
+  ASSERT_EQ(f.FilePrint(true), kOk);
+  const QString text = RunTool("pdftotext", {"-layout", print.pdf, "-"});
+  EXPECT_TRUE(text.contains("January 1, 2016")) << text.toStdString();
+  EXPECT_TRUE(text.contains("February 29, 2020")) << text.toStdString();
+}
+
 TEST(SheetPrint, EmptySheetCancelAndCopies) {
   PdfPrint print("sheet.pdf");
   const QString& pdf = print.pdf;

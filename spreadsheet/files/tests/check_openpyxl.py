@@ -178,6 +178,63 @@ check("default row height written", back.sheet_format.defaultRowHeight, 15)
 check("row heights written", (back.row_dimensions[3].height, back.row_dimensions[5].height), (30, 42))
 check("merges written", sorted(str(m) for m in back.merged_cells.ranges), ["B2:C3", "E6:G6"])
 
+# A workbook made on a Mac counts its dates from 1 January 1904. We read its
+# dates, show them, compute with them and write them back as the file meant
+# them; its sheet tabs, hidden by the file, stay hidden.
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+mac = openpyxl.Workbook()
+mac.epoch = CALENDAR_MAC_1904
+mac.views[0].showSheetTabs = False
+ms = mac.active
+mac_dates = {"A1": (datetime.datetime(2016, 1, 1), "m/d/yyyy", "1/1/2016"),
+             "A2": (datetime.datetime(2011, 12, 31), "d-mmm-yy", "31-Dec-11"),
+             "A3": (datetime.datetime(2020, 2, 29, 13, 30), "dddd, mmmm d, yyyy h:mm AM/PM", "Saturday, February 29, 2020 1:30 PM")}
+for ref, (when, code, _) in mac_dates.items():
+    ms[ref] = when
+    ms[ref].number_format = code
+ms["B1"], ms["B2"], ms["B3"], ms["B4"] = "=YEAR(A1)", "=DATE(2016,1,1)", "=DAY(A3)", "=TODAY()"
+ms["B2"].number_format = "m/d/yyyy"
+mac.save(work / "mac.xlsx")
+today = (datetime.date.today() - datetime.date(1904, 1, 1)).days
+mac_ours = json.loads(subprocess.run([tool, "dump", str(work / "mac.xlsx")], check=True, capture_output=True, text=True).stdout)
+mc = mac_ours["sheets"][0]["cells"]
+check("1904 flag read", (mac_ours["date1904"], mac_ours["show_sheet_tabs"]), (True, False))
+for ref, (when, code, shown) in mac_dates.items():
+    check(f"1904 {ref} shown", mc[ref]["text"], shown)
+    check(f"1904 {ref} value", mc[ref]["value"], (when - datetime.datetime(1904, 1, 1)).total_seconds() / 86400)
+check("1904 formulas", [mc[r]["value"] for r in ("B1", "B2", "B3", "B4")], [2016, mc["A1"]["value"], 29, today])
+check("1904 DATE shown", mc["B2"]["text"], "1/1/2016")
+subprocess.run([tool, "convert", str(work / "mac.xlsx"), str(work / "mac-ours.xlsx"), "1"], check=True)
+back = openpyxl.load_workbook(work / "mac-ours.xlsx")
+backv = openpyxl.load_workbook(work / "mac-ours.xlsx", data_only=True)
+check("1904 flag written", (back.epoch == CALENDAR_MAC_1904, back.views[0].showSheetTabs), (True, False))
+check("1904 dates written", [back.active[r].value for r in mac_dates], [when for when, _, _ in mac_dates.values()])
+check("1904 formulas written", [backv.active[r].value for r in ("B1", "B2", "B3")], [2016, datetime.datetime(2016, 1, 1), 29])
+# Our page header and footer name their section, so openpyxl keeps them.
+check("header and footer written", (back.active.oddHeader.center.text, back.active.oddFooter.center.text), ("&A", "Page &P"))
+again = json.loads(subprocess.run([tool, "dump", str(work / "mac-ours.xlsx")], check=True, capture_output=True, text=True).stdout)
+check("1904 after our round trip", [again["sheets"][0]["cells"][r]["text"] for r in mac_dates], [s for _, _, s in mac_dates.values()])
+
+# Cells without a style show the workbook's default font, on screen and in
+# the file we write back (mended: Calibri 12 became Arial 10).
+from openpyxl.styles import Font
+fw = openpyxl.Workbook()
+fw._fonts[0] = Font(name="Calibri", sz=12)
+fw.active["A1"], fw.active["B2"] = "plain", 12.5
+fw.active["C3"] = "bold"
+fw.active["C3"].font = Font(name="Verdana", sz=9, b=True)
+fw.save(work / "font.xlsx")
+fd = json.loads(subprocess.run([tool, "dump", str(work / "font.xlsx")], check=True, capture_output=True, text=True).stdout)
+fc = fd["sheets"][0]["cells"]
+check("default font read", [(fc[r]["format"]["font"]["name"], fc[r]["format"]["font"]["size"]) for r in ("A1", "B2", "C3")],
+      [("Calibri", 12), ("Calibri", 12), ("Verdana", 9)])
+subprocess.run([tool, "convert", str(work / "font.xlsx"), str(work / "font-ours.xlsx"), "1"], check=True)
+fb = openpyxl.load_workbook(work / "font-ours.xlsx").active
+check("default font written", [(fb[r].font.name, float(fb[r].font.sz), bool(fb[r].font.b)) for r in ("A1", "B2", "C3")],
+      [("Calibri", 12.0, False), ("Calibri", 12.0, False), ("Verdana", 9.0, True)])
+again = json.loads(subprocess.run([tool, "dump", str(work / "font-ours.xlsx")], check=True, capture_output=True, text=True).stdout)
+check("default font after our round trip", again["sheets"][0]["cells"]["A1"]["format"]["font"]["name"], "Calibri")
+
 if failures:
     print("\n".join(failures))
     print(f"files kept in {work}")

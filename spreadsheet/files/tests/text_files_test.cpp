@@ -22,12 +22,32 @@ TEST(TextFiles, WritesValuesQuotedWhereNeededWithCrLf) {
   b.SetLogicalRC(2, 3, true);
   b.SetNumberRC(3, 1, 1e20);
   b.SetNumberRC(3, 3, -1234.5);
+  // Numbers in plain digits, as other programs write them (mended: 100000 read
+  // from "1E5" was written "1e+05"); only the very large or small keep an exponent.
+  b.SetNumberRC(4, 1, 1e5);
+  b.SetNumberRC(4, 2, 1.5e-7);
+  b.SetNumberRC(4, 3, 2.5e-12);
   EXPECT_EQ(WriteDelimited(b, ','),
             "0.1,\"a,b\",\"say \"\"hi\"\"\"\r\n"
             "\"two\nlines\",0.30000000000000004,TRUE\r\n"
-            "1e+20,,-1234.5\r\n");
+            "100000000000000000000,,-1234.5\r\n"
+            "100000,0.00000015,2.5e-12\r\n");
   // Tab text quotes fields with tabs, not commas.
   EXPECT_EQ(WriteDelimited(b, '\t').substr(0, 20), "0.1\ta,b\t\"say \"\"hi\"\"\"");
+}
+
+// Mended: a text file saved again wrote "0070" as "70", "1E5" as "1e+05" and
+// rounded an 18-digit serial number. A number is written as it was read while
+// its cell holds it; a changed cell is written in plain digits.
+TEST(TextFiles, NumbersAreWrittenAsTheyWereRead) {
+  Book b;
+  ReadDelimited(b, "0070,1E5,123456789012345678,2.50,-0.0\r\n7,x,1e+05\r\n", ',');
+  b.SetNumberRC(1, 4, 2.75);
+  b.SetNumberRC(2, 3, 1e5);  // the same number typed again: still as read
+  EXPECT_EQ(WriteDelimited(b, ','), "0070,1E5,123456789012345678,2.75,-0.0\r\n7,x,1e+05,,\r\n");
+  b.SetNumberRC(1, 1, 71);
+  b.SetTextRC(1, 2, "text");
+  EXPECT_EQ(WriteDelimited(b, ',').substr(0, 8), "71,text,");
 }
 
 TEST(TextFiles, ReadsFieldsAsTyped) {

@@ -5,8 +5,21 @@
 #include <QProcess>
 #include <QMdiArea>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
 #include "spreadsheet/ui/tests/frame_fixture.h"
 #include "spreadsheet/core/sheet_data.h"
+#include "spreadsheet/ui/find_dlg.h"
+#include "spreadsheet/ui/option_dialogs.h"
 
 namespace qbx::spreadsheet::ui::test {
 namespace {
@@ -305,6 +318,126 @@ TEST_F(FileCommandsTest, AnUnmodifiedSheetClosesWithoutSaving) {
   Frame().Click("FileClose");
   EXPECT_TRUE(prompter_.Calls().empty());
   EXPECT_FALSE(Frame().HasSheets());
+}
+
+// Mended: an opened workbook showed no sheet tabs: its other sheets could be
+// reached only by typing their names into Go To.
+TEST_F(FileCommandsTest, AnOpenedWorkbookShowsItsSheetTabsAsItsFileSays) {
+  spreadsheet::control::F1Book made;
+  made.book().EditInsertSheets();
+  made.book().SetNumberRC(1, 1, 7);
+  const QString two = Path("two.xlsx"), hidden = Path("hidden.xlsx");
+  made.Write(two, 1);
+  made.book().View().showSheetTabs = false;
+  made.Write(hidden, 1);
+  struct Case {
+    QString path;
+    bool tabsShown;
+  };
+  for (const Case& c : {Case{two, true}, Case{hidden, false}, Case{MakeBook("one.csv", 1), false}}) {
+    SCOPED_TRACE(c.path.toStdString());
+    Frame().OpenSheet(c.path);
+    QApplication::processEvents();
+    auto* tabs = SS().findChild<QTabBar*>("sheetTabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->isVisible(), c.tabsShown);
+    if (!c.tabsShown) continue;
+    // The other sheet is a click away, and looking at it changes nothing.
+    ASSERT_EQ(tabs->count(), 2);
+    const int other = Book().Sheet() == 1 ? 1 : 0;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(other).center());
+    EXPECT_EQ(Book().Sheet(), other + 1);
+    EXPECT_FALSE(SS().Modified());
+  }
+}
+
+// Mended: every control dialog closed with OK marked the workbook changed, so
+// closing a workbook the user had only looked at wrote it again ("0070"
+// became "70", "1E5" "1e+05", a long serial number was rounded).
+TEST_F(FileCommandsTest, LookingThroughTheDialogsLeavesTheFileAlone) {
+  const QByteArray text = "0070,1E5,123456789012345678\r\nabc,2.50,x\r\n";
+  const QString path = Path("work.csv");
+  auto fileBytes = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  // Presses OK in the dialog the item opens, after fill.
+  auto pressOk = [](std::function<void(QDialog&)> fill) {
+    QTimer::singleShot(0, [fill] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      if (fill) fill(*d);
+      if (auto* ok = d->findChild<QPushButton*>("okButton")) ok->click();
+      if (d->isVisible()) d->reject();
+    });
+  };
+  auto modal = [&](const char* item, std::function<void(QDialog&)> fill = {}) {
+    return [this, item, fill, pressOk] {
+      pressOk(fill);
+      Frame().Click(item);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> look;
+    bool changes;
+  };
+  qbx::shell::PrintRequest toFile;
+  toFile.outputFile = Path("look.pdf");
+  const std::vector<Case> cases = {
+      {"Go To", modal("EditGoto", [](QDialog& d) { QTest::keyClicks(d.findChild<QLineEdit*>("reference"), "C5"); }), false},
+      {"Calculation", modal("EditCalculation"), false},
+      {"Define Name", modal("DefineName"), false},
+      {"Sort of one cell", modal("Sort"), false},
+      {"Alignment", modal("FormatAlignment"), false},
+      {"Font", modal("FormatFont"), false},
+      {"Border", modal("FormatBorder"), false},
+      {"Pattern", modal("FormatPattern"), false},
+      {"Number Format", modal("FormatCustomNumber"), false},
+      {"Column Width", modal("FormatColumnWidth"), false},
+      {"Row Height", modal("FormatRowHeight"), false},
+      {"Color Palette", modal("FormatColorPalette"), false},
+      {"Validation Rule", modal("FormatValidation"), false},
+      {"Cell Protection", modal("FormatCellProtection"), false},
+      {"Page Setup", modal("FilePageSetup"), false},
+      {"Print Setup", [&] { prompter_.QueuePrintSetupDialog(qbx::shell::PrintRequest{}); Frame().Click("FilePrintSetup"); }, false},
+      {"Print", [&] { prompter_.QueuePrintDialog(toFile); Frame().Click("FilePrint"); }, false},
+      {"Find", [&] {
+         Frame().Click("EditFind");
+         FindDlg* find = Frame().FindDialog();
+         find->FindText()->setText("abc");
+         find->findChild<QPushButton*>("FindButton")->click();
+         find->hide();
+       }, false},
+      {"Allow options", [&] { Frame().Click("ViewAllow"); Frame().AllowDialog()->findChild<QPushButton*>("Command1")->click(); }, false},
+      {"Show options", [&] { Frame().Click("ViewShow"); Frame().ShowDialog()->findChild<QPushButton*>("Command1")->click(); }, false},
+      // A dialog that changes the workbook still marks it, and closing saves it.
+      {"Font made bold", modal("FormatFont", [](QDialog& d) { d.findChild<QCheckBox*>("bold")->setChecked(true); }), true},
+      {"Page Setup to landscape", modal("FilePageSetup", [](QDialog& d) { d.findChild<QComboBox*>("orientation")->setCurrentIndex(1); }), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A day old, so a write shows in its time.
+    const QDateTime written = QDateTime::currentDateTime().addDays(-1);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(text);
+      f.flush();
+      ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    Frame().OpenSheet(path);
+    ASSERT_EQ(Sheet()->windowTitle(), path);
+    c.look();
+    Messages();
+    ASSERT_EQ(Sheet()->windowTitle(), path);
+    EXPECT_EQ(SS().Modified(), c.changes);
+    Frame().Click("FileClose");
+    EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch() != written.toSecsSinceEpoch(), c.changes);
+    // Written again or not, the numbers are there as the file had them.
+    EXPECT_EQ(fileBytes(), text);
+  }
+  EXPECT_TRUE(prompter_.CallsOf(Kind::SaveFile).empty());
 }
 
 TEST_F(FileCommandsTest, PrintGoesThroughTheControlAndReportsItsCode) {
