@@ -135,6 +135,9 @@ class RecordSet {
   const std::vector<Row>& rows() const;
   void RequireCurrent() const;
   void Write();
+  // Runs the query again on the table as it is now; the record bookmark
+  // becomes current again, or none when it is gone (-1: the first row).
+  void FollowTable(long bookmark);
 
   std::shared_ptr<Shared> shared_;
   size_t current_ = 0;
