@@ -367,7 +367,7 @@ bool AppointmentBook::SaveDayAppointments(const format::DateTime& day) {
       for (const std::string& notes : row.others)
         text += QStringLiteral("\n") + TimeText(RowTime(row.row), "Medium Time") +
                 QStringLiteral("  ") + shell::WithLfLineBreaks(dbf::ui::FromTableBytes(notes));
-    shell::Prompt().Message(text);
+    shell::Prompt().Message(text, shell::MessageButtons::Ok, shell::MessageIcon::Information);
   }
   return true;
 }

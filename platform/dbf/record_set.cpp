@@ -266,15 +266,20 @@ long RecordSet::Bookmark() const {
   return HasCurrent() ? static_cast<long>(rows()[current_].record) : -1;
 }
 
-void RecordSet::SetBookmark(long bookmark) {
+bool RecordSet::MoveToBookmark(long bookmark) {
   const auto& r = rows();
   for (size_t i = 0; i < r.size(); ++i)
     if (!r[i].deleted && static_cast<long>(r[i].record) == bookmark) {
       current_ = i;
       bof_ = eof_ = false;
-      return;
+      return true;
     }
-  throw DbfError(ErrorKind::NoRecord, "The bookmarked record is not in this record set.");
+  return false;
+}
+
+void RecordSet::SetBookmark(long bookmark) {
+  if (!MoveToBookmark(bookmark))
+    throw DbfError(ErrorKind::NoRecord, "The bookmarked record is not in this record set.");
 }
 
 long RecordSet::LastModified() const { return shared_->lastModified; }
@@ -343,15 +348,8 @@ void RecordSet::Write() {
 void RecordSet::FollowTable(long bookmark) {
   shared_->Query();
   MoveFirst();
-  if (bookmark == -1) return;
-  const auto& r = rows();
-  for (size_t i = 0; i < r.size(); ++i)
-    if (!r[i].deleted && static_cast<long>(r[i].record) == bookmark) {
-      current_ = i;
-      bof_ = eof_ = false;
-      return;
-    }
-  current_ = r.size();
+  if (bookmark == -1 || MoveToBookmark(bookmark)) return;
+  current_ = rows().size();
   eof_ = true;
 }
 

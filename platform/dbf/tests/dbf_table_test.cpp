@@ -283,31 +283,28 @@ TEST(DbfTable, AClashWithTheOtherCopyIsRefusedNamedAndTheRetryWrites) {
     copies.b->Commit();
     EXPECT_EQ(CardRows(copies.dir), (std::vector<std::string>{"Anne|11|n1", "Bob|2|"}));
   }
-  {  // The record B changed was deleted by A: never brought back unasked.
+  // The record B changed is gone: A deleted it, or another record stands
+  // under its number (nothing of the record read is left). It is never
+  // written into nor brought back unasked.
+  const std::function<void(Table&)> gone[] = {
+      [](Table& t) { t.Delete(0); },
+      [](Table& t) {
+        t.Set(0, {{kName, std::string("Zed")}, {kPhone, std::string("9")}, {kNotes, std::string("z")}});
+      }};
+  for (const auto& byA : gone) {
     TwoCopies copies;
-    copies.a->Delete(0);
+    byA(*copies.a);
     copies.a->Commit();
+    const std::vector<std::string> afterA = CardRows(copies.dir);
     copies.b->Set(0, {{kPhone, std::string("11")}});
     try {
       copies.b->Commit();
-      FAIL() << "a deleted record was changed";
+      FAIL() << "written into a record that is gone";
     } catch (const WriteConflict& e) {
       EXPECT_EQ(e.GoneRecords(), std::vector<size_t>{0});
       EXPECT_NE(std::string(e.what()).find("deleted the record you changed"), std::string::npos);
     }
-    EXPECT_EQ(CardRows(copies.dir), (std::vector<std::string>{"Bob|2|"}));
-  }
-  {  // Another record under the number: nothing of the record read is left.
-    TwoCopies copies;
-    copies.a->Set(0, {{kName, std::string("Zed")}, {kPhone, std::string("9")}, {kNotes, std::string("z")}});
-    copies.a->Commit();
-    copies.b->Set(0, {{kPhone, std::string("11")}});
-    try {
-      copies.b->Commit();
-      FAIL() << "written into another record";
-    } catch (const WriteConflict& e) {
-      EXPECT_EQ(e.GoneRecords(), std::vector<size_t>{0});
-    }
+    EXPECT_EQ(CardRows(copies.dir), afterA);
   }
   {  // A file rewritten with fewer records: its numbers name nothing read.
     TwoCopies copies;
