@@ -633,16 +633,18 @@ void Table::LayOverFreshFiles() {
       if (!IsDeleted(r)) deletes.push_back(r);
       continue;
     }
-    // Deleted there, or another record under this number (nothing alike).
-    bool alike = false, anyValue = false;
+    // Deleted there, or another record under this number: of two or more
+    // values read, none is left.
+    bool alike = false;
+    int values = 0;
     for (size_t f = 0; f < fields_.size() && !alike; ++f) {
       const bool blank = isMemo(f) ? mine.memosAsRead_[mine.MemoSlot(r, f)].empty()
                                    : TrimBlanks(asRead(r, f)).empty();
       if (blank) continue;
-      anyValue = true;
+      ++values;
       alike = theirsEquals(r, f, false);
     }
-    if (IsDeleted(r) || (anyValue && !alike)) {
+    if (IsDeleted(r) || (values >= 2 && !alike)) {
       gone.push_back(r);
       continue;
     }

@@ -21,7 +21,8 @@
 // size, modification time) and every record as read. When Commit finds the
 // files changed since, it reads them again and lays the staged changes over
 // them record by record: a record is the one read when its number is still
-// there, not deleted and not unlike the record as read in every field. The
+// there, not deleted and still holding one of the values read (of a record
+// read with two or more). The
 // fields this table changed are written where the other program left them
 // as read (or made them the same); added records go after the other
 // program's; everything else is taken as the other program wrote it. When

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <limits>
 
 #include "platform/dbf/dbf_schema.h"
@@ -319,6 +320,78 @@ TEST(DbfTable, AClashWithTheOtherCopyIsRefusedNamedAndTheRetryWrites) {
       EXPECT_TRUE(e.Rewritten());
     }
     EXPECT_TRUE(CardRows(copies.dir).empty());
+  }
+}
+
+// Two copies taking turns at random, each on the table as it last read it,
+// the way two shop PCs are used side by side: every write either lands or,
+// after a clash, lands when made again; a record the other deleted is let
+// be. After every write the file holds exactly the writes made so far.
+TEST(DbfTable, TwoCopiesTakingTurnsLoseNoWrite) {
+  TwoCopies copies;
+  struct Card {
+    std::string name, phone, notes;
+    bool deleted = false;
+  };
+  std::vector<Card> model{{"Ann", "1", "n1"}, {"Bob", "2", ""}};
+  std::mt19937 random(2018);
+  const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  for (int step = 0; step < 300; ++step) {
+    Table& t = *(pick(2) == 0 ? copies.a : copies.b);
+    const std::string value = "v" + std::to_string(step);
+    const size_t op = pick(8), record = pick(t.RecordCount());
+    const size_t field = pick(3);
+    const auto stage = [&] {
+      if (op == 0) return t.Append({{kName, value}});
+      if (op == 1) t.Delete(record);
+      else t.Set(record, {{field, value}});
+      return record;
+    };
+    if (op != 0 && t.IsDeleted(record)) continue;
+    std::vector<std::string> seen;  // the record as this copy read it
+    for (size_t f : {kName, kPhone, kNotes}) seen.push_back(op == 0 ? "" : DisplayText(t.Get(record, f)));
+    size_t written = stage();
+    try {
+      t.Commit();
+    } catch (const WriteConflict& e) {
+      if (!e.GoneRecords().empty()) {
+        // Deleted there, or changed in every value read: kept as a new
+        // record, as the data control does.
+        if (!model[record].deleted) {
+          const Card& now = model[record];
+          const std::string there[] = {now.name, now.phone, now.notes};
+          int values = 0;
+          for (size_t f = 0; f < 3; ++f)
+            if (!seen[f].empty()) {
+              ++values;
+              EXPECT_NE(seen[f], there[f]) << step;
+            }
+          EXPECT_GE(values, 2) << step;
+        }
+        if (op == 1) continue;
+        seen[field] = value;
+        written = t.Append({{kName, seen[0]}, {kPhone, seen[1]}, {kNotes, seen[2]}});
+        t.Commit();
+        model.push_back({seen[0], seen[1], seen[2]});
+        continue;
+      }
+      ASSERT_EQ(e.Fields().size(), 1u) << step;
+      written = stage();  // made again on the fresh table
+      t.Commit();
+    }
+    if (op == 0) {
+      EXPECT_EQ(t.CommittedRecord(written), model.size()) << step;
+      model.push_back({value, "", ""});
+    } else if (op == 1) {
+      model[record].deleted = true;
+    } else {
+      (field == kName ? model[record].name : field == kPhone ? model[record].phone
+                                                             : model[record].notes) = value;
+    }
+    std::vector<std::string> expected;
+    for (const Card& c : model)
+      if (!c.deleted) expected.push_back(c.name + "|" + c.phone + "|" + c.notes);
+    ASSERT_EQ(CardRows(copies.dir), expected) << step;
   }
 }
 
