@@ -4,6 +4,8 @@
 #include "platform/format/picture_format.h"
 #include "organizer/core/organizer_tables.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -72,6 +74,7 @@ class RecordFinder {
  public:
   RecordFinder(const dbf::Table& t, const ApptFields& f, int32_t day) : t_(t), f_(f), day_(day) {}
 
+  bool Taken(size_t record) const { return taken_.count(record) != 0; }
   std::optional<size_t> Find(const ReadRecord& r) {
     if (Is(r.record, r) && taken_.insert(r.record).second) return r.record;
     if (!indexed_) Index();
@@ -110,10 +113,12 @@ class RecordFinder {
 
 }  // namespace
 
-std::vector<std::optional<size_t>> ApptTable::StageDay(int32_t day, const DayBook& book) {
+std::vector<std::optional<size_t>> ApptTable::StageDay(int32_t day, const DayBook& book,
+                                                      std::vector<SharedRow>& shared) {
   dbf::Table& t = *table_;
   const ApptFields f = FieldsOf(t);
   RecordFinder finder(t, f, day);
+  const size_t onDisk = t.RecordCount();  // the records this save adds come after
   std::unordered_map<size_t, const ReadRecord*> readByNumber;
   for (const ReadRecord& r : book.Read()) readByNumber[r.record] = &r;
 
@@ -140,31 +145,64 @@ std::vector<std::optional<size_t>> ApptTable::StageDay(int32_t day, const DayBoo
       records.push_back(found);
     }
   }
+  // Records of the day that are none of those read: another program wrote
+  // them since. Where the save writes into their row, they are named.
+  shared.clear();
+  std::array<std::vector<std::string>, kDayRows> others;
+  for (size_t rec = 0; rec < onDisk; ++rec) {
+    if (t.IsDeleted(rec) || finder.Taken(rec) || DayOf(t.Get(rec, f.date)) != day) continue;
+    const auto time = TimeOf(t.Get(rec, f.time));
+    if (!time || !TimeHasRow(*time)) continue;
+    others[static_cast<size_t>(*RowOfTime(*time))].push_back(TextOf(t.Get(rec, f.notes)));
+  }
+  for (int i = 0; i < kDayRows; ++i) {
+    const auto& entries = book.Row(i);
+    const bool written = std::any_of(entries.begin(), entries.end(),
+                                     [](const DayEntry& e) { return e.changed || !e.record; });
+    if (written && !others[static_cast<size_t>(i)].empty())
+      shared.push_back({i, others[static_cast<size_t>(i)]});
+  }
   return records;
 }
 
-bool ApptTable::SaveDay(int32_t day, DayBook& book) {
+bool ApptTable::SaveDay(int32_t day, DayBook& book, std::vector<SharedRow>* shared) {
+  if (shared) shared->clear();
   if (!book.HasChanges()) return false;
   Table();
   for (int attempt = 0;; ++attempt) {
     try {
-      const auto records = StageDay(day, book);
+      std::vector<SharedRow> met;
+      const auto records = StageDay(day, book, met);
       table_->Commit();
       size_t k = 0;
       for (int i = 0; i < kDayRows; ++i) {
         for (DayEntry& e : book.Row(i)) {
-          if (records[k]) e.record = records[k];
+          if (records[k]) e.record = table_->CommittedRecord(*records[k]);
           ++k;
           e.notes = std::string(WithoutTrailingBlanks(e.notes));
         }
       }
       book.MarkWritten();
+      JoinOthers(day, book, met);
+      if (shared) *shared = std::move(met);
       return true;
     } catch (const dbf::DbfError& e) {
       if (table_->HasPendingChanges()) table_->Discard();
       if (e.Kind() != dbf::ErrorKind::ChangedOnDisk || attempt > 0) throw;
     }
   }
+}
+
+void ApptTable::JoinOthers(int32_t day, DayBook& book, const std::vector<SharedRow>& met) {
+  if (met.empty()) return;
+  // The other program's records of those rows, as the book reads them.
+  const DayBook now = LoadDay(day);
+  for (const SharedRow& s : met)
+    for (const DayEntry& e : now.Row(s.row)) {
+      const auto& mine = book.Row(s.row);
+      if (std::none_of(mine.begin(), mine.end(), [&](const DayEntry& m) { return m.record == e.record; }))
+        book.AddRead(s.row, e);
+    }
 }
 
 std::string ApptTable::RangeReport(int32_t first, int32_t last) {

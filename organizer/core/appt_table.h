@@ -23,6 +23,13 @@
 
 namespace qbx::organizer {
 
+// A row the save wrote into while it held an appointment that another
+// program had written there since the day was read; that one was kept.
+struct SharedRow {
+  int row = 0;
+  std::vector<std::string> others;  // the other program's notes, table order
+};
+
 class ApptTable {
  public:
   explicit ApptTable(std::filesystem::path folder);
@@ -33,7 +40,10 @@ class ApptTable {
   // Writes the changes of book as the day's records; an unchanged book
   // writes nothing. On success the book's entries are what was written (new
   // ones know their records). Returns whether the table was written.
-  bool SaveDay(int32_t day, DayBook& book);
+  // Records another program wrote meanwhile stay; those in a row the save
+  // wrote into are listed in shared (when given) and join that row of the
+  // book, as read.
+  bool SaveDay(int32_t day, DayBook& book, std::vector<SharedRow>* shared = nullptr);
   // The printed list of the days from first to last (both included), lines
   // joined with CR LF, records in table order.
   std::string RangeReport(int32_t first, int32_t last);
@@ -45,7 +55,11 @@ class ApptTable {
 
  private:
   // Stages the changes; the record of every entry, in the order of the rows.
-  std::vector<std::optional<size_t>> StageDay(int32_t day, const DayBook& book);
+  std::vector<std::optional<size_t>> StageDay(int32_t day, const DayBook& book,
+                                              std::vector<SharedRow>& shared);
+  // Puts the records of the shared rows that the book does not hold into
+  // them, as read.
+  void JoinOthers(int32_t day, DayBook& book, const std::vector<SharedRow>& met);
 
   std::filesystem::path folder_;
   std::shared_ptr<dbf::Table> table_;

@@ -202,6 +202,38 @@ TEST_F(ApptTableTest, SaveAfterTheFileChangedOnDiskIsMadeOnTheFreshTable) {
 // Another program rewrote the file with the records in another order (a
 // restore, a pack): the records read are found by day, time and notes, and a
 // record at an old number that the grid never showed is left alone.
+TEST_F(ApptTableTest, ASlotTheOtherCopyWroteMeanwhileKeepsBothAndIsNamedOnce) {
+  Add(kMar1, "09:00:00", "Meeting: budget");
+  ApptTable a(folder), b(folder);
+  DayBook bookA = a.LoadDay(kMar1), bookB = b.LoadDay(kMar1);
+  const auto type = [](DayBook& book, int row, const std::string& notes) {
+    book.StartAppointment(row, "Lunch");
+    book.SetNotes(row, notes);
+  };
+  type(bookA, 10, "Lunch: Kantine A");
+  type(bookA, 12, "Lunch: only A");
+  std::vector<SharedRow> shared;
+  ASSERT_TRUE(a.SaveDay(kMar1, bookA, &shared));
+  EXPECT_TRUE(shared.empty());
+  type(bookB, 10, "Lunch: Kantine B");
+  bookB.SetNotes(4, "Meeting: budget 2");
+  ASSERT_TRUE(b.SaveDay(kMar1, bookB, &shared));
+  ASSERT_EQ(shared.size(), 1u);  // row 12 was not written by B
+  EXPECT_EQ(shared[0].row, 10);
+  EXPECT_EQ(shared[0].others, std::vector<std::string>{"Lunch: Kantine A"});
+  std::vector<std::string> notes;
+  for (const auto& r : Live()) notes.push_back(r.notes);
+  EXPECT_EQ(notes, (std::vector<std::string>{"Meeting: budget 2", "Lunch: Kantine A",
+                                             "Lunch: only A", "Lunch: Kantine B"}));
+  // The other text now belongs to the row as read: a later save of the row
+  // names it no more.
+  EXPECT_EQ(bookB.RowText(10), "Lunch: Kantine B | Lunch: Kantine A");
+  bookB.SetNotes(10, "Lunch: Kantine C");
+  ASSERT_TRUE(b.SaveDay(kMar1, bookB, &shared));
+  EXPECT_TRUE(shared.empty());
+  EXPECT_EQ(Live().size(), 4u);
+}
+
 TEST_F(ApptTableTest, RetryFindsTheRecordsReadByTheirValues) {
   Add(kMar1, "09:00:00", "Phone: shown");
   Add(kMar1, "10:00:00", "Meeting: shown too");

@@ -507,6 +507,96 @@ TEST_F(OrganizerWindows, AddressBookKeepsTypedChangesWhenTheWriteFails) {
   EXPECT_EQ(Rows(kPhoneTable, {"FirstName"}), (std::vector<std::vector<std::string>>{{"Bob"}, {"Cy!"}}));
 }
 
+// Two copies of the program on one folder: copy A writes first, then copy B
+// updates what it typed on the table as it read it before. Every typed value
+// is stored, at once where A changed something else, or after a message that
+// names the clash with the typing still on screen.
+TEST_F(OrganizerWindows, TwoCopiesOfTheAddressBookLoseNoTyping) {
+  const QString note = QString(13, QLatin1Char('x')).repeated(10);  // 130 characters
+  const auto type = [](QWidget* box, const QString& text) {
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
+    QTest::keyClicks(box, text);
+  };
+  const auto field = [](AddressBook& f, const char* name) { return Child<QWidget>(&f, name); };
+  using Step = std::function<void(AddressBook&)>;
+  const struct {
+    const char* what;
+    Step byA, byB;
+    const char* clash;  // a part of the message B gets, or nullptr: written at once
+    std::string stored;
+  } cases[] = {
+      {"another record",
+       [&](AddressBook& a) { a.Data()->MoveLast(); type(field(a, "tPhone_0"), "555-0101"); },
+       [&](AddressBook& b) { type(field(b, "tPhone_0"), "555-0202"); }, nullptr,
+       "1|Baker|Bo|555-0202||\n2|Cole|Cy|555-0101||\n"},
+      {"another field of the record",
+       [&](AddressBook& a) { type(field(a, "tPhone_1"), "555-0303"); },
+       [&](AddressBook& b) { type(field(b, "tPhone_0"), "555-0202"); }, nullptr,
+       "1|Baker|Bo|555-0202|555-0303|\n2|Cole|Cy|||\n"},
+      {"a long note",
+       [&](AddressBook& a) { a.Data()->MoveLast(); type(field(a, "tPhone_0"), "555-0101"); },
+       [&](AddressBook& b) { type(field(b, "tNotes"), note); }, nullptr,
+       "1|Baker|Bo|||" + note.toStdString() + "\n2|Cole|Cy|555-0101||\n"},
+      {"a new record",
+       [&](AddressBook& a) { type(field(a, "tPhone_0"), "555-0101"); },
+       [&](AddressBook& b) {
+         Child<QPushButton>(&b, "cNew")->click();
+         type(field(b, "tLName"), "Dunn");
+         type(field(b, "tFName"), "Di");
+         type(field(b, "tPhone_0"), "555-0404");
+       },
+       nullptr, "1|Baker|Bo|555-0101||\n2|Cole|Cy|||\n3|Dunn|Di|555-0404||\n"},
+      {"the same field",
+       [&](AddressBook& a) { type(field(a, "tPhone_0"), "555-0101"); },
+       [&](AddressBook& b) { type(field(b, "tPhone_0"), "555-0202"); },
+       "The field \"WorkPhone\" holds \"555-0101\" there; yours is \"555-0202\".",
+       "1|Baker|Bo|555-0202||\n2|Cole|Cy|||\n"},
+      {"a deleted record",
+       [&](AddressBook& a) { Child<QPushButton>(&a, "cDelete")->click(); },
+       [&](AddressBook& b) { type(field(b, "tPhone_0"), "555-0202"); },
+       "deleted the record you changed", "2|Cole|Cy|||\n1|Baker|Bo|555-0202||\n"},
+  };
+  const fs::path phone = folder_ / kPhoneTable;
+  const QStringList people{QStringLiteral("people"), QString::fromStdString(phone.string())};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(phone);
+    fs::remove(folder_ / kPhoneMemo);
+    for (const auto& schema : OrganizerTableSchemas())
+      if (schema.fileName == kPhoneTable) dbf::CreateEmptyTable(folder_, schema);
+    AddPeople({{"Baker", "Bo"}, {"Cole", "Cy"}});
+    AddressBook a, b;
+    auto* update = Child<QPushButton>(&b, "cUpdate");
+    c.byA(a);
+    prompter_.QueueMessage(MessageAnswer::Yes);  // Commit Changes?
+    Child<QPushButton>(&a, "cUpdate")->click();
+    const QByteArray afterA = RunCheck(people);
+    c.byB(b);
+    const size_t before = Messages().size();
+    prompter_.QueueMessage(MessageAnswer::Yes);
+    update->click();
+    if (c.clash) {
+      // Nothing written; the message names the clash; the typing stays, and
+      // the window is editing it.
+      EXPECT_EQ(RunCheck(people), afterA);
+      ASSERT_EQ(Messages().size(), before + 2);
+      EXPECT_TRUE(Messages().back().contains(QString::fromLatin1(c.clash))) << Messages().back().toStdString();
+      EXPECT_EQ(qobject_cast<QLineEdit*>(field(b, "tPhone_0"))->text(), QStringLiteral("555-0202"));
+      EXPECT_TRUE(update->isEnabled());
+      EXPECT_FALSE(Child<QPushButton>(&b, "cNew")->isEnabled());
+      EXPECT_FALSE(Child<QPushButton>(&b, "cDelete")->isEnabled());
+      EXPECT_FALSE(b.Data()->isEnabled());
+      prompter_.QueueMessage(MessageAnswer::Yes);
+      update->click();
+    }
+    EXPECT_EQ(RunCheck(people).toStdString(), c.stored);
+    EXPECT_EQ(Messages().size(), before + (c.clash ? 3 : 1));  // "Commit Changes?" only
+    EXPECT_FALSE(update->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(&b, "cNew")->isEnabled());
+  }
+}
+
 TEST_F(OrganizerWindows, TodoDialogStaysWithTheItemWhenTheWriteFails) {
   TodoList form;
   for (const bool adding : {true, false}) {

@@ -463,8 +463,13 @@ void AddressBook::UpdateRecord() {
     }
   }
   // A write that failed, or a value refused, has been shown: the window
-  // stays in editing with everything typed.
-  if (pending && !written && !declined_) return;
+  // stays in editing with everything typed (a record another program
+  // deleted meanwhile is now a new one).
+  if (pending && !written && !declined_) {
+    if (data_->EditMode() == 2) data_->SetCaption(QStringLiteral("New Record"));
+    SetEditingButtons();
+    return;
+  }
   if (written) {
     data_->Refresh();
     FillAddressOutline();

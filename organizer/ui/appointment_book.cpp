@@ -348,15 +348,27 @@ void AppointmentBook::LoadDayAppointments(const format::DateTime& day) {
 }
 
 bool AppointmentBook::SaveDayAppointments(const format::DateTime& day) {
+  std::vector<SharedRow> shared;
   try {
     dbf::ui::WaitPointer wait;
-    table_.SaveDay(DayNumberOf(day), book_);
+    table_.SaveDay(DayNumberOf(day), book_, &shared);
   } catch (const dbf::DbfError& e) {
     table_.Close();
     ShowTableError(e);
     return false;
   }
   for (int i = 0; i < kDayRows; ++i) ShowRow(i);  // as written: no trailing blanks
+  if (!shared.empty()) {
+    // Both texts are in the table; the user hears of the other one once.
+    QString text = QStringLiteral("Another copy of the program wrote into the same time of ") +
+                   QString::fromStdString(format::FormatDate(day, "Long Date")) +
+                   QStringLiteral(" while you worked on it. Its text was kept beside yours:");
+    for (const SharedRow& row : shared)
+      for (const std::string& notes : row.others)
+        text += QStringLiteral("\n") + TimeText(RowTime(row.row), "Medium Time") +
+                QStringLiteral("  ") + shell::WithLfLineBreaks(dbf::ui::FromTableBytes(notes));
+    shell::Prompt().Message(text, shell::MessageButtons::Ok, shell::MessageIcon::Information);
+  }
   return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The errors of table work. Every error carries a message for the user that
 // names the file (and the field or value where there is one).
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qbx::dbf {
 
@@ -23,6 +26,37 @@ class DbfError : public std::runtime_error {
 
  private:
   ErrorKind kind_;
+};
+
+// A write refused because another program changed the table on disk in a
+// way the staged changes cannot be laid over (kind ChangedOnDisk). The table
+// has been read again and the staged changes dropped; the records named
+// here are numbered as in the fresh table.
+class WriteConflict : public DbfError {
+ public:
+  struct Field {
+    size_t record = 0;
+    std::string field;         // the field's name as stored
+    std::string mine, theirs;  // the values as a user reads them
+  };
+  WriteConflict(const std::string& message, std::vector<Field> fields,
+                std::vector<size_t> goneRecords, bool rewritten)
+      : DbfError(ErrorKind::ChangedOnDisk, message),
+        fields_(std::move(fields)),
+        gone_(std::move(goneRecords)),
+        rewritten_(rewritten) {}
+  // Fields that both changed, to different values.
+  const std::vector<Field>& Fields() const { return fields_; }
+  // Records changed here that the other program deleted.
+  const std::vector<size_t>& GoneRecords() const { return gone_; }
+  // The file was rewritten (fewer records, other fields): its record
+  // numbers no longer name the records read.
+  bool Rewritten() const { return rewritten_; }
+
+ private:
+  std::vector<Field> fields_;
+  std::vector<size_t> gone_;
+  bool rewritten_ = false;
 };
 
 }  // namespace qbx::dbf

@@ -259,6 +259,7 @@ void Table::Parse(std::string dbf, std::string dbt) {
   next.count_ = count;
   next.countAsRead_ = count;
   next.records_ = dbf.substr(headerLength, count * recordLength);
+  next.recordsAsRead_ = next.records_;
   next.memoForm_ = form;
   next.memoBytes_ = std::move(dbt);
   next.blockSize_ = blockSize;
@@ -272,6 +273,7 @@ void Table::Parse(std::string dbf, std::string dbt) {
   next.memoDirty_.assign(next.memos_.size(), false);
   for (size_t r = 0; r < count; ++r)
     for (size_t f : next.memoFields_) next.memos_[next.MemoSlot(r, f)] = next.ReadMemo(r, f);
+  next.memosAsRead_ = next.memos_;
   next.tableId_ = tableId_;
   next.memoId_ = memoId_;
   *this = std::move(next);
@@ -347,8 +349,11 @@ Value Table::Get(size_t record, size_t field) const {
     if (m.empty()) return std::monostate{};
     return m;
   }
-  const std::string_view raw = RawField(record, field);
-  switch (f.type) {
+  return Decode(field, RawField(record, field));
+}
+
+Value Table::Decode(size_t field, std::string_view raw) const {
+  switch (fields_[field].type) {
     case FieldType::Character: {
       std::string_view s = raw;
       while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
@@ -437,6 +442,7 @@ std::string Table::Encode(size_t field, const Value& v) const {
 }
 
 void Table::StageValues(size_t record, const FieldValues& values) {
+  merged_ = false;  // CommittedRecord speaks of the last Commit only
   std::vector<std::string> encoded;
   encoded.reserve(values.size());
   for (const auto& [field, value] : values) {
@@ -481,6 +487,7 @@ void Table::Delete(size_t record) {
   if (record >= count_) Fail(ErrorKind::NoRecord, "has no record " + std::to_string(record + 1));
   records_[record * recordLength_] = '*';
   pending_ = true;
+  merged_ = false;
 }
 
 std::string Table::EncodeTable() const {
@@ -496,17 +503,15 @@ std::string Table::EncodeTable() const {
 }
 
 void Table::Commit() {
+  merged_ = false;
   if (!pending_) return;
   if (!backedByFile_) Fail(ErrorKind::Usage, "is not a file and cannot be written");
   try {
-    // Refuse when the files changed since they were read.
+    // Files changed since they were read: the changes go over the fresh ones.
     const fs::path current = paths::FindNoCase(path_.parent_path(), path_.filename().string());
     if (current != path_ || !(Identify(path_) == tableId_) ||
-        (memoForm_ != MemoForm::None && !(Identify(MemoPath()) == memoId_))) {
-      Reload();
-      Fail(ErrorKind::ChangedOnDisk,
-           "was changed on disk and has been read again; the change was not saved, please try again");
-    }
+        (memoForm_ != MemoForm::None && !(Identify(MemoPath()) == memoId_)))
+      LayOverFreshFiles();
     // Memos first: appended after every block in use, never over one.
     std::string memo = memoBytes_;
     bool memoChanged = false;
@@ -563,14 +568,127 @@ void Table::Commit() {
     std::fill(memoDirty_.begin(), memoDirty_.end(), false);
     pending_ = false;
     countAsRead_ = count_;
+    recordsAsRead_ = records_;
+    memosAsRead_ = memos_;
     tableId_ = Identify(path_);
     if (memoForm_ != MemoForm::None) memoId_ = Identify(MemoPath());
   } catch (const DbfError& e) {
+    merged_ = false;
     if (e.Kind() != ErrorKind::ChangedOnDisk) {
       try { Reload(); } catch (const DbfError&) {}
     }
     throw;
   }
+}
+
+void Table::LayOverFreshFiles() {
+  const Table mine = *this;  // the staged changes and the records as read
+  Reload();
+  const std::string fresh = "was changed on disk by another program and has been read again";
+  const std::string keep = "Nothing was saved. Your changes are still shown: ";
+  bool sameFields = fields_.size() == mine.fields_.size() && recordLength_ == mine.recordLength_;
+  for (size_t f = 0; sameFields && f < fields_.size(); ++f)
+    sameFields = SameName(fields_[f].name, mine.fields_[f].name) &&
+                 fields_[f].typeByte == mine.fields_[f].typeByte &&
+                 fields_[f].length == mine.fields_[f].length;
+  if (!sameFields || count_ < mine.countAsRead_)
+    throw WriteConflict("The table \"" + FileName() + "\" " + fresh + ", rewritten as a whole. " +
+                            keep + "saving again stores them as new records.",
+                        {}, {}, true);
+
+  const size_t length = recordLength_;
+  const auto asRead = [&](size_t r, size_t f) {
+    return std::string_view(mine.recordsAsRead_).substr(r * length + fields_[f].offset,
+                                                        static_cast<size_t>(fields_[f].length));
+  };
+  const auto isMemo = [&](size_t f) { return fields_[f].type == FieldType::Memo; };
+  // What the other program left of a field: as read, or as staged here.
+  const auto theirsEquals = [&](size_t r, size_t f, bool toStaged) {
+    if (isMemo(f))
+      return memos_[MemoSlot(r, f)] ==
+             (toStaged ? mine.memos_ : mine.memosAsRead_)[mine.MemoSlot(r, f)];
+    return RawField(r, f) == (toStaged ? mine.RawField(r, f) : asRead(r, f));
+  };
+  const auto stagedHere = [&](size_t r, size_t f) {
+    if (isMemo(f)) {
+      const size_t slot = mine.MemoSlot(r, f);
+      return mine.memoDirty_[slot] && mine.memos_[slot] != mine.memosAsRead_[slot];
+    }
+    return mine.RawField(r, f) != asRead(r, f);
+  };
+  const auto shown = [&](const Table& t, size_t r, size_t f) {
+    return ShortText(isMemo(f) ? Value(t.memos_[t.MemoSlot(r, f)]) : t.Decode(f, t.RawField(r, f)));
+  };
+
+  std::vector<std::pair<size_t, size_t>> writes;  // record, field
+  std::vector<size_t> deletes, gone;
+  std::vector<WriteConflict::Field> clashes;
+  for (size_t r = 0; r < mine.countAsRead_; ++r) {
+    const bool deletedHere = mine.records_[r * length] == '*' && mine.recordsAsRead_[r * length] != '*';
+    std::vector<size_t> changed;
+    for (size_t f = 0; f < fields_.size(); ++f)
+      if (stagedHere(r, f)) changed.push_back(f);
+    if (!deletedHere && changed.empty()) continue;
+    if (deletedHere) {
+      if (!IsDeleted(r)) deletes.push_back(r);
+      continue;
+    }
+    // Deleted there, or another record under this number: of two or more
+    // values read, none is left.
+    bool alike = false;
+    int values = 0;
+    for (size_t f = 0; f < fields_.size() && !alike; ++f) {
+      const bool blank = isMemo(f) ? mine.memosAsRead_[mine.MemoSlot(r, f)].empty()
+                                   : TrimBlanks(asRead(r, f)).empty();
+      if (blank) continue;
+      ++values;
+      alike = theirsEquals(r, f, false);
+    }
+    if (IsDeleted(r) || (values >= 2 && !alike)) {
+      gone.push_back(r);
+      continue;
+    }
+    for (size_t f : changed) {
+      if (theirsEquals(r, f, false))
+        writes.emplace_back(r, f);
+      else if (!theirsEquals(r, f, true))
+        clashes.push_back({r, fields_[f].name, shown(mine, r, f), shown(*this, r, f)});
+    }
+  }
+  if (!clashes.empty() || !gone.empty()) {
+    std::string message = "The table \"" + FileName() + "\" " + fresh + ".";
+    for (const auto& c : clashes)
+      message += "\nThe field \"" + c.field + "\" holds \"" + c.theirs + "\" there; yours is \"" +
+                 c.mine + "\".";
+    if (!gone.empty()) message += "\nThe other program deleted the record you changed.";
+    message += "\n" + keep +
+               (gone.empty() ? "saving again stores them over the other program's."
+                             : "saving again stores them as a new record.");
+    throw WriteConflict(message, std::move(clashes), std::move(gone), false);
+  }
+
+  for (const auto& [r, f] : writes) {
+    if (isMemo(f)) {
+      memos_[MemoSlot(r, f)] = mine.memos_[mine.MemoSlot(r, f)];
+      memoDirty_[MemoSlot(r, f)] = true;
+    } else {
+      records_.replace(r * length + fields_[f].offset, static_cast<size_t>(fields_[f].length),
+                       mine.RawField(r, f));
+    }
+  }
+  for (size_t r : deletes) records_[r * length] = '*';
+  firstAppended_ = mine.countAsRead_;
+  appendShift_ = count_ - mine.countAsRead_;
+  for (size_t r = mine.countAsRead_; r < mine.count_; ++r) {
+    records_.append(mine.records_, r * length, length);
+    for (size_t f : memoFields_) {
+      memos_.push_back(mine.memos_[mine.MemoSlot(r, f)]);
+      memoDirty_.push_back(mine.memoDirty_[mine.MemoSlot(r, f)]);
+    }
+    ++count_;
+  }
+  pending_ = true;
+  merged_ = true;
 }
 
 }  // namespace qbx::dbf

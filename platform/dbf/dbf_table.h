@@ -18,9 +18,18 @@
 // bytes.
 //
 // The table remembers the identity of its files as read (device, inode,
-// size, modification time, record count). Commit on a table whose files
-// changed since refuses with ErrorKind::ChangedOnDisk after reading the
-// fresh files, so a retry works on them.
+// size, modification time) and every record as read. When Commit finds the
+// files changed since, it reads them again and lays the staged changes over
+// them record by record: a record is the one read when its number is still
+// there, not deleted and still holding one of the values read (of a record
+// read with two or more). The
+// fields this table changed are written where the other program left them
+// as read (or made them the same); added records go after the other
+// program's; everything else is taken as the other program wrote it. When
+// both changed one field to different values, or the other program deleted
+// a record changed here, or rewrote the file (fewer records, other fields),
+// Commit refuses with a WriteConflict (ChangedOnDisk) that names them, after
+// reading the fresh files, so a retry writes over them.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -82,6 +91,14 @@ class Table {
   // On any failure the staged changes are dropped and the table is read
   // again from disk before the error is thrown.
   void Commit();
+  // Whether the last Commit laid its changes over files another program
+  // had changed (the table now holds that program's records too).
+  bool LastCommitMerged() const { return merged_; }
+  // The number that a record Append returned before the last Commit has
+  // in the table as written (added records follow the other program's).
+  size_t CommittedRecord(size_t staged) const {
+    return merged_ && staged >= firstAppended_ ? staged + appendShift_ : staged;
+  }
   // Drops the staged changes (reads the files again).
   void Discard();
   // Reads the files again when they changed on disk (staged changes are
@@ -105,6 +122,8 @@ class Table {
   void Parse(std::string dbf, std::string dbt);
   [[noreturn]] void Fail(ErrorKind kind, const std::string& what) const;
   std::string Encode(size_t field, const Value& v) const;
+  Value Decode(size_t field, std::string_view raw) const;
+  void LayOverFreshFiles();
   std::string ReadMemo(size_t record, size_t field) const;
   size_t MemoSlot(size_t record, size_t field) const;
   void StageValues(size_t record, const FieldValues& values);
@@ -118,6 +137,7 @@ class Table {
   size_t recordLength_ = 0;
   size_t count_ = 0;
   std::string records_;  // count_ * recordLength_ bytes
+  std::string recordsAsRead_;  // countAsRead_ records as read or last written
   MemoForm memoForm_ = MemoForm::None;
   std::string memoBytes_;  // the memo file as read
   size_t blockSize_ = 512;
@@ -125,9 +145,12 @@ class Table {
   std::vector<int> memoOrdinal_;           // per field: index into memoFields_, or -1
   std::vector<std::string> memos_;         // count_ * memoFields_.size() texts
   std::vector<bool> memoDirty_;
+  std::vector<std::string> memosAsRead_;   // the memos of recordsAsRead_
   bool pending_ = false;
   FileId tableId_, memoId_;
   size_t countAsRead_ = 0;
+  bool merged_ = false;
+  size_t firstAppended_ = 0, appendShift_ = 0;
 };
 
 }  // namespace qbx::dbf

@@ -266,15 +266,20 @@ long RecordSet::Bookmark() const {
   return HasCurrent() ? static_cast<long>(rows()[current_].record) : -1;
 }
 
-void RecordSet::SetBookmark(long bookmark) {
+bool RecordSet::MoveToBookmark(long bookmark) {
   const auto& r = rows();
   for (size_t i = 0; i < r.size(); ++i)
     if (!r[i].deleted && static_cast<long>(r[i].record) == bookmark) {
       current_ = i;
       bof_ = eof_ = false;
-      return;
+      return true;
     }
-  throw DbfError(ErrorKind::NoRecord, "The bookmarked record is not in this record set.");
+  return false;
+}
+
+void RecordSet::SetBookmark(long bookmark) {
+  if (!MoveToBookmark(bookmark))
+    throw DbfError(ErrorKind::NoRecord, "The bookmarked record is not in this record set.");
 }
 
 long RecordSet::LastModified() const { return shared_->lastModified; }
@@ -323,22 +328,29 @@ void RecordSet::SetField(std::string_view name, Value value) {
 
 void RecordSet::Write() {
   if (shared_->inChangeSet) return;
+  const long bookmark = Bookmark();
   try {
     shared_->table->Commit();
-  } catch (const DbfError&) {
+  } catch (const DbfError& e) {
     // The table was read again: the rows follow the file, and the cursor
-    // stays on its record (a retry must not write to another one).
-    const long bookmark = Bookmark();
-    shared_->Query();
-    MoveFirst();
-    const auto& r = rows();
-    for (size_t i = 0; i < r.size(); ++i)
-      if (!r[i].deleted && static_cast<long>(r[i].record) == bookmark) {
-        current_ = i;
-        bof_ = eof_ = false;
-      }
+    // stays on its record (a retry must not write to another one). A record
+    // that is no longer there, or a file rewritten under other numbers,
+    // leaves no record current.
+    const auto* conflict = dynamic_cast<const WriteConflict*>(&e);
+    FollowTable(conflict && conflict->Rewritten() ? -2 : bookmark);
     throw;
   }
+  // Laid over another program's changes, the records keep their numbers:
+  // the rows stay as they are (the other program's new records come with
+  // the next Refresh).
+}
+
+void RecordSet::FollowTable(long bookmark) {
+  shared_->Query();
+  MoveFirst();
+  if (bookmark == -1 || MoveToBookmark(bookmark)) return;
+  current_ = rows().size();
+  eof_ = true;
 }
 
 void RecordSet::Update() {
@@ -358,8 +370,9 @@ void RecordSet::Update() {
       restore();
       throw;
     }
-    shared_->rows.push_back(Row{record});
-    shared_->lastModified = static_cast<long>(record);
+    const size_t written = t.CommittedRecord(record);
+    shared_->rows.push_back(Row{written});
+    shared_->lastModified = static_cast<long>(written);
     if (bof_ && eof_) MoveFirst();
   } else if (mode_ == EditMode::Editing) {
     RequireCurrent();
@@ -401,6 +414,8 @@ void RecordSet::BeginChanges() {
 void RecordSet::CommitChanges() {
   shared_->inChangeSet = false;
   Write();
+  // Records added in the set were numbered before the other program's.
+  if (shared_->table->LastCommitMerged()) FollowTable(-1);
 }
 
 void RecordSet::RollbackChanges() {

@@ -135,6 +135,11 @@ class RecordSet {
   const std::vector<Row>& rows() const;
   void RequireCurrent() const;
   void Write();
+  // Runs the query again on the table as it is now; the record bookmark
+  // becomes current again, or none when it is gone (-1: the first row).
+  void FollowTable(long bookmark);
+  // Makes the record bookmark current; false when it is not in the set.
+  bool MoveToBookmark(long bookmark);
 
   std::shared_ptr<Shared> shared_;
   size_t current_ = 0;

@@ -4,6 +4,7 @@
 #   organizer_views.py outline PHONE.DBF
 #   organizer_views.py grid TODO.DBF
 #   organizer_views.py print TODO.DBF "01-Mar-18"
+#   organizer_views.py people PHONE.DBF   (live records: id|last|first|work phone|home phone|notes)
 import sys
 
 import os
@@ -95,6 +96,11 @@ def print_text(path, today):
 mode, path = sys.argv[1], sys.argv[2]
 if mode == "outline":
     sys.stdout.buffer.write(("\n".join(outline(path)) + "\n").encode("utf-8"))
+elif mode == "people":
+    for r in live(path):
+        cells = ["%d" % r["id"] if r["id"] is not None else ""]
+        cells += [r[k] or "" for k in ("lastname", "firstname", "workphone", "homephone")]
+        sys.stdout.buffer.write(("|".join(cells + [memo(r["notes"])]) + "\n").encode("utf-8"))
 elif mode == "grid":
     sys.stdout.write("\n".join(grid(path)) + "\n")
 else:

@@ -190,6 +190,39 @@ TEST_F(AppointmentBookTest, EveryWayOutKeepsTheEditsAndOnlyTheShownRecordsAreRep
   EXPECT_EQ(status, 0) << out;
 }
 
+// Two copies of the program on one folder type into the same empty slot;
+// both texts are kept, and the second to save is told so once.
+TEST_F(AppointmentBookTest, TwoCopiesTypingIntoOneSlotKeepBothAndTheSecondIsTold) {
+  const auto fill = [&](AppointmentBook* form, const char* typed) {
+    list = Child<QTableWidget>(form, "ApptList");
+    text = Child<QPlainTextEdit>(form, "ApptText");
+    std::unique_ptr<QMimeData> lunch(Mime(AppointmentBook::kTypeMime, 3));
+    ASSERT_TRUE(Drop(list->viewport(), RowPoint(10), lunch.get()));
+    TypeAtEnd(text, typed);
+    Child<QPushButton>(form, "SaveButton")->click();
+  };
+  const auto told = [&] {
+    std::vector<QString> texts;
+    for (const auto& c : prompter.CallsOf(shell::ScriptedPrompter::Kind::Message))
+      if (c.text.startsWith("Another copy")) texts.push_back(c.text);
+    return texts;
+  };
+  auto a = OpenBook();
+  auto b = OpenBook();
+  fill(a.get(), "Kantine A");
+  fill(b.get(), "Kantine B");
+  a->close();
+  EXPECT_TRUE(told().empty());
+  b->close();
+  ASSERT_EQ(told().size(), 1u);
+  EXPECT_EQ(told()[0],
+            "Another copy of the program wrote into the same time of Friday, March 01, 2019 while "
+            "you worked on it. Its text was kept beside yours:\n12:00 PM  Lunch: Kantine A");
+  const std::string dump = Dump();
+  EXPECT_NE(dump.find("Notes=Lunch: Kantine A"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Notes=Lunch: Kantine B"), std::string::npos) << dump;
+}
+
 TEST_F(AppointmentBookTest, BrowsingWithoutChangesDoesNotGrowTheTable) {
   auto form = OpenBook();
   form->close();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <limits>
 
 #include "platform/dbf/dbf_schema.h"
@@ -177,29 +179,220 @@ TEST(DbfTable, MemosAreAppendedAndOldBlocksStay) {
   EXPECT_EQ(crashed->Get(1, 4), Value(big));
 }
 
-TEST(DbfTable, AWriteOnAStaleSnapshotIsRefusedAndTheRetryWorks) {
+const TableSchema kCards{"CARDS.DBF",
+                         {{"Name", FieldType::Character, 12},
+                          {"Phone", FieldType::Character, 12},
+                          {"Notes", FieldType::Memo}}};
+enum Card : size_t { kName, kPhone, kNotes };
+
+// Live records "name|phone|notes" in record order, read from the files.
+std::vector<std::string> CardRows(const TempFolder& dir) {
+  auto t = Table::Open(dir.Path(), "CARDS.DBF");
+  std::vector<std::string> rows;
+  for (size_t r = 0; r < t->RecordCount(); ++r)
+    if (!t->IsDeleted(r))
+      rows.push_back(DisplayText(t->Get(r, kName)) + "|" + DisplayText(t->Get(r, kPhone)) + "|" +
+                     DisplayText(t->Get(r, kNotes)));
+  return rows;
+}
+
+// Two copies of one table: A writes first, then B writes what it staged on
+// the records as it read them before.
+struct TwoCopies {
   TempFolder dir;
-  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kMixed));
-  auto a = Table::Open(dir.Path(), "MIXED.DBF");
-  auto b = Table::Open(dir.Path(), "MIXED.DBF");
-  a->Append({{0, std::string("from a")}});
-  a->Commit();
-  b->Append({{0, std::string("from b")}});
-  try {
-    b->Commit();
-    FAIL() << "stale write accepted";
-  } catch (const DbfError& e) {
-    EXPECT_EQ(e.Kind(), ErrorKind::ChangedOnDisk);
-    EXPECT_NE(std::string(e.what()).find("The table \"MIXED.DBF\" was changed on disk and has been read again"),
-              std::string::npos);
+  std::shared_ptr<Table> a, b;
+  TwoCopies() {
+    EXPECT_TRUE(CreateEmptyTable(dir.Path(), kCards));
+    auto t = Table::Open(dir.Path(), "CARDS.DBF");
+    t->Append({{kName, std::string("Ann")}, {kPhone, std::string("1")}, {kNotes, std::string("n1")}});
+    t->Append({{kName, std::string("Bob")}, {kPhone, std::string("2")}});
+    t->Commit();
+    a = Table::Open(dir.Path(), "CARDS.DBF");
+    b = Table::Open(dir.Path(), "CARDS.DBF");
   }
-  EXPECT_EQ(b->RecordCount(), 1u);
-  EXPECT_EQ(b->Get(0, 0), Value(std::string("from a")));
-  b->Append({{0, std::string("from b")}});
-  b->Commit();
-  auto r = Table::Open(dir.Path(), "MIXED.DBF");
-  ASSERT_EQ(r->RecordCount(), 2u);
-  EXPECT_EQ(r->Get(1, 0), Value(std::string("from b")));
+};
+
+TEST(DbfTable, AWriteOnAStaleReadIsLaidOverTheOtherCopysChanges) {
+  const std::string note130(130, 'n');
+  const struct {
+    const char* what;
+    std::function<void(Table&)> a, b;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"another record", [](Table& t) { t.Set(1, {{kPhone, std::string("20")}}); },
+       [](Table& t) { t.Set(0, {{kPhone, std::string("10")}}); }, {"Ann|10|n1", "Bob|20|"}},
+      {"another field of the record", [](Table& t) { t.Set(0, {{kNotes, std::string("from a")}}); },
+       [](Table& t) { t.Set(0, {{kPhone, std::string("10")}}); }, {"Ann|10|from a", "Bob|2|"}},
+      {"a note beside a phone", [](Table& t) { t.Set(0, {{kPhone, std::string("10")}}); },
+       [&](Table& t) { t.Set(0, {{kNotes, note130}}); }, {"Ann|10|" + note130, "Bob|2|"}},
+      {"the same value", [](Table& t) { t.Set(0, {{kPhone, std::string("10")}}); },
+       [](Table& t) { t.Set(0, {{kPhone, std::string("10")}}); }, {"Ann|10|n1", "Bob|2|"}},
+      {"both add", [](Table& t) { t.Append({{kName, std::string("Cy")}, {kNotes, std::string("c")}}); },
+       [](Table& t) { t.Append({{kName, std::string("Di")}, {kNotes, std::string("d")}}); },
+       {"Ann|1|n1", "Bob|2|", "Cy||c", "Di||d"}},
+      {"a delete beside a change", [](Table& t) { t.Set(0, {{kPhone, std::string("10")}}); },
+       [](Table& t) { t.Delete(1); }, {"Ann|10|n1"}},
+  };
+  for (const auto& c : cases) {
+    TwoCopies copies;
+    c.a(*copies.a);
+    copies.a->Commit();
+    c.b(*copies.b);
+    EXPECT_NO_THROW(copies.b->Commit()) << c.what;
+    EXPECT_TRUE(copies.b->LastCommitMerged()) << c.what;
+    EXPECT_EQ(CardRows(copies.dir), c.rows) << c.what;
+    // What B holds is what it wrote: its next write needs no merge.
+    copies.b->Set(0, {{kName, std::string("Ann2")}});
+    copies.b->Commit();
+    EXPECT_FALSE(copies.b->LastCommitMerged()) << c.what;
+  }
+  // A record B added is numbered after A's.
+  TwoCopies copies;
+  copies.a->Append({{kName, std::string("Cy")}});
+  copies.a->Commit();
+  const size_t staged = copies.b->Append({{kName, std::string("Di")}});
+  copies.b->Commit();
+  EXPECT_EQ(staged, 2u);
+  EXPECT_EQ(copies.b->CommittedRecord(staged), 3u);
+  EXPECT_EQ(copies.b->Get(3, kName), Value(std::string("Di")));
+}
+
+TEST(DbfTable, AClashWithTheOtherCopyIsRefusedNamedAndTheRetryWrites) {
+  {  // The same field changed to another value.
+    TwoCopies copies;
+    copies.a->Set(0, {{kPhone, std::string("10")}});
+    copies.a->Commit();
+    copies.b->Set(0, {{kPhone, std::string("11")}, {kName, std::string("Anne")}});
+    try {
+      copies.b->Commit();
+      FAIL() << "clash written";
+    } catch (const WriteConflict& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::ChangedOnDisk);
+      ASSERT_EQ(e.Fields().size(), 1u);
+      EXPECT_EQ(e.Fields()[0].field, "Phone");
+      EXPECT_EQ(e.Fields()[0].mine, "11");
+      EXPECT_EQ(e.Fields()[0].theirs, "10");
+      EXPECT_NE(std::string(e.what()).find("\"Phone\" holds \"10\" there; yours is \"11\""),
+                std::string::npos)
+          << e.what();
+      EXPECT_TRUE(e.GoneRecords().empty());
+    }
+    EXPECT_EQ(CardRows(copies.dir), (std::vector<std::string>{"Ann|10|n1", "Bob|2|"}));
+    EXPECT_FALSE(copies.b->HasPendingChanges());
+    EXPECT_EQ(copies.b->Get(0, kPhone), Value(std::string("10")));  // read again
+    copies.b->Set(0, {{kPhone, std::string("11")}, {kName, std::string("Anne")}});
+    copies.b->Commit();
+    EXPECT_EQ(CardRows(copies.dir), (std::vector<std::string>{"Anne|11|n1", "Bob|2|"}));
+  }
+  // The record B changed is gone: A deleted it, or another record stands
+  // under its number (nothing of the record read is left). It is never
+  // written into nor brought back unasked.
+  const std::function<void(Table&)> gone[] = {
+      [](Table& t) { t.Delete(0); },
+      [](Table& t) {
+        t.Set(0, {{kName, std::string("Zed")}, {kPhone, std::string("9")}, {kNotes, std::string("z")}});
+      }};
+  for (const auto& byA : gone) {
+    TwoCopies copies;
+    byA(*copies.a);
+    copies.a->Commit();
+    const std::vector<std::string> afterA = CardRows(copies.dir);
+    copies.b->Set(0, {{kPhone, std::string("11")}});
+    try {
+      copies.b->Commit();
+      FAIL() << "written into a record that is gone";
+    } catch (const WriteConflict& e) {
+      EXPECT_EQ(e.GoneRecords(), std::vector<size_t>{0});
+      EXPECT_NE(std::string(e.what()).find("deleted the record you changed"), std::string::npos);
+    }
+    EXPECT_EQ(CardRows(copies.dir), afterA);
+  }
+  {  // A file rewritten with fewer records: its numbers name nothing read.
+    TwoCopies copies;
+    copies.b->Set(1, {{kPhone, std::string("22")}});
+    std::filesystem::remove(copies.dir / "CARDS.DBF");
+    std::filesystem::remove(copies.dir / "CARDS.DBT");
+    ASSERT_TRUE(CreateEmptyTable(copies.dir.Path(), kCards));
+    try {
+      copies.b->Commit();
+      FAIL() << "written into a rewritten file";
+    } catch (const WriteConflict& e) {
+      EXPECT_TRUE(e.Rewritten());
+    }
+    EXPECT_TRUE(CardRows(copies.dir).empty());
+  }
+}
+
+// Two copies taking turns at random, each on the table as it last read it,
+// the way two shop PCs are used side by side: every write either lands or,
+// after a clash, lands when made again; a record the other deleted is let
+// be. After every write the file holds exactly the writes made so far.
+TEST(DbfTable, TwoCopiesTakingTurnsLoseNoWrite) {
+  TwoCopies copies;
+  struct Card {
+    std::string name, phone, notes;
+    bool deleted = false;
+  };
+  std::vector<Card> model{{"Ann", "1", "n1"}, {"Bob", "2", ""}};
+  std::mt19937 random(2018);
+  const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  for (int step = 0; step < 300; ++step) {
+    Table& t = *(pick(2) == 0 ? copies.a : copies.b);
+    const std::string value = "v" + std::to_string(step);
+    const size_t op = pick(8), record = pick(t.RecordCount());
+    const size_t field = pick(3);
+    const auto stage = [&] {
+      if (op == 0) return t.Append({{kName, value}});
+      if (op == 1) t.Delete(record);
+      else t.Set(record, {{field, value}});
+      return record;
+    };
+    if (op != 0 && t.IsDeleted(record)) continue;
+    std::vector<std::string> seen;  // the record as this copy read it
+    for (size_t f : {kName, kPhone, kNotes}) seen.push_back(op == 0 ? "" : DisplayText(t.Get(record, f)));
+    size_t written = stage();
+    try {
+      t.Commit();
+    } catch (const WriteConflict& e) {
+      if (!e.GoneRecords().empty()) {
+        // Deleted there, or changed in every value read: kept as a new
+        // record, as the data control does.
+        if (!model[record].deleted) {
+          const Card& now = model[record];
+          const std::string there[] = {now.name, now.phone, now.notes};
+          int values = 0;
+          for (size_t f = 0; f < 3; ++f)
+            if (!seen[f].empty()) {
+              ++values;
+              EXPECT_NE(seen[f], there[f]) << step;
+            }
+          EXPECT_GE(values, 2) << step;
+        }
+        if (op == 1) continue;
+        seen[field] = value;
+        written = t.Append({{kName, seen[0]}, {kPhone, seen[1]}, {kNotes, seen[2]}});
+        t.Commit();
+        model.push_back({seen[0], seen[1], seen[2]});
+        continue;
+      }
+      ASSERT_EQ(e.Fields().size(), 1u) << step;
+      written = stage();  // made again on the fresh table
+      t.Commit();
+    }
+    if (op == 0) {
+      EXPECT_EQ(t.CommittedRecord(written), model.size()) << step;
+      model.push_back({value, "", ""});
+    } else if (op == 1) {
+      model[record].deleted = true;
+    } else {
+      (field == kName ? model[record].name : field == kPhone ? model[record].phone
+                                                             : model[record].notes) = value;
+    }
+    std::vector<std::string> expected;
+    for (const Card& c : model)
+      if (!c.deleted) expected.push_back(c.name + "|" + c.phone + "|" + c.notes);
+    ASSERT_EQ(CardRows(copies.dir), expected) << step;
+  }
 }
 
 // A small dBASE III table with a memo file, built byte by byte: header

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/dbf/dbf_schema.h"
 #include "platform/files/atomic_file.h"
 #include "platform/format/dates.h"
@@ -252,14 +254,52 @@ TEST(RecordSet, RefreshReadsATableReplacedOnDisk) {
   rs.MoveFirst();
   rs.Edit();
   rs.SetField("FirstName", std::string("y"));
-  EXPECT_THROW(rs.Update(), DbfError);  // changed on disk: read again
+  rs.Update();  // laid over the other program's record
+  EXPECT_EQ(rs.RecordCount(), 1u);
+  rs.Refresh();
   EXPECT_EQ(rs.RecordCount(), 2u);
-  rs.MoveFirst();
-  rs.Edit();
-  rs.SetField("FirstName", std::string("y"));
-  rs.Update();
   RecordSet fresh(dir.Path(), {"PEOPLE.DBF", {}, {}});
   EXPECT_EQ(Walk(fresh, "FirstName"), (std::vector<std::string>{"y", ""}));
+}
+
+// Another program wrote after the set read the table.
+TEST(RecordSet, AStaleWriteKeepsItsRecordOrLeavesNoneCurrent) {
+  TempFolder dir;
+  Fill(dir, {{"a", "x", 1}, {"b", "y", 2}});
+  RecordSet rs(dir.Path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  const auto other = [&](const std::function<void(Table&)>& change) {
+    auto t = Table::Open(dir.Path(), "PEOPLE.DBF");
+    change(*t);
+    t->Commit();
+  };
+  // An added record is the one after the other program's.
+  other([](Table& t) { t.Append({{1, std::string("c")}}); });
+  rs.MoveLast();
+  rs.AddNew();
+  rs.SetField("LastName", std::string("d"));
+  rs.Update();
+  EXPECT_EQ(rs.LastModified(), 3);
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("b")));
+  rs.SetBookmark(rs.LastModified());
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("d")));
+  // The same field changed there: refused, and the cursor stays on the record.
+  rs.MoveFirst();
+  other([](Table& t) { t.Set(0, {{2, std::string("there")}}); });
+  rs.Edit();
+  rs.SetField("FirstName", std::string("here"));
+  EXPECT_THROW(rs.Update(), WriteConflict);
+  EXPECT_EQ(rs.Bookmark(), 0);
+  EXPECT_EQ(rs.GetTable().Get(0, 2), Value(std::string("there")));  // read again
+  EXPECT_EQ(rs.Field("FirstName"), Value(std::string("here")));      // still to write
+  rs.Update();
+  EXPECT_EQ(Table::Open(dir.Path(), "PEOPLE.DBF")->Get(0, 2), Value(std::string("here")));
+  // Deleted there: no record is current, so a retry writes into none.
+  rs.MoveLast();
+  other([](Table& t) { t.Delete(3); });
+  rs.Edit();
+  rs.SetField("FirstName", std::string("here"));
+  EXPECT_THROW(rs.Update(), WriteConflict);
+  EXPECT_FALSE(rs.HasCurrent());
 }
 
 }  // namespace

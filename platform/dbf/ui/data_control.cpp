@@ -188,21 +188,55 @@ bool DataControl::WriteBoxes() {
     rs.AddNew();
     adding_ = true;
   }
+  // The record as read: what another program may have changed meanwhile is
+  // told from what was typed by it.
+  std::vector<Value> asRead;
+  if (!adding_)
+    for (size_t i = 0; i < table.Fields().size(); ++i) asRead.push_back(rs.Field(i));
   try {
     WaitPointer wait;
     if (!adding_) rs.Edit();
     for (auto& [field, value] : values) rs.SetField(field, std::move(value));
     rs.Update();
   } catch (const DbfError& e) {
-    const bool reread = e.Kind() == ErrorKind::ChangedOnDisk;
-    if (!adding_ || reread) rs.CancelUpdate();
+    if (!adding_) rs.CancelUpdate();
+    if (e.Kind() == ErrorKind::ChangedOnDisk) KeepTypingOverFreshTable(asRead);
     RaiseError(e);
-    if (reread) AfterMove();
     return false;
   }
+  const bool merged = !adding_ && table.LastCommitMerged();
   adding_ = false;
   modified_ = false;
+  if (merged) LoadBoxes();  // with the other program's changes
   return true;
+}
+
+void DataControl::KeepTypingOverFreshTable(const std::vector<Value>& asRead) {
+  RecordSet& rs = *recordset_;
+  const Table& table = rs.GetTable();
+  modified_ = true;  // the typing stays, to be written by the next update
+  if (adding_) return;
+  if (!rs.HasCurrent()) {
+    // The record is gone: the typing, with the record's other fields as
+    // read, becomes a new record.
+    rs.AddNew();
+    adding_ = true;
+    for (size_t i = 0; i < asRead.size() && i < table.Fields().size(); ++i)
+      if (!IsNull(asRead[i])) rs.SetField(table.Fields()[i].name, asRead[i]);
+    return;
+  }
+  // A box left as read shows the field as the other program wrote it.
+  loading_ = true;
+  for (Binding& b : bindings_) {
+    if (!b.box) continue;
+    const auto index = table.FieldIndex(b.field.toStdString());
+    if (!index || *index >= asRead.size()) continue;
+    if (BoxText(b.box) != StoredToShown(DisplayText(asRead[*index]), b.multiLine)) continue;
+    const QString fresh = StoredToShown(DisplayText(rs.Field(*index)), b.multiLine);
+    SetBoxText(b.box, fresh);
+    if (b.multiLine) b.box->setProperty("qbxAccepted", fresh);
+  }
+  loading_ = false;
 }
 
 bool DataControl::UpdateRecord() {

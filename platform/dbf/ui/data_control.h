@@ -8,6 +8,11 @@
 // a table that cannot be opened raises the error signal and leaves no
 // record set (Recordset() is null).
 //
+// Another program's changes to the table are not lost and do not cost the
+// typing: a write laid over them goes through, and one refused for a clash
+// (the same field changed, the record deleted) keeps what was typed in the
+// boxes, to be written by the next update (see Table::Commit).
+//
 // The rule of the control, kept: moving off a changed record (a button, a
 // Move, a find, AddNew, Refresh, Close) writes the bound boxes without a
 // question, unless the validate handler clears save or sets the action to 0
@@ -142,6 +147,10 @@ class DataControl : public QWidget {
 
   bool Leave(int action);
   bool WriteBoxes();
+  // After a write refused because another program changed the table: the
+  // boxes keep what was typed and stay changed (a record gone meanwhile
+  // becomes a new record); boxes not typed in show the fresh values.
+  void KeepTypingOverFreshTable(const std::vector<Value>& asRead);
   void LoadBoxes();
   void ApplyLimit(Binding& b);
   void RaiseError(int number, const QString& text);
