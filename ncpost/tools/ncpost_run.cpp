@@ -6,12 +6,16 @@
 // that the program writes at its first start (an existing file is left as it
 // is).
 //
+// The machine name is read in the locale's encoding (UTF-8); one that the
+// machine library cannot hold is refused. Paths are taken as they are.
+//
 // The posted text goes to standard output as it is (CR LF lines). Problems
 // go to standard error: status 1 for a usage or file error, 2 when the post
 // stopped (its text so far is still written, a DXF with its trailer).
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "platform/toolpath/toolpath_file.h"
 #include "ncpost/core/starter_library.h"
 #include "platform/files/atomic_file.h"
+#include "platform/typed/typed_text.h"
 
 namespace {
 
@@ -94,7 +99,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string libraryFile = library.string();
-  const std::string& machine = args[1];
+  std::string refusal;
+  const std::optional<std::string> machineName =
+      qbx::typed::Latin1Argument(args[1], "the machine name", refusal);
+  if (!machineName) {
+    Error(refusal);
+    return 1;
+  }
+  const std::string& machine = *machineName;
   const bool listed =
       qbx::ncpost::FindListedMachine(qbx::ncpost::ListPostMachines(libraryFile), machine).has_value();
   if (!listed) Error("warning: machine \"" + machine + "\" is not in the library; posting with the defaults");
