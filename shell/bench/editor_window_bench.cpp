@@ -188,21 +188,28 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   }
 }
 
-// Renumbers the whole program and takes it back with Undo/Redo, timing the
-// one or the other.
-void RenumberAndUndo(benchmark::State& state, bool timeUndo) {
+// Renumbers the whole program (the one in file, else the 1,000,000-line one)
+// and takes it back with Undo/Redo, timing the one or the other, each to the
+// next painted screen.
+void RenumberAndUndo(benchmark::State& state, bool timeUndo, const fs::path& file = {}) {
   Workbench& bench = Workbench::Get();
-  FrmNotePad* doc = bench.Open();
+  FrmNotePad* doc = file.empty() ? bench.Open() : bench.Open(file);
   const ReseqSettings settings;
+  auto paint = [doc] {
+    doc->SubWindow()->repaint();
+    QCoreApplication::processEvents();
+  };
   for (auto _ : state) {
     if (timeUndo) state.PauseTiming();
     ApplyResequence(doc->Editor(), settings);
+    paint();
     if (timeUndo) {
       state.ResumeTiming();
     } else {
       state.PauseTiming();
     }
     doc->UndoRedo();
+    paint();
     if (!timeUndo) state.ResumeTiming();
   }
   Report(state);
@@ -295,35 +302,13 @@ void BM_OpenLongLine(benchmark::State& state) {
   }
 }
 
-// The one-line program renumbered, or that renumbering undone, each to the
-// next painted screen.
-void LongLineRenumberAndUndo(benchmark::State& state, bool timeUndo) {
-  Workbench& bench = Workbench::Get();
-  FrmNotePad* doc = bench.Open(bench.LongLineFile());
-  const ReseqSettings settings;
-  auto paint = [doc] {
-    doc->SubWindow()->repaint();
-    QCoreApplication::processEvents();
-  };
-  for (auto _ : state) {
-    if (timeUndo) state.PauseTiming();
-    ApplyResequence(doc->Editor(), settings);
-    paint();
-    if (timeUndo) {
-      state.ResumeTiming();
-    } else {
-      state.PauseTiming();
-    }
-    doc->UndoRedo();
-    paint();
-    if (!timeUndo) state.ResumeTiming();
-  }
-  Report(state);
-  bench.Close(doc);
+// The one-line program renumbered, or that renumbering undone.
+void BM_RenumberLongLine(benchmark::State& state) {
+  RenumberAndUndo(state, false, Workbench::Get().LongLineFile());
 }
-
-void BM_RenumberLongLine(benchmark::State& state) { LongLineRenumberAndUndo(state, false); }
-void BM_UndoLongLineRenumbering(benchmark::State& state) { LongLineRenumberAndUndo(state, true); }
+void BM_UndoLongLineRenumbering(benchmark::State& state) {
+  RenumberAndUndo(state, true, Workbench::Get().LongLineFile());
+}
 
 #define QBX_WINDOW_BENCH(name) \
   BENCHMARK(name)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime()
