@@ -23,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "shell/core/program_state.h"
 #include "shell/ui/dialog_driver.h"
 #include "platform/files/atomic_file.h"
+#include "platform/typed/typed_text.h"
 
 namespace {
 
@@ -199,8 +201,13 @@ int main(int argc, char** argv) {
     // A tab strip is picked by its tab's caption ("TabStrip1=Turning").
     if (auto* tabs = dialog->findChild<QTabBar*>(QString::fromStdString(controlName))) {
       const auto eq = action.find('=');
-      const QString caption =
-          eq == std::string_view::npos ? QString() : QString::fromStdString(std::string(action.substr(eq + 1)));
+      const std::string_view typedCaption = eq == std::string_view::npos ? "" : action.substr(eq + 1);
+      const std::optional<std::u16string> decoded = typed::Decode(typedCaption);
+      if (!decoded) {
+        std::cerr << controlName << ": " << typed::NotTypedTextMessage(typedCaption) << '\n';
+        return 2;
+      }
+      const QString caption = QString::fromStdU16String(*decoded);
       int index = -1;
       for (int t = 0; t < tabs->count(); ++t)
         if (tabs->tabText(t).compare(caption, Qt::CaseInsensitive) == 0) index = t;

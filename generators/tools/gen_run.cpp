@@ -26,6 +26,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,7 @@
 #include "generators/ui/thread_mill_dialog.h"
 #include "shell/ui/dialog_driver.h"
 #include "platform/files/atomic_file.h"
+#include "platform/typed/typed_text.h"
 
 namespace {
 
@@ -92,8 +94,9 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
   if (type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
 }
 
-// Types the values into the rows of the point grid through its edit line.
-bool EnterPoints(generators::PointGridEditor& editor, std::string_view values) {
+// Types the values into the rows of the point grid through its edit line;
+// an error text when they cannot be typed.
+std::optional<std::string> EnterPoints(generators::PointGridEditor& editor, std::string_view values) {
   std::vector<std::string> items;
   std::string item;
   for (char c : values) {
@@ -108,14 +111,16 @@ bool EnterPoints(generators::PointGridEditor& editor, std::string_view values) {
   QTableWidget* grid = editor.Grid();
   for (std::size_t i = 0; i < items.size(); ++i) {
     const int row = static_cast<int>(i / 2) + 1;
-    if (row >= grid->rowCount()) return false;
+    if (row >= grid->rowCount()) return "more points than rows";
+    const std::optional<std::u16string> value = typed::Decode(items[i]);
+    if (!value) return "Points: " + typed::NotTypedTextMessage(items[i]);
     grid->setCurrentCell(row, static_cast<int>(i % 2) + 1);
     editor.EditLine()->setFocus();
-    shell::DialogDriver::TypeKeys(editor.EditLine(), QString::fromLatin1(items[i].c_str()));
+    shell::DialogDriver::TypeKeys(editor.EditLine(), QString::fromStdU16String(*value));
     editor.findChild<QPushButton*>(QStringLiteral("edok"))->click();
     QApplication::processEvents();
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -188,9 +193,7 @@ int main(int argc, char** argv) {
   }
   for (std::string_view action : points) {
     auto* editor = dialog->findChild<generators::PointGridEditor*>();
-    if (!EnterPoints(*editor, action.substr(action.find('=') + 1))) {
-      return Usage("more points than rows");
-    }
+    if (auto error = EnterPoints(*editor, action.substr(action.find('=') + 1))) return Usage(*error);
   }
   if (!driver.Press("Bok")) driver.Press("BOK");
   if (form->afterOk && dialog->result() == QDialog::Accepted) form->afterOk(dialog.get());

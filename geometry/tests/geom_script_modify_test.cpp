@@ -68,5 +68,25 @@ TEST_F(GeomScriptModifyTest, EditATextThroughTheTextRequest) {
   EXPECT_NE(out.find("E 1 4 9 0 0 1 1 0.5 0 0 0 0 \"Arial\" \"Hole 1\""), std::string::npos) << out;
 }
 
+// A script line is text in the locale's encoding (UTF-8): a text entity
+// holds the characters typed, in the one byte a character of the geometry
+// file, and one that the file cannot keep is refused as the window refuses it.
+TEST_F(GeomScriptModifyTest, ATextIsTakenAsTyped) {
+  const std::string out = Run(
+      "click 1 1\n"
+      "dialog ok \"edittext=Fr\xC3\xA4se \xC3\x98" "5\"\n"
+      "run menuDrawtext\n"
+      "click 2 2\n"
+      "dialog ok \"edittext=5 \xE2\x82\xAC\"\n"
+      "run menuDrawtext\n"
+      "key \xC3\xA4\n"
+      "dump\n");
+  EXPECT_NE(out.find("\"Arial\" \"Fr\xE4se \xD8" "5\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("MESSAGE: The character \"\xE2\x82\xAC\" cannot be kept in a geometry file\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("E 2 "), std::string::npos) << out;  // the refused text made no entity
+}
+
 }  // namespace
 }  // namespace qbx::geometry::testing

@@ -3,7 +3,8 @@
 //
 //   geom-script [SCRIPT]      (standard input without SCRIPT)
 //
-// One command a line; "#" starts a comment. Words are split on blanks; a
+// One command a line, text in the locale's encoding (UTF-8); "#" starts a
+// comment. Words are split on blanks; a
 // double-quoted stretch keeps its blanks and "#" (Text="a b", "" for a quote). Each message box is written as a
 // line "MESSAGE: text" on standard output, the opening of the post window as
 // "POST WINDOW". A bad command goes to standard
@@ -37,7 +38,10 @@
 //   dialog ok|cancel [Control=text ...] [Control ...]
 //                                 the answer to the next dialog: types text
 //                                 into fields, chooses options or presses a
-//                                 button, then OK or Cancel
+//                                 button, then OK or Cancel; a text entity's
+//                                 text with a character beyond Latin-1 is
+//                                 refused with the window's message and the
+//                                 dialog given up
 //   entity KIND X1 Y1 R X2 Y2 A1 A2  adds a point, line or arc (AddEntity)
 //   clear                         frees every entity slot
 //   pickentity                    one PickEntity on the queued input: the
@@ -60,6 +64,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/core/program_state.h"
@@ -76,10 +81,15 @@
 #include "geometry/core/waits.h"
 #include "geometry/ui/print_command.h"
 #include "platform/files/atomic_file.h"
+#include "platform/typed/typed_text.h"
 
 namespace {
 
 using namespace qbx::geometry;
+
+// The dialog field whose text the window keeps in Latin-1 (a text entity's
+// text); every other field keeps the text as typed.
+constexpr std::string_view kLatin1Field = "edittext";
 
 std::string Shortest(float v) {
   char buffer[48];
@@ -310,6 +320,12 @@ int main(int argc, char** argv) {
     fit();
     while (std::getline(in, line)) {
       ++number;
+      // Script lines are text in the locale's encoding (UTF-8), as typed.
+      if (!qbx::typed::Decode(line)) {
+        std::fprintf(stderr, "geom-script: line %ld: %s\n", number,
+                     qbx::typed::NotTypedTextMessage(line).c_str());
+        return 1;
+      }
       const std::size_t hash = CommentStart(line);
       const std::string code = hash == std::string::npos ? line : line.substr(0, hash);
       const std::vector<std::string> w = Words(code);
@@ -444,8 +460,9 @@ int main(int argc, char** argv) {
       } else if (cmd == "esc") {
         window.QueueInput({ScriptedWindow::Input::Esc});
       } else if (cmd == "key") {
-        if (w.size() != 2 || w[1].size() != 1) return bad("usage: key C");
-        window.QueueInput({ScriptedWindow::Input::Key, 0, 0, 0, static_cast<unsigned char>(w[1][0])});
+        const std::u16string key = w.size() == 2 ? *qbx::typed::Decode(w[1]) : std::u16string();
+        if (key.size() != 1) return bad("usage: key C");
+        window.QueueInput({ScriptedWindow::Input::Key, 0, 0, 0, static_cast<int>(key[0])});
       } else if (cmd == "scroll") {
         const int value = w.size() == 3 ? std::atoi(w[2].c_str()) : 1000;
         if (w.size() != 3 || (w[1] != "h" && w[1] != "v") || value < -100 || value > 100) {
@@ -479,8 +496,22 @@ int main(int argc, char** argv) {
         answer.ok = w[1] == "ok";
         for (std::size_t i = 2; i < w.size(); ++i) {
           const std::size_t eq = w[i].find('=');
-          if (eq == std::string::npos) answer.settings.push_back({w[i], std::nullopt});
-          else answer.settings.push_back({w[i].substr(0, eq), w[i].substr(eq + 1)});
+          if (eq == std::string::npos) {
+            answer.settings.push_back({w[i], std::nullopt});
+          } else if (w[i].compare(0, eq, kLatin1Field) == 0) {
+            // The text of a text entity is kept in one byte a character: the
+            // window refuses any other character, and the dialog is given up.
+            const std::optional<qbx::typed::Latin1Text> text = qbx::typed::ToLatin1(w[i].substr(eq + 1));
+            if (!text->Fits()) {
+              std::printf("MESSAGE: The character \"%s\" cannot be kept in a geometry file\n",
+                          text->refused.c_str());
+              answer = ScriptedWindow::DialogAnswer{false, {}};
+              break;
+            }
+            answer.settings.push_back({w[i].substr(0, eq), text->bytes});
+          } else {
+            answer.settings.push_back({w[i].substr(0, eq), w[i].substr(eq + 1)});
+          }
         }
         window.QueueDialog(std::move(answer));
       } else if (cmd == "pickentity") {

@@ -52,6 +52,26 @@ TEST_F(NcpostRun, PostsToStandardOutput) {
   EXPECT_EQ(Get("err.txt"), "");
 }
 
+// The machine name is read in the locale's encoding (UTF-8) and found in the
+// library, which keeps one byte a character; a name the library cannot hold
+// is refused before anything is posted.
+TEST_F(NcpostRun, MachineNameIsTakenAsTyped) {
+  Put("WPOSTS.INI",
+      "[Machine Names]\r\nNumber= 1\r\nMachine1=Fr\xE4se\r\n[Fr\xE4se]\r\nMTYPE= 1\r\nSEQOUT= 0\r\n");
+  Put("NCCODE.DAT", "0 1 2 3 0\r\n-999.0\r\n");
+  EXPECT_EQ(Run("WPOSTS.INI 'Fr\xC3\xA4se' NCCODE.DAT"), 0);
+  EXPECT_EQ(Get("out.txt"), "G90\r\nG00X1.0Y2.0Z3.0\r\n");
+  EXPECT_EQ(Get("err.txt"), "");
+  EXPECT_EQ(Run("WPOSTS.INI 'Fr\xE2\x82\xACse' NCCODE.DAT"), 1);
+  EXPECT_EQ(Get("out.txt"), "");
+  EXPECT_EQ(Get("err.txt"),
+            "ncpost-run: the machine name cannot hold \"\xE2\x82\xAC\": it is kept in one byte a "
+            "character (Latin-1)\n");
+  EXPECT_EQ(Run("WPOSTS.INI 'Fr\xE4se' NCCODE.DAT"), 1);  // Latin-1 bytes are no UTF-8 text
+  EXPECT_EQ(Get("err.txt"),
+            "ncpost-run: the machine name: not UTF-8 text (the locale's encoding): \"Fr\\xE4se\"\n");
+}
+
 TEST_F(NcpostRun, ToleranceReachesTheChords) {
   Put("NCCODE.DAT", "0 1 0 0 0\r\n3 0 1 0 4 0 0\r\n");
   EXPECT_EQ(Run("--tolerance 0.0035 WPOSTS.INI Chords NCCODE.DAT"), 0);

@@ -6,6 +6,9 @@
 // that the program writes at its first start (an existing file is left as it
 // is).
 //
+// The machine name is read in the locale's encoding (UTF-8); one that the
+// machine library cannot hold is refused. Paths are taken as they are.
+//
 // The posted text goes to standard output as it is (CR LF lines), written as
 // the records are read: the tool-path file is read in windows and the text
 // leaves through one buffer of fixed size, so a tool path of any length
@@ -19,6 +22,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "ncpost/core/post_processor.h"
 #include "ncpost/core/starter_library.h"
 #include "platform/files/atomic_file.h"
+#include "platform/typed/typed_text.h"
 
 namespace {
 
@@ -121,7 +126,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string libraryFile = library.string();
-  const std::string& machine = args[1];
+  std::string refusal;
+  const std::optional<std::string> machineName =
+      qbx::typed::Latin1Argument(args[1], "the machine name", refusal);
+  if (!machineName) {
+    Error(refusal);
+    return 1;
+  }
+  const std::string& machine = *machineName;
   const bool listed =
       qbx::ncpost::FindListedMachine(qbx::ncpost::ListPostMachines(libraryFile), machine).has_value();
   if (!listed) Error("warning: machine \"" + machine + "\" is not in the library; posting with the defaults");

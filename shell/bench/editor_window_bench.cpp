@@ -2,11 +2,14 @@
 // NC program, driven through the real windows offscreen: open to the first
 // painted screen, renumbering the whole program and its undo, Find of a word
 // on the last line and F3, Save As, five renumberings in a row, and the
-// results window taking in a post of as many lines.
+// results window taking in a post of as many lines. The same for a program
+// of about 19 MB on one line (a post that wrote no line breaks but the last):
+// open, renumbering and its undo, each to the next painted screen.
 //
 // The program is generated: 1,000,000 lines (about 45 MB) unless
-// QBX_BENCH_LINES asks for another size. Each case runs five times; read the
-// medians. The counters give the resident memory (rss_MB) and its ratio to
+// QBX_BENCH_LINES asks for another size; the one-line program has 19 MB
+// unless QBX_BENCH_LONG_LINE_MB asks for another size. Each case runs five
+// times; read the medians. The counters give the resident memory (rss_MB) and its ratio to
 // the file's size (rss_per_file).
 //
 //     build/bin/editor_window_bench --benchmark_filter=Open
@@ -69,6 +72,25 @@ std::string GenerateProgram(std::int64_t lines) {
   return text;
 }
 
+std::size_t LongLineBytes() {
+  const char* env = std::getenv("QBX_BENCH_LONG_LINE_MB");
+  const double mb = env != nullptr ? std::max(0.01, std::atof(env)) : 19.0;
+  return static_cast<std::size_t>(mb * 1e6);
+}
+
+// The same blocks, with numbers that differ, separated by blanks on one line
+// of about bytes bytes that ends with CR LF.
+std::string GenerateLongLine(std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 64);
+  for (std::int64_t i = 0; text.size() < bytes; ++i) {
+    text += "N" + std::to_string(10 * i) + " G01 X" + std::to_string(i % 1000) + ".25 Y-" +
+            std::to_string(i % 777) + ".5 F200. ";
+  }
+  text += "M30\r\n";
+  return text;
+}
+
 double ResidentMegabytes() {
   long pages = 0;
   long resident = 0;
@@ -85,17 +107,29 @@ double ResidentMegabytes() {
 class Workbench {
  public:
   static Workbench& Get() {
-    static Workbench bench;
-    return bench;
+    if (!instance_) instance_.reset(new Workbench);
+    return *instance_;
   }
+  // The windows go before the application does.
+  static void Release() { instance_.reset(); }
 
   const fs::path& File() const { return file_; }
+  const fs::path& LongLineFile() {
+    if (longLineFile_.empty()) {
+      longLineFile_ = dir_ / "LONGLINE.TAP";
+      const std::string program = GenerateLongLine(LongLineBytes());
+      std::ofstream(longLineFile_, std::ios::binary)
+          .write(program.data(), static_cast<std::streamsize>(program.size()));
+    }
+    return longLineFile_;
+  }
   double FileMegabytes() const { return static_cast<double>(fileSize_) / 1e6; }
   const fs::path& Dir() const { return dir_; }
   FrmMdi& Frame() { return *frame_; }
 
-  FrmNotePad* Open() {
-    FrmNotePad* doc = frame_->OpenDocumentFile(QString::fromStdString(file_.string()));
+  FrmNotePad* Open() { return Open(file_); }
+  FrmNotePad* Open(const fs::path& file) {
+    FrmNotePad* doc = frame_->OpenDocumentFile(QString::fromStdString(file.string()));
     // The first painted screen.
     doc->SubWindow()->repaint();
     QCoreApplication::processEvents();
@@ -127,8 +161,10 @@ class Workbench {
     RegisterFindOpeners();
   }
 
+  static inline std::unique_ptr<Workbench> instance_;
   fs::path dir_;
   fs::path file_;
+  fs::path longLineFile_;
   std::size_t fileSize_ = 0;
   ScriptedPrompter prompter_;
   std::unique_ptr<FrmMdi> frame_;
@@ -152,21 +188,28 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   }
 }
 
-// Renumbers the whole program and takes it back with Undo/Redo, timing the
-// one or the other.
-void RenumberAndUndo(benchmark::State& state, bool timeUndo) {
+// Renumbers the whole program (the one in file, else the 1,000,000-line one)
+// and takes it back with Undo/Redo, timing the one or the other, each to the
+// next painted screen.
+void RenumberAndUndo(benchmark::State& state, bool timeUndo, const fs::path& file = {}) {
   Workbench& bench = Workbench::Get();
-  FrmNotePad* doc = bench.Open();
+  FrmNotePad* doc = file.empty() ? bench.Open() : bench.Open(file);
   const ReseqSettings settings;
+  auto paint = [doc] {
+    doc->SubWindow()->repaint();
+    QCoreApplication::processEvents();
+  };
   for (auto _ : state) {
     if (timeUndo) state.PauseTiming();
     ApplyResequence(doc->Editor(), settings);
+    paint();
     if (timeUndo) {
       state.ResumeTiming();
     } else {
       state.PauseTiming();
     }
     doc->UndoRedo();
+    paint();
     if (!timeUndo) state.ResumeTiming();
   }
   Report(state);
@@ -246,6 +289,27 @@ void BM_ResultsWindowShowsAPost(benchmark::State& state) {
   (void)bench;
 }
 
+// The one-line program: open to the first painted screen.
+void BM_OpenLongLine(benchmark::State& state) {
+  Workbench& bench = Workbench::Get();
+  const fs::path& file = bench.LongLineFile();
+  for (auto _ : state) {
+    FrmNotePad* doc = bench.Open(file);
+    state.PauseTiming();
+    Report(state);
+    bench.Close(doc);
+    state.ResumeTiming();
+  }
+}
+
+// The one-line program renumbered, or that renumbering undone.
+void BM_RenumberLongLine(benchmark::State& state) {
+  RenumberAndUndo(state, false, Workbench::Get().LongLineFile());
+}
+void BM_UndoLongLineRenumbering(benchmark::State& state) {
+  RenumberAndUndo(state, true, Workbench::Get().LongLineFile());
+}
+
 #define QBX_WINDOW_BENCH(name) \
   BENCHMARK(name)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime()
 
@@ -256,6 +320,9 @@ QBX_WINDOW_BENCH(BM_FindOnLastLineAndF3);
 QBX_WINDOW_BENCH(BM_SaveAs);
 QBX_WINDOW_BENCH(BM_FiveRenumberingsInARow);
 QBX_WINDOW_BENCH(BM_ResultsWindowShowsAPost);
+QBX_WINDOW_BENCH(BM_OpenLongLine);
+QBX_WINDOW_BENCH(BM_RenumberLongLine);
+QBX_WINDOW_BENCH(BM_UndoLongLineRenumbering);
 
 }  // namespace
 
@@ -266,5 +333,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Workbench::Release();
   return 0;
 }

@@ -31,16 +31,65 @@ bool InSkipSet(Char c, std::u16string_view skip) {
   return skip.find(Unit(c)) != std::u16string_view::npos;
 }
 
+template <typename Char>
+bool IsBlank(Char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The length of the N word at the start of text: an upper-case "N" with the
+// digits after it (none, or "-" and digits), or a lower-case "n" with at least
+// one digit after it (a lower-case "n" before anything else is no N word).
+// 0 when text does not start with an N word, or with one without digits when
+// digits are needed.
+template <typename Char>
+std::size_t NumberWordLength(std::basic_string_view<Char> text, bool needDigits = false) {
+  if (text.empty() || (text.front() != 'N' && text.front() != 'n')) return 0;
+  std::size_t i = 1;
+  if (i + 1 < text.size() && text[i] == '-' && IsDigit(text[i + 1])) ++i;
+  const std::size_t digitsFrom = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if ((needDigits || text.front() == 'n') && i == digitsFrom) return 0;
+  return i;
+}
+
 // The line without the N words at its start.
 template <typename Char>
 std::basic_string_view<Char> WithoutNumberWords(std::basic_string_view<Char> line) {
-  while (!line.empty() && line.front() == 'N') {
-    std::size_t i = 1;
-    if (i + 1 < line.size() && line[i] == '-' && IsDigit(line[i + 1])) ++i;
-    while (i < line.size() && IsDigit(line[i])) ++i;
-    line.remove_prefix(i);
-  }
+  while (const std::size_t n = NumberWordLength(line)) line.remove_prefix(n);
   return line;
+}
+
+// Where the new N word goes: after a block delete ("/" and the digits of its
+// switch, with the blanks and tabs before it), as a control reads it; else at
+// the start of the line.
+template <typename Char>
+std::size_t NumberPlace(std::basic_string_view<Char> line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i == line.size() || line[i] != '/') return 0;
+  ++i;
+  while (i < line.size() && IsDigit(line[i])) ++i;
+  return i;
+}
+
+// What follows the new N word, in one or two pieces: the text after the
+// number's place without its old N words. Blanks and tabs before an old N
+// word with digits stay (a control reads past them to the number).
+template <typename Char>
+struct Rest {
+  std::basic_string_view<Char> gap;
+  std::basic_string_view<Char> tail;
+  bool Empty() const { return gap.empty() && tail.empty(); }
+  Char Front() const { return gap.empty() ? tail.front() : gap.front(); }
+};
+
+template <typename Char>
+Rest<Char> RestAfterNumber(std::basic_string_view<Char> text) {
+  std::size_t blanks = 0;
+  while (blanks < text.size() && IsBlank(text[blanks])) ++blanks;
+  if (blanks == 0) return {{}, WithoutNumberWords(text)};
+  if (NumberWordLength(text.substr(blanks), true) == 0) return {{}, text};
+  return {text.substr(0, blanks), WithoutNumberWords(text.substr(blanks))};
 }
 
 // Characters of the longest number text for numbers up to magnitude.
@@ -79,18 +128,18 @@ bool AppendBlock(std::basic_string<Char>& out, std::basic_string_view<Char> line
     out.append(line);
     return true;
   }
-  const std::basic_string_view<Char> rest = WithoutNumberWords(line);
-  if (!skip.empty() && (rest.empty() || InSkipSet(rest.front(), skip))) {
-    out.append(rest);
-    return true;
-  }
-  if (!settings.removeAll) {
+  const std::size_t place = NumberPlace(line);
+  const Rest<Char> rest = RestAfterNumber(line.substr(place));
+  out.append(line.substr(0, place));
+  const bool skipped = !skip.empty() && (rest.Empty() || InSkipSet(rest.Front(), skip));
+  if (!skipped && !settings.removeAll) {
     out.push_back('N');
     AppendNumber(out, number, settings);
-    if (!rest.empty() && IsDigit(rest.front())) out.push_back(' ');
+    if (!rest.Empty() && IsDigit(rest.Front())) out.push_back(' ');
   }
-  out.append(rest);
-  return false;
+  out.append(rest.gap);
+  out.append(rest.tail);
+  return skipped;
 }
 
 template <typename Char>

@@ -15,12 +15,21 @@
 // - Otherwise the N words at the start of the line are taken off: an upper-case
 //   "N", then either decimal digits, or "-" and digits (a negative number this
 //   renumbering wrote), or nothing (a line starting with "NEXT" loses its N);
-//   this repeats while the line still starts with "N". Everything after them
+//   or a lower-case "n" with digits ("n0080" is a line number as "N0080" is);
+//   this repeats while the line still starts with one. Everything after them
 //   is kept as it is (a blank after the old number stays).
+// - A control reads the block delete "/" (with the digits of its switch, and
+//   the blanks before it) ahead of the line number: such a line keeps it
+//   first and takes its N word right after it ("/G00 Z.45" becomes
+//   "/N3800G00 Z.45", "/N5 M1" becomes "/N20 M1"). Anywhere else a "/" is
+//   part of the line.
+// - Blanks and tabs before an old N word with digits ("  N5 G1") are read
+//   past by a control: the old N word goes, the blanks stay after the new
+//   one ("N20   G1"), as a line starting with a blank keeps it.
 // - What is left is skipped like a line of its own when it is empty or starts
 //   with a skip character (and the skip set is not empty): "N5(TOOL 1)" becomes
 //   "(TOOL 1)" and takes no number, as it would after the numbers had been
-//   removed. Skipped lines take no number: the numbers after them continue
+//   removed; "/N5(TOOL 1)" becomes "/(TOOL 1)", and a lone "/" is skipped. Skipped lines take no number: the numbers after them continue
 //   without a gap.
 // - In remove mode that is all. Otherwise the line becomes "N", the running
 //   number, and the rest; a blank goes between them only when the rest starts

@@ -113,7 +113,6 @@ TEST(Resequence, OneLineAtATime) {
       {"remove all", u"N5 G90", 10, RemoveAll(), u" G90", false},
       {"remove all, no number", u"G00 X0", 10, RemoveAll(), u"G00 X0", false},
       {"remove all, skipped", u"%", 10, RemoveAll(), u"%", true},
-      {"lower-case n is no N word", u"n5G1", 10, Defaults(), u"N10n5G1", false},
       {"lower-case o and e are no skip characters", u"o100", 10, Defaults(), u"N10o100", false},
       {"leading blank stays", u" G1", 10, Defaults(), u"N10 G1", false},
       {"leading tab stays", u"\tG1", 10, Defaults(), u"N10\tG1", false},
@@ -153,6 +152,62 @@ TEST(Resequence, OneLineAtATime) {
   for (const Case& c : cases) {
     std::u16string line(c.line);
     const bool skipped = RenumberBlock(line, c.number, c.settings);
+    EXPECT_EQ(Narrow(line), Narrow(c.expected)) << c.what;
+    EXPECT_EQ(skipped, c.skipped) << c.what;
+  }
+}
+
+// Lines a control reads with a line number that is not their first
+// characters: a block delete, a lower-case n, blanks before the number. The
+// new number goes where the control reads one, so the program still runs.
+TEST(Resequence, WhereAControlReadsTheNumber) {
+  struct Case {
+    const char* what;
+    std::u16string_view line;
+    ReseqSettings settings;
+    std::u16string_view expected;
+    bool skipped;
+  };
+  const Case cases[] = {
+      {"block delete keeps its place", u"/G00 Z .45", Defaults(), u"/N3800G00 Z .45", false},
+      {"block delete, old number replaced", u"/N3800 G00 Z .45", Defaults(),
+       u"/N3800 G00 Z .45", false},
+      {"block delete, lower-case old number", u"/n10 m1", Defaults(), u"/N3800 m1", false},
+      {"block delete, blank before the old number", u"/ N5 G1", Defaults(), u"/N3800  G1", false},
+      {"block delete, blank before the line", u"/ G1", Defaults(), u"/N3800 G1", false},
+      {"block delete after blanks", u"  /G1", Defaults(), u"  /N3800G1", false},
+      {"block delete switch number", u"/2 G1", Defaults(), u"/2N3800 G1", false},
+      {"block delete, leading zeros", u"/G1", LeadingZeros(), u"/N3800G1", false},
+      {"block delete, remove all", u"/N5 G1", RemoveAll(), u"/ G1", false},
+      {"block delete before a comment", u"/(SKIP ME)", Defaults(), u"/(SKIP ME)", true},
+      {"block delete, number before a comment", u"/N5(SKIP ME)", Defaults(), u"/(SKIP ME)", true},
+      {"lone block delete", u"/", Defaults(), u"/", true},
+      {"lone block delete, empty skip set", u"/", NoSkip(), u"/N3800", false},
+      {"block delete in the skip set", u"/G1", [] {
+         ReseqSettings s;
+         s.skip = u"/";
+         return s;
+       }(), u"/G1", true},
+      {"slash inside a line is part of it", u"G1 X[1/2]", Defaults(), u"N3800G1 X[1/2]", false},
+      {"slash after the number is part of the line", u"N5 /G1", Defaults(), u"N3800 /G1", false},
+      {"lower-case n is a line number", u"n0080 G90", Defaults(), u"N3800 G90", false},
+      {"lower-case n without a blank", u"n5G1", Defaults(), u"N3800G1", false},
+      {"lower-case n, leading zeros", u"n5 G1", LeadingZeros(), u"N3800 G1", false},
+      {"lower-case n, remove all", u"n5 G1", RemoveAll(), u" G1", false},
+      {"lower-case n before a comment", u"n5(X)", Defaults(), u"(X)", true},
+      {"lower-case n without digits is no N word", u"next", Defaults(), u"N3800next", false},
+      {"upper- and lower-case N words", u"N5n7 G1", Defaults(), u"N3800 G1", false},
+      {"blanks before an old number go after the new one", u"  N5 G1", Defaults(), u"N3800   G1",
+       false},
+      {"tab before a lower-case number", u"\tn5 G1", Defaults(), u"N3800\t G1", false},
+      {"blank before an old number, remove all", u" N5 G1", RemoveAll(), u"  G1", false},
+      {"blank before an old number and a comment", u" N5(X)", Defaults(), u"N3800 (X)", false},
+      {"blank before a plain line goes after the number", u" G1", Defaults(), u"N3800 G1", false},
+      {"blank before N without digits", u" NX1", Defaults(), u"N3800 NX1", false},
+  };
+  for (const Case& c : cases) {
+    std::u16string line(c.line);
+    const bool skipped = RenumberBlock(line, 3800, c.settings);
     EXPECT_EQ(Narrow(line), Narrow(c.expected)) << c.what;
     EXPECT_EQ(skipped, c.skipped) << c.what;
   }
@@ -267,7 +322,8 @@ TEST(Resequence, TwiceEqualsOnceAndRemovingFirstChangesNothing) {
   const char* inputs[] = {"mill_pocket.nc", "lathe_shaft.nc", "mill_pocket.renumbered.nc"};
   // Lines that test the N word rules on their own.
   const std::u16string odd =
-      u"NEXT\r\nN5N7G1\r\n5G1\r\nN-5G1\r\nN25(C)\r\nN25\r\nn5G1\r\n\tG1\r\n%\r\n\r\nG1";
+      u"NEXT\r\nN5N7G1\r\n5G1\r\nN-5G1\r\nN25(C)\r\nN25\r\nn5G1\r\n\tG1\r\n%\r\n\r\n"
+      u"/G1\r\n/N5 G1\r\n/ n5 G1\r\n  /2N5(C)\r\n/\r\n  N5 G1\r\n\tn0080 G90\r\nG1 /X1\r\nG1";
   for (const ReseqSettings& s : settings) {
     std::vector<std::u16string> texts = {odd};
     for (const char* name : inputs) texts.push_back(Fixture(name));

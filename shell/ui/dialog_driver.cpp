@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "platform/typed/typed_text.h"
+
 namespace qbx::shell {
 
 MessageAnswer StreamPrompter::Message(const std::string& text, MessageButtons buttons,
@@ -75,12 +77,19 @@ void DialogDriver::TypeKeys(QWidget* box, const QString& text) {
     QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(box, &erase);
   }
-  for (const QChar c : text) {
-    int key = c.unicode();
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) key = Qt::Key_A + (c.unicode() - 'a');
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+  // One key a character: a character beyond the BMP is one key with its
+  // surrogate pair as its text.
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype length =
+        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const QString character = text.mid(i, length);
+    i += length - 1;
+    const char32_t c = character.toUcs4().value(0);
+    int key = static_cast<int>(c);
+    if (c >= U'a' && c <= U'z') key = Qt::Key_A + static_cast<int>(c - U'a');
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
     QApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, character);
     QApplication::sendEvent(box, &release);
   }
   QApplication::processEvents();
@@ -105,8 +114,11 @@ std::optional<std::string> DialogDriver::Apply(std::string_view action, StreamPr
     QApplication::processEvents();
     return std::nullopt;
   }
-  const QString text = QString::fromLatin1(action.data() + eq + 1,
-                                           static_cast<qsizetype>(action.size() - eq - 1));
+  // The text as the user typed it: the command line's bytes in the locale's
+  // encoding.
+  const std::optional<std::u16string> typedText = typed::Decode(action.substr(eq + 1));
+  if (!typedText) return name + ": " + typed::NotTypedTextMessage(action.substr(eq + 1));
+  const QString text = QString::fromStdU16String(*typedText);
   if (auto* box = qobject_cast<QLineEdit*>(control)) {
     box->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();

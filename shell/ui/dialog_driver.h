@@ -8,6 +8,9 @@
 // choice takes the next scripted answer, and without one the run ends.
 //
 // Actions, each one command-line word:
+// The text of an action is read in the locale's encoding (UTF-8) and typed
+// character by character, so the dialog refuses what its window refuses.
+//
 //   Control=text   selects what the box Control holds, types text over it
 //                  (key events: validators, masks and textEdited see each
 //                  key) and leaves it with Tab; or picks the entry text of

@@ -8,6 +8,9 @@
 #include <QKeySequence>
 
 #include <algorithm>
+#include <optional>
+
+#include "shell/ui/wait_box.h"
 
 namespace qbx::shell {
 
@@ -81,6 +84,11 @@ void NcTextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void NcTextBox::UndoStep(unsigned int message) {
+  // Undoing or redoing on a long text (a renumbering, say) may keep the box
+  // busy as long as the edit did: the wait box shows, as it did for the edit,
+  // until the text is shown again.
+  std::optional<Wait> wait;
+  if (static_cast<std::size_t>(Length()) >= kLongTextBytes) wait.emplace();
   const std::int64_t caret = SelectionEnd();
   const std::int64_t line = LineOf(caret);
   const std::int64_t column = caret - LineStart(line);
@@ -89,9 +97,11 @@ void NcTextBox::UndoStep(unsigned int message) {
   SendScintilla(message);
   const bool wasLong = longestChange_ >= kLongEdit;
   longestChange_ = -1;
-  if (!wasLong) return;
-  GoToLineColumn(*this, line, column);
-  SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstShown));
+  if (wasLong) {
+    GoToLineColumn(*this, line, column);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstShown));
+  }
+  if (wait) viewport()->repaint();
 }
 
 bool NcTextBox::CanRedo() const { return SendScintilla(SCI_CANREDO) != 0; }

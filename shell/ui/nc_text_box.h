@@ -9,7 +9,9 @@
 // of them and memory stays bounded, whatever the number of renumberings.
 // Undoing or redoing such an edit (by the command or by Ctrl+Z, Ctrl+Y) leaves
 // the caret and the view where they were (the component would take them to
-// the far end of the changed range).
+// the far end of the changed range). On a long text (kLongTextBytes) an undo
+// or redo shows the wait box until the text is shown again, as the
+// renumbering does.
 #include "shell/ui/editor_text.h"
 #include "shell/ui/plain_text_box.h"
 

@@ -9,6 +9,9 @@
 #include <QPalette>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <vector>
+
 namespace qbx::shell {
 
 namespace {
@@ -38,6 +41,14 @@ void KeepPlainKeys(QsciCommandSet& commands) {
   if (QsciCommand* undo = commands.find(C::Undo)) undo->setAlternateKey(0);
 }
 
+// The two styles of the text: the same font and colours.
+constexpr unsigned long kPlainStyle = 0;
+constexpr unsigned long kOtherPlainStyle = 1;
+// Styling masks (older components): every style bit.
+constexpr long kAllStyleBits = 0x1F;
+// The styles of a long line are set this many at a time.
+constexpr long kStylingChunk = 1L << 20;
+
 }  // namespace
 
 PlainTextBox::PlainTextBox(Encoding encoding, QWidget* parent) : QsciScintilla(parent) {
@@ -54,6 +65,15 @@ PlainTextBox::PlainTextBox(Encoding encoding, QWidget* parent) : QsciScintilla(p
   setScrollWidth(1);
   setScrollWidthTracking(true);
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
+  // Text put in (loaded, typed, pasted, replaced, brought back by Undo) has
+  // the plain style: a long line among it is styled at once, before the
+  // component measures it.
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
+            if ((type & SC_MOD_INSERTTEXT) != 0 && length >= kLongLine && text != nullptr) {
+              StyleLongLines(position, std::string_view(text, static_cast<std::size_t>(length)));
+            }
+          });
   KeepPlainKeys(*standardCommands());
   setFont(font());
 }
@@ -71,11 +91,45 @@ void PlainTextBox::ApplyColours() {
                 p.color(QPalette::Base));
   SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT),
                 p.color(QPalette::Text));
-  SendScintilla(SCI_STYLESETBACK, 0UL, p.color(QPalette::Base));
-  SendScintilla(SCI_STYLESETFORE, 0UL, p.color(QPalette::Text));
+  for (unsigned long style : {kPlainStyle, kOtherPlainStyle}) {
+    SendScintilla(SCI_STYLESETBACK, style, p.color(QPalette::Base));
+    SendScintilla(SCI_STYLESETFORE, style, p.color(QPalette::Text));
+  }
   setCaretForegroundColor(p.color(QPalette::Text));
   setSelectionBackgroundColor(p.color(QPalette::Highlight));
   setSelectionForegroundColor(p.color(QPalette::HighlightedText));
+}
+
+void PlainTextBox::StyleLongLine(long start, long end) {
+  // Character by character, from the line's start.
+  std::vector<char> alternating;
+  SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), kAllStyleBits);
+  for (long from = start; from < end; from += kStylingChunk) {
+    const long count = std::min(kStylingChunk, end - from);
+    alternating.resize(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+      alternating[static_cast<std::size_t>(i)] =
+          static_cast<char>((from - start + i) % 2 == 0 ? kPlainStyle : kOtherPlainStyle);
+    }
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(count), alternating.data());
+  }
+}
+
+void PlainTextBox::StyleLongLines(long from, std::string_view bytes) {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    if (end - start >= static_cast<std::size_t>(kLongLine)) {
+      // The whole line, also where it goes on outside bytes.
+      const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from + static_cast<long>(start)));
+      const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+      const long next = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+      StyleLongLine(lineStart, next < 0 || next <= lineStart ? length : next);
+    }
+    start = end + 1;
+  }
 }
 
 std::string_view PlainTextBox::Bytes() const {

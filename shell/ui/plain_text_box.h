@@ -6,6 +6,17 @@
 // with a line index, so a text of millions of lines opens, scrolls and
 // changes as quickly as a small one.
 //
+// A long line (a post that wrote no line breaks) opens, changes and shows as
+// quickly as many short ones: the component measures a line in runs of one
+// style, each run as a whole unless it is short enough for its cache of
+// measured runs. A line of at least kLongLine bytes put into the box is
+// styled with two styles that look the same, alternating character by
+// character, so that every run is one character and comes from the cache; the
+// styles move with the characters, and what is typed or replaced in such a
+// line later makes only short runs. The time to show a text then grows with
+// its bytes, whatever its lines' lengths. (No lexer styles the text: the
+// component's requests for styles are left unanswered.)
+//
 // Encoding::Latin1 keeps every byte as it was given (NUL bytes included) and
 // shows it as its Latin-1 character; Encoding::Utf8 holds any Unicode text.
 // Lines are separated by LF; Enter inserts LF and pasted text has its line
@@ -22,6 +33,9 @@ class PlainTextBox : public QsciScintilla {
 
  public:
   enum class Encoding { Latin1, Utf8 };
+
+  // Lines at least this long (in bytes) are measured a character at a time.
+  static constexpr long kLongLine = 4096;
 
   PlainTextBox(Encoding encoding, QWidget* parent = nullptr);
 
@@ -67,6 +81,10 @@ class PlainTextBox : public QsciScintilla {
   void BeginQuietEdits();
   bool quiet_ = false;
   long savedEventMask_ = 0;
+  // Styles the long lines among bytes, just put in at position from.
+  void StyleLongLines(long from, std::string_view bytes);
+  // Styles [start, end), one long line, alternating from start.
+  void StyleLongLine(long start, long end);
 };
 
 }  // namespace qbx::shell

@@ -195,6 +195,7 @@ void ApplyResequence(EditorText& box, const ReseqSettings& settings) {
     box.EndUndoStep();
     after = std::string();  // no second copy of the program while the caret moves
     GoToLineColumn(box, line, column);
+    if (wait) box.Widget()->repaint();  // the new text shown while the box is up
   }
   QApplication::restoreOverrideCursor();
 }

@@ -4,7 +4,8 @@ python3-dbf (records out of order) is read by calc-run in NAME, OPER order,
 and the spindle speed and feed follow the textbook formulas
 rpm = 12 v / (pi D) (inch) and rpm = 1000 v / (pi D) (metric). A note typed
 into the record's box and saved by Update is in the table python3-dbf reads
-back, as when a user types it.
+back, as when a user types it; typed in the locale's encoding, a character
+the table's code page holds is stored and one it cannot hold is refused.
 
 usage: sfdb_check.py CALC_RUN
 """
@@ -67,6 +68,28 @@ with tempfile.TemporaryDirectory() as folder:
     want = [("Brass", "TURN", "dry"), ("STEEL 4140", "TURN", "flood"), ("brass", "DRILL", "peck, coolant")]
     if notes != want:
         failures.append(f"after typing a note and Update the table holds {notes}")
+
+    # Typed in the locale's encoding (UTF-8): the euro sign is one character,
+    # which the table's code page (1252) holds, and Update stores it.
+    run("TabStrip1=Drilling", "txtFields1=\u20ac 5 coolant", "cmdUpdate", "Command2")
+
+    def drill_note():
+        table = dbf.Table(os.path.join(folder, "sfdb.dbf"))
+        table.open(dbf.READ_ONLY)
+        note = [r.notes.strip() for r in table if r.oper.strip() == "DRILL"]
+        table.close()
+        return note
+
+    if drill_note() != ["\u20ac 5 coolant"]:
+        failures.append(f"a typed euro sign is stored as {drill_note()}")
+    # s with cedilla is no character of the code page: refused with the
+    # window's message, the record keeps its note.
+    done = subprocess.run([CALC_RUN, "frmsfdb", "TabStrip1=Drilling", "txtFields1=\u015f",
+                           "cmdUpdate", "Command2"], capture_output=True, env=env, timeout=60)
+    if done.returncode != 1 or b"(U+015F) cannot be stored in the field \"NOTES\"" not in done.stderr:
+        failures.append(f"a typed s with cedilla: status {done.returncode}, {done.stderr!r}")
+    if drill_note() != ["\u20ac 5 coolant"]:
+        failures.append(f"after a refused s with cedilla the note is {drill_note()}")
 
 for f in failures:
     print("FAIL:", f)

@@ -23,6 +23,9 @@ opened again is cut on size: the path is the profile itself. The drilling of sel
 rs274 executes the cycles, which must drill every hole at its X and Y to the
 depth from the R plane.
 
+The mill cases run side by side, each in a folder of its own, on half the
+cores.
+
     toolpath_chain_check.py GEOM_SCRIPT NCPOST_RUN
 
 chain_programs_dump.py writes the same mill programs for the post's npm
@@ -30,6 +33,7 @@ check. Debian's python3 with python3-shapely;
 fails (never skips) when a tool is missing.
 """
 
+import concurrent.futures
 import math
 import os
 import subprocess
@@ -326,14 +330,17 @@ def post_and_run(ncpost_run, toolpath, machine, metric, tolerance=None):
     return rc.Run(gcode, program, moves, error)
 
 
-def mill_checks(geom_script, ncpost_run, work, failures):
+def mill_case(geom_script, ncpost_run, case):
+    """Generates one case in a folder of its own and checks it on every mill;
+    returns (programs posted, failures)."""
+    name, metric, rings, lines, distance, links = case
+    k = 25.4 if metric else 1.0
+    failures = []
     count = 0
-    for name, metric, rings, lines, distance, links in cases():
-        k = 25.4 if metric else 1.0
+    with tempfile.TemporaryDirectory(prefix="chain-case-") as work:
         messages = generate(geom_script, work, rings, lines)
         if messages:
-            failures.append("%s: messages %s" % (name, messages))
-            continue
+            return 0, ["%s: messages %s" % (name, messages)]
         targets = offset_rings(rings, distance)
         depth = -10.0 if metric else -0.5
         toolpath = os.path.join(work, "NCCODE.DAT")
@@ -349,6 +356,25 @@ def mill_checks(geom_script, ncpost_run, work, failures):
             count += 1
             for p in check_run(run, depth, targets, tol, links, k):
                 failures.append("%s / %s: %s" % (name, machine_name, p))
+    return count, failures
+
+
+def workers():
+    """Processes for the cases: half the cores (the rest for the other tests
+    ctest runs beside this one), at least one."""
+    return max(1, min(8, (os.cpu_count() or 2) // 2))
+
+
+def mill_checks(geom_script, ncpost_run, failures):
+    """Every case on every mill, the cases side by side in processes of their
+    own; the failures in the order of the cases."""
+    count = 0
+    with concurrent.futures.ProcessPoolExecutor(max_workers=workers()) as pool:
+        futures = [pool.submit(mill_case, geom_script, ncpost_run, case) for case in cases()]
+        for future in futures:
+            posted, problems = future.result()
+            count += posted
+            failures.extend(problems)
     return count
 
 
@@ -464,8 +490,8 @@ def main(argv):
     geom_script, ncpost_run = argv[1], argv[2]
     failures = []
     try:
+        posts = mill_checks(geom_script, ncpost_run, failures)
         with tempfile.TemporaryDirectory(prefix="chain-check-") as work:
-            posts = mill_checks(geom_script, ncpost_run, work, failures)
             posts += lathe_check(geom_script, ncpost_run, work, failures)
             posts += drill_check(geom_script, ncpost_run, work, failures)
     except rc.ToolMissing as error:

@@ -15,11 +15,18 @@ scripts/soffice-convert, whose profile recalculates every file on load):
    thin top and a double bottom border and blue text, saved by our writer and
    printed to PDF by LibreOffice, shows the fill, three lines and blue pixels.
 
+A start of LibreOffice takes most of a conversion's time: the inputs are
+written first, the conversions to one format go through one start (the three
+re-saves as xlsx), and the starts run side by side (half the cores), each
+waited for where its result is read.
+
     check_libreoffice.py SHEET_FILES_TOOL SOFFICE_CONVERT WORKDIR
 """
+import concurrent.futures
 import csv
 import datetime
 import json
+import os
 import shutil
 import subprocess
 import sys
@@ -46,8 +53,16 @@ def same(a, b):
     return a == b
 
 
+# The conversions run side by side on half the cores (each LibreOffice with
+# the profile of its own output folder); a check waits for a conversion's
+# result where it reads it.
+_pool = concurrent.futures.ThreadPoolExecutor(max_workers=max(1, min(4, (os.cpu_count() or 2) // 2)))
+
+
 def lo(to, outdir, *files):
-    subprocess.run(["bash", convert, "--to", to, "--outdir", str(outdir), *map(str, files)], check=True)
+    """Starts a conversion; .result() waits for it (and raises when it failed)."""
+    return _pool.submit(subprocess.run, ["bash", convert, "--to", to, "--outdir", str(outdir),
+                                         *map(str, files)], check=True)
 
 
 # --- 1 and 2: our sample workbook -----------------------------------------
@@ -57,7 +72,67 @@ ours = dump(sample)
 shop = next(i for i, s in enumerate(ours["sheets"]) if s["name"] == "Shop Data")
 # LibreOffice writes the first sheet as CSV: cell contents, not as shown.
 assert shop == 0
-lo("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false", work / "csv", sample)
+CSV = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false"
+sample_csv = lo(CSV, work / "csv", sample)
+sample_ods = lo("ods", work / "ods", sample)
+# The inputs of 3, 4 and 5, made now: their conversions run beside these.
+FORMULAS = [
+    "=SUM(A1:A5)", "=AVERAGE(A1:A5)", "=MIN(A1:A5)+MAX(A1:A5)", "=COUNT(A1:B5)", "=COUNTA(A1:B5)", "=MEDIAN(A1:A5)",
+    "=STDEV(A1:A5)", "=VAR(A1:A5)", "=PRODUCT(A1:A3)", "=ROUND(A2/7,3)", "=ROUNDUP(-2.345,2)", "=ROUNDDOWN(2.345,1)",
+    "=MOD(-7,3)", "=SQRT(A5)", "=POWER(2,10)", "=LN(10)*LOG10(1000)", "=LOG(8,2)", "=ATAN2(1,2)", "=DEGREES(PI())",
+    "=FACT(6)", "=CEILING(4.2,0.5)", "=FLOOR(4.7,0.5)", "=INT(-3.5)", "=TRUNC(-3.5)", "=SIGN(-2)", "=ABS(-4)",
+    "=IF(A1>2,\"big\",\"small\")", "=AND(A1>0,A2>0)", "=OR(A1>5,A2>5)", "=NOT(TRUE)", "=ISBLANK(C1)", "=ISNUMBER(B1)",
+    "=LEN(B1)", "=LEFT(B1,2)&RIGHT(B1,2)", "=MID(B1,2,3)", "=UPPER(B1)", "=LOWER(B2)", "=TRIM(\"  a  b \")",
+    "=CONCATENATE(B1,\"-\",B2)", "=VALUE(\"12.5\")", "=TEXT(1234.567,\"#,##0.00\")", "=FIXED(1234.567,1)",
+    "=CHOOSE(2,\"x\",\"y\",\"z\")", "=INDEX(A1:A5,3)", "=MATCH(4,A1:A5,0)", "=VLOOKUP(3,A1:B5,2,FALSE)",
+    "=HLOOKUP(2,A1:E2,2,FALSE)", "=DATE(2019,3,1)", "=YEAR(43525)+MONTH(43525)+DAY(43525)", "=1/0", "=NA()",
+    "=A1*-2^2", "=\"a\"<\"B\"", "=SIN(1)+COS(1)+TAN(1)", "=EXP(1)", "=ASIN(0.5)+ACOS(0.5)+ATAN(1)", "=RADIANS(180)",
+]
+fw = openpyxl.Workbook()
+ws = fw.active
+ws.title = "F"
+for i in range(5):
+    ws.cell(row=i + 1, column=1, value=i + 1)
+    ws.cell(row=i + 1, column=2, value=["Alpha", "beta", "Gamma", "delta", "Eps"][i])
+ws["C2"] = 2
+ws["D2"] = 3
+ws["E2"] = 4
+for i, f in enumerate(FORMULAS):
+    ws.cell(row=i + 1, column=6, value=f)
+fixture = work / "formulas.xlsx"
+fw.save(fixture)
+FOREIGN = {"C1": ("=SUMPRODUCT(A1:A2,B1:B2)", 23), "C2": ('=COUNTIF(A1:B2,">2")', 3), "C3": ('=SUMIF(A1:A2,">1",B1:B2)', 9)}
+kw = openpyxl.Workbook()
+ks = kw.active
+ks["A1"], ks["A2"], ks["B1"], ks["B2"] = 2, 3, 4, 5
+for ref, (f, _) in FOREIGN.items():
+    ks[ref] = f
+ks["D1"] = "=ROUNDUP(A1/3,2)"
+ks["D2"] = "=SUM(C1:C3)"
+kept = work / "kept" / "kept.xlsx"
+kept.parent.mkdir()
+kw.save(kept)
+from openpyxl.styles import Border, Font, PatternFill, Side
+cw = openpyxl.Workbook()
+cs = cw.active
+for col in "ABCD":
+    cs[f"{col}1"] = "head"
+    cs[f"{col}1"].fill = PatternFill("solid", fgColor="FFFFFF00")  # palette entries all three
+    cs[f"{col}6"] = 6
+    cs[f"{col}6"].border = Border(top=Side("thin", color="FF000000"), bottom=Side("double", color="FF000000"))
+cs["A2"] = "BLUE BLUE BLUE"
+cs["A2"].font = Font(color="FF0000FF", sz=14, b=True)
+for r in (3, 4, 5):
+    cs[f"A{r}"] = r
+cw.save(work / "colours-in.xlsx")
+coloured = work / "colours" / "colours.xlsx"
+coloured.parent.mkdir()
+subprocess.run([tool, "convert", str(work / "colours-in.xlsx"), str(coloured), "1"], check=True)
+# One start of LibreOffice re-saves the three workbooks (sample, formulas,
+# kept) into one folder.
+xlsx_job = lo("xlsx:Calc MS Excel 2007 XML", work / "lo-xlsx", sample, fixture, kept)
+pdf_job = lo("pdf", work / "colours-pdf", coloured)
+sample_csv.result()
 csv_files = list((work / "csv").glob("sample*.csv"))
 rows = list(csv.reader(open(csv_files[0], encoding="utf-8", newline="")))
 from openpyxl.utils.cell import coordinate_from_string, column_index_from_string
@@ -84,8 +159,8 @@ for ref, cell in ours["sheets"][shop]["cells"].items():
     if not ok:
         failures.append(f"CSV by LibreOffice, Shop Data!{ref}: {theirs!r}, ours {mine!r}")
 
-lo("xlsx:Calc MS Excel 2007 XML", work / "resaved", sample)
-theirs = dump(work / "resaved" / "sample.xlsx")
+xlsx_job.result()
+theirs = dump(work / "lo-xlsx" / "sample.xlsx")
 for s_ours, s_theirs in zip(ours["sheets"], theirs["sheets"]):
     check_name = s_ours["name"]
     if s_ours["name"] != s_theirs["name"]:
@@ -131,41 +206,16 @@ for s_ours, s_theirs in zip(ours["sheets"], theirs["sheets"]):
 
 # --- our shapes and chart survive a conversion to .ods -----------------------
 import zipfile
-lo("ods", work / "ods", sample)
+sample_ods.result()
 content = zipfile.ZipFile(work / "ods" / "sample.ods").read("content.xml").decode("utf-8")
 for kind, mark in (("chart", "<draw:object"), ("oval", 'draw:name="Mark"'), ("oval's shape", 'ellipse"')):
     if mark not in content:
         failures.append(f"the .ods made by LibreOffice lost our {kind} ({mark})")
 
 # --- 3: formulas only, written by openpyxl ---------------------------------
-FORMULAS = [
-    "=SUM(A1:A5)", "=AVERAGE(A1:A5)", "=MIN(A1:A5)+MAX(A1:A5)", "=COUNT(A1:B5)", "=COUNTA(A1:B5)", "=MEDIAN(A1:A5)",
-    "=STDEV(A1:A5)", "=VAR(A1:A5)", "=PRODUCT(A1:A3)", "=ROUND(A2/7,3)", "=ROUNDUP(-2.345,2)", "=ROUNDDOWN(2.345,1)",
-    "=MOD(-7,3)", "=SQRT(A5)", "=POWER(2,10)", "=LN(10)*LOG10(1000)", "=LOG(8,2)", "=ATAN2(1,2)", "=DEGREES(PI())",
-    "=FACT(6)", "=CEILING(4.2,0.5)", "=FLOOR(4.7,0.5)", "=INT(-3.5)", "=TRUNC(-3.5)", "=SIGN(-2)", "=ABS(-4)",
-    "=IF(A1>2,\"big\",\"small\")", "=AND(A1>0,A2>0)", "=OR(A1>5,A2>5)", "=NOT(TRUE)", "=ISBLANK(C1)", "=ISNUMBER(B1)",
-    "=LEN(B1)", "=LEFT(B1,2)&RIGHT(B1,2)", "=MID(B1,2,3)", "=UPPER(B1)", "=LOWER(B2)", "=TRIM(\"  a  b \")",
-    "=CONCATENATE(B1,\"-\",B2)", "=VALUE(\"12.5\")", "=TEXT(1234.567,\"#,##0.00\")", "=FIXED(1234.567,1)",
-    "=CHOOSE(2,\"x\",\"y\",\"z\")", "=INDEX(A1:A5,3)", "=MATCH(4,A1:A5,0)", "=VLOOKUP(3,A1:B5,2,FALSE)",
-    "=HLOOKUP(2,A1:E2,2,FALSE)", "=DATE(2019,3,1)", "=YEAR(43525)+MONTH(43525)+DAY(43525)", "=1/0", "=NA()",
-    "=A1*-2^2", "=\"a\"<\"B\"", "=SIN(1)+COS(1)+TAN(1)", "=EXP(1)", "=ASIN(0.5)+ACOS(0.5)+ATAN(1)", "=RADIANS(180)",
-]
-fw = openpyxl.Workbook()
-ws = fw.active
-ws.title = "F"
-for i in range(5):
-    ws.cell(row=i + 1, column=1, value=i + 1)
-    ws.cell(row=i + 1, column=2, value=["Alpha", "beta", "Gamma", "delta", "Eps"][i])
-ws["C2"] = 2
-ws["D2"] = 3
-ws["E2"] = 4
-for i, f in enumerate(FORMULAS):
-    ws.cell(row=i + 1, column=6, value=f)
-fixture = work / "formulas.xlsx"
-fw.save(fixture)
 ours_f = dump(fixture)
-lo("xlsx:Calc MS Excel 2007 XML", work / "calc", fixture)
-theirs_f = dump(work / "calc" / "formulas.xlsx")
+xlsx_job.result()
+theirs_f = dump(work / "lo-xlsx" / "formulas.xlsx")
 for i, f in enumerate(FORMULAS):
     ref = f"F{i + 1}"
     a = ours_f["sheets"][0]["cells"].get(ref, {}).get("value")
@@ -174,19 +224,8 @@ for i, f in enumerate(FORMULAS):
         failures.append(f"{f}: LibreOffice {b!r}, ours {a!r}")
 
 # --- 4: functions we lack -----------------------------------------------------
-FOREIGN = {"C1": ("=SUMPRODUCT(A1:A2,B1:B2)", 23), "C2": ('=COUNTIF(A1:B2,">2")', 3), "C3": ('=SUMIF(A1:A2,">1",B1:B2)', 9)}
-kw = openpyxl.Workbook()
-ks = kw.active
-ks["A1"], ks["A2"], ks["B1"], ks["B2"] = 2, 3, 4, 5
-for ref, (f, _) in FOREIGN.items():
-    ks[ref] = f
-ks["D1"] = "=ROUNDUP(A1/3,2)"
-ks["D2"] = "=SUM(C1:C3)"
-kept = work / "kept" / "kept.xlsx"
-kept.parent.mkdir()
-kw.save(kept)
-lo("xlsx:Calc MS Excel 2007 XML", work / "kept-lo", kept)
-for label, path in (("openpyxl, no cached values", kept), ("re-saved by LibreOffice, cached values", work / "kept-lo" / "kept.xlsx")):
+xlsx_job.result()
+for label, path in (("openpyxl, no cached values", kept), ("re-saved by LibreOffice, cached values", work / "lo-xlsx" / "kept.xlsx")):
     cells = dump(path)["sheets"][0]["cells"]
     for ref, (f, _) in list(FOREIGN.items()) + [("D2", ("=SUM(C1:C3)", None))]:
         got = cells.get(ref, {})
@@ -196,12 +235,12 @@ for label, path in (("openpyxl, no cached values", kept), ("re-saved by LibreOff
         failures.append(f"{label}, D1: {cells.get('D1')!r}")
 ours_kept = work / "kept-ours" / "kept.xlsx"
 ours_kept.parent.mkdir()
-subprocess.run([tool, "convert", str(work / "kept-lo" / "kept.xlsx"), str(ours_kept), "1"], check=True)
+subprocess.run([tool, "convert", str(work / "lo-xlsx" / "kept.xlsx"), str(ours_kept), "1"], check=True)
 back = openpyxl.load_workbook(ours_kept).active
 for ref, (f, _) in FOREIGN.items():
     if back[ref].value != f:
         failures.append(f"our re-save, {ref}: openpyxl reads {back[ref].value!r}, wanted {f!r}")
-lo("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false", work / "kept-csv", ours_kept)
+lo(CSV, work / "kept-csv", ours_kept).result()
 computed = list(csv.reader(open(work / "kept-csv" / "kept.csv", encoding="utf-8", newline="")))
 for ref, (f, value) in FOREIGN.items():
     row = int(ref[1:]) - 1
@@ -210,7 +249,6 @@ for ref, (f, value) in FOREIGN.items():
         failures.append(f"our re-save, {ref} computed by LibreOffice: {got!r}, wanted {value}")
 
 # --- 5: our colours, printed by LibreOffice ------------------------------------
-from openpyxl.styles import Border, Font, PatternFill, Side
 
 
 def read_ppm(path):
@@ -227,22 +265,7 @@ def read_ppm(path):
     return int(fields[1]), int(fields[2]), data[pos + 1:]
 
 
-cw = openpyxl.Workbook()
-cs = cw.active
-for col in "ABCD":
-    cs[f"{col}1"] = "head"
-    cs[f"{col}1"].fill = PatternFill("solid", fgColor="FFFFFF00")  # palette entries all three
-    cs[f"{col}6"] = 6
-    cs[f"{col}6"].border = Border(top=Side("thin", color="FF000000"), bottom=Side("double", color="FF000000"))
-cs["A2"] = "BLUE BLUE BLUE"
-cs["A2"].font = Font(color="FF0000FF", sz=14, b=True)
-for r in (3, 4, 5):
-    cs[f"A{r}"] = r
-cw.save(work / "colours-in.xlsx")
-coloured = work / "colours" / "colours.xlsx"
-coloured.parent.mkdir()
-subprocess.run([tool, "convert", str(work / "colours-in.xlsx"), str(coloured), "1"], check=True)
-lo("pdf", work / "colours-pdf", coloured)
+pdf_job.result()
 subprocess.run(["pdftoppm", "-r", "100", "-f", "1", "-l", "1", str(work / "colours-pdf" / "colours.pdf"), str(work / "colours-page")], check=True)
 width, height, px = read_ppm(next(work.glob("colours-page*.ppm")))
 yellow = blue = 0
