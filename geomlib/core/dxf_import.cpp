@@ -14,7 +14,9 @@ DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& opti
 }
 
 int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path& output,
-                  const DxfImportOptions& options, DxfRefusal* refusal) {
+                  const DxfImportOptions& options, DxfRefusal* refusal,
+                  std::vector<DxfSkipped>* skipped) {
+  if (skipped != nullptr) skipped->clear();
   std::string text;
   {
     std::error_code ec;
@@ -32,6 +34,7 @@ int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path&
     return kDxfRefused;
   }
   if (qbx::files::WriteFileAtomically(output, result.rows)) return kDxfNoOutput;
+  if (skipped != nullptr) *skipped = result.skipped;
   return result.status;
 }
 

@@ -93,4 +93,37 @@ TEST(DxfExportTest, RefusalLineAndText) {
   dlclose(handle);
 }
 
+// After a conversion that stands, the same entry point tells what was left
+// out, whole lines only; a refusal and the next call clear it.
+TEST(DxfExportTest, SkippedEntitiesThroughTheDetailOfTheLastConversion) {
+  void* handle = dlopen(QBXLIB32_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto* convert = reinterpret_cast<decltype(::DXFTOQBG)*>(dlsym(handle, "DXFTOQBG"));
+  auto* detail = reinterpret_cast<decltype(::DXFREFUSAL)*>(dlsym(handle, "DXFREFUSAL"));
+  ASSERT_NE(convert, nullptr);
+  ASSERT_NE(detail, nullptr);
+  WorkFolder work;
+  const std::string fixtures = QBX_DXF_FIXTURES;
+  const std::string leftOut = fixtures + "/r2000_only_R2000.dxf";
+  EXPECT_EQ(convert(leftOut.c_str(), "OUT.QBG", "*", 0.005f, 0), 0);
+  char text[256];
+  EXPECT_EQ(detail(text, sizeof text), 0);
+  EXPECT_STREQ(text, "1 MTEXT\n1 ELLIPSE\n1 HATCH");
+  char small[18];
+  EXPECT_EQ(detail(small, sizeof small), 0);
+  EXPECT_STREQ(small, "1 MTEXT\n1 ELLIPSE");
+  EXPECT_EQ(detail(small, 5), 0);
+  EXPECT_STREQ(small, "");
+  const std::string complete = fixtures + "/blocks_R2000.dxf";
+  EXPECT_EQ(convert(complete.c_str(), "OUT.QBG", "*", 0.005f, 0), 0);
+  EXPECT_EQ(detail(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(convert(leftOut.c_str(), "OUT.QBG", "*", 0.005f, 0), 0);
+  const std::string refused = fixtures + "/hand_long_line.dxf";
+  EXPECT_EQ(convert(refused.c_str(), "OUT.QBG", "*", 0.005f, 0), 5);
+  EXPECT_EQ(detail(text, sizeof text), 10);
+  EXPECT_EQ(std::string(text).find("MTEXT"), std::string::npos);
+  dlclose(handle);
+}
+
 }  // namespace
