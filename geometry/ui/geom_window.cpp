@@ -272,8 +272,10 @@ GeomWindow* GeomWindow::ShowInstance() {
   gInstance->show();
   gInstance->raise();
   gInstance->activateWindow();
-  // After the window is up: the switch may ask about the drawing it shows.
+  // After the window is up: the switch may ask about the drawing it shows,
+  // over this window rather than the frame the key was pressed in.
   if (gInstance->loadedLathe_ != (shell::Program().LatheMode != 0 ? 1 : 0)) {
+    gInstance->BringUp();
     gInstance->ApplyMachineMode();
   }
   return gInstance;
@@ -510,6 +512,15 @@ void GeomWindow::Load() {
     move(avail.x() + (avail.width() - width()) / 2, avail.y() + (avail.height() - height()) / 2);
   }
   SetPointer(Pointer::Restore);
+}
+
+void GeomWindow::BringUp() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  // The message boxes stand over the active window: this one from now on,
+  // not the frame whose menu or key brought it up.
+  QApplication::setActiveWindow(this);
 }
 
 void GeomWindow::ApplyMachineMode() {
@@ -855,11 +866,7 @@ void RegisterGeometryOpeners() {
     // A changed drawing is offered for saving, over the window that shows
     // it; Cancel, or a save that did not happen, stops the exit.
     if (w == nullptr) return true;
-    if (w->isVisible() && HasUnsavedChanges(w->TheDrawing())) {
-      if (w->isMinimized()) w->showNormal();
-      w->raise();
-      w->activateWindow();
-    }
+    if (w->isVisible() && HasUnsavedChanges(w->TheDrawing())) w->BringUp();
     return w->MayDiscard();
   });
 }

@@ -9,6 +9,15 @@
 
 namespace qbx::geomlib {
 
+std::string SkippedText(const std::vector<DxfSkipped>& skipped) {
+  std::string text;
+  for (const DxfSkipped& s : skipped) {
+    if (!text.empty()) text += '\n';
+    text += std::to_string(s.count) + ' ' + s.name;
+  }
+  return text;
+}
+
 DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& options) {
   return dxf::Converter(text, options).Run();
 }

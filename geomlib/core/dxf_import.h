@@ -35,6 +35,9 @@ struct DxfSkipped {
   long count = 0;
 };
 
+// The entities left out as the lines "count NAME", joined by LF, in order.
+std::string SkippedText(const std::vector<DxfSkipped>& skipped);
+
 inline constexpr int kMostDxfBlocks = 50;
 inline constexpr int kMostDxfNesting = 5;
 

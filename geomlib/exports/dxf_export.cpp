@@ -33,10 +33,7 @@ extern "C" int16_t DXFTOQBG(const char* dxfPath, const char* qbgPath, const char
       state.dxfRefusalLine = refusal.line;
       state.dxfRefusalText = std::move(refusal.text);
     }
-    for (const qbx::geomlib::DxfSkipped& s : skipped) {
-      if (!state.dxfSkippedText.empty()) state.dxfSkippedText += '\n';
-      state.dxfSkippedText += std::to_string(s.count) + ' ' + s.name;
-    }
+    state.dxfSkippedText = qbx::geomlib::SkippedText(skipped);
     return status;
   } catch (const std::exception&) {
     // Out of memory for an enormous drawing: nothing was written.
