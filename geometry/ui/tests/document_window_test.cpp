@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,8 @@ class DocumentWindowTest : public ::testing::Test {
     e.X2 = 1;
     AddEntity(*drawing_, *window_, e);
   }
-  std::string Saved(const std::string& name) {
+  // A drawing of one line saved as name, its settings first set by settings.
+  std::string Saved(const std::string& name, const std::function<void(Drawing&)>& settings = {}) {
     Drawing d;
     ResetForWindowLoad(d);
     shell::ScriptedAnswers answers;
@@ -64,6 +66,7 @@ class DocumentWindowTest : public ::testing::Test {
     e.Kind = 2;
     e.X2 = 2;
     AddEntity(d, w, e);
+    if (settings) settings(d);
     std::string path = (folder_ / name).string();
     EXPECT_TRUE(WriteGeometryFile(d, w, path));
     return path;
@@ -215,22 +218,12 @@ TEST_F(DocumentWindowTest, APrinterThatCannotStartSaysSoAndPrintsNothing) {
 TEST_F(DocumentWindowTest, ADrawingKeepsItsSettingsAcrossAModeSwitch) {
   RegisterGeometryOpeners();
   GeomWindow* shown = GeomWindow::ShowInstance();
-  std::string path = (folder_ / "bracket.QBG").string();
-  {
-    Drawing d;
-    ResetForWindowLoad(d);
-    shell::ScriptedAnswers answers;
-    ScriptedWindow w(answers);
-    Entity e;
-    e.Kind = 2;
-    e.X2 = 2;
-    AddEntity(d, w, e);
+  const std::string path = Saved("bracket.QBG", [](Drawing& d) {
     d.State.ToolDiameter = 0.25f;
     d.State.FeedRate = 10;
     shell::Program().ZDepth = -0.45f;
     shell::Program().ZClear = 0.2f;
-    ASSERT_TRUE(WriteGeometryFile(d, w, path));
-  }
+  });
   const auto saved = [&] {
     Drawing d;
     shell::ScriptedAnswers answers;
