@@ -24,7 +24,9 @@ SaveOffer OfferToSave(Drawing& drawing, WindowSeam& window, bool askFirst) {
   if (askFirst) {
     const shell::MessageAnswer answer =
         window.Prompter().Message(kSaveChangesQuestion, shell::MessageButtons::YesNoCancel,
-                                  shell::MessageIcon::Question, "", shell::MessageAnswer::No);
+                                  shell::MessageIcon::Question,
+                                  DocumentCaption(drawing.State.CurrentFileName),
+                                  shell::MessageAnswer::No);
     if (answer == shell::MessageAnswer::No) {
       drawing.State.Modified = false;
       return SaveOffer::kGoUnsaved;
@@ -50,13 +52,17 @@ SaveOffer OfferToSave(Drawing& drawing, WindowSeam& window, bool askFirst) {
 }
 
 SaveOffer OfferBeforeDiscarding(Drawing& drawing, WindowSeam& window) {
-  if (!AnyGeometry(drawing) || !drawing.State.Modified) return SaveOffer::kGo;
+  if (!HasUnsavedChanges(drawing)) return SaveOffer::kGo;
   const SaveOffer offer = OfferToSave(drawing, window, true);
   if (offer == SaveOffer::kStop) ResetPrompt(window);
   return offer;
 }
 
 }  // namespace
+
+bool HasUnsavedChanges(const Drawing& drawing) {
+  return drawing.State.Modified && AnyGeometry(drawing);
+}
 
 int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToSaveAs) {
   return OfferToSave(drawing, window, straightToSaveAs != -1) == SaveOffer::kStop ? 0 : -1;

@@ -30,6 +30,10 @@ std::string DocumentCaption(const std::string& fileName);
 // comes back.
 int16_t AskSaveChanges(Drawing& drawing, WindowSeam& window, int16_t straightToSaveAs);
 
+// True when discarding the drawing offers to save it first: it holds
+// something and changed since it was loaded, opened or saved.
+bool HasUnsavedChanges(const Drawing& drawing);
+
 // True when the drawing may be discarded: nothing unsaved, or the offer to
 // save returned -1.
 bool MayDiscardDrawing(Drawing& drawing, WindowSeam& window);

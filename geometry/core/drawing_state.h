@@ -36,6 +36,10 @@ struct DrawingState {
   float ToolRadius = 0;    // ToolOffsetRadius: ToolDiameter / 2 + StockAllowance
   float StockAllowance = 0;
   float FeedRate = 0;
+  // The machine the feed was set for: per revolution on the lathe, per
+  // minute on the mill. Set with the feed (a reset, the tool path settings,
+  // a switch of machine that replaced it).
+  bool FeedIsLathe = false;
   int16_t MachiningMode = 1;  // MoveKind: 0 rapid, 1 linear
   // The lathe compensation chosen in the tool path settings (0 none, 1 OD,
   // 2 ID, 3 OD back turn, 4 ID back turn); setting 4 of a geometry file.

@@ -128,7 +128,8 @@ std::string DxfText(const EntityTable& entities) {
 
 std::optional<std::string> WriteDxf(const Drawing& drawing, WindowSeam& window) {
   std::optional<std::string> chosen =
-      window.Prompter().SaveFile("Save As", {kDxfFilter}, kDxfDefaultName);
+      window.Prompter().SaveFile("Save As", {kDxfFilter},
+                                 DrawingFolderStart(drawing.State.CurrentFileName) + kDxfDefaultName);
   if (!chosen) return std::nullopt;
   const std::string path = WithDefaultExtension(*chosen, ".DXF");
   if (auto bad = UnwritableEntity(drawing.Entities)) {

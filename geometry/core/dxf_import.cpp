@@ -9,6 +9,7 @@
 #include "shell/core/numeric_helpers.h"
 #include "shell/core/program_state.h"
 #include "geometry/core/document_commands.h"
+#include "geometry/core/file_names.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/view.h"
@@ -58,14 +59,16 @@ std::string NothingImportedMessage(const std::string& dxfPath) {
   return "No points, lines, arcs or circles were found in " + dxfPath + ": nothing was imported";
 }
 
-std::string DxfDialogStart(const std::string& currentFileName) {
-  std::filesystem::path folder = std::filesystem::path(currentFileName).parent_path();
-  std::error_code ec;
-  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
-    folder = std::filesystem::current_path(ec);
+std::string SkippedEntitiesMessage(const std::vector<shell::lib::DxfSkipped>& skipped) {
+  if (skipped.empty()) return {};
+  std::string kinds;
+  long total = 0;
+  for (std::size_t i = 0; i < skipped.size(); ++i) {
+    if (i > 0) kinds += i + 1 == skipped.size() ? " and " : ", ";
+    kinds += std::to_string(skipped[i].count) + " " + skipped[i].name;
+    total += skipped[i].count;
   }
-  // A trailing separator: the dialog opens the folder and leaves the name empty.
-  return (folder / "").string();
+  return kinds + (total == 1 ? " entity was not imported" : " entities were not imported");
 }
 
 std::string ImportedDrawingName(const std::string& dxfPath) {
@@ -79,7 +82,7 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   if (!offer.MayReplace()) return;
   window.SetPrompt(kDxfImportPrompt);
   const std::optional<std::string> dxf = window.Prompter().OpenFile(
-      kDxfImportPrompt, {kDxfImportFilter}, DxfDialogStart(drawing.State.CurrentFileName));
+      kDxfImportPrompt, {kDxfImportFilter}, DrawingFolderStart(drawing.State.CurrentFileName));
   if (!dxf) {
     ResetPrompt(window);
     return;
@@ -120,9 +123,11 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   window.SetPointer(Pointer::Busy);
   int16_t status = 0;
   shell::lib::DxfRefusal refusal;
+  std::vector<shell::lib::DxfSkipped> skipped;
   try {
     status = shell::lib::DXFTOQBG(*dxf, work.string(), "*", tolerance, arcFit);
     if (status == 5) refusal = shell::lib::DXFREFUSAL();
+    if (status == 0 || status == 3) skipped = shell::lib::DxfSkippedEntities();
   } catch (const shell::LibraryError& e) {
     window.SetPointer(Pointer::Restore);
     window.Prompter().Message(e.what(), shell::MessageButtons::Ok, shell::MessageIcon::Critical);
@@ -154,9 +159,12 @@ void ImportDxfCommand(Drawing& drawing, WindowSeam& window) {
   drawing.State.FileNameConfirmed = false;
   window.FitAndRedraw();
   drawing.State.Modified = true;
-  if (status == 3)
-    window.Prompter().Message(kTooManyBlocks, shell::MessageButtons::Ok,
-                              shell::MessageIcon::Exclamation);
+  // One message for all that was left out of a drawing that was imported.
+  std::string leftOut = status == 3 ? kTooManyBlocks : "";
+  if (const std::string s = SkippedEntitiesMessage(skipped); !s.empty())
+    leftOut += (leftOut.empty() ? "" : shell::LineBreak) + s;
+  if (!leftOut.empty())
+    window.Prompter().Message(leftOut, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
   ResetPrompt(window);
 }
 

@@ -2,6 +2,10 @@
 // File > Import DXF: the DXF drawing converted by the library into the work
 // file DXFTMP.QBG of the program folder and loaded as a new drawing. The
 // settings dialog DXFinfo keeps its values for the program's run.
+#include <string>
+#include <vector>
+
+#include "shell/core/library_binding.h"
 #include "geometry/core/dialog_model.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/drawing_state.h"
@@ -22,10 +26,9 @@ inline constexpr const char* kDxfTooLarge =
 std::string DxfRefusedMessage(const std::string& dxfPath, int32_t line, const std::string& text);
 // A DXF that converts without one point, line or arc.
 std::string NothingImportedMessage(const std::string& dxfPath);
-
-// Where Import DXF's file dialog starts: the folder of the drawing's file
-// (the current folder for a drawing without one), with no name.
-std::string DxfDialogStart(const std::string& currentFileName);
+// What an import that stands left out: "2 SPLINE and 5 ELLIPSE entities
+// were not imported" ("1 SPLINE entity was not imported"); empty for nothing.
+std::string SkippedEntitiesMessage(const std::vector<shell::lib::DxfSkipped>& skipped);
 
 // The settings dialog's model: "Cutting Tolerance" CTOL_TEXT ("0.005"),
 // "Arc-Fit Splines" Barcfit, Bok, Bcancel; the same model every time.

@@ -24,6 +24,11 @@ UnitDefaults DefaultsFor(bool metric, bool lathe) {
 
 }  // namespace
 
+MachineToolDefaults ToolDefaultsFor(bool lathe) {
+  const UnitDefaults d = DefaultsFor(shell::Program().MetricUnits != 0, lathe);
+  return {d.toolDiameter, d.feedRate};
+}
+
 void ClearAll(Drawing& drawing) {
   shell::ProgramState& program = shell::Program();
   DrawingState& s = drawing.State;
@@ -47,6 +52,7 @@ void ClearAll(Drawing& drawing) {
   s.LastRadius = d.lastRadius;
   program.PickAperture = d.pickAperture;
   s.FeedRate = d.feedRate;
+  s.FeedIsLathe = program.LatheMode != 0;
   s.ToolDiameter = d.toolDiameter;
 
   s.ToolRadius = s.ToolDiameter / 2;

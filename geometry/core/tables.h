@@ -22,6 +22,13 @@ void ClearAll(Drawing& drawing);
 // so the first start block carries layer 0) and the library's tangency
 // tolerance for the units.
 void ResetForWindowLoad(Drawing& drawing);
+// The tool diameter and feed ClearAll gives a drawing of the lathe (or the
+// mill) in the program's units.
+struct MachineToolDefaults {
+  float toolDiameter;
+  float feedRate;
+};
+MachineToolDefaults ToolDefaultsFor(bool lathe);
 // The tangency tolerance of the units: 0.00005 inch, 0.00254 mm.
 float TangencyToleranceForUnits();
 

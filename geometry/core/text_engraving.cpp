@@ -187,7 +187,8 @@ bool EngraveOnOk(DialogModel& model, WindowSeam& window, int16_t& dialogOk) {
   const std::vector<std::string> missing = CharactersWithoutStrokes(r.text, paths::ProgramFolder());
   if (!missing.empty() &&
       window.Prompter().Message(WithoutStrokesQuestion(missing), shell::MessageButtons::YesNo,
-                                shell::MessageIcon::Question) != shell::MessageAnswer::Yes) {
+                                shell::MessageIcon::Question, {},
+                                shell::MessageAnswer::No) != shell::MessageAnswer::Yes) {
     return false;
   }
   const std::filesystem::path here = std::filesystem::current_path();

@@ -287,6 +287,7 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
     s.ToolDiameter = diameter;
     s.StockAllowance = stock;
     s.FeedRate = Number(m, "Tfeed");
+    s.FeedIsLathe = lathe;
     P().ZDepth = Number(m, "tzdepth");
     P().ZClear = Number(m, "Tzclear");
     s.MachiningMode = m.ChosenOption(kMachiningGroup) == "Blinear" ? 1 : 0;

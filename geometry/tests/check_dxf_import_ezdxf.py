@@ -4,8 +4,11 @@
     check_dxf_import_ezdxf.py GEOM_SCRIPT
 
 ezdxf writes small DXF drawings: lines, arcs across 0 degrees, circles,
-points, a closed LWPOLYLINE with bulges, a rotated block insert. geom-script
-imports each one (the settings dialog answered OK) and saves the drawing;
+points, a closed LWPOLYLINE with bulges, a rotated block insert, and two
+drawings holding splines and ellipses besides lines, arcs and circles.
+geom-script imports each one (the settings dialog answered OK) and saves the
+drawing; only the drawings with splines or ellipses show a message, the one
+that names what was left out with its count;
 the saved entities must match ezdxf's own reading of the DXF, the insert
 and the polyline taken apart with virtual_entities and ezdxf.path: points,
 centres and radii within 1e-5, arcs by their end points, the polyline
@@ -156,6 +159,27 @@ def fixtures():
     block.add_arc((0, 0), 1.5, 0, 90)
     m.add_blockref("PART", (10, 5), dxfattribs={"rotation": 30})
     out["insert"] = d
+    # A bracket outline with two splines the import cannot take: 13 lines,
+    # 2 circles, 2 arcs imported, one message for the splines.
+    d, m = doc()
+    outline = [(0, 0), (6, 0), (6, 1), (4.5, 1), (4.5, 3), (6, 3), (6, 4), (3.5, 4), (3.5, 2.5),
+               (2.5, 2.5), (2.5, 4), (0, 4), (0, 2), (0, 0)]
+    for a, b in zip(outline, outline[1:]):
+        m.add_line(a, b)
+    m.add_circle((1, 1), 0.25)
+    m.add_circle((1, 3), 0.25)
+    m.add_arc((5.25, 2), 0.5, 90, 270)
+    m.add_arc((3, 2.5), 0.5, 180, 360)
+    m.add_spline([(6, 0), (7, 1), (7, 3), (6, 4)])
+    m.add_spline_control_frame([(0, 2), (-1, 2.5), (-1, 3.5), (0, 4)])
+    out["bracket_splines"] = (d, ["2 SPLINE entities were not imported"])
+    d, m = doc()
+    m.add_line((0, 0), (10, 0))
+    m.add_spline([(0, 0), (2, 3), (5, 1), (10, 0)])
+    for i in range(5):
+        m.add_ellipse((i * 3.0, 5), major_axis=(1, 0), ratio=0.5)
+    m.add_spline([(0, 0), (1, -2), (10, 0)])
+    out["ellipses_and_splines"] = (d, ["2 SPLINE and 5 ELLIPSE entities were not imported"])
     return out
 
 
@@ -166,7 +190,9 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         program = make_program_folder(folder, geom_script)
         env = dict(os.environ, QBX_PROGRAM_DIR=program, QBX_WINDOWS_DIR=folder)
-        for name, doc in fixtures().items():
+        for name, made in fixtures().items():
+            # A drawing with what the import leaves out comes with its message.
+            doc, messages = made if isinstance(made, tuple) else (made, [])
             dxf = os.path.join(folder, name + ".dxf")
             doc.saveas(dxf)
             before = open(dxf, "rb").read()
@@ -174,13 +200,17 @@ def main():
             script = f"file {dxf}\ndialog ok\nrun inpdxf\nsave {saved}\n"
             run = subprocess.run([geom_script], input=script, capture_output=True, text=True,
                                  cwd=folder, env=env)
-            if run.returncode != 0 or "MESSAGE:" in run.stdout:
-                problems.append(f"{name}: geom-script failed: {run.stdout}{run.stderr}")
+            shown = [line[len("MESSAGE: "):] for line in run.stdout.splitlines()
+                     if line.startswith("MESSAGE: ")]
+            if run.returncode != 0 or shown != messages:
+                problems.append(f"{name}: geom-script failed or said {shown}, not {messages}: "
+                                f"{run.stdout}{run.stderr}")
                 continue
             if open(dxf, "rb").read() != before:
                 problems.append(f"{name}: the DXF file was changed")
             rows = read_saved(saved)
-            entities = [e for x in ezdxf.readfile(dxf).modelspace() for e in expected_of(x)]
+            entities = [e for x in ezdxf.readfile(dxf).modelspace() for e in expected_of(x)
+                        if e.dxftype() not in ("SPLINE", "ELLIPSE")]
             if name == "polyline":
                 poly = entities[0]
                 p = ezpath.make_path(poly)

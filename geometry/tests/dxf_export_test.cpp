@@ -60,7 +60,8 @@ TEST_F(DxfExportTest, TheCommandAsksForANameAndWritesThroughATemporaryFile) {
 
   const auto saves = prompter_.CallsOf(shell::ScriptedAnswers::Kind::SaveFile);
   ASSERT_EQ(saves.size(), 1u);
-  EXPECT_EQ(saves[0].startPath, "QB4W.DXF");
+  // An untitled drawing starts in the current folder.
+  EXPECT_EQ(saves[0].startPath, (std::filesystem::current_path() / "QB4W.DXF").string());
   EXPECT_EQ(saves[0].filters, std::vector<std::string>{"Drawing Exchange (*.DXF *.dxf)"});
   const auto& calls = window_.Calls();
   ASSERT_GE(calls.size(), 4u);
@@ -70,11 +71,16 @@ TEST_F(DxfExportTest, TheCommandAsksForANameAndWritesThroughATemporaryFile) {
   EXPECT_EQ(calls[2].pointer, Pointer::CrossHair);
   EXPECT_EQ(calls.back().text, kIdlePrompt);
 
-  // A name with its own extension keeps it.
+  // A name with its own extension keeps it; a drawing with a file starts in
+  // that file's folder.
+  std::filesystem::create_directories(Folder() / "parts");
+  D().State.CurrentFileName = (Folder() / "parts" / "BRACKET.QBG").string();
   const std::string out = (Folder() / "PART.OUT").string();
   prompter_.QueueFile(out);
   EXPECT_EQ(WriteDxf(D(), window_), out);
   EXPECT_TRUE(std::filesystem::exists(out));
+  EXPECT_EQ(prompter_.CallsOf(shell::ScriptedAnswers::Kind::SaveFile).at(1).startPath,
+            (Folder() / "parts" / "QB4W.DXF").string());
 }
 
 TEST_F(DxfExportTest, CancelAndFailuresWriteNothingAndKeepTheOldFile) {

@@ -294,5 +294,56 @@ TEST_F(DxfImportTest, TheFileDialogStartsInTheDrawingsFolder) {
   }
 }
 
+// An import that stands says in one message what it left out; the lines are
+// imported all the same. With more than 50 blocks both go in that message.
+TEST_F(DxfImportTest, EntitiesLeftOutAreNamedInOneMessage) {
+  const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n4\n21\n3\n";
+  const std::string spline =
+      "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n8\n73\n4\n40\n0\n40\n1\n10\n0\n20\n0\n10\n1\n20\n1\n";
+  const std::string ellipse = "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n2\n21\n0\n40\n0.5\n";
+  std::string blocks = BlocksDxf(53);
+  blocks.insert(blocks.find("0\nENDSEC\n0\nEOF"), spline);
+  struct Case {
+    const char* what;
+    std::string dxf;
+    std::string message;
+    int entities;
+  } cases[] = {
+      {"a line and two splines", "0\nSECTION\n2\nENTITIES\n" + line + spline + spline +
+                                     "0\nENDSEC\n0\nEOF\n",
+       "2 SPLINE entities were not imported", 1},
+      {"a spline, ellipses and a zero-length line",
+       "0\nSECTION\n2\nENTITIES\n" + spline + line + ellipse + ellipse +
+           "0\nLINE\n8\n0\n10\n1\n20\n1\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n",
+       "1 SPLINE and 2 ELLIPSE entities were not imported", 1},
+      {"more than 50 blocks and a spline", blocks,
+       std::string(kTooManyBlocks) + "\r\n1 SPLINE entity was not imported", 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearAll(D());
+    D().State.Modified = false;
+    prompter_.ClearCalls();
+    WriteBytes(dxf_, c.dxf);
+    Import(dxf_);
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(UsedEntities(), c.entities);
+    EXPECT_TRUE(D().State.Modified);
+  }
+  EXPECT_EQ(std::as_const(D().Entities)[1].Kind, entity_kind::kLine);
+}
+
+TEST(SkippedEntitiesMessageTest, NamesEachKindWithItsCount) {
+  using S = shell::lib::DxfSkipped;
+  const std::pair<std::vector<S>, std::string> cases[] = {
+      {{}, ""},
+      {{{"SPLINE", 1}}, "1 SPLINE entity was not imported"},
+      {{{"SPLINE", 2}, {"ELLIPSE", 5}}, "2 SPLINE and 5 ELLIPSE entities were not imported"},
+      {{{"TEXT", 3}, {"HATCH", 1}, {"SPLINE", 2}},
+       "3 TEXT, 1 HATCH and 2 SPLINE entities were not imported"},
+  };
+  for (const auto& [skipped, message] : cases) EXPECT_EQ(SkippedEntitiesMessage(skipped), message);
+}
+
 }  // namespace
 }  // namespace qbx::geometry::testing

@@ -118,7 +118,8 @@ TEST_F(EngravingTest, RefusalsKeepTheDialogOpenInThePartsOrder) {
 }
 
 // Characters the font has no strokes for are named in one question before
-// anything is drawn: Yes engraves the rest, No keeps the dialog and its text.
+// anything is drawn: Yes engraves the rest, No (the default) keeps the dialog
+// and its text.
 TEST_F(EngravingTest, CharactersWithoutStrokesAreAskedAboutFirst) {
   const std::string question =
       "The font SIMP has no strokes for \"\xC3\x98\", \"\xC2\xB0\": engrave without them?";
@@ -135,6 +136,9 @@ TEST_F(EngravingTest, CharactersWithoutStrokesAreAskedAboutFirst) {
   EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{question});
   EXPECT_EQ(prompter_.CallsOf(shell::ScriptedAnswers::Kind::Message).at(0).buttons,
             shell::MessageButtons::YesNo);
+  // Enter keeps the dialog: No is the default.
+  EXPECT_EQ(prompter_.CallsOf(shell::ScriptedAnswers::Kind::Message).at(0).defaultAnswer,
+            shell::MessageAnswer::No);
   EXPECT_EQ(UsedEntities(), 0);
   EXPECT_EQ(IngformModel().At("ingText").text, "\xC3\x98" "25\xC2\xB0\xC3\x98");  // kept
 

@@ -33,11 +33,13 @@
 #include "geometry/core/document_commands.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/helpers.h"
+#include "geometry/core/machine_mode.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/view.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/painter_target.h"
 #include "geometry/ui/print_command.h"
+#include "shell/ui/dialog_owner.h"
 #include "shell/ui/printing_box.h"
 #include "shell/ui/toolbar_icons.h"
 #include "shell/ui/prompter.h"
@@ -266,12 +268,16 @@ GeomWindow* GeomWindow::ShowInstance() {
     // path, in the mode asked for (what was discarded stays discarded).
     gInstance->unloaded_ = false;
     gInstance->Load();
-  } else if (gInstance->loadedLathe_ != (shell::Program().LatheMode != 0 ? 1 : 0)) {
-    gInstance->ApplyMachineMode();
   }
   gInstance->show();
   gInstance->raise();
   gInstance->activateWindow();
+  // After the window is up: the switch may ask about the drawing it shows,
+  // over this window rather than the frame the key was pressed in.
+  if (gInstance->loadedLathe_ != (shell::Program().LatheMode != 0 ? 1 : 0)) {
+    gInstance->BringUp();
+    gInstance->ApplyMachineMode();
+  }
   return gInstance;
 }
 
@@ -419,13 +425,19 @@ bool GeomWindow::RunCommand(const std::function<void()>& command) {
   commandRunning_ = true;
   SetCommandsEnabled(false);
   const QSet<QWidget*> shownBefore = ShownDialogs();
+  // The dialogs of the program a command opens (the drilling parameters of
+  // a drilling run) stand in front of this window, not of the main frame.
+  const QPointer<QWidget> owner = shell::DialogOwner();
+  shell::SetDialogOwner(this);
   try {
     command();
   } catch (...) {
+    shell::SetDialogOwner(owner.data());
     commandRunning_ = false;
     AfterCommand();
     throw;
   }
+  shell::SetDialogOwner(owner.data());
   commandRunning_ = false;
   AdoptDialogsShownSince(shownBefore);
   AfterCommand();
@@ -502,18 +514,24 @@ void GeomWindow::Load() {
   SetPointer(Pointer::Restore);
 }
 
+void GeomWindow::BringUp() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  // The message boxes stand over the active window: this one from now on,
+  // not the frame whose menu or key brought it up.
+  QApplication::setActiveWindow(this);
+}
+
 void GeomWindow::ApplyMachineMode() {
   SetModeCaptions();
-  loadedLathe_ = shell::Program().LatheMode != 0 ? 1 : 0;
+  const bool wasLathe = loadedLathe_ == 1;
+  const bool lathe = shell::Program().LatheMode != 0;
+  loadedLathe_ = lathe ? 1 : 0;
   shell::lib::SetChecktan(TangencyToleranceForUnits());
-  // The feed and tool of the new mode, as a reset would give them.
-  Drawing scratch;
-  ClearAll(scratch);
-  DrawingState& s = drawing_.State;
-  s.FeedRate = scratch.State.FeedRate;
-  s.ToolDiameter = scratch.State.ToolDiameter;
-  s.ToolRadius = s.ToolDiameter / 2 + s.StockAllowance;
-  shell::Program().PostToolDia = s.ToolDiameter;
+  // The drawing keeps its settings; a feed of the other machine is replaced
+  // only when the user agrees.
+  SwitchMachineMode(drawing_, *this, wasLathe, lathe);
   Redraw();
 }
 
@@ -845,9 +863,11 @@ void RegisterGeometryOpeners() {
       w->ExitAfterCommand(shell::StoppedExit());
       return false;
     }
-    // A changed drawing is offered for saving; Cancel, or a save that did
-    // not happen, stops the exit.
-    return w == nullptr || w->MayDiscard();
+    // A changed drawing is offered for saving, over the window that shows
+    // it; Cancel, or a save that did not happen, stops the exit.
+    if (w == nullptr) return true;
+    if (w->isVisible() && HasUnsavedChanges(w->TheDrawing())) w->BringUp();
+    return w->MayDiscard();
   });
 }
 

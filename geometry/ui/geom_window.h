@@ -41,6 +41,9 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   // Re-applies mill or lathe after the editor switched it (captions, the
   // tangency tolerance, feed and tool of the mode, the axis letters).
   void ApplyMachineMode();
+  // Shows the window in front of the program's others (out of a minimised
+  // state) and makes it the window the next question stands over.
+  void BringUp();
 
   Drawing& TheDrawing() { return drawing_; }
   GeomPicture* Picture() const { return picture_; }

@@ -14,6 +14,7 @@
 #include "geometry/ui/geom_window.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/dialog_kit.h"
+#include "shell/ui/title_width.h"
 #include "shell/ui/window_placement.h"
 
 namespace qbx::geometry {
@@ -151,9 +152,10 @@ DialogResult ModelDialog::Present(DialogModel& model) {
   // In front of the geometry window and centred on it at its final size the
   // first time; every later showing comes back where the dialog stood, also
   // where the user dragged it.
-  shell::PlaceOnOwner(this, parentWidget() != nullptr ? parentWidget() : GeomWindow::Instance());
   // Its layout's size and no other: the window system offers no resizing or
-  // maximising.
+  // maximising; the layout keeps room for the whole caption in the title bar.
+  shell::WidenLaidOutBoxForTitle(this);
+  shell::PlaceOnOwner(this, parentWidget() != nullptr ? parentWidget() : GeomWindow::Instance());
   if (QLayout* l = layout()) l->setSizeConstraint(QLayout::SetFixedSize);
   // Each showing starts out cancelled; only OK and the CloseWith buttons
   // accept it, whatever an earlier showing gave.

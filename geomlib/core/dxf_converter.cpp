@@ -53,6 +53,13 @@ bool IsNumberGroup(int code) {
   }
 }
 
+// Records that belong to another one (a polyline's vertices, an insert's
+// attributes, a block's end) or are no part of the drawing's picture.
+bool IsPartOfAnother(std::string_view name) {
+  return name == "VERTEX" || name == "SEQEND" || name == "ATTRIB" || name == "ATTDEF" ||
+         name == "ENDBLK" || name == "VIEWPORT";
+}
+
 }  // namespace
 
 uint8_t ByteOf(double whole) {
@@ -296,7 +303,10 @@ void Converter::EnterBlock(const EntityGroups& g, bool dimension) {
   }
   levels_.push_back(level);
   PairReader inner(text_, block->begin, block->end, block->beginLine);
+  const bool counting = countSkipped_;
+  if (dimension) countSkipped_ = false;
   ReadEntities(inner);
+  countSkipped_ = counting;
   levels_.pop_back();
   // Each copy is read anew: count its lines (a copy's own lines are at most
   // the file's, so counting them when it ends is soon enough).
@@ -332,10 +342,29 @@ void Converter::ReadEntities(PairReader& reader) {
     } else if (v == "INSERT" || v == "DIMENSION") {
       ReadGroups(reader, g, true);
       if (g.passes) EnterBlock(g, v == "DIMENSION");
+    } else if (v == "ENDSEC") {
+      // What follows the ENTITIES section (OBJECTS, ...) is no entity.
+      if (levels_.empty()) countSkipped_ = false;
+    } else if (countSkipped_ && !IsPartOfAnother(v)) {
+      SkipEntity(reader, v);
     }
     // Any other entity (TEXT, SOLID, TRACE, MTEXT, ELLIPSE, ...) and every
     // other record is stepped over pair by pair.
   }
+}
+
+void Converter::SkipEntity(PairReader& reader, std::string_view name) {
+  // Its values are not looked at: only the layer decides whether it counts.
+  std::string_view layerName;
+  Pair p;
+  while (reader.Peek(p) && p.code != 0) {
+    reader.Next(p);
+    if (p.code == 8) layerName = p.value;
+  }
+  if (!LayerPasses(layerName)) return;
+  const auto [it, added] = skippedIndex_.emplace(name, skipped_.size());
+  if (added) skipped_.push_back({std::string(name), 0});
+  ++skipped_[it->second].count;
 }
 
 void Converter::WritePointEntity(const EntityGroups& g) {
@@ -549,6 +578,7 @@ DxfConversion Converter::Run() {
   AppendGeometryEndRow(rows_);
   result.status = status_;
   result.rows = std::move(rows_);
+  result.skipped = std::move(skipped_);
   return result;
 }
 

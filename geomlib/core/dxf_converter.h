@@ -81,6 +81,9 @@ class Converter {
   bool EqualScales() const;
   bool Mirrored() const;
   void EnterBlock(const EntityGroups& g, bool dimension);
+  // Steps over the groups of an entity the converter cannot take, counting
+  // it when its layer passes.
+  void SkipEntity(PairReader& reader, std::string_view name);
 
   // Entities.
   void WritePointEntity(const EntityGroups& g);
@@ -115,6 +118,12 @@ class Converter {
   std::unordered_map<std::string_view, int> layerIndex_;
   std::string_view lastLayerText_;
   int lastLayerNumber_ = -1;
+
+  // Skipped entities are counted in the drawing's ENTITIES section and the
+  // blocks it inserts; not in a dimension's own picture (its arrows and text).
+  bool countSkipped_ = true;
+  std::vector<DxfSkipped> skipped_;
+  std::unordered_map<std::string_view, std::size_t> skippedIndex_;
 
   std::vector<BlockEntry> blocks_;
   std::vector<Level> levels_;  // outermost first

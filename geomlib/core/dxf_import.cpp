@@ -9,12 +9,23 @@
 
 namespace qbx::geomlib {
 
+std::string SkippedText(const std::vector<DxfSkipped>& skipped) {
+  std::string text;
+  for (const DxfSkipped& s : skipped) {
+    if (!text.empty()) text += '\n';
+    text += std::to_string(s.count) + ' ' + s.name;
+  }
+  return text;
+}
+
 DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& options) {
   return dxf::Converter(text, options).Run();
 }
 
 int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path& output,
-                  const DxfImportOptions& options, DxfRefusal* refusal) {
+                  const DxfImportOptions& options, DxfRefusal* refusal,
+                  std::vector<DxfSkipped>* skipped) {
+  if (skipped != nullptr) skipped->clear();
   std::string text;
   {
     std::error_code ec;
@@ -32,6 +43,7 @@ int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path&
     return kDxfRefused;
   }
   if (qbx::files::WriteFileAtomically(output, result.rows)) return kDxfNoOutput;
+  if (skipped != nullptr) *skipped = result.skipped;
   return result.status;
 }
 

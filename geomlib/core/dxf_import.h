@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qbx::geomlib {
 
@@ -26,6 +27,17 @@ struct DxfRefusal {
   std::string text;
 };
 
+// Entities of one kind the drawing held that the converter cannot take
+// (SPLINE, ELLIPSE, TEXT, HATCH, ...): counted in the ENTITIES section and in
+// the blocks it inserts, on the selected layers, once for each insert.
+struct DxfSkipped {
+  std::string name;  // the entity's name as the DXF spells it
+  long count = 0;
+};
+
+// The entities left out as the lines "count NAME", joined by LF, in order.
+std::string SkippedText(const std::vector<DxfSkipped>& skipped);
+
 inline constexpr int kMostDxfBlocks = 50;
 inline constexpr int kMostDxfNesting = 5;
 
@@ -41,6 +53,7 @@ struct DxfConversion {
   int16_t status = kDxfConverted;  // 0, 3, 4 or 5
   std::string rows;                // the entity rows and the end row (empty for 4 and 5)
   DxfRefusal refusal;              // with 5
+  std::vector<DxfSkipped> skipped;  // with 0 and 3, in the order first met
 };
 
 // Converts DXF text in memory. Sets the library's curve tolerance. A text
@@ -51,8 +64,10 @@ struct DxfConversion {
 DxfConversion ConvertDxfText(std::string_view text, const DxfImportOptions& options);
 
 // Converts the file dxf into the geometry file output (written beside it and
-// renamed into place). With status 5 the reason goes to refusal when given.
+// renamed into place). With status 5 the reason goes to refusal when given;
+// with 0 and 3 the entities left out go to skipped when given (emptied first).
 int16_t ImportDxf(const std::filesystem::path& dxf, const std::filesystem::path& output,
-                  const DxfImportOptions& options, DxfRefusal* refusal = nullptr);
+                  const DxfImportOptions& options, DxfRefusal* refusal = nullptr,
+                  std::vector<DxfSkipped>* skipped = nullptr);
 
 }  // namespace qbx::geomlib

@@ -43,6 +43,9 @@ struct LibraryState {
   // found there (line 0 when it refused nothing).
   int32_t dxfRefusalLine = 0;
   std::string dxfRefusalText;
+  // What the last drawing import that converted its file left out: a line
+  // "count NAME" for each kind of entity it cannot take, joined by LF.
+  std::string dxfSkippedText;
 };
 
 // The one state object of the process.

@@ -118,12 +118,16 @@ QBX_EXPORT int16_t ingraver(int32_t font, float widthFactor, float startX, float
 QBX_EXPORT int16_t DXFTOQBG(const char* dxfPath, const char* qbgPath, const char* layer,
                             float tolerance, int32_t arcFit);
 
-/* Why the last DXFTOQBG call returned 5: writes what was found on the refused
- * line and why (for example "\"4e39\" is not a number a drawing can hold")
- * into text, at most size - 1 characters and the NUL (nothing with a null
- * text or a size of 0 or less), and returns the line's number, counted from
- * 1. Returns 0 and writes an empty text when the last call refused nothing;
- * each DXFTOQBG call clears it. */
+/* The detail of the last DXFTOQBG call. When it returned 5: writes what was
+ * found on the refused line and why (for example "\"4e39\" is not a number a
+ * drawing can hold") into text, at most size - 1 characters and the NUL
+ * (nothing with a null text or a size of 0 or less), and returns the line's
+ * number, counted from 1. Otherwise returns 0 and writes what a conversion
+ * that stands (0 or 3) left out: a line "count NAME" for each kind of entity
+ * it cannot take (SPLINE, ELLIPSE, TEXT, HATCH, ...), in the order first met,
+ * joined by LF ("2 SPLINE\n5 ELLIPSE"), whole lines only; an empty text when
+ * nothing was left out (zero-length lines and arcs without a radius are not
+ * counted). Each DXFTOQBG call clears it. */
 QBX_EXPORT int32_t DXFREFUSAL(char* text, int32_t size);
 
 /* Tool-path generators. Each writes its whole path into NCCODE.DAT of the

@@ -60,15 +60,33 @@ TEST(DxfExportTest, PointersFlagsAndTolerances) {
   dlclose(handle);
 }
 
+// The library loaded as the main program loads it, with its two drawing
+// import entry points; closed again at the end of the test.
+struct DxfEntryPoints {
+  DxfEntryPoints() : handle(dlopen(QBXLIB32_PATH, RTLD_NOW | RTLD_LOCAL)) {
+    if (handle == nullptr) return;
+    convert = reinterpret_cast<decltype(::DXFTOQBG)*>(dlsym(handle, "DXFTOQBG"));
+    detail = reinterpret_cast<decltype(::DXFREFUSAL)*>(dlsym(handle, "DXFREFUSAL"));
+  }
+  ~DxfEntryPoints() {
+    if (handle != nullptr) dlclose(handle);
+  }
+  DxfEntryPoints(const DxfEntryPoints&) = delete;
+  DxfEntryPoints& operator=(const DxfEntryPoints&) = delete;
+  bool Bound() const { return convert != nullptr && detail != nullptr; }
+
+  void* handle;
+  decltype(::DXFTOQBG)* convert = nullptr;
+  decltype(::DXFREFUSAL)* detail = nullptr;
+};
+
 // Status 5 and its reason: the line and the text, cut to the caller's size;
 // the next call clears it.
 TEST(DxfExportTest, RefusalLineAndText) {
-  void* handle = dlopen(QBXLIB32_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(handle, nullptr) << dlerror();
-  auto* convert = reinterpret_cast<decltype(::DXFTOQBG)*>(dlsym(handle, "DXFTOQBG"));
-  auto* refusal = reinterpret_cast<decltype(::DXFREFUSAL)*>(dlsym(handle, "DXFREFUSAL"));
-  ASSERT_NE(convert, nullptr);
-  ASSERT_NE(refusal, nullptr);
+  const DxfEntryPoints library;
+  ASSERT_TRUE(library.Bound());
+  auto* convert = library.convert;
+  auto* refusal = library.detail;
   WorkFolder work;
   const std::string longLine = std::string(QBX_DXF_FIXTURES) + "/hand_long_line.dxf";
   {
@@ -90,7 +108,36 @@ TEST(DxfExportTest, RefusalLineAndText) {
   EXPECT_EQ(convert("missing.dxf", "OUT.QBG", "*", 0.005f, 0), 1);
   EXPECT_EQ(refusal(text, sizeof text), 0);
   EXPECT_STREQ(text, "");
-  dlclose(handle);
+}
+
+// After a conversion that stands, the same entry point tells what was left
+// out, whole lines only; a refusal and the next call clear it.
+TEST(DxfExportTest, SkippedEntitiesThroughTheDetailOfTheLastConversion) {
+  const DxfEntryPoints library;
+  ASSERT_TRUE(library.Bound());
+  auto* convert = library.convert;
+  auto* detail = library.detail;
+  WorkFolder work;
+  const std::string fixtures = QBX_DXF_FIXTURES;
+  const std::string leftOut = fixtures + "/r2000_only_R2000.dxf";
+  EXPECT_EQ(convert(leftOut.c_str(), "OUT.QBG", "*", 0.005f, 0), 0);
+  char text[256];
+  EXPECT_EQ(detail(text, sizeof text), 0);
+  EXPECT_STREQ(text, "1 MTEXT\n1 ELLIPSE\n1 HATCH");
+  char small[18];
+  EXPECT_EQ(detail(small, sizeof small), 0);
+  EXPECT_STREQ(small, "1 MTEXT\n1 ELLIPSE");
+  EXPECT_EQ(detail(small, 5), 0);
+  EXPECT_STREQ(small, "");
+  const std::string complete = fixtures + "/blocks_R2000.dxf";
+  EXPECT_EQ(convert(complete.c_str(), "OUT.QBG", "*", 0.005f, 0), 0);
+  EXPECT_EQ(detail(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(convert(leftOut.c_str(), "OUT.QBG", "*", 0.005f, 0), 0);
+  const std::string refused = fixtures + "/hand_long_line.dxf";
+  EXPECT_EQ(convert(refused.c_str(), "OUT.QBG", "*", 0.005f, 0), 5);
+  EXPECT_EQ(detail(text, sizeof text), 10);
+  EXPECT_EQ(std::string(text).find("MTEXT"), std::string::npos);
 }
 
 }  // namespace

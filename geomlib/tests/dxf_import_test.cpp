@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geomlib/core/dxf_import.h"
@@ -668,6 +669,87 @@ TEST(DxfRefusalTest, StillConverts) {
     want.push_back(kEnd);
     EXPECT_EQ(SplitRows(got.rows), want);
   }
+}
+
+// What a conversion that stands left out: each kind of entity it cannot take,
+// counted where it lies in the drawing (once for each insert of its block),
+// not in a dimension's own picture, not after the ENTITIES section, not on
+// a layer that was not selected; lines without length and arcs without a
+// radius are dropped without being counted.
+TEST(DxfSkippedTest, EntitiesLeftOutAreCounted) {
+  using Skipped = std::vector<std::pair<std::string, long>>;
+  const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n";
+  const std::string spline =
+      "0\nSPLINE\n8\nCURVES\n70\n8\n71\n3\n72\n8\n73\n4\n40\n0\n40\n1\n10\n0\n20\n0\n";
+  const std::string ellipse = "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n2\n21\n0\n40\n0.5\n";
+  const std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nCURVE\n10\n0\n20\n0\n" + spline +
+                             "0\nENDBLK\n0\nENDSEC\n";
+  const std::string insert = "0\nINSERT\n2\nCURVE\n8\n0\n10\n1\n20\n1\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string layer;
+    Skipped skipped;
+  } cases[] = {
+      {"two splines and an ellipse among lines", EntitiesDxf(line + spline + ellipse + spline + line),
+       "*", {{"SPLINE", 2}, {"ELLIPSE", 1}}},
+      {"a block's spline for each insert",
+       blocks + EntitiesDxf(insert + insert + line), "*", {{"SPLINE", 2}}},
+      {"only the selected layer", EntitiesDxf(line + spline + ellipse), "0", {{"ELLIPSE", 1}}},
+      {"nothing after the ENTITIES section",
+       EntitiesDxf(line) + "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n0\nLAYOUT\n0\nENDSEC\n0\nEOF\n",
+       "*", {}},
+      {"a zero-length line, a zero radius, a polyline's vertices",
+       EntitiesDxf("0\nLINE\n8\n0\n10\n3\n20\n3\n11\n3\n21\n3\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n0\n"
+                   "0\nPOLYLINE\n8\n0\n66\n1\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n0\nVERTEX\n8\n0\n10\n1\n"
+                   "20\n0\n0\nSEQEND\n"),
+       "*", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    geomlib::DxfImportOptions options;
+    options.layer = c.layer;
+    const geomlib::DxfConversion got = geomlib::ConvertDxfText(c.text, options);
+    ASSERT_EQ(got.status, geomlib::kDxfConverted) << got.refusal.line << " " << got.refusal.text;
+    Skipped skipped;
+    for (const geomlib::DxfSkipped& k : got.skipped) skipped.emplace_back(k.name, k.count);
+    EXPECT_EQ(skipped, c.skipped);
+  }
+}
+
+// The fixtures made by ezdxf: what each holds that the import leaves out.
+TEST(DxfSkippedTest, FixturesLeaveOutWhatTheyHold) {
+  using Skipped = std::vector<std::pair<std::string, long>>;
+  const std::pair<const char*, Skipped> cases[] = {
+      {"simple_R12.dxf", {{"SOLID", 1}, {"TEXT", 1}}},
+      {"simple_R2000.dxf", {{"SOLID", 1}, {"TEXT", 1}}},
+      {"r2000_only_R2000.dxf", {{"MTEXT", 1}, {"ELLIPSE", 1}, {"HATCH", 1}}},
+      // The dimension's arrows and text are its own picture.
+      {"dimension_R12.dxf", {}},
+      {"dimension_R2000.dxf", {}},
+      {"blocks_R2000.dxf", {}},
+      {"polylines_R2000.dxf", {}},
+      {"splines_R12.dxf", {}},
+  };
+  for (const auto& [fixture, want] : cases) {
+    SCOPED_TRACE(fixture);
+    const geomlib::DxfConversion got = geomlib::ConvertDxfText(ReadText(Fixture(fixture)), {});
+    ASSERT_EQ(got.status, geomlib::kDxfConverted);
+    Skipped skipped;
+    for (const geomlib::DxfSkipped& k : got.skipped) skipped.emplace_back(k.name, k.count);
+    EXPECT_EQ(skipped, want);
+  }
+  // ImportDxf hands them on with the file written.
+  WorkFolder work;
+  std::vector<geomlib::DxfSkipped> skipped{{"OLD", 9}};
+  EXPECT_EQ(geomlib::ImportDxf(Fixture("r2000_only_R2000.dxf"), "OUT.QBG", {}, nullptr, &skipped),
+            geomlib::kDxfConverted);
+  ASSERT_EQ(skipped.size(), 3u);
+  EXPECT_EQ(skipped[1].name, "ELLIPSE");
+  EXPECT_TRUE(fs::exists("OUT.QBG"));
+  EXPECT_EQ(geomlib::ImportDxf(Fixture("simple_R12.dxf"), "OUT.QBG", {}, nullptr, &skipped),
+            geomlib::kDxfConverted);
+  EXPECT_EQ(skipped.size(), 2u);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <charconv>
 #include <mutex>
+#include <string_view>
+#include <system_error>
 
 #include "platform/paths/program_folder.h"
 
@@ -236,6 +239,26 @@ DxfRefusal DXFREFUSAL() {
   refusal.line = f(text, static_cast<int32_t>(sizeof text));
   refusal.text = text;
   return refusal;
+}
+
+std::vector<DxfSkipped> DxfSkippedEntities() {
+  std::vector<DxfSkipped> skipped;
+  const DxfRefusal detail = DXFREFUSAL();
+  if (detail.line != 0) return skipped;
+  // Lines "count NAME", joined by LF.
+  std::string_view rest = detail.text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) continue;
+    long count = 0;
+    const auto [ptr, ec] = std::from_chars(line.data(), line.data() + blank, count);
+    if (ec != std::errc{} || ptr != line.data() + blank || count <= 0) continue;
+    skipped.push_back({std::string(line.substr(blank + 1)), count});
+  }
+  return skipped;
 }
 
 }  // namespace lib

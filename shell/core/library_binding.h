@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "geomlib/exports/qbxlib32.h"
 
@@ -62,6 +63,14 @@ struct DxfRefusal {
   std::string text;
 };
 DxfRefusal DXFREFUSAL();
+
+// What the last DXFTOQBG that converted its file (0 or 3) left out: each
+// kind of entity it cannot take with its count, in the order first met.
+struct DxfSkipped {
+  std::string name;
+  long count = 0;
+};
+std::vector<DxfSkipped> DxfSkippedEntities();
 
 // Deletes macro macroNumber (its name and every line key) from the section
 // machineSection of the machine library; later macros keep their numbers.

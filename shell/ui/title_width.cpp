@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLayout>
@@ -59,8 +60,12 @@ void WidenLaidOutBoxForTitle(QWidget* box) {
                                   QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
   } else {
-    layout->addItem(new QSpacerItem(layout->totalMinimumSize().width() + missing, 0,
-                                    QSizePolicy::Minimum, QSizePolicy::Fixed));
+    // A row adds the spacer's width to its own; a column takes the widest.
+    const auto* box = qobject_cast<QBoxLayout*>(layout);
+    const bool row = box != nullptr && (box->direction() == QBoxLayout::LeftToRight ||
+                                        box->direction() == QBoxLayout::RightToLeft);
+    layout->addItem(new QSpacerItem(row ? missing : layout->totalMinimumSize().width() + missing,
+                                    0, QSizePolicy::Minimum, QSizePolicy::Fixed));
   }
   layout->invalidate();
   layout->activate();

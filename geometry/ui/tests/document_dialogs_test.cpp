@@ -30,6 +30,7 @@
 #include "platform/testing/temp_folder.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "shell/ui/prompter.h"
+#include "shell/ui/title_width.h"
 
 namespace qbx::geometry {
 namespace {
@@ -121,8 +122,11 @@ TEST_F(DocumentDialogsTest, DxfSettingsRefuseZeroKeepValuesAndEscCancels) {
   prompter_.QueueOpenFile(QString::fromStdString(dxf));
   QString shownTolerance;
   Qt::WindowFlags flags;
+  int width = 0, titleWidth = 0;
   OnDialogs({[&](QDialog* d) {
                flags = d->windowFlags();
+               width = d->width();
+               titleWidth = shell::TitleBarWidth(d);
                shownTolerance = d->findChild<QLineEdit*>("CTOL_TEXT")->text();
                EXPECT_EQ(d->findChild<QPushButton*>("SSCommand1"), nullptr);
                Type(d, "CTOL_TEXT", "0");
@@ -136,6 +140,7 @@ TEST_F(DocumentDialogsTest, DxfSettingsRefuseZeroKeepValuesAndEscCancels) {
   window_->Trigger("inpdxf");
   EXPECT_EQ(shownTolerance, "0.005");
   EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_GE(width, titleWidth) << "the caption is cut in the title bar";
   ASSERT_FALSE(prompter_.CallsOf(PKind::Message).empty());
   EXPECT_EQ(prompter_.CallsOf(PKind::Message)[0].text, kToleranceNotPositive);
   EXPECT_EQ(UsedEntities(), 1);

@@ -10,12 +10,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "shell/core/command_registry.h"
 #include "shell/core/program_state.h"
 #include "geometry/core/document_commands.h"
 #include "geometry/core/geometry_file.h"
+#include "geometry/core/machine_mode.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/geom_window.h"
 #include "platform/testing/temp_folder.h"
@@ -53,7 +56,8 @@ class DocumentWindowTest : public ::testing::Test {
     e.X2 = 1;
     AddEntity(*drawing_, *window_, e);
   }
-  std::string Saved(const std::string& name) {
+  // A drawing of one line saved as name, its settings first set by settings.
+  std::string Saved(const std::string& name, const std::function<void(Drawing&)>& settings = {}) {
     Drawing d;
     ResetForWindowLoad(d);
     shell::ScriptedAnswers answers;
@@ -62,6 +66,7 @@ class DocumentWindowTest : public ::testing::Test {
     e.Kind = 2;
     e.X2 = 2;
     AddEntity(d, w, e);
+    if (settings) settings(d);
     std::string path = (folder_ / name).string();
     EXPECT_TRUE(WriteGeometryFile(d, w, path));
     return path;
@@ -204,6 +209,101 @@ TEST_F(DocumentWindowTest, APrinterThatCannotStartSaysSoAndPrintsNothing) {
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_FALSE(shell::Printing::Instance().isVisible());
   EXPECT_TRUE(window_->Action("mnuprint")->isEnabled());
+}
+
+// Ctrl+L and Ctrl+M with a drawing open: the drawing keeps its own tool,
+// stock, depth and clearance; its feed, which a lathe reads per revolution
+// and a mill per minute, is replaced only when the user agrees, and then the
+// drawing is changed. Ctrl+M in mill mode does nothing at all.
+TEST_F(DocumentWindowTest, ADrawingKeepsItsSettingsAcrossAModeSwitch) {
+  RegisterGeometryOpeners();
+  GeomWindow* shown = GeomWindow::ShowInstance();
+  const std::string path = Saved("bracket.QBG", [](Drawing& d) {
+    d.State.ToolDiameter = 0.25f;
+    d.State.FeedRate = 10;
+    shell::Program().ZDepth = -0.45f;
+    shell::Program().ZClear = 0.2f;
+  });
+  const auto saved = [&] {
+    Drawing d;
+    shell::ScriptedAnswers answers;
+    ScriptedWindow w(answers);
+    ReadGeometryFile(d, w, path);
+    return std::vector<float>{d.State.ToolDiameter, d.State.FeedRate, shell::Program().ZDepth};
+  };
+  const auto mode = [](int16_t lathe) {
+    shell::Program().LatheMode = lathe;
+    GeomWindow::ShowInstance();
+  };
+  struct Case {
+    MessageAnswer answer;
+    float latheFeed, millFeed;
+  } cases[] = {{MessageAnswer::No, 10, 10}, {MessageAnswer::Yes, 0.005f, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer == MessageAnswer::Yes ? "replaced" : "kept");
+    prompter_.QueueOpenFile(QString::fromStdString(path));
+    shown->Trigger("mnuopen");
+    Drawing& d = shown->TheDrawing();
+    ASSERT_EQ(d.State.CurrentFileName, path);
+    prompter_.ClearCalls();
+
+    prompter_.QueueMessage(c.answer);
+    mode(-1);  // Ctrl+L
+    ASSERT_EQ(prompter_.CallsOf(PKind::Message).size(), 1u);
+    EXPECT_EQ(prompter_.CallsOf(PKind::Message)[0].text.toStdString(),
+              ReplaceFeedQuestion(path, 10, true));
+    EXPECT_EQ(prompter_.CallsOf(PKind::Message)[0].buttons, shell::MessageButtons::YesNo);
+    EXPECT_FLOAT_EQ(d.State.ToolDiameter, 0.25f);
+    EXPECT_FLOAT_EQ(d.State.ToolRadius, 0.125f);
+    EXPECT_FLOAT_EQ(d.State.FeedRate, c.latheFeed);
+    EXPECT_FLOAT_EQ(shell::Program().ZDepth, -0.45f);
+    EXPECT_FLOAT_EQ(shell::Program().ZClear, 0.2f);
+    EXPECT_EQ(d.State.Modified, c.answer == MessageAnswer::Yes);
+
+    if (c.answer == MessageAnswer::Yes) prompter_.QueueMessage(c.answer);
+    mode(0);  // Ctrl+M: asks again only about a feed that was replaced for the lathe
+    EXPECT_EQ(prompter_.CallsOf(PKind::Message).size(), c.answer == MessageAnswer::Yes ? 2u : 1u);
+    mode(0);  // Ctrl+M again: nothing
+    EXPECT_EQ(prompter_.CallsOf(PKind::Message).size(), c.answer == MessageAnswer::Yes ? 2u : 1u);
+    EXPECT_FLOAT_EQ(d.State.ToolDiameter, 0.25f);
+    EXPECT_FLOAT_EQ(d.State.ToolRadius, 0.125f);
+    EXPECT_FLOAT_EQ(d.State.FeedRate, c.millFeed);
+    EXPECT_FLOAT_EQ(shell::Program().ZDepth, -0.45f);
+    EXPECT_EQ(d.State.Modified, c.answer == MessageAnswer::Yes);
+
+    shown->Trigger("mnusave");
+    EXPECT_EQ(saved(), (std::vector<float>{0.25f, c.millFeed, -0.45f}));
+    EXPECT_FALSE(d.State.Modified);
+  }
+  delete shown;
+}
+
+// The program's exit offers to save a changed drawing over its window, which
+// comes up first when it was minimised, and names the drawing in the
+// question's title.
+TEST_F(DocumentWindowTest, TheProgramsExitAsksOverTheWindowNamingTheDrawing) {
+  shell::ClearExitHooks();
+  RegisterGeometryOpeners();
+  GeomWindow* shown = GeomWindow::ShowInstance();
+  Entity line;
+  line.Kind = 2;
+  AddEntity(shown->TheDrawing(), *shown, line);
+  const std::string path = (folder_ / "bracket.QBG").string();
+  shown->TheDrawing().State.CurrentFileName = path;
+  shown->showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(shown->isMinimized());
+  prompter_.QueueMessage(MessageAnswer::Cancel);
+  EXPECT_FALSE(shell::ExitHooksAllowExit());
+  EXPECT_FALSE(shown->isMinimized());
+  EXPECT_TRUE(shown->isVisible());
+  ASSERT_EQ(prompter_.CallsOf(PKind::Message).size(), 1u);
+  EXPECT_EQ(prompter_.CallsOf(PKind::Message)[0].caption.toStdString(),
+            "QUILLBEX 2018 - MINI CAM [" + path + "]");
+  prompter_.QueueMessage(MessageAnswer::No);
+  EXPECT_TRUE(shell::ExitHooksAllowExit());
+  shell::ClearExitHooks();
+  delete shown;
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // and the waits driven by real mouse and key events.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScrollBar>
 #include <QPointer>
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "shell/core/command_registry.h"
@@ -37,6 +40,7 @@
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/painter_target.h"
 #include "geometry/ui/tests/window_test_support.h"
+#include "shell/ui/dialog_owner.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::geometry {
@@ -356,6 +360,46 @@ TEST_F(GeomWindowTest, AnExitChosenDuringAWaitGoesOnOnceTheCommandHasUnwound) {
   EXPECT_EQ(exitsRun, 1) << "the exit is carried on once only";
   delete shown;
   shell::ClearExitHooks();
+}
+
+// A drilling run's parameters dialog, a dialog of the main program that its
+// commands place on the main frame, stands in front of the geometry window
+// while the run comes from there; the main frame owns the dialogs again after.
+TEST_F(GeomWindowTest, TheDrillingRunsDialogStandsInFrontOfTheWindow) {
+  RegisterGeometryOpeners();
+  ResetToolPathDialogs();
+  QMainWindow frame;
+  shell::SetDialogOwner(&frame);
+  GeomWindow* shown = GeomWindow::ShowInstance();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+  shown->TheDrawing().Entities[1] = Make(entity_kind::kPoint, 1, 1);
+  QPointer<QDialog> drilling = new QDialog;
+  QWidget* ownerWhenShown = nullptr;
+  shell::SetDrillingDialogHook([&]() -> std::optional<toolpath::DrillCycleParams> {
+    shell::OwnByMainWindow(drilling);  // as the drilling parameters dialog places itself
+    ownerWhenShown = drilling->parentWidget();
+    return std::nullopt;  // Cancel ends the run
+  });
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->objectName() == QStringLiteral("DrillSEL")) {
+        if (auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("Bok"))) ok->click();
+      }
+    }
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [shown] { shown->CancelWait(); });
+  watchdog.start(5000);
+  EXPECT_TRUE(shown->Trigger(QStringLiteral("drillselected")));
+  watchdog.stop();
+  EXPECT_EQ(ownerWhenShown, shown);
+  EXPECT_EQ(shell::DialogOwner(), &frame);
+  shell::SetDrillingDialogHook({});
+  shell::SetDialogOwner(nullptr);
+  delete drilling.data();
+  delete shown;
+  shell::ClearOpeners();
 }
 
 // The dialogs and tool windows the window's commands show belong to it (the
