@@ -14,8 +14,10 @@ field_domains.py (written from the help pages): (a) random values inside the
 domains, from a printed seed, and each form's defaults posted for the
 machine of its kind in the starter library a first start writes, must give
 a path that posts, runs in rs274
-without error, never rapids below the top of the stock inside the part,
-cuts at least once and ends at or above the clearance; (b) each field at
+without error, never rapids below the top of the stock inside the part
+(where the form knows that top; else below 0 where the clearance is above
+0), takes no more than a side cut in a finish pass after roughing, cuts at
+least once and ends at or above the clearance; (b) each field at
 the edges of its domain, at 0, at its default negated, at 1e30 and 1e39, as
 "abc" and empty, the others at their defaults, must either be refused
 (status 1, a message, NCCODE.DAT byte for byte as it was) or give such a
@@ -131,6 +133,10 @@ REFUSED = [
      "Distance Between Holes must not be 0 with more than one hole"),
     ("DrillGrid", ["Distbetcol=0"], 1, "Distance Between Columns must not be 0 with more than one hole"),
     ("DrillGrid", ["NholesY=0"], 1, "Number of Rows must be at least 1"),
+    ("DrillRect", ["xend=0", "Yend=0"], 1, "The Opposite Corner in -X- must not be the Start Point"),
+    ("DrillRect", ["xend=0", "Yend=4", "NholesX=3", "NholesY=3"], 1,
+     "The Opposite Corner in -X- must not be the Start Point"),
+    ("DrillRect", ["Yend=0"], 1, "The Opposite Corner in -Y- must not be the Start Point"),
     # An empty cell would be a hole at 0, 0.
     ("Drillran", ["Points=1,2"], 1, "Point 2 has no -X- value"),
     ("Drillran", ["Npts=2", "Points=0.25,-1,4"], 1, "Point 2 has no -Y- value"),
@@ -253,6 +259,12 @@ BROKEN_PROPERTIES = [
     ("a rapid below a stock top at Z -1", "G0 X1 Y1 Z0.1\nG0 Z-1.2\nG1 Z-1.5 F5\nG0 Z0.1\n",
      -1.0, True),
 ]
+# A pocket roughed to 0.65 and finished at 1.25 with a tool of 0.5: a ring
+# stands between them and the finish cuts a slot; finish_problems must name it.
+BROKEN_FINISH = ("a finish pass 0.6 beyond the roughing",
+                 "G0 X0 Y0 Z0.1\nG1 Z-0.5 F5\nG1 X0.65\nG2 X0.65 Y0 I-0.65 J0\nG0 Z0.1\n"
+                 "G1 X1.25 Z-0.5\nG2 X1.25 Y0 I-1.25 J0\nG0 Z0.1\n",
+                 {"side_cut": lambda v: (0.0, 0.0, 0.25)})
 
 
 def text_of(value):
@@ -284,7 +296,8 @@ def setup(table, values):
 def run_form(gen_run, form, table, actions, values):
     """Runs gen-run in a folder of its own holding an old NCCODE.DAT: the gen-run
     line, status, stderr, whether the file was kept and the path (its moves)."""
-    args = setup(table, values) + actions
+    form = table.get("form", form)
+    args = table.get("actions", []) + setup(table, values) + actions
     line = "gen-run %s %s" % (form, " ".join(args))
     with tempfile.TemporaryDirectory(prefix="gen-prop-") as work:
         path = os.path.join(work, "NCCODE.DAT")
@@ -299,7 +312,8 @@ def run_form(gen_run, form, table, actions, values):
 
 def path_problems(ncpost_run, table, written, values, lower_surface):
     clearance, surface, stock = judge(table, values)
-    if lower_surface:
+    # A top the form does not know is only taken where the clearance is above it.
+    if lower_surface and "surface" not in table:
         surface = min(surface, clearance)
     with tempfile.TemporaryDirectory(prefix="gen-prop-post-") as work:
         path = os.path.join(work, "NCCODE.DAT")
@@ -309,8 +323,49 @@ def path_problems(ncpost_run, table, written, values, lower_surface):
             run = rc.post_and_run(ncpost_run, path, table.get("machine", {}))
         except rc.PostError as error:
             return ["not posted: %s" % error]
-    return rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
-                                   need_cut=True)
+    return (rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
+                                    need_cut=True)
+            + finish_problems(run.moves, table, values, clearance))
+
+
+def finish_problems(moves, table, values, clearance, tol=0.0001):
+    """A finish pass after roughing takes no more than a side cut: at each depth
+    the finish reaches at most side_cut beyond what the roughing reached (so no
+    ring of material stands between them and the finish is no slot). The
+    passes are the runs of cuts between rapids up to the clearance; the finish
+    is the last, the roughing all before it. Reach: the arc's centre's
+    distance from the pocket's centre plus the arc's radius."""
+    if "side_cut" not in table:
+        return []
+    cx, cy, side_cut = table["side_cut"](values)
+    passes, current = [], []
+    for move in moves:
+        if move.kind == "traverse" and move.end[2] >= clearance - tol:
+            if current:
+                passes.append(current)
+            current = []
+        elif move.kind == "arc":
+            current.append(move)
+    if current:
+        passes.append(current)
+    if len(passes) < 2:
+        return []  # nothing roughed first: what the finish meets is not known
+
+    def reaches(arcs):
+        out = {}
+        for arc in arcs:
+            reach = (math.dist(arc.centre[:2], (cx, cy)) + math.dist(arc.end[:2], arc.centre[:2]))
+            key = round(arc.end[2] / tol)
+            out[key] = max(reach, out.get(key, reach))
+        return out
+
+    roughed = reaches(a for p in passes[:-1] for a in p)
+    problems = []
+    for key, reach in sorted(reaches(passes[-1]).items()):
+        if key in roughed and reach - roughed[key] > side_cut + tol:
+            problems.append("the finish pass at Z %g cuts %.4f beyond the roughing, more than a "
+                            "side cut of %g" % (key * tol, reach - roughed[key], side_cut))
+    return problems
 
 
 def random_values(rng, table):
@@ -399,7 +454,8 @@ def starter_case(gen_run, ncpost_run, form, table, library, machines):
             return line, ["not posted for %s: %s" % (name, error)]
     return line, ["%s: %s" % (name, p) for p in
                   rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
-                                          need_cut=True)]
+                                          need_cut=True)
+                  + finish_problems(run.moves, table, values, clearance)]
 
 
 def properties(args):
@@ -451,6 +507,12 @@ def properties(args):
         print("%s broken fixture, %s: %s" % ("ok  " if problems else "FAIL", what,
                                               "; ".join(problems) or "not caught"))
         failures += not problems
+    what, body, table = BROKEN_FINISH
+    moves, _ = rc.run_rs274(rc.wrap_program(body, "mill"))
+    problems = finish_problems(moves, table, {}, 0.1)
+    print("%s broken fixture, %s: %s" % ("ok  " if problems else "FAIL", what,
+                                          "; ".join(problems) or "not caught"))
+    failures += not problems
     print("%d failure(s)" % failures)
     return 1 if failures else 0
 
