@@ -7,7 +7,7 @@ from the program. Bolt circles are also measured against the published chord
 D sin(180/n). Last, the invariants are shown to fail on broken programs.
 
     gen_check.py GEN_RUN NCPOST_RUN
-    gen_check.py --properties [--seed N] GEN_RUN NCPOST_RUN
+    gen_check.py --properties [--seed N] [--platform QPA] GEN_RUN NCPOST_RUN
 
 --properties runs every gen-run form against the field domains of
 field_domains.py (written from the help pages): (a) random values inside the
@@ -29,9 +29,11 @@ import concurrent.futures
 import math
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "..", "..", "ncpost", "tests", "rs274"))
@@ -293,6 +295,12 @@ def setup(table, values):
     return ["Npts=%d" % count, "Points=" + ",".join("%g" % c for c in table["points"][:2 * count])]
 
 
+# gen-run in the property check: the minimal platform draws nothing and loads
+# no fonts, which is a third of each run; the dialogs, their messages and the
+# files are the same as offscreen (--platform offscreen runs the check there).
+GEN_RUN_ENV = dict(os.environ, QT_QPA_PLATFORM="minimal")
+
+
 def run_form(gen_run, form, table, actions, values):
     """Runs gen-run in a folder of its own holding an old NCCODE.DAT: the gen-run
     line, status, stderr, whether the file was kept and the path (its moves)."""
@@ -303,11 +311,18 @@ def run_form(gen_run, form, table, actions, values):
         path = os.path.join(work, "NCCODE.DAT")
         with open(path, "wb") as old:
             old.write(OLD)
-        done = subprocess.run([gen_run, form] + args, cwd=work, capture_output=True, timeout=120)
+        done = subprocess.run([gen_run, form] + args, cwd=work, capture_output=True, timeout=120,
+                              env=GEN_RUN_ENV)
         with open(path, "rb") as now:
             written = now.read()
         kept = written == OLD
     return line, done.returncode, done.stderr.decode("latin-1").strip(), kept, written
+
+
+# Paths already judged: many edge values write the same file as another value
+# (or as the defaults), and the same file judged the same way is posted once.
+_JUDGED = {}
+_JUDGED_LOCK = threading.Lock()
 
 
 def path_problems(ncpost_run, table, written, values, lower_surface):
@@ -315,12 +330,56 @@ def path_problems(ncpost_run, table, written, values, lower_surface):
     # A top the form does not know is only taken where the clearance is above it.
     if lower_surface and "surface" not in table:
         surface = min(surface, clearance)
+    side_cut = table["side_cut"](values) if "side_cut" in table else None
+    key = (written, repr(sorted(table.get("machine", {}).items())), clearance, surface, stock,
+           side_cut)
+    with _JUDGED_LOCK:
+        if key in _JUDGED:
+            return _JUDGED[key]
+    problems = _post_and_judge(ncpost_run, table, written, values, clearance, surface, stock)
+    with _JUDGED_LOCK:
+        _JUDGED[key] = problems
+    return problems
+
+
+def run_rs274_to_file(program):
+    """rs274_check.run_rs274, with rs274 writing its canonical calls into a
+    file: there it writes them buffered, on standard output in many small
+    writes, twenty times slower on the largest patterns. A file carries no
+    error message: a program that fails runs once more the usual way for it."""
+    rs274 = shutil.which("rs274")
+    if rs274 is None:
+        return rc.run_rs274(program)  # which says what is missing
+    with tempfile.TemporaryDirectory(prefix="gen-prop-rs274-") as work:
+        source, calls = os.path.join(work, "program.ngc"), os.path.join(work, "calls.txt")
+        with open(source, "w", encoding="latin-1") as out:
+            out.write(program)
+        done = subprocess.run([rs274, "-g", source, calls], capture_output=True, cwd=work,
+                              env=dict(os.environ, HOME=work), timeout=120)
+        if done.returncode != 0:
+            return rc.run_rs274(program)
+        with open(calls, encoding="latin-1") as text:
+            return rc.parse_canonical(text.read()), None
+
+
+def post_and_run(ncpost_run, toolpath, machine):
+    """rs274_check.post_and_run for the property check's programs."""
+    with tempfile.TemporaryDirectory(prefix="gen-prop-library-") as work:
+        library = os.path.join(work, "WPOSTS.INI")
+        rc.write_library(library, machine)
+        gcode = rc.post(ncpost_run, library, toolpath)
+    program = rc.wrap_program(gcode, rc.default_wrap(machine))
+    moves, error = run_rs274_to_file(program)
+    return rc.Run(gcode, program, moves, error)
+
+
+def _post_and_judge(ncpost_run, table, written, values, clearance, surface, stock):
     with tempfile.TemporaryDirectory(prefix="gen-prop-post-") as work:
         path = os.path.join(work, "NCCODE.DAT")
         with open(path, "wb") as out:
             out.write(written)
         try:
-            run = rc.post_and_run(ncpost_run, path, table.get("machine", {}))
+            run = post_and_run(ncpost_run, path, table.get("machine", {}))
         except rc.PostError as error:
             return ["not posted: %s" % error]
     return (rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
@@ -458,25 +517,10 @@ def starter_case(gen_run, ncpost_run, form, table, library, machines):
                   + finish_problems(run.moves, table, values, clearance)]
 
 
-def properties(args):
+def property_jobs(rng, gen_run, ncpost_run, library, machines):
+    """Every case of the property check, as (function, arguments)."""
     from field_domains import FORMS
-    seed = 2018
-    if len(args) >= 2 and args[0] == "--seed":
-        seed = int(args[1])
-        args = args[2:]
-    if len(args) != 2:
-        sys.stderr.write(__doc__)
-        return 2
-    gen_run, ncpost_run = args
-    rng = random.Random(seed)
-    print("property check, seed %d" % seed)
     jobs = []
-    # The machines a first start writes post every form's default program.
-    starter_folder = tempfile.TemporaryDirectory(prefix="gen-prop-library-")
-    with open(os.path.join(starter_folder.name, "NCCODE.DAT"), "wb") as seed_path:
-        seed_path.write(OLD)
-    library, machines = cp.starter_library(ncpost_run, starter_folder.name,
-                                           os.path.join(starter_folder.name, "NCCODE.DAT"))
     for form, table in FORMS.items():
         jobs.append((starter_case, (gen_run, ncpost_run, form, table, library, machines)))
         for _ in range(4):
@@ -491,8 +535,33 @@ def properties(args):
                 if key not in seen:
                     seen.add(key)
                     jobs.append((edge_case, (gen_run, ncpost_run, form, table, name, value)))
+    return jobs
+
+
+def properties(args):
+    seed = 2018
+    while len(args) >= 2 and args[0] in ("--seed", "--platform"):
+        if args[0] == "--seed":
+            seed = int(args[1])
+        else:
+            GEN_RUN_ENV["QT_QPA_PLATFORM"] = args[1]
+        args = args[2:]
+    if len(args) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    gen_run, ncpost_run = args
+    rng = random.Random(seed)
+    print("property check, seed %d" % seed)
+    # The machines a first start writes post every form's default program.
+    starter_folder = tempfile.TemporaryDirectory(prefix="gen-prop-library-")
+    with open(os.path.join(starter_folder.name, "NCCODE.DAT"), "wb") as seed_path:
+        seed_path.write(OLD)
+    library, machines = cp.starter_library(ncpost_run, starter_folder.name,
+                                           os.path.join(starter_folder.name, "NCCODE.DAT"))
+    jobs = property_jobs(rng, gen_run, ncpost_run, library, machines)
     failures = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+    # Each case waits on its programs: one worker per core keeps the cores busy.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         for line, problems in pool.map(lambda job: job[0](*job[1]), jobs):
             if problems:
                 failures += 1
