@@ -485,8 +485,10 @@ def edge_case(gen_run, ncpost_run, form, table, name, value):
     if status != 0:
         return line, ["exit %d: %s" % (status, stderr)]
     if not inside:
-        return line, ["%s=%s is outside its domain (%s) and was not refused"
-                      % (name, text, domain.text)]
+        # What the accepted value made of the path, where it shows.
+        return line, (["%s=%s is outside its domain (%s) and was not refused"
+                       % (name, text, domain.text)]
+                      + path_problems(ncpost_run, table, written, values, True))
     return line, path_problems(ncpost_run, table, written, values, True)
 
 
