@@ -29,7 +29,6 @@ import concurrent.futures
 import math
 import os
 import random
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -39,6 +38,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "..", "..", "ncpost", "tests", "rs274"))
 import rs274_check as rc  # noqa: E402
 import check_posts as cp  # noqa: E402
+import rs274_batch  # noqa: E402
 
 START_Z = 2.0
 D2R = 0.0174532925
@@ -319,72 +319,66 @@ def run_form(gen_run, form, table, actions, values):
     return line, done.returncode, done.stderr.decode("latin-1").strip(), kept, written
 
 
-# Paths already judged: many edge values write the same file as another value
-# (or as the defaults), and the same file judged the same way is posted once.
-_JUDGED = {}
-_JUDGED_LOCK = threading.Lock()
+class Pending:
+    """A path posted and waiting for rs274: its program, and how its moves are
+    judged once rs274 ran it (problems is set then)."""
+
+    def __init__(self, gcode, program, judge):
+        self.gcode, self.program, self.judge = gcode, program, judge
+        self.problems = None
+
+
+# Paths already posted: many edge values write the same file as another value
+# (or as the defaults), and the same file judged the same way is run once.
+_POSTED = {}
+_POSTED_LOCK = threading.Lock()
 
 
 def path_problems(ncpost_run, table, written, values, lower_surface):
+    """The problems of a written path: "not posted", or one Pending that
+    run_pending judges later."""
     clearance, surface, stock = judge(table, values)
     # A top the form does not know is only taken where the clearance is above it.
     if lower_surface and "surface" not in table:
         surface = min(surface, clearance)
     side_cut = table["side_cut"](values) if "side_cut" in table else None
-    key = (written, repr(sorted(table.get("machine", {}).items())), clearance, surface, stock,
-           side_cut)
-    with _JUDGED_LOCK:
-        if key in _JUDGED:
-            return _JUDGED[key]
-    problems = _post_and_judge(ncpost_run, table, written, values, clearance, surface, stock)
-    with _JUDGED_LOCK:
-        _JUDGED[key] = problems
+    machine = table.get("machine", {})
+    key = (written, repr(sorted(machine.items())), clearance, surface, stock, side_cut)
+    with _POSTED_LOCK:
+        if key in _POSTED:
+            return _POSTED[key]
+    with tempfile.TemporaryDirectory(prefix="gen-prop-post-") as work:
+        path, library = os.path.join(work, "NCCODE.DAT"), os.path.join(work, "WPOSTS.INI")
+        with open(path, "wb") as out:
+            out.write(written)
+        rc.write_library(library, machine)
+        try:
+            gcode = rc.post(ncpost_run, library, path)
+        except rc.PostError as error:
+            return ["not posted: %s" % error]
+
+    def judged(run):
+        return (rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
+                                        need_cut=True)
+                + finish_problems(run.moves, table, values, clearance))
+
+    problems = [Pending(gcode, rc.wrap_program(gcode, rc.default_wrap(machine)), judged)]
+    with _POSTED_LOCK:
+        _POSTED[key] = problems
     return problems
 
 
-def run_rs274_to_file(program):
-    """rs274_check.run_rs274, with rs274 writing its canonical calls into a
-    file: there it writes them buffered, on standard output in many small
-    writes, twenty times slower on the largest patterns. A file carries no
-    error message: a program that fails runs once more the usual way for it."""
-    rs274 = shutil.which("rs274")
-    if rs274 is None:
-        return rc.run_rs274(program)  # which says what is missing
-    with tempfile.TemporaryDirectory(prefix="gen-prop-rs274-") as work:
-        source, calls = os.path.join(work, "program.ngc"), os.path.join(work, "calls.txt")
-        with open(source, "w", encoding="latin-1") as out:
-            out.write(program)
-        done = subprocess.run([rs274, "-g", source, calls], capture_output=True, cwd=work,
-                              env=dict(os.environ, HOME=work), timeout=120)
-        if done.returncode != 0:
-            return rc.run_rs274(program)
-        with open(calls, encoding="latin-1") as text:
-            return rc.parse_canonical(text.read()), None
-
-
-def post_and_run(ncpost_run, toolpath, machine):
-    """rs274_check.post_and_run for the property check's programs."""
-    with tempfile.TemporaryDirectory(prefix="gen-prop-library-") as work:
-        library = os.path.join(work, "WPOSTS.INI")
-        rc.write_library(library, machine)
-        gcode = rc.post(ncpost_run, library, toolpath)
-    program = rc.wrap_program(gcode, rc.default_wrap(machine))
-    moves, error = run_rs274_to_file(program)
-    return rc.Run(gcode, program, moves, error)
-
-
-def _post_and_judge(ncpost_run, table, written, values, clearance, surface, stock):
-    with tempfile.TemporaryDirectory(prefix="gen-prop-post-") as work:
-        path = os.path.join(work, "NCCODE.DAT")
-        with open(path, "wb") as out:
-            out.write(written)
-        try:
-            run = post_and_run(ncpost_run, path, table.get("machine", {}))
-        except rc.PostError as error:
-            return ["not posted: %s" % error]
-    return (rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
-                                    need_cut=True)
-            + finish_problems(run.moves, table, values, clearance))
+def run_pending(results, workers):
+    """Runs the programs of the Pending problems through rs274, then puts each
+    one's problems in its place."""
+    pending = list({id(p): p for _, problems in results for p in problems
+                    if isinstance(p, Pending)}.values())
+    runs = rs274_batch.run_programs([p.program for p in pending], workers)
+    for p, (moves, error) in zip(pending, runs):
+        p.problems = p.judge(rc.Run(p.gcode, p.program, moves, error))
+    return [(line, [q for p in problems
+                    for q in (p.problems if isinstance(p, Pending) else [p])])
+            for line, problems in results]
 
 
 def finish_problems(moves, table, values, clearance, tol=0.0001):
@@ -563,13 +557,15 @@ def properties(args):
     jobs = property_jobs(rng, gen_run, ncpost_run, library, machines)
     failures = 0
     # Each case waits on its programs: one worker per core keeps the cores busy.
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        for line, problems in pool.map(lambda job: job[0](*job[1]), jobs):
-            if problems:
-                failures += 1
-                print("FAIL %s" % line)
-                for p in problems[:3]:
-                    print("     " + p)
+    workers = os.cpu_count() or 4
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        results = list(pool.map(lambda job: job[0](*job[1]), jobs))
+    for line, problems in run_pending(results, workers):
+        if problems:
+            failures += 1
+            print("FAIL %s" % line)
+            for p in problems[:3]:
+                print("     " + p)
     print("%d cases" % len(jobs))
     for what, body, surface, need_cut in BROKEN_PROPERTIES:
         moves, error = rc.run_rs274(rc.wrap_program(body, "mill"))
@@ -578,6 +574,16 @@ def properties(args):
         print("%s broken fixture, %s: %s" % ("ok  " if problems else "FAIL", what,
                                               "; ".join(problems) or "not caught"))
         failures += not problems
+    # Programs run together in rs274: an error stays with the program that made it.
+    good = rc.wrap_program("G0 X1 Y1 Z0.1\nG1 Z-0.5 F5\nG0 Z0.1\n", "mill")
+    broken = rc.wrap_program(BROKEN[0][1], "mill")
+    runs = rs274_batch.run_programs([good, broken, good], 2)
+    alone = rc.run_rs274(good)[0]
+    ok = ([bool(error) for _, error in runs] == [False, True, False]
+          and all([m.end for m in moves] == [m.end for m in alone] for moves, _ in runs[::2]))
+    print("%s broken fixture, %s among programs run together: %s"
+          % ("ok  " if ok else "FAIL", BROKEN[0][0], runs[1][1] or "not caught"))
+    failures += not ok
     what, body, table = BROKEN_FINISH
     moves, _ = rc.run_rs274(rc.wrap_program(body, "mill"))
     problems = finish_problems(moves, table, {}, 0.1)
