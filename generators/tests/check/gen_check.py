@@ -358,14 +358,26 @@ def path_problems(ncpost_run, table, written, values, lower_surface):
             return ["not posted: %s" % error]
 
     def judged(run):
-        return (rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
-                                        need_cut=True)
-                + finish_problems(run.moves, table, values, clearance))
+        return judge_run(run, table, values, clearance, surface, stock)
 
-    problems = [Pending(gcode, rc.wrap_program(gcode, rc.default_wrap(machine)), judged)]
+    program = rc.wrap_program(gcode, rc.default_wrap(machine))
+    if len(program) > rs274_batch.BATCH_CHARACTERS:
+        # A large program runs alone anyway: at once, while other cases wait
+        # on their programs, instead of after them all.
+        moves, error = rs274_batch.run_to_file(program)
+        problems = judged(rc.Run(gcode, program, moves, error))
+    else:
+        problems = [Pending(gcode, program, judged)]
     with _POSTED_LOCK:
         _POSTED[key] = problems
     return problems
+
+
+def judge_run(run, table, values, clearance, surface, stock):
+    """The invariants of a path the property check made."""
+    return (rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
+                                    need_cut=True)
+            + finish_problems(run.moves, table, values, clearance))
 
 
 def run_pending(results, workers):
