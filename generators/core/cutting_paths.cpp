@@ -108,8 +108,12 @@ std::optional<Refusal> CheckBore(const BoreArgs& a) {
   if (auto r = RequireNotNegative("Pilot", "Existing Pilot Hole Radius", a.pilot)) return r;
   if (auto r = ToolAndStep("Tdia", a.toolDiameter, a.stepover)) return r;
   if (auto r = RequireNotNegative("Stock", "Stock Allowance", a.stock)) return r;
+  if (a.procedure == kRoughAndFinish && !(a.stock < a.toolDiameter / 2)) {
+    return Refusal{"Stock", kFinishStockMessage};
+  }
   if (a.multiPass != 0 && a.zStep == 0) return Refusal{"Zstep", kDepthStepMessage};
   if (auto r = ClearanceAbove(a.zClear, a.zDepth)) return r;
+  if (a.multiPass != 0 && !(a.zClear > a.zTop)) return Refusal{"Zclear", kClearanceTopMessage};
   return RequirePositive("Feed", "Feedrate", a.feed);
 }
 

@@ -44,6 +44,7 @@ struct BoreArgs {
   int16_t clockwise = 0;  // -1 clockwise, 0 counter-clockwise
   int16_t procedure = 2;  // 0 rough, 1 finish, 2 rough and finish
 };
+inline constexpr int16_t kRoughAndFinish = 2;
 
 // DoMillFace, in call order (the text buffer of 2048 zero characters is the
 // binding's; the library neither reads nor writes it).
@@ -85,6 +86,14 @@ inline constexpr const char* kDepthStepMessage =
 inline constexpr const char* kToleranceMessage = "Cutting Tolerance must be greater than 0";
 inline constexpr const char* kClearanceMessage =
     "-Z- Clearance Plane must be above the -Z- Cutting Depth";
+// With multiple depths the circular pocket knows the top of the material: its
+// rapids must end above it.
+inline constexpr const char* kClearanceTopMessage =
+    "-Z- Clearance Plane must be above the Top of Hole in -Z-";
+// A larger allowance leaves a ring standing between the last rough pass and
+// the finish pass, which then cuts with the tool's whole width.
+inline constexpr const char* kFinishStockMessage =
+    "Stock Allowance must be less than half the Tool Diameter when roughing and finishing";
 
 enum class CuttingPath { kSpline, kPocket, kCircularPocket, kFacing };
 

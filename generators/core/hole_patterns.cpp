@@ -137,12 +137,30 @@ long long CountLinear(const LinearPattern& p) {
   return holes > 1 ? holes : 1;
 }
 
+// The spacings along X and Y, from the counts as entered.
+HolePoint RectangleSpacing(const RectanglePattern& p) {
+  return {static_cast<float>((static_cast<double>(p.xend) - p.xstart) / (p.holesX - 1.0)),
+          static_cast<float>((static_cast<double>(p.yend) - p.ystart) / (p.holesY - 1.0))};
+}
+
+std::optional<Refusal> CheckRectanglePattern(const RectanglePattern& p) {
+  const HolePoint spacing = RectangleSpacing(p);
+  if (spacing.x == 0.0f) {
+    return Refusal{"xend", "The Opposite Corner in -X- must not be the Start Point in -X-: "
+                           "the holes would stack on one spot"};
+  }
+  if (spacing.y == 0.0f) {
+    return Refusal{"Yend", "The Opposite Corner in -Y- must not be the Start Point in -Y-: "
+                           "the holes would stack on one spot"};
+  }
+  return std::nullopt;
+}
+
 HolePoint VisitRectangle(const RectanglePattern& p, const HoleVisitor& visit) {
   const float angle = Radians(p.angleDegrees);
   const double nx = p.holesX;
   const double ny = p.holesY;
-  const float dx = static_cast<float>((static_cast<double>(p.xend) - p.xstart) / (nx - 1));
-  const float dy = static_cast<float>((static_cast<double>(p.yend) - p.ystart) / (ny - 1));
+  const auto [dx, dy] = RectangleSpacing(p);
   HolePoint last;
   auto drill = [&](double x, double y) {
     float hx = static_cast<float>(x);

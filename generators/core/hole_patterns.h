@@ -65,5 +65,8 @@ long long CountRectangle(const RectanglePattern& p);
 std::optional<Refusal> CheckGridPattern(const GridPattern& p);
 std::optional<Refusal> CheckBoltCirclePattern(const BoltCirclePattern& p, bool arcOfHoles);
 std::optional<Refusal> CheckLinearPattern(const LinearPattern& p, bool byEndPoint);
+// At least 2 holes each way are the run's own count check; here an opposite
+// corner level with the start corner, which stacks the holes of a side.
+std::optional<Refusal> CheckRectanglePattern(const RectanglePattern& p);
 
 }  // namespace qbx::generators

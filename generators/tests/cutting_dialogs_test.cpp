@@ -1,8 +1,10 @@
 // The cutting dialogs offscreen over a replaced library: the values each
 // passes, the option flags, the message of each status and when the post
 // window opens, the refusals at OK, and which dialogs keep their entries.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
 #include "generators/ui/cutting_dialogs.h"
+#include "generators/ui/cutting_picture.h"
 #include "generators/ui/generator_openers.h"
 #include "generators/ui/point_grid_editor.h"
 #include "platform/toolpath/toolpath_file.h"
@@ -241,11 +244,11 @@ TEST_F(CuttingDialogs, OptionsBecomeFlags) {
       {"Multiple depths (top and step passed either way)",
        [](QWidget* d) {
          Child<QCheckBox>(d, "Bmulti")->click();
-         Leave(d, "ZTop", "0.2");
+         Leave(d, "ZTop", "-0.2");
          Leave(d, "Zstep", "0.1");
        },
        [this] {
-         return library_.bore->multiPass == 1 && library_.bore->zTop == 0.2f &&
+         return library_.bore->multiPass == 1 && library_.bore->zTop == -0.2f &&
                 library_.bore->zStep == 0.1f;
        }},
       {"CCW", [](QWidget* d) { Child<QRadioButton>(d, "BCCW")->click(); },
@@ -362,6 +365,7 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
     const char* field;
     const char* text;
     const char* message;
+    const char* press = nullptr;  // an option or check box clicked first
   };
   const Row rows[] = {
       {"CutSplinefrm", "Cuttol", "0", kToleranceMessage},
@@ -374,12 +378,18 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
       {"Pocket", "Npts", "2", "Number of Points must be between 3 and 50"},
       {"CPocket", "Stepover", "-1", kStepOverMessage},
       {"CPocket", "Zclear", "-1", kClearanceMessage},
-      {"CPocket", "Zstep", "0", kDepthStepMessage},
+      {"CPocket", "Zstep", "0", kDepthStepMessage, "Bmulti"},
+      // Rapids into the stock below the top of the hole.
+      {"CPocket", "Zclear", "-0.2", kClearanceTopMessage, "Bmulti"},
+      {"CPocket", "Zclear", "0", kClearanceTopMessage, "Bmulti"},
+      // A ring left standing, the finish as wide as the tool.
+      {"CPocket", "Stock", "0.6", kFinishStockMessage},
+      {"CPocket", "Stock", "0.25", kFinishStockMessage},
       {"Millfacing", "Stepover", "0", kStepOverMessage},
       {"Millfacing", "Stepover", "1.6", kStepOverMessage},
       {"Millfacing", "Zclear", "-0.5", kClearanceMessage},
       // Slips that would gouge or post a feed every control refuses.
-      {"CutSplinefrm", "TDia", "-0.5", kToolDiameterMessage},  // with Cutter Left
+      {"CutSplinefrm", "TDia", "-0.5", kToolDiameterMessage, "BcutLeft"},
       {"CutSplinefrm", "Feed", "0", "Feedrate must be greater than 0"},
       {"Pocket", "Feed", "-5", "Feedrate must be greater than 0"},
       {"CPocket", "Radius", "0", "Circle Radius must be greater than 0"},
@@ -399,12 +409,7 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
     if (form == "CPocket") dialog = std::make_unique<CircularPocketDialog>();
     if (form == "Millfacing") dialog = std::make_unique<MillFacingDialog>();
     Activate(dialog.get());
-    if (form == "CPocket" && std::string(row.field) == "Zstep") {
-      Child<QCheckBox>(dialog.get(), "Bmulti")->click();
-    }
-    if (form == "CutSplinefrm" && std::string(row.field) == "TDia") {
-      Child<QRadioButton>(dialog.get(), "BcutLeft")->click();
-    }
+    if (row.press != nullptr) Child<QAbstractButton>(dialog.get(), row.press)->click();
     // Points in every row, so that only the row's field is refused.
     if (auto* editor = dialog->findChild<PointGridEditor*>()) editor->LoadSamplePoints();
     auto* box = Child<QLineEdit>(dialog.get(), row.field);
@@ -423,6 +428,27 @@ TEST_F(CuttingDialogs, RefusalsAtOkNeverReachTheLibrary) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected) << what;
   }
   EXPECT_EQ(posts_, 0);
+}
+
+// The polygon dialog's picture shows what the chosen procedure cuts: for the
+// boss clean-up the tool centre on the outline, then the rings inside.
+TEST_F(CuttingDialogs, PolygonPictureFollowsTheProcedure) {
+  auto dialog = Shown<MillPocketDialog>();
+  auto* picture = dialog->findChild<CuttingPicture*>();
+  ASSERT_NE(picture, nullptr);
+  auto drawn = [picture] {
+    QImage image(picture->size(), QImage::Format_RGB32);
+    picture->render(&image);
+    return image;
+  };
+  EXPECT_EQ(picture->Shown(), CuttingPicture::Kind::kPolygonPocket);
+  const QImage pocket = drawn();
+  Child<QRadioButton>(dialog.get(), "Bclean")->click();
+  EXPECT_EQ(picture->Shown(), CuttingPicture::Kind::kBossCleanup);
+  EXPECT_NE(drawn(), pocket);
+  Child<QRadioButton>(dialog.get(), "Bpock")->click();
+  EXPECT_EQ(picture->Shown(), CuttingPicture::Kind::kPolygonPocket);
+  EXPECT_EQ(drawn(), pocket);
 }
 
 // Through the menu commands, modally: which dialogs come back with the

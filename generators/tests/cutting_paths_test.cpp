@@ -137,6 +137,19 @@ TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
        "Stock", "Stock Allowance must not be below 0"},
       {"bore feed 0", [] { auto a = DesignBore(); a.feed = 0; return CheckBore(a); },
        "Feed", "Feedrate must be greater than 0"},
+      // Rapids that would end in the stock below the known top of the hole.
+      {"bore clearance below the top, multiple depths",
+       [] { auto a = DesignBore(); a.multiPass = 1; a.zTop = 0; a.zClear = -0.2f; a.zDepth = -0.6f;
+            a.zStep = 0.2f; return CheckBore(a); },
+       "Zclear", kClearanceTopMessage},
+      {"bore clearance on the top, multiple depths",
+       [] { auto a = DesignBore(); a.multiPass = 1; a.zClear = a.zTop = 0.05f; return CheckBore(a); },
+       "Zclear", kClearanceTopMessage},
+      // A ring left standing and a finish pass as wide as the tool.
+      {"bore stock 0.6 with a tool of 0.5", [] { auto a = DesignBore(); a.stock = 0.6f; return CheckBore(a); },
+       "Stock", kFinishStockMessage},
+      {"bore stock half the tool", [] { auto a = DesignBore(); a.stock = 0.25f; return CheckBore(a); },
+       "Stock", kFinishStockMessage},
       {"face tool 0, not the stepover's message",
        [] { auto a = DesignFace(); a.toolDiameter = 0; return CheckFace(a); },
        "edtd", kToolDiameterMessage},
@@ -166,10 +179,24 @@ TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
   FaceArgs touching = DesignFace();
   touching.sideClear = 0;
   EXPECT_FALSE(CheckFace(touching));
-  // A depth step of 0 is no matter while the single depth is cut.
+  // A depth step of 0 is no matter while the single depth is cut, nor is the
+  // top of the hole, which only multiple depths use.
   BoreArgs single = DesignBore();
   single.zStep = 0;
+  single.zTop = 1;
   EXPECT_FALSE(CheckBore(single));
+  // A stock just under half the tool still leaves the finish a side cut; the
+  // stock of a rough-only pass is left for a later finish, with any tool.
+  BoreArgs finish = DesignBore();
+  finish.stock = 0.2499f;
+  EXPECT_FALSE(CheckBore(finish));
+  finish.stock = 0.6f;
+  finish.procedure = 0;
+  EXPECT_FALSE(CheckBore(finish));
+  BoreArgs multi = DesignBore();
+  multi.multiPass = 1;
+  multi.zTop = -0.1f;
+  EXPECT_FALSE(CheckBore(multi));
 }
 
 class SplineClearance : public ::testing::Test {

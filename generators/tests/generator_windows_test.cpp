@@ -14,15 +14,19 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "shell/core/command_registry.h"
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
+#include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/drilling_parameters_dialog.h"
 #include "generators/ui/random_drilling_dialog.h"
 #include "generators/ui/generator_openers.h"
 #include "generators/ui/hole_dialogs.h"
+#include "generators/ui/thread_cycle_dialog.h"
 #include "platform/toolpath/toolpath_file.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/wait_box.h"
@@ -424,6 +428,85 @@ TEST_F(GeneratorWindows, RandomHolesAnswerAcceptedOnlyAtTheEnd) {
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), "Number of Points must be between 1 and 100");
   EXPECT_EQ(ran->Editor().Grid()->rowCount(), 5);
+}
+
+// An emptied box was refused at Ok without a word: now its message names it,
+// the focus stays in it and nothing is written.
+TEST_F(GeneratorWindows, AnEmptiedBoxIsNamedAtOk) {
+  struct Row {
+    std::function<std::unique_ptr<QDialog>()> make;
+    const char* field;
+    const char* ok;
+    const char* message;
+  };
+  const Row rows[] = {
+      {[] { return std::unique_ptr<QDialog>(new GridDrillingDialog); }, "Distbetcol", "Bok",
+       "Distance Between Columns must be a number"},
+      {[] { return std::unique_ptr<QDialog>(new CircularPocketDialog); }, "Tdia", "Bok",
+       "Tool Diameter must be a number"},
+      // A box captioned by its label.
+      {[] { return std::unique_ptr<QDialog>(new MillFacingDialog); }, "edtd", "BOK",
+       "Tool Dia must be a number"},
+      {[] { return std::unique_ptr<QDialog>(new ThreadCycleDialog); }, "edFPD", "BOK",
+       "First Pass Depth must be a number"},
+  };
+  const std::string before = Text();
+  for (const Row& row : rows) {
+    std::unique_ptr<QDialog> dialog = row.make();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    auto* box = Child<QLineEdit>(dialog.get(), row.field);
+    box->setFocus();
+    box->clear();
+    prompter_.ClearCalls();
+    Child<QPushButton>(dialog.get(), row.ok)->click();
+    QApplication::processEvents();
+    ASSERT_EQ(Messages().size(), 1u) << row.field;
+    EXPECT_EQ(Messages()[0], row.message);
+    EXPECT_EQ(QApplication::focusWidget(), box) << row.field;
+    EXPECT_TRUE(dialog->isVisible()) << row.field;
+  }
+  // The drilling parameters, asked by a hole pattern's run.
+  DrillingParametersDialog& info = DrillingParametersDialog::Instance();
+  info.show();
+  QApplication::setActiveWindow(&info);
+  auto* depth = Child<QLineEdit>(&info, "Zdepth");
+  const QString kept = depth->text();
+  depth->setFocus();
+  depth->clear();
+  prompter_.ClearCalls();
+  Child<QPushButton>(&info, "Bok")->click();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "-Z- Depth to Drill must be a number");
+  EXPECT_EQ(QApplication::focusWidget(), depth);
+  EXPECT_TRUE(info.isVisible());
+  depth->setText(kept);
+  info.hide();
+  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(posts_, 0);
+}
+
+// As a user drills one hole: Number of Points 1, a click on the -X- cell and
+// the value typed, Return, the same for -Y-, Ok: the hole is where typed.
+TEST_F(GeneratorWindows, RandomHolesDrillWhatIsTypedOnTheCells) {
+  auto ran = Shown<RandomDrillingDialog>();
+  shell::SetDrillingDialogHook(
+      [] { return toolpath::DrillCycleParams{-0.5f, 0.1f, 0.25f, 5.0f, 81}; });
+  Leave(Child<QLineEdit>(ran.get(), "Npts"), "1");
+  QTableWidget* grid = ran->Editor().Grid();
+  auto typeOnCell = [grid](int column, const char* text) {
+    const QRect cell = grid->visualRect(grid->model()->index(1, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  typeOnCell(1, "-1.5");
+  typeOnCell(2, "2.75");
+  EXPECT_EQ(grid->item(1, 1)->text(), "-1.5");
+  EXPECT_EQ(grid->item(1, 2)->text(), "2.75");
+  Child<QPushButton>(ran.get(), "Bok")->click();
+  EXPECT_EQ(posts_, 1);
+  EXPECT_EQ(Text(), " 81 -1.5 2.75 -0.5 5.0 0.1 0.25\r\n80 -1.5 2.75 -0.5 5.0\r\n-999.0\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The hole writers, byte for byte. Expected lines come from the worked
 // examples and from the patterns' geometry worked out by hand (6 decimals).
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -238,6 +239,9 @@ TEST(PatternChecks, NoHoleOrHolesStackedOnOneSpotAreRefused) {
   const auto linear = [](float n, float spacing, bool byEnd) {
     return [=] { return CheckLinearPattern({n, 0, 0, 0, spacing}, byEnd); };
   };
+  const auto rect = [](float xs, float ys, float xe, float ye, float nx, float ny) {
+    return [=] { return CheckRectanglePattern({xs, ys, xe, ye, nx, ny, 30}); };
+  };
   const Case cases[] = {
       {"grid defaults", grid(8, 8, 0.5f, 1), nullptr},
       {"grid of 0 columns", grid(0, 8, 0.5f, 1), "NholesX"},
@@ -257,6 +261,13 @@ TEST(PatternChecks, NoHoleOrHolesStackedOnOneSpotAreRefused) {
       {"linear end on the start", linear(4, 0, true), "xend"},
       {"linear one hole, end on the start", linear(1, 0, true), nullptr},
       {"linear negative distance", linear(4, -0.5f, false), nullptr},
+      {"rectangle defaults", rect(0, 0, 5, 4, 8, 8), nullptr},
+      {"rectangle mirrored", rect(1, 1, -3, -2, 4, 3), nullptr},
+      {"rectangle on its start corner", rect(0, 0, 0, 0, 8, 8), "xend"},
+      {"rectangle of no width", rect(2, 0, 2, 4, 3, 3), "xend"},
+      {"rectangle of no height", rect(0, -1, 5, -1, 2, 2), "Yend"},
+      // A spacing too small for a float is no spacing.
+      {"rectangle of a width lost in the spacing", rect(0, 0, std::numeric_limits<float>::denorm_min(), 4, 8, 8), "xend"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -91,7 +91,7 @@ TEST_P(PointGrid, NewEditorShowsThreeNumberedEmptyRows) {
 }
 
 // The key table: F2 and a double click open the edit line, a key typed in the
-// grid only moves the focus, Enter accepts through the evaluation, Esc puts
+// grid starts a new entry there, Enter accepts through the evaluation, Esc puts
 // the accepted text back, leaving any other way drops the typed value.
 TEST_P(PointGrid, EditLineKeys) {
   Enter(1, 1, "1/4");
@@ -100,7 +100,7 @@ TEST_P(PointGrid, EditLineKeys) {
   Grid()->setCurrentCell(2, 2);
   QTest::keyClick(Grid(), Qt::Key_7);
   EXPECT_EQ(QApplication::focusWidget(), Edit());
-  EXPECT_EQ(Edit()->text(), "");  // the character is not entered
+  EXPECT_EQ(Edit()->text(), "7");  // the character begins the entry
   QTest::keyClicks(Edit(), "5");
   QTest::keyClick(Edit(), Qt::Key_Escape);
   EXPECT_EQ(QApplication::focusWidget(), Grid());
@@ -134,6 +134,45 @@ TEST_P(PointGrid, EditLineKeys) {
   editor_->findChild<QPushButton*>("edok")->click();
   EXPECT_EQ(Cell(3, 2), "-2.0");
   EXPECT_EQ(editor_->PointText(), "0.25,0.0,0.0,0.0,0.0,-2.0,");
+}
+
+// Typed on a selected cell, as a user types into any grid: every key of the
+// entry counts, the first included, and it replaces the cell's text; F2 keeps
+// the text and adds to it.
+TEST_P(PointGrid, TypingOnASelectedCellStartsTheEntry) {
+  const struct {
+    int row, column;
+    const char* typed;
+    const char* stored;
+  } entries[] = {
+      {1, 1, "-1.5", "-1.5"}, {1, 2, "2.75", "2.75"}, {2, 1, "12", "12.0"},
+      {2, 2, "(1+2)*3", "9.0"}, {3, 1, "7", "7.0"}, {1, 1, "3", "3.0"},  // replaces -1.5
+  };
+  for (const auto& e : entries) {
+    Grid()->setFocus();
+    Grid()->setCurrentCell(e.row, e.column);
+    for (QChar c : QString::fromLatin1(e.typed)) {
+      QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Cell(e.row, e.column), e.stored) << e.typed;
+    EXPECT_EQ(QApplication::focusWidget(), Grid()) << e.typed;
+  }
+  // A keypad minus and shifted characters type too.
+  Grid()->setCurrentCell(3, 2);
+  QTest::keyClick(Grid(), Qt::Key_Minus, Qt::KeypadModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_4, Qt::KeypadModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Cell(3, 2), "-4.0");
+  Grid()->setCurrentCell(3, 1);
+  QTest::keyClick(Grid(), Qt::Key_F2);
+  EXPECT_EQ(Edit()->text(), "7.0");
+  QTest::keyClick(Edit(), Qt::Key_End);
+  QTest::keyClicks(Edit(), "5");
+  QTest::keyClick(Edit(), Qt::Key_Return);
+  EXPECT_EQ(Cell(3, 1), "7.05");
+  EXPECT_EQ(editor_->PointText(), "3.0,2.75,12.0,9.0,7.05,-4.0,");
+  EXPECT_TRUE(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).empty());
 }
 
 TEST_P(PointGrid, CountChangesAndLimits) {

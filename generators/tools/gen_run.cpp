@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
   }
   shell::SetDrillingDialogHook([&drillinfo] {
     drillinfo.setResult(QDialog::Rejected);
-    drillinfo.Ok();
+    drillinfo.OkPressed();
     return drillinfo.Answer();
   });
   bool posted = false;

@@ -157,7 +157,11 @@ MillPocketDialog::MillPocketDialog(QWidget* parent) : LibraryPathDialog(PocketMe
   fields->addWidget(procedure, 3, 1);
   auto* left = new QVBoxLayout;
   left->addLayout(fields);
-  left->addWidget(new CuttingPicture(CuttingPicture::Kind::kPolygonPocket, this), 1);
+  auto* picture = new CuttingPicture(CuttingPicture::Kind::kPolygonPocket, this);
+  left->addWidget(picture, 1);
+  connect(boss_, &QRadioButton::toggled, picture, [picture](bool boss) {
+    picture->Show(boss ? CuttingPicture::Kind::kBossCleanup : CuttingPicture::Kind::kPolygonPocket);
+  });
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
   columns->addWidget(editor_, 1);

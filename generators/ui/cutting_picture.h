@@ -1,6 +1,8 @@
 #pragma once
-// The fixed illustrations of the pocketing and facing dialogs: a drawing of
-// what the fields mean. The facing picture stretches with its panel.
+// The illustrations of the pocketing and facing dialogs: a drawing of what
+// the fields mean and of the path the procedure cuts. The polygon dialog
+// changes its picture with its procedure. The facing picture stretches with
+// its panel.
 #include <QWidget>
 
 namespace qbx::generators {
@@ -9,9 +11,13 @@ class CuttingPicture : public QWidget {
   Q_OBJECT
 
  public:
-  enum class Kind { kPolygonPocket, kCircularPocket, kFacing };
+  // kBossCleanup: the tool centre runs on the outline first, then the rings
+  // clear the inside.
+  enum class Kind { kPolygonPocket, kBossCleanup, kCircularPocket, kFacing };
   explicit CuttingPicture(Kind kind, QWidget* parent = nullptr);
   QSize sizeHint() const override { return {220, 200}; }
+  Kind Shown() const { return kind_; }
+  void Show(Kind kind);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

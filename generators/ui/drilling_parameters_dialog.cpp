@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "generators/ui/generator_dialog.h"
 #include "shell/core/numeric_helpers.h"
 #include "shell/core/program_state.h"
 #include "shell/ui/dialog_kit.h"
@@ -75,7 +76,7 @@ DrillingParametersDialog::DrillingParametersDialog(QWidget* parent) : shell::Dia
   QPushButton* ok = okRow.ok;
   QPushButton* cancel = okRow.cancel;
   QPushButton* help = okRow.help;
-  connect(ok, &QPushButton::clicked, this, &DrillingParametersDialog::Ok);
+  connect(ok, &QPushButton::clicked, this, &DrillingParametersDialog::OkPressed);
   connect(cancel, &QPushButton::clicked, this, &DrillingParametersDialog::Cancel);
   connect(help, &QPushButton::clicked, this, &DrillingParametersDialog::HelpRequested);
 
@@ -104,6 +105,10 @@ std::optional<toolpath::DrillCycleParams> DrillingParametersDialog::Ask() {
 std::optional<toolpath::DrillCycleParams> DrillingParametersDialog::Answer() const {
   if (result() != QDialog::Accepted) return std::nullopt;
   return params_;
+}
+
+void DrillingParametersDialog::OkPressed() {
+  if (EvaluateFieldsAtOk(*this)) Ok();
 }
 
 void DrillingParametersDialog::UpdatePeck() { zpeck_->setEnabled(!bstd_->isChecked()); }

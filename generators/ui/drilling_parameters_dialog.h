@@ -32,6 +32,11 @@ class DrillingParametersDialog : public shell::DialogBase {
   // Params() when the dialog last closed with OK, else nothing.
   std::optional<toolpath::DrillCycleParams> Answer() const;
 
+ public slots:
+  // The Ok button: Ok() once no field was left empty (an emptied field is
+  // named by its message).
+  void OkPressed();
+
  protected:
   bool AcceptDialog() override;
   void showEvent(QShowEvent* event) override;

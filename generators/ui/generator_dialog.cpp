@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,7 +69,7 @@ QWidget* GeneratorDialog::Buttons() {
 }
 
 void GeneratorDialog::OkPressed() {
-  if (!Fields().EvaluateAll()) return;
+  if (!EvaluateFieldsAtOk(*this)) return;
   DeriveAtOk();
   if (!CheckAtOk()) return;
   Proceed();
@@ -114,6 +115,40 @@ void ShowRefusal(QWidget* dialog, const Refusal& refusal) {
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
   }
+}
+
+namespace {
+
+// The caption a field is known by: its frame's, or its label's without the
+// accelerator and the colon.
+QString FieldCaption(const QLineEdit* box) {
+  if (const auto* frame = qobject_cast<const QGroupBox*>(box->parentWidget())) {
+    return frame->title();
+  }
+  for (const QLabel* label : box->window()->findChildren<QLabel*>()) {
+    if (label->buddy() != box) continue;
+    QString text = label->text();
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QLatin1Char(':'))) text.chop(1);
+    return text.trimmed();
+  }
+  return box->objectName();
+}
+
+}  // namespace
+
+bool EvaluateFieldsAtOk(shell::DialogBase& dialog) {
+  QPointer<QLineEdit> refused;
+  const QMetaObject::Connection watch =
+      QObject::connect(&dialog.Fields(), &shell::FieldBinder::FieldRefused,
+                       [&refused](QLineEdit* box) { refused = box; });
+  const bool accepted = dialog.Fields().EvaluateAll();
+  QObject::disconnect(watch);
+  if (accepted || refused.isNull() || !refused->text().isEmpty()) return accepted;
+  shell::Prompt().Message(FieldCaption(refused) + QStringLiteral(" must be a number"),
+                          shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+  if (refused) refused->setFocus(Qt::OtherFocusReason);
+  return false;
 }
 
 void GeneratorDialog::CloseBoxPressed() {

@@ -93,6 +93,11 @@ class GeneratorDialog : public shell::DialogBase {
 // dialog named by the refusal's control.
 void ShowRefusal(QWidget* dialog, const Refusal& refusal);
 
+// The evaluation of OK over the dialog's bound fields: true when every field
+// was accepted. An emptied field, which the evaluation refuses without a
+// word, is named at OK: "<caption> must be a number", the focus left in it.
+bool EvaluateFieldsAtOk(shell::DialogBase& dialog);
+
 // Shows the single modeless instance of T (made at the first call, or again
 // after its close box unloaded it) and brings it to the front.
 template <typename T>

@@ -280,15 +280,18 @@ bool RectangleDrillingDialog::CheckAtOk() {
   for (QLineEdit* box : {holesX_, holesY_}) {
     if (Single(box) >= 2 && !CheckWholeCount(box)) return false;
   }
-  RectanglePattern p;
-  p.holesX = Single(holesX_);
-  p.holesY = Single(holesY_);
-  return p.holesX < 2 || p.holesY < 2 || CheckBudget(CountRectangle(p));
+  const RectanglePattern p = Entered();
+  if (p.holesX < 2 || p.holesY < 2) return true;
+  return Accepted(CheckRectanglePattern(p)) && CheckBudget(CountRectangle(p));
+}
+
+RectanglePattern RectangleDrillingDialog::Entered() const {
+  return {Single(xstart_), Single(ystart_), Single(xend_), Single(yend_),
+          Single(holesX_), Single(holesY_), Single(angle_)};
 }
 
 shell::GeneratorRun RectangleDrillingDialog::TakeRun() {
-  taken_ = {Single(xstart_), Single(ystart_), Single(xend_), Single(yend_),
-            Single(holesX_), Single(holesY_), Single(angle_)};
+  taken_ = Entered();
   const RectanglePattern p = taken_;
   shell::GeneratorRun run = DrillRun([p](const toolpath::DrillCycleParams& drilling) {
     return WriteRectanglePattern(toolpath::kToolpathFileName, p, drilling);

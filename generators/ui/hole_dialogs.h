@@ -92,6 +92,9 @@ class RectangleDrillingDialog : public GeneratorDialog {
   shell::GeneratorRun TakeRun() override;
 
  private:
+  // The pattern as the fields stand.
+  RectanglePattern Entered() const;
+
   QLineEdit *xstart_, *ystart_, *xend_, *yend_, *holesX_, *holesY_, *angle_;
   RectanglePattern taken_;
 };

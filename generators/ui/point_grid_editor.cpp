@@ -54,6 +54,13 @@ class Busy {
   bool& flag_;
 };
 
+// A key that types a character: printable, shifted or from the keypad at
+// most (Ctrl and Alt keys are commands, not text).
+bool StartsEntry(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  return !key.text().isEmpty() && key.text().at(0).isPrint() && (key.modifiers() & commands) == 0;
+}
+
 }  // namespace
 
 PointGridEditor::PointGridEditor(const PointGridMember& member, QWidget* parent)
@@ -285,8 +292,12 @@ bool PointGridEditor::eventFilter(QObject* watched, QEvent* event) {
       edbox_->setFocus(Qt::OtherFocusReason);
       return true;
     }
-    // A character key only moves the focus to the edit line.
-    if (!key->text().isEmpty() && key->text().at(0).isPrint() && key->modifiers() == Qt::NoModifier) {
+    // A character typed on a selected cell starts a new entry with that
+    // character, as in any grid: the edit line takes it in place of the
+    // cell's text (F2 and a double click edit the text as it stands).
+    if (StartsEntry(*key)) {
+      pendingKeys_ = key->text();
+      edbox_->clear();
       edbox_->setFocus(Qt::OtherFocusReason);
       return true;
     }
@@ -311,7 +322,8 @@ bool PointGridEditor::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     } else if (event->type() == QEvent::FocusIn) {
-      edbox_->insert(pendingKeys_);  // empty: nothing else sets it
+      edbox_->insert(pendingKeys_);  // the character that started the entry, if any
+      pendingKeys_.clear();
     } else if (event->type() == QEvent::FocusOut) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) EditLineLeft();

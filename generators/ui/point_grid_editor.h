@@ -1,7 +1,9 @@
 #pragma once
 // The point list editor of the random holes, spline cutting and pocketing
 // dialogs: a count field, a grid of numbered X / Y rows that the user never
-// types into directly, and an edit line above it. A value typed into the edit
+// types into directly, and an edit line above it. A character typed on a
+// selected cell starts a new entry in the edit line with that character; F2
+// or a double click edit the cell's text as it stands. A value typed into the edit
 // line reaches the current cell only through Enter (or the check-mark button),
 // after the field evaluation; Esc, or leaving the edit line any other way,
 // puts the cell's last accepted text back. A double click on the count field

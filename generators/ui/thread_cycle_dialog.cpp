@@ -248,7 +248,7 @@ ThreadCycle ThreadCycleDialog::Values() const {
 }
 
 void ThreadCycleDialog::OkPressed() {
-  if (!Fields().EvaluateAll()) return;
+  if (!EvaluateFieldsAtOk(*this)) return;
   const ThreadCycle c = Values();
   if (const auto refusal = CheckThreadCycle(c)) {
     ShowRefusal(this, *refusal);

@@ -283,6 +283,16 @@ REFUSED = [
     (["Millfacing", "Lfeed=0"], "Loop Feed must be greater than 0", True),
     (["CPocket", "Stock=-0.1"], "Stock Allowance must not be below 0", True),
     (["CPocket", "Radius=0"], "Circle Radius must be greater than 0", True),
+    # Rapids into the stock below the top of the hole, and a finish that
+    # would cut a slot past a ring left standing.
+    (["CPocket", "Bmulti", "ZTop=0", "Zclear=-0.2", "Zdepth=-0.6", "Zstep=0.2"],
+     "-Z- Clearance Plane must be above the Top of Hole in -Z-", True),
+    (["CPocket", "Bmulti", "ZTop=0", "Zclear=0"],
+     "-Z- Clearance Plane must be above the Top of Hole in -Z-", True),
+    (["CPocket", "Stock=0.6"],
+     "Stock Allowance must be less than half the Tool Diameter when roughing and finishing", True),
+    (["CPocket", "Stock=0.25"],
+     "Stock Allowance must be less than half the Tool Diameter when roughing and finishing", True),
     (["Pocket", "Npts=4", "Points=0,0,0,4.5,6,5.75,4,0", "Feed=0"],
      "Feedrate must be greater than 0", True),
     (["CutSplinefrm", "Npts=4", "Points=0,0,2,4.5,6,5.75,7,2", "BcutLeft", "TDia=-0.5"],

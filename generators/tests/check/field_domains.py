@@ -114,8 +114,35 @@ DRILLING = {
 SAMPLE = [0, 0, 0, 4.5, 6, 5.75, 4, 0]
 SPLINE = [0, 0, 2, 4.5, 6, 5.75, 7, 2]
 
-# form: setup actions (make the defaults a complete job), fields {name: (default, domain)},
-# and how the path is judged: machine section, clearance, stock top, depth, part extent.
+# Circular pocketing at one depth: the top of the material is not asked, so
+# the stock top is taken at 0 where the clearance lies above it. Rough & Finish
+# (the default): the finish pass must take no more than a side cut.
+CIRCULAR_POCKET = {
+    "fields": {
+        "CenterX": (0.0, any_value()), "CenterY": (0.0, any_value()),
+        # The tool must fit the circle ("Tool Diameter Too Large for Circle Diameter").
+        "Radius": (1.5, above("Tdia/2")), "Pilot": (0.0, at_least(0)),
+        "Tdia": (0.5, all_of(at_least("Stepover"), below("2*Radius"), above("2*Stock"))),
+        "Stepover": (0.375, between(0, "Tdia")),
+        "Stock": (0.0, all_of(at_least(0), below("Tdia/2"))),
+        "Zdepth": (-0.5, below("Zclear")), "Zclear": (0.1, above("Zdepth")),
+        "Feed": (5.0, above(0)),
+    },
+    "random": {"Radius": (1.0, 3.0), "Tdia": (0.2, 0.8), "Stepover": (0.1, 0.2),
+               "Stock": (0.0, 0.35), "Pilot": (0.0, 0.3)},
+    "stock": lambda v: (v["CenterX"] - v["Radius"], v["CenterY"] - v["Radius"],
+                        v["CenterX"] + v["Radius"], v["CenterY"] + v["Radius"]),
+    "side_cut": lambda v: (v["CenterX"], v["CenterY"], v["Tdia"] / 2),
+}
+
+# case name: fields {name: (default, domain)}, and optionally: the gen-run form
+# ("form", the name by default) with actions pressed first ("actions"),
+# values not typed ("fixed"), ranges for random values ("random"), the point
+# list ("points"), and how the path is judged: machine section ("machine"),
+# clearance, the top of the material where the form knows it ("surface";
+# without it the top is taken at 0 wherever the clearance lies above 0), the
+# part's extent ("stock"), and for a finish pass after roughing the pocket's
+# centre and the widest side cut it may take ("side_cut").
 FORMS = {
     "DrillGrid": {
         "fields": dict(DRILLING, **{
@@ -143,7 +170,8 @@ FORMS = {
     "DrillRect": {
         "fields": {
             "xstart": (0.0, any_value()), "Ystart": (0.0, any_value()),
-            "xend": (5.0, any_value()), "Yend": (4.0, any_value()),
+            # An opposite corner level with the start stacks the holes of a side.
+            "xend": (5.0, not_equal("xstart")), "Yend": (4.0, not_equal("Ystart")),
             "NholesX": (8.0, whole(2, 32767)), "NholesY": (8.0, whole(2, 32767)),
             "Pang": (0.0, any_value()),
         },
@@ -211,23 +239,18 @@ FORMS = {
         "random": {"Tdia": (0.2, 1.0), "Stepover": (0.1, 0.2), "Stock": (0.0, 0.1)},
         "stock": lambda v: (0, 0, 6, 5.75),
     },
-    "CPocket": {
+    "CPocket": CIRCULAR_POCKET,
+    # With multiple depths the form knows the top of the material: no rapid
+    # may end below it, so the clearance must be above it.
+    "CPocket Bmulti": dict(CIRCULAR_POCKET, **{
+        "form": "CPocket", "actions": ["Bmulti"],
         "surface": lambda v: v["ZTop"],
-        "fields": {
-            "CenterX": (0.0, any_value()), "CenterY": (0.0, any_value()),
-            # The tool must fit the circle ("Tool Diameter Too Large for Circle Diameter").
-            "Radius": (1.5, above("Tdia/2")), "Pilot": (0.0, at_least(0)),
-            "Tdia": (0.5, all_of(at_least("Stepover"), below("2*Radius"))), "Stepover": (0.375, between(0, "Tdia")),
-            "Stock": (0.0, at_least(0)),
-            "Zdepth": (-0.5, below("Zclear")), "Zclear": (0.1, above("Zdepth")),
-            "Feed": (5.0, above(0)),
-        },
-        "fixed": {"ZTop": 0.0},
-        "random": {"Radius": (1.0, 3.0), "Tdia": (0.2, 0.8), "Stepover": (0.1, 0.2),
-                   "Stock": (0.0, 0.05), "Pilot": (0.0, 0.3)},
-        "stock": lambda v: (v["CenterX"] - v["Radius"], v["CenterY"] - v["Radius"],
-                            v["CenterX"] + v["Radius"], v["CenterY"] + v["Radius"]),
-    },
+        "fields": dict(CIRCULAR_POCKET["fields"], **{
+            "Zclear": (0.1, all_of(above("Zdepth"), above("ZTop"))),
+            "ZTop": (0.0, below("Zclear")), "Zstep": (0.25, not_zero()),
+        }),
+        "random": dict(CIRCULAR_POCKET["random"], ZTop=(-0.4, 0.4), Zstep=(0.1, 0.6)),
+    }),
     "Millfacing": {
         "fields": {
             "edtd": (1.5, at_least("Stepover")), "Bwidth": (6.0, above(0)),

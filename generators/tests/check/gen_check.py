@@ -7,15 +7,17 @@ from the program. Bolt circles are also measured against the published chord
 D sin(180/n). Last, the invariants are shown to fail on broken programs.
 
     gen_check.py GEN_RUN NCPOST_RUN
-    gen_check.py --properties [--seed N] GEN_RUN NCPOST_RUN
+    gen_check.py --properties [--seed N] [--platform QPA] GEN_RUN NCPOST_RUN
 
 --properties runs every gen-run form against the field domains of
 field_domains.py (written from the help pages): (a) random values inside the
 domains, from a printed seed, and each form's defaults posted for the
 machine of its kind in the starter library a first start writes, must give
 a path that posts, runs in rs274
-without error, never rapids below the top of the stock inside the part,
-cuts at least once and ends at or above the clearance; (b) each field at
+without error, never rapids below the top of the stock inside the part
+(where the form knows that top; else below 0 where the clearance is above
+0), takes no more than a side cut in a finish pass after roughing, cuts at
+least once and ends at or above the clearance; (b) each field at
 the edges of its domain, at 0, at its default negated, at 1e30 and 1e39, as
 "abc" and empty, the others at their defaults, must either be refused
 (status 1, a message, NCCODE.DAT byte for byte as it was) or give such a
@@ -30,11 +32,13 @@ import random
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "..", "..", "ncpost", "tests", "rs274"))
 import rs274_check as rc  # noqa: E402
 import check_posts as cp  # noqa: E402
+import rs274_batch  # noqa: E402
 
 START_Z = 2.0
 D2R = 0.0174532925
@@ -131,6 +135,10 @@ REFUSED = [
      "Distance Between Holes must not be 0 with more than one hole"),
     ("DrillGrid", ["Distbetcol=0"], 1, "Distance Between Columns must not be 0 with more than one hole"),
     ("DrillGrid", ["NholesY=0"], 1, "Number of Rows must be at least 1"),
+    ("DrillRect", ["xend=0", "Yend=0"], 1, "The Opposite Corner in -X- must not be the Start Point"),
+    ("DrillRect", ["xend=0", "Yend=4", "NholesX=3", "NholesY=3"], 1,
+     "The Opposite Corner in -X- must not be the Start Point"),
+    ("DrillRect", ["Yend=0"], 1, "The Opposite Corner in -Y- must not be the Start Point"),
     # An empty cell would be a hole at 0, 0.
     ("Drillran", ["Points=1,2"], 1, "Point 2 has no -X- value"),
     ("Drillran", ["Npts=2", "Points=0.25,-1,4"], 1, "Point 2 has no -Y- value"),
@@ -253,6 +261,12 @@ BROKEN_PROPERTIES = [
     ("a rapid below a stock top at Z -1", "G0 X1 Y1 Z0.1\nG0 Z-1.2\nG1 Z-1.5 F5\nG0 Z0.1\n",
      -1.0, True),
 ]
+# A pocket roughed to 0.65 and finished at 1.25 with a tool of 0.5: a ring
+# stands between them and the finish cuts a slot; finish_problems must name it.
+BROKEN_FINISH = ("a finish pass 0.6 beyond the roughing",
+                 "G0 X0 Y0 Z0.1\nG1 Z-0.5 F5\nG1 X0.65\nG2 X0.65 Y0 I-0.65 J0\nG0 Z0.1\n"
+                 "G1 X1.25 Z-0.5\nG2 X1.25 Y0 I-1.25 J0\nG0 Z0.1\n",
+                 {"side_cut": lambda v: (0.0, 0.0, 0.25)})
 
 
 def text_of(value):
@@ -281,36 +295,142 @@ def setup(table, values):
     return ["Npts=%d" % count, "Points=" + ",".join("%g" % c for c in table["points"][:2 * count])]
 
 
+# gen-run in the property check: the minimal platform draws nothing and loads
+# no fonts, which is a third of each run; the dialogs, their messages and the
+# files are the same as offscreen (--platform offscreen runs the check there).
+GEN_RUN_ENV = dict(os.environ, QT_QPA_PLATFORM="minimal")
+
+
 def run_form(gen_run, form, table, actions, values):
     """Runs gen-run in a folder of its own holding an old NCCODE.DAT: the gen-run
     line, status, stderr, whether the file was kept and the path (its moves)."""
-    args = setup(table, values) + actions
+    form = table.get("form", form)
+    args = table.get("actions", []) + setup(table, values) + actions
     line = "gen-run %s %s" % (form, " ".join(args))
     with tempfile.TemporaryDirectory(prefix="gen-prop-") as work:
         path = os.path.join(work, "NCCODE.DAT")
         with open(path, "wb") as old:
             old.write(OLD)
-        done = subprocess.run([gen_run, form] + args, cwd=work, capture_output=True, timeout=120)
+        done = subprocess.run([gen_run, form] + args, cwd=work, capture_output=True, timeout=120,
+                              env=GEN_RUN_ENV)
         with open(path, "rb") as now:
             written = now.read()
         kept = written == OLD
     return line, done.returncode, done.stderr.decode("latin-1").strip(), kept, written
 
 
+class Pending:
+    """A path posted and waiting for rs274: its program, and how its moves are
+    judged once rs274 ran it (problems is set then)."""
+
+    def __init__(self, gcode, program, judge):
+        self.gcode, self.program, self.judge = gcode, program, judge
+        self.problems = None
+
+
+# Paths already posted: many edge values write the same file as another value
+# (or as the defaults), and the same file judged the same way is run once.
+_POSTED = {}
+_POSTED_LOCK = threading.Lock()
+
+
 def path_problems(ncpost_run, table, written, values, lower_surface):
+    """The problems of a written path: "not posted", or one Pending that
+    run_pending judges later."""
     clearance, surface, stock = judge(table, values)
-    if lower_surface:
+    # A top the form does not know is only taken where the clearance is above it.
+    if lower_surface and "surface" not in table:
         surface = min(surface, clearance)
+    side_cut = table["side_cut"](values) if "side_cut" in table else None
+    machine = table.get("machine", {})
+    key = (written, repr(sorted(machine.items())), clearance, surface, stock, side_cut)
+    with _POSTED_LOCK:
+        if key in _POSTED:
+            return _POSTED[key]
     with tempfile.TemporaryDirectory(prefix="gen-prop-post-") as work:
-        path = os.path.join(work, "NCCODE.DAT")
+        path, library = os.path.join(work, "NCCODE.DAT"), os.path.join(work, "WPOSTS.INI")
         with open(path, "wb") as out:
             out.write(written)
+        rc.write_library(library, machine)
         try:
-            run = rc.post_and_run(ncpost_run, path, table.get("machine", {}))
+            gcode = rc.post(ncpost_run, library, path)
         except rc.PostError as error:
             return ["not posted: %s" % error]
-    return rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
-                                   need_cut=True)
+
+    def judged(run):
+        return judge_run(run, table, values, clearance, surface, stock)
+
+    program = rc.wrap_program(gcode, rc.default_wrap(machine))
+    if len(program) > rs274_batch.BATCH_CHARACTERS:
+        # A large program runs alone anyway: at once, while other cases wait
+        # on their programs, instead of after them all.
+        moves, error = rs274_batch.run_to_file(program)
+        problems = judged(rc.Run(gcode, program, moves, error))
+    else:
+        problems = [Pending(gcode, program, judged)]
+    with _POSTED_LOCK:
+        _POSTED[key] = problems
+    return problems
+
+
+def judge_run(run, table, values, clearance, surface, stock):
+    """The invariants of a path the property check made."""
+    return (rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
+                                    need_cut=True)
+            + finish_problems(run.moves, table, values, clearance))
+
+
+def run_pending(results, workers):
+    """Runs the programs of the Pending problems through rs274, then puts each
+    one's problems in its place."""
+    pending = list({id(p): p for _, problems in results for p in problems
+                    if isinstance(p, Pending)}.values())
+    runs = rs274_batch.run_programs([p.program for p in pending], workers)
+    for p, (moves, error) in zip(pending, runs):
+        p.problems = p.judge(rc.Run(p.gcode, p.program, moves, error))
+    return [(line, [q for p in problems
+                    for q in (p.problems if isinstance(p, Pending) else [p])])
+            for line, problems in results]
+
+
+def finish_problems(moves, table, values, clearance, tol=0.0001):
+    """A finish pass after roughing takes no more than a side cut: at each depth
+    the finish reaches at most side_cut beyond what the roughing reached (so no
+    ring of material stands between them and the finish is no slot). The
+    passes are the runs of cuts between rapids up to the clearance; the finish
+    is the last, the roughing all before it. Reach: the arc's centre's
+    distance from the pocket's centre plus the arc's radius."""
+    if "side_cut" not in table:
+        return []
+    cx, cy, side_cut = table["side_cut"](values)
+    passes, current = [], []
+    for move in moves:
+        if move.kind == "traverse" and move.end[2] >= clearance - tol:
+            if current:
+                passes.append(current)
+            current = []
+        elif move.kind == "arc":
+            current.append(move)
+    if current:
+        passes.append(current)
+    if len(passes) < 2:
+        return []  # nothing roughed first: what the finish meets is not known
+
+    def reaches(arcs):
+        out = {}
+        for arc in arcs:
+            reach = (math.dist(arc.centre[:2], (cx, cy)) + math.dist(arc.end[:2], arc.centre[:2]))
+            key = round(arc.end[2] / tol)
+            out[key] = max(reach, out.get(key, reach))
+        return out
+
+    roughed = reaches(a for p in passes[:-1] for a in p)
+    problems = []
+    for key, reach in sorted(reaches(passes[-1]).items()):
+        if key in roughed and reach - roughed[key] > side_cut + tol:
+            problems.append("the finish pass at Z %g cuts %.4f beyond the roughing, more than a "
+                            "side cut of %g" % (key * tol, reach - roughed[key], side_cut))
+    return problems
 
 
 def random_values(rng, table):
@@ -371,8 +491,10 @@ def edge_case(gen_run, ncpost_run, form, table, name, value):
     if status != 0:
         return line, ["exit %d: %s" % (status, stderr)]
     if not inside:
-        return line, ["%s=%s is outside its domain (%s) and was not refused"
-                      % (name, text, domain.text)]
+        # What the accepted value made of the path, where it shows.
+        return line, (["%s=%s is outside its domain (%s) and was not refused"
+                       % (name, text, domain.text)]
+                      + path_problems(ncpost_run, table, written, values, True))
     return line, path_problems(ncpost_run, table, written, values, True)
 
 
@@ -399,28 +521,14 @@ def starter_case(gen_run, ncpost_run, form, table, library, machines):
             return line, ["not posted for %s: %s" % (name, error)]
     return line, ["%s: %s" % (name, p) for p in
                   rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
-                                          need_cut=True)]
+                                          need_cut=True)
+                  + finish_problems(run.moves, table, values, clearance)]
 
 
-def properties(args):
+def property_jobs(rng, gen_run, ncpost_run, library, machines):
+    """Every case of the property check, as (function, arguments)."""
     from field_domains import FORMS
-    seed = 2018
-    if len(args) >= 2 and args[0] == "--seed":
-        seed = int(args[1])
-        args = args[2:]
-    if len(args) != 2:
-        sys.stderr.write(__doc__)
-        return 2
-    gen_run, ncpost_run = args
-    rng = random.Random(seed)
-    print("property check, seed %d" % seed)
     jobs = []
-    # The machines a first start writes post every form's default program.
-    starter_folder = tempfile.TemporaryDirectory(prefix="gen-prop-library-")
-    with open(os.path.join(starter_folder.name, "NCCODE.DAT"), "wb") as seed_path:
-        seed_path.write(OLD)
-    library, machines = cp.starter_library(ncpost_run, starter_folder.name,
-                                           os.path.join(starter_folder.name, "NCCODE.DAT"))
     for form, table in FORMS.items():
         jobs.append((starter_case, (gen_run, ncpost_run, form, table, library, machines)))
         for _ in range(4):
@@ -435,14 +543,41 @@ def properties(args):
                 if key not in seen:
                     seen.add(key)
                     jobs.append((edge_case, (gen_run, ncpost_run, form, table, name, value)))
+    return jobs
+
+
+def properties(args):
+    seed = 2018
+    while len(args) >= 2 and args[0] in ("--seed", "--platform"):
+        if args[0] == "--seed":
+            seed = int(args[1])
+        else:
+            GEN_RUN_ENV["QT_QPA_PLATFORM"] = args[1]
+        args = args[2:]
+    if len(args) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    gen_run, ncpost_run = args
+    rng = random.Random(seed)
+    print("property check, seed %d" % seed)
+    # The machines a first start writes post every form's default program.
+    starter_folder = tempfile.TemporaryDirectory(prefix="gen-prop-library-")
+    with open(os.path.join(starter_folder.name, "NCCODE.DAT"), "wb") as seed_path:
+        seed_path.write(OLD)
+    library, machines = cp.starter_library(ncpost_run, starter_folder.name,
+                                           os.path.join(starter_folder.name, "NCCODE.DAT"))
+    jobs = property_jobs(rng, gen_run, ncpost_run, library, machines)
     failures = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-        for line, problems in pool.map(lambda job: job[0](*job[1]), jobs):
-            if problems:
-                failures += 1
-                print("FAIL %s" % line)
-                for p in problems[:3]:
-                    print("     " + p)
+    # Each case waits on its programs: one worker per core keeps the cores busy.
+    workers = os.cpu_count() or 4
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        results = list(pool.map(lambda job: job[0](*job[1]), jobs))
+    for line, problems in run_pending(results, workers):
+        if problems:
+            failures += 1
+            print("FAIL %s" % line)
+            for p in problems[:3]:
+                print("     " + p)
     print("%d cases" % len(jobs))
     for what, body, surface, need_cut in BROKEN_PROPERTIES:
         moves, error = rc.run_rs274(rc.wrap_program(body, "mill"))
@@ -451,6 +586,22 @@ def properties(args):
         print("%s broken fixture, %s: %s" % ("ok  " if problems else "FAIL", what,
                                               "; ".join(problems) or "not caught"))
         failures += not problems
+    # Programs run together in rs274: an error stays with the program that made it.
+    good = rc.wrap_program("G0 X1 Y1 Z0.1\nG1 Z-0.5 F5\nG0 Z0.1\n", "mill")
+    broken = rc.wrap_program(BROKEN[0][1], "mill")
+    runs = rs274_batch.run_programs([good, broken, good], 2)
+    alone = rc.run_rs274(good)[0]
+    ok = ([bool(error) for _, error in runs] == [False, True, False]
+          and all([m.end for m in moves] == [m.end for m in alone] for moves, _ in runs[::2]))
+    print("%s broken fixture, %s among programs run together: %s"
+          % ("ok  " if ok else "FAIL", BROKEN[0][0], runs[1][1] or "not caught"))
+    failures += not ok
+    what, body, table = BROKEN_FINISH
+    moves, _ = rc.run_rs274(rc.wrap_program(body, "mill"))
+    problems = finish_problems(moves, table, {}, 0.1)
+    print("%s broken fixture, %s: %s" % ("ok  " if problems else "FAIL", what,
+                                          "; ".join(problems) or "not caught"))
+    failures += not problems
     print("%d failure(s)" % failures)
     return 1 if failures else 0
 
