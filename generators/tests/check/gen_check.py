@@ -7,7 +7,7 @@ from the program. Bolt circles are also measured against the published chord
 D sin(180/n). Last, the invariants are shown to fail on broken programs.
 
     gen_check.py GEN_RUN NCPOST_RUN
-    gen_check.py --properties [--seed N] [--platform QPA] GEN_RUN NCPOST_RUN
+    gen_check.py --properties [--seed N] [--platform QPA] [--part K/N] GEN_RUN NCPOST_RUN
 
 --properties runs every gen-run form against the field domains of
 field_domains.py (written from the help pages): (a) random values inside the
@@ -23,6 +23,10 @@ the edges of its domain, at 0, at its default negated, at 1e30 and 1e39, as
 (status 1, a message, NCCODE.DAT byte for byte as it was) or give such a
 path; a value outside its domain must be refused. Every failure prints its
 gen-run line. Last, broken programs show that each invariant fails.
+
+--part K/N runs every N-th case from the K-th (K from 1), the cases drawn as
+for the whole check, so N parts side by side cover what one run covers; the
+broken programs are run by part 1.
 """
 
 import concurrent.futures
@@ -548,25 +552,31 @@ def property_jobs(rng, gen_run, ncpost_run, library, machines):
 
 def properties(args):
     seed = 2018
-    while len(args) >= 2 and args[0] in ("--seed", "--platform"):
+    part, parts = 1, 1
+    while len(args) >= 2 and args[0] in ("--seed", "--platform", "--part"):
         if args[0] == "--seed":
             seed = int(args[1])
+        elif args[0] == "--part":
+            part, parts = (int(n) for n in args[1].split("/"))
         else:
             GEN_RUN_ENV["QT_QPA_PLATFORM"] = args[1]
         args = args[2:]
+    if not 1 <= part <= parts:
+        sys.stderr.write(__doc__)
+        return 2
     if len(args) != 2:
         sys.stderr.write(__doc__)
         return 2
     gen_run, ncpost_run = args
     rng = random.Random(seed)
-    print("property check, seed %d" % seed)
+    print("property check, seed %d, part %d of %d" % (seed, part, parts))
     # The machines a first start writes post every form's default program.
     starter_folder = tempfile.TemporaryDirectory(prefix="gen-prop-library-")
     with open(os.path.join(starter_folder.name, "NCCODE.DAT"), "wb") as seed_path:
         seed_path.write(OLD)
     library, machines = cp.starter_library(ncpost_run, starter_folder.name,
                                            os.path.join(starter_folder.name, "NCCODE.DAT"))
-    jobs = property_jobs(rng, gen_run, ncpost_run, library, machines)
+    jobs = property_jobs(rng, gen_run, ncpost_run, library, machines)[part - 1::parts]
     failures = 0
     # Each case waits on its programs: one worker per core keeps the cores busy.
     workers = os.cpu_count() or 4
@@ -579,6 +589,9 @@ def properties(args):
             for p in problems[:3]:
                 print("     " + p)
     print("%d cases" % len(jobs))
+    if part != 1:
+        print("%d failure(s)" % failures)
+        return 1 if failures else 0
     for what, body, surface, need_cut in BROKEN_PROPERTIES:
         moves, error = rc.run_rs274(rc.wrap_program(body, "mill"))
         problems = rc.generator_invariants(rc.Run(body, body, moves, error), [], 0.1, -0.5,
