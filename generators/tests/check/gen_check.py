@@ -24,9 +24,9 @@ the edges of its domain, at 0, at its default negated, at 1e30 and 1e39, as
 path; a value outside its domain must be refused. Every failure prints its
 gen-run line. Last, broken programs show that each invariant fails.
 
---part K/N runs every N-th case from the K-th (K from 1), the cases drawn as
-for the whole check, so N parts side by side cover what one run covers; the
-broken programs are run by part 1.
+--part K/N runs the K-th of N parts of the cases (K from 1), the cases drawn
+as for the whole check, so N parts side by side cover what one run covers;
+the broken programs are run by part 1.
 """
 
 import concurrent.futures
@@ -576,7 +576,13 @@ def properties(args):
         seed_path.write(OLD)
     library, machines = cp.starter_library(ncpost_run, starter_folder.name,
                                            os.path.join(starter_folder.name, "NCCODE.DAT"))
-    jobs = property_jobs(rng, gen_run, ncpost_run, library, machines)[part - 1::parts]
+    jobs = property_jobs(rng, gen_run, ncpost_run, library, machines)
+    # The long cases (the largest hole counts) stand at regular places in the
+    # list: the parts take their cases from a shuffled order so that no part
+    # gets all of them.
+    order = list(range(len(jobs)))
+    random.Random(seed).shuffle(order)
+    jobs = [jobs[i] for i in order[part - 1::parts]]
     failures = 0
     # Each case waits on its programs: one worker per core keeps the cores busy.
     workers = os.cpu_count() or 4
