@@ -26,7 +26,7 @@ gen-run line. Last, broken programs show that each invariant fails.
 
 --part K/N runs the K-th of N parts of the cases (K from 1), the cases drawn
 as for the whole check, so N parts side by side cover what one run covers;
-the broken programs are run by part 1.
+the broken programs are run by the first part.
 """
 
 import concurrent.futures
