@@ -72,6 +72,18 @@ class DocumentWindowTest : public ::testing::Test {
     return path;
   }
 
+  // The program's one geometry window, shown through its opener, with a line
+  // drawn on it: a changed drawing for the program's exit to ask about.
+  static GeomWindow* ShownWindowWithALine() {
+    shell::ClearExitHooks();
+    RegisterGeometryOpeners();
+    GeomWindow* shown = GeomWindow::ShowInstance();
+    Entity line;
+    line.Kind = 2;
+    AddEntity(shown->TheDrawing(), *shown, line);
+    return shown;
+  }
+
   qbx::tests::TempFolder temp_{"qbx-geomdoc"};
   std::filesystem::path folder_ = temp_.Path();
   shell::ScriptedPrompter prompter_;
@@ -114,12 +126,7 @@ TEST_F(DocumentWindowTest, AnOpenCancelledAfterNoStillAsksAtTheCloseBox) {
 }
 
 TEST_F(DocumentWindowTest, TheProgramsExitStopsWhenTheSaveDoesNotHappen) {
-  shell::ClearExitHooks();
-  RegisterGeometryOpeners();
-  GeomWindow* shown = GeomWindow::ShowInstance();
-  Entity line;
-  line.Kind = 2;
-  AddEntity(shown->TheDrawing(), *shown, line);
+  GeomWindow* shown = ShownWindowWithALine();
   prompter_.QueueMessage(MessageAnswer::Yes);
   prompter_.QueueSaveFile(std::nullopt);
   EXPECT_FALSE(shell::ExitHooksAllowExit());
@@ -282,12 +289,7 @@ TEST_F(DocumentWindowTest, ADrawingKeepsItsSettingsAcrossAModeSwitch) {
 // comes up first when it was minimised, and names the drawing in the
 // question's title.
 TEST_F(DocumentWindowTest, TheProgramsExitAsksOverTheWindowNamingTheDrawing) {
-  shell::ClearExitHooks();
-  RegisterGeometryOpeners();
-  GeomWindow* shown = GeomWindow::ShowInstance();
-  Entity line;
-  line.Kind = 2;
-  AddEntity(shown->TheDrawing(), *shown, line);
+  GeomWindow* shown = ShownWindowWithALine();
   const std::string path = (folder_ / "bracket.QBG").string();
   shown->TheDrawing().State.CurrentFileName = path;
   shown->showMinimized();
