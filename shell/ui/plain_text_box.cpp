@@ -65,6 +65,10 @@ PlainTextBox::PlainTextBox(Encoding encoding, QWidget* parent) : QsciScintilla(p
   setScrollWidth(1);
   setScrollWidthTracking(true);
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
+  // The measured layouts of the lines on screen are kept, not only the
+  // caret's: a long line is not measured again on every paint, scroll or
+  // caret move.
+  SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
   // Text put in (loaded, typed, pasted, replaced, brought back by Undo) has
   // the plain style: a long line among it is styled at once, before the
   // component measures it.
