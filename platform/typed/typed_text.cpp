@@ -43,6 +43,10 @@ bool ForEachCharacter(std::string_view bytes, Sink sink) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view bytes) {
+  return ForEachCharacter(bytes, [](char32_t, std::string_view) {});
+}
+
 std::optional<std::u16string> Decode(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());

@@ -11,6 +11,10 @@
 
 namespace qbx::typed {
 
+// Whether bytes are UTF-8 text: no stray or overlong byte sequence, no
+// surrogate, nothing beyond U+10FFFF.
+bool IsUtf8(std::string_view bytes);
+
 // The characters of bytes as UTF-16 (a character beyond the BMP as its
 // surrogate pair); nullopt when bytes are not UTF-8 (a stray or overlong
 // byte sequence, a surrogate, a value beyond U+10FFFF).

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/files/atomic_file.h"
+#include "platform/typed/typed_text.h"
 
 namespace qbx::calendar {
 namespace {
@@ -197,41 +198,7 @@ class Scanner {
     return s;
   }
 
-  static bool IsUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-      const auto c = static_cast<unsigned char>(s[i]);
-      int extra = 0;
-      char32_t code = 0;
-      if (c < 0x80) {
-        ++i;
-        continue;
-      } else if ((c & 0xE0) == 0xC0) {
-        extra = 1;
-        code = c & 0x1F;
-      } else if ((c & 0xF0) == 0xE0) {
-        extra = 2;
-        code = c & 0x0F;
-      } else if ((c & 0xF8) == 0xF0) {
-        extra = 3;
-        code = c & 0x07;
-      } else {
-        return false;
-      }
-      if (i + extra >= s.size()) return false;
-      for (int k = 1; k <= extra; ++k) {
-        const auto d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80) return false;
-        code = (code << 6) | (d & 0x3F);
-      }
-      static const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-      if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return false;
-      }
-      i += extra + 1;
-    }
-    return true;
-  }
+  static bool IsUtf8(const std::string& s) { return typed::IsUtf8(s); }
 
   std::string_view text_;
   std::size_t pos_ = 0;
