@@ -2,7 +2,8 @@
 // Menus built from a menu tree of the command table (core/command_table.h).
 // Each entry becomes a QAction named after its control ("mnuFNew"; members of
 // a control array carry their index: "mnuRecentFile(2)") with the entry's
-// caption and shortcut; choosing it calls back with the table entry.
+// caption and shortcut; choosing it calls back with the table entry, whose
+// command id says what to run.
 #include <QList>
 #include <QString>
 

@@ -159,7 +159,7 @@ FrmMdi::FrmMdi() {
   });
 
   frameMenus_ = std::make_unique<CommandMenus>(FrameMenuTree(), this, [this](const MenuItem& item) {
-    if (const auto command = FrameCommandNamed(item.name)) RunFrameCommand(*command, item.index);
+    if (const auto command = item.CommandOf<FrameCommand>()) RunFrameCommand(*command, item.index);
   });
   if (QAction* toolbar = frameMenus_->Action("mnuOToolbar")) toolbar->setCheckable(true);
   connect(frameMenus_->Menu("mnuOptions"), &QMenu::aboutToShow, this, [this] {

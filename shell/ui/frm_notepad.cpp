@@ -49,7 +49,7 @@ FrmNotePad::FrmNotePad(EditorWindowHost* host, int slot) : host_(host), slot_(sl
   });
 
   menus_ = std::make_unique<CommandMenus>(EditorMenuTree(), this, [this](const MenuItem& item) {
-    if (const auto command = EditorCommandNamed(item.name)) {
+    if (const auto command = item.CommandOf<EditorCommand>()) {
       host_->RunEditorCommand(*command, this, item.index);
     } else {
       host_->SayNotAvailable(item.caption);
