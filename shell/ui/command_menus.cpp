@@ -60,6 +60,10 @@ QAction* CommandMenus::Action(std::string_view name, int index) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
+QAction* CommandMenus::Action(const MenuCommand& command, int index) const {
+  return Action(ControlName(command), index);
+}
+
 QMenu* CommandMenus::Menu(std::string_view name) const {
   const auto it = menus_.find(name);
   return it == menus_.end() ? nullptr : it->second;

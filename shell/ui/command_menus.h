@@ -32,6 +32,9 @@ class CommandMenus {
   const QList<QMenu*>& TopMenus() const { return top_; }
   // The action of an entry (separators included), or null.
   QAction* Action(std::string_view name, int index = -1) const;
+  // The action of the entry that runs command (member index of a control
+  // array), or null.
+  QAction* Action(const MenuCommand& command, int index = -1) const;
   // A menu or submenu by its control name, or null.
   QMenu* Menu(std::string_view name) const;
 
