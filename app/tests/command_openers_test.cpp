@@ -32,11 +32,11 @@ TEST(CommandOpeners, EveryMenuEntryRunsSomethingAndEveryOpenerHasAnEntry) {
       }
       if (m.IsSeparator()) continue;
       ++entries;
-      const auto command = shell::EditorCommandNamed(m.name);
-      ASSERT_TRUE(command.has_value()) << m.name << " has no command";
+      const auto command = m.CommandOf<EditorCommand>();
+      ASSERT_TRUE(command.has_value()) << m.Name() << " has no command";
       const bool runs =
           shell::FrmMdi::RunsItself(*command) || shell::FindOpener(*command) != nullptr;
-      EXPECT_TRUE(runs) << m.name << " \"" << m.caption << "\" is not available";
+      EXPECT_TRUE(runs) << m.Name() << " \"" << m.caption << "\" is not available";
     }
   };
   walk(shell::EditorMenuTree());

@@ -10,6 +10,7 @@
 #include "shell/core/program_state.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/geometry_file.h"
+#include "geometry/core/scripted_window.h"
 #include "geometry/core/tables.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "shell/core/program_state.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/scripted_window.h"
 #include "geometry/core/toolpath_commands.h"
 
 namespace {

@@ -18,4 +18,12 @@ void RegisterCommandGroups(CommandTable& table) {
   RegisterInquireCommands(table);
 }
 
+void RegisterGeometryCommands() {
+  static const bool registered = [] {
+    RegisterCommandGroups(GeometryCommands());
+    return true;
+  }();
+  (void)registered;
+}
+
 }  // namespace qbx::geometry

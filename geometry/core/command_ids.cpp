@@ -80,12 +80,27 @@ constexpr Row kNames[] = {
 
 static_assert(shell::RowsInIdOrder<GeometryCommand>(kNames, G::Status));
 
+using W = WindowCommand;
+
+constexpr shell::CommandName<WindowCommand> kWindowNames[] = {
+    {W::Extents, "mnuextents"}, {W::Previous, "mnuprevious"}, {W::Redraw, "mnuredraw"},
+    {W::Zoom, "mnuzoom"},       {W::Help, "mnumchelp"},       {W::Tutorials, "mnututorials"},
+};
+
+static_assert(shell::RowsInIdOrder<WindowCommand>(kWindowNames, W::Tutorials));
+
 }  // namespace
 
 std::span<const shell::CommandName<GeometryCommand>> GeometryCommandNames() { return kNames; }
 
+std::span<const shell::CommandName<WindowCommand>> WindowCommandNames() { return kWindowNames; }
+
 std::string_view ControlName(GeometryCommand id) {
   return kNames[static_cast<std::size_t>(id)].control;
+}
+
+std::string_view ControlName(WindowCommand id) {
+  return kWindowNames[static_cast<std::size_t>(id)].control;
 }
 
 std::optional<GeometryCommand> GeometryCommandNamed(std::string_view control) {
@@ -97,5 +112,6 @@ GeometryCommand RecentFileCommand(int n) {
 }
 
 std::ostream& operator<<(std::ostream& out, GeometryCommand id) { return out << ControlName(id); }
+std::ostream& operator<<(std::ostream& out, WindowCommand id) { return out << ControlName(id); }
 
 }  // namespace qbx::geometry

@@ -1,8 +1,8 @@
 #pragma once
 // The geometry window's commands as typed ids, each with the control name of
-// the menu entry that runs it ("mnulcoords"). The window's menus and
-// geom-script's "run NAME" find a command by that name; the command groups
-// register their functions by id.
+// the menu entry that runs it ("mnulcoords"). The window's menus and toolbar
+// carry the ids and the command groups register their functions by id;
+// geom-script's "run NAME" finds a command by its name.
 #include <optional>
 #include <ostream>
 #include <span>
@@ -36,10 +36,16 @@ enum class GeometryCommand {
   Distance, Angle, ListEntity, Length, ListAll, Status,
 };
 
+// The View and Help entries, which the window runs itself: they stay live
+// while a command runs or waits for a click.
+enum class WindowCommand { Extents, Previous, Redraw, Zoom, Help, Tutorials };
+
 // One row per id, in the order of the ids.
 std::span<const shell::CommandName<GeometryCommand>> GeometryCommandNames();
+std::span<const shell::CommandName<WindowCommand>> WindowCommandNames();
 
 std::string_view ControlName(GeometryCommand id);
+std::string_view ControlName(WindowCommand id);
 // The id of a control name (compared exactly), or none.
 std::optional<GeometryCommand> GeometryCommandNamed(std::string_view control);
 // The entry n (1 to 4) of the recent drawings at the end of the File menu.
@@ -47,5 +53,6 @@ GeometryCommand RecentFileCommand(int n);
 
 // Writes the control name (test messages).
 std::ostream& operator<<(std::ostream& out, GeometryCommand id);
+std::ostream& operator<<(std::ostream& out, WindowCommand id);
 
 }  // namespace qbx::geometry

@@ -1,7 +1,5 @@
 #include "geometry/core/command_table.h"
 
-#include "geometry/core/command_groups.h"
-
 #include <utility>
 
 namespace qbx::geometry {
@@ -20,12 +18,8 @@ const GeomCommand* CommandTable::Find(std::string_view name) const {
   return id ? Find(*id) : nullptr;
 }
 
-const CommandTable& GeometryCommands() {
-  static const CommandTable table = [] {
-    CommandTable t;
-    RegisterCommandGroups(t);
-    return t;
-  }();
+CommandTable& GeometryCommands() {
+  static CommandTable table;
   return table;
 }
 

@@ -5,6 +5,7 @@
 
 #include "shell/core/program_state.h"
 #include "geometry/core/geometry_file.h"
+#include "geometry/core/scripted_window.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/text_engraving.h"
 #include "geomlib/core/engraver.h"

@@ -2,6 +2,7 @@
 
 #include "shell/core/program_state.h"
 #include "geometry/core/geometry_file.h"
+#include "geometry/core/scripted_window.h"
 #include "geometry/core/tables.h"
 
 namespace qbx::geometry {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry/core/helpers.h"
-#include "geometry/core/view.h"
+#include "geometry/core/picture_scale.h"
 #include "platform/format/picture_format.h"
 #include "shell/core/program_state.h"
 

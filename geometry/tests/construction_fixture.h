@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/core/command_groups.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/ecoords.h"
@@ -42,6 +43,7 @@ class ConstructionTest : public DialogModelsTest {
   std::vector<Entity> Run(const std::string& name) {
     std::vector<bool> before(kTableSlots + 1);
     for (int s = 1; s <= kTableSlots; ++s) before[s] = D().Entities[s].Used();
+    RegisterGeometryCommands();
     const GeomCommand* command = GeometryCommands().Find(name);
     EXPECT_NE(command, nullptr) << name;
     if (command != nullptr) (*command)(D(), window_);

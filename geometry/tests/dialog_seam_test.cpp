@@ -1,9 +1,10 @@
 // The scripted window's dialog answers and the command table.
 #include <gtest/gtest.h>
 
+#include "geometry/core/command_groups.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/dialog_model.h"
-#include "geometry/core/window_seam.h"
+#include "geometry/core/scripted_window.h"
 
 namespace qbx::geometry {
 namespace {
@@ -66,11 +67,13 @@ TEST(DialogSeam, NoQueuedAnswerIsCancel) {
 }
 
 TEST(CommandTable, FindsRegisteredCommands) {
+  RegisterGeometryCommands();
   EXPECT_NE(GeometryCommands().Find("mnudxf"), nullptr);
   EXPECT_EQ(GeometryCommands().Find("mnunothing"), nullptr);
 }
 
 TEST(CommandTable, EveryIdHasOneCommandFoundByItsControlName) {
+  RegisterGeometryCommands();
   const CommandTable& table = GeometryCommands();
   EXPECT_EQ(table.Size(), GeometryCommandNames().size());
   for (const auto& row : GeometryCommandNames()) {

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "geometry/core/command_groups.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/document_commands.h"
 #include "geometry/core/geometry_file.h"
@@ -57,6 +58,7 @@ class DocumentTest : public GeometryTest {
     return n;
   }
   void Run(const std::string& name) {
+    RegisterGeometryCommands();
     const GeomCommand* command = GeometryCommands().Find(name);
     ASSERT_NE(command, nullptr) << name;
     (*command)(D(), window_);

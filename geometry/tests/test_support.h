@@ -17,7 +17,7 @@
 #include "geometry/core/tables.h"
 #include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/view.h"
-#include "geometry/core/window_seam.h"
+#include "geometry/core/scripted_window.h"
 #include "geometry/core/drawing_state.h"
 #include "platform/testing/temp_folder.h"
 

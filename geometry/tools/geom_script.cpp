@@ -68,12 +68,14 @@
 #include <vector>
 
 #include "shell/core/program_state.h"
+#include "geometry/core/command_groups.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/helpers.h"
 #include "geometry/core/drawing.h"
 #include "geometry/core/picture_events.h"
+#include "geometry/core/scripted_window.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_commands.h"
 #include "shell/core/command_registry.h"
@@ -241,6 +243,7 @@ std::string Argument(const std::string& line, const std::string& command) {
 
 int main(int argc, char** argv) {
   qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
+  RegisterGeometryCommands();
   if (argc > 2) {
     std::fputs("usage: geom-script [SCRIPT]\n", stderr);
     return 1;

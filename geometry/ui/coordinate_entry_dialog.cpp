@@ -95,8 +95,8 @@ void CoordinateEntryDialog::showEvent(QShowEvent* event) {
 }
 
 void RegisterEcoordsDialog() {
-  RegisterDialogPresenter(kEcoordsForm, [](DialogModel& model, QWidget*) {
-    return CoordinateEntryDialog::Instance()->Present(model);
+  RegisterDialogPresenter(kEcoordsForm, [](DialogModel& model, QWidget* parent) {
+    return CoordinateEntryDialog::Instance()->Present(model, parent);
   });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The geometry window's dialogs by form name ("Ecoords"): each shows its real
 // Qt dialog bound to a DialogModel of the core. The window's ShowDialog looks
-// the presenter up here.
+// the presenter up here; the dialog groups (ui/dialog_groups.h) register them.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,8 +17,5 @@ using DialogPresenter = std::function<DialogResult(DialogModel& model, QWidget* 
 void RegisterDialogPresenter(std::string formName, DialogPresenter presenter);
 // The presenter of a form name, or null.
 const DialogPresenter* FindDialogPresenter(std::string_view formName);
-
-// Registers every dialog of the window (once; later calls do nothing).
-void RegisterGeometryDialogs();
 
 }  // namespace qbx::geometry

@@ -29,13 +29,16 @@
 #include "shell/core/palette.h"
 #include "shell/core/program_state.h"
 #include "geometry/core/drawing.h"
+#include "geometry/core/command_groups.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/document_commands.h"
 #include "geometry/core/dxf_export.h"
 #include "geometry/core/helpers.h"
 #include "geometry/core/machine_mode.h"
+#include "geometry/core/menu_table.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/view.h"
+#include "geometry/ui/dialog_groups.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/painter_target.h"
 #include "geometry/ui/print_command.h"
@@ -51,104 +54,12 @@ namespace {
 
 QPointer<GeomWindow> gInstance;
 
-struct Entry {
-  const char* caption;
-  const char* name;
-  const char* shortcut = nullptr;
-  std::vector<Entry> sub = {};
-};
-struct MenuDef {
-  const char* caption;
-  const char* name;
-  std::vector<Entry> entries;
-};
-
-std::vector<MenuDef> MenuTable() {
-  return {
-      {"&File", "mnufile",
-       {{"&New", "Menunew"},
-        {"&Open", "mnuopen"},
-        {"&Save", "mnusave", "Ctrl+S"},
-        {"S&ave As", "mnusaveas"},
-        {"&Print", "mnuprint"},
-        {"Print &GDP", "mnuprintgdp"},
-        {"&Export DXF", "mnudxf"},
-        {"&Import DXF", "inpdxf"},
-        {"E&xit", "mnuexit"}}},
-      {"&Point", "mnupoint",
-       {{"Coo&rdinates", "mnupcoords"},
-        {"&End of", "mnupendof"},
-        {"&On a Circle", "mnuponarc"},
-        {"Cur&sor", "mnuPcursor"},
-        {"&Center of a Circle", "mnupcenter"},
-        {"&Polar Coordinates", "mnuppolar"},
-        {"&Mid Point", "mnupmidpt"},
-        {"&Intersection", "mnuintersect"}}},
-      {"&Line", "mnuline",
-       {{"Coo&rdinates", "mnulcoords"},
-        {"&Parallel", "mnulpar"},
-        {"&Tangent to One", "mnultanto1"},
-        {"&Horizontal", "mnulhoriz"},
-        {"&Vertical", "mnulvert"},
-        {"Ta&ngent to Two", "Mnultanto2"},
-        {"Cur&sor", "mnulcursor"},
-        {"&Extend One End", "Extendoneend"}}},
-      {"&Circle", "mnucircle",
-       {{"Coo&rdinates", "mnuccoords"},
-        {"&Center && Tangent ", "mnuccnttan"},
-        {"&Three Points", "mnucir3"},
-        {"&Offset Circle", "mnucoffset"},
-        {"Center &Point && Radius", "mnucptrad"},
-        {"Ta&ngent to Two", "Mnucirtanto2"}}},
-      {"&Other", "mnuother", {{"Draw Text", "menuDrawtext", "Ctrl+X"}, {"Draw Box", "mnudbox"}}},
-      {"&Modify", "mnumodify",
-       {{"&Color", "mnumodcolor"},
-        {"&Delete Geometry", "mnudelgeom", nullptr,
-         {{"&All Geometry", "mnudallgeom"}, {"&Last Geometry", "mnudlgeom"}}},
-        {"&Erase Entities", "mnuerase"},
-        {"Ed&it an Entity", "mnuedcoords"},
-        {"&Move Entities", "mnumove"},
-        {"&Rotate Entities", "MnuRotate"},
-        {"&Scale Entities", "mnuscale"},
-        {"&Mirr&or Entities", "mnumirror"},
-        {"&Trim Entities", "mnutrim"}}},
-      {"&Inquire", "mnuinquire",
-       {{"&Distance", "mnudist"},
-        {"&Angle", "mnuiangle"},
-        {"&List an Entity", "mnuilist"},
-        {"L&ength", "InqLen"},
-        {"List A&ll", "mnuilistall"},
-        {"&Status", "mnuistatus"}}},
-      {"&View", "mnuview",
-       {{"&Extents", "mnuextents", "Ctrl+E"},
-        {"&Previous", "mnuprevious", "Ctrl+P"},
-        {"&Redraw", "mnuredraw", "Ctrl+R"},
-        {"&Zoom", "mnuzoom", "Ctrl+Z"}}},
-      {"&Tool Path", "mnutoolpath",
-       {{"&Generate NC-CODE", "mnutpost"},
-        {"&Settings", "mnutsettings", "Ctrl+M"},
-        {"St&art Position", "mnutstart"},
-        {"&Delete Tool Motion", "mnudeltm", nullptr,
-         {{"&All Tool Motion", "mnualltm"}, {"&Last Tool Motion", "mnudltoolm"}}},
-        {"&Drill Selected Points/Arcs", "drillselected"},
-        {"Text Engraving", "mnueng"},
-        {"&Next Block", "mnutnext", nullptr,
-         {{"&Coordinates", "mnutcoords"}, {"Cur&sor", "mnutcursor"}}},
-        {"Cut &All", "cutall"},
-        {"&Tangent to Two", "mnutanto2", "Ctrl+T"},
-        {"Tangent to &One", "mnutanto1"},
-        {"-&Z- Axis Control", "mnuzaxis"}}},
-      {"&Help", "mnuhelpmenu",
-       {{"Vivo-ZAR Help", "mnumchelp"}, {"Vivo-ZAR Tutorials", "mnututorials"}}},
-  };
-}
-
 // Qt shows "&&" as "&" and takes the first single "&" as the access key;
 // a caption with two single marks keeps the first.
-QString MenuText(const char* caption) {
+QString MenuText(const std::string& caption) {
   QString out;
   bool markUsed = false;
-  const QString c = QString::fromUtf8(caption);
+  const QString c = QString::fromStdString(caption);
   for (int i = 0; i < c.size(); ++i) {
     if (c[i] == '&') {
       if (i + 1 < c.size() && c[i + 1] == '&') {
@@ -164,27 +75,10 @@ QString MenuText(const char* caption) {
   return out;
 }
 
-struct ToolKey {
-  const char* key;
-  const char* tooltip;
-};
-constexpr ToolKey kToolKeys[] = {
-    {"fnew", "New File"},          {"fopen", "File Open"},
-    {"fsave", "Save File"},        {"fprint", "Print File"},
-    {"dellast", "Delete Last Geometry"}, {"cmdstatus", "Status"},
-    {"nextmotion", "Next tool motion"},  {"tdellast", "Delete Last Tool Motion"},
-    {"help", "Help"},              {"bexit", "Exit Vivo-ZAR"},
-};
-
 // Layout in twips.
 constexpr int kMinWidthTwips = 6580;
 constexpr int kMinHeightTwips = 3405;
 constexpr int kLowerPanelTwips = 600;
-
-bool IsViewOrHelp(const QString& name) {
-  return name == "mnuextents" || name == "mnuprevious" || name == "mnuredraw" ||
-         name == "mnuzoom" || name == "mnumchelp" || name == "mnututorials";
-}
 
 }  // namespace
 
@@ -227,6 +121,7 @@ GeomWindow::GeomWindow(Drawing& drawing, QWidget* parent)
   dro_->setAutoFillBackground(true);
   dro_->setStyleSheet(QStringLiteral("background-color: #FFFFE0;"));
 
+  RegisterGeometryCommands();
   BuildMenus();
   AddRecentEntries();
   BuildToolbar();
@@ -282,43 +177,40 @@ GeomWindow* GeomWindow::ShowInstance() {
 }
 
 void GeomWindow::BuildMenus() {
-  for (const MenuDef& m : MenuTable()) {
+  for (const MenuEntry& m : GeometryMenus()) {
     QMenu* menu = menuBar()->addMenu(MenuText(m.caption));
-    menu->setObjectName(QString::fromUtf8(m.name));
-    if (QString::fromUtf8(m.name) == "mnuview") viewMenu_ = menu;
-    std::function<void(QMenu*, const std::vector<Entry>&)> add = [&](QMenu* into,
-                                                                       const std::vector<Entry>& es) {
-      for (const Entry& e : es) {
-        const QString name = QString::fromUtf8(e.name);
-        if (!e.sub.empty()) {
+    menu->setObjectName(QString::fromUtf8(m.Name()));
+    if (m.Name() == "mnuview") viewMenu_ = menu;
+    std::function<void(QMenu*, const std::vector<MenuEntry>&)> add =
+        [&](QMenu* into, const std::vector<MenuEntry>& es) {
+      for (const MenuEntry& e : es) {
+        const QString name = QString::fromUtf8(e.Name());
+        if (e.IsMenu()) {
           QMenu* sub = into->addMenu(MenuText(e.caption));
           sub->setObjectName(name);
           sub->menuAction()->setObjectName(name);
           actions_[name] = sub->menuAction();
           if (name == "mnutnext") nextBlockMenu_ = sub;
           if (name != "mnutnext") guarded_.push_back(sub->menuAction());
-          add(sub, e.sub);
+          add(sub, e.entries);
           continue;
         }
         QAction* a = into->addAction(MenuText(e.caption));
         a->setObjectName(name);
-        if (e.shortcut != nullptr) {
-          a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+        if (!e.shortcut.empty()) {
+          a->setShortcut(QKeySequence(QString::fromStdString(e.shortcut)));
           a->setShortcutContext(Qt::WindowShortcut);
         }
         actions_[name] = a;
-        if (!IsViewOrHelp(name)) guarded_.push_back(a);
-        const QString caption = QString::fromUtf8(e.caption);
-        connect(a, &QAction::triggered, this, [this, name, caption] {
-          if (name == "mnuextents") ViewExtents();
-          else if (name == "mnuprevious") ViewPrevious();
-          else if (name == "mnuredraw") Redraw();
-          else if (name == "mnuzoom") ViewZoom();
-          else if (name == "mnumchelp") shell::Help().DisplayTopic(kGeometryHelpContext);
-          else if (name == "mnututorials") shell::Help().DisplayTopic(kTutorialsHelpContext);
-          else if (const GeomCommand* command = GeometryCommands().Find(name.toStdString()))
-            RunCommand([this, command] { (*command)(drawing_, *this); });
-          else NotAvailable(caption);
+        const MenuCommand command = *e.command;
+        if (!StaysLive(command)) guarded_.push_back(a);
+        const QString caption = QString::fromStdString(e.caption);
+        connect(a, &QAction::triggered, this, [this, command, caption] {
+          if (const auto* own = std::get_if<WindowCommand>(&command)) {
+            RunWindowCommand(*own);
+          } else {
+            RunGeometryCommand(std::get<GeometryCommand>(command), caption);
+          }
         });
       }
     };
@@ -326,11 +218,32 @@ void GeomWindow::BuildMenus() {
   }
 }
 
+void GeomWindow::RunWindowCommand(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::Extents: ViewExtents(); break;
+    case WindowCommand::Previous: ViewPrevious(); break;
+    case WindowCommand::Redraw: Redraw(); break;
+    case WindowCommand::Zoom: ViewZoom(); break;
+    case WindowCommand::Help: shell::Help().DisplayTopic(kGeometryHelpContext); break;
+    case WindowCommand::Tutorials: shell::Help().DisplayTopic(kTutorialsHelpContext); break;
+  }
+}
+
+void GeomWindow::RunGeometryCommand(GeometryCommand id, const QString& caption) {
+  if (const GeomCommand* command = GeometryCommands().Find(id)) {
+    RunCommand([this, command] { (*command)(drawing_, *this); });
+  } else {
+    NotAvailable(caption);
+  }
+}
+
 void GeomWindow::AddRecentEntries() {
   QMenu* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnufile"));
   if (file == nullptr) return;
   for (int i = 0; i <= shell::kRecentFileCount; ++i) {
-    const QString name = QStringLiteral("mnurecentfile%1").arg(i);
+    // The separator before the entries is member 0 of their control array.
+    const QString name = i == 0 ? QStringLiteral("mnurecentfile0")
+                                : QString::fromUtf8(ControlName(RecentFileCommand(i)));
     QAction* a = i == 0 ? file->addSeparator() : file->addAction(QString());
     a->setObjectName(name);
     a->setVisible(false);
@@ -350,7 +263,7 @@ void GeomWindow::ShowRecentEntries() {
   for (int i = 1; i <= shell::kRecentFileCount; ++i) {
     const auto& caption = recent.captions[static_cast<std::size_t>(i - 1)];
     if (!caption) continue;
-    QAction* a = Action(QStringLiteral("mnurecentfile%1").arg(i));
+    QAction* a = Action(RecentFileCommand(i));
     const QString path = QString::fromStdString(*caption);
     a->setData(path);
     a->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
@@ -369,29 +282,25 @@ void GeomWindow::BuildToolbar() {
   toolbar_->setObjectName(QStringLiteral("mcToolBar"));
   toolbar_->setMovable(false);
   toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  for (const ToolKey& k : kToolKeys) {
+  for (const ToolbarKey& k : GeometryToolbar()) {
     // The tooltip also names the button for screen readers; only the picture shows.
     QAction* a = toolbar_->addAction(shell::ToolbarIcon(QString::fromUtf8(k.key)),
                                      QString::fromUtf8(k.tooltip));
     a->setObjectName(QStringLiteral("tb_") + QString::fromUtf8(k.key));
     a->setToolTip(QString::fromUtf8(k.tooltip));
-    const QString key = QString::fromUtf8(k.key);
-    if (key != "help") guarded_.push_back(a);
-    connect(a, &QAction::triggered, this, [this, key] { ToolbarKey(key); });
+    if (!(k.command && StaysLive(*k.command))) guarded_.push_back(a);
+    const std::optional<MenuCommand> command = k.command;
+    connect(a, &QAction::triggered, this, [this, command] { ToolbarKeyPressed(command); });
   }
 }
 
-void GeomWindow::ToolbarKey(const QString& key) {
-  static const std::map<QString, QString> kRuns = {
-      {"fnew", "Menunew"},       {"fopen", "mnuopen"},     {"fsave", "mnusave"},
-      {"fprint", "mnuprint"},    {"dellast", "mnudlgeom"}, {"cmdstatus", "mnuistatus"},
-      {"tdellast", "mnudltoolm"}, {"help", "mnumchelp"},   {"bexit", "mnuexit"}};
-  if (key == "nextmotion") {
+void GeomWindow::ToolbarKeyPressed(const std::optional<MenuCommand>& command) {
+  if (!command) {
+    // Next tool motion: the Next Block submenu at the mouse.
     if (nextBlockMenu_ != nullptr) nextBlockMenu_->popup(QCursor::pos());
     return;
   }
-  const auto it = kRuns.find(key);
-  if (it != kRuns.end()) Trigger(it->second);
+  Trigger(*command);
 }
 
 QAction* GeomWindow::Action(const QString& name) const {
@@ -399,11 +308,19 @@ QAction* GeomWindow::Action(const QString& name) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
+QAction* GeomWindow::Action(GeometryCommand id) const {
+  return Action(QString::fromUtf8(ControlName(id)));
+}
+
 bool GeomWindow::Trigger(const QString& name) {
   QAction* a = Action(name);
   if (a == nullptr || !a->isEnabled()) return false;
   a->trigger();
   return true;
+}
+
+bool GeomWindow::Trigger(const MenuCommand& command) {
+  return Trigger(QString::fromUtf8(ControlName(command)));
 }
 
 void GeomWindow::NotAvailable(const QString& caption) {
@@ -537,9 +454,11 @@ void GeomWindow::ApplyMachineMode() {
 
 void GeomWindow::SetModeCaptions() {
   const bool lathe = shell::Program().LatheMode != 0;
-  if (QAction* a = Action("mnulhoriz")) a->setText(lathe ? "&Diameter" : "&Horizontal");
-  if (QAction* a = Action("mnulvert")) a->setText(lathe ? "S&holder" : "&Vertical");
-  if (QAction* a = Action("mnuzaxis")) {
+  if (QAction* a = Action(GeometryCommand::LineHorizontal)) {
+    a->setText(lathe ? "&Diameter" : "&Horizontal");
+  }
+  if (QAction* a = Action(GeometryCommand::LineVertical)) a->setText(lathe ? "S&holder" : "&Vertical");
+  if (QAction* a = Action(GeometryCommand::ZAxis)) {
     a->setEnabled(!lathe);
     if (lathe) {
       guarded_.erase(std::remove(guarded_.begin(), guarded_.end(), a), guarded_.end());

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "geometry/core/menu_table.h"
 #include "geometry/core/view.h"
 #include "geometry/core/window_seam.h"
 #include "geometry/core/drawing_state.h"
@@ -54,8 +55,12 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   QMenu* ViewMenu() const { return viewMenu_; }
   // The menu entry of a control name ("mnuzoom"), or null.
   QAction* Action(const QString& name) const;
-  // Runs the window command of a control name as its menu entry would.
+  // The menu entry of a command, or null.
+  QAction* Action(GeometryCommand id) const;
+  // Runs the window command of a control name, or of an id, as its menu
+  // entry would: false (and nothing run) while the entry is disabled.
   bool Trigger(const QString& name);
+  bool Trigger(const MenuCommand& command);
 
   // Runs a command under the one-command guard: false (and nothing run)
   // while another command runs.
@@ -121,7 +126,12 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void SetModeCaptions();
   void SetCaption();
   void AddRecentEntries();
-  void ToolbarKey(const QString& key);
+  void ToolbarKeyPressed(const std::optional<MenuCommand>& command);
+  // A View or Help entry: runs at once, also while a command waits.
+  void RunWindowCommand(WindowCommand command);
+  // A command of the drawing under the one-command guard; one that is not
+  // there yet says so, with the entry's caption.
+  void RunGeometryCommand(GeometryCommand id, const QString& caption);
   void SetCommandsEnabled(bool enabled);
   void NotAvailable(const QString& caption);
   void AfterCommand();

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "geometry/ui/geom_window.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/dialog_kit.h"
 #include "shell/ui/title_width.h"
@@ -145,7 +144,7 @@ void ModelDialog::CancelWith(const std::string& button) {
   Cancel();
 }
 
-DialogResult ModelDialog::Present(DialogModel& model) {
+DialogResult ModelDialog::Present(DialogModel& model, QWidget* owner) {
   model_ = &model;
   pressed_.clear();
   Load(model);
@@ -155,7 +154,7 @@ DialogResult ModelDialog::Present(DialogModel& model) {
   // Its layout's size and no other: the window system offers no resizing or
   // maximising; the layout keeps room for the whole caption in the title bar.
   shell::WidenLaidOutBoxForTitle(this);
-  shell::PlaceOnOwner(this, parentWidget() != nullptr ? parentWidget() : GeomWindow::Instance());
+  shell::PlaceOnOwner(this, parentWidget() != nullptr ? parentWidget() : owner);
   if (QLayout* l = layout()) l->setSizeConstraint(QLayout::SetFixedSize);
   // Each showing starts out cancelled; only OK and the CloseWith buttons
   // accept it, whatever an earlier showing gave.

@@ -31,12 +31,12 @@ namespace qbx::geometry {
 class ModelDialog : public shell::DialogBase {
   Q_OBJECT
  public:
-  // Shows the dialog bound to model, in front of its parent (else of the
-  // geometry window): centred on it at the first showing, where it stood at
-  // every later one. Returns the name of the
+  // Shows the dialog bound to model, in front of its parent (else of owner,
+  // the window that asked for it): centred on it at the first showing, where
+  // it stood at every later one. Returns the name of the
   // button bound by CloseWith that closed it, else the model's OK button when
   // the showing was accepted, else its cancel button.
-  DialogResult Present(DialogModel& model);
+  DialogResult Present(DialogModel& model, QWidget* owner = nullptr);
 
  protected:
   explicit ModelDialog(QWidget* parent);

@@ -113,14 +113,6 @@ std::string_view ControlName(FrameCommand id) {
   return kFrameNames[static_cast<std::size_t>(id)].control;
 }
 
-std::optional<EditorCommand> EditorCommandNamed(std::string_view control) {
-  return FindCommandNamed<EditorCommand>(kEditorNames, control);
-}
-
-std::optional<FrameCommand> FrameCommandNamed(std::string_view control) {
-  return FindCommandNamed<FrameCommand>(kFrameNames, control);
-}
-
 std::ostream& operator<<(std::ostream& out, EditorCommand id) { return out << ControlName(id); }
 std::ostream& operator<<(std::ostream& out, FrameCommand id) { return out << ControlName(id); }
 

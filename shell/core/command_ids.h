@@ -1,8 +1,8 @@
 #pragma once
 // The commands of the editor window and of the frame as typed ids. Each id has
 // one row in its window's name table: the control name of the menu entry that
-// runs it ("mnuFNew"). Menus are built and found by that name (it is the
-// entry's objectName, which help topics, drivers and tests rely on); openers
+// runs it ("mnuFNew"), which becomes the entry's objectName (help topics and
+// tests find the entry by it). Menus and toolbars carry the ids, and openers
 // are registered and run by id, so a command cannot be misspelt into "not
 // available yet".
 #include <cstddef>
@@ -65,7 +65,8 @@ constexpr bool RowsInIdOrder(std::span<const CommandName<Id>> rows, Id last) {
   return static_cast<std::size_t>(last) + 1 == rows.size();
 }
 
-// The id of the row whose control name is control (compared exactly), or none.
+// The id of the row whose control name is control (compared exactly), or none:
+// for the script drivers, which name the commands they run.
 template <typename Id>
 std::optional<Id> FindCommandNamed(std::span<const CommandName<Id>> rows,
                                    std::string_view control) {
@@ -81,10 +82,6 @@ std::span<const CommandName<FrameCommand>> FrameCommandNames();
 
 std::string_view ControlName(EditorCommand id);
 std::string_view ControlName(FrameCommand id);
-
-// The id of a control name (compared exactly), or none.
-std::optional<EditorCommand> EditorCommandNamed(std::string_view control);
-std::optional<FrameCommand> FrameCommandNamed(std::string_view control);
 
 // Writes the control name (test messages).
 std::ostream& operator<<(std::ostream& out, EditorCommand id);

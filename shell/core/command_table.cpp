@@ -8,182 +8,192 @@ namespace {
 
 using E = EditorCommand;
 
-MenuItem Item(std::string name, std::string caption, std::string shortcut = {}) {
+using F = FrameCommand;
+
+MenuItem Item(MenuCommand command, std::string caption, std::string shortcut = {}) {
   MenuItem m;
-  m.name = std::move(name);
+  m.command = command;
   m.caption = std::move(caption);
   m.shortcut = std::move(shortcut);
   return m;
 }
 
-MenuItem Separator(std::string name) { return Item(std::move(name), "-"); }
+MenuItem Separator(std::string name) {
+  MenuItem m;
+  m.ownName = std::move(name);
+  m.caption = "-";
+  return m;
+}
 
-MenuItem ArrayItem(std::string name, int index, std::string caption, std::string shortcut = {}) {
-  MenuItem m = Item(std::move(name), std::move(caption), std::move(shortcut));
+MenuItem ArrayItem(MenuCommand command, int index, std::string caption, std::string shortcut = {}) {
+  MenuItem m = Item(command, std::move(caption), std::move(shortcut));
   m.index = index;
   return m;
 }
 
 MenuItem Menu(std::string name, std::string caption, std::vector<MenuItem> items) {
-  MenuItem m = Item(std::move(name), std::move(caption));
+  MenuItem m;
+  m.ownName = std::move(name);
+  m.caption = std::move(caption);
   m.items = std::move(items);
   return m;
 }
 
 // The recent-file entries at the end of a File menu: a separator and four
-// entries, all hidden until the list is loaded into them.
-void AddRecentFileEntries(std::vector<MenuItem>& items) {
-  MenuItem sep = ArrayItem("mnuRecentFile", 0, "-");
+// entries of the command recent, all hidden until the list is loaded into
+// them. The separator is member 0 of the entries' control array.
+void AddRecentFileEntries(std::vector<MenuItem>& items, MenuCommand recent) {
+  MenuItem sep = Separator(std::string(ControlName(recent)));
+  sep.index = 0;
   sep.hidden = true;
   items.push_back(sep);
   for (int i = 1; i <= 4; ++i) {
-    MenuItem entry = ArrayItem("mnuRecentFile", i, "RecentFile" + std::to_string(i));
+    MenuItem entry = ArrayItem(recent, i, "RecentFile" + std::to_string(i));
     entry.hidden = true;
     items.push_back(entry);
   }
 }
 
+void CollectCommandEntries(const std::vector<MenuItem>& items, std::vector<const MenuItem*>& out) {
+  for (const MenuItem& m : items) {
+    if (m.IsSubmenu()) {
+      CollectCommandEntries(m.items, out);
+    } else if (!m.IsSeparator()) {
+      out.push_back(&m);
+    }
+  }
+}
+
 std::vector<MenuItem> MakeEditorTree() {
   std::vector<MenuItem> fileItems = {
-      Item("mnuFNew", "&New"),
-      Item("mnuFOpen", "&Open..."),
-      Item("mnuFClose", "&Close"),
-      Item("mnuFSave", "&Save"),
-      Item("mnuFSaveAs", "Save &As..."),
+      Item(E::New, "&New"),
+      Item(E::Open, "&Open..."),
+      Item(E::Close, "&Close"),
+      Item(E::Save, "&Save"),
+      Item(E::SaveAs, "Save &As..."),
       Separator("mnufsep1"),
-      Item("Print_File", "&Print"),
+      Item(E::Print, "&Print"),
       Separator("mnufsep2"),
-      Item("mnuFExit", "E&xit"),
+      Item(E::Exit, "E&xit"),
   };
-  AddRecentFileEntries(fileItems);
+  AddRecentFileEntries(fileItems, E::RecentFile);
   return {
       Menu("mnuFile", "&File", std::move(fileItems)),
       Menu("mnuEdit", "&Edit", {
-          Item("mnuundo", "&Undo/Redo", "Alt+Backspace"),
+          Item(E::UndoRedo, "&Undo/Redo", "Alt+Backspace"),
           // The key names are part of these captions; the text box handles
           // the keys itself, so the entries have no shortcut of their own.
-          Item("mnuECut", "Cu&t                             Ctrl+X"),
-          Item("mnuECopy", "&Copy                          Ctrl+C"),
-          Item("mnuEPaste", "&Paste                          Ctrl+V"),
-          Item("mnuEDelete", "De&lete", "Del"),
+          Item(E::Cut, "Cu&t                             Ctrl+X"),
+          Item(E::Copy, "&Copy                          Ctrl+C"),
+          Item(E::Paste, "&Paste                          Ctrl+V"),
+          Item(E::Delete, "De&lete", "Del"),
           Separator("mnuESep1"),
-          Item("mnuESelectAll", "Select &All"),
-          Item("mnuETime", "Time/&Date"),
+          Item(E::SelectAll, "Select &All"),
+          Item(E::TimeDate, "Time/&Date"),
           Separator("mnuESep2"),
-          Item("nccodemacros", "&NC Code Macros"),
-          Item("mnuresq", "&Resequence Block Numbers"),
+          Item(E::NcCodeMacros, "&NC Code Macros"),
+          Item(E::ResequenceBlockNumbers, "&Resequence Block Numbers"),
       }),
       Menu("mnuSearch", "&Search", {
-          Item("mnuSFind", "&Find"),
-          Item("mnuSFindNext", "Find &Next", "F3"),
+          Item(E::Find, "&Find"),
+          Item(E::FindNext, "Find &Next", "F3"),
       }),
       Menu("mnuquill", "Quillbex &A-M", {
-          Item("Mnuangconv", "&Angle Conversions"),
-          Item("mnubarstock", "Bar Stock Parts Count"),
-          Item("mnubeltlen", "&Belt Length Calculator"),
-          Item("mnucalc", "&Calculator"),
-          Item("mnucdrilldepth", "Center Drill Depth Calculator"),
-          Item("mnuchamferdepth", "Chamfer Depth Calculator"),
-          Item("mnucrdcalc", "Circular C&hord Calculator"),
-          Item("mnucgeom", "Countersink Geometr&y"),
-          Item("mnu_conversions", "C&onversions"),
-          Item("mnucuspcalc", "Cusp Height/Stepover"),
-          Item("mnudovetail", "Dove Tail Measurement"),
+          Item(E::AngleConversions, "&Angle Conversions"),
+          Item(E::BarStockPartsCount, "Bar Stock Parts Count"),
+          Item(E::BeltLength, "&Belt Length Calculator"),
+          Item(E::Calculator, "&Calculator"),
+          Item(E::CenterDrillDepth, "Center Drill Depth Calculator"),
+          Item(E::ChamferDepth, "Chamfer Depth Calculator"),
+          Item(E::CircularChord, "Circular C&hord Calculator"),
+          Item(E::CountersinkGeometry, "Countersink Geometr&y"),
+          Item(E::Conversions, "C&onversions"),
+          Item(E::CuspHeight, "Cusp Height/Stepover"),
+          Item(E::DoveTail, "Dove Tail Measurement"),
           Menu("mnudrilling", "&Drilling", {
-              Item("mnuboltcircle", "&Bolt Circle / Arc"),
-              Item("mnulinearpatt", "&Linear Pattern"),
-              Item("mnu_drlrect", "R&ectangle of Holes"),
-              Item("mnurandomholes", "&Random Holes"),
-              Item("mnugridholes", "&Grid of Holes"),
-              Item("mnulathedrill", "Lath&e Drilling"),
+              Item(E::BoltCircle, "&Bolt Circle / Arc"),
+              Item(E::LinearPattern, "&Linear Pattern"),
+              Item(E::RectangleOfHoles, "R&ectangle of Holes"),
+              Item(E::RandomHoles, "&Random Holes"),
+              Item(E::GridOfHoles, "&Grid of Holes"),
+              Item(E::LatheDrilling, "Lath&e Drilling"),
           }),
-          Item("menudrilldepthcalc", "Drill D&epth Calculator"),
-          Item("mnu_ellipsegen", "&Ellipse Generator"),
-          Item("mnugageblock", "Gage Block Stacker"),
-          Item("mnugearinfo", "&Gear Information"),
-          Item("mfac", "Mill Facing"),
+          Item(E::DrillDepth, "Drill D&epth Calculator"),
+          Item(E::EllipseGenerator, "&Ellipse Generator"),
+          Item(E::GageBlockStacker, "Gage Block Stacker"),
+          Item(E::GearInformation, "&Gear Information"),
+          Item(E::MillFacing, "Mill Facing"),
           Menu("nmumillpocket", "&Mill Pocketing", {
-              Item("mnucirpoc", "&Circular Pocketing"),
-              Item("mnu_polypocket", "&Polygon Pocketing"),
+              Item(E::CircularPocketing, "&Circular Pocketing"),
+              Item(E::PolygonPocketing, "&Polygon Pocketing"),
           }),
       }),
       Menu("mnuqb2", "Quillbex &N-Z", {
-          Item("mnupolygons", "&Polygons"),
-          Item("mnuspeedfeedcalc", "Speed && &Feed Calculator"),
-          Item("mnusfdb", "Speed && Feed Database"),
-          Item("mnu_splinecut", "Sp&line Cutting"),
-          Item("mnuSinebar", "S&ine Bar"),
-          Item("mnutaper", "Taper Calculations"),
-          Item("Mnug76", "Thread Cycle Generator"),
-          Item("mnuthreadinfo", "Thread &Information"),
-          Item("mnuthreadmill", "Thread Milling"),
-          Item("mnutrianglesolver", "&Triangle Solver"),
-          Item("threepointcircle", "Three Point Circle"),
-          Item("mnutrupos", "True Position Calculator"),
-          Item("mnuturnfinish", "Turning Finish Calculator"),
-          Item("mnurefinfo", "&Reference Info"),
-          Item("mnuxypol", "&XY / Polar Calculations"),
+          Item(E::Polygons, "&Polygons"),
+          Item(E::SpeedFeedCalculator, "Speed && &Feed Calculator"),
+          Item(E::SpeedFeedDatabase, "Speed && Feed Database"),
+          Item(E::SplineCutting, "Sp&line Cutting"),
+          Item(E::SineBar, "S&ine Bar"),
+          Item(E::TaperCalculations, "Taper Calculations"),
+          Item(E::ThreadCycleGenerator, "Thread Cycle Generator"),
+          Item(E::ThreadInformation, "Thread &Information"),
+          Item(E::ThreadMilling, "Thread Milling"),
+          Item(E::TriangleSolver, "&Triangle Solver"),
+          Item(E::ThreePointCircle, "Three Point Circle"),
+          Item(E::TruePosition, "True Position Calculator"),
+          Item(E::TurningFinish, "Turning Finish Calculator"),
+          Item(E::ReferenceInfo, "&Reference Info"),
+          Item(E::XyPolar, "&XY / Polar Calculations"),
       }),
       Menu("mnuGeometry", "&Geometry", {
-          Item("mnulathegeometry", "&Lathe Geometry", "Ctrl+L"),
-          Item("mnumillgeometry", "&Mill Geometry", "Ctrl+M"),
+          Item(E::LatheGeometry, "&Lathe Geometry", "Ctrl+L"),
+          Item(E::MillGeometry, "&Mill Geometry", "Ctrl+M"),
       }),
       Menu("mnucorvalen", "&Corvalen", {
-          Item("runqbpim", "Quillbex PIM"),
+          Item(E::RunPlanner, "Quillbex PIM"),
           Separator("sp12"),
-          Item("MnuAddressBook", "&Address Book"),
-          Item("mnuappt", "A&ppointment Book"),
-          Item("mnubackup", "&Backup Databases"),
-          Item("mnutodolist", "&To-Do List"),
+          Item(E::AddressBook, "&Address Book"),
+          Item(E::AppointmentBook, "A&ppointment Book"),
+          Item(E::BackupDatabases, "&Backup Databases"),
+          Item(E::ToDoList, "&To-Do List"),
       }),
       Menu("mnuss", "&Spread Sheet", {
-          Item("mnu_runss", "Run &Spread Sheet"),
+          Item(E::RunSpreadsheet, "Run &Spread Sheet"),
       }),
       Menu("mnuOptions", "&Options", {
-          Item("mnuOToolbar", "&Toolbar"),
-          Item("mnuprefs", "&Preferences"),
-          Item("mnuNCcodeSetup", "&NC-Code Setup"),
-          Item("mnufract", "&Fractals"),
+          Item(E::Toolbar, "&Toolbar"),
+          Item(E::Preferences, "&Preferences"),
+          Item(E::NcCodeSetup, "&NC-Code Setup"),
+          Item(E::Fractals, "&Fractals"),
       }),
       // The Window menu also lists the open editor windows after its entries.
       Menu("mnuWindow", "&Window", {
-          Item("mnuWCascade", "&Cascade"),
-          Item("mnuWTile", "&Tile Horizontal"),
-          Item("mnutilevert", "Tile &Vertical"),
-          Item("mnuWArrange", "&Arrange Icons"),
+          Item(E::Cascade, "&Cascade"),
+          Item(E::TileHorizontal, "&Tile Horizontal"),
+          Item(E::TileVertical, "Tile &Vertical"),
+          Item(E::ArrangeIcons, "&Arrange Icons"),
       }),
       Menu("mnuhelp", "&Help", {
-          ArrayItem("mnuhelpindex", 1, "&Contents", "F1"),
-          ArrayItem("mnuhelpindex", 2, "Help &Index"),
-          ArrayItem("mnuhelpindex", 3, "&Search for Help on ..."),
+          ArrayItem(E::HelpIndex, 1, "&Contents", "F1"),
+          ArrayItem(E::HelpIndex, 2, "Help &Index"),
+          ArrayItem(E::HelpIndex, 3, "&Search for Help on ..."),
           Separator("mnusep3"),
-          Item("mnuabout", "&About"),
+          Item(E::About, "&About"),
       }),
   };
 }
 
 std::vector<MenuItem> MakeFrameTree() {
   std::vector<MenuItem> fileItems = {
-      Item("mnuFNew", "&New"),
-      Item("mnuFOpen", "&Open"),
-      Item("mnuFExit", "E&xit"),
+      Item(F::New, "&New"),
+      Item(F::Open, "&Open"),
+      Item(F::Exit, "E&xit"),
   };
-  AddRecentFileEntries(fileItems);
+  AddRecentFileEntries(fileItems, F::RecentFile);
   return {
       Menu("mnuFile", "&File", std::move(fileItems)),
-      Menu("mnuOptions", "&Options", {Item("mnuOToolbar", "&Toolbar")}),
+      Menu("mnuOptions", "&Options", {Item(F::Toolbar, "&Toolbar")}),
   };
-}
-
-const MenuItem* FindIn(const std::vector<MenuItem>& items, std::string_view control) {
-  for (const MenuItem& m : items) {
-    if (m.IsSubmenu()) {
-      if (const MenuItem* found = FindIn(m.items, control)) return found;
-    } else if (!m.IsSeparator() && m.name == control) {
-      return &m;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -269,8 +279,25 @@ const ToolbarButton* FindToolbarButton(const std::vector<ToolbarButton>& buttons
   return nullptr;
 }
 
+std::string_view MenuItem::Name() const {
+  return command ? ControlName(*command) : std::string_view(ownName);
+}
+
+std::string_view ControlName(const MenuCommand& command) {
+  return std::visit([](auto id) { return ControlName(id); }, command);
+}
+
+std::vector<const MenuItem*> CommandEntries(const std::vector<MenuItem>& tree) {
+  std::vector<const MenuItem*> out;
+  CollectCommandEntries(tree, out);
+  return out;
+}
+
 const MenuItem* FindEditorMenuItem(EditorCommand command) {
-  return FindIn(EditorMenuTree(), ControlName(command));
+  for (const MenuItem* m : CommandEntries(EditorMenuTree())) {
+    if (m->CommandOf<EditorCommand>() == command) return m;
+  }
+  return nullptr;
 }
 
 std::string CaptionWithoutAccessKeys(std::string_view caption) {

@@ -230,7 +230,7 @@ TEST(EditorRules, DateTimeTextIsShortDateBlankLongTime) {
 
 const MenuItem* TopMenu(const char* name) {
   for (const MenuItem& m : EditorMenuTree()) {
-    if (m.name == name) return &m;
+    if (m.Name() == name) return &m;
   }
   return nullptr;
 }
@@ -245,7 +245,7 @@ TEST(CommandTable, CalculatorMenusHoldTheirEntriesAndSubmenus) {
   for (const MenuItem& m : am->items) {
     if (!m.IsSubmenu()) continue;
     ++submenus;
-    EXPECT_EQ(m.items.size(), m.name == "mnudrilling" ? 6u : 2u) << m.name;
+    EXPECT_EQ(m.items.size(), m.Name() == "mnudrilling" ? 6u : 2u) << m.Name();
   }
   EXPECT_EQ(submenus, 2);
 }

@@ -24,8 +24,8 @@ CommandMenus::CommandMenus(const std::vector<MenuItem>& tree, QWidget* owner, Ru
     : run_(std::move(run)) {
   for (const MenuItem& item : tree) {
     auto* menu = new QMenu(FromUtf8(item.caption), owner);
-    menu->setObjectName(FromUtf8(item.name));
-    menus_[item.name] = menu;
+    menu->setObjectName(FromUtf8(item.Name()));
+    menus_[std::string(item.Name())] = menu;
     top_.push_back(menu);
     for (const MenuItem& child : item.items) Add(menu, child, owner);
   }
@@ -35,8 +35,8 @@ void CommandMenus::Add(QMenu* menu, const MenuItem& item, QWidget* owner) {
   QAction* action = nullptr;
   if (item.IsSubmenu()) {
     auto* sub = new QMenu(FromUtf8(item.caption), owner);
-    sub->setObjectName(FromUtf8(item.name));
-    menus_[item.name] = sub;
+    sub->setObjectName(FromUtf8(item.Name()));
+    menus_[std::string(item.Name())] = sub;
     for (const MenuItem& child : item.items) Add(sub, child, owner);
     action = menu->addMenu(sub);
   } else if (item.IsSeparator()) {
@@ -50,14 +50,18 @@ void CommandMenus::Add(QMenu* menu, const MenuItem& item, QWidget* owner) {
     const MenuItem* entry = &item;
     QObject::connect(action, &QAction::triggered, owner, [this, entry] { run_(*entry); });
   }
-  action->setObjectName(ActionName(item.name, item.index));
+  action->setObjectName(ActionName(item.Name(), item.index));
   if (item.hidden) action->setVisible(false);
-  actions_[ActionName(item.name, item.index).toStdString()] = action;
+  actions_[ActionName(item.Name(), item.index).toStdString()] = action;
 }
 
 QAction* CommandMenus::Action(std::string_view name, int index) const {
   const auto it = actions_.find(ActionName(name, index).toStdString());
   return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* CommandMenus::Action(const MenuCommand& command, int index) const {
+  return Action(ControlName(command), index);
 }
 
 QMenu* CommandMenus::Menu(std::string_view name) const {

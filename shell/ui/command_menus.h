@@ -2,7 +2,8 @@
 // Menus built from a menu tree of the command table (core/command_table.h).
 // Each entry becomes a QAction named after its control ("mnuFNew"; members of
 // a control array carry their index: "mnuRecentFile(2)") with the entry's
-// caption and shortcut; choosing it calls back with the table entry.
+// caption and shortcut; choosing it calls back with the table entry, whose
+// command id says what to run.
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,9 @@ class CommandMenus {
   const QList<QMenu*>& TopMenus() const { return top_; }
   // The action of an entry (separators included), or null.
   QAction* Action(std::string_view name, int index = -1) const;
+  // The action of the entry that runs command (member index of a control
+  // array), or null.
+  QAction* Action(const MenuCommand& command, int index = -1) const;
   // A menu or submenu by its control name, or null.
   QMenu* Menu(std::string_view name) const;
 

@@ -159,11 +159,11 @@ FrmMdi::FrmMdi() {
   });
 
   frameMenus_ = std::make_unique<CommandMenus>(FrameMenuTree(), this, [this](const MenuItem& item) {
-    if (const auto command = FrameCommandNamed(item.name)) RunFrameCommand(*command, item.index);
+    if (const auto command = item.CommandOf<FrameCommand>()) RunFrameCommand(*command, item.index);
   });
-  if (QAction* toolbar = frameMenus_->Action("mnuOToolbar")) toolbar->setCheckable(true);
+  if (QAction* toolbar = frameMenus_->Action(FrameCommand::Toolbar)) toolbar->setCheckable(true);
   connect(frameMenus_->Menu("mnuOptions"), &QMenu::aboutToShow, this, [this] {
-    frameMenus_->Action("mnuOToolbar")->setChecked(!top_->isHidden());
+    frameMenus_->Action(FrameCommand::Toolbar)->setChecked(!top_->isHidden());
   });
   menuBar()->setObjectName(QStringLiteral("MenuBar"));
   BuildToolbars();
@@ -509,11 +509,11 @@ void FrmMdi::UpdateRecentFiles(const QString& path) {
 }
 
 void FrmMdi::ShowFrameRecentEntries() {
-  if (frameRecent_.separatorVisible) frameMenus_->Action("mnuRecentFile", 0)->setVisible(true);
+  if (frameRecent_.separatorVisible) frameMenus_->Action(FrameCommand::RecentFile, 0)->setVisible(true);
   for (int i = 1; i <= kRecentFileCount; ++i) {
     const auto& caption = frameRecent_.captions[static_cast<std::size_t>(i - 1)];
     if (!caption) continue;
-    QAction* entry = frameMenus_->Action("mnuRecentFile", i);
+    QAction* entry = frameMenus_->Action(FrameCommand::RecentFile, i);
     const QString path = QString::fromStdString(*caption);
     entry->setData(path);
     entry->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
@@ -552,7 +552,7 @@ void FrmMdi::RunFrameCommand(FrameCommand command, int index) {
       ExitFromFrame();
       break;
     case FrameCommand::RecentFile:
-      if (QAction* entry = frameMenus_->Action("mnuRecentFile", index)) {
+      if (QAction* entry = frameMenus_->Action(FrameCommand::RecentFile, index)) {
         OpenRecent(entry->data().toString());
       }
       break;
@@ -578,8 +578,9 @@ const FrmMdi::OwnCommand* FrmMdi::FindOwnCommand(EditorCommand command) {
       {E::Exit, [](FrmMdi& f, FrmNotePad*, int) { f.ExitFromEditor(); }},
       {E::RecentFile,
        [](FrmMdi& f, FrmNotePad* w, int i) {
-         const CommandMenus& menus = w != nullptr ? w->Menus() : f.FrameMenus();
-         if (QAction* entry = menus.Action("mnuRecentFile", i)) {
+         QAction* entry = w != nullptr ? w->Menus().Action(E::RecentFile, i)
+                                       : f.FrameMenus().Action(FrameCommand::RecentFile, i);
+         if (entry != nullptr) {
            f.OpenRecent(entry->data().toString());
          }
        }},
@@ -659,8 +660,8 @@ bool FrmMdi::QuillToolbarClick(const QString& key) {
 }
 
 void FrmMdi::ToggleToolbar(FrmNotePad* form) {
-  QAction* frameEntry = frameMenus_->Action("mnuOToolbar");
-  QAction* entry = form != nullptr ? form->Menus().Action("mnuOToolbar") : frameEntry;
+  QAction* frameEntry = frameMenus_->Action(FrameCommand::Toolbar);
+  QAction* entry = form != nullptr ? form->Menus().Action(EditorCommand::Toolbar) : frameEntry;
   // The entry's check mark stands for the toolbar as it is now (the menu sets
   // it when it opens); the command inverts it.
   const bool show = top_->isHidden();

@@ -49,17 +49,17 @@ FrmNotePad::FrmNotePad(EditorWindowHost* host, int slot) : host_(host), slot_(sl
   });
 
   menus_ = std::make_unique<CommandMenus>(EditorMenuTree(), this, [this](const MenuItem& item) {
-    if (const auto command = EditorCommandNamed(item.name)) {
+    if (const auto command = item.CommandOf<EditorCommand>()) {
       host_->RunEditorCommand(*command, this, item.index);
     } else {
       host_->SayNotAvailable(item.caption);
     }
   });
   if (QMenu* options = menus_->Menu("mnuOptions")) {
-    if (QAction* toolbar = menus_->Action("mnuOToolbar")) toolbar->setCheckable(true);
+    if (QAction* toolbar = menus_->Action(EditorCommand::Toolbar)) toolbar->setCheckable(true);
     connect(options, &QMenu::aboutToShow, this, [this] {
       // The check mark follows the top toolbar, whichever window changed it.
-      menus_->Action("mnuOToolbar")->setChecked(host_->TopToolbarShown());
+      menus_->Action(EditorCommand::Toolbar)->setChecked(host_->TopToolbarShown());
     });
   }
   if (QMenu* window = menus_->Menu("mnuWindow")) {
@@ -94,11 +94,11 @@ void FrmNotePad::LoadBytes(std::string_view bytes) {
 QMenu* FrmNotePad::EditMenu() const { return menus_->Menu("mnuEdit"); }
 
 void FrmNotePad::ShowRecentEntries() {
-  if (recent_.separatorVisible) menus_->Action("mnuRecentFile", 0)->setVisible(true);
+  if (recent_.separatorVisible) menus_->Action(EditorCommand::RecentFile, 0)->setVisible(true);
   for (int i = 1; i <= kRecentFileCount; ++i) {
     const auto& caption = recent_.captions[static_cast<std::size_t>(i - 1)];
     if (!caption) continue;
-    QAction* entry = menus_->Action("mnuRecentFile", i);
+    QAction* entry = menus_->Action(EditorCommand::RecentFile, i);
     const QString path = QString::fromStdString(*caption);
     entry->setData(path);
     entry->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));

@@ -19,6 +19,7 @@
 #include "shell/core/program_state.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
+#include "geometry/ui/dialog_groups.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/coordinate_entry_dialog.h"
 #include "geometry/ui/geom_picture.h"

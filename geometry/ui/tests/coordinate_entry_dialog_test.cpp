@@ -18,6 +18,7 @@
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
+#include "geometry/ui/dialog_groups.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "geometry/ui/coordinate_entry_dialog.h"

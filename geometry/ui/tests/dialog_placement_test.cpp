@@ -15,6 +15,7 @@
 #include "geometry/core/drawing_state.h"
 #include "geometry/core/toolpath_commands.h"
 #include "geometry/core/toolpath_dialogs.h"
+#include "geometry/ui/dialog_groups.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
 

@@ -25,6 +25,7 @@
 #include "geometry/core/tables.h"
 #include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/text_engraving.h"
+#include "geometry/ui/dialog_groups.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
 #include "platform/testing/temp_folder.h"

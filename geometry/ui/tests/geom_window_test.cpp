@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QPointer>
 #include <QProcess>
@@ -33,6 +34,7 @@
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
 #include "geometry/core/construction_flow.h"
+#include "geometry/core/command_ids.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_dialogs.h"
@@ -46,10 +48,22 @@
 namespace qbx::geometry {
 namespace {
 
-// The view and help entries, which the window runs itself.
-bool IsViewOrHelpEntry(const QString& name) {
-  return name == "mnuextents" || name == "mnuprevious" || name == "mnuredraw" ||
-         name == "mnuzoom" || name == "mnumchelp" || name == "mnututorials";
+// The control names of the View and Help entries, which the window runs itself.
+QStringList WindowCommandEntryNames() {
+  QStringList names;
+  for (const auto& row : WindowCommandNames()) names << QString::fromUtf8(row.control);
+  return names;
+}
+
+// The entries of menu that run something, submenus' entries included.
+void CollectEntries(QMenu* menu, QList<QAction*>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu() != nullptr) {
+      CollectEntries(a->menu(), out);
+    } else if (!a->isSeparator()) {
+      out << a;
+    }
+  }
 }
 
 constexpr double kPi = 3.14159265358979;
@@ -160,18 +174,27 @@ TEST_F(GeomWindowTest, ControlsMenusAndToolbar) {
   auto* bar = window_->findChild<QToolBar*>("mcToolBar");
   EXPECT_EQ(bar->actions().size(), 10);
   EXPECT_EQ(bar->actions().at(9)->toolTip(), "Exit Vivo-ZAR");
-  // Every entry runs a command of the window's table (a name that differs
-  // from the table's would leave its command unreachable from the menu).
-  QStringList missing;
-  for (QAction* a : window_->findChildren<QAction*>()) {
+  // Every entry of the menu bar runs a command of the window's table or is
+  // one the window runs itself, and every command has its entry.
+  QList<QAction*> entries;
+  for (QAction* top : window_->menuBar()->actions()) CollectEntries(top->menu(), entries);
+  QStringList unknown;
+  for (QAction* a : entries) {
     const QString name = a->objectName();
-    if (name.startsWith("mnu", Qt::CaseInsensitive) && a->menu() == nullptr && !a->isSeparator() &&
-        window_->Action(name) == a && GeometryCommands().Find(name.toStdString()) == nullptr &&
-        !IsViewOrHelpEntry(name)) {
-      missing << name;
-    }
+    const auto id = GeometryCommandNamed(name.toStdString());
+    const bool runs = id ? GeometryCommands().Find(*id) != nullptr
+                         : WindowCommandEntryNames().contains(name);
+    if (!runs || window_->Action(name) != a) unknown << name;
   }
-  EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
+  EXPECT_TRUE(unknown.isEmpty()) << unknown.join(' ').toStdString();
+  QStringList withoutEntry;
+  for (const auto& row : GeometryCommandNames()) {
+    if (window_->Action(row.id) == nullptr) withoutEntry << QString::fromUtf8(row.control);
+  }
+  for (const QString& name : WindowCommandEntryNames()) {
+    if (window_->Action(name) == nullptr) withoutEntry << name;
+  }
+  EXPECT_TRUE(withoutEntry.isEmpty()) << withoutEntry.join(' ').toStdString();
   // Help.
   shell::RecordingHelpService help;
   shell::SetHelpService(&help);

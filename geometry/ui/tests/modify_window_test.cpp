@@ -23,6 +23,7 @@
 
 #include "shell/core/program_state.h"
 #include "geometry/core/tables.h"
+#include "geometry/ui/dialog_groups.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/tests/window_test_support.h"

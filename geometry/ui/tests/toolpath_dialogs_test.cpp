@@ -19,6 +19,7 @@
 #include "geometry/core/tables.h"
 #include "geometry/core/toolpath_commands.h"
 #include "geometry/core/toolpath_dialogs.h"
+#include "geometry/ui/dialog_groups.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/tests/window_test_support.h"
 #include "shell/ui/prompter.h"

@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QTest>
 
-#include "geometry/core/window_seam.h"
+#include "geometry/core/scripted_window.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
 

@@ -1,4 +1,4 @@
-#include "geometry/core/window_seam.h"
+#include "geometry/core/scripted_window.h"
 
 #include "shell/core/field_evaluation.h"
 
