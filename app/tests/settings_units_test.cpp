@@ -53,7 +53,7 @@ class SettingsUnitsTest : public ::testing::Test {
 struct UnitsSeen {
   float toolDiameter = 0;
   float zDepth = 0;
-  QString drillDepth;
+  std::string drillDepth;
   bool threadMetric = false;
   bool pitchInMillimetres = false;
 };
@@ -67,7 +67,7 @@ UnitsSeen SeenByTheWindows() {
 
   generators::DrillingParametersDialog drilling;
   drilling.show();
-  seen.drillDepth = drilling.findChild<QLineEdit*>(QStringLiteral("Zdepth"))->text();
+  seen.drillDepth = drilling.findChild<QLineEdit*>(QStringLiteral("Zdepth"))->text().toStdString();
   drilling.hide();
 
   generators::ThreadCycleDialog thread;
@@ -88,7 +88,7 @@ TEST_F(SettingsUnitsTest, AnyNonZeroMetricKeyIsMetricEverywhereAndIsSavedAsMinus
     const UnitsSeen seen = SeenByTheWindows();
     EXPECT_FLOAT_EQ(seen.toolDiameter, 10.0f);
     EXPECT_FLOAT_EQ(seen.zDepth, -10.0f);
-    EXPECT_EQ(seen.drillDepth, QStringLiteral("-10.0"));
+    EXPECT_EQ(seen.drillDepth, "-10.0");
     EXPECT_TRUE(seen.threadMetric);
     EXPECT_TRUE(seen.pitchInMillimetres);
     shell::SaveSettings();
@@ -102,7 +102,7 @@ TEST_F(SettingsUnitsTest, AZeroMetricKeyIsInchEverywhereAndIsSavedAsZero) {
   const UnitsSeen seen = SeenByTheWindows();
   EXPECT_FLOAT_EQ(seen.toolDiameter, 0.5f);
   EXPECT_FLOAT_EQ(seen.zDepth, -0.5f);
-  EXPECT_EQ(seen.drillDepth, QStringLiteral("-0.5"));
+  EXPECT_EQ(seen.drillDepth, "-0.5");
   EXPECT_FALSE(seen.threadMetric);
   EXPECT_FALSE(seen.pitchInMillimetres);
   shell::SaveSettings();
