@@ -80,33 +80,33 @@ UnitsSeen SeenByTheWindows() {
   return seen;
 }
 
-TEST_F(SettingsUnitsTest, AnyNonZeroMetricKeyIsMetricEverywhereAndIsSavedAsMinusOne) {
-  for (const char* metric : {"-1", "1", "2"}) {
-    SCOPED_TRACE(metric);
-    WriteSettings(metric);
+// Any value but 0 is metric, in every window alike, and is saved as -1; 0 is
+// inch everywhere and is saved as 0.
+TEST_F(SettingsUnitsTest, TheMetricKeyGivesTheSameUnitsEverywhereAndIsSavedAsMinusOneOrZero) {
+  const struct {
+    const char* metric;
+    float toolDiameter, zDepth;
+    const char* drillDepth;
+    bool inMillimetres;
+    const char* saved;
+  } cases[] = {{"-1", 10.0f, -10.0f, "-10.0", true, "METRIC=-1"},
+               {"1", 10.0f, -10.0f, "-10.0", true, "METRIC=-1"},
+               {"2", 10.0f, -10.0f, "-10.0", true, "METRIC=-1"},
+               {"0", 0.5f, -0.5f, "-0.5", false, "METRIC= 0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.metric);
+    WriteSettings(c.metric);
     shell::LoadSettings();
     const UnitsSeen seen = SeenByTheWindows();
-    EXPECT_FLOAT_EQ(seen.toolDiameter, 10.0f);
-    EXPECT_FLOAT_EQ(seen.zDepth, -10.0f);
-    EXPECT_EQ(seen.drillDepth, "-10.0");
-    EXPECT_TRUE(seen.threadMetric);
-    EXPECT_TRUE(seen.pitchInMillimetres);
+    EXPECT_FLOAT_EQ(seen.toolDiameter, c.toolDiameter);
+    EXPECT_FLOAT_EQ(seen.zDepth, c.zDepth);
+    EXPECT_EQ(seen.drillDepth, c.drillDepth);
+    EXPECT_EQ(seen.threadMetric, c.inMillimetres);
+    EXPECT_EQ(seen.pitchInMillimetres, c.inMillimetres);
     shell::SaveSettings();
-    EXPECT_NE(ReadSettings().find("\r\nMETRIC=-1\r\n"), std::string::npos) << ReadSettings();
+    EXPECT_NE(ReadSettings().find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos)
+        << ReadSettings();
   }
-}
-
-TEST_F(SettingsUnitsTest, AZeroMetricKeyIsInchEverywhereAndIsSavedAsZero) {
-  WriteSettings("0");
-  shell::LoadSettings();
-  const UnitsSeen seen = SeenByTheWindows();
-  EXPECT_FLOAT_EQ(seen.toolDiameter, 0.5f);
-  EXPECT_FLOAT_EQ(seen.zDepth, -0.5f);
-  EXPECT_EQ(seen.drillDepth, "-0.5");
-  EXPECT_FALSE(seen.threadMetric);
-  EXPECT_FALSE(seen.pitchInMillimetres);
-  shell::SaveSettings();
-  EXPECT_NE(ReadSettings().find("\r\nMETRIC= 0\r\n"), std::string::npos) << ReadSettings();
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ class SettingsFileTest : public ::testing::Test {
     p.GeomListDigits = 2;
   }
 
+  // A settings file of one key, loaded over scrambled values.
+  void LoadOneKey(const std::string& key, const std::string& text) const {
+    WriteFile("[DEFAULTS]\r\n" + key + "=" + text + "\r\n");
+    Scramble();
+    LoadSettings();
+  }
+
   qbx::tests::TempFolder temp_{"qbx-settings"};
   fs::path folder_ = temp_.Path();
 };
@@ -149,9 +156,7 @@ TEST_F(SettingsFileTest, IntegersAreSixteenBitAndRangeCheckedWhereUsed) {
            Case{"GEOMLISTDIG", "-3", &ProgramState::GeomListDigits, 0},
            Case{"GEOMLISTDIG", "65539", &ProgramState::GeomListDigits, 3},
        }) {
-    WriteFile(std::string("[DEFAULTS]\r\n") + c.key + "=" + c.text + "\r\n");
-    Scramble();
-    LoadSettings();
+    LoadOneKey(c.key, c.text);
     EXPECT_EQ(Program().*c.field, c.expected) << c.key << "=" << c.text;
   }
 }
@@ -177,9 +182,7 @@ TEST_F(SettingsFileTest, FlagsAreOnForAnyValueButZeroAndSavedAsMinusOneOrZero) {
            Case{"METRIC", "65536", &ProgramState::MetricUnits, false, "METRIC= 0"},  // low 16 bits: 0
            Case{"METRIC", "yes", &ProgramState::MetricUnits, false, "METRIC= 0"},    // reads 0
        }) {
-    WriteFile(std::string("[DEFAULTS]\r\n") + c.key + "=" + c.text + "\r\n");
-    Scramble();
-    LoadSettings();
+    LoadOneKey(c.key, c.text);
     EXPECT_EQ(Program().*c.field, c.expected) << c.key << "=" << c.text;
     SaveSettings();
     EXPECT_NE(ReadFile().find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos)
