@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << '\n';
     return 1;
   }
-  if (metric) shell::Program().MetricUnits = -1;  // over the settings' choice
+  if (metric) shell::Program().MetricUnits = true;  // over the settings' choice
   std::unique_ptr<calculators::CalculatorDialog> dialog = entry->make();
   shell::DialogDriver driver(dialog.get());
   for (std::string_view action : actions) {

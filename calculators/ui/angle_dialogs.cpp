@@ -14,7 +14,7 @@
 namespace qbx::calculators {
 
 namespace {
-bool Metric() { return shell::Program().MetricUnits != 0; }
+bool Metric() { return shell::Program().MetricUnits; }
 float Single(const QLineEdit* box) { return static_cast<float>(CalculatorDialog::Number(box)); }
 }  // namespace
 

@@ -169,7 +169,7 @@ TurningFinishDialog::TurningFinishDialog(QWidget* parent) : CalculatorDialog(par
   AddHelp(QStringLiteral("&Help"), QStringLiteral("Command1"));
   auto calc = [this] {
     const FinishTexts f =
-        TurningFinish(Single(ipr_), Single(tlr_), shell::Program().MetricUnits != 0);
+        TurningFinish(Single(ipr_), Single(tlr_), shell::Program().MetricUnits);
     SetBytes(mi_, f.microInches);
     SetBytes(rms_, f.cuspHeight);
   };

@@ -11,7 +11,7 @@
 namespace qbx::calculators {
 
 namespace {
-bool Metric() { return shell::Program().MetricUnits != 0; }
+bool Metric() { return shell::Program().MetricUnits; }
 }  // namespace
 
 DrillDepthDialog::DrillDepthDialog(QWidget* parent) : CalculatorDialog(parent) {

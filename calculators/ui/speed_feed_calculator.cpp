@@ -115,7 +115,7 @@ void SpeedFeedCalculator::showEvent(QShowEvent* event) {
 }
 
 void SpeedFeedCalculator::ApplyCutMode() {
-  const bool metric = shell::Program().MetricUnits != 0;
+  const bool metric = shell::Program().MetricUnits;
   fpmFrame_->setTitle(metric ? QStringLiteral("M/min") : QStringLiteral("FPM"));
   ipmFrame_->setTitle(metric ? QStringLiteral("MM/min") : QStringLiteral("IPM"));
   iprFrame_->setTitle(metric ? QStringLiteral("MM/rev") : QStringLiteral("IPR"));
@@ -166,7 +166,7 @@ void SpeedFeedCalculator::Show(const SpeedFeedTexts& t) {
 
 void SpeedFeedCalculator::Recalc(ChangedField changed) {
   SpeedFeedTexts t = Texts();
-  RecalcSpeedFeed(t, changed, shell::Program().MetricUnits != 0, Milling());
+  RecalcSpeedFeed(t, changed, shell::Program().MetricUnits, Milling());
   Show(t);
 }
 

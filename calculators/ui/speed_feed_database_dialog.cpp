@@ -263,7 +263,7 @@ void SpeedFeedDatabaseDialog::OpenTable() {
   data_->SetRecordSource({kSfdbFileName, dbf::RecordFilter::All(), {"NAME", "OPER"}});
   tableOpen_ = data_->Refresh();
   shownTab_ = tabs_->currentIndex();
-  const bool metric = shell::Program().MetricUnits != 0;
+  const bool metric = shell::Program().MetricUnits;
   const QString feed = metric ? QStringLiteral("* Feed MPM =") : QStringLiteral("* Feed IPM =");
   for (QLabel* l : {label7_, label14_, label16_, label4_}) l->setText(feed);
   label1_->setText(metric ? QStringLiteral("* Feed MPR =") : QStringLiteral("* Feed IPR ="));
@@ -376,13 +376,13 @@ SfdbResults SpeedFeedDatabaseDialog::Results() const {
 }
 
 std::string SpeedFeedDatabaseDialog::Report() const {
-  return SfdbReport(Inputs(), Results(), shell::Program().MetricUnits != 0);
+  return SfdbReport(Inputs(), Results(), shell::Program().MetricUnits);
 }
 
 void SpeedFeedDatabaseDialog::Calculate() {
   if (!LeaveFocusedField()) return;
   SfdbResults r = Results();
-  if (auto stop = CalculateSfdb(Inputs(), shell::Program().MetricUnits != 0, r)) {
+  if (auto stop = CalculateSfdb(Inputs(), shell::Program().MetricUnits, r)) {
     shell::Prompt().Message(QString::fromLatin1(stop->message.c_str()),
                             shell::MessageButtons::Ok, shell::MessageIcon::None);
     if (stop->box == "SPEED") txtFields_[4]->setFocus();

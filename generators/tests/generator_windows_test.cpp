@@ -192,7 +192,7 @@ TEST_F(GeneratorWindows, DrillingParametersFollowTheUnits) {
   info.show();
   EXPECT_EQ(texts(), (QStringList{"-0.5", "0.1", "0.25", "5.0"}));
   info.hide();
-  shell::Program().MetricUnits = -1;
+  shell::Program().MetricUnits = true;
   info.show();
   EXPECT_EQ(texts(), (QStringList{"-10.0", "2.0", "6.0", "125.0"}));
   Child<QLineEdit>(&info, "Zdepth")->setText("-4.0");
@@ -200,7 +200,7 @@ TEST_F(GeneratorWindows, DrillingParametersFollowTheUnits) {
   info.show();
   EXPECT_EQ(texts().front(), QStringLiteral("-4.0"));
   info.hide();
-  shell::Program().MetricUnits = 0;
+  shell::Program().MetricUnits = false;
   info.show();
   EXPECT_EQ(texts(), (QStringList{"-0.5", "0.1", "0.25", "5.0"}));
   info.hide();

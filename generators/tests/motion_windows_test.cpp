@@ -336,7 +336,7 @@ TEST_F(MotionWindows, ThreadCycleOkShowsTheTextOrRefuses) {
   EXPECT_EQ(Text(), "old\r\n");  // no tool path, no post window
   EXPECT_EQ(posts_, 0);
   // Metric: the Q words in 0.001 mm.
-  shell::Program().MetricUnits = -1;
+  shell::Program().MetricUnits = true;
   form->show();
   // The pitch's caption says the unit the number is in.
   QString pitchCaption;

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--metric") {
-      shell::Program().MetricUnits = -1;
+      shell::Program().MetricUnits = true;
     } else if (arg.starts_with("--")) {
       return Usage("unknown option " + std::string(arg));
     } else {

@@ -114,7 +114,7 @@ void DrillingParametersDialog::OkPressed() {
 void DrillingParametersDialog::UpdatePeck() { zpeck_->setEnabled(!bstd_->isChecked()); }
 
 void DrillingParametersDialog::FollowUnits() {
-  const bool metric = shell::Program().MetricUnits == -1;
+  const bool metric = shell::Program().MetricUnits;
   if (metric == metricFields_) return;
   metricFields_ = metric;
   struct Default {

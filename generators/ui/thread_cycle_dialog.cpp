@@ -174,7 +174,7 @@ void ThreadCycleDialog::LoadLists() {
 
 void ThreadCycleDialog::showEvent(QShowEvent* event) {
   // Metric threads are given by their pitch in millimetres, not 1/TPI.
-  pitchLabel_->setText(shell::Program().MetricUnits == -1 ? QStringLiteral("Thread Pitch (mm):")
+  pitchLabel_->setText(shell::Program().MetricUnits ? QStringLiteral("Thread Pitch (mm):")
                                                          : QStringLiteral("Thread Pitch (1/TPI):"));
   shell::DialogBase::showEvent(event);
 }
@@ -243,7 +243,7 @@ ThreadCycle ThreadCycleDialog::Values() const {
   c.dialect = cycleIndex_;
   c.singleLineOption = singleLineIndex_;
   c.external = option1_->isChecked();
-  c.metric = shell::Program().MetricUnits == -1;
+  c.metric = shell::Program().MetricUnits;
   return c;
 }
 

@@ -130,7 +130,7 @@ void FillForPrint(Drawing& d, WindowView& view, bool entities) {
 
 void PrintToPdf(benchmark::State& state, bool gdp) {
   Fixture& f = TheFixture();
-  qbx::shell::Program().ShowTool = -1;
+  f.drawing.State.ShowTool = -1;
   FillForPrint(f.drawing, f.window.View(), !gdp);
   const QString pdf = QString::fromStdString((Folder() / "print.pdf").string());
   qbx::shell::PdfPrinterService service(pdf);

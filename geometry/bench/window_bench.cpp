@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   qbx::shell::ResetProgramState();
-  qbx::shell::Program().ShowTool = -1;
   for (int entities : {kTableSlots, 1000}) {
     auto d = std::make_unique<Drawing>();
     ResetForWindowLoad(*d);
+    d->State.ShowTool = -1;
     Fill(*d, entities);
     WindowView view;
     view.ViewWindow = WorldWindow{6, -6, 6, -6, 0, 0};

@@ -108,7 +108,7 @@ bool IsFinite(const Entity& e) {
 }
 
 void TypedPoint(float first, float second, float& x, float& y) {
-  if (shell::Program().LatheMode != 0) {
+  if (TheChoices().LatheMode) {
     x = second;
     y = first;
   } else {
@@ -118,7 +118,7 @@ void TypedPoint(float first, float second, float& x, float& y) {
 }
 
 void FillPoint(EcoordsTexts& texts, int fieldA, int fieldB, float x, float y) {
-  const bool lathe = shell::Program().LatheMode != 0;
+  const bool lathe = TheChoices().LatheMode;
   texts[fieldA - 1] = EcoordsText(lathe ? y : x);
   texts[fieldB - 1] = EcoordsText(lathe ? x : y);
 }

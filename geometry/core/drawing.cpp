@@ -7,7 +7,6 @@
 #include "geometry/core/helpers.h"
 #include "shell/core/library_binding.h"
 #include "shell/core/numeric_helpers.h"
-#include "shell/core/program_state.h"
 
 namespace qbx::geometry {
 namespace {
@@ -175,7 +174,7 @@ void DrawAll(const Drawing& drawing, DrawingTarget& target, const std::function<
     const Entity& e = drawing.Entities[slot];
     if (e.Kind != entity_kind::kFree) DrawEntity(e, target);
   }
-  const bool showTool = shell::Program().ShowTool != 0;
+  const bool showTool = drawing.State.ShowTool != 0;
   const float diameter = drawing.State.ToolDiameter;
   for (int slot = 1; slot <= kTableSlots; ++slot) {
     if (poll && slot % 100 == 0) poll();

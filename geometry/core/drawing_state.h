@@ -1,7 +1,8 @@
 #pragma once
 // The drawing: both tables and the values that go with them, shared by every
-// command of the geometry window. Program-wide values (units, lathe mode,
-// depths, colours, pick aperture) stay in shell/core's program state.
+// command of the geometry window, and beside it the window's choices that
+// outlive a drawing (machine, cutting mode, text font). The program's
+// settings (units, colours) stay in shell/core's program state.
 // Lengths are in drawing units.
 // Where the tool-path half of the window knows a value by another name, the
 // comment gives that name.
@@ -48,6 +49,20 @@ struct DrawingState {
   // file's value.
   int16_t LatheCompChoice = 0;
 
+  // What the last Generate wrote with (set from setting 4 when a file is
+  // read, and by the tool path settings' OK).
+  int16_t LatheComp = 0;
+
+  // The Z levels of the mill's tool path: settings 6 and 5 of a geometry file.
+  float ZDepth = 0;
+  float ZClear = 0;
+  // -1 or 0 as a geometry file holds them (settings 7 and 8): the tool drawn
+  // along its motions; the spindle's last Z axis control up.
+  int16_t ShowTool = 0;
+  int16_t SpindleUp = 0;
+  // How near a click must come to an entity to pick it.
+  float PickAperture = 0;
+
   int16_t EntityLayer = 0;  // NewEntityLayer
   int16_t MotionLayer = 0;  // 1 once the window has loaded
 };
@@ -61,5 +76,23 @@ struct Drawing {
 
 // The program's one drawing; it lives for the whole run.
 Drawing& TheDrawing();
+
+// The machine the geometry window is opened for.
+enum class Machine { Mill, Lathe };
+
+// What the geometry window keeps from one drawing to the next: neither a
+// reset of the drawing nor a geometry file changes it.
+struct GeometryChoices {
+  // The machine of the entry that last opened the window: its lathe mode.
+  bool LatheMode = false;
+  // The cutting mode last chosen for a tangent move (0 rapid, 1 linear,
+  // 2 and 3 the arc directions).
+  int16_t CutMode = 0;
+  // The font of new text (empty until the text dialog is first shown).
+  std::string TextFontName;
+};
+
+// The geometry window's one set of choices; it lives for the whole run.
+GeometryChoices& TheChoices();
 
 }  // namespace qbx::geometry

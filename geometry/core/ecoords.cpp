@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "shell/core/numeric_helpers.h"
-#include "shell/core/program_state.h"
 #include "platform/format/picture_format.h"
 
 namespace qbx::geometry {
@@ -232,7 +231,7 @@ void RestoreEcoords(DialogModel& m, const EcoordsRow& row) {
 bool ShowEcoords(WindowSeam& window, const EcoordsRow& row, const EcoordsTexts& texts,
                  EcoordsOffers offers) {
   DialogModel& m = EcoordsModel();
-  ConfigureEcoords(m, row, shell::Program().LatheMode != 0, texts, offers);
+  ConfigureEcoords(m, row, TheChoices().LatheMode, texts, offers);
   const DialogResult result = window.ShowDialog(m);
   RestoreEcoords(m, row);
   return result.IsOk(m);

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "shell/core/numeric_helpers.h"
-#include "shell/core/program_state.h"
 #include "platform/format/general_number.h"
 #include "platform/format/picture_format.h"
 #include "geometry/core/ecoords.h"
@@ -61,7 +60,7 @@ void EditText(Drawing& drawing, WindowSeam& window, int slot, const Entity& old)
 bool EditShape(Drawing& drawing, WindowSeam& window, int slot, const Entity& old) {
   // In lathe mode the "-X-" fields hold the vertical value and the "-Z-"
   // fields the horizontal one, as the construction commands take them.
-  const bool lathe = shell::Program().LatheMode != 0;
+  const bool lathe = TheChoices().LatheMode;
   auto first = [&](float x, float y) { return EcoordsText(lathe ? y : x); };
   auto second = [&](float x, float y) { return EcoordsText(lathe ? x : y); };
   EcoordsTexts texts;

@@ -71,6 +71,7 @@ std::string PlacementFault(Drawing& drawing, const geomlib::StrokeFont& font,
   ScriptedWindow window(answers);
   window.SetRecordDraws(false);
   shell::ResetProgramState();
+  TheChoices() = GeometryChoices{};
   ClearAll(drawing);
   const ReadStatus read = AppendEntityText(drawing, window, rows, geomlib::kEngravingFileName);
   const bool full = rowCount > kTableSlots;

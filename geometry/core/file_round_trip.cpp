@@ -12,6 +12,7 @@ std::string RoundTripFault(Drawing& drawing, std::string_view bytes, ReaderUnder
   ScriptedWindow window(answers);
   window.SetRecordDraws(false);
   shell::ResetProgramState();
+  TheChoices() = GeometryChoices{};
   ClearAll(drawing);
   if (reader == ReaderUnderTest::kWholeFile) {
     ReadGeometryText(drawing, window, bytes, "input");
@@ -22,6 +23,7 @@ std::string RoundTripFault(Drawing& drawing, std::string_view bytes, ReaderUnder
   const std::string first = GeometryFileText(drawing);
 
   shell::ResetProgramState();
+  TheChoices() = GeometryChoices{};
   ClearAll(drawing);
   if (ReadGeometryText(drawing, window, first, "first") != ReadStatus::kRead) {
     return "the written file does not read back: " + answers.Messages().back();

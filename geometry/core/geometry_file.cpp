@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "shell/core/numeric_helpers.h"
-#include "shell/core/program_state.h"
 #include "platform/files/atomic_file.h"
 #include "platform/format/picture_format.h"
 #include "geometry/core/file_names.h"
@@ -68,17 +67,16 @@ std::string SlotText(long n) {
 
 // The value of setting n (1..8) as written.
 double SettingValue(const Drawing& drawing, int n) {
-  const shell::ProgramState& p = shell::Program();
   const DrawingState& s = drawing.State;
   switch (n) {
     case 1: return s.ToolDiameter;
     case 2: return s.StockAllowance;
     case 3: return s.FeedRate;
     case 4: return s.LatheCompChoice;  // what the next Generate uses
-    case 5: return p.ZClear;
-    case 6: return p.ZDepth;
-    case 7: return p.ShowTool;
-    default: return p.SpindleUp;
+    case 5: return s.ZClear;
+    case 6: return s.ZDepth;
+    case 7: return s.ShowTool;
+    default: return s.SpindleUp;
   }
 }
 
@@ -92,7 +90,6 @@ bool AllFinite(const float* values, int count) {
 // Setting n from a settings row; integer settings outside 16 bits are
 // ignored like an unknown setting number.
 void ApplySetting(Drawing& drawing, long n, float value) {
-  shell::ProgramState& p = shell::Program();
   DrawingState& s = drawing.State;
   auto integer = [](double v, int16_t& target) {
     if (v >= -32768.0 && v <= 32767.0) target = static_cast<int16_t>(v);
@@ -101,11 +98,11 @@ void ApplySetting(Drawing& drawing, long n, float value) {
     case 1: s.ToolDiameter = value; break;
     case 2: s.StockAllowance = value; break;
     case 3: s.FeedRate = value; break;
-    case 4: integer(std::nearbyint(static_cast<double>(value)), p.LatheComp); break;
-    case 5: p.ZClear = value; break;
-    case 6: p.ZDepth = value; break;
-    case 7: integer(std::floor(static_cast<double>(value)), p.ShowTool); break;
-    case 8: integer(std::floor(static_cast<double>(value)), p.SpindleUp); break;
+    case 4: integer(std::nearbyint(static_cast<double>(value)), s.LatheComp); break;
+    case 5: s.ZClear = value; break;
+    case 6: s.ZDepth = value; break;
+    case 7: integer(std::floor(static_cast<double>(value)), s.ShowTool); break;
+    case 8: integer(std::floor(static_cast<double>(value)), s.SpindleUp); break;
     default: break;
   }
 }
@@ -339,11 +336,9 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
   // derives them.
   s.ToolRadius = shell::IsNearZero(s.ToolDiameter) != 0 ? 0.0f
                                                         : s.ToolDiameter / 2 + s.StockAllowance;
-  shell::Program().PostToolDia = s.ToolDiameter;
   // The compensation the file was saved with is the one the next Generate uses.
-  if (!damaged && savedCompensation && shell::Program().LatheComp >= 0 &&
-      shell::Program().LatheComp <= 4) {
-    s.LatheCompChoice = shell::Program().LatheComp;
+  if (!damaged && savedCompensation && s.LatheComp >= 0 && s.LatheComp <= 4) {
+    s.LatheCompChoice = s.LatheComp;
   }
 
   window.SetPointer(Pointer::CrossHair);

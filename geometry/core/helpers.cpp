@@ -119,7 +119,7 @@ int NearestEndpointEntity(const Drawing& drawing, float x, float y) {
 }
 
 bool IsZeroLength(float v) {
-  const float limit = shell::Program().MetricUnits != 0 ? 0.0254f : 0.001f;
+  const float limit = shell::Program().MetricUnits ? 0.0254f : 0.001f;
   return std::fabs(v) < limit;
 }
 

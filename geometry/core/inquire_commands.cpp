@@ -27,7 +27,7 @@ std::string ListPattern() {
   return "##0." + std::string(static_cast<std::size_t>(digits), '0');
 }
 
-bool Lathe() { return shell::Program().LatheMode != 0; }
+bool Lathe() { return TheChoices().LatheMode; }
 
 // Picks repeatedly with prompt; each found slot goes to act. The idle
 // prompt at the end.
@@ -105,15 +105,15 @@ std::string StatusText(const Drawing& drawing) {
   }
   auto f = [](float v) { return format::FormatNumber(v, kStatusPattern); };
   std::string text;
-  text += std::string(p.MetricUnits != 0 ? "Units: METRIC" : "Units: INCH") + LineBreak;
-  text += std::string(p.LatheMode != 0 ? "MACH: Lathe" : "MACH: Mill") + LineBreak;
+  text += std::string(p.MetricUnits ? "Units: METRIC" : "Units: INCH") + LineBreak;
+  text += std::string(TheChoices().LatheMode ? "MACH: Lathe" : "MACH: Mill") + LineBreak;
   text += std::string(s.MachiningMode != 0 ? "Mode: Cutting" : "Mode: Rapid") + LineBreak;
   text += LineBreak;
   text += std::to_string(entities) + " Entities, " + std::to_string(kTableSlots - entities) + " Free" +
           LineBreak;
   text += std::to_string(motions) + " Motion Blocks, " + std::to_string(kTableSlots - motions) +
           " Free" + LineBreak;
-  if (p.LatheMode != 0) {
+  if (TheChoices().LatheMode) {
     text += "X = " + f(s.ToolY) + LineBreak;
     text += " Z = " + f(s.ToolX) + LineBreak;
   } else {

@@ -4,7 +4,6 @@
 
 #include "shell/core/library_binding.h"
 #include "shell/core/numeric_helpers.h"
-#include "shell/core/program_state.h"
 #include "geometry/core/construction_commands.h"
 #include "geometry/core/construction_flow.h"
 #include "geometry/core/offsets.h"
@@ -69,7 +68,7 @@ void LineHorizontal(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
   if (!run.Value(rows::kLineHorizontal, FirstText(run.state().LastDistance))) return;
   float v = EcoordsValue(1);
-  if (shell::Program().LatheMode != 0) v = v / 2;
+  if (TheChoices().LatheMode) v = v / 2;
   const WorldWindow& w = run.view().ViewWindow;
   run.Add(LineEntity(w.XMax, v, w.XMin, v));
 }

@@ -62,7 +62,6 @@ void SwitchMachineMode(Drawing& drawing, WindowSeam& window, bool wasLathe, bool
       s.Modified = true;
     }
   }
-  shell::Program().PostToolDia = s.ToolDiameter;
 }
 
 }  // namespace qbx::geometry

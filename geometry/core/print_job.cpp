@@ -120,10 +120,9 @@ void PrintBlockNumber(PrintDevice& device, float x, float y, int n) {
 PrintStatus PrintDrawingJob(const Drawing& drawing, const WorldWindow& view, PrintDevice& device,
                             int copies, bool gdp, const std::function<bool()>& poll) {
   if (copies < 1) copies = 1;
-  const shell::ProgramState& program = shell::Program();
-  const bool lathe = program.LatheMode != 0;
-  const bool bw = program.BWPrintMode != 0;
-  const bool showTool = program.ShowTool != 0;
+  const bool lathe = TheChoices().LatheMode;
+  const bool bw = shell::Program().BWPrintMode;
+  const bool showTool = drawing.State.ShowTool != 0;
   const PageWindow page =
       FitPageWindow(view, device.PageWidthTwips(), device.PageHeightTwips());
   if (!(page.width > 0) || !std::isfinite(page.width) || !std::isfinite(page.top)) {

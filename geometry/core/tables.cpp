@@ -25,12 +25,13 @@ UnitDefaults DefaultsFor(bool metric, bool lathe) {
 }  // namespace
 
 MachineToolDefaults ToolDefaultsFor(bool lathe) {
-  const UnitDefaults d = DefaultsFor(shell::Program().MetricUnits != 0, lathe);
+  const UnitDefaults d = DefaultsFor(shell::Program().MetricUnits, lathe);
   return {d.toolDiameter, d.feedRate};
 }
 
 void ClearAll(Drawing& drawing) {
-  shell::ProgramState& program = shell::Program();
+  const shell::ProgramState& program = shell::Program();
+  const bool lathe = TheChoices().LatheMode;
   DrawingState& s = drawing.State;
 
   for (int slot = 1; slot <= kTableSlots; ++slot) {
@@ -41,18 +42,18 @@ void ClearAll(Drawing& drawing) {
   }
 
   s.MachiningMode = 1;
-  program.LatheComp = 1;
+  s.LatheComp = 1;
   s.ToolX = s.ToolY = s.ToolZ = 0;
 
-  const UnitDefaults d = DefaultsFor(program.MetricUnits != 0, program.LatheMode != 0);
-  program.ZDepth = d.zDepth;
-  program.ZClear = d.zClear;
+  const UnitDefaults d = DefaultsFor(program.MetricUnits, lathe);
+  s.ZDepth = d.zDepth;
+  s.ZClear = d.zClear;
   s.LastDistance = d.lastDistance;
   s.LastAngle = 0;
   s.LastRadius = d.lastRadius;
-  program.PickAperture = d.pickAperture;
+  s.PickAperture = d.pickAperture;
   s.FeedRate = d.feedRate;
-  s.FeedIsLathe = program.LatheMode != 0;
+  s.FeedIsLathe = lathe;
   s.ToolDiameter = d.toolDiameter;
 
   s.ToolRadius = s.ToolDiameter / 2;
@@ -60,8 +61,8 @@ void ClearAll(Drawing& drawing) {
 
   s.LastEntitySlot = -1;
 
-  program.SpindleUp = -1;
-  program.ShowTool = -1;
+  s.SpindleUp = -1;
+  s.ShowTool = -1;
 
   ToolMotion freeMotion;
   freeMotion.Kind = motion_kind::kFree;
@@ -74,7 +75,7 @@ void ClearAll(Drawing& drawing) {
 }
 
 float TangencyToleranceForUnits() {
-  return shell::Program().MetricUnits != 0 ? 0.00254f : 0.00005f;
+  return shell::Program().MetricUnits ? 0.00254f : 0.00005f;
 }
 
 void ResetForWindowLoad(Drawing& drawing) {
@@ -153,6 +154,11 @@ int AddMotion(Drawing& drawing, WindowSeam& window, const ToolMotion& values) {
 Drawing& TheDrawing() {
   static Drawing drawing;
   return drawing;
+}
+
+GeometryChoices& TheChoices() {
+  static GeometryChoices choices;
+  return choices;
 }
 
 }  // namespace qbx::geometry

@@ -10,7 +10,7 @@ inline constexpr const char* kTooManyEntities = "Too Many Entities, No more may 
 inline constexpr const char* kTooManyMotions = "Too Many Tool Moves, No more may be defined";
 
 // Resets both tables and the drawing's settings for the current units and
-// machine (MetricUnits, LatheMode of the program state). Every entity slot is
+// machine (the program's MetricUnits, the window's LatheMode). Every entity slot is
 // freed and zeroed whole; every motion slot is freed, then slot 1 becomes the
 // rapid start block at the origin. Neither redraws nor touches Modified or
 // CurrentFileName; the window's view is reset apart (ResetView).

@@ -27,7 +27,7 @@ constexpr float kQuarterTurn = 1.570796327f;
 // be cut as a full circle.
 constexpr float kSamePoint = 0.00005f;
 
-shell::ProgramState& P() { return shell::Program(); }
+const shell::ProgramState& P() { return shell::Program(); }
 
 // Asks for a line or an arc with request; points and texts are passed over.
 // False when the user ends the command (nothing hit, right button, Esc).
@@ -72,7 +72,7 @@ bool AskCuttingMode(WindowSeam& window) {
       {"Bcw", 2}, {"Bccw", 3}, {"Blinear", 1}, {"Brapid", 0}};
   for (const auto& [button, cutMode] : kModes) {
     if (result.button == button) {
-      P().CutMode = cutMode;
+      TheChoices().CutMode = cutMode;
       return true;
     }
   }
@@ -122,7 +122,7 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, const PickedElement&
                       const PickedElement& second, float tx, float ty) {
   DrawingState& s = drawing.State;
   const ToolTangentToTwo touch =
-      ToolTangentToTwoElements(first, second, {tx, ty}, s.ToolRadius, P().MetricUnits != 0);
+      ToolTangentToTwoElements(first, second, {tx, ty}, s.ToolRadius, P().MetricUnits);
   if (!touch.end) {
     window.Prompter().Message(kWillNotFit);
     for (const Entity& path : touch.paths) AddConstruction(drawing, window, path);
@@ -135,9 +135,9 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, const PickedElement&
     return;
   }
   if (!AskCuttingMode(window)) return;
-  if (P().CutMode == 0 || P().CutMode == 1) {
-    s.MachiningMode = P().CutMode;
-    AddStraightMove(drawing, window, P().CutMode, ex, ey, s.ToolZ, s.FeedRate);
+  if (TheChoices().CutMode == 0 || TheChoices().CutMode == 1) {
+    s.MachiningMode = TheChoices().CutMode;
+    AddStraightMove(drawing, window, TheChoices().CutMode, ex, ey, s.ToolZ, s.FeedRate);
     return;
   }
   const float a1 = shell::DirectionAngle(s.ToolX - cx, s.ToolY - cy);
@@ -156,7 +156,7 @@ void TangentToTwoPass(Drawing& drawing, WindowSeam& window, const PickedElement&
                     s.FeedRate);
   }
   if (std::fabs(ex - s.ToolX) < kSamePoint && std::fabs(ey - s.ToolY) < kSamePoint) return;
-  AddArcMove(drawing, window, P().CutMode, cx, cy, followed, a1, a2, s.ToolZ, s.FeedRate);
+  AddArcMove(drawing, window, TheChoices().CutMode, cx, cy, followed, a1, a2, s.ToolZ, s.FeedRate);
 }
 
 }  // namespace

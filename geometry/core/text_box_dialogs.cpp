@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/core/program_state.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 
@@ -46,8 +46,8 @@ DialogModel& TextDialogModel() {
   std::unique_ptr<DialogModel>& instance = TextInstance();
   if (!instance) {
     instance = std::make_unique<DialogModel>(MakeTextDialogModel());
-    shell::Program().TextFontName = "Arial";
-    instance->At("TFontname").caption = shell::Program().TextFontName;
+    TheChoices().TextFontName = "Arial";
+    instance->At("TFontname").caption = TheChoices().TextFontName;
   }
   return *instance;
 }

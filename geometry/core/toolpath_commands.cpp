@@ -28,7 +28,7 @@ namespace {
 constexpr double kFullTurn = 6.283185307179586;
 constexpr const char* kFieldPicture = "0.0####";
 
-shell::ProgramState& P() { return shell::Program(); }
+const shell::ProgramState& P() { return shell::Program(); }
 
 float Number(const DialogModel& m, const char* control) {
   return static_cast<float>(shell::LeadingNumber(m.At(control).text));
@@ -53,7 +53,7 @@ DialogResult ShowWithHelp(WindowSeam& window, DialogModel& model) {
 // lowest matching slot of the table.
 class EndIndex {
  public:
-  explicit EndIndex(const Drawing& drawing) : cell_(P().MetricUnits != 0 ? 0.0254 : 0.001) {
+  explicit EndIndex(const Drawing& drawing) : cell_(P().MetricUnits ? 0.0254 : 0.001) {
     for (int slot = 1; slot <= kTableSlots; ++slot) {
       const Entity& e = drawing.Entities[slot];
       if ((e.Kind != entity_kind::kLine && e.Kind != entity_kind::kArc) || e.Mark >= 100) continue;
@@ -127,12 +127,12 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
     window.View().PickX = cx;
     window.View().PickY = cy;
     if (lift) {
-      if (first && s.ToolZ < P().ZClear) {
+      if (first && s.ToolZ < s.ZClear) {
         // Never a rapid across the drawing below the clearance plane: the tool
         // rises where it stands first.
-        AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, P().ZClear, 0);
+        AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, s.ZClear, 0);
       } else if (!first) {
-        AddStraightMove(drawing, window, motion_kind::kRapid, cx, cy, P().ZClear, 0);
+        AddStraightMove(drawing, window, motion_kind::kRapid, cx, cy, s.ZClear, 0);
       }
     }
     first = false;
@@ -147,15 +147,15 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
     }
     cx = sx;
     cy = sy;
-    if (lift) AddStraightMove(drawing, window, motion_kind::kRapid, ex, ey, P().ZClear, 0);
-    AddStraightMove(drawing, window, motion_kind::kLinear, ex, ey, P().ZDepth, feed);
+    if (lift) AddStraightMove(drawing, window, motion_kind::kRapid, ex, ey, s.ZClear, 0);
+    AddStraightMove(drawing, window, motion_kind::kLinear, ex, ey, s.ZDepth, feed);
     if (e.Kind == entity_kind::kLine) {
-      AddStraightMove(drawing, window, motion_kind::kLinear, sx, sy, P().ZDepth, feed);
+      AddStraightMove(drawing, window, motion_kind::kLinear, sx, sy, s.ZDepth, feed);
     } else if (reversed) {
       AddArcMove(drawing, window, motion_kind::kCounterClockwise, e.X1, e.Y1, e.R, e.A1, e.A2,
-                 P().ZDepth, feed);
+                 s.ZDepth, feed);
     } else {
-      AddArcMove(drawing, window, motion_kind::kClockwise, e.X1, e.Y1, e.R, e.A2, e.A1, P().ZDepth,
+      AddArcMove(drawing, window, motion_kind::kClockwise, e.X1, e.Y1, e.R, e.A2, e.A1, s.ZDepth,
                  feed);
     }
     e.Mark += 100;
@@ -173,21 +173,21 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
       if (n.Kind == entity_kind::kArc) {
         if (atStart) {
           AddArcMove(drawing, window, motion_kind::kCounterClockwise, n.X1, n.Y1, n.R, n.A1, n.A2,
-                     P().ZDepth, feed);
+                     s.ZDepth, feed);
           cx = nex;
           cy = ney;
         } else {
           AddArcMove(drawing, window, motion_kind::kClockwise, n.X1, n.Y1, n.R, n.A2, n.A1,
-                     P().ZDepth, feed);
+                     s.ZDepth, feed);
           cx = nsx;
           cy = nsy;
         }
       } else if (atStart) {
-        AddStraightMove(drawing, window, motion_kind::kLinear, nex, ney, P().ZDepth, feed);
+        AddStraightMove(drawing, window, motion_kind::kLinear, nex, ney, s.ZDepth, feed);
         cx = nex;
         cy = ney;
       } else {
-        AddStraightMove(drawing, window, motion_kind::kLinear, nsx, nsy, P().ZDepth, feed);
+        AddStraightMove(drawing, window, motion_kind::kLinear, nsx, nsy, s.ZDepth, feed);
         cx = nsx;
         cy = nsy;
       }
@@ -216,7 +216,7 @@ void DeleteAllMotionCommand(Drawing& drawing, WindowSeam& window) {
     DrawingState& s = drawing.State;
     s.ToolX = 0;
     s.ToolY = 0;
-    s.ToolZ = P().ZClear;
+    s.ToolZ = s.ZClear;
     window.Redraw();
     s.Modified = true;
   }
@@ -249,17 +249,17 @@ void DeleteLastMotionCommand(Drawing& drawing, WindowSeam& window) {
 
 void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
   DrawingState& s = drawing.State;
-  const bool lathe = P().LatheMode != 0;
-  const int16_t showToolBefore = P().ShowTool;
+  const bool lathe = TheChoices().LatheMode;
+  const int16_t showToolBefore = s.ShowTool;
   const float diameterBefore = s.ToolDiameter;
 
   DialogModel& m = ToolPathSettingsDialog();
   m.At("TTD").text = format::FormatNumber(lathe ? s.ToolDiameter / 2 : s.ToolDiameter, kFieldPicture);
   m.At("TStock").text = format::FormatNumber(s.StockAllowance, kFieldPicture);
   m.At("Tfeed").text = format::FormatNumber(s.FeedRate, kFieldPicture);
-  m.At("tzdepth").text = format::FormatNumber(P().ZDepth, kFieldPicture);
-  m.At("Tzclear").text = format::FormatNumber(P().ZClear, kFieldPicture);
-  m.Choose(P().ShowTool != 0 ? "Bton" : "BToff");
+  m.At("tzdepth").text = format::FormatNumber(s.ZDepth, kFieldPicture);
+  m.At("Tzclear").text = format::FormatNumber(s.ZClear, kFieldPicture);
+  m.Choose(s.ShowTool != 0 ? "Bton" : "BToff");
   m.Choose(s.MachiningMode == 1 ? "Blinear" : "Brapid");
   m.Choose(CompensationOption(s.LatheCompChoice));
 
@@ -282,49 +282,48 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
       continue;
     }
     s.LatheCompChoice = CompensationChoice(m);
-    P().LatheComp = s.LatheCompChoice;
+    s.LatheComp = s.LatheCompChoice;
     accepted = true;
     s.ToolDiameter = diameter;
     s.StockAllowance = stock;
     s.FeedRate = Number(m, "Tfeed");
     s.FeedIsLathe = lathe;
-    P().ZDepth = Number(m, "tzdepth");
-    P().ZClear = Number(m, "Tzclear");
+    s.ZDepth = Number(m, "tzdepth");
+    s.ZClear = Number(m, "Tzclear");
     s.MachiningMode = m.ChosenOption(kMachiningGroup) == "Blinear" ? 1 : 0;
-    P().ShowTool = m.At("Bton").checked ? -1 : 0;
+    s.ShowTool = m.At("Bton").checked ? -1 : 0;
     s.ToolRadius = radius;
     break;
   }
   // Cancel leaves the options as the user left them, as hiding the dialog does;
   // the compensation choice changes only on OK.
   if (!accepted) m.Choose(CompensationOption(s.LatheCompChoice));
-  if (P().ShowTool != showToolBefore || s.ToolDiameter != diameterBefore) window.Redraw();
-  P().PostToolDia = s.ToolDiameter;
+  if (s.ShowTool != showToolBefore || s.ToolDiameter != diameterBefore) window.Redraw();
   ResetPrompt(window);
 }
 
 // ---------------------------------------------------------------- Z axis
 
 void ZAxisCommand(Drawing& drawing, WindowSeam& window) {
-  if (P().LatheMode != 0) return;
-  DialogModel& m = ZAxisDialog();
+  if (TheChoices().LatheMode) return;
+  DrawingState& s = drawing.State;
+  DialogModel& m = ZAxisDialog(s);
   bool accepted = false;
   for (;;) {
     const DialogResult result = ShowWithHelp(window, m);
     if (result.button == "Bspindleup" || result.button == "BspindleDown") {
-      P().SpindleUp = result.button == "Bspindleup" ? -1 : 0;
-      RefreshSpindleLabel(m);
+      s.SpindleUp = result.button == "Bspindleup" ? -1 : 0;
+      RefreshSpindleLabel(m, s);
       continue;
     }
     accepted = result.IsOk(m);
     break;
   }
   if (accepted) {
-    const DrawingState& s = drawing.State;
-    if (P().SpindleUp != 0) {
-      AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, P().ZClear, s.FeedRate);
+    if (s.SpindleUp != 0) {
+      AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, s.ZClear, s.FeedRate);
     } else {
-      AddStraightMove(drawing, window, motion_kind::kLinear, s.ToolX, s.ToolY, P().ZDepth,
+      AddStraightMove(drawing, window, motion_kind::kLinear, s.ToolX, s.ToolY, s.ZDepth,
                       s.FeedRate);
     }
   }
@@ -334,7 +333,7 @@ void ZAxisCommand(Drawing& drawing, WindowSeam& window) {
 // ---------------------------------------------------------------- Generate
 
 std::string CheckToolPath(const Drawing& drawing) {
-  const double tolerance = P().MetricUnits != 0 ? 0.0127 : 0.0005;
+  const double tolerance = P().MetricUnits ? 0.0127 : 0.0005;
   bool havePoint = false;
   double px = 0, py = 0;
   for (int slot = 1; slot <= kTableSlots; ++slot) {
@@ -373,7 +372,7 @@ void GenerateNcCode(Drawing& drawing, WindowSeam& window, const std::filesystem:
     ResetPrompt(window);
     return;
   }
-  const bool lathe = P().LatheMode != 0;
+  const bool lathe = TheChoices().LatheMode;
   const int16_t comp = lathe ? drawing.State.LatheCompChoice : 0;
   const double r = static_cast<double>(drawing.State.ToolDiameter) / 2;
   // The tool-nose shift of each quadrant (drawing X is the lathe Z).
@@ -409,7 +408,7 @@ void GenerateNcCode(Drawing& drawing, WindowSeam& window, const std::filesystem:
     ResetPrompt(window);
     return;
   }
-  P().LatheComp = comp;
+  drawing.State.LatheComp = comp;
   shell::ShowPostWindow();
   ResetPrompt(window);
 }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/core/program_state.h"
+#include "geometry/core/drawing_state.h"
 #include "platform/format/picture_format.h"
 
 namespace qbx::geometry {
@@ -29,7 +29,7 @@ DialogControl Button(const char* name, const char* caption) {
   return MakeControl(name, Kind::Button, caption);
 }
 
-bool Lathe() { return shell::Program().LatheMode != 0; }
+bool Lathe() { return TheChoices().LatheMode; }
 
 DialogModel BuildSettings() {
   DialogModel m;
@@ -62,7 +62,7 @@ DialogModel BuildSettings() {
   return m;
 }
 
-DialogModel BuildZAxis() {
+DialogModel BuildZAxis(const DrawingState& state) {
   DialogModel m;
   m.name = "Zaxiscontrol";
   m.caption = "-Z- Axis Control";
@@ -78,7 +78,7 @@ DialogModel BuildZAxis() {
       Button("Bcancel", "C&ancel"),
       Button("SSCommand1", "&Help"),
   };
-  RefreshSpindleLabel(m);
+  RefreshSpindleLabel(m, state);
   return m;
 }
 
@@ -174,17 +174,16 @@ int16_t CompensationChoice(const DialogModel& settings) {
   return 4;
 }
 
-DialogModel& ZAxisDialog() {
+DialogModel& ZAxisDialog(const DrawingState& state) {
   std::optional<DialogModel>& slot = ZAxisSlot();
-  if (!slot) slot = BuildZAxis();
+  if (!slot) slot = BuildZAxis(state);
   return *slot;
 }
 
-void RefreshSpindleLabel(DialogModel& zaxis) {
-  const shell::ProgramState& p = shell::Program();
+void RefreshSpindleLabel(DialogModel& zaxis, const DrawingState& state) {
   zaxis.At("Label1").caption =
-      p.SpindleUp != 0 ? "Spindle UP, Z = " + format::FormatNumber(p.ZClear, "##0.0####")
-                       : "Spindle DOWN, Z = " + format::FormatNumber(p.ZDepth, "##0.0####");
+      state.SpindleUp != 0 ? "Spindle UP, Z = " + format::FormatNumber(state.ZClear, "##0.0####")
+                           : "Spindle DOWN, Z = " + format::FormatNumber(state.ZDepth, "##0.0####");
 }
 
 DialogModel& TangentToOneDialog() {
@@ -194,7 +193,7 @@ DialogModel& TangentToOneDialog() {
 }
 
 DialogModel CuttingModeDialog() {
-  shell::Program().CutMode = 1;
+  TheChoices().CutMode = 1;
   DialogModel m;
   m.name = "GetCmode";
   m.caption = "Select the Cutting Mode";

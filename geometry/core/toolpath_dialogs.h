@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geometry/core/dialog_model.h"
+#include "geometry/core/drawing_state.h"
 
 namespace qbx::geometry {
 
@@ -29,10 +30,11 @@ DialogModel& ToolPathSettingsDialog();
 const char* CompensationOption(int choice);
 int16_t CompensationChoice(const DialogModel& settings);
 
-// "-Z- Axis Control".
-DialogModel& ZAxisDialog();
-// Label1 from SpindleUp, ZClear and ZDepth.
-void RefreshSpindleLabel(DialogModel& zaxis);
+// "-Z- Axis Control"; its label starts from the drawing's state the first
+// time.
+DialogModel& ZAxisDialog(const DrawingState& state);
+// Label1 from the drawing's SpindleUp, ZClear and ZDepth.
+void RefreshSpindleLabel(DialogModel& zaxis, const DrawingState& state);
 
 // "Tool Motion - Tangent to 1".
 DialogModel& TangentToOneDialog();

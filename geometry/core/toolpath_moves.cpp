@@ -69,7 +69,7 @@ void CursorMovesCommand(Drawing& drawing, WindowSeam& window) {
 bool GetToolPosition(Drawing& drawing, WindowSeam& window, float& x, float& y, float& z,
                      int16_t& absolute, int16_t& rapid) {
   const DrawingState& s = drawing.State;
-  const bool lathe = shell::Program().LatheMode != 0;
+  const bool lathe = TheChoices().LatheMode;
   // In lathe mode the fields read back as (X: drawing Y, Z: drawing X), so
   // they are preset the same way round.
   const EcoordsTexts texts = {EcoordsText(lathe ? s.ToolY : s.ToolX),
@@ -94,7 +94,7 @@ namespace {
 // Lathe entries: X is the diameter axis (drawing Y, and the block's third
 // coordinate), Z the drawing's X.
 void MapLatheEntry(float& x, float& y, float& z) {
-  if (shell::Program().LatheMode == 0) return;
+  if (!TheChoices().LatheMode) return;
   const float enteredX = x, enteredZ = z;
   x = enteredZ;
   y = enteredX;
@@ -106,7 +106,7 @@ void MapLatheEntry(float& x, float& y, float& z) {
 void StartPositionCommand(Drawing& drawing, WindowSeam& window) {
   DrawingState& s = drawing.State;
   window.SetPrompt(kStartPrompt);
-  if (shell::Program().LatheMode == 0) s.ToolZ = shell::Program().ZClear;
+  if (!TheChoices().LatheMode) s.ToolZ = s.ZClear;
   float x = 0, y = 0, z = 0;
   int16_t absolute = 0, rapid = 0;
   if (GetToolPosition(drawing, window, x, y, z, absolute, rapid)) {

@@ -42,7 +42,7 @@ void Store(Drawing& drawing, int slot, Entity changed) {
   drawing.State.LastEntitySlot = static_cast<int16_t>(slot);
 }
 
-bool IsLathe() { return shell::Program().LatheMode != 0; }
+bool IsLathe() { return TheChoices().LatheMode; }
 
 }  // namespace
 

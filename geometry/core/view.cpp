@@ -8,7 +8,7 @@
 namespace qbx::geometry {
 
 WorldWindow ResetViewWindow() {
-  const float half = shell::Program().MetricUnits != 0 ? 150.0f : 5.0f;
+  const float half = shell::Program().MetricUnits ? 150.0f : 5.0f;
   return WorldWindow{half, -half, half, -half, 0, 0};
 }
 

@@ -1,7 +1,6 @@
 #include "geometry/core/waits.h"
 
 #include "geometry/core/pick.h"
-#include "shell/core/program_state.h"
 
 namespace qbx::geometry {
 
@@ -28,7 +27,7 @@ bool PickEntity(Drawing& drawing, WindowSeam& window, int& slot) {
   window.SetPointer(Pointer::CrossHair);
   if (!left) return false;
   const int found = NearestEntity(drawing, view.PickX, view.PickY, view.PickFilter,
-                                  shell::Program().PickAperture);
+                                  drawing.State.PickAperture);
   if (found == 0) return false;
   slot = found;
   return true;

@@ -157,12 +157,12 @@ TEST_F(EcoordsModelTest, ValuesBeyondTheFloatRangeReadAsInfinities) {
 }
 
 TEST_F(EcoordsModelTest, TextAndBoxDialogsStartFromTheirDefaults) {
-  shell::Program().TextFontName = "Courier";
+  TheChoices().TextFontName = "Courier";
   const DialogModel& text = TextDialogModel();
   EXPECT_EQ(text.caption, "Text Properties");
   EXPECT_EQ(text.helpContext, 80);
   EXPECT_EQ(text.At("TFontname").caption, "Arial");
-  EXPECT_EQ(shell::Program().TextFontName, "Arial");
+  EXPECT_EQ(TheChoices().TextFontName, "Arial");
   EXPECT_EQ(text.At("Texthigh").text, "0.25");
   EXPECT_FALSE(text.At("edittext").expression);
   EXPECT_EQ(text.okButton, "Command1");

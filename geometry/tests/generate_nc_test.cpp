@@ -79,15 +79,15 @@ TEST_F(GenerateTest, LatheCompensationShiftsPointsAndCentresByTheNoseRadius) {
         " 3  " + n(2 + c.sx * r) + " " + n(1 + c.sy * r) + " 1.00000000 0.00500000 " +
         n(1 + c.sx * r) + " " + n(1 + c.sy * r) + "\r\n-999.0\r\n";
     EXPECT_EQ(Generate(), expected);
-    EXPECT_EQ(shell::Program().LatheComp, c.comp);
+    EXPECT_EQ(D().State.LatheComp, c.comp);
   }
 }
 
 TEST_F(GenerateTest, MillModeWritesNoShiftAndSetsLatheCompZero) {
   D().State.LatheCompChoice = 1;
-  shell::Program().LatheComp = 3;
+  D().State.LatheComp = 3;
   EXPECT_EQ(Generate(), " 0  0.00000000 0.00000000 0.00000000 0.00000000\r\n-999.0\r\n");
-  EXPECT_EQ(shell::Program().LatheComp, 0);
+  EXPECT_EQ(D().State.LatheComp, 0);
 }
 
 TEST_F(GenerateTest, RefusedPathsWriteNothingAndOpenNoPostWindow) {
@@ -108,13 +108,13 @@ TEST_F(GenerateTest, RefusedPathsWriteNothingAndOpenNoPostWindow) {
     window_.ClearCalls();
     prompter_.ClearCalls();
     WriteBytes(toolpath::kToolpathFileName, "old");
-    shell::Program().LatheComp = 2;
+    D().State.LatheComp = 2;
     AddMotion(D(), window_, MakeMotion(1, 1, 0, -0.5f, 0, 0, 0, 5));
     AddMotion(D(), window_, c.arc);
     EXPECT_EQ(Generate(), "old");
     EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(postWindows_, 0);
-    EXPECT_EQ(shell::Program().LatheComp, 2);
+    EXPECT_EQ(D().State.LatheComp, 2);
   }
   // A full turn that ends where it starts is a circle, and is written.
   ResetForWindowLoad(D());
@@ -128,12 +128,12 @@ TEST_F(GenerateTest, RefusedPathsWriteNothingAndOpenNoPostWindow) {
 }
 
 TEST_F(GenerateTest, FileThatCannotBeCreatedKeepsLatheCompAndOpensNoPostWindow) {
-  shell::Program().LatheComp = 4;
+  D().State.LatheComp = 4;
   GenerateNcCode(D(), window_, Folder() / "missing" / "NCCODE.DAT");
   EXPECT_EQ(prompter_.Messages(),
             std::vector<std::string>{"Can't create NCCODE.DAT: No such file or directory"});
   EXPECT_EQ(postWindows_, 0);
-  EXPECT_EQ(shell::Program().LatheComp, 4);
+  EXPECT_EQ(D().State.LatheComp, 4);
 }
 
 TEST_F(GenerateTest, AWholeFileReadBringsItsCompensationAndToolRadius) {

@@ -137,18 +137,16 @@ TEST_F(GeometryFileTest, WholeReaderTakesSettingsToolAndExtents) {
   EXPECT_EQ(ReadGeometryText(D(), window_, text, "T.QBG"), ReadStatus::kRead);
   EXPECT_TRUE(prompter_.Messages().empty());
   const DrawingState& s = D().State;
-  const shell::ProgramState& p = shell::Program();
   EXPECT_FLOAT_EQ(s.ToolDiameter, 0.25f);
   EXPECT_FLOAT_EQ(s.StockAllowance, 0.01f);
   EXPECT_FLOAT_EQ(s.FeedRate, 7.5f);
-  EXPECT_EQ(p.LatheComp, 3);
-  EXPECT_FLOAT_EQ(p.ZClear, 0.2f);
-  EXPECT_FLOAT_EQ(p.ZDepth, -0.75f);
-  EXPECT_EQ(p.ShowTool, 0);
-  EXPECT_EQ(p.SpindleUp, -1);
+  EXPECT_EQ(s.LatheComp, 3);
+  EXPECT_FLOAT_EQ(s.ZClear, 0.2f);
+  EXPECT_FLOAT_EQ(s.ZDepth, -0.75f);
+  EXPECT_EQ(s.ShowTool, 0);
+  EXPECT_EQ(s.SpindleUp, -1);
   // The tool-path values follow the file's tool.
   EXPECT_FLOAT_EQ(s.ToolRadius, 0.135f);
-  EXPECT_FLOAT_EQ(p.PostToolDia, 0.25f);
   // Settings rows take no slot; the whole reader keeps a negative angle.
   EXPECT_EQ(D().Entities[1].Kind, 3);
   EXPECT_FLOAT_EQ(D().Entities[1].A1, -1.5707963f);

@@ -31,7 +31,7 @@ TEST_F(InquireTest, DescribeEntityByKindDigitsAndMachine) {
   };
   for (const Case& c : cases) {
     shell::Program().GeomListDigits = static_cast<int16_t>(c.digits);
-    shell::Program().LatheMode = c.lathe ? -1 : 0;
+    TheChoices().LatheMode = c.lathe;
     Put(7, c.e);
     EXPECT_EQ(DescribeEntity(D(), 7), c.expected);
   }
@@ -39,7 +39,7 @@ TEST_F(InquireTest, DescribeEntityByKindDigitsAndMachine) {
   text.FontName = "Arial";
   text.Text = "5\" DIA";
   shell::Program().GeomListDigits = 2;
-  shell::Program().LatheMode = 0;
+  TheChoices().LatheMode = false;
   Put(7, text);
   EXPECT_EQ(DescribeEntity(D(), 7), "Text   X = 1.00 Y = 1.00 H = 0.25 Fnt=Arial\r\n[5\" DIA]");
   EXPECT_EQ(DescribeEntity(D(), 8), "");

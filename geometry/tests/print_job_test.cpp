@@ -165,7 +165,7 @@ TEST_F(PrintJobTest, ColoursAxesTextsAndBlockNumbers) {
   window_.View().ViewWindow = {4, -1, 4, -1};
   for (const bool bw : {false, true}) {
     SCOPED_TRACE(bw ? "black and white" : "colour");
-    shell::Program().BWPrintMode = bw ? -1 : 0;
+    shell::Program().BWPrintMode = bw;
     RecordingDevice d;
     ASSERT_EQ(PrintDrawingJob(D(), window_.View().ViewWindow, d, 1, true, {}),
             PrintStatus::kPrinted);

@@ -24,8 +24,8 @@
 namespace qbx::geometry::testing {
 
 inline void UseMachine(bool metric, bool lathe) {
-  shell::Program().MetricUnits = metric ? -1 : 0;
-  shell::Program().LatheMode = lathe ? -1 : 0;
+  shell::Program().MetricUnits = metric;
+  TheChoices().LatheMode = lathe;
 }
 
 class GeometryTest : public ::testing::Test {
@@ -33,6 +33,7 @@ class GeometryTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     drawing_ = std::make_unique<Drawing>();
     ResetForWindowLoad(*drawing_);
     ResetView(window_.View());

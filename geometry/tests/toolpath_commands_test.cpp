@@ -51,7 +51,7 @@ class CutAllTest : public ToolPathTest {
   }
   // No rapid that moves in X or Y starts or ends below the clearance plane.
   void ExpectNoRapidThroughStock() const {
-    const float zc = shell::Program().ZClear;
+    const float zc = drawing_->State.ZClear;
     for (const ToolMotion& m : Motions()) {
       if (m.Kind != motion_kind::kRapid) continue;
       if (m.P1 == m.P4 && m.P2 == m.P5) continue;
@@ -167,7 +167,7 @@ TEST_F(CutAllTest, EndsChainWithinTheZeroLengthOnly) {
     std::size_t rapids = 0;
     for (const Block& b : Blocks()) rapids += b.kind == 0 ? 1 : 0;
     EXPECT_EQ(rapids, c.rapids);
-    EXPECT_EQ(Blocks().back(), (Block{1, 20, 0, shell::Program().ZDepth}));
+    EXPECT_EQ(Blocks().back(), (Block{1, 20, 0, D().State.ZDepth}));
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(DeleteMotionTest, AllAsksWithTheCriticalIconAndNoAsDefault) {
   EXPECT_TRUE(Motions().empty());  // the start block too
   EXPECT_EQ(D().State.ToolX, 0);
   EXPECT_EQ(D().State.ToolY, 0);
-  EXPECT_EQ(D().State.ToolZ, shell::Program().ZClear);
+  EXPECT_EQ(D().State.ToolZ, D().State.ZClear);
   EXPECT_EQ(window_.RedrawCount(), 1);
   EXPECT_TRUE(D().State.Modified);
 }
@@ -262,7 +262,7 @@ TEST_F(SettingsTest, FieldsCaptionsAndEnablingFollowTheMachine) {
   ToolPathSettingsCommand(D(), window_);
   ToolPathSettingsCommand(D(), window_);
   EXPECT_EQ(D().State.ToolDiameter, 0.0625f);
-  EXPECT_EQ(shell::Program().LatheComp, 1);
+  EXPECT_EQ(D().State.LatheComp, 1);
   const DialogModel& lathe = Shown(2);
   EXPECT_EQ(lathe.At("Frame3D1").caption, "Tool Radius");
   EXPECT_EQ(lathe.At("TTD").text, "0.03125");
@@ -292,15 +292,14 @@ TEST_F(SettingsTest, OkSetsTheToolValuesAndRedrawsOnlyForTheToolImageOrDiameter)
     SCOPED_TRACE(c.what);
     ResetForWindowLoad(D());
     ResetToolPathDialogs();
-    shell::Program().LatheComp = 3;
+    D().State.LatheComp = 3;
     const long before = window_.RedrawCount();
     Dialog(true, c.answer);
     ToolPathSettingsCommand(D(), window_);
     EXPECT_EQ(window_.RedrawCount() - before, c.redraws);
     EXPECT_NEAR(D().State.ToolRadius, c.radius, 1e-6);
-    EXPECT_EQ(shell::Program().PostToolDia, D().State.ToolDiameter);
     // OK takes the compensation choice of the dialog.
-    EXPECT_EQ(shell::Program().LatheComp, D().State.LatheCompChoice);
+    EXPECT_EQ(D().State.LatheComp, D().State.LatheCompChoice);
   }
 }
 
@@ -326,14 +325,12 @@ TEST_F(SettingsTest, NegativeDiameterOrRadiusIsRefusedAndTheDialogStaysOpen) {
   }
 }
 
-TEST_F(SettingsTest, CancelKeepsTheValuesAndStillSetsThePostToolDiameter) {
-  shell::Program().PostToolDia = 9;
-  shell::Program().LatheComp = 3;
+TEST_F(SettingsTest, CancelKeepsTheValues) {
+  D().State.LatheComp = 3;
   Dialog(false, {S{"TTD", "2"}, S{"BID", std::nullopt}});
   ToolPathSettingsCommand(D(), window_);
   EXPECT_EQ(D().State.ToolDiameter, 0.5f);
-  EXPECT_EQ(shell::Program().PostToolDia, 0.5f);
-  EXPECT_EQ(shell::Program().LatheComp, 3);
+  EXPECT_EQ(D().State.LatheComp, 3);
   // The compensation picked before Cancel is not kept for the next showing.
   EXPECT_EQ(ToolPathSettingsDialog().ChosenOption(kCompensationGroup),
             CompensationOption(D().State.LatheCompChoice));
@@ -353,7 +350,7 @@ TEST_F(ZAxisTest, SpindleButtonsActAtOnceAndOkMovesInZ) {
   EXPECT_EQ(window_.DialogsShown()[1].At("Label1").caption, "Spindle DOWN, Z = -0.5");
   EXPECT_EQ(window_.DialogsShown()[0].caption, "-Z- Axis Control");
   EXPECT_EQ(window_.DialogsShown()[0].helpContext, 72);
-  EXPECT_EQ(shell::Program().SpindleUp, 0);  // stays after Cancel
+  EXPECT_EQ(D().State.SpindleUp, 0);  // stays after Cancel
   EXPECT_EQ(Motions().size(), 1u);
 
   Dialog(true);

@@ -310,7 +310,7 @@ class PickTest : public GeometryTest {
     D().Entities[10] = MakeEntity(entity_kind::kArc, 0, 1000, 400, 0, 0, 0, static_cast<float>(2 * kPi));
   }
   int Pick(float x, float y, int filter = 0) {
-    return NearestEntity(D(), x, y, filter, shell::Program().PickAperture);
+    return NearestEntity(D(), x, y, filter, D().State.PickAperture);
   }
 };
 

@@ -123,7 +123,6 @@ void Dump(const Drawing& d) {
 
 void State(const Drawing& d, const WindowView& view) {
   const DrawingState& s = d.State;
-  const qbx::shell::ProgramState& p = qbx::shell::Program();
   auto f = [](const char* name, float v) { std::printf("%s=%s\n", name, Shortest(v).c_str()); };
   auto i = [](const char* name, long v) { std::printf("%s=%ld\n", name, v); };
   // Flags print as the script files have always shown them: -1 set, 0 clear.
@@ -155,15 +154,14 @@ void State(const Drawing& d, const WindowView& view) {
   f("LastRadius", s.LastRadius);
   i("EntityLayer", s.EntityLayer);
   i("MotionLayer", s.MotionLayer);
-  i("LatheMode", p.LatheMode);
-  i("MetricUnits", p.MetricUnits);
-  i("LatheComp", p.LatheComp);
-  f("ZClear", p.ZClear);
-  f("ZDepth", p.ZDepth);
-  i("ShowTool", p.ShowTool);
-  i("SpindleUp", p.SpindleUp);
-  f("PickAperture", p.PickAperture);
-  f("PostToolDia", p.PostToolDia);
+  flag("LatheMode", TheChoices().LatheMode);
+  flag("MetricUnits", qbx::shell::Program().MetricUnits);
+  i("LatheComp", s.LatheComp);
+  f("ZClear", s.ZClear);
+  f("ZDepth", s.ZDepth);
+  i("ShowTool", s.ShowTool);
+  i("SpindleUp", s.SpindleUp);
+  f("PickAperture", s.PickAperture);
 }
 
 bool ParseFloat(const std::string& text, float& value) {
@@ -344,8 +342,8 @@ int main(int argc, char** argv) {
             (w[2] != "inch" && w[2] != "metric")) {
           return bad("usage: mode mill|lathe inch|metric");
         }
-        qbx::shell::Program().LatheMode = w[1] == "lathe" ? -1 : 0;
-        qbx::shell::Program().MetricUnits = w[2] == "metric" ? -1 : 0;
+        TheChoices().LatheMode = w[1] == "lathe";
+        qbx::shell::Program().MetricUnits = w[2] == "metric";
         ResetForWindowLoad(drawing);
         ResetView(view);
       } else if (cmd == "open" || cmd == "append" || cmd == "save" || cmd == "dxf") {
@@ -408,8 +406,8 @@ int main(int argc, char** argv) {
         }
         if (cmd == "move") {
           if (MouseMove(view, x, y) || InsideVisible(view, x, y)) {
-            const auto& p = qbx::shell::Program();
-            std::string text = Readout(drawing.State, x, y, p.LatheMode != 0, p.MetricUnits != 0);
+            std::string text = Readout(drawing.State, x, y, TheChoices().LatheMode,
+                                       qbx::shell::Program().MetricUnits);
             std::string shown;
             for (char c : text) if (c != '\r') shown += c == '\n' ? '|' : c;
             text = shown;

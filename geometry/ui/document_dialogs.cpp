@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "shell/core/program_state.h"
+#include "geometry/core/drawing_state.h"
 #include "geometry/core/dxf_import.h"
 #include "geometry/core/text_box_dialogs.h"
 #include "geometry/core/text_engraving.h"
@@ -107,12 +107,12 @@ TextPropertiesDialog::TextPropertiesDialog(QWidget* parent) : ModelDialog(parent
 }
 
 void TextPropertiesDialog::ChooseFont() {
-  QFont start(QString::fromStdString(shell::Program().TextFontName));
+  QFont start(QString::fromStdString(TheChoices().TextFontName));
   const std::optional<QFont> chosen = shell::Prompt().FontDialog(start);
   if (!chosen) return;
-  shell::Program().TextFontName = chosen->family().toStdString();
+  TheChoices().TextFontName = chosen->family().toStdString();
   font_->setText(chosen->family());
-  if (Model() != nullptr) Model()->At("TFontname").caption = shell::Program().TextFontName;
+  if (Model() != nullptr) Model()->At("TFontname").caption = TheChoices().TextFontName;
 }
 
 std::string TextPropertiesDialog::FieldText(const QLineEdit* field) const {

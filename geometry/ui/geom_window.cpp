@@ -151,7 +151,8 @@ GeomWindow::~GeomWindow() {
 
 GeomWindow* GeomWindow::Instance() { return gInstance; }
 
-GeomWindow* GeomWindow::ShowInstance() {
+GeomWindow* GeomWindow::ShowInstance(Machine machine) {
+  TheChoices().LatheMode = machine == Machine::Lathe;
   if (gInstance == nullptr) {
     gInstance = new GeomWindow(geometry::TheDrawing());
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, gInstance.data(), [] {
@@ -169,7 +170,7 @@ GeomWindow* GeomWindow::ShowInstance() {
   gInstance->activateWindow();
   // After the window is up: the switch may ask about the drawing it shows,
   // over this window rather than the frame the key was pressed in.
-  if (gInstance->loadedLathe_ != (shell::Program().LatheMode != 0 ? 1 : 0)) {
+  if (gInstance->loadedLathe_ != (TheChoices().LatheMode ? 1 : 0)) {
     gInstance->BringUp();
     gInstance->ApplyMachineMode();
   }
@@ -415,7 +416,7 @@ void GeomWindow::Load() {
   ResetForWindowLoad(drawing_);
   view_.ScrollUpdating = false;
   ResetView(view_);
-  loadedLathe_ = shell::Program().LatheMode != 0 ? 1 : 0;
+  loadedLathe_ = TheChoices().LatheMode ? 1 : 0;
   FitAndRedraw();
   SetCaption();
   LoadRecentGeomFiles();
@@ -443,7 +444,7 @@ void GeomWindow::BringUp() {
 void GeomWindow::ApplyMachineMode() {
   SetModeCaptions();
   const bool wasLathe = loadedLathe_ == 1;
-  const bool lathe = shell::Program().LatheMode != 0;
+  const bool lathe = TheChoices().LatheMode;
   loadedLathe_ = lathe ? 1 : 0;
   shell::lib::SetChecktan(TangencyToleranceForUnits());
   // The drawing keeps its settings; a feed of the other machine is replaced
@@ -453,7 +454,7 @@ void GeomWindow::ApplyMachineMode() {
 }
 
 void GeomWindow::SetModeCaptions() {
-  const bool lathe = shell::Program().LatheMode != 0;
+  const bool lathe = TheChoices().LatheMode;
   if (QAction* a = Action(GeometryCommand::LineHorizontal)) {
     a->setText(lathe ? "&Diameter" : "&Horizontal");
   }
@@ -571,7 +572,7 @@ void GeomWindow::Redraw() {
     target.Line(0, static_cast<float>(top), 0, static_cast<float>(bottom));
     target.SetLineStyle(LineStyle::Solid);
     target.Flush();
-    const bool lathe = shell::Program().LatheMode != 0;
+    const bool lathe = TheChoices().LatheMode;
     QPainter& p = target.Painter();
     QFont f(QStringLiteral("Sans Serif"));
     f.setPointSizeF(8.5);
@@ -632,9 +633,8 @@ void GeomWindow::OnPress(MouseButton button, float x, float y, QPoint global) {
 
 void GeomWindow::OnMove(float x, float y) {
   if (!InsideVisible(view_, x, y)) return;
-  const shell::ProgramState& prog = shell::Program();
   dro_->setText(QString::fromStdString(
-      Readout(drawing_.State, x, y, prog.LatheMode != 0, prog.MetricUnits != 0)));
+      Readout(drawing_.State, x, y, TheChoices().LatheMode, shell::Program().MetricUnits)));
   if (MouseMove(view_, x, y)) picture_->update();
 }
 
@@ -723,7 +723,7 @@ void GeomWindow::DrawMotion(const ToolMotion& motion) {
   UpdateClipBounds(view_, picture_->Scale());
   {
     PainterTarget target(picture_->Image(), picture_->Scale());
-    geometry::DrawMotion(motion, target, shell::Program().ShowTool != 0,
+    geometry::DrawMotion(motion, target, drawing_.State.ShowTool != 0,
                          drawing_.State.ToolDiameter);
   }
   picture_->update();
@@ -773,8 +773,10 @@ DialogResult GeomWindow::ShowDialog(DialogModel& model) {
 
 void RegisterGeometryOpeners() {
   RegisterGeometryDialogs();
-  shell::RegisterOpener(shell::EditorCommand::MillGeometry, [] { GeomWindow::ShowInstance(); });
-  shell::RegisterOpener(shell::EditorCommand::LatheGeometry, [] { GeomWindow::ShowInstance(); });
+  shell::RegisterOpener(shell::EditorCommand::MillGeometry,
+                        [] { GeomWindow::ShowInstance(Machine::Mill); });
+  shell::RegisterOpener(shell::EditorCommand::LatheGeometry,
+                        [] { GeomWindow::ShowInstance(Machine::Lathe); });
   shell::SetGeometryExitHook([] {
     GeomWindow* w = GeomWindow::Instance();
     if (w != nullptr && w->CommandRunning()) {

@@ -109,8 +109,9 @@ class GeomWindow : public QMainWindow, public WindowSeam {
 
   // The window of the program's only instance (null before the first show).
   static GeomWindow* Instance();
-  // Shows the instance, loading it on its first show.
-  static GeomWindow* ShowInstance();
+  // Shows the instance for the machine of the entry that opened it, loading
+  // it on its first show; an open window switches to that machine.
+  static GeomWindow* ShowInstance(Machine machine);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "shell/core/program_state.h"
+#include "geometry/core/drawing_state.h"
 #include "geometry/core/toolpath_dialogs.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "shell/ui/field_binder.h"
@@ -137,12 +137,12 @@ void Register(const char* form, std::function<DialogModel()> firstState) {
 
 void RegisterToolPathDialogs() {
   Register<QtToolPathSettingsDialog>("Tpathset", [] { return ToolPathSettingsDialog(); });
-  Register<QtZAxisDialog>("Zaxiscontrol", [] { return ZAxisDialog(); });
+  Register<QtZAxisDialog>("Zaxiscontrol", [] { return ZAxisDialog(TheDrawing().State); });
   Register<QtTangentToOneDialog>("tanto1", [] { return TangentToOneDialog(); });
   Register<QtCuttingModeDialog>("GetCmode", [] {
-    const int16_t mode = shell::Program().CutMode;
+    const int16_t mode = TheChoices().CutMode;
     DialogModel m = CuttingModeDialog();
-    shell::Program().CutMode = mode;
+    TheChoices().CutMode = mode;
     return m;
   });
   // The close box unloads the drilling dialog: its next showing starts from

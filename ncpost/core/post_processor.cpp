@@ -897,9 +897,7 @@ std::optional<PostResult> Refusal(const MachineSettings& settings, const Toleran
 }  // namespace
 
 PostResult RunPost(const MachineSettings& settings, std::string_view toolpath, PostSink& sink,
-                   float arcTolerance, float postToolDia, const PostPositionProgress& progress) {
-  // The records are tool-centre paths: the tool diameter does not move them.
-  (void)postToolDia;
+                   float arcTolerance, const PostPositionProgress& progress) {
   if (auto refused = Refusal(settings, [&] { return CheckArcTolerance(settings, toolpath, arcTolerance); })) {
     return *refused;
   }
@@ -909,9 +907,7 @@ PostResult RunPost(const MachineSettings& settings, std::string_view toolpath, P
 }
 
 PostResult RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
-                       PostSink& sink, float arcTolerance, float postToolDia,
-                       const PostPositionProgress& progress) {
-  (void)postToolDia;
+                       PostSink& sink, float arcTolerance, const PostPositionProgress& progress) {
   toolpath::FileSource file;
   if (!file.Open(path)) {
     PostResult result;
@@ -947,16 +943,16 @@ PostOutput WholeText(const Run& run) {
 }
 
 PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath, float arcTolerance,
-                   float postToolDia, const PostProgress& progress) {
+                   const PostProgress& progress) {
   return WholeText([&](PostSink& sink) {
-    return RunPost(settings, toolpath, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+    return RunPost(settings, toolpath, sink, arcTolerance, RecordsOnly(progress));
   });
 }
 
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
-                       float arcTolerance, float postToolDia, const PostProgress& progress) {
+                       float arcTolerance, const PostProgress& progress) {
   return WholeText([&](PostSink& sink) {
-    return RunPostFile(settings, path, sink, arcTolerance, postToolDia, RecordsOnly(progress));
+    return RunPostFile(settings, path, sink, arcTolerance, RecordsOnly(progress));
   });
 }
 

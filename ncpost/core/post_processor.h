@@ -137,27 +137,23 @@ using PostPositionProgress = std::function<void(const PostPosition& position)>;
 // post that stops has sent its text up to there (a DXF with its trailer).
 // arcTolerance is the chord deviation allowed when arcs are cut into
 // straight moves (ARCTYPE 6, and arcs of a DXF in lathe orientation).
-// postToolDia is the tool diameter last set in the geometry window: the
-// records already follow the tool centre, so it does not change the chords.
+// The records already follow the tool centre, so no tool diameter enters.
 // progress, when given, is called after every kProgressRecords records; it
 // does not change the output.
 PostResult RunPost(const MachineSettings& settings, std::string_view toolpath, PostSink& sink,
-                   float arcTolerance = 0.001f, float postToolDia = 0.0f,
-                   const PostPositionProgress& progress = {});
+                   float arcTolerance = 0.001f, const PostPositionProgress& progress = {});
 
 // The same for the file at path, read in windows of bounded size (a file of
 // any length posts in bounded memory); when it cannot be opened the result
 // says "Can't open " and the file name, and nothing is sent.
 PostResult RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
-                       PostSink& sink, float arcTolerance = 0.001f, float postToolDia = 0.0f,
+                       PostSink& sink, float arcTolerance = 0.001f,
                        const PostPositionProgress& progress = {});
 
 // Both with the whole text returned, for callers that want it at once.
 PostOutput RunPost(const MachineSettings& settings, std::string_view toolpath,
-                   float arcTolerance = 0.001f, float postToolDia = 0.0f,
-                   const PostProgress& progress = {});
+                   float arcTolerance = 0.001f, const PostProgress& progress = {});
 PostOutput RunPostFile(const MachineSettings& settings, const std::filesystem::path& path,
-                       float arcTolerance = 0.001f, float postToolDia = 0.0f,
-                       const PostProgress& progress = {});
+                       float arcTolerance = 0.001f, const PostProgress& progress = {});
 
 }  // namespace qbx::ncpost

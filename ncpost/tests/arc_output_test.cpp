@@ -167,14 +167,6 @@ TEST(ArcOutput, DecisionArcsTooSmallToSplitAreOneStraightMove) {
             "N10G90\r\nN20G00X1.0Y0.0Z0.0\r\nN30G01X2.0F4.0\r\n");
 }
 
-TEST(ArcOutput, DecisionToolDiameterDoesNotChangeTheChords) {
-  const char* path = "0 1 0 0 0\r\n3 0 1 0 4 0 0\r\n2 1 0 0 4 0 0\r\n-999.0\r\n";
-  const PostOutput without = RunPost(ArcType6(), path, 0.001f, 0.0f);
-  for (float dia : {0.002f, 0.5f, 25.0f}) {
-    EXPECT_EQ(RunPost(ArcType6(), path, 0.001f, dia).text, without.text) << dia;
-  }
-}
-
 TEST(ArcOutput, FullCircleUnderRadiusFallsBackToCentreWordsForThatRecordOnly) {
   MachineSettings lathe;
   lathe.MTYPE = kLathe;

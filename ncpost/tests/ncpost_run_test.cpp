@@ -81,6 +81,18 @@ TEST_F(NcpostRun, ToleranceReachesTheChords) {
   EXPECT_GT(Get("out.txt").size(), out.size());
 }
 
+// The records follow the tool centre: a tool diameter given to the driver
+// leaves the chords as they are.
+TEST_F(NcpostRun, ToolDiameterDoesNotChangeTheChords) {
+  Put("NCCODE.DAT", "0 1 0 0 0\r\n3 0 1 0 4 0 0\r\n2 1 0 0 4 0 0\r\n-999.0\r\n");
+  ASSERT_EQ(Run("WPOSTS.INI Chords NCCODE.DAT"), 0);
+  const std::string without = Get("out.txt");
+  for (const char* dia : {"0.002", "0.5", "25"}) {
+    EXPECT_EQ(Run(std::string("--tool-dia ") + dia + " WPOSTS.INI Chords NCCODE.DAT"), 0) << dia;
+    EXPECT_EQ(Get("out.txt"), without) << dia;
+  }
+}
+
 TEST_F(NcpostRun, ToleranceOfZeroOrBelowOrBeyondTheBudgetIsRefusedBeforePosting) {
   Put("NCCODE.DAT", "0 10 0 0 0\r\n3 0 10 0 4 0 0\r\n-999.0\r\n");
   const struct {

@@ -419,7 +419,7 @@ TEST_P(PostGolden, PostsTheExpectedText) {
   const Golden& g = GetParam();
   MachineSettings settings;
   g.setup(settings);
-  const PostOutput out = RunPost(settings, g.fixture, g.tolerance, 0.0f);
+  const PostOutput out = RunPost(settings, g.fixture, g.tolerance);
   EXPECT_EQ(out.text, Join(g.expected));
   EXPECT_TRUE(out.result.complete) << out.result.Describe();
 }

@@ -120,7 +120,7 @@ TEST(PostSink, AFileReadInWindowsPostsAsItsText) {
   ASSERT_TRUE(expected.result.complete);
   RecordingSink sink(4096);
   std::vector<PostPosition> told;
-  const PostResult result = RunPostFile(MachineSettings{}, file, sink, 0.001f, 0.0f,
+  const PostResult result = RunPostFile(MachineSettings{}, file, sink, 0.001f,
                                         [&](const PostPosition& at) { told.push_back(at); });
   EXPECT_TRUE(result.complete);
   EXPECT_EQ(result.records, expected.result.records);

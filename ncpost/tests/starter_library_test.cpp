@@ -87,7 +87,7 @@ TEST_F(StarterLibraryTest, EveryStarterMachinePostsTheFixturesWithoutAStop) {
     const MachineSettings settings = LoadMachineSettings(m.name);
     EXPECT_FALSE(UnusableSetting(settings).has_value()) << m.name;
     for (std::string_view path : settings.MTYPE == kLathe ? lathe : mill) {
-      const PostOutput out = RunPost(settings, path, 0.001f, 0.0f);
+      const PostOutput out = RunPost(settings, path, 0.001f);
       EXPECT_TRUE(out.result.complete) << m.name << ": " << out.result.Describe();
       EXPECT_FALSE(out.text.empty()) << m.name;
     }

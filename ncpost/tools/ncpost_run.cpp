@@ -4,7 +4,8 @@
 //
 // With --starter a missing WPOSTS.INI is first written as the starter library
 // that the program writes at its first start (an existing file is left as it
-// is).
+// is). --tool-dia is still accepted and changes nothing: the records follow
+// the tool centre.
 //
 // The machine name is read in the locale's encoding (UTF-8); one that the
 // machine library cannot hold is refused. Paths are taken as they are.
@@ -95,14 +96,14 @@ class StandardOutput : public qbx::ncpost::PostSink {
 int main(int argc, char** argv) {
   qbx::files::IgnoreFileSizeSignal();  // a size limit fails the write, not the program
   float tolerance = 0.001f;
-  float toolDia = 0.0f;
+  float ignoredToolDia = 0.0f;  // read for older scripts; the post takes no tool diameter
   bool starter = false;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--tolerance" || arg == "--tool-dia") {
       if (i + 1 >= argc) return Usage();
-      float& target = arg == "--tolerance" ? tolerance : toolDia;
+      float& target = arg == "--tolerance" ? tolerance : ignoredToolDia;
       if (!ParseFloat(argv[++i], target)) {
         Error("not a number: " + std::string(argv[i]));
         return 1;
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
   }
   StandardOutput out;
   const qbx::ncpost::PostResult result =
-      qbx::ncpost::RunPostFile(settings, args[2], out, tolerance, toolDia);
+      qbx::ncpost::RunPostFile(settings, args[2], out, tolerance);
   if (out.Failed()) {
     Error("cannot write the output");
     return 1;

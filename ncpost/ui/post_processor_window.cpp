@@ -293,8 +293,7 @@ void PostProcessorWindow::Start() {
       // waits until the post is done.
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    result = RunPostFile(settings, path, sink, arcTolerance_, shell::Program().PostToolDia,
-                         onProgress);
+    result = RunPostFile(settings, path, sink, arcTolerance_, onProgress);
   }
   posting_ = false;
   SetCommandsEnabled(true);

@@ -62,14 +62,14 @@ void BM_RemoveNumbers(benchmark::State& state) {
   Renumber(state, s);
 }
 
-void FindDown(benchmark::State& state, std::int16_t matchCase) {
+void FindDown(benchmark::State& state, bool matchCase) {
   const std::u16string& text = Program1M();
   ProgramState find;
-  find.FindText = matchCase != 0 ? "QZX" : "qzx";
+  find.FindText = matchCase ? "QZX" : "qzx";
   find.FindMatchCase = matchCase;
   find.FindDirection = 1;
   for (auto _ : state) {
-    find.FindFirstTime = -1;
+    find.FindFirstTime = true;
     const FindOutcome out = FindNextMatch(text, 0, find);  // from the start to the last line
     if (!out.found) state.SkipWithError("not found");
     benchmark::DoNotOptimize(out.start);

@@ -242,10 +242,10 @@ void BM_FindOnLastLineAndF3(benchmark::State& state) {
   FrmNotePad* doc = bench.Open();
   Program().FindText = "qzx";
   Program().FindDirection = 1;
-  Program().FindMatchCase = 0;
+  Program().FindMatchCase = false;
   for (auto _ : state) {
     doc->Editor().GoTo(0);
-    Program().FindFirstTime = -1;
+    Program().FindFirstTime = true;
     FindInActiveEditor();  // the Find button
     doc->Editor().GoTo(0);
     FindNextCommand(nullptr);  // F3

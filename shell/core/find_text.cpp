@@ -120,7 +120,7 @@ FindOutcome FindNext(std::basic_string_view<Char> text, std::basic_string_view<C
   const std::int64_t first = SearchStart(selectionStart, state);
   const auto at = needle.empty() ? std::nullopt
                                  : FindIn(text, needle, first, state.FindDirection == 1,
-                                          state.FindMatchCase != 0, search);
+                                          state.FindMatchCase, search);
   FindOutcome out;
   std::int64_t caret = selectionStart;
   if (at) {
@@ -129,7 +129,7 @@ FindOutcome FindNext(std::basic_string_view<Char> text, std::basic_string_view<C
   }
   state.FindLastPos =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(caret, INT32_MIN, INT32_MAX));
-  state.FindFirstTime = 0;
+  state.FindFirstTime = false;
   return out;
 }
 
@@ -147,7 +147,7 @@ std::optional<std::size_t> FindMatch(std::string_view text, std::string_view nee
 
 std::int64_t SearchStart(std::int64_t selectionStart, const ProgramState& state) {
   if (state.FindDirection != 1) return selectionStart - 1;
-  const bool repeated = selectionStart == state.FindLastPos && state.FindFirstTime == 0;
+  const bool repeated = selectionStart == state.FindLastPos && !state.FindFirstTime;
   return selectionStart + (repeated ? 1 : 0);
 }
 

@@ -35,9 +35,15 @@ int16_t ReadColor(const char* key, int16_t defaultValue) {
   return IsPaletteColor(value) ? value : defaultValue;
 }
 
+// An on/off key: any value other than 0 (in its low 16 bits) is on.
+bool ReadFlag(const char* key) { return ReadInt(key, 0) != 0; }
+
 void WriteInt(const char* key, int16_t value) {
   profile::WriteString(kDefaultsSection, key, SignedNumberText(value), kSettingsFile);
 }
+
+// On is written -1, off 0.
+void WriteFlag(const char* key, bool on) { WriteInt(key, on ? -1 : 0); }
 
 }  // namespace
 
@@ -51,7 +57,7 @@ void LoadSettings() {
   p.EntityColor = ReadColor("ECOLOR", kDefaultEntityColor);
   p.MotionColor = ReadColor("MCOLOR", kDefaultMotionColor);
   p.ViewerColor = ReadColor("VCOLOR", kDefaultViewerColor);
-  p.BWPrintMode = ReadInt("BWPRINT", 0);
+  p.BWPrintMode = ReadFlag("BWPRINT");
   p.GeomListDigits = ReadInt("GEOMLISTDIG", kDefaultListDigits);
   if (p.GeomListDigits < 0) p.GeomListDigits = 0;
   if (p.GeomListDigits > kMaxListDigits) p.GeomListDigits = kMaxListDigits;
@@ -60,7 +66,7 @@ void LoadSettings() {
   // LibraryError when it cannot.
   lib::Setdgr(p.GeomListDigits);
 
-  p.MetricUnits = ReadInt("METRIC", 0);
+  p.MetricUnits = ReadFlag("METRIC");
 }
 
 void SaveSettings() {
@@ -72,8 +78,8 @@ void SaveSettings() {
   WriteInt("ECOLOR", p.EntityColor);
   WriteInt("MCOLOR", p.MotionColor);
   WriteInt("VCOLOR", p.ViewerColor);
-  WriteInt("METRIC", p.MetricUnits);
-  WriteInt("BWPRINT", p.BWPrintMode);
+  WriteFlag("METRIC", p.MetricUnits);
+  WriteFlag("BWPRINT", p.BWPrintMode);
   WriteInt("GEOMLISTDIG", p.GeomListDigits);
 }
 

@@ -107,15 +107,15 @@ TEST(FindText, AFindTextBeyondLatin1FindsNothingInAnEightBitText) {
   ProgramState state;
   state.FindText = "\u20AC";  // euro sign, UTF-8
   state.FindDirection = 1;
-  state.FindFirstTime = -1;
+  state.FindFirstTime = true;
   const std::string text = "G1 X\x80 \xA4";  // no byte stands for the euro sign
   const FindOutcome out = FindNextMatch(std::string_view(text), 2, state);
   EXPECT_FALSE(out.found);
   EXPECT_EQ(state.FindLastPos, 2);
-  EXPECT_EQ(state.FindFirstTime, 0);
+  EXPECT_FALSE(state.FindFirstTime);
 
   state.FindText = "\u00E4";  // a diaeresis: byte E4 in the text
-  state.FindMatchCase = 0;
+  state.FindMatchCase = false;
   const FindOutcome found = FindNextMatch(std::string_view("G1 \xC4 \xE4"), 0, state);
   ASSERT_TRUE(found.found);
   EXPECT_EQ(found.start, 3u);
@@ -126,19 +126,19 @@ TEST(FindText, SearchStartFollowsTheOffsetRule) {
   struct Case {
     std::int16_t direction;
     std::int32_t lastPos;
-    std::int16_t firstTime;
+    bool firstTime;
     std::int64_t selectionStart;
     std::int64_t expected;
   };
   const Case cases[] = {
-      {1, 5, 0, 5, 6},    // right after a search: moves on by one
-      {1, 5, 0, 7, 7},    // the caret was moved: starts at the caret
-      {1, 5, -1, 5, 5},   // fresh from the Find entry
-      {0, 5, 0, 5, 4},    // up: just before the selection start...
-      {0, 5, -1, 5, 4},   // ...whatever the last search did
-      {0, 0, 0, 0, -1},
-      {7, 5, 0, 5, 4},    // any direction but 1 is up
-      {1, 70000, 0, 70000, 70001},  // positions beyond 16 bits
+      {1, 5, false, 5, 6},    // right after a search: moves on by one
+      {1, 5, false, 7, 7},    // the caret was moved: starts at the caret
+      {1, 5, true, 5, 5},     // fresh from the Find entry
+      {0, 5, false, 5, 4},    // up: just before the selection start...
+      {0, 5, true, 5, 4},     // ...whatever the last search did
+      {0, 0, false, 0, -1},
+      {7, 5, false, 5, 4},    // any direction but 1 is up
+      {1, 70000, false, 70000, 70001},  // positions beyond 16 bits
   };
   for (const Case& c : cases) {
     ProgramState state;
@@ -157,7 +157,7 @@ TEST(FindText, SearchStartFollowsTheOffsetRule) {
 struct Step {
   std::int64_t moveCaret;  // -1: leave the selection as the last search left it
   std::int16_t direction;
-  std::int16_t matchCase;
+  bool matchCase;
   bool fresh;
   std::optional<std::size_t> expected;  // the match, or nothing found
 };
@@ -172,7 +172,7 @@ void RunSteps(std::u16string_view text, std::string findText, const std::vector<
     if (s.moveCaret >= 0) selection = s.moveCaret;
     state.FindDirection = s.direction;
     state.FindMatchCase = s.matchCase;
-    if (s.fresh) state.FindFirstTime = -1;
+    if (s.fresh) state.FindFirstTime = true;
     const FindOutcome out = FindNextMatch(text, selection, state);
     EXPECT_EQ(out.found, s.expected.has_value());
     if (out.found) {
@@ -181,7 +181,7 @@ void RunSteps(std::u16string_view text, std::string findText, const std::vector<
       selection = static_cast<std::int64_t>(out.start);
     }
     EXPECT_EQ(state.FindLastPos, selection);
-    EXPECT_EQ(state.FindFirstTime, 0);
+    EXPECT_FALSE(state.FindFirstTime);
   }
 }
 

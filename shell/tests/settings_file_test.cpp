@@ -46,8 +46,15 @@ class SettingsFileTest : public ::testing::Test {
     p.EditorFontName = "Stale";
     p.EditorFontSize = 99;
     p.EntityColor = p.MotionColor = p.ViewerColor = 1;
-    p.BWPrintMode = p.MetricUnits = 7;
+    p.BWPrintMode = p.MetricUnits = true;
     p.GeomListDigits = 2;
+  }
+
+  // A settings file of one key, loaded over scrambled values.
+  void LoadOneKey(const std::string& key, const std::string& text) const {
+    WriteFile("[DEFAULTS]\r\n" + key + "=" + text + "\r\n");
+    Scramble();
+    LoadSettings();
   }
 
   qbx::tests::TempFolder temp_{"qbx-settings"};
@@ -74,9 +81,9 @@ TEST_F(SettingsFileTest, FirstRunLoadsDefaultsAndFirstSaveWritesThemExactly) {
   EXPECT_EQ(p.EntityColor, 11);
   EXPECT_EQ(p.MotionColor, 12);
   EXPECT_EQ(p.ViewerColor, 13);
-  EXPECT_EQ(p.BWPrintMode, 0);
+  EXPECT_FALSE(p.BWPrintMode);
   EXPECT_EQ(p.GeomListDigits, 6);
-  EXPECT_EQ(p.MetricUnits, 0);
+  EXPECT_FALSE(p.MetricUnits);
   EXPECT_FALSE(fs::exists(File())) << "loading must not create the file";
 
   SaveSettings();
@@ -96,7 +103,7 @@ TEST_F(SettingsFileTest, MetricFlagRoundTripsAndOtherSectionsStay) {
       "RecentFile1=Not Used\r\n";
   WriteFile(before);
   LoadSettings();
-  EXPECT_EQ(Program().MetricUnits, -1);
+  EXPECT_TRUE(Program().MetricUnits);
   EXPECT_EQ(Program().EditorFontName, "Courier New");
 
   SaveSettings();
@@ -142,22 +149,44 @@ TEST_F(SettingsFileTest, IntegersAreSixteenBitAndRangeCheckedWhereUsed) {
            Case{"MCOLOR", "65540", &ProgramState::MotionColor, 4},
            Case{"VCOLOR", "-3", &ProgramState::ViewerColor, 13},
            Case{"VCOLOR", "red", &ProgramState::ViewerColor, 0},
-           Case{"BWPRINT", "-1", &ProgramState::BWPrintMode, -1},
-           Case{"BWPRINT", "5", &ProgramState::BWPrintMode, 5},  // a flag keeps what it reads
-           Case{"BWPRINT", "65535", &ProgramState::BWPrintMode, -1},
            Case{"GEOMLISTDIG", "4", &ProgramState::GeomListDigits, 4},
            Case{"GEOMLISTDIG", "0", &ProgramState::GeomListDigits, 0},
            Case{"GEOMLISTDIG", "9", &ProgramState::GeomListDigits, 9},
            Case{"GEOMLISTDIG", "12", &ProgramState::GeomListDigits, 9},
            Case{"GEOMLISTDIG", "-3", &ProgramState::GeomListDigits, 0},
            Case{"GEOMLISTDIG", "65539", &ProgramState::GeomListDigits, 3},
-           Case{"METRIC", "70000", &ProgramState::MetricUnits, 4464},
-           Case{"METRIC", "-4294967297", &ProgramState::MetricUnits, -1},
        }) {
-    WriteFile(std::string("[DEFAULTS]\r\n") + c.key + "=" + c.text + "\r\n");
-    Scramble();
-    LoadSettings();
+    LoadOneKey(c.key, c.text);
     EXPECT_EQ(Program().*c.field, c.expected) << c.key << "=" << c.text;
+  }
+}
+
+// The on/off keys: on for any value but 0 in its low 16 bits, written back
+// as -1 or 0 whatever the file held.
+TEST_F(SettingsFileTest, FlagsAreOnForAnyValueButZeroAndSavedAsMinusOneOrZero) {
+  struct Case {
+    const char* key;
+    const char* text;
+    bool ProgramState::*field;
+    bool expected;
+    const char* saved;
+  };
+  for (const Case& c : {
+           Case{"BWPRINT", "-1", &ProgramState::BWPrintMode, true, "BWPRINT=-1"},
+           Case{"BWPRINT", "5", &ProgramState::BWPrintMode, true, "BWPRINT=-1"},
+           Case{"BWPRINT", "65535", &ProgramState::BWPrintMode, true, "BWPRINT=-1"},
+           Case{"BWPRINT", "0", &ProgramState::BWPrintMode, false, "BWPRINT= 0"},
+           Case{"METRIC", "1", &ProgramState::MetricUnits, true, "METRIC=-1"},
+           Case{"METRIC", "70000", &ProgramState::MetricUnits, true, "METRIC=-1"},
+           Case{"METRIC", "-4294967297", &ProgramState::MetricUnits, true, "METRIC=-1"},
+           Case{"METRIC", "65536", &ProgramState::MetricUnits, false, "METRIC= 0"},  // low 16 bits: 0
+           Case{"METRIC", "yes", &ProgramState::MetricUnits, false, "METRIC= 0"},    // reads 0
+       }) {
+    LoadOneKey(c.key, c.text);
+    EXPECT_EQ(Program().*c.field, c.expected) << c.key << "=" << c.text;
+    SaveSettings();
+    EXPECT_NE(ReadFile().find(std::string("\r\n") + c.saved + "\r\n"), std::string::npos)
+        << c.key << "=" << c.text << "\n" << ReadFile();
   }
 }
 
@@ -201,9 +230,9 @@ TEST_F(SettingsFileTest, AFailedSaveIsSilentAndKeepsTheValues) {
   const fs::path blocker = folder_ / "not-a-folder";
   { std::ofstream(blocker) << "x"; }
   ::setenv("QBX_WINDOWS_DIR", (blocker / "sub").c_str(), 1);
-  Program().MetricUnits = -1;
+  Program().MetricUnits = true;
   EXPECT_NO_THROW(SaveSettings());
-  EXPECT_EQ(Program().MetricUnits, -1);
+  EXPECT_TRUE(Program().MetricUnits);
   EXPECT_FALSE(fs::exists(blocker / "sub"));
 }
 

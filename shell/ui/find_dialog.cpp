@@ -120,7 +120,7 @@ FrmFind::FrmFind(QWidget* parent) : QDialog(parent) {
   connect(text1_, &QLineEdit::textChanged, this,
           [this](const QString& text) { cmdFind_->setEnabled(!text.isEmpty()); });
   connect(chkCase_, &QCheckBox::clicked, this,
-          [](bool checked) { Program().FindMatchCase = checked ? 1 : 0; });
+          [](bool checked) { Program().FindMatchCase = checked; });
   connect(directions, &QButtonGroup::idClicked, this,
           [](int id) { Program().FindDirection = static_cast<int16_t>(id); });
   connect(cmdFind_, &QPushButton::clicked, this, &FrmFind::FindClicked);
@@ -156,7 +156,7 @@ void FrmFind::FindClicked() {
 
 void FrmFind::CancelClicked() {
   SetFindTextOfProgram(text1_->text());
-  Program().FindMatchCase = chkCase_->isChecked() ? 1 : 0;
+  Program().FindMatchCase = chkCase_->isChecked();
   close();
 }
 
@@ -165,7 +165,7 @@ void ShowFindDialog(FrmNotePad* window) {
   const QString selected = window != nullptr ? window->SelectedText() : QString();
   FrmFind* dialog = FrmFind::Instance();
   dialog->Text1()->setText(selected.isEmpty() ? FindTextOfProgram() : selected);
-  Program().FindFirstTime = -1;
+  Program().FindFirstTime = true;
   dialog->show();
   dialog->raise();
   dialog->activateWindow();

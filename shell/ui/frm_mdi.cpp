@@ -621,9 +621,6 @@ void FrmMdi::RunEditorCommand(EditorCommand command, FrmNotePad* window, int ind
     (*own)(*this, window, index);
     return;
   }
-  // The geometry window opens in the mode of the entry that chose it.
-  if (command == EditorCommand::LatheGeometry) Program().LatheMode = -1;
-  if (command == EditorCommand::MillGeometry) Program().LatheMode = 0;
   RunRegisteredCommand(command);
 }
 

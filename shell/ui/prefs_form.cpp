@@ -202,8 +202,8 @@ void Prefs::RefreshSamples() {
 }
 
 void Prefs::RefreshOptions() {
-  (Program().MetricUnits != 0 ? metric_ : inch_)->setChecked(true);
-  (Program().BWPrintMode != 0 ? blackWhite_ : color_)->setChecked(true);
+  (Program().MetricUnits ? metric_ : inch_)->setChecked(true);
+  (Program().BWPrintMode ? blackWhite_ : color_)->setChecked(true);
 }
 
 std::optional<int16_t> Prefs::DigitsFromText(const QString& text) {
@@ -277,8 +277,8 @@ bool Prefs::AcceptDialog() {
     return false;
   }
   ProgramState& p = Program();
-  p.MetricUnits = metric_->isChecked() ? -1 : 0;
-  p.BWPrintMode = blackWhite_->isChecked() ? -1 : 0;
+  p.MetricUnits = metric_->isChecked();
+  p.BWPrintMode = blackWhite_->isChecked();
   p.GeomListDigits = *digits;
   try {
     lib::Setdgr(p.GeomListDigits);

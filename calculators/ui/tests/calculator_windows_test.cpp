@@ -269,11 +269,11 @@ TEST_F(CalculatorWindows, UnitConversionsFollowTheSelectedType) {
 
 TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
   struct Case {
-    int16_t metric;
+    bool metric;
     const char* fpmCaption;
     const char* rpm;
   };
-  for (const Case& c : {Case{0, "FPM", "381.971863"}, Case{-1, "M/min", "31830.988614"}}) {
+  for (const Case& c : {Case{false, "FPM", "381.971863"}, Case{true, "M/min", "31830.988614"}}) {
     shell::Program().MetricUnits = c.metric;
     SpeedFeedCalculator form;
     ShowActive(&form);
@@ -282,7 +282,7 @@ TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
     EXPECT_EQ(Text(&form, "rpm"), QString::fromLatin1(c.rpm));
     EXPECT_EQ(Text(&form, "Nteeth"), QStringLiteral("4.0"));
   }
-  shell::Program().MetricUnits = 0;
+  shell::Program().MetricUnits = false;
   SpeedFeedCalculator form;
   ShowActive(&form);
   TypeAndLeave(&form, "fpm", QStringLiteral("100"), "cutlen");
@@ -299,14 +299,14 @@ TEST_F(CalculatorWindows, SpeedFeedInBothUnitsAndTurning) {
 // 120 m/min typed, then Tab through the RPM written from it: the speed stays
 // 120.0, not the inverse of the RPM read back through a 32-bit float.
 TEST_F(CalculatorWindows, SpeedStaysAsTypedWhenTheDerivedRpmIsTabbedThrough) {
-  shell::Program().MetricUnits = -1;
+  shell::Program().MetricUnits = true;
   SpeedFeedCalculator form;
   ShowActive(&form);
   TypeAndLeave(&form, "ToolDia", QStringLiteral("10"), "fpm");
   TypeAndLeave(&form, "fpm", QStringLiteral("120"), "rpm");
   Child<QLineEdit>(&form, "cutlen")->setFocus();  // the RPM box left untouched
   QApplication::processEvents();
-  shell::Program().MetricUnits = 0;
+  shell::Program().MetricUnits = false;
   EXPECT_EQ(Text(&form, "fpm"), QStringLiteral("120.0"));
   EXPECT_NE(form.Report().find("FPM                : 120.0\r\n"), std::string::npos) << form.Report();
 }

@@ -54,11 +54,11 @@ class SfdbWindow : public ::testing::Test {
     folder_ = dir_.path().toStdString();
     qputenv("QBX_PROGRAM_DIR", dir_.path().toUtf8());
     shell::SetPrompter(&prompter_);
-    shell::Program().MetricUnits = 0;
+    shell::Program().MetricUnits = false;
   }
   void TearDown() override {
     shell::SetPrompter(nullptr);
-    shell::Program().MetricUnits = 0;
+    shell::Program().MetricUnits = false;
     qunsetenv("QBX_PROGRAM_DIR");
   }
   void MakeTable(std::initializer_list<Row> rows, const char* fileName = "SFDB.DBF") {
@@ -175,7 +175,7 @@ TEST_F(SfdbWindow, OpensInNameOperOrderAndCalculatesTheCurrentRecord) {
 
 TEST_F(SfdbWindow, MetricCaptionsAndFactor) {
   MakeTable({{"STEEL", "MILL", "HSS", 100, 0.05, ""}});
-  shell::Program().MetricUnits = -1;
+  shell::Program().MetricUnits = true;
   SpeedFeedDatabaseDialog w;
   Show(w);
   EXPECT_EQ(Child<QLabel>(&w, "Label7")->text(), "* Feed MPM =");

@@ -48,11 +48,11 @@ class ShopFloorWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::SetPrompter(&prompter_);
-    shell::Program().MetricUnits = 0;
+    shell::Program().MetricUnits = false;
   }
   void TearDown() override {
     shell::SetPrompter(nullptr);
-    shell::Program().MetricUnits = 0;
+    shell::Program().MetricUnits = false;
   }
   std::vector<QString> Messages() const {
     std::vector<QString> texts;
@@ -108,13 +108,13 @@ TEST_F(ShopFloorWindows, ChordEnablesThePairSolvesAndRefuses) {
 
 TEST_F(ShopFloorWindows, UnitDependentDialogsInInchAndMetric) {
   struct Case {
-    int16_t metric;
+    bool metric;
     const char* finish;   // TurningFinishDialog with f 0.1, r 0.8
     const char* message;  // the center drill's refusal of a 20 hole
     const char* perFoot;  // the taper's per-foot row after leaving a diameter
   };
-  for (const Case& c : {Case{0, "390.625", "Hole Size Must be from 0.025 (#00) to 0.75", "3.0"},
-                        Case{-1, "15.378937", "Hole Size Must be from 0.635 (#00) to 19.05", ""}}) {
+  for (const Case& c : {Case{false, "390.625", "Hole Size Must be from 0.025 (#00) to 0.75", "3.0"},
+                        Case{true, "15.378937", "Hole Size Must be from 0.635 (#00) to 19.05", ""}}) {
     shell::Program().MetricUnits = c.metric;
     prompter_.ClearCalls();
     TurningFinishDialog finish;
@@ -130,7 +130,7 @@ TEST_F(ShopFloorWindows, UnitDependentDialogsInInchAndMetric) {
     ShowActive(&taper);
     TypeAndLeave(&taper, "dia1", QStringLiteral("1.5"));
     EXPECT_EQ(Text(&taper, "Label4"), QString::fromLatin1(c.perFoot));
-    EXPECT_EQ(Text(&taper, "Label5").isEmpty(), c.metric != 0);
+    EXPECT_EQ(Text(&taper, "Label5").isEmpty(), c.metric);
   }
 }
 

@@ -39,6 +39,7 @@ class ConstructionWindowTest : public ::testing::Test {
 
   void SetUp() override {
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     ResetEcoordsModel();
     RegisterGeometryDialogs();
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);

@@ -31,6 +31,7 @@ class CoordinateEntryDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     ResetEcoordsModel();
     RegisterGeometryDialogs();
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);

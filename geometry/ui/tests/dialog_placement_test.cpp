@@ -26,13 +26,14 @@ class DialogPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     ResetToolPathDialogs();
     RegisterGeometryDialogs();
     // Dialogs other tests showed without a window start afresh.
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (w->objectName() == "Zaxiscontrol" || w->objectName() == "GetCmode") delete w;
     }
-    window_ = GeomWindow::ShowInstance();
+    window_ = GeomWindow::ShowInstance(Machine::Mill);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
     // Off the screen's centre (the offscreen screen is 800 x 800), so that
     // centred on the window is not centred on the screen.

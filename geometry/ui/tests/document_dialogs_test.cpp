@@ -52,6 +52,7 @@ class DocumentDialogsTest : public ::testing::Test {
     oldCurrent_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     DxfInfoModel() = NewDxfInfoModel();
     IngformModel() = NewIngformModel();
     ResetTextBoxDialogs();
@@ -220,7 +221,7 @@ TEST_F(DocumentDialogsTest, TextDialogFontAndWording) {
   EXPECT_EQ(pointSize, 12);
   EXPECT_EQ(afterCancel, "Arial");
   EXPECT_EQ(afterChoice, "Courier New");
-  EXPECT_EQ(shell::Program().TextFontName, "Courier New");
+  EXPECT_EQ(TheChoices().TextFontName, "Courier New");
   EXPECT_EQ(model.At("edittext").text, "2*3 \xB0");  // unevaluated, 8-bit
   EXPECT_EQ(model.At("TFontname").caption, "Courier New");
   const auto messages = prompter_.CallsOf(PKind::Message);

@@ -39,6 +39,7 @@ class DocumentWindowTest : public ::testing::Test {
     ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
     ::setenv("QBX_WINDOWS_DIR", folder_.c_str(), 1);
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     GeomRecentMenu() = {};
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
     drawing_ = std::make_unique<Drawing>();
@@ -77,7 +78,7 @@ class DocumentWindowTest : public ::testing::Test {
   static GeomWindow* ShownWindowWithALine() {
     shell::ClearExitHooks();
     RegisterGeometryOpeners();
-    GeomWindow* shown = GeomWindow::ShowInstance();
+    GeomWindow* shown = GeomWindow::ShowInstance(Machine::Mill);
     Entity line;
     line.Kind = 2;
     AddEntity(shown->TheDrawing(), *shown, line);
@@ -224,24 +225,21 @@ TEST_F(DocumentWindowTest, APrinterThatCannotStartSaysSoAndPrintsNothing) {
 // drawing is changed. Ctrl+M in mill mode does nothing at all.
 TEST_F(DocumentWindowTest, ADrawingKeepsItsSettingsAcrossAModeSwitch) {
   RegisterGeometryOpeners();
-  GeomWindow* shown = GeomWindow::ShowInstance();
+  GeomWindow* shown = GeomWindow::ShowInstance(Machine::Mill);
   const std::string path = Saved("bracket.QBG", [](Drawing& d) {
     d.State.ToolDiameter = 0.25f;
     d.State.FeedRate = 10;
-    shell::Program().ZDepth = -0.45f;
-    shell::Program().ZClear = 0.2f;
+    d.State.ZDepth = -0.45f;
+    d.State.ZClear = 0.2f;
   });
   const auto saved = [&] {
     Drawing d;
     shell::ScriptedAnswers answers;
     ScriptedWindow w(answers);
     ReadGeometryFile(d, w, path);
-    return std::vector<float>{d.State.ToolDiameter, d.State.FeedRate, shell::Program().ZDepth};
+    return std::vector<float>{d.State.ToolDiameter, d.State.FeedRate, d.State.ZDepth};
   };
-  const auto mode = [](int16_t lathe) {
-    shell::Program().LatheMode = lathe;
-    GeomWindow::ShowInstance();
-  };
+  const auto mode = [](Machine machine) { GeomWindow::ShowInstance(machine); };
   struct Case {
     MessageAnswer answer;
     float latheFeed, millFeed;
@@ -255,7 +253,7 @@ TEST_F(DocumentWindowTest, ADrawingKeepsItsSettingsAcrossAModeSwitch) {
     prompter_.ClearCalls();
 
     prompter_.QueueMessage(c.answer);
-    mode(-1);  // Ctrl+L
+    mode(Machine::Lathe);  // Ctrl+L
     ASSERT_EQ(prompter_.CallsOf(PKind::Message).size(), 1u);
     EXPECT_EQ(prompter_.CallsOf(PKind::Message)[0].text.toStdString(),
               ReplaceFeedQuestion(path, 10, true));
@@ -263,19 +261,19 @@ TEST_F(DocumentWindowTest, ADrawingKeepsItsSettingsAcrossAModeSwitch) {
     EXPECT_FLOAT_EQ(d.State.ToolDiameter, 0.25f);
     EXPECT_FLOAT_EQ(d.State.ToolRadius, 0.125f);
     EXPECT_FLOAT_EQ(d.State.FeedRate, c.latheFeed);
-    EXPECT_FLOAT_EQ(shell::Program().ZDepth, -0.45f);
-    EXPECT_FLOAT_EQ(shell::Program().ZClear, 0.2f);
+    EXPECT_FLOAT_EQ(d.State.ZDepth, -0.45f);
+    EXPECT_FLOAT_EQ(d.State.ZClear, 0.2f);
     EXPECT_EQ(d.State.Modified, c.answer == MessageAnswer::Yes);
 
     if (c.answer == MessageAnswer::Yes) prompter_.QueueMessage(c.answer);
-    mode(0);  // Ctrl+M: asks again only about a feed that was replaced for the lathe
+    mode(Machine::Mill);  // Ctrl+M: asks again only about a feed that was replaced for the lathe
     EXPECT_EQ(prompter_.CallsOf(PKind::Message).size(), c.answer == MessageAnswer::Yes ? 2u : 1u);
-    mode(0);  // Ctrl+M again: nothing
+    mode(Machine::Mill);  // Ctrl+M again: nothing
     EXPECT_EQ(prompter_.CallsOf(PKind::Message).size(), c.answer == MessageAnswer::Yes ? 2u : 1u);
     EXPECT_FLOAT_EQ(d.State.ToolDiameter, 0.25f);
     EXPECT_FLOAT_EQ(d.State.ToolRadius, 0.125f);
     EXPECT_FLOAT_EQ(d.State.FeedRate, c.millFeed);
-    EXPECT_FLOAT_EQ(shell::Program().ZDepth, -0.45f);
+    EXPECT_FLOAT_EQ(d.State.ZDepth, -0.45f);
     EXPECT_EQ(d.State.Modified, c.answer == MessageAnswer::Yes);
 
     shown->Trigger("mnusave");

@@ -104,6 +104,7 @@ class GeomWindowTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
     drawing_ = std::make_unique<Drawing>();
     window_ = std::make_unique<GeomWindow>(*drawing_);
@@ -250,7 +251,7 @@ TEST_F(GeomWindowTest, ColourSevenIsDrawnBlack) {
 }
 
 TEST_F(GeomWindowTest, LatheModeSwitchedWhileOpenIsAppliedWhenShownAgain) {
-  shell::Program().LatheMode = -1;
+  TheChoices().LatheMode = true;
   window_->ApplyMachineMode();
   EXPECT_EQ(window_->Action("mnulhoriz")->text(), "&Diameter");
   EXPECT_EQ(window_->Action("mnulvert")->text(), "S&holder");
@@ -259,11 +260,36 @@ TEST_F(GeomWindowTest, LatheModeSwitchedWhileOpenIsAppliedWhenShownAgain) {
   EXPECT_FLOAT_EQ(drawing_->State.FeedRate, 0.005f);
 }
 
+// Each geometry entry's opener hands its machine to the window: a first
+// showing loads in that machine, a later one switches to it.
+TEST_F(GeomWindowTest, EachGeometryOpenerShowsTheWindowForItsMachine) {
+  RegisterGeometryOpeners();
+  const struct {
+    shell::EditorCommand command;
+    bool lathe;
+    const char* horizontal;
+  } cases[] = {{shell::EditorCommand::LatheGeometry, true, "&Diameter"},
+               {shell::EditorCommand::MillGeometry, false, "&Horizontal"},
+               {shell::EditorCommand::LatheGeometry, true, "&Diameter"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.horizontal);
+    const shell::Opener* opener = shell::FindOpener(c.command);
+    ASSERT_NE(opener, nullptr);
+    (*opener)();
+    GeomWindow* shown = GeomWindow::Instance();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(TheChoices().LatheMode, c.lathe);
+    EXPECT_EQ(shown->Action("mnulhoriz")->text(), c.horizontal);
+    EXPECT_EQ(shown->Action("mnuzaxis")->isEnabled(), !c.lathe);
+  }
+  delete GeomWindow::Instance();
+}
+
 // A window closed without saving comes back as a new one: the discarded
 // drawing and its tool path are gone, so Generate cannot post them.
 TEST_F(GeomWindowTest, AWindowClosedWithoutSavingComesBackEmpty) {
   RegisterGeometryOpeners();
-  GeomWindow* shown = GeomWindow::ShowInstance();
+  GeomWindow* shown = GeomWindow::ShowInstance(Machine::Mill);
   Drawing& d = TheDrawing();
   d.Entities[1] = LineEntity(0, 0, 3, 2);
   d.ToolMotions[2].Kind = motion_kind::kLinear;  // after the start rapid in slot 1
@@ -272,12 +298,10 @@ TEST_F(GeomWindowTest, AWindowClosedWithoutSavingComesBackEmpty) {
   d.State.Modified = true;
   prompter_.QueueMessage(shell::MessageAnswer::No);  // "File Has Been Modified..."
   EXPECT_TRUE(shown->close());
-  shell::Program().LatheMode = -1;
-  EXPECT_EQ(GeomWindow::ShowInstance(), shown);
+  EXPECT_EQ(GeomWindow::ShowInstance(Machine::Lathe), shown);
   EXPECT_NE(d.Entities[1].Kind, entity_kind::kLine);
   EXPECT_FALSE(d.ToolMotions[2].Used());
   EXPECT_FALSE(d.State.Modified);
-  shell::Program().LatheMode = 0;
   delete shown;
 }
 
@@ -352,7 +376,7 @@ TEST_F(GeomWindowTest, ClosingDuringAWaitEndsItFirst) {
 TEST_F(GeomWindowTest, AnExitChosenDuringAWaitGoesOnOnceTheCommandHasUnwound) {
   // The program's window and its hook, as the main program has them.
   RegisterGeometryOpeners();
-  GeomWindow* shown = GeomWindow::ShowInstance();
+  GeomWindow* shown = GeomWindow::ShowInstance(Machine::Mill);
   int exitsRun = 0;
   bool firstAllowed = true;
   bool againAllowed = false;
@@ -393,7 +417,7 @@ TEST_F(GeomWindowTest, TheDrillingRunsDialogStandsInFrontOfTheWindow) {
   ResetToolPathDialogs();
   QMainWindow frame;
   shell::SetDialogOwner(&frame);
-  GeomWindow* shown = GeomWindow::ShowInstance();
+  GeomWindow* shown = GeomWindow::ShowInstance(Machine::Mill);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
   shown->TheDrawing().Entities[1] = Make(entity_kind::kPoint, 1, 1);
   QPointer<QDialog> drilling = new QDialog;
@@ -432,7 +456,7 @@ TEST_F(GeomWindowTest, TheDrillingRunsDialogStandsInFrontOfTheWindow) {
 TEST_F(GeomWindowTest, DialogsBelongToTheWindowAndNeverLockIt) {
   RegisterGeometryOpeners();
   ResetToolPathDialogs();
-  GeomWindow* shown = GeomWindow::ShowInstance();
+  GeomWindow* shown = GeomWindow::ShowInstance(Machine::Mill);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
   const QString oldFolder = QDir::currentPath();
   QTemporaryDir work;  // Generate writes NCCODE.DAT here
@@ -602,8 +626,8 @@ TEST_F(GeomWindowTest, AWindowTooSmallToDrawFallsBackOnce) {
 // A drawing of every kind with its tool path, fitted by View > Extents;
 // QBX_GEOM_SCREENSHOT names a PNG to keep the window in.
 TEST_F(GeomWindowTest, AFixtureDrawingOfEveryKindIsShown) {
-  shell::Program().ShowTool = -1;
   Drawing& d = *drawing_;
+  d.State.ShowTool = -1;
   d.Entities[1] = Make(entity_kind::kLine, -3, -2, 0, 3, -2, 0, 0, 11);
   d.Entities[2] = Make(entity_kind::kLine, 3, -2, 0, 3, 2, 0, 0, 11);
   d.Entities[3] = Make(entity_kind::kArc, 2, 2, 1, 0, 0, 0, static_cast<float>(kPi), 11);

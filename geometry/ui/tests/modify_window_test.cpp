@@ -38,6 +38,7 @@ class ModifyWindowTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("QBX_PROGRAM_DIR", QBX_TEST_PROGRAM_DIR, 1);
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
     RegisterGeometryDialogs();
     drawing_ = std::make_unique<Drawing>();

@@ -38,6 +38,7 @@ class ToolPathDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::ResetProgramState();
+    TheChoices() = GeometryChoices{};
     ResetToolPathDialogs();
     RegisterGeometryDialogs();
     override_ = std::make_unique<shell::PrompterOverride>(prompter_);
@@ -80,7 +81,7 @@ class ToolPathDialogsTest : public ::testing::Test {
 };
 
 TEST_F(ToolPathDialogsTest, LatheSettingsOnScreen) {
-  shell::Program().LatheMode = -1;
+  TheChoices().LatheMode = true;
   ResetForWindowLoad(*drawing_);
   WithDialog("Tpathset", [&] { ToolPathSettingsCommand(*drawing_, window_); }, [&](QWidget* d) {
     EXPECT_EQ(d->windowTitle(), "Tool Path Settings");
@@ -99,7 +100,7 @@ TEST_F(ToolPathDialogsTest, LatheSettingsOnScreen) {
     QTest::mouseClick(Child<QPushButton>(d, "BBok"), Qt::LeftButton);
   });
   EXPECT_EQ(drawing_->State.ToolDiameter, 0.1f);
-  EXPECT_EQ(shell::Program().LatheComp, 1);
+  EXPECT_EQ(drawing_->State.LatheComp, 1);
   EXPECT_EQ(help_.topics, std::vector<int>{69});
 }
 
@@ -138,7 +139,7 @@ TEST_F(ToolPathDialogsTest, ButtonsCloseWithTheirNames) {
     const char* button;
   };
   const std::vector<Case> cases = {
-      {"Zaxiscontrol", [] { return ZAxisDialog(); }, "BspindleDown"},
+      {"Zaxiscontrol", [this] { return ZAxisDialog(drawing_->State); }, "BspindleDown"},
       {"GetCmode", [] { return CuttingModeDialog(); }, "Bccw"},
       {"tanto1", [] { return TangentToOneDialog(); }, "Bcancel"},
   };

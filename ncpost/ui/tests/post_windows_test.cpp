@@ -116,7 +116,6 @@ class PostWindowsTest : public ::testing::Test {
     fs::current_path(dir_);
     shell::SetHelpService(&help_);
     shell::Program().CurrentMachine.clear();
-    shell::Program().PostToolDia = 0;
   }
   void TearDown() override {
     delete MachineLibraryEditor::Existing();
@@ -1069,7 +1068,7 @@ TEST_F(PostWindowsTest, EmptyMotionCodesAreReportedBeforeThePost) {
   for (const auto& c : cases) {
     MachineSettings settings;
     c.clear(settings);
-    const PostOutput out = RunPost(settings, fixtures::kRapidAndFeed, 0.001f, 0.0f);
+    const PostOutput out = RunPost(settings, fixtures::kRapidAndFeed, 0.001f);
     EXPECT_FALSE(out.result.complete);
     EXPECT_EQ(out.result.reason, c.reason);
     EXPECT_TRUE(out.text.empty());
@@ -1078,7 +1077,7 @@ TEST_F(PostWindowsTest, EmptyMotionCodesAreReportedBeforeThePost) {
   MachineSettings listing;
   listing.MTYPE = kPrintFile;
   listing.RAPCODE.clear();
-  EXPECT_TRUE(RunPost(listing, fixtures::kRapidAndFeed, 0.001f, 0.0f).result.complete);
+  EXPECT_TRUE(RunPost(listing, fixtures::kRapidAndFeed, 0.001f).result.complete);
 }
 
 TEST_F(PostWindowsTest, StoppedPostWarnsAndShowsItsTextBehindTheWarning) {
@@ -1297,7 +1296,7 @@ TEST(RunPostProgress, ToldEveryBlockOfRecordsWithoutChangingTheOutput) {
   const std::string path = LongToolpath(3000);
   MachineSettings settings;
   std::vector<long> counts;
-  const PostOutput told = RunPost(settings, path, 0.001f, 0.0f, [&](long n) { counts.push_back(n); });
+  const PostOutput told = RunPost(settings, path, 0.001f, [&](long n) { counts.push_back(n); });
   const PostOutput plain = RunPost(settings, path);
   EXPECT_EQ(counts, (std::vector<long>{1024, 2048}));
   EXPECT_EQ(told.text, plain.text);

@@ -112,7 +112,7 @@ TEST_F(FindReseqTest, FindDialogFollowsItsStateRules) {
   EXPECT_TRUE(Child<QRadioButton>(find, "optDirection_1")->isChecked());
   EXPECT_FALSE(Child<QCheckBox>(find, "chkCase")->isChecked());
   EXPECT_EQ(Program().FindDirection, 1);
-  EXPECT_EQ(Program().FindFirstTime, -1);
+  EXPECT_TRUE(Program().FindFirstTime);
   EXPECT_EQ(Selection(), "0+0");
 
   // Find is enabled exactly while the box holds text.
@@ -122,9 +122,9 @@ TEST_F(FindReseqTest, FindDialogFollowsItsStateRules) {
   EXPECT_FALSE(cmdFind->isEnabled());
 
   testing::ClickChild(find, "chkCase");
-  EXPECT_EQ(Program().FindMatchCase, 1);
+  EXPECT_TRUE(Program().FindMatchCase);
   testing::ClickChild(find, "chkCase");
-  EXPECT_EQ(Program().FindMatchCase, 0);
+  EXPECT_FALSE(Program().FindMatchCase);
   testing::ClickChild(find, "optDirection_0");
   EXPECT_EQ(Program().FindDirection, 0);
   testing::ClickChild(find, "optDirection_1");
@@ -240,7 +240,7 @@ TEST_F(FindReseqTest, FindNextOpensTheDialogUntilThereIsSomethingToFind) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(FrmFind::Existing(), nullptr);
   EXPECT_EQ(Program().FindText, "g1");
-  EXPECT_EQ(Program().FindMatchCase, 0);
+  EXPECT_FALSE(Program().FindMatchCase);
   Frame().RunEditorCommand(EditorCommand::FindNext, doc_);
   EXPECT_EQ(Selection(), "0+2");  // fresh from the Find entry: at the caret
   QTest::keyClick(doc_->Text1(), Qt::Key_F3);
@@ -257,16 +257,16 @@ TEST_F(FindReseqTest, CancelKeepsTheBoxesAndTheCloseBoxKeepsWhatWasThere) {
     bool closeBox;
     bool escape;
     std::string findText;
-    int16_t matchCase;
+    bool matchCase;
   };
   const Case cases[] = {
-      {"Cancel", false, false, "ABC", 1},
-      {"Esc", false, true, "ABC", 1},
-      {"close box", true, false, "old", 0},
+      {"Cancel", false, false, "ABC", true},
+      {"Esc", false, true, "ABC", true},
+      {"close box", true, false, "old", false},
   };
   for (const Case& c : cases) {
     Program().FindText = "old";
-    Program().FindMatchCase = 0;
+    Program().FindMatchCase = false;
     FrmFind* find = OpenFind(QStringLiteral("ABC"));
     ASSERT_EQ(find->Text1()->text(), "ABC") << c.name;
     find->findChild<QCheckBox*>(QStringLiteral("chkCase"))->setChecked(true);
@@ -285,7 +285,7 @@ TEST_F(FindReseqTest, CancelKeepsTheBoxesAndTheCloseBoxKeepsWhatWasThere) {
 
   // The case rule outlives the dialog: the next one shows the box cleared
   // while searches keep the case.
-  Program().FindMatchCase = 1;
+  Program().FindMatchCase = true;
   FrmFind* find = OpenFind(QStringLiteral("abc"));
   EXPECT_FALSE(Child<QCheckBox>(find, "chkCase")->isChecked());
   Caret(1);
@@ -616,7 +616,7 @@ TEST_F(FindReseqTest, LargeProgramRenumbersAsOneEdit) {
   // Finding the last N word from the start.
   Program().FindText = QStringLiteral("N%1G").arg(qint64(lines) * 3 / 4 * 10).toStdString();
   Program().FindDirection = 1;
-  Program().FindFirstTime = -1;
+  Program().FindFirstTime = true;
   Caret(0);
   timer.restart();
   FindInActiveEditor();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -137,9 +138,7 @@ TEST_F(FrameTest, ShortcutKeysReachTheirEntriesFromTheTextBox) {
   QApplication::setActiveWindow(&Frame());
   doc->Text1()->setFocus();
   QTest::keyClick(doc->Text1(), Qt::Key_L, Qt::ControlModifier);
-  EXPECT_EQ(Program().LatheMode, -1);
   QTest::keyClick(doc->Text1(), Qt::Key_M, Qt::ControlModifier);
-  EXPECT_EQ(Program().LatheMode, 0);
   QTest::keyClick(doc->Text1(), Qt::Key_F3);
   QTest::keyClick(doc->Text1(), Qt::Key_F1);
   EXPECT_EQ(Messages(), (QStringList{"Lathe Geometry is not available yet",
@@ -317,22 +316,24 @@ TEST_F(FrameTest, TilingLeavesMinimisedWindowsAStripAtTheBottom) {
   }
 }
 
-TEST_F(FrameTest, GeometryMenuSetsLatheModeThenOpensThroughTheRegistry) {
+// The machine travels with the command: each geometry entry runs the opener
+// registered for its own id, from the menu and from the toolbar alike.
+TEST_F(FrameTest, EachGeometryEntryOpensThroughItsOwnOpener) {
   StartFrame();
   FrmNotePad* doc = Frame().Document(1);
   doc->Menus().Action("mnulathegeometry")->trigger();
-  EXPECT_EQ(Program().LatheMode, -1);
   EXPECT_EQ(Messages(), QStringList{"Lathe Geometry is not available yet"});
 
-  int shown = 0;
-  int16_t modeSeen = 99;
-  RegisterOpener(EditorCommand::MillGeometry, [&] {
-    ++shown;
-    modeSeen = Program().LatheMode;
-  });
+  std::vector<EditorCommand> opened;
+  for (const EditorCommand command : {EditorCommand::MillGeometry, EditorCommand::LatheGeometry}) {
+    RegisterOpener(command, [&opened, command] { opened.push_back(command); });
+  }
   Frame().TopToolbarClick("Mill");
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(modeSeen, 0);
+  Frame().TopToolbarClick("Lathe");
+  doc->Menus().Action("mnumillgeometry")->trigger();
+  EXPECT_EQ(opened, (std::vector<EditorCommand>{EditorCommand::MillGeometry,
+                                                EditorCommand::LatheGeometry,
+                                                EditorCommand::MillGeometry}));
   EXPECT_EQ(Prompter().CallsOf(Kind::Message).size(), 1u);
 }
 

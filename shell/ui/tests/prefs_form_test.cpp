@@ -86,8 +86,8 @@ TEST_F(PrefsTest, ShowsTheProgramsSettings) {
   Program().EntityColor = 9;
   Program().MotionColor = 4;
   Program().ViewerColor = 14;
-  Program().MetricUnits = -1;
-  Program().BWPrintMode = -1;
+  Program().MetricUnits = true;
+  Program().BWPrintMode = true;
   Program().GeomListDigits = 4;
   Prefs& prefs = Open();
 
@@ -131,8 +131,8 @@ TEST_F(PrefsTest, ShowsTheProgramsSettings) {
 
   // The clear flags select the other option of each pair.
   Unload();
-  Program().MetricUnits = 0;
-  Program().BWPrintMode = 0;
+  Program().MetricUnits = false;
+  Program().BWPrintMode = false;
   Prefs& fresh = Open();
   EXPECT_TRUE(Child<QRadioButton>(&fresh, "Binch")->isChecked());
   EXPECT_TRUE(Child<QRadioButton>(&fresh, "Bcolor")->isChecked());
@@ -175,7 +175,7 @@ TEST_F(PrefsTest, ColourPickTakesEffectAtOnceEvenWithoutOk) {
     prefs.close();  // the close box: no Ok
     EXPECT_EQ(Program().*c.variable, pick) << c.label;
     EXPECT_NE(before, pick);
-    EXPECT_EQ(Program().MetricUnits, 0) << c.label;
+    EXPECT_FALSE(Program().MetricUnits) << c.label;
     Unload();
     ++pick;
   }
@@ -197,8 +197,8 @@ TEST_F(PrefsTest, CloseBoxAndEscDiscardUnitsPrintingAndDigits) {
     } else {
       prefs.close();
     }
-    EXPECT_EQ(Program().MetricUnits, 0) << esc;
-    EXPECT_EQ(Program().BWPrintMode, 0) << esc;
+    EXPECT_FALSE(Program().MetricUnits) << esc;
+    EXPECT_FALSE(Program().BWPrintMode) << esc;
     EXPECT_EQ(Program().GeomListDigits, 6) << esc;
     EXPECT_EQ(prefs.result(), QDialog::Rejected) << esc;
     EXPECT_EQ(Prefs::Existing(), nullptr) << "unloaded";
@@ -252,16 +252,16 @@ TEST_F(PrefsTest, OkAppliesUnitsPrintingAndDigits) {
   testing::ClickChild(&prefs, "BTNmetric");
   testing::ClickChild(&prefs, "Bbw");
   QTest::keyClick(Child<QLineEdit>(&prefs, "geomdig"), Qt::Key_Return);  // the default button
-  EXPECT_EQ(Program().MetricUnits, -1);
-  EXPECT_EQ(Program().BWPrintMode, -1);
+  EXPECT_TRUE(Program().MetricUnits);
+  EXPECT_TRUE(Program().BWPrintMode);
   EXPECT_FALSE(prefs.isVisible());
 
   Open();
   testing::ClickChild(&prefs, "Binch");
   testing::ClickChild(&prefs, "Bcolor");
   testing::ClickChild(&prefs, "Bok");
-  EXPECT_EQ(Program().MetricUnits, 0);
-  EXPECT_EQ(Program().BWPrintMode, 0);
+  EXPECT_FALSE(Program().MetricUnits);
+  EXPECT_FALSE(Program().BWPrintMode);
 }
 
 TEST_F(PrefsTest, ShownAgainAsLeft) {
