@@ -12,9 +12,20 @@
 namespace qbx::widgets {
 
 QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString& name) {
+  QPushButton* button = AutoDefaultButton(parent, caption, name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QPushButton* AutoDefaultButton(QWidget* parent, const QString& caption, const QString& name) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  button->setAutoDefault(false);
+  return button;
+}
+
+QPushButton* DefaultButton(QWidget* parent, const QString& caption, const QString& name) {
+  QPushButton* button = AutoDefaultButton(parent, caption, name);
+  button->setDefault(true);
   return button;
 }
 
@@ -26,9 +37,7 @@ QRadioButton* NamedOption(QWidget* parent, const QString& caption, const QString
 
 OkCancelHelp MakeOkCancelHelp(QWidget* owner, const OkCancelHelpNames& names, ButtonRowLayout layout) {
   OkCancelHelp b;
-  b.ok = new QPushButton(names.okCaption, owner);
-  b.ok->setObjectName(names.okName);
-  b.ok->setDefault(true);
+  b.ok = DefaultButton(owner, names.okCaption, names.okName);
   b.cancel = NamedButton(owner, names.cancelCaption, names.cancelName);
   b.help = NamedButton(owner, QStringLiteral("&Help"), names.helpName);
   b.row = new QHBoxLayout;

@@ -35,6 +35,14 @@ Widget* Named(Widget* widget, const char* name) {
 // presses (it is not an automatic default button).
 QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString& name);
 
+// A push button under its control name with Qt's own automatic default: in a
+// dialog Return presses it while it has the focus.
+QPushButton* AutoDefaultButton(QWidget* parent, const QString& caption, const QString& name);
+
+// The dialog's default button under its control name: Return in another
+// control presses it.
+QPushButton* DefaultButton(QWidget* parent, const QString& caption, const QString& name);
+
 // An option button under its control name; parent may be null when a frame
 // takes it in later.
 QRadioButton* NamedOption(QWidget* parent, const QString& caption, const QString& name);

@@ -9,9 +9,11 @@
 namespace qbx::shell {
 
 using widgets::AddCaptionedBox;
+using widgets::AutoDefaultButton;
 using widgets::BoxInFrame;
 using widgets::ButtonRowLayout;
 using widgets::CaptionedBox;
+using widgets::DefaultButton;
 using widgets::FramedBox;
 using widgets::MakeFramedBox;
 using widgets::MakeOkCancelHelp;
