@@ -214,8 +214,10 @@ std::vector<uint64_t> Recalculator::Order(const DirtyList& dirty, std::unordered
   return order;
 }
 
-void Recalculator::EvaluateInOrder(const std::vector<uint64_t>& order, Evaluator& eval) {
+void Recalculator::EvaluateInOrder(const std::vector<uint64_t>& order, Evaluator& eval,
+                                   const std::unordered_set<uint64_t>* skip) {
   for (uint64_t k : order) {
+    if (skip && skip->count(k)) continue;
     Cell* cell = CellAt(k);
     if (cell && cell->formula) cell->value = eval.Evaluate(*cell->formula, book_.SheetIndexOfId(KeySheet(k)), KeyRow(k), KeyCol(k));
   }
@@ -226,11 +228,7 @@ int Recalculator::SettleCycle(const std::vector<uint64_t>& order, const std::uno
   const CalcSettings& calc = book_.Calc();
   if (!calc.iteration) {
     for (uint64_t k : cycle) if (Cell* c = CellAt(k)) c->value = Value::Num(0);
-    for (uint64_t k : order) {
-      if (cycle.count(k)) continue;
-      Cell* cell = CellAt(k);
-      if (cell && cell->formula) cell->value = eval.Evaluate(*cell->formula, book_.SheetIndexOfId(KeySheet(k)), KeyRow(k), KeyCol(k));
-    }
+    EvaluateInOrder(order, eval, &cycle);
     return kCircularReference;
   }
   // Iteration: repeat until no value moves by more than the maximum change.

@@ -60,7 +60,9 @@ class Recalculator {
   // cycleCell names the first cell where one closed.
   std::vector<uint64_t> Order(const DirtyList& dirty, std::unordered_set<uint64_t>& cycle,
                               std::string& cycleCell);
-  void EvaluateInOrder(const std::vector<uint64_t>& order, Evaluator& eval);
+  // Evaluates the formulas of order in turn, those in skip left out.
+  void EvaluateInOrder(const std::vector<uint64_t>& order, Evaluator& eval,
+                       const std::unordered_set<uint64_t>* skip = nullptr);
   // After a pass in order over a circular reference: without iteration its
   // cells become 0 and the others are evaluated again (kCircularReference);
   // with iteration the passes repeat until the values settle.
