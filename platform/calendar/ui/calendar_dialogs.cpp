@@ -30,8 +30,9 @@ void CalendarDialog::AddButtons(QGridLayout* grid, int row) {
   auto* box = new QDialogButtonBox(this);
   box->addButton(widgets::DefaultButton(this, QStringLiteral("OK"), QStringLiteral("BtnOK")),
                  QDialogButtonBox::AcceptRole);
-  box->addButton(widgets::AutoDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("BtnCancel")),
-                 QDialogButtonBox::RejectRole);
+  box->addButton(
+      widgets::AutoDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("BtnCancel")),
+      QDialogButtonBox::RejectRole);
   grid->addWidget(box, row, 0, 1, grid->columnCount());
   connect(box, &QDialogButtonBox::accepted, this, [this] {
     if (Check() && (!store_ || store_())) accept();

@@ -130,8 +130,9 @@ ReportSetupDialog::ReportSetupDialog(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(widgets::DefaultButton(this, QStringLiteral("OK"), QStringLiteral("Button1")),
                      QDialogButtonBox::AcceptRole);
-  buttons->addButton(widgets::AutoDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("Button2")),
-                     QDialogButtonBox::RejectRole);
+  buttons->addButton(
+      widgets::AutoDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("Button2")),
+      QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &ReportSetupDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   grid->addWidget(buttons, 4, 0, 1, 2);

@@ -82,8 +82,10 @@ TEST(DialogKitTest, ReturnOnAFocusedButtonPressesItOnlyWhenItIsAutoDefault) {
   QDialog dialog;
   auto* box = new QLineEdit(&dialog);
   QPushButton* ok = DefaultButton(&dialog, QStringLiteral("OK"), QStringLiteral("Command1"));
-  QPushButton* cancel = AutoDefaultButton(&dialog, QStringLiteral("Cancel"), QStringLiteral("Command2"));
-  QPushButton* named = NamedButton(&dialog, QStringLiteral("&Reset"), QStringLiteral("resetButton"));
+  QPushButton* cancel =
+      AutoDefaultButton(&dialog, QStringLiteral("Cancel"), QStringLiteral("Command2"));
+  QPushButton* named =
+      NamedButton(&dialog, QStringLiteral("&Reset"), QStringLiteral("resetButton"));
   auto* layout = new QVBoxLayout(&dialog);
   for (QWidget* w : std::initializer_list<QWidget*>{box, ok, cancel, named}) layout->addWidget(w);
   EXPECT_EQ(ok->objectName(), QStringLiteral("Command1"));
