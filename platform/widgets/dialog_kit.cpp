@@ -1,5 +1,6 @@
 #include "platform/widgets/dialog_kit.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,14 @@ QPushButton* DefaultButton(QWidget* parent, const QString& caption, const QStrin
   QPushButton* button = AutoDefaultButton(parent, caption, name);
   button->setDefault(true);
   return button;
+}
+
+QDialogButtonBox* NamedOkCancelBox(QWidget* owner, const QString& okName, const QString& cancelName) {
+  auto* box = new QDialogButtonBox(owner);
+  box->addButton(DefaultButton(owner, QStringLiteral("OK"), okName), QDialogButtonBox::AcceptRole);
+  box->addButton(AutoDefaultButton(owner, QStringLiteral("Cancel"), cancelName),
+                 QDialogButtonBox::RejectRole);
+  return box;
 }
 
 QRadioButton* NamedOption(QWidget* parent, const QString& caption, const QString& name) {

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QDialogButtonBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -42,6 +43,11 @@ QPushButton* AutoDefaultButton(QWidget* parent, const QString& caption, const QS
 // The dialog's default button under its control name: Return in another
 // control presses it.
 QPushButton* DefaultButton(QWidget* parent, const QString& caption, const QString& name);
+
+// A button box of "OK" (the default button) and "Cancel" under their control
+// names; the box's accepted and rejected signals answer them, and it lays them
+// out as the platform orders a dialog's buttons.
+QDialogButtonBox* NamedOkCancelBox(QWidget* owner, const QString& okName, const QString& cancelName);
 
 // An option button under its control name; parent may be null when a frame
 // takes it in later.

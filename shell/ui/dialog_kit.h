@@ -20,6 +20,7 @@ using widgets::MakeOkCancelHelp;
 using widgets::Named;
 using widgets::NamedButton;
 using widgets::NamedFrame;
+using widgets::NamedOkCancelBox;
 using widgets::NamedOption;
 using widgets::OkCancelHelp;
 using widgets::OkCancelHelpNames;

@@ -27,12 +27,8 @@ CalendarDialog::CalendarDialog(CalendarLink& link, const QString& title, QWidget
 }
 
 void CalendarDialog::AddButtons(QGridLayout* grid, int row) {
-  auto* box = new QDialogButtonBox(this);
-  box->addButton(widgets::DefaultButton(this, QStringLiteral("OK"), QStringLiteral("BtnOK")),
-                 QDialogButtonBox::AcceptRole);
-  box->addButton(
-      widgets::AutoDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("BtnCancel")),
-      QDialogButtonBox::RejectRole);
+  QDialogButtonBox* box =
+      widgets::NamedOkCancelBox(this, QStringLiteral("BtnOK"), QStringLiteral("BtnCancel"));
   grid->addWidget(box, row, 0, 1, grid->columnCount());
   connect(box, &QDialogButtonBox::accepted, this, [this] {
     if (Check() && (!store_ || store_())) accept();

@@ -127,12 +127,8 @@ ReportSetupDialog::ReportSetupDialog(QWidget* parent) : QDialog(parent) {
   label(QStringLiteral("End Date:"), end_, 1);
   label(QStringLiteral("Format:"), combo_, 2);
   grid->setRowStretch(3, 1);
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(widgets::DefaultButton(this, QStringLiteral("OK"), QStringLiteral("Button1")),
-                     QDialogButtonBox::AcceptRole);
-  buttons->addButton(
-      widgets::AutoDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("Button2")),
-      QDialogButtonBox::RejectRole);
+  QDialogButtonBox* buttons =
+      widgets::NamedOkCancelBox(this, QStringLiteral("Button1"), QStringLiteral("Button2"));
   connect(buttons, &QDialogButtonBox::accepted, this, &ReportSetupDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   grid->addWidget(buttons, 4, 0, 1, 2);
