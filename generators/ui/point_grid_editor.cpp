@@ -16,6 +16,7 @@
 #include "generators/core/counts.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/prompter.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::generators {
 
@@ -70,12 +71,9 @@ PointGridEditor::PointGridEditor(const PointGridMember& member, QWidget* parent)
   label_->setObjectName(QStringLiteral("Label1"));
   npts_ = new QLineEdit(QStringLiteral("3"), this);
   npts_->setObjectName(QStringLiteral("Npts"));
-  edcancel_ = new QPushButton(QStringLiteral("X"), this);
-  edcancel_->setObjectName(QStringLiteral("edcancel"));
-  edok_ = new QPushButton(QString(QChar(0x2713)), this);
-  edok_->setObjectName(QStringLiteral("edok"));
+  edcancel_ = shell::NamedButton(this, QStringLiteral("X"), QStringLiteral("edcancel"));
+  edok_ = shell::NamedButton(this, QString(QChar(0x2713)), QStringLiteral("edok"));
   for (QPushButton* b : {edcancel_, edok_}) {
-    b->setAutoDefault(false);
     b->setFixedWidth(28);
     b->setFocusPolicy(Qt::NoFocus);
   }

@@ -68,13 +68,12 @@ CoordinateEntryDialog::CoordinateEntryDialog(QWidget* parent) : ModelDialog(pare
     fields_[4 + i] = shell::Named(new QLineEdit(frame), modes[i].field);
     shell::PlaceTwips(fields_[4 + i], 120, 360, 2175, 375);
   }
-  auto* ok = shell::Named(new QPushButton(panel), "Bok");
+  QPushButton* ok = shell::DefaultButton(panel, QString(), QStringLiteral("Bok"));
   QPushButton* cancel = shell::NamedButton(panel, QString(), QStringLiteral("Bcancel"));
   QPushButton* help = shell::NamedButton(panel, QString(), QStringLiteral("SSCommand1"));
   shell::PlaceTwips(ok, 3480, 3312, 876, 432);
   shell::PlaceTwips(cancel, 4482, 3312, 876, 432);
   shell::PlaceTwips(help, 5484, 3312, 876, 432);
-  ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
   connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);
   connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);

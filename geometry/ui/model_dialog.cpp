@@ -48,13 +48,10 @@ QRadioButton* ModelDialog::AddOption(QBoxLayout* into, const char* name) {
 
 void ModelDialog::AddButtons(QBoxLayout* into, const char* ok, const char* cancel, const char* help) {
   auto* row = new QHBoxLayout;
-  auto* okButton = new QPushButton(this);
-  okButton->setObjectName(QString::fromUtf8(ok));
-  okButton->setDefault(true);
+  QPushButton* okButton = shell::DefaultButton(this, QString(), QString::fromUtf8(ok));
   connect(okButton, &QPushButton::clicked, this, &ModelDialog::Ok);
   row->addWidget(okButton);
-  auto* cancelButton = new QPushButton(this);
-  cancelButton->setObjectName(QString::fromUtf8(cancel));
+  QPushButton* cancelButton = shell::AutoDefaultButton(this, QString(), QString::fromUtf8(cancel));
   connect(cancelButton, &QPushButton::clicked, this, &ModelDialog::Cancel);
   row->addWidget(cancelButton);
   if (help != nullptr) {

@@ -115,303 +115,298 @@ const Lines kLatheQuarter = {"X2.0246Z-2.1564", "X2.0979Z-2.309",  "X2.218Z-2.45
                              "X3.092Z-2.891",   "X3.382Z-2.9511",  "X3.6871Z-2.9877",
                              "X4.0Z-3.0"};
 
-// Appends numbered point blocks: N<first>, N<first + 10>, ...; the first
-// block gets firstPrefix after its number and firstSuffix at its end, every
-// block prefix and suffix.
-void AddPoints(Lines& lines, int first, const Lines& points, const std::string& firstPrefix,
-               const std::string& firstSuffix, const std::string& prefix = "",
-               const std::string& suffix = "", const Lines* extra = nullptr) {
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    std::string line = "N" + std::to_string(first + 10 * static_cast<int>(k)) +
-                       (k == 0 ? firstPrefix : prefix) + points[k];
-    if (extra) line += (*extra)[k];
-    line += k == 0 ? firstSuffix : suffix;
-    lines.push_back(line);
+// The chord blocks of a case: numbered point blocks N<first>, N<first + 10>,
+// ...; the first block gets firstPrefix after its number and firstSuffix at
+// its end, every other block prefix and suffix; extra, when given, adds one
+// word to each block.
+struct PointBlocks {
+  int first;
+  const Lines& points;
+  std::string firstPrefix;
+  std::string firstSuffix;
+  std::string prefix = "";
+  std::string suffix = "";
+  const Lines* extra = nullptr;
+};
+
+// head, then the point blocks, then tail.
+Lines WithPoints(Lines head, const PointBlocks& p, const Lines& tail = {}) {
+  for (std::size_t k = 0; k < p.points.size(); ++k) {
+    std::string line = "N" + std::to_string(p.first + 10 * static_cast<int>(k)) +
+                       (k == 0 ? p.firstPrefix : p.prefix) + p.points[k];
+    if (p.extra) line += (*p.extra)[k];
+    line += k == 0 ? p.firstSuffix : p.suffix;
+    head.push_back(line);
   }
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
 }
 
-std::vector<Golden> GoldenCases() {
-  namespace fx = fixtures;
-  std::vector<Golden> cases = {
-      // Rapid and feed moves.
-      {"MillRapidAndFeed", fx::kRapidAndFeed, Mill(),
-       {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
-        "N60G00Z0.1"}},
-      {"MillRecordSplitOverLines", fx::kRapidAndFeedSplit, Mill(),
-       {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
-        "N60G00Z0.1"}},
-      {"MillIncremental", fx::kRapidAndFeed, Incremental(),
-       {"N10G91", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.35F5.0", "N40X2.0F10.0", "N50Y0.5",
-        "N60G00Z0.35"}},
-      {"MillLeadingZeros", fx::kRapidAndFeed, Format(2),
-       {"N10G90", "N20G00X001Y002Z0001", "N30G01Z-00025F005", "N40X003F010", "N50Y0025",
-        "N60G00Z0001"}},
-      {"MillTrailingZeros", fx::kRapidAndFeed, Format(3),
-       {"N10G90", "N20G00X10000Y20000Z1000", "N30G01Z-2500F500", "N40X30000F1000",
-        "N50Y25000", "N60G00Z1000"}},
-      {"MillLeadingAndTrailingZeros", fx::kRapidAndFeed, Format(4),
-       {"N10G90", "N20G00X0010000Y0020000Z0001000", "N30G01Z-0002500F00500",
-        "N40X0030000F01000", "N50Y0025000", "N60G00Z0001000"}},
-      // A half circle whose end points round apart: R0.3312 would not reach
-      // Y0.6625 from Y0.0, so the R is raised to half the written chord.
-      {"MillHalfCircleRWordReachesTheWrittenEnd",
-       "0 0 0.00004 0 0\r\n2 0 0.66252 0 5 0 0.33128\r\n-999.0\r\n", [](MachineSettings&) {},
-       {"N10G90", "N20G00X0.0Y0.0Z0.0", "N30G02Y0.6625R0.3313F5.0"}},
-      {"MillRedundantPositions", fx::kRapidAndFeed, [](MachineSettings& s) { s.REDUN = 1; },
-       {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01X1.0Y2.0Z-0.25F5.0", "N40X3.0Y2.0F10.0",
-        "N50X3.0Y2.5", "N60G00X3.0Y2.5Z0.1"}},
-      {"MillSequenceNumbersOff", fx::kRapidAndFeed, [](MachineSettings& s) { s.SequenceOn = 0; },
-       {"G90", "G00X1.0Y2.0Z0.1", "G01Z-0.25F5.0", "X3.0F10.0", "Y2.5", "G00Z0.1"}},
-      {"MillSequenceStartFive", fx::kRapidAndFeed, [](MachineSettings& s) { s.STARTSEQ = 5; },
-       {"N5G90", "N10G00X1.0Y2.0Z0.1", "N15G01Z-0.25F5.0", "N20X3.0F10.0", "N25Y2.5",
-        "N30G00Z0.1"}},
-      {"MillTrailingZerosWithoutDecimalsWriteZeroDigits", "0 0 0 1 0\r\n1 2 0 1 5\r\n-999.0\r\n",
-       [](MachineSettings& s) {
-         s.FORMAT = 3;
-         s.DIGR = 0;
-         s.FDIGITS = 0;
-       },
-       {"N10G90", "N20G00X0Y0Z1", "N30G01X2F5"}},
-      {"MillOwnCodeWordsAndFeedDigits",
-       fx::kRapidAndFeed,
-       [](MachineSettings& s) {
-         s.RAPCODE = "G0";
-         s.LINCODE = "G1";
-         s.FDIGITS = 1;
-         s.DIGR = 2;
-       },
-       {"N10G90", "N20G0X1.0Y2.0Z0.1", "N30G1Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
-        "N60G0Z0.1"}},
-      {"BendixRapidAndFeed", fx::kRapidAndFeed, Bendix(),
-       {"N10G90$", "N20G00X1.0Y2.0Z0.1$", "N30G01Z-0.25F5.0$", "N40G01X3.0F10.0$",
-        "N50G01Y2.5$", "N60G00Z0.1$"}},
-      {"BendixSequenceNumbersOff", fx::kRapidAndFeed,
-       [](MachineSettings& s) {
-         s.MTYPE = kBendixMill;
-         s.SequenceOn = 0;
-       },
-       {"G90$", "G00X1.0Y2.0Z0.1$", "G01Z-0.25F5.0$", "G01X3.0F10.0$", "G01Y2.5$",
-        "G00Z0.1$"}},
+namespace fx = fixtures;
 
-      // Feeds.
-      {"DecisionFeedChangeIsNeverLost", fx::kFeedOnlyChange, Mill(),
-       {"N10G90", "N20G00X0.0Y0.0Z1.0", "N30G01Z0.0F4.0", "N40G00Z1.0", "N50G01X1.0F8.0"}},
+const std::vector<Golden> kGoldenCases = {
+    // Rapid and feed moves.
+    {"MillRapidAndFeed", fx::kRapidAndFeed, Mill(),
+     {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
+      "N60G00Z0.1"}},
+    {"MillRecordSplitOverLines", fx::kRapidAndFeedSplit, Mill(),
+     {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
+      "N60G00Z0.1"}},
+    {"MillIncremental", fx::kRapidAndFeed, Incremental(),
+     {"N10G91", "N20G00X1.0Y2.0Z0.1", "N30G01Z-0.35F5.0", "N40X2.0F10.0", "N50Y0.5",
+      "N60G00Z0.35"}},
+    {"MillLeadingZeros", fx::kRapidAndFeed, Format(2),
+     {"N10G90", "N20G00X001Y002Z0001", "N30G01Z-00025F005", "N40X003F010", "N50Y0025",
+      "N60G00Z0001"}},
+    {"MillTrailingZeros", fx::kRapidAndFeed, Format(3),
+     {"N10G90", "N20G00X10000Y20000Z1000", "N30G01Z-2500F500", "N40X30000F1000",
+      "N50Y25000", "N60G00Z1000"}},
+    {"MillLeadingAndTrailingZeros", fx::kRapidAndFeed, Format(4),
+     {"N10G90", "N20G00X0010000Y0020000Z0001000", "N30G01Z-0002500F00500",
+      "N40X0030000F01000", "N50Y0025000", "N60G00Z0001000"}},
+    // A half circle whose end points round apart: R0.3312 would not reach
+    // Y0.6625 from Y0.0, so the R is raised to half the written chord.
+    {"MillHalfCircleRWordReachesTheWrittenEnd",
+     "0 0 0.00004 0 0\r\n2 0 0.66252 0 5 0 0.33128\r\n-999.0\r\n", [](MachineSettings&) {},
+     {"N10G90", "N20G00X0.0Y0.0Z0.0", "N30G02Y0.6625R0.3313F5.0"}},
+    {"MillRedundantPositions", fx::kRapidAndFeed, [](MachineSettings& s) { s.REDUN = 1; },
+     {"N10G90", "N20G00X1.0Y2.0Z0.1", "N30G01X1.0Y2.0Z-0.25F5.0", "N40X3.0Y2.0F10.0",
+      "N50X3.0Y2.5", "N60G00X3.0Y2.5Z0.1"}},
+    {"MillSequenceNumbersOff", fx::kRapidAndFeed, [](MachineSettings& s) { s.SequenceOn = 0; },
+     {"G90", "G00X1.0Y2.0Z0.1", "G01Z-0.25F5.0", "X3.0F10.0", "Y2.5", "G00Z0.1"}},
+    {"MillSequenceStartFive", fx::kRapidAndFeed, [](MachineSettings& s) { s.STARTSEQ = 5; },
+     {"N5G90", "N10G00X1.0Y2.0Z0.1", "N15G01Z-0.25F5.0", "N20X3.0F10.0", "N25Y2.5",
+      "N30G00Z0.1"}},
+    {"MillTrailingZerosWithoutDecimalsWriteZeroDigits", "0 0 0 1 0\r\n1 2 0 1 5\r\n-999.0\r\n",
+     [](MachineSettings& s) {
+       s.FORMAT = 3;
+       s.DIGR = 0;
+       s.FDIGITS = 0;
+     },
+     {"N10G90", "N20G00X0Y0Z1", "N30G01X2F5"}},
+    {"MillOwnCodeWordsAndFeedDigits",
+     fx::kRapidAndFeed,
+     [](MachineSettings& s) {
+       s.RAPCODE = "G0";
+       s.LINCODE = "G1";
+       s.FDIGITS = 1;
+       s.DIGR = 2;
+     },
+     {"N10G90", "N20G0X1.0Y2.0Z0.1", "N30G1Z-0.25F5.0", "N40X3.0F10.0", "N50Y2.5",
+      "N60G0Z0.1"}},
+    {"BendixRapidAndFeed", fx::kRapidAndFeed, Bendix(),
+     {"N10G90$", "N20G00X1.0Y2.0Z0.1$", "N30G01Z-0.25F5.0$", "N40G01X3.0F10.0$",
+      "N50G01Y2.5$", "N60G00Z0.1$"}},
+    {"BendixSequenceNumbersOff", fx::kRapidAndFeed,
+     [](MachineSettings& s) {
+       s.MTYPE = kBendixMill;
+       s.SequenceOn = 0;
+     },
+     {"G90$", "G00X1.0Y2.0Z0.1$", "G01Z-0.25F5.0$", "G01X3.0F10.0$", "G01Y2.5$",
+      "G00Z0.1$"}},
 
-      // Arcs: each ARCTYPE, full circle fallback, half and three quarters.
-      {"MillArcsRadius", fx::kArcs, Mill(),
-       {"N10G90", "N20G00X3.0Y1.0Z0.0", "N30G03X2.0Y2.0R1.0F6.0", "N40G02X3.0Y1.0R1.0",
-        "N50G03I-1.0J0.0", "N60G02X1.0R1.0", "N70G03X2.0Y0.0R1.0", "N80G02X3.0Y1.0R-1.0"}},
-      {"MillArcType1ToolToCentre", fx::kArcs, ArcType(1),
-       ArcsWithCentres({"I-1.0J0.0", "I0.0J-1.0", "I-1.0J0.0", "I-1.0J0.0", "I1.0J0.0",
-                        "I0.0J1.0"})},
-      {"MillArcType2CentreToTool", fx::kArcs, ArcType(2),
-       ArcsWithCentres({"I1.0J0.0", "I0.0J1.0", "I1.0J0.0", "I1.0J0.0", "I-1.0J0.0",
-                        "I0.0J-1.0"})},
-      {"MillArcType3Unsigned", fx::kArcs, ArcType(3),
-       ArcsWithCentres({"I1.0J0.0", "I0.0J1.0", "I1.0J0.0", "I1.0J0.0", "I1.0J0.0",
-                        "I0.0J1.0"})},
-      {"MillArcType4AbsoluteCentre", fx::kArcs, ArcType(4),
-       ArcsWithCentres({"I2.0J1.0", "I2.0J1.0", "I2.0J1.0", "I2.0J1.0", "I2.0J1.0",
-                        "I2.0J1.0"})},
-      {"MillArcType4Incremental", fx::kArcs, ArcType(4, false),
-       {"N10G91", "N20G00X3.0Y1.0Z0.0", "N30G03X-1.0Y1.0I2.0J1.0F6.0", "N40G02X1.0Y-1.0I2.0J1.0",
-        "N50G03I2.0J1.0", "N60G02X-2.0I2.0J1.0", "N70G03X1.0Y-1.0I2.0J1.0",
-        "N80G02X1.0Y1.0I2.0J1.0"}},
-      {"MillArcType1Incremental", fx::kArcs, ArcType(1, false),
-       {"N10G91", "N20G00X3.0Y1.0Z0.0", "N30G03X-1.0Y1.0I-1.0J0.0F6.0",
-        "N40G02X1.0Y-1.0I0.0J-1.0", "N50G03I-1.0J0.0", "N60G02X-2.0I-1.0J0.0",
-        "N70G03X1.0Y-1.0I1.0J0.0", "N80G02X1.0Y1.0I0.0J1.0"}},
-      {"BendixArcs", fx::kArcs, Bendix(),
-       {"N10G90$", "N20G00X3.0Y1.0Z0.0$", "N30G03X2.0Y2.0R1.0D1F6.0$", "N40G02X3.0Y1.0R1.0D0$",
-        "N50G03I-1.0J0.0D1$", "N60G02X1.0R1.0D0$", "N70G03X2.0Y0.0R1.0D1$",
-        "N80G02X3.0Y1.0R-1.0D0$"}},
+    // Feeds.
+    {"DecisionFeedChangeIsNeverLost", fx::kFeedOnlyChange, Mill(),
+     {"N10G90", "N20G00X0.0Y0.0Z1.0", "N30G01Z0.0F4.0", "N40G00Z1.0", "N50G01X1.0F8.0"}},
 
-      // Drilling.
-      {"DecisionMillDrillingFirstCycleBlockCarriesRAndQ", fx::kDrilling, Mill(),
-       {"N10G90", "N20G00X1.0Y1.0Z0.5", "N30G81Z-0.5R0.1F5.0", "N40X2.0", "N50X3.0", "N60G80",
-        "N70G00Z0.5", "N80G83X1.0Y2.0Z-0.75R0.1Q0.25F4.0", "N90X2.0", "N100G80"}},
-      {"BendixDrilling", fx::kDrilling, Bendix(),
-       {"N10G90$", "N20G00X1.0Y1.0Z0.5$", "N30G81Z-0.5R0.1F5.0$", "N40G81X2.0$", "N50G81X3.0$",
-        "N60G80$", "N70G00Z0.5$", "N80G83X1.0Y2.0Z-0.75R0.1Q0.25F4.0$", "N90G83X2.0$",
-        "N100G80$"}},
-      // Incremental series: G99 on the first block, R from the level where
-      // the series starts (0.5), Z from the R plane; the tool then stands at
-      // the R plane (0.1), so the rapid to 0.5 rises 0.4.
-      {"DecisionMillDrillingIncrementalRFromLevelZFromRPlane", fx::kDrilling, Incremental(),
-       {"N10G91", "N20G00X1.0Y1.0Z0.5", "N30G99G81Z-0.6R-0.4F5.0", "N40X1.0", "N50X1.0", "N60G80",
-        "N70G00Z0.4", "N80G99G83X-2.0Y1.0Z-0.85R-0.4Q0.25F4.0", "N90X1.0", "N100G80"}},
-      {"DecisionDrillSeriesAbsolute", fx::kDrillSeries, Mill(),
-       {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G81Z-0.5R0.1F5.0", "N40X2.0", "N50X3.0R0.3",
-        "N60G83X4.0Z-0.5R0.3Q0.25", "N70X5.0Z-0.7", "N80G80", "N90G01Z-0.7", "N100X6.0",
-        "N110G00Z1.0", "N120G81X1.0Y2.0Z-0.5R0.1", "N130G80"}},
-      {"DecisionDrillSeriesIncremental", fx::kDrillSeries, Incremental(),
-       {"N10G91", "N20G00X1.0Y1.0Z1.0", "N30G99G81Z-0.6R-0.9F5.0", "N40X1.0",
-        "N50X1.0Z-0.8R-0.7", "N60G83X1.0Z-0.8R-0.7Q0.25", "N70X1.0Z-1.0", "N80G80",
-        "N90G01Z-1.0", "N100X1.0", "N110G00Z1.7", "N120G99G81X-5.0Y1.0Z-0.6R-0.9", "N130G80"}},
-      {"DecisionDrillSeriesBendixIncremental", fx::kDrillSeries,
-       [](MachineSettings& s) {
-         s.MTYPE = kBendixMill;
-         s.Absolute = 0;
-       },
-       {"N10G91$", "N20G00X1.0Y1.0Z1.0$", "N30G99G81Z-0.6R-0.9F5.0$", "N40G81X1.0$",
-        "N50G81X1.0Z-0.8R-0.7$", "N60G83X1.0Z-0.8R-0.7Q0.25$", "N70G83X1.0Z-1.0$", "N80G80$",
-        "N90G01Z-1.0$", "N100G01X1.0$", "N110G00Z1.7$", "N120G99G81X-5.0Y1.0Z-0.6R-0.9$",
-        "N130G80$"}},
-      {"DecisionHolesAfterFeedCarryZ", fx::kHolesAfterFeed, Mill(),
-       {"N10G90", "N20G01X1.0Y1.0Z-0.5F6.0", "N30G81X2.0Y2.0Z-0.5R0.1", "N40X3.0", "N50G80"}},
-      {"DecisionHolesAfterFeedCarryZRedundant", fx::kHolesAfterFeed,
-       [](MachineSettings& s) { s.REDUN = 1; },
-       {"N10G90", "N20G01X1.0Y1.0Z-0.5F6.0", "N30G81X2.0Y2.0Z-0.5R0.1", "N40X3.0Y2.0",
-        "N50G80"}},
-      {"DecisionLatheDrillingCancelBlock", fx::kLatheDrilling, Lathe(0),
-       {"N10G90", "N20G00X0.0Z0.5", "N30G83Z-1.0R0.1Q0.25F2.0", "N40G80", "N50G00Z0.5"}},
-      {"DecisionLatheZUnknownAfterCycle",
-       "0 0.5 0 0 0\r\n83 -1.0 0 0 2 0.1 0.25\r\n80 -1.0 0 0 2\r\n1 -1.0 0.5 0 2\r\n-999.0\r\n",
-       Lathe(0), {"N10G90", "N20G00X0.0Z0.5", "N30G83Z-1.0R0.1Q0.25F2.0", "N40G80", "N50G01X1.0Z-1.0"}},
+    // Arcs: each ARCTYPE, full circle fallback, half and three quarters.
+    {"MillArcsRadius", fx::kArcs, Mill(),
+     {"N10G90", "N20G00X3.0Y1.0Z0.0", "N30G03X2.0Y2.0R1.0F6.0", "N40G02X3.0Y1.0R1.0",
+      "N50G03I-1.0J0.0", "N60G02X1.0R1.0", "N70G03X2.0Y0.0R1.0", "N80G02X3.0Y1.0R-1.0"}},
+    {"MillArcType1ToolToCentre", fx::kArcs, ArcType(1),
+     ArcsWithCentres({"I-1.0J0.0", "I0.0J-1.0", "I-1.0J0.0", "I-1.0J0.0", "I1.0J0.0",
+                      "I0.0J1.0"})},
+    {"MillArcType2CentreToTool", fx::kArcs, ArcType(2),
+     ArcsWithCentres({"I1.0J0.0", "I0.0J1.0", "I1.0J0.0", "I1.0J0.0", "I-1.0J0.0",
+                      "I0.0J-1.0"})},
+    {"MillArcType3Unsigned", fx::kArcs, ArcType(3),
+     ArcsWithCentres({"I1.0J0.0", "I0.0J1.0", "I1.0J0.0", "I1.0J0.0", "I1.0J0.0",
+                      "I0.0J1.0"})},
+    {"MillArcType4AbsoluteCentre", fx::kArcs, ArcType(4),
+     ArcsWithCentres({"I2.0J1.0", "I2.0J1.0", "I2.0J1.0", "I2.0J1.0", "I2.0J1.0",
+                      "I2.0J1.0"})},
+    {"MillArcType4Incremental", fx::kArcs, ArcType(4, false),
+     {"N10G91", "N20G00X3.0Y1.0Z0.0", "N30G03X-1.0Y1.0I2.0J1.0F6.0", "N40G02X1.0Y-1.0I2.0J1.0",
+      "N50G03I2.0J1.0", "N60G02X-2.0I2.0J1.0", "N70G03X1.0Y-1.0I2.0J1.0",
+      "N80G02X1.0Y1.0I2.0J1.0"}},
+    {"MillArcType1Incremental", fx::kArcs, ArcType(1, false),
+     {"N10G91", "N20G00X3.0Y1.0Z0.0", "N30G03X-1.0Y1.0I-1.0J0.0F6.0",
+      "N40G02X1.0Y-1.0I0.0J-1.0", "N50G03I-1.0J0.0", "N60G02X-2.0I-1.0J0.0",
+      "N70G03X1.0Y-1.0I1.0J0.0", "N80G02X1.0Y1.0I0.0J1.0"}},
+    {"BendixArcs", fx::kArcs, Bendix(),
+     {"N10G90$", "N20G00X3.0Y1.0Z0.0$", "N30G03X2.0Y2.0R1.0D1F6.0$", "N40G02X3.0Y1.0R1.0D0$",
+      "N50G03I-1.0J0.0D1$", "N60G02X1.0R1.0D0$", "N70G03X2.0Y0.0R1.0D1$",
+      "N80G02X3.0Y1.0R-1.0D0$"}},
 
-      // Lathe: each X factor, radius and centre words.
-      {"LatheFactor2Radius", fx::kLathe, Lathe(0),
-       {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X4.0Z-3.0R1.0",
-        "N60G01X5.0", "N70G00Z0.5"}},
-      {"LatheFactor2ArcType1", fx::kLathe, Lathe(0, 1), LatheArcType1("2.0", "4.0", "5.0", "1.0")},
-      {"LatheFactor1ArcType1", fx::kLathe, Lathe(1, 1), LatheArcType1("1.0", "2.0", "2.5", "1.0")},
-      // A negative X factor mirrors the path, so its arcs turn the other way.
-      {"DecisionLatheFactorMinus1ArcType1TurnsTheOtherWay", fx::kLathe, Lathe(2, 1),
-       LatheArcType1("-1.0", "-2.0", "-2.5", "-1.0", "G03")},
-      {"DecisionLatheFactorMinus2ArcType1TurnsTheOtherWay", fx::kLathe, Lathe(3, 1),
-       LatheArcType1("-2.0", "-4.0", "-5.0", "-1.0", "G03")},
-      {"DecisionLatheDefaultFactorIsMinus2AndTurnsTheOtherWay", fx::kLathe,
-       [](MachineSettings& s) { s.MTYPE = kLathe; },
-       {"N10G90", "N20G00X-2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G03X-4.0Z-3.0R1.0",
-        "N60G01X-5.0", "N70G00Z0.5"}},
-      {"DecisionLatheOwnArcCodesSwapUnderANegativeFactor", fx::kLathe,
-       [](MachineSettings& s) {
-         s.MTYPE = kLathe;
-         s.CWCODE = "G2";
-         s.CCWCODE = "G3";
-       },
-       {"N10G90", "N20G00X-2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G3X-4.0Z-3.0R1.0",
-        "N60G01X-5.0", "N70G00Z0.5"}},
+    // Drilling.
+    {"DecisionMillDrillingFirstCycleBlockCarriesRAndQ", fx::kDrilling, Mill(),
+     {"N10G90", "N20G00X1.0Y1.0Z0.5", "N30G81Z-0.5R0.1F5.0", "N40X2.0", "N50X3.0", "N60G80",
+      "N70G00Z0.5", "N80G83X1.0Y2.0Z-0.75R0.1Q0.25F4.0", "N90X2.0", "N100G80"}},
+    {"BendixDrilling", fx::kDrilling, Bendix(),
+     {"N10G90$", "N20G00X1.0Y1.0Z0.5$", "N30G81Z-0.5R0.1F5.0$", "N40G81X2.0$", "N50G81X3.0$",
+      "N60G80$", "N70G00Z0.5$", "N80G83X1.0Y2.0Z-0.75R0.1Q0.25F4.0$", "N90G83X2.0$",
+      "N100G80$"}},
+    // Incremental series: G99 on the first block, R from the level where
+    // the series starts (0.5), Z from the R plane; the tool then stands at
+    // the R plane (0.1), so the rapid to 0.5 rises 0.4.
+    {"DecisionMillDrillingIncrementalRFromLevelZFromRPlane", fx::kDrilling, Incremental(),
+     {"N10G91", "N20G00X1.0Y1.0Z0.5", "N30G99G81Z-0.6R-0.4F5.0", "N40X1.0", "N50X1.0", "N60G80",
+      "N70G00Z0.4", "N80G99G83X-2.0Y1.0Z-0.85R-0.4Q0.25F4.0", "N90X1.0", "N100G80"}},
+    {"DecisionDrillSeriesAbsolute", fx::kDrillSeries, Mill(),
+     {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G81Z-0.5R0.1F5.0", "N40X2.0", "N50X3.0R0.3",
+      "N60G83X4.0Z-0.5R0.3Q0.25", "N70X5.0Z-0.7", "N80G80", "N90G01Z-0.7", "N100X6.0",
+      "N110G00Z1.0", "N120G81X1.0Y2.0Z-0.5R0.1", "N130G80"}},
+    {"DecisionDrillSeriesIncremental", fx::kDrillSeries, Incremental(),
+     {"N10G91", "N20G00X1.0Y1.0Z1.0", "N30G99G81Z-0.6R-0.9F5.0", "N40X1.0",
+      "N50X1.0Z-0.8R-0.7", "N60G83X1.0Z-0.8R-0.7Q0.25", "N70X1.0Z-1.0", "N80G80",
+      "N90G01Z-1.0", "N100X1.0", "N110G00Z1.7", "N120G99G81X-5.0Y1.0Z-0.6R-0.9", "N130G80"}},
+    {"DecisionDrillSeriesBendixIncremental", fx::kDrillSeries,
+     [](MachineSettings& s) {
+       s.MTYPE = kBendixMill;
+       s.Absolute = 0;
+     },
+     {"N10G91$", "N20G00X1.0Y1.0Z1.0$", "N30G99G81Z-0.6R-0.9F5.0$", "N40G81X1.0$",
+      "N50G81X1.0Z-0.8R-0.7$", "N60G83X1.0Z-0.8R-0.7Q0.25$", "N70G83X1.0Z-1.0$", "N80G80$",
+      "N90G01Z-1.0$", "N100G01X1.0$", "N110G00Z1.7$", "N120G99G81X-5.0Y1.0Z-0.6R-0.9$",
+      "N130G80$"}},
+    {"DecisionHolesAfterFeedCarryZ", fx::kHolesAfterFeed, Mill(),
+     {"N10G90", "N20G01X1.0Y1.0Z-0.5F6.0", "N30G81X2.0Y2.0Z-0.5R0.1", "N40X3.0", "N50G80"}},
+    {"DecisionHolesAfterFeedCarryZRedundant", fx::kHolesAfterFeed,
+     [](MachineSettings& s) { s.REDUN = 1; },
+     {"N10G90", "N20G01X1.0Y1.0Z-0.5F6.0", "N30G81X2.0Y2.0Z-0.5R0.1", "N40X3.0Y2.0",
+      "N50G80"}},
+    {"DecisionLatheDrillingCancelBlock", fx::kLatheDrilling, Lathe(0),
+     {"N10G90", "N20G00X0.0Z0.5", "N30G83Z-1.0R0.1Q0.25F2.0", "N40G80", "N50G00Z0.5"}},
+    {"DecisionLatheZUnknownAfterCycle",
+     "0 0.5 0 0 0\r\n83 -1.0 0 0 2 0.1 0.25\r\n80 -1.0 0 0 2\r\n1 -1.0 0.5 0 2\r\n-999.0\r\n",
+     Lathe(0), {"N10G90", "N20G00X0.0Z0.5", "N30G83Z-1.0R0.1Q0.25F2.0", "N40G80", "N50G01X1.0Z-1.0"}},
 
-      // Lathe arcs (clockwise, counter-clockwise, full circle) for each X
-      // factor and ARCTYPE 1, 4 and 5 (the full circle falls back to 1).
-      {"LatheArcsFactor2ArcType1", fx::kLatheArcs, Lathe(0, 1),
-       LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"I1.0K0.0", "I0.0K-1.0", "I-0.5K0.0"})},
-      {"LatheArcsFactor2ArcType4", fx::kLatheArcs, Lathe(0, 4),
-       LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"I4.0K-2.0", "I4.0K-4.0", "I5.0K-4.0"})},
-      {"LatheArcsFactor2ArcType5", fx::kLatheArcs, Lathe(0, 5),
-       LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"R1.0", "R1.0", "I-0.5K0.0"})},
-      {"LatheArcsFactor1ArcType1", fx::kLatheArcs, Lathe(1, 1),
-       LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"I1.0K0.0", "I0.0K-1.0", "I-0.5K0.0"})},
-      {"LatheArcsFactor1ArcType4", fx::kLatheArcs, Lathe(1, 4),
-       LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"I2.0K-2.0", "I2.0K-4.0", "I2.5K-4.0"})},
-      {"LatheArcsFactor1ArcType5", fx::kLatheArcs, Lathe(1, 5),
-       LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"R1.0", "R1.0", "I-0.5K0.0"})},
-      {"DecisionLatheArcsFactorMinus1ArcType1", fx::kLatheArcs, Lathe(2, 1),
-       LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02", {"I-1.0K0.0", "I0.0K-1.0", "I0.5K0.0"})},
-      {"DecisionLatheArcsFactorMinus1ArcType4", fx::kLatheArcs, Lathe(2, 4),
-       LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02",
-                 {"I-2.0K-2.0", "I-2.0K-4.0", "I-2.5K-4.0"})},
-      {"DecisionLatheArcsFactorMinus1ArcType5", fx::kLatheArcs, Lathe(2, 5),
-       LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02", {"R1.0", "R1.0", "I0.5K0.0"})},
-      {"DecisionLatheArcsFactorMinus2ArcType1", fx::kLatheArcs, Lathe(3, 1),
-       LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02", {"I-1.0K0.0", "I0.0K-1.0", "I0.5K0.0"})},
-      {"DecisionLatheArcsFactorMinus2ArcType4", fx::kLatheArcs, Lathe(3, 4),
-       LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02",
-                 {"I-4.0K-2.0", "I-4.0K-4.0", "I-5.0K-4.0"})},
-      {"DecisionLatheArcsFactorMinus2ArcType5", fx::kLatheArcs, Lathe(3, 5),
-       LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02", {"R1.0", "R1.0", "I0.5K0.0"})},
-      {"DecisionLatheFactor2ArcType4ScalesTheXCentre", fx::kLathe, Lathe(0, 4),
-       {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X4.0Z-3.0I4.0K-2.0",
-        "N60G01X5.0", "N70G00Z0.5"}},
-      {"DecisionLatheFactorMinus1ArcType4ScalesTheXCentreAndTurnsTheOtherWay", fx::kLathe,
-       Lathe(2, 4),
-       {"N10G90", "N20G00X-1.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G03X-2.0Z-3.0I-2.0K-2.0",
-        "N60G01X-2.5", "N70G00Z0.5"}},
-      {"LatheIncrementalFactor2", fx::kLathe,
-       [](MachineSettings& s) {
-         s.MTYPE = kLathe;
-         s.LXFORMAT = 0;
-         s.Absolute = 0;
-       },
-       {"N10G91", "N20G00X2.0Z0.5", "N30G01Z-0.5F3.0", "N40Z-2.0", "N50G02X2.0Z-1.0R1.0",
-        "N60G01X1.0", "N70G00Z3.5"}},
-      {"LatheRedundantPositions", fx::kLathe,
-       [](MachineSettings& s) {
-         s.MTYPE = kLathe;
-         s.LXFORMAT = 0;
-         s.REDUN = 1;
-       },
-       {"N10G90", "N20G00X2.0Z0.5", "N30G01X2.0Z0.0F3.0", "N40X2.0Z-2.0", "N50G02X4.0Z-3.0R1.0",
-        "N60G01X5.0", "N70G00X5.0Z0.5"}},
+    // Lathe: each X factor, radius and centre words.
+    {"LatheFactor2Radius", fx::kLathe, Lathe(0),
+     {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X4.0Z-3.0R1.0",
+      "N60G01X5.0", "N70G00Z0.5"}},
+    {"LatheFactor2ArcType1", fx::kLathe, Lathe(0, 1), LatheArcType1("2.0", "4.0", "5.0", "1.0")},
+    {"LatheFactor1ArcType1", fx::kLathe, Lathe(1, 1), LatheArcType1("1.0", "2.0", "2.5", "1.0")},
+    // A negative X factor mirrors the path, so its arcs turn the other way.
+    {"DecisionLatheFactorMinus1ArcType1TurnsTheOtherWay", fx::kLathe, Lathe(2, 1),
+     LatheArcType1("-1.0", "-2.0", "-2.5", "-1.0", "G03")},
+    {"DecisionLatheFactorMinus2ArcType1TurnsTheOtherWay", fx::kLathe, Lathe(3, 1),
+     LatheArcType1("-2.0", "-4.0", "-5.0", "-1.0", "G03")},
+    {"DecisionLatheDefaultFactorIsMinus2AndTurnsTheOtherWay", fx::kLathe,
+     [](MachineSettings& s) { s.MTYPE = kLathe; },
+     {"N10G90", "N20G00X-2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G03X-4.0Z-3.0R1.0",
+      "N60G01X-5.0", "N70G00Z0.5"}},
+    {"DecisionLatheOwnArcCodesSwapUnderANegativeFactor", fx::kLathe,
+     [](MachineSettings& s) {
+       s.MTYPE = kLathe;
+       s.CWCODE = "G2";
+       s.CCWCODE = "G3";
+     },
+     {"N10G90", "N20G00X-2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G3X-4.0Z-3.0R1.0",
+      "N60G01X-5.0", "N70G00Z0.5"}},
 
-      // Arcs as chords (ARCTYPE 6); tolerance 0.0035 gives 10-degree steps.
-      {"DecisionArcType6EndPointLastAndFeedOnFirstPoint", fx::kQuarterAfterFeed, ArcType(6),
-       {}, 0.0035f},
-      {"DecisionArcType6FirstPointCarriesLinearCode", fx::kQuarterAfterRapid, ArcType(6), {},
-       0.0035f},
-      {"DecisionArcType6IncrementalPoints", fx::kQuarterAfterFeed, ArcType(6, false), {},
-       0.0035f},
-      {"DecisionArcType6SpreadsZ", fx::kQuarterHelix, ArcType(6), {}, 0.0035f},
-      {"DecisionArcType6Lathe", fx::kLathe, Lathe(0, 6), {}, 0.0035f},
-      {"DecisionArcType6BendixLinearCodeOnEveryPoint", fx::kQuarterAfterRapid,
-       [](MachineSettings& s) {
-         s.MTYPE = kBendixMill;
-         s.ARCTYPE = 6;
-       },
-       {}, 0.0035f},
+    // Lathe arcs (clockwise, counter-clockwise, full circle) for each X
+    // factor and ARCTYPE 1, 4 and 5 (the full circle falls back to 1).
+    {"LatheArcsFactor2ArcType1", fx::kLatheArcs, Lathe(0, 1),
+     LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"I1.0K0.0", "I0.0K-1.0", "I-0.5K0.0"})},
+    {"LatheArcsFactor2ArcType4", fx::kLatheArcs, Lathe(0, 4),
+     LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"I4.0K-2.0", "I4.0K-4.0", "I5.0K-4.0"})},
+    {"LatheArcsFactor2ArcType5", fx::kLatheArcs, Lathe(0, 5),
+     LatheArcs({"2.0", "4.0", "6.0"}, "G02", "G03", {"R1.0", "R1.0", "I-0.5K0.0"})},
+    {"LatheArcsFactor1ArcType1", fx::kLatheArcs, Lathe(1, 1),
+     LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"I1.0K0.0", "I0.0K-1.0", "I-0.5K0.0"})},
+    {"LatheArcsFactor1ArcType4", fx::kLatheArcs, Lathe(1, 4),
+     LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"I2.0K-2.0", "I2.0K-4.0", "I2.5K-4.0"})},
+    {"LatheArcsFactor1ArcType5", fx::kLatheArcs, Lathe(1, 5),
+     LatheArcs({"1.0", "2.0", "3.0"}, "G02", "G03", {"R1.0", "R1.0", "I-0.5K0.0"})},
+    {"DecisionLatheArcsFactorMinus1ArcType1", fx::kLatheArcs, Lathe(2, 1),
+     LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02", {"I-1.0K0.0", "I0.0K-1.0", "I0.5K0.0"})},
+    {"DecisionLatheArcsFactorMinus1ArcType4", fx::kLatheArcs, Lathe(2, 4),
+     LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02",
+               {"I-2.0K-2.0", "I-2.0K-4.0", "I-2.5K-4.0"})},
+    {"DecisionLatheArcsFactorMinus1ArcType5", fx::kLatheArcs, Lathe(2, 5),
+     LatheArcs({"-1.0", "-2.0", "-3.0"}, "G03", "G02", {"R1.0", "R1.0", "I0.5K0.0"})},
+    {"DecisionLatheArcsFactorMinus2ArcType1", fx::kLatheArcs, Lathe(3, 1),
+     LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02", {"I-1.0K0.0", "I0.0K-1.0", "I0.5K0.0"})},
+    {"DecisionLatheArcsFactorMinus2ArcType4", fx::kLatheArcs, Lathe(3, 4),
+     LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02",
+               {"I-4.0K-2.0", "I-4.0K-4.0", "I-5.0K-4.0"})},
+    {"DecisionLatheArcsFactorMinus2ArcType5", fx::kLatheArcs, Lathe(3, 5),
+     LatheArcs({"-2.0", "-4.0", "-6.0"}, "G03", "G02", {"R1.0", "R1.0", "I0.5K0.0"})},
+    {"DecisionLatheFactor2ArcType4ScalesTheXCentre", fx::kLathe, Lathe(0, 4),
+     {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G02X4.0Z-3.0I4.0K-2.0",
+      "N60G01X5.0", "N70G00Z0.5"}},
+    {"DecisionLatheFactorMinus1ArcType4ScalesTheXCentreAndTurnsTheOtherWay", fx::kLathe,
+     Lathe(2, 4),
+     {"N10G90", "N20G00X-1.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0", "N50G03X-2.0Z-3.0I-2.0K-2.0",
+      "N60G01X-2.5", "N70G00Z0.5"}},
+    {"LatheIncrementalFactor2", fx::kLathe,
+     [](MachineSettings& s) {
+       s.MTYPE = kLathe;
+       s.LXFORMAT = 0;
+       s.Absolute = 0;
+     },
+     {"N10G91", "N20G00X2.0Z0.5", "N30G01Z-0.5F3.0", "N40Z-2.0", "N50G02X2.0Z-1.0R1.0",
+      "N60G01X1.0", "N70G00Z3.5"}},
+    {"LatheRedundantPositions", fx::kLathe,
+     [](MachineSettings& s) {
+       s.MTYPE = kLathe;
+       s.LXFORMAT = 0;
+       s.REDUN = 1;
+     },
+     {"N10G90", "N20G00X2.0Z0.5", "N30G01X2.0Z0.0F3.0", "N40X2.0Z-2.0", "N50G02X4.0Z-3.0R1.0",
+      "N60G01X5.0", "N70G00X5.0Z0.5"}},
 
-      // Records that give no block, negative codes, the first move.
-      {"CodeOnlyChangeGivesNoBlock", fx::kCodeOnlyChange, Mill(),
-       {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F5.0"}},
-      {"NegativeCodeIsSkipped", fx::kNegativeCode, Mill(),
-       {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F3.0"}},
-      {"NoEndLine", fx::kNoEndLine, Mill(), {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F3.0"}},
-      {"EmptyFile", "", Mill(), {"N10G90"}},
-      {"DecisionFirstMoveWritesAllWords", fx::kFirstMoveFar, Mill(),
-       {"N10G90", "N20G00X-1000.0Y0.0Z0.0"}},
-      {"DecisionFirstIncrementalMoveWritesAllWords", "0 0 0 1 0\r\n-999.0\r\n", Incremental(),
-       {"N10G91", "N20G00X0.0Y0.0Z1.0"}},
-      {"DecisionSmallMovesAccumulate", fx::kSmallMoves, Mill(),
-       {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01X1.0001F1.0"}},
-      {"DecisionIncrementalOutputDoesNotDrift", fx::kDriftSteps,
-       [](MachineSettings& s) {
-         s.Absolute = 0;
-         s.DIGR = 2;
-       },
-       {"N10G91", "N20G00X0.0Y0.0Z0.0", "N30G01X0.0F1.0", "N40X0.01", "N50X0.0", "N60X0.01",
-        "N70X0.0"}},
-  };
+    // Arcs as chords (ARCTYPE 6); tolerance 0.0035 gives 10-degree steps.
+    {"DecisionArcType6EndPointLastAndFeedOnFirstPoint", fx::kQuarterAfterFeed, ArcType(6),
+     WithPoints({"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0"},
+                {40, kQuarterPoints, "", "F4.0"}, {"N140Y2.0"}),
+     0.0035f},
+    {"DecisionArcType6FirstPointCarriesLinearCode", fx::kQuarterAfterRapid, ArcType(6),
+     WithPoints({"N10G90", "N20G00X1.0Y0.0Z-0.1"}, {30, kQuarterPoints, "G01", "F4.0"}),
+     0.0035f},
+    {"DecisionArcType6IncrementalPoints", fx::kQuarterAfterFeed, ArcType(6, false),
+     WithPoints({"N10G91", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0"},
+                {40, kQuarterIncrements, "", "F4.0"}, {"N140Y1.0"}),
+     0.0035f},
+    {"DecisionArcType6SpreadsZ", fx::kQuarterHelix, ArcType(6),
+     WithPoints({"N10G90", "N20G00X1.0Y0.0Z0.0"},
+                {30, kQuarterPoints, "G01", "F4.0", "", "", &kHelixZ}),
+     0.0035f},
+    {"DecisionArcType6Lathe", fx::kLathe, Lathe(0, 6),
+     WithPoints({"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0"},
+                {50, kLatheQuarter, "", ""}, {"N150X5.0", "N160G00Z0.5"}),
+     0.0035f},
+    {"DecisionArcType6BendixLinearCodeOnEveryPoint", fx::kQuarterAfterRapid,
+     [](MachineSettings& s) {
+       s.MTYPE = kBendixMill;
+       s.ARCTYPE = 6;
+     },
+     WithPoints({"N10G90$", "N20G00X1.0Y0.0Z-0.1$"},
+                {30, kQuarterPoints, "G01", "F4.0$", "G01", "$"}),
+     0.0035f},
 
-  // The chord cases, built from the point tables above.
-  for (Golden& g : cases) {
-    Lines& e = g.expected;
-    if (g.name == "DecisionArcType6EndPointLastAndFeedOnFirstPoint") {
-      e = {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0"};
-      AddPoints(e, 40, kQuarterPoints, "", "F4.0");
-      e.push_back("N140Y2.0");
-    } else if (g.name == "DecisionArcType6FirstPointCarriesLinearCode") {
-      e = {"N10G90", "N20G00X1.0Y0.0Z-0.1"};
-      AddPoints(e, 30, kQuarterPoints, "G01", "F4.0");
-    } else if (g.name == "DecisionArcType6IncrementalPoints") {
-      e = {"N10G91", "N20G00X1.0Y0.0Z0.0", "N30G01Z-0.1F2.0"};
-      AddPoints(e, 40, kQuarterIncrements, "", "F4.0");
-      e.push_back("N140Y1.0");
-    } else if (g.name == "DecisionArcType6SpreadsZ") {
-      e = {"N10G90", "N20G00X1.0Y0.0Z0.0"};
-      AddPoints(e, 30, kQuarterPoints, "G01", "F4.0", "", "", &kHelixZ);
-    } else if (g.name == "DecisionArcType6Lathe") {
-      e = {"N10G90", "N20G00X2.0Z0.5", "N30G01Z0.0F3.0", "N40Z-2.0"};
-      AddPoints(e, 50, kLatheQuarter, "", "");
-      e.push_back("N150X5.0");
-      e.push_back("N160G00Z0.5");
-    } else if (g.name == "DecisionArcType6BendixLinearCodeOnEveryPoint") {
-      e = {"N10G90$", "N20G00X1.0Y0.0Z-0.1$"};
-      AddPoints(e, 30, kQuarterPoints, "G01", "F4.0$", "G01", "$");
-    }
-  }
-  return cases;
-}
+    // Records that give no block, negative codes, the first move.
+    {"CodeOnlyChangeGivesNoBlock", fx::kCodeOnlyChange, Mill(),
+     {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F5.0"}},
+    {"NegativeCodeIsSkipped", fx::kNegativeCode, Mill(),
+     {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F3.0"}},
+    {"NoEndLine", fx::kNoEndLine, Mill(), {"N10G90", "N20G00X1.0Y1.0Z1.0", "N30G01X2.0F3.0"}},
+    {"EmptyFile", "", Mill(), {"N10G90"}},
+    {"DecisionFirstMoveWritesAllWords", fx::kFirstMoveFar, Mill(),
+     {"N10G90", "N20G00X-1000.0Y0.0Z0.0"}},
+    {"DecisionFirstIncrementalMoveWritesAllWords", "0 0 0 1 0\r\n-999.0\r\n", Incremental(),
+     {"N10G91", "N20G00X0.0Y0.0Z1.0"}},
+    {"DecisionSmallMovesAccumulate", fx::kSmallMoves, Mill(),
+     {"N10G90", "N20G00X1.0Y0.0Z0.0", "N30G01X1.0001F1.0"}},
+    {"DecisionIncrementalOutputDoesNotDrift", fx::kDriftSteps,
+     [](MachineSettings& s) {
+       s.Absolute = 0;
+       s.DIGR = 2;
+     },
+     {"N10G91", "N20G00X0.0Y0.0Z0.0", "N30G01X0.0F1.0", "N40X0.01", "N50X0.0", "N60X0.01",
+      "N70X0.0"}},
+};
 
 class PostGolden : public ::testing::TestWithParam<Golden> {};
 
@@ -424,7 +419,7 @@ TEST_P(PostGolden, PostsTheExpectedText) {
   EXPECT_TRUE(out.result.complete) << out.result.Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, PostGolden, ::testing::ValuesIn(GoldenCases()),
+INSTANTIATE_TEST_SUITE_P(Tables, PostGolden, ::testing::ValuesIn(kGoldenCases),
                          [](const ::testing::TestParamInfo<Golden>& info) { return info.param.name; });
 
 }  // namespace

@@ -46,9 +46,7 @@ MachinePicker::MachinePicker(QWidget* parent) : DialogBase(parent) {
   mname_->setSelectionMode(QAbstractItemView::SingleSelection);
   PlaceTwips(mname_, 600, 360, 2055, 2370);
 
-  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-  ok->setObjectName(QStringLiteral("Bok"));
-  ok->setDefault(true);
+  auto* ok = shell::DefaultButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
   PlaceTwips(ok, 492, 3288, 996, 432);
   auto* cancel = shell::NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
   PlaceTwips(cancel, 2100, 3264, 1008, 432);

@@ -229,9 +229,7 @@ void AppointmentBook::BuildWindow() {
     c.setPosition(pos);
     text_->setTextCursor(c);
   });
-  save_ = new QPushButton("Save", editPanel);
-  save_->setObjectName("SaveButton");
-  save_->setDefault(true);
+  save_ = shell::DefaultButton(editPanel, "Save", "SaveButton");
   shell::PlaceTwips(save_, 1500, 100, 1155, 315);
   connect(save_, &QPushButton::clicked, this, &AppointmentBook::OnSaveClicked);
 

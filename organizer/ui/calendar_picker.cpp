@@ -146,9 +146,7 @@ CalendarPicker::CalendarPicker(QWidget* parent) : shell::DialogBase(parent) {
   shell::PlaceTwips(dayBox_, 240, 720, 3015, 2055);
   connect(dayBox_, &DayBox::DoubleClicked, this, &CalendarPicker::Ok);
 
-  auto* okay = new QPushButton("OK", this);
-  okay->setObjectName("Okay");
-  okay->setDefault(true);
+  auto* okay = shell::DefaultButton(this, "OK", "Okay");
   okay->setAutoDefault(true);
   shell::PlaceTwips(okay, 3360, 840, 735, 375);
   connect(okay, &QPushButton::clicked, this, &CalendarPicker::Ok);

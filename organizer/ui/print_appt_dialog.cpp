@@ -46,9 +46,7 @@ PrintApptDialog::PrintApptDialog(QWidget* parent) : shell::DialogBase(parent) {
   hint->setWordWrap(true);
   shell::PlaceTwips(hint, 120, 900, 3465, 480);
 
-  auto* ok = new QPushButton("&Ok", this);
-  ok->setObjectName("Bok");
-  ok->setDefault(true);
+  auto* ok = shell::DefaultButton(this, "&Ok", "Bok");
   shell::PlaceTwips(ok, 360, 1440, 1215, 495);
   connect(ok, &QPushButton::clicked, this, &PrintApptDialog::Ok);
   auto* cancel = shell::NamedButton(this, "C&ancel", "Bcancel");

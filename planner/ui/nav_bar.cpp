@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/ui/dialog_kit.h"
+
 namespace qbx::planner {
 
 NavBar::NavBar(QWidget* parent) : QWidget(parent) {
@@ -18,8 +20,7 @@ NavBar::NavBar(QWidget* parent) : QWidget(parent) {
 
 int NavBar::AddFolder(const QString& caption) {
   const int index = static_cast<int>(folders_.size());
-  auto* button = new QPushButton(caption, this);
-  button->setObjectName(QStringLiteral("Folder%1").arg(index));
+  auto* button = shell::AutoDefaultButton(this, caption, QStringLiteral("Folder%1").arg(index));
   button->setFixedHeight(20);
   button->setFocusPolicy(Qt::NoFocus);
   auto* items = new QListWidget(this);

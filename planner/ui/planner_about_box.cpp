@@ -12,6 +12,7 @@
 #include "shell/ui/about_box.h"
 #include "planner/ui/planner_window.h"
 #include "shell/ui/prompter.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::planner {
 
@@ -60,9 +61,7 @@ PlannerAboutBox::PlannerAboutBox(QWidget* parent) : QDialog(parent), opener_(Sys
   rights_->setObjectName(QStringLiteral("RightsLabel"));
   rights_->setGeometry(12, 110, 361, 18);
 
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setObjectName(QStringLiteral("OKButton"));
-  ok_->setDefault(true);
+  ok_ = shell::DefaultButton(this, QStringLiteral("OK"), QStringLiteral("OKButton"));
   ok_->setGeometry(150, 138, 85, 26);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/help/help_browser.h"
 #include "platform/help/help_paths.h"
+#include "platform/widgets/dialog_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,8 +88,8 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> file, QWidget* parent)
   index_ = new QListWidget(indexPage);
   index_->setObjectName(QStringLiteral("IndexList"));
   indexLayout->addWidget(index_, 1);
-  auto* indexDisplay = new QPushButton(tr("&Display"), indexPage);
-  indexDisplay->setObjectName(QStringLiteral("IndexDisplay"));
+  auto* indexDisplay =
+      widgets::AutoDefaultButton(indexPage, tr("&Display"), QStringLiteral("IndexDisplay"));
   indexLayout->addWidget(indexDisplay, 0, Qt::AlignRight);
   tabs_->addTab(indexPage, tr("Index"));
 
@@ -99,8 +100,8 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> file, QWidget* parent)
   searchText_ = new QLineEdit(searchPage);
   searchText_->setObjectName(QStringLiteral("SearchText"));
   searchLayout->addWidget(searchText_);
-  auto* searchButton = new QPushButton(tr("&List Topics"), searchPage);
-  searchButton->setObjectName(QStringLiteral("SearchButton"));
+  auto* searchButton =
+      widgets::AutoDefaultButton(searchPage, tr("&List Topics"), QStringLiteral("SearchButton"));
   searchLayout->addWidget(searchButton, 0, Qt::AlignRight);
   searchStatus_ = new QLabel(searchPage);
   searchStatus_->setObjectName(QStringLiteral("SearchStatus"));
@@ -108,8 +109,8 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmFile> file, QWidget* parent)
   searchResults_ = new QListWidget(searchPage);
   searchResults_->setObjectName(QStringLiteral("SearchResults"));
   searchLayout->addWidget(searchResults_, 1);
-  auto* searchDisplay = new QPushButton(tr("D&isplay"), searchPage);
-  searchDisplay->setObjectName(QStringLiteral("SearchDisplay"));
+  auto* searchDisplay =
+      widgets::AutoDefaultButton(searchPage, tr("D&isplay"), QStringLiteral("SearchDisplay"));
   searchLayout->addWidget(searchDisplay, 0, Qt::AlignRight);
   tabs_->addTab(searchPage, tr("Search"));
 

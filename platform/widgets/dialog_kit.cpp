@@ -1,5 +1,6 @@
 #include "platform/widgets/dialog_kit.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,10 +13,29 @@
 namespace qbx::widgets {
 
 QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString& name) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
+  QPushButton* button = AutoDefaultButton(parent, caption, name);
   button->setAutoDefault(false);
   return button;
+}
+
+QPushButton* AutoDefaultButton(QWidget* parent, const QString& caption, const QString& name) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+QPushButton* DefaultButton(QWidget* parent, const QString& caption, const QString& name) {
+  QPushButton* button = AutoDefaultButton(parent, caption, name);
+  button->setDefault(true);
+  return button;
+}
+
+QDialogButtonBox* NamedOkCancelBox(QWidget* owner, const QString& okName, const QString& cancelName) {
+  auto* box = new QDialogButtonBox(owner);
+  box->addButton(DefaultButton(owner, QStringLiteral("OK"), okName), QDialogButtonBox::AcceptRole);
+  box->addButton(AutoDefaultButton(owner, QStringLiteral("Cancel"), cancelName),
+                 QDialogButtonBox::RejectRole);
+  return box;
 }
 
 QRadioButton* NamedOption(QWidget* parent, const QString& caption, const QString& name) {
@@ -26,9 +46,7 @@ QRadioButton* NamedOption(QWidget* parent, const QString& caption, const QString
 
 OkCancelHelp MakeOkCancelHelp(QWidget* owner, const OkCancelHelpNames& names, ButtonRowLayout layout) {
   OkCancelHelp b;
-  b.ok = new QPushButton(names.okCaption, owner);
-  b.ok->setObjectName(names.okName);
-  b.ok->setDefault(true);
+  b.ok = DefaultButton(owner, names.okCaption, names.okName);
   b.cancel = NamedButton(owner, names.cancelCaption, names.cancelName);
   b.help = NamedButton(owner, QStringLiteral("&Help"), names.helpName);
   b.row = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QDialogButtonBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -34,6 +35,19 @@ Widget* Named(Widget* widget, const char* name) {
 // A push button under its control name that Return in another control never
 // presses (it is not an automatic default button).
 QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString& name);
+
+// A push button under its control name with Qt's own automatic default: in a
+// dialog Return presses it while it has the focus.
+QPushButton* AutoDefaultButton(QWidget* parent, const QString& caption, const QString& name);
+
+// The dialog's default button under its control name: Return in another
+// control presses it.
+QPushButton* DefaultButton(QWidget* parent, const QString& caption, const QString& name);
+
+// A button box of "OK" (the default button) and "Cancel" under their control
+// names; the box's accepted and rejected signals answer them, and it lays them
+// out as the platform orders a dialog's buttons.
+QDialogButtonBox* NamedOkCancelBox(QWidget* owner, const QString& okName, const QString& cancelName);
 
 // An option button under its control name; parent may be null when a frame
 // takes it in later.

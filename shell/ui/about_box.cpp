@@ -22,6 +22,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_owner.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::shell {
 
@@ -216,15 +217,13 @@ AboutBox::AboutBox(QWidget* parent, const AboutBoxSetup& setup) : QDialog(parent
   auto* support = new QLabel(QStringLiteral("Support: support@quillbex.example"), this);
   support->setObjectName(QStringLiteral("Label2"));
 
-  ok_ = new QPushButton(QStringLiteral("&Ok"), this);
-  ok_->setObjectName(QStringLiteral("Cmd_OK"));
+  ok_ = DefaultButton(this, QStringLiteral("&Ok"), QStringLiteral("Cmd_OK"));
   {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(10.5);
     ok_->setFont(font);
   }
-  ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &AboutBox::OkClicked);
 
   auto* middle = new QHBoxLayout;

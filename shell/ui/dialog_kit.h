@@ -9,15 +9,18 @@
 namespace qbx::shell {
 
 using widgets::AddCaptionedBox;
+using widgets::AutoDefaultButton;
 using widgets::BoxInFrame;
 using widgets::ButtonRowLayout;
 using widgets::CaptionedBox;
+using widgets::DefaultButton;
 using widgets::FramedBox;
 using widgets::MakeFramedBox;
 using widgets::MakeOkCancelHelp;
 using widgets::Named;
 using widgets::NamedButton;
 using widgets::NamedFrame;
+using widgets::NamedOkCancelBox;
 using widgets::NamedOption;
 using widgets::OkCancelHelp;
 using widgets::OkCancelHelpNames;

@@ -94,9 +94,7 @@ FrmFind::FrmFind(QWidget* parent) : QDialog(parent) {
   frameLayout->addWidget(up_);
   frameLayout->addWidget(down_);
 
-  cmdFind_ = new QPushButton(QStringLiteral("&Find"), this);
-  cmdFind_->setObjectName(QStringLiteral("cmdFind"));
-  cmdFind_->setDefault(true);
+  cmdFind_ = DefaultButton(this, QStringLiteral("&Find"), QStringLiteral("cmdFind"));
   auto* cancel = NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("cmdcancel"));
 
   auto* grid = new QGridLayout;

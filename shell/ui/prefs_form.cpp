@@ -142,9 +142,7 @@ Prefs::Prefs(QWidget* parent) : DialogBase(parent) {
   digits_->setObjectName(QStringLiteral("geomdig"));
   digitsLabel->setBuddy(digits_);
 
-  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-  ok->setObjectName(QStringLiteral("Bok"));
-  ok->setDefault(true);
+  auto* ok = DefaultButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
   auto* help = NamedButton(this, QStringLiteral("&Help"), QStringLiteral("SSCommand1"));
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
   connect(help, &QPushButton::clicked, this, &DialogBase::HelpRequested);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::shell {
 
@@ -27,9 +28,7 @@ Printing::Printing(QWidget* parent) : QDialog(parent) {
   label->setText(QStringLiteral("Printing ..."));
   label->setAlignment(Qt::AlignCenter);
 
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("Command1"));
-  cancel->setDefault(true);
+  auto* cancel = DefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("Command1"));
   connect(cancel, &QPushButton::clicked, this, &Printing::CancelPressed);
 
   auto* buttons = new QHBoxLayout;

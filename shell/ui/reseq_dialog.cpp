@@ -84,9 +84,7 @@ Reseq::Reseq(QWidget* parent) : DialogBase(parent) {
   grid->addWidget(bremove_, 5, 1);
   grid->setColumnStretch(1, 1);
 
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-  ok->setObjectName(QStringLiteral("Bok"));
-  ok->setDefault(true);
+  auto* ok = DefaultButton(this, QStringLiteral("&OK"), QStringLiteral("Bok"));
   auto* cancel = NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
   auto* help = NamedButton(this, QStringLiteral("&Help"), QStringLiteral("Bhelp"));
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);

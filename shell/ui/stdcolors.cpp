@@ -48,9 +48,7 @@ Stdcolors::Stdcolors(QWidget* parent) : DialogBase(parent) {
     frameLayout->addWidget(option);
   }
 
-  auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-  ok->setObjectName(QStringLiteral("Bok"));
-  ok->setDefault(true);
+  auto* ok = DefaultButton(this, QStringLiteral("&Ok"), QStringLiteral("Bok"));
   auto* cancel = NamedButton(this, QStringLiteral("C&ancel"), QStringLiteral("Bcancel"));
   connect(ok, &QPushButton::clicked, this, &DialogBase::Ok);
   connect(cancel, &QPushButton::clicked, this, &DialogBase::Cancel);

@@ -5,6 +5,7 @@
 
 #include "spreadsheet/core/book.h"
 #include "shell/ui/prompter.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::spreadsheet::control {
 
@@ -12,10 +13,8 @@ ColorPaletteDlg::ColorPaletteDlg(Book& b, const QString& title, QWidget* parent)
   auto* grid = new QGridLayout;
   for (int e = 1; e <= 56; ++e) {
     colors_[e - 1] = b.PaletteEntry(e);
-    auto* button = new QPushButton(this);
-    button->setObjectName(QString("entry%1").arg(e));
+    auto* button = qbx::shell::NamedButton(this, QString(), QString("entry%1").arg(e));
     button->setFixedSize(24, 24);
-    button->setAutoDefault(false);
     buttons_[e - 1] = button;
     connect(button, &QPushButton::clicked, this, [this, e] {
       uint32_t c = colors_[e - 1];
@@ -29,9 +28,7 @@ ColorPaletteDlg::ColorPaletteDlg(Book& b, const QString& title, QWidget* parent)
     Show(e);
   }
   Body()->addLayout(grid);
-  auto* reset = new QPushButton("&Reset", this);
-  reset->setObjectName("resetButton");
-  reset->setAutoDefault(false);
+  auto* reset = qbx::shell::NamedButton(this, "&Reset", "resetButton");
   connect(reset, &QPushButton::clicked, this, [this] {
     Book standard;
     for (int e = 1; e <= 56; ++e) { colors_[e - 1] = standard.PaletteEntry(e); Show(e); }

@@ -14,6 +14,7 @@
 
 #include "spreadsheet/core/book.h"
 #include "spreadsheet/core/sheet_data.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::spreadsheet::control {
 
@@ -126,9 +127,7 @@ CalculationDlg::CalculationDlg(Book& b, const QString& title, QWidget* parent) :
   maxIterations_->setValue(c.maxIterations);
   maxChange_ = new QLineEdit(Q(ShortestText(c.maxChange)), this);
   maxChange_->setObjectName("maxChange");
-  auto* recalc = new QPushButton("&Recalculate now", this);
-  recalc->setObjectName("recalcButton");
-  recalc->setAutoDefault(false);
+  auto* recalc = qbx::shell::NamedButton(this, "&Recalculate now", "recalcButton");
   connect(recalc, &QPushButton::clicked, this, [this] { book_.Recalc(); });
   Body()->addWidget(automatic_);
   Body()->addWidget(manual_);
@@ -165,12 +164,8 @@ DefinedNameDlg::DefinedNameDlg(Book& b, const QString& title, QWidget* parent) :
     name_->setText(n);
     formula_->setText("=" + Q(book_.DefinedName(n.toStdString())));
   });
-  auto* add = new QPushButton("&Add", this);
-  add->setObjectName("addButton");
-  add->setAutoDefault(false);
-  auto* del = new QPushButton("&Delete", this);
-  del->setObjectName("deleteButton");
-  del->setAutoDefault(false);
+  auto* add = qbx::shell::NamedButton(this, "&Add", "addButton");
+  auto* del = qbx::shell::NamedButton(this, "&Delete", "deleteButton");
   connect(add, &QPushButton::clicked, this, [this] {
     QString why = Apply();
     if (!why.isEmpty()) { name_->setFocus(); name_->setToolTip(why); setProperty("lastRefusal", why); return; }

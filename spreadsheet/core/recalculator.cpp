@@ -91,129 +91,144 @@ int Recalculator::RecalcAll(std::string& cycleCell) {
 
 int Recalculator::Run(std::vector<uint64_t>& seeds, bool all, std::string& cycleCell) {
   if (!valid_) Rebuild();
-  enum : uint8_t { kClean = 0, kDirty = 1, kBusy = 2, kDone = 3 };
-  const uint32_t run = ++epoch_;
-  auto mark = [run](const Entry& e) -> uint8_t { return e.epoch == run ? e.mark : static_cast<uint8_t>(kClean); };
-  auto setMark = [run](Entry& e, uint8_t m) { e.epoch = run; e.mark = m; };
-  std::vector<std::pair<uint64_t, Entry*>> dirty;
-  auto cellAt = [&](uint64_t key) -> Cell* {
-    int s = book_.SheetIndexOfId(KeySheet(key));
-    return s < 0 ? nullptr : book_.Data(s).Find(KeyRow(key), KeyCol(key));
-  };
-  if (all) {
-    dirty.reserve(precedents_.size());
-    for (auto& [key, e] : precedents_) { setMark(e, kDirty); dirty.push_back({key, &e}); }
-  } else {
-    for (const auto& [key, on] : volatiles_) seeds.push_back(key);
-    // Everything reachable from the changed cells, breadth first.
-    std::vector<uint64_t> queue;
-    auto add = [&](uint64_t k) {
-      auto it = precedents_.find(k);
-      if (it == precedents_.end() || mark(it->second) != kClean) return false;
-      setMark(it->second, kDirty);
-      dirty.push_back({k, &it->second});
-      return true;
-    };
-    for (uint64_t k : seeds) { add(k); queue.push_back(k); }
-    std::vector<uint64_t> deps;
-    for (size_t i = 0; i < queue.size(); ++i) {
-      deps.clear();
-      AddDependents(queue[i], deps);
-      for (uint64_t d : deps) if (add(d)) queue.push_back(d);
-    }
-  }
+  ++epoch_;
+  const DirtyList dirty = MarkDirty(seeds, all);
   Evaluator eval(book_);
   if (all && chainValid_) {
-    for (uint64_t k : chain_) {
-      Cell* cell = cellAt(k);
-      if (cell && cell->formula) cell->value = eval.Evaluate(*cell->formula, book_.SheetIndexOfId(KeySheet(k)), KeyRow(k), KeyCol(k));
-    }
+    EvaluateInOrder(chain_, eval);
     return kOk;
   }
   if (dirty.empty()) return kOk;
 
+  std::unordered_set<uint64_t> cycle;
+  std::vector<uint64_t> order = Order(dirty, cycle, cycleCell);
+  EvaluateInOrder(order, eval);
+  if (cycle.empty()) {
+    if (all) { chain_ = std::move(order); chainValid_ = true; }
+    return kOk;
+  }
+  return SettleCycle(order, cycle, eval);
+}
+
+uint8_t Recalculator::MarkOf(const Entry& e) const { return e.epoch == epoch_ ? e.mark : static_cast<uint8_t>(kClean); }
+
+void Recalculator::SetMark(Entry& e, uint8_t m) const { e.epoch = epoch_; e.mark = m; }
+
+Cell* Recalculator::CellAt(uint64_t key) {
+  int s = book_.SheetIndexOfId(KeySheet(key));
+  return s < 0 ? nullptr : book_.Data(s).Find(KeyRow(key), KeyCol(key));
+}
+
+Recalculator::DirtyList Recalculator::MarkDirty(std::vector<uint64_t>& seeds, bool all) {
+  DirtyList dirty;
+  if (all) {
+    dirty.reserve(precedents_.size());
+    for (auto& [key, e] : precedents_) { SetMark(e, kDirty); dirty.push_back({key, &e}); }
+    return dirty;
+  }
+  for (const auto& [key, on] : volatiles_) seeds.push_back(key);
+  // Everything reachable from the changed cells, breadth first.
+  std::vector<uint64_t> queue;
+  auto add = [&](uint64_t k) {
+    auto it = precedents_.find(k);
+    if (it == precedents_.end() || MarkOf(it->second) != kClean) return false;
+    SetMark(it->second, kDirty);
+    dirty.push_back({k, &it->second});
+    return true;
+  };
+  for (uint64_t k : seeds) { add(k); queue.push_back(k); }
+  std::vector<uint64_t> deps;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    deps.clear();
+    AddDependents(queue[i], deps);
+    for (uint64_t d : deps) if (add(d)) queue.push_back(d);
+  }
+  return dirty;
+}
+
+std::vector<uint64_t> Recalculator::Order(const DirtyList& dirty, std::unordered_set<uint64_t>& cycle,
+                                          std::string& cycleCell) {
   std::vector<uint64_t> order;
   order.reserve(dirty.size());
-  std::unordered_set<uint64_t> cycle;
   struct Frame { uint64_t key; Entry* e; bool expanded; };
   std::vector<Frame> stack;
   std::vector<std::pair<uint64_t, Entry*>> kids;
   auto pending = [&](uint64_t k) -> Entry* {
     auto it = precedents_.find(k);
     if (it == precedents_.end()) return nullptr;
-    uint8_t m = mark(it->second);
+    uint8_t m = MarkOf(it->second);
     return (m == kDirty || m == kBusy) ? &it->second : nullptr;
   };
   for (auto [start, startEntry] : dirty) {
-    if (mark(*startEntry) != kDirty) continue;
+    if (MarkOf(*startEntry) != kDirty) continue;
     stack.push_back({start, startEntry, false});
     while (!stack.empty()) {
       Frame fr = stack.back();
-      uint8_t m = mark(*fr.e);
+      uint8_t m = MarkOf(*fr.e);
       if (m == kDone) { stack.pop_back(); continue; }
-      if (!fr.expanded) {
-        if (m == kBusy) { stack.pop_back(); continue; }
-        setMark(*fr.e, kBusy);
-        stack.back().expanded = true;
-        kids.clear();
-        for (const AreaRef& a : fr.e->areas) {
-          const SheetData& sd = book_.Data(a.sheet);
-          if (a.r1 == a.r2 && a.c1 == a.c2) {
-            uint64_t k = CellKey(sd.id, a.r1, a.c1);
-            if (Entry* e = pending(k)) kids.push_back({k, e});
-            continue;
-          }
-          for (int c = a.c1; c <= a.c2; ++c) {
-            auto fr2 = formulaRows_.find(ColumnKey(sd.id, c));
-            if (fr2 == formulaRows_.end()) continue;
-            const auto& rows = fr2->second;
-            for (auto it = rows.lower_bound(a.r1); it != rows.end() && *it <= a.r2; ++it) {
-              uint64_t k = CellKey(sd.id, *it, c);
-              if (Entry* e = pending(k)) kids.push_back({k, e});
-            }
-          }
-        }
-        for (auto [k, e] : kids) {
-          if (mark(*e) == kBusy) {
-            // A cycle: the cells on the path from k to here.
-            if (cycleCell.empty()) {
-              int s = book_.SheetIndexOfId(KeySheet(k));
-              cycleCell = (s >= 0 ? book_.SheetName(s + 1) + "!" : std::string()) + CellName(KeyRow(k), KeyCol(k));
-            }
-            for (size_t i = stack.size(); i-- > 0;) {
-              if (!stack[i].expanded) continue;
-              cycle.insert(stack[i].key);
-              if (stack[i].key == k) break;
-            }
-          } else {
-            stack.push_back({k, e, false});
-          }
-        }
-      } else {
+      if (fr.expanded) {
         stack.pop_back();
-        Cell* cell = cellAt(fr.key);
-        if (cell && cell->formula) {
-          int s = book_.SheetIndexOfId(KeySheet(fr.key));
-          cell->value = eval.Evaluate(*cell->formula, s, KeyRow(fr.key), KeyCol(fr.key));
-        }
-        setMark(*fr.e, kDone);
+        SetMark(*fr.e, kDone);
         order.push_back(fr.key);
+        continue;
+      }
+      if (m == kBusy) { stack.pop_back(); continue; }
+      SetMark(*fr.e, kBusy);
+      stack.back().expanded = true;
+      kids.clear();
+      for (const AreaRef& a : fr.e->areas) {
+        const SheetData& sd = book_.Data(a.sheet);
+        if (a.r1 == a.r2 && a.c1 == a.c2) {
+          uint64_t k = CellKey(sd.id, a.r1, a.c1);
+          if (Entry* e = pending(k)) kids.push_back({k, e});
+          continue;
+        }
+        for (int c = a.c1; c <= a.c2; ++c) {
+          auto fr2 = formulaRows_.find(ColumnKey(sd.id, c));
+          if (fr2 == formulaRows_.end()) continue;
+          const auto& rows = fr2->second;
+          for (auto it = rows.lower_bound(a.r1); it != rows.end() && *it <= a.r2; ++it) {
+            uint64_t k = CellKey(sd.id, *it, c);
+            if (Entry* e = pending(k)) kids.push_back({k, e});
+          }
+        }
+      }
+      for (auto [k, e] : kids) {
+        if (MarkOf(*e) == kBusy) {
+          // A cycle: the cells on the path from k to here.
+          if (cycleCell.empty()) {
+            int s = book_.SheetIndexOfId(KeySheet(k));
+            cycleCell = (s >= 0 ? book_.SheetName(s + 1) + "!" : std::string()) + CellName(KeyRow(k), KeyCol(k));
+          }
+          for (size_t i = stack.size(); i-- > 0;) {
+            if (!stack[i].expanded) continue;
+            cycle.insert(stack[i].key);
+            if (stack[i].key == k) break;
+          }
+        } else {
+          stack.push_back({k, e, false});
+        }
       }
     }
   }
-  if (cycle.empty()) {
-    if (all) { chain_ = std::move(order); chainValid_ = true; }
-    return kOk;
-  }
+  return order;
+}
 
+void Recalculator::EvaluateInOrder(const std::vector<uint64_t>& order, Evaluator& eval,
+                                   const std::unordered_set<uint64_t>* skip) {
+  for (uint64_t k : order) {
+    if (skip && skip->count(k)) continue;
+    Cell* cell = CellAt(k);
+    if (cell && cell->formula) cell->value = eval.Evaluate(*cell->formula, book_.SheetIndexOfId(KeySheet(k)), KeyRow(k), KeyCol(k));
+  }
+}
+
+int Recalculator::SettleCycle(const std::vector<uint64_t>& order, const std::unordered_set<uint64_t>& cycle,
+                              Evaluator& eval) {
   const CalcSettings& calc = book_.Calc();
   if (!calc.iteration) {
-    for (uint64_t k : cycle) if (Cell* c = cellAt(k)) c->value = Value::Num(0);
-    for (uint64_t k : order) {
-      if (cycle.count(k)) continue;
-      Cell* cell = cellAt(k);
-      if (cell && cell->formula) cell->value = eval.Evaluate(*cell->formula, book_.SheetIndexOfId(KeySheet(k)), KeyRow(k), KeyCol(k));
-    }
+    for (uint64_t k : cycle) if (Cell* c = CellAt(k)) c->value = Value::Num(0);
+    EvaluateInOrder(order, eval, &cycle);
     return kCircularReference;
   }
   // Iteration: repeat until no value moves by more than the maximum change.
@@ -221,7 +236,7 @@ int Recalculator::Run(std::vector<uint64_t>& seeds, bool all, std::string& cycle
     double maxDelta = 0;
     bool changedKind = false;
     for (uint64_t k : order) {
-      Cell* cell = cellAt(k);
+      Cell* cell = CellAt(k);
       if (!cell || !cell->formula) continue;
       Value v = eval.Evaluate(*cell->formula, book_.SheetIndexOfId(KeySheet(k)), KeyRow(k), KeyCol(k));
       if (v.IsNumber() && cell->value.IsNumber()) maxDelta = std::max(maxDelta, std::fabs(v.number - cell->value.number));

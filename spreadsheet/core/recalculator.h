@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "spreadsheet/core/evaluator.h"
@@ -31,6 +32,8 @@ class Recalculator {
   struct Listener { int r1, r2; uint64_t formula; };
   void Rebuild();
   void AddDependents(uint64_t cell, std::vector<uint64_t>& out);
+  // A recalculation in three steps: mark the formulas to recalculate, order
+  // them so that each follows the formulas it reads, evaluate in that order.
   int Run(std::vector<uint64_t>& seeds, bool all, std::string& cycleCell);
 
   Book& book_;
@@ -42,6 +45,30 @@ class Recalculator {
     uint32_t epoch = 0;
     uint8_t mark = 0;
   };
+  // A formula's mark in the current run.
+  enum : uint8_t { kClean = 0, kDirty = 1, kBusy = 2, kDone = 3 };
+  uint8_t MarkOf(const Entry& e) const;
+  void SetMark(Entry& e, uint8_t m) const;
+  Cell* CellAt(uint64_t key);
+
+  using DirtyList = std::vector<std::pair<uint64_t, Entry*>>;
+  // Marks dirty every formula (all) or those reached from the seeds, the
+  // volatile formulas added to them; the marked formulas in marking order.
+  DirtyList MarkDirty(std::vector<uint64_t>& seeds, bool all);
+  // The dirty formulas, each after the dirty formulas it reads (depth first
+  // without recursion); the formulas of a circular reference go to cycle,
+  // cycleCell names the first cell where one closed.
+  std::vector<uint64_t> Order(const DirtyList& dirty, std::unordered_set<uint64_t>& cycle,
+                              std::string& cycleCell);
+  // Evaluates the formulas of order in turn, those in skip left out.
+  void EvaluateInOrder(const std::vector<uint64_t>& order, Evaluator& eval,
+                       const std::unordered_set<uint64_t>* skip = nullptr);
+  // After a pass in order over a circular reference: without iteration its
+  // cells become 0 and the others are evaluated again (kCircularReference);
+  // with iteration the passes repeat until the values settle.
+  int SettleCycle(const std::vector<uint64_t>& order, const std::unordered_set<uint64_t>& cycle,
+                  Evaluator& eval);
+
   std::unordered_map<uint64_t, Entry> precedents_;
   uint32_t epoch_ = 0;
   // The order of the last full recalculation without a cycle, kept until a

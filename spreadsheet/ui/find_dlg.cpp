@@ -14,6 +14,7 @@
 #include "spreadsheet/core/sheet_procedures.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::spreadsheet::ui {
 
@@ -49,13 +50,9 @@ FindDlg::FindDlg(MainFrame& frame) : QDialog(&frame), frame_(frame) {
   findText_->setFont(DialogFont(9.75));
   PlaceTwips(findText_, 1320, 90, 4215, 360);
   findText_->installEventFilter(this);
-  findButton_ = new QPushButton(QStringLiteral("Find Next"), this);
-  findButton_->setObjectName(QStringLiteral("FindButton"));
-  findButton_->setAutoDefault(false);
+  findButton_ = qbx::shell::NamedButton(this, QStringLiteral("Find Next"), QStringLiteral("FindButton"));
   PlaceTwips(findButton_, 5760, 90, 1215, 375);
-  closeButton_ = new QPushButton(QStringLiteral("Close"), this);
-  closeButton_->setObjectName(QStringLiteral("CloseButton"));
-  closeButton_->setAutoDefault(false);
+  closeButton_ = qbx::shell::NamedButton(this, QStringLiteral("Close"), QStringLiteral("CloseButton"));
   PlaceTwips(closeButton_, 5760, 570, 1215, 375);
   auto* label2 = new QLabel(QStringLiteral("Search:"), this);
   label2->setObjectName(QStringLiteral("Label2"));

@@ -21,6 +21,7 @@
 #include "shell/core/numeric_helpers.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::spreadsheet::ui {
 
@@ -104,8 +105,7 @@ void MainFrame::AddCommandImage(QWidget* panel, const ImageDef& def) {
 
 QPushButton* MainFrame::AddButton(QWidget* panel, const char* name, int x, int width, const QString& text,
                                   const char* tip, std::function<void()> handler) {
-  auto* b = new QPushButton(text, panel);
-  b->setObjectName(QString::fromLatin1(name));
+  auto* b = qbx::shell::AutoDefaultButton(panel, text, QString::fromLatin1(name));
   b->setToolTip(QString::fromLatin1(tip));
   b->setFocusPolicy(Qt::NoFocus);
   PlaceTwips(b, x, kButtonTop, width, 324);
@@ -145,8 +145,7 @@ void MainFrame::BuildDrawingPanel(QWidget* panel) {
       {"btnCheckBox", 2400, "\u2611", "Check Box", 9}, {"btnListBox", 2760, "\u25BE", "Drop Down List", 10},
   };
   for (const Btn& d : kButtons) {
-    auto* b = new QPushButton(QString::fromUtf8(d.text), panel);
-    b->setObjectName(QString::fromLatin1(d.name));
+    auto* b = qbx::shell::AutoDefaultButton(panel, QString::fromUtf8(d.text), QString::fromLatin1(d.name));
     b->setToolTip(QString::fromLatin1(d.tip));
     b->setFocusPolicy(Qt::NoFocus);
     PlaceTwips(b, d.x, kButtonTop, 360, 324);
@@ -171,8 +170,7 @@ void MainFrame::BuildDrawingPanel(QWidget* panel) {
     }
   });
   auto order = [&](const char* name, int x, const char* text, const char* tip, bool front) {
-    auto* b = new QPushButton(QString::fromUtf8(text), panel);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = qbx::shell::AutoDefaultButton(panel, QString::fromUtf8(text), QString::fromLatin1(name));
     b->setToolTip(QString::fromLatin1(tip));
     b->setFocusPolicy(Qt::NoFocus);
     PlaceTwips(b, x, kButtonTop, 360, 324);

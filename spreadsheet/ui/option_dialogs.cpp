@@ -8,6 +8,7 @@
 #include "spreadsheet/control/f1book.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::spreadsheet::ui {
 
@@ -72,12 +73,9 @@ AllowOptions::AllowOptions(MainFrame& frame) : QDialog(&frame, kFlags), frame_(f
     boxes_[i]->setObjectName(QString::fromLatin1(kBoxes[i].name));
     PlaceTwips(boxes_[i], kBoxes[i].left, kBoxes[i].top, 2500, 315);
   }
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("Command1"));
-  ok->setDefault(true);
+  auto* ok = qbx::shell::DefaultButton(this, QStringLiteral("OK"), QStringLiteral("Command1"));
   PlaceTwips(ok, 3960, 120, 1215, 375);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("Command2"));
+  auto* cancel = qbx::shell::AutoDefaultButton(this, QStringLiteral("Cancel"), QStringLiteral("Command2"));
   PlaceTwips(cancel, 3960, 600, 1215, 375);
   connect(ok, &QPushButton::clicked, this, &AllowOptions::Ok);
   connect(cancel, &QPushButton::clicked, this, &AllowOptions::Cancel);
@@ -138,13 +136,9 @@ ShowOptions::ShowOptions(MainFrame& frame) : QDialog(&frame, kFlags), frame_(fra
     lists_[i]->setPalette(pal);
     PlaceTwips(lists_[i], 2040, 1290 + i * 420, 1500, 315);
   }
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("Command1"));
-  ok->setAutoDefault(false);
+  auto* ok = qbx::shell::NamedButton(this, QStringLiteral("OK"), QStringLiteral("Command1"));
   PlaceTwips(ok, 3960, 120, 1215, 375);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("Command2"));
-  cancel->setAutoDefault(false);
+  auto* cancel = qbx::shell::NamedButton(this, QStringLiteral("Cancel"), QStringLiteral("Command2"));
   PlaceTwips(cancel, 3960, 600, 1215, 375);
   connect(ok, &QPushButton::clicked, this, &ShowOptions::Ok);
   connect(cancel, &QPushButton::clicked, this, &ShowOptions::Cancel);

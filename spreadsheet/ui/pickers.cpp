@@ -7,6 +7,7 @@
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/program_state.h"
 #include "shell/ui/twips.h"
+#include "shell/ui/dialog_kit.h"
 
 namespace qbx::spreadsheet::ui {
 
@@ -151,8 +152,7 @@ BorderForm::BorderForm(MainFrame& frame) : QWidget(&frame, Qt::Popup), frame_(fr
   static const int kTops[3] = {60, 375, 690};
   static const int kLefts[4] = {60, 405, 750, 1095};
   for (int i = 0; i < 12; ++i) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QStringLiteral("btnBorders%1").arg(i));
+    auto* b = qbx::shell::AutoDefaultButton(this, QString(), QStringLiteral("btnBorders%1").arg(i));
     qbx::shell::PlaceTwips(b, kLefts[i % 4], kTops[i / 4], 360, 330);
     b->setIcon(BorderPresetIcon(i, b->width() - 6, b->height() - 6));
     b->setIconSize(QSize(b->width() - 6, b->height() - 6));

@@ -13,6 +13,7 @@
 
 #include "platform/calendar/core/date_entry.h"
 #include "platform/calendar/ui/calendar_link.h"
+#include "platform/widgets/dialog_kit.h"
 
 namespace qbx::calendar {
 
@@ -26,9 +27,8 @@ CalendarDialog::CalendarDialog(CalendarLink& link, const QString& title, QWidget
 }
 
 void CalendarDialog::AddButtons(QGridLayout* grid, int row) {
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BtnOK"));
-  box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtnCancel"));
+  QDialogButtonBox* box =
+      widgets::NamedOkCancelBox(this, QStringLiteral("BtnOK"), QStringLiteral("BtnCancel"));
   grid->addWidget(box, row, 0, 1, grid->columnCount());
   connect(box, &QDialogButtonBox::accepted, this, [this] {
     if (Check() && (!store_ || store_())) accept();

@@ -18,6 +18,7 @@
 #include "platform/calendar/core/date_entry.h"
 #include "platform/calendar/ui/calendar_link.h"
 #include "platform/format/dates.h"
+#include "platform/widgets/dialog_kit.h"
 
 namespace qbx::calendar {
 namespace {
@@ -126,12 +127,8 @@ ReportSetupDialog::ReportSetupDialog(QWidget* parent) : QDialog(parent) {
   label(QStringLiteral("End Date:"), end_, 1);
   label(QStringLiteral("Format:"), combo_, 2);
   grid->setRowStretch(3, 1);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("Button1"));
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("Button2"));
+  QDialogButtonBox* buttons =
+      widgets::NamedOkCancelBox(this, QStringLiteral("Button1"), QStringLiteral("Button2"));
   connect(buttons, &QDialogButtonBox::accepted, this, &ReportSetupDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   grid->addWidget(buttons, 4, 0, 1, 2);

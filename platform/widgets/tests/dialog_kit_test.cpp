@@ -76,6 +76,36 @@ TEST(DialogKitTest, ReturnInABoxPressesOkOnly) {
   for (QSignalSpy& spy : others) EXPECT_EQ(spy.count(), 0);
 }
 
+// Return presses the focused button only where it keeps Qt's automatic
+// default; anywhere else it presses the dialog's default button.
+TEST(DialogKitTest, ReturnOnAFocusedButtonPressesItOnlyWhenItIsAutoDefault) {
+  QDialog dialog;
+  auto* box = new QLineEdit(&dialog);
+  QPushButton* ok = DefaultButton(&dialog, QStringLiteral("OK"), QStringLiteral("Command1"));
+  QPushButton* cancel =
+      AutoDefaultButton(&dialog, QStringLiteral("Cancel"), QStringLiteral("Command2"));
+  QPushButton* named =
+      NamedButton(&dialog, QStringLiteral("&Reset"), QStringLiteral("resetButton"));
+  auto* layout = new QVBoxLayout(&dialog);
+  for (QWidget* w : std::initializer_list<QWidget*>{box, ok, cancel, named}) layout->addWidget(w);
+  EXPECT_EQ(ok->objectName(), QStringLiteral("Command1"));
+  EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  struct Case {
+    QWidget* focused;
+    QPushButton* pressed;
+  };
+  for (const Case& c : {Case{box, ok}, Case{ok, ok}, Case{cancel, cancel}, Case{named, ok}}) {
+    QSignalSpy pressed(c.pressed, &QPushButton::clicked);
+    c.focused->setFocus();
+    QTest::keyClick(c.focused, Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 1) << c.focused->objectName().toStdString();
+    // The focus leaves the button, so the dialog's default is Ok again.
+    box->setFocus();
+  }
+}
+
 TEST(DialogKitTest, TabOrderFollowsTheOrderOfMaking) {
   KitDialog kit;
   const QWidget* expected[] = {kit.field.box, kit.extra, kit.buttons.ok, kit.buttons.cancel,
