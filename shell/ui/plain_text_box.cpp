@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace qbx::shell {
@@ -64,6 +65,16 @@ constexpr unsigned long kOtherPlainStyle = 1;
 constexpr long kAllStyleBits = 0x1F;
 // The styles of a long line are set this many at a time.
 constexpr long kStylingChunk = 1L << 20;
+
+// Where the line that starts at start among bytes ends: its first CR or
+// LF, else the end of bytes. Each byte is looked at at most twice.
+std::size_t LineEnd(std::string_view bytes, std::size_t start) {
+  const char* begin = bytes.data() + start;
+  const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size() - start));
+  const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(lf - bytes.data()) : bytes.size();
+  const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', lfAt - start));
+  return cr != nullptr ? static_cast<std::size_t>(cr - bytes.data()) : lfAt;
+}
 
 }  // namespace
 
@@ -121,16 +132,16 @@ void PlainTextBox::ApplyColours() {
 }
 
 void PlainTextBox::StyleLongLine(long start, long end) {
-  // Character by character, from the line's start.
-  std::vector<char> alternating;
+  // Character by character, from the line's start; every chunk starts at an
+  // even offset, so one run of alternating styles serves them all.
+  static_assert(kStylingChunk % 2 == 0);
+  std::vector<char> alternating(static_cast<std::size_t>(std::min(kStylingChunk, end - start)));
+  for (std::size_t i = 0; i < alternating.size(); ++i) {
+    alternating[i] = static_cast<char>(i % 2 == 0 ? kPlainStyle : kOtherPlainStyle);
+  }
   SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), kAllStyleBits);
   for (long from = start; from < end; from += kStylingChunk) {
     const long count = std::min(kStylingChunk, end - from);
-    alternating.resize(static_cast<std::size_t>(count));
-    for (long i = 0; i < count; ++i) {
-      alternating[static_cast<std::size_t>(i)] =
-          static_cast<char>((from - start + i) % 2 == 0 ? kPlainStyle : kOtherPlainStyle);
-    }
     SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(count), alternating.data());
   }
 }
@@ -139,8 +150,7 @@ void PlainTextBox::StyleLongLines(long from, std::string_view bytes) {
   const long length = SendScintilla(SCI_GETLENGTH);
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
+    const std::size_t end = LineEnd(bytes, start);
     if (end - start >= static_cast<std::size_t>(kLongLine)) {
       // The whole line, also where it goes on outside bytes.
       const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from + static_cast<long>(start)));
@@ -177,10 +187,7 @@ void PlainTextBox::SetBytes(std::string_view bytes) {
     if (loader != nullptr) loader->Release();
     SetBytesByEdits(bytes);
   }
-  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-  SendScintilla(SCI_EMPTYUNDOBUFFER);
-  SendScintilla(SCI_SETSAVEPOINT);
-  SendScintilla(SCI_GOTOPOS, 0UL);
+  StartUnchanged();
   // The text changed, as when it was put in by edits.
   if (hadText || !bytes.empty()) emit textChanged();
 }
@@ -204,6 +211,18 @@ void PlainTextBox::ShowDocument(void* document) {
   setEolMode(EolUnix);
   SendScintilla(SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));
   SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
+}
+
+void PlainTextBox::StartUnchanged() {
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETSAVEPOINT);
+  // The caret at the start and the view at the top left, as SCI_GOTOPOS 0
+  // would leave them, without measuring the first line (all of a long one)
+  // before the view is painted.
+  SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
+  SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+  SendScintilla(SCI_SETXOFFSET, 0UL);
 }
 
 void PlainTextBox::BeginQuietEdits() {
@@ -236,10 +255,7 @@ void PlainTextBox::FinishAppending() {
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(savedEventMask_));
     quiet_ = false;
   }
-  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-  SendScintilla(SCI_EMPTYUNDOBUFFER);
-  SendScintilla(SCI_SETSAVEPOINT);
-  SendScintilla(SCI_GOTOPOS, 0UL);
+  StartUnchanged();
 }
 
 void PlainTextBox::Reserve(std::size_t bytes) {

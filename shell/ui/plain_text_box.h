@@ -89,6 +89,8 @@ class PlainTextBox : public QsciScintilla {
   // SetBytes by the component's edits, should its loader fail.
   void SetBytesByEdits(std::string_view bytes);
   void BeginQuietEdits();
+  // A text just put in: no undo history, unchanged, the caret at the start.
+  void StartUnchanged();
   bool quiet_ = false;
   long savedEventMask_ = 0;
   // Styles the long lines among bytes, just put in at position from.

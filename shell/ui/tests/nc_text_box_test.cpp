@@ -26,6 +26,7 @@ void EditSomething(NcTextBox& box) {
   box.Load("N10 G01 X1\nN20 M30\n");
   box.Replace(4, 7, "G00");
   box.Select(5, 6);
+  box.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 40UL);
 }
 
 TEST(NcTextBoxLoadTest, LoadKeepsEveryByteWithNoHistoryNoChangeAndTheCaretAtTheStart) {
@@ -51,6 +52,7 @@ TEST(NcTextBoxLoadTest, LoadKeepsEveryByteWithNoHistoryNoChangeAndTheCaretAtTheS
     EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETMODIFY), 0);
     EXPECT_EQ(box.SelectionStart(), 0);
     EXPECT_EQ(box.SelectionEnd(), 0);
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
     // The window counts a load as a change of its text.
     EXPECT_GE(changed.count(), 1);
     // The box stays an 8-bit box with LF line ends.
@@ -73,11 +75,18 @@ TEST(NcTextBoxLoadTest, EditsAfterALoadAreUndoneBackToTheLoadedText) {
 
 TEST(NcTextBoxLoadTest, ALoadedLongLineIsStyledToBeMeasuredACharacterAtATime) {
   const long n = PlainTextBox::kLongLine;
-  NcTextBox box;
-  box.Load("%\n" + std::string(static_cast<std::size_t>(n), 'G') + "\nM30\n");
-  EXPECT_NE(Send(box, QsciScintillaBase::SCI_GETSTYLEAT, 2), Send(box, QsciScintillaBase::SCI_GETSTYLEAT, 3));
-  EXPECT_NE(Send(box, QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(n)),
-            Send(box, QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(n + 1)));
+  for (const std::string breakBytes : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(breakBytes));
+    NcTextBox box;
+    const std::string first = "%" + breakBytes;
+    const auto start = static_cast<unsigned long>(first.size());
+    box.Load(first + std::string(static_cast<std::size_t>(n), 'G') + breakBytes + "M30" + breakBytes);
+    auto styleAt = [&](unsigned long pos) { return Send(box, QsciScintillaBase::SCI_GETSTYLEAT, pos); };
+    EXPECT_EQ(styleAt(0), styleAt(start));
+    EXPECT_NE(styleAt(start), styleAt(start + 1));
+    EXPECT_EQ(styleAt(start), styleAt(start + 2));
+    EXPECT_NE(styleAt(start + n - 2), styleAt(start + n - 1));
+  }
 }
 
 TEST(PlainTextBoxLoadTest, AUnicodeBoxStaysUnicode) {
