@@ -10,9 +10,26 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace qbx::shell {
+
+// The component's loader of a document (its interface, as the component
+// hands it out): bytes added go into a document of their own, which
+// ConvertToDocument then gives with one reference held by the caller. Not
+// in an unnamed namespace: the component's class derives from it, which
+// the compiler must not take for impossible.
+class DocumentLoader {
+ public:
+  virtual int Release() = 0;
+  virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+  virtual void* ConvertToDocument() = 0;
+
+ protected:
+  ~DocumentLoader() = default;
+};
 
 namespace {
 
@@ -48,6 +65,16 @@ constexpr unsigned long kOtherPlainStyle = 1;
 constexpr long kAllStyleBits = 0x1F;
 // The styles of a long line are set this many at a time.
 constexpr long kStylingChunk = 1L << 20;
+
+// Where the line that starts at start among bytes ends: its first CR or
+// LF, else the end of bytes. Each byte is looked at at most twice.
+std::size_t LineEnd(std::string_view bytes, std::size_t start) {
+  const char* begin = bytes.data() + start;
+  const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size() - start));
+  const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(lf - bytes.data()) : bytes.size();
+  const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', lfAt - start));
+  return cr != nullptr ? static_cast<std::size_t>(cr - bytes.data()) : lfAt;
+}
 
 }  // namespace
 
@@ -105,16 +132,16 @@ void PlainTextBox::ApplyColours() {
 }
 
 void PlainTextBox::StyleLongLine(long start, long end) {
-  // Character by character, from the line's start.
-  std::vector<char> alternating;
+  // Character by character, from the line's start; every chunk starts at an
+  // even offset, so one run of alternating styles serves them all.
+  static_assert(kStylingChunk % 2 == 0);
+  std::vector<char> alternating(static_cast<std::size_t>(std::min(kStylingChunk, end - start)));
+  for (std::size_t i = 0; i < alternating.size(); ++i) {
+    alternating[i] = static_cast<char>(i % 2 == 0 ? kPlainStyle : kOtherPlainStyle);
+  }
   SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), kAllStyleBits);
   for (long from = start; from < end; from += kStylingChunk) {
     const long count = std::min(kStylingChunk, end - from);
-    alternating.resize(static_cast<std::size_t>(count));
-    for (long i = 0; i < count; ++i) {
-      alternating[static_cast<std::size_t>(i)] =
-          static_cast<char>((from - start + i) % 2 == 0 ? kPlainStyle : kOtherPlainStyle);
-    }
     SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(count), alternating.data());
   }
 }
@@ -123,8 +150,7 @@ void PlainTextBox::StyleLongLines(long from, std::string_view bytes) {
   const long length = SendScintilla(SCI_GETLENGTH);
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
+    const std::size_t end = LineEnd(bytes, start);
     if (end - start >= static_cast<std::size_t>(kLongLine)) {
       // The whole line, also where it goes on outside bytes.
       const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from + static_cast<long>(start)));
@@ -144,18 +170,59 @@ std::string_view PlainTextBox::Bytes() const {
 }
 
 void PlainTextBox::SetBytes(std::string_view bytes) {
-  // Loading is no edit the user could undo: the history would hold the whole
-  // text a second time.
+  const bool hadText = SendScintilla(SCI_GETLENGTH) > 0;
+  // The bytes go into a new document that no view shows yet: nobody is told
+  // of the insertion (the component's own notice would make a copy of the
+  // whole text in another encoding), and loading is no edit the user could
+  // undo.
+  auto* loader = reinterpret_cast<DocumentLoader*>(
+      SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(bytes.size() + 1),
+                    SendScintilla(SCI_GETDOCUMENTOPTIONS)));
+  if (loader != nullptr &&
+      (bytes.empty() || loader->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) ==
+                            SC_STATUS_OK)) {
+    ShowDocument(loader->ConvertToDocument());
+    StyleLongLines(0, bytes);
+  } else {
+    if (loader != nullptr) loader->Release();
+    SetBytesByEdits(bytes);
+  }
+  StartUnchanged();
+  // The text changed, as when it was put in by edits.
+  if (hadText || !bytes.empty()) emit textChanged();
+}
+
+void PlainTextBox::SetBytesByEdits(std::string_view bytes) {
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
   SendScintilla(SCI_CLEARALL);
   SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
   if (!bytes.empty()) {
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
   }
+}
+
+void PlainTextBox::ShowDocument(void* document) {
+  const bool utf8 = isUtf8();
+  const long tabWidth = SendScintilla(SCI_GETTABWIDTH);
+  SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);  // the box holds it now
+  // The code page, line ends, tab width and lexer belong to the document.
+  setUtf8(utf8);
+  setEolMode(EolUnix);
+  SendScintilla(SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));
+  SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
+}
+
+void PlainTextBox::StartUnchanged() {
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETSAVEPOINT);
-  SendScintilla(SCI_GOTOPOS, 0UL);
+  // The caret at the start and the view at the top left, as SCI_GOTOPOS 0
+  // would leave them, without measuring the first line (all of a long one)
+  // before the view is painted.
+  SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
+  SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+  SendScintilla(SCI_SETXOFFSET, 0UL);
 }
 
 void PlainTextBox::BeginQuietEdits() {
@@ -188,10 +255,7 @@ void PlainTextBox::FinishAppending() {
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(savedEventMask_));
     quiet_ = false;
   }
-  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-  SendScintilla(SCI_EMPTYUNDOBUFFER);
-  SendScintilla(SCI_SETSAVEPOINT);
-  SendScintilla(SCI_GOTOPOS, 0UL);
+  StartUnchanged();
 }
 
 void PlainTextBox::Reserve(std::size_t bytes) {
@@ -199,17 +263,9 @@ void PlainTextBox::Reserve(std::size_t bytes) {
 }
 
 void PlainTextBox::KeepNoStyleBytes() {
-  const bool utf8 = isUtf8();
   const long document = SendScintilla(SCI_CREATEDOCUMENT, 0UL,
                                        static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
-  if (document == 0) return;
-  auto* pointer = reinterpret_cast<void*>(document);
-  SendScintilla(SCI_SETDOCPOINTER, 0UL, pointer);
-  SendScintilla(SCI_RELEASEDOCUMENT, 0UL, pointer);  // the box holds it now
-  // The code page, line ends and lexer belong to the document.
-  setUtf8(utf8);
-  setEolMode(EolUnix);
-  SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
+  if (document != 0) ShowDocument(reinterpret_cast<void*>(document));
 }
 
 std::size_t PlainTextBox::Length() const {
@@ -231,6 +287,41 @@ void PlainTextBox::wheelEvent(QWheelEvent* event) {
     return;
   }
   QsciScintilla::wheelEvent(event);
+}
+
+QVariant PlainTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition) {
+    return QsciScintilla::inputMethodQuery(query);
+  }
+  // The component would answer with the caret's whole paragraph (up to the
+  // blank lines around it), made a Qt text at every query: on a program of
+  // one line, or of no blank line, the whole text. The bytes around the
+  // caret instead, from and to whole characters.
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const long windowStart = std::max(0L, caret - kSurroundingBytes);
+  const long windowEnd = std::min(length, caret + kSurroundingBytes);
+  // One byte more: whether the window's end is inside a character.
+  const long readEnd = std::min(length, windowEnd + 1);
+  const auto* text = reinterpret_cast<const char*>(
+      SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(windowStart),
+                    static_cast<long>(readEnd - windowStart)));
+  const bool utf8 = isUtf8();
+  auto continues = [&](long pos) {
+    return utf8 && pos < readEnd &&
+           (static_cast<unsigned char>(text[pos - windowStart]) & 0xC0) == 0x80;
+  };
+  long from = windowStart;
+  long to = windowEnd;
+  while (from < caret && continues(from)) ++from;
+  while (to > caret && continues(to)) --to;
+  auto decode = [&](long start, long end) {
+    const char* bytes = text + (start - windowStart);
+    const auto size = static_cast<qsizetype>(end - start);
+    return utf8 ? QString::fromUtf8(bytes, size) : QString::fromLatin1(bytes, size);
+  };
+  if (query == Qt::ImSurroundingText) return decode(from, to);
+  return static_cast<int>(decode(from, caret).size());
 }
 
 long PlainTextBox::SelectionStartPos() const { return SendScintilla(SCI_GETSELECTIONSTART); }

@@ -36,6 +36,8 @@ class PlainTextBox : public QsciScintilla {
 
   // Lines at least this long (in bytes) are measured a character at a time.
   static constexpr long kLongLine = 4096;
+  // The text an input method sees either side of the caret.
+  static constexpr long kSurroundingBytes = 1024;
 
   PlainTextBox(Encoding encoding, QWidget* parent = nullptr);
 
@@ -75,10 +77,20 @@ class PlainTextBox : public QsciScintilla {
   void keyPressEvent(QKeyEvent* event) override;
   // Ctrl and the wheel would zoom the text: the box keeps its font.
   void wheelEvent(QWheelEvent* event) override;
+  // An input method is told of the text around the caret, at most
+  // kSurroundingBytes either side, and of the caret's place in it.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  private:
   void ApplyColours();
+  // Shows document (one reference handed over to the box) in place of the
+  // box's own, with the box's encoding, line ends and tab width.
+  void ShowDocument(void* document);
+  // SetBytes by the component's edits, should its loader fail.
+  void SetBytesByEdits(std::string_view bytes);
   void BeginQuietEdits();
+  // A text just put in: no undo history, unchanged, the caret at the start.
+  void StartUnchanged();
   bool quiet_ = false;
   long savedEventMask_ = 0;
   // Styles the long lines among bytes, just put in at position from.

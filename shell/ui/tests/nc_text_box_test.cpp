@@ -1,0 +1,147 @@
+// The NC editor's text box: a text put in whole, and what an input method is
+// told of the text around the caret.
+#include "shell/ui/nc_text_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <string>
+
+namespace qbx::shell {
+namespace {
+
+using namespace std::string_literals;
+
+long Send(const PlainTextBox& box, unsigned int message, unsigned long w = 0, long l = 0) {
+  return box.SendScintilla(message, w, l);
+}
+
+QVariant AskInputMethod(PlainTextBox& box, Qt::InputMethodQuery query) {
+  return static_cast<QWidget&>(box).inputMethodQuery(query);
+}
+
+// A box with a text, an edit the user could undo, and the caret inside.
+void EditSomething(NcTextBox& box) {
+  box.Load("N10 G01 X1\nN20 M30\n");
+  box.Replace(4, 7, "G00");
+  box.Select(5, 6);
+  box.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 40UL);
+}
+
+TEST(NcTextBoxLoadTest, LoadKeepsEveryByteWithNoHistoryNoChangeAndTheCaretAtTheStart) {
+  const std::string longLine(3 * PlainTextBox::kLongLine, 'X');
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"nothing", ""},
+      {"CR LF lines, a NUL and 8-bit bytes", "%\r\nN10 G01\0X1\xB0\xFF\r\nM30\r\n"s},
+      {"one long line", "N10 " + longLine + "\r\n"},
+      {"a long line among short ones", "%\nN10\n" + longLine + "\nM30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NcTextBox box;
+    EditSomething(box);
+    QSignalSpy changed(&box, &NcTextBox::textChanged);
+    box.Load(c.bytes);
+    EXPECT_EQ(box.Text(), c.bytes);
+    EXPECT_EQ(box.LineCount(), Send(box, QsciScintillaBase::SCI_GETLINECOUNT));
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_CANUNDO), 0);
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETMODIFY), 0);
+    EXPECT_EQ(box.SelectionStart(), 0);
+    EXPECT_EQ(box.SelectionEnd(), 0);
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETXOFFSET), 0);
+    // The window counts a load as a change of its text.
+    EXPECT_GE(changed.count(), 1);
+    // The box stays an 8-bit box with LF line ends.
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETCODEPAGE), 0);
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETEOLMODE), QsciScintillaBase::SC_EOL_LF);
+  }
+}
+
+TEST(NcTextBoxLoadTest, EditsAfterALoadAreUndoneBackToTheLoadedText) {
+  NcTextBox box;
+  EditSomething(box);
+  box.Load("N10 G01 X1\r\nM30\r\n");
+  box.Replace(0, 3, "N5");
+  EXPECT_NE(Send(box, QsciScintillaBase::SCI_GETMODIFY), 0);
+  box.Undo();
+  EXPECT_EQ(box.Text(), "N10 G01 X1\r\nM30\r\n");
+  EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETMODIFY), 0);
+  EXPECT_EQ(Send(box, QsciScintillaBase::SCI_CANUNDO), 0);
+}
+
+TEST(NcTextBoxLoadTest, ALoadedLongLineIsStyledToBeMeasuredACharacterAtATime) {
+  const long n = PlainTextBox::kLongLine;
+  for (const std::string breakBytes : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(breakBytes));
+    NcTextBox box;
+    const std::string first = "%" + breakBytes;
+    const auto start = static_cast<unsigned long>(first.size());
+    box.Load(first + std::string(static_cast<std::size_t>(n), 'G') + breakBytes + "M30" + breakBytes);
+    auto styleAt = [&](unsigned long pos) { return Send(box, QsciScintillaBase::SCI_GETSTYLEAT, pos); };
+    EXPECT_EQ(styleAt(0), styleAt(start));
+    EXPECT_NE(styleAt(start), styleAt(start + 1));
+    EXPECT_EQ(styleAt(start), styleAt(start + 2));
+    EXPECT_NE(styleAt(start + n - 2), styleAt(start + n - 1));
+  }
+}
+
+TEST(PlainTextBoxLoadTest, AUnicodeBoxStaysUnicode) {
+  PlainTextBox box(PlainTextBox::Encoding::Utf8);
+  box.SetBytes("\xC3\xA9t\xC3\xA9\n");
+  EXPECT_EQ(box.Bytes(), "\xC3\xA9t\xC3\xA9\n");
+  EXPECT_EQ(box.text(), QStringLiteral(u"\u00E9t\u00E9\n"));
+  EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETEOLMODE), QsciScintillaBase::SC_EOL_LF);
+}
+
+TEST(PlainTextBoxInputMethodTest, IsToldOfTheTextAroundTheCaretOnly) {
+  const long w = PlainTextBox::kSurroundingBytes;
+  std::string line;
+  for (int i = 0; line.size() < 20000; ++i) line += "N" + std::to_string(i) + " G01 ";
+  const std::string text = "%\n" + line + "\nM30\n";
+  const struct {
+    const char* name;
+    long caret;
+    long from;
+    long to;
+  } cases[] = {
+      {"the middle of a long line", 10000, 10000 - w, 10000 + w},
+      {"near the start", 100, 0, 100 + w},
+      {"near the end", static_cast<long>(text.size()) - 3, static_cast<long>(text.size()) - 3 - w,
+       static_cast<long>(text.size())},
+  };
+  NcTextBox box;
+  box.Load(text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.GoTo(c.caret);
+    const std::string expected = text.substr(static_cast<std::size_t>(c.from),
+                                             static_cast<std::size_t>(c.to - c.from));
+    EXPECT_EQ(AskInputMethod(box, Qt::ImSurroundingText).toString(), QString::fromLatin1(expected));
+    EXPECT_EQ(AskInputMethod(box, Qt::ImCursorPosition).toInt(), c.caret - c.from);
+  }
+}
+
+TEST(PlainTextBoxInputMethodTest, AUnicodeTextIsCutBetweenCharacters) {
+  const long w = PlainTextBox::kSurroundingBytes;
+  // Three bytes a character: both window edges, w bytes either side of the
+  // caret, fall inside a character.
+  static_assert(PlainTextBox::kSurroundingBytes % 3 != 0);
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "\xE2\x82\xAC";
+  PlainTextBox box(PlainTextBox::Encoding::Utf8);
+  box.SetBytes(text);
+  const long caret = 3 * 1500;
+  box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+  const long before = (w - w % 3) / 3;  // whole characters within w bytes
+  const QString around = AskInputMethod(box, Qt::ImSurroundingText).toString();
+  EXPECT_EQ(around.size(), 2 * before);
+  EXPECT_EQ(around, QString(static_cast<qsizetype>(2 * before), QChar(0x20AC)));
+  EXPECT_EQ(AskInputMethod(box, Qt::ImCursorPosition).toInt(), before);
+}
+
+}  // namespace
+}  // namespace qbx::shell
