@@ -11,14 +11,12 @@
 #include "geometry/ui/geom_window.h"
 #include "ncpost/ui/post_processor_window.h"
 #include "organizer/ui/organizer_openers.h"
-#include "shell/ui/find_dialog.h"
 #include "shell/ui/frm_mdi.h"
 
 namespace qbx::app {
 
 void RegisterAllOpeners() {
   shell::RegisterShellOpeners();  // Preferences, About
-  shell::RegisterFindOpeners();   // Search > Find, Find Next; Edit > Resequence Block Numbers
   ncpost::RegisterPostOpeners();  // Options > NC-Code Setup; Edit > NC Code Macros
   calculators::RegisterCalculatorOpeners();  // the calculator menus and toolbar keys
   generators::RegisterGeneratorOpeners();    // the hole patterns; the drilling parameters

@@ -21,12 +21,6 @@
 namespace qbx::app {
 namespace {
 
-// Commands this walk does not check, each with why.
-const std::map<shell::EditorCommand, const char*> kNotWalked = {
-    {shell::EditorCommand::Find, "Find stands where its form gives explicit coordinates"},
-    {shell::EditorCommand::FindNext, "shows the Find dialog, which keeps its explicit coordinates"},
-};
-
 // Owned elsewhere: the organizer's windows and the geometry window with its
 // dialogs place themselves and have tests of their own.
 bool OwnedElsewhere(const shell::testing::OpenedWindow& window) {
@@ -66,13 +60,18 @@ class DialogWalkTest : public shell::testing::FrameTest {
 TEST_F(DialogWalkTest, EveryCommandDialogBelongsToTheFrameAndOpensCentredOnIt) {
   std::set<std::string> walked;
   for (const shell::EditorCommand command : shell::RegisteredCommands()) {
-    if (kNotWalked.count(command) != 0) continue;
     const shell::Opener* opener = shell::FindOpener(command);
     ASSERT_NE(opener, nullptr);
     const std::string name(shell::ControlName(command));
     walk_.Walk(name, *opener);
     walked.insert(name);
   }
+  // Resequence Block Numbers, which the frame runs on its active editor
+  // window. (Find and Find Next are not walked: the Find dialog stands where
+  // its form gives explicit coordinates.)
+  walk_.Walk("mnuresq", [this] {
+    Frame().RunEditorCommand(shell::EditorCommand::ResequenceBlockNumbers, nullptr);
+  });
   // The post-processor window: shown by the generators after they write.
   walk_.Walk("ShowPostWindow", [] { shell::ShowPostWindow(); });
   // Drilling Parameters: asked for by the hole patterns before they write.

@@ -106,10 +106,10 @@ void CircleTangentToTwo(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
   Picked e1 = run.Pick("Select the First Point, Line or Circle", {kPoint, kLine, kArc});
   Picked e2 = run.Pick("Select the Second Point, Line or Circle", {kPoint, kLine, kArc});
-  const bool left = run.Position("Circle Center, ");
-  if (!e1 || !e2 || !left) return;
+  const std::optional<Click> center = run.Position("Circle Center, ");
+  if (!e1 || !e2 || !center) return;
   DrawingState& s = run.state();
-  const float ax = run.view().PickX, ay = run.view().PickY;
+  const float ax = center->x, ay = center->y;
   EcoordsTexts texts;
   texts[0] = EcoordsText(s.LastRadius);
   if (!run.Value(rows::kCircleTangentToTwo, texts)) return;

@@ -17,23 +17,23 @@ Picked ConstructionRun::Pick(const std::string& prompt, std::initializer_list<in
   if (pickFailed_) return picked;
   while (true) {
     window_.SetPrompt(prompt);
-    int slot = 0;
-    if (!PickEntity(drawing_, window_, slot)) {
+    const std::optional<EntityPick> pick = PickEntityAt(drawing_, window_);
+    if (!pick) {
       pickFailed_ = true;
       return picked;
     }
-    const Entity& e = drawing_.Entities[slot];
+    const Entity& e = drawing_.Entities[pick->slot];
     if (std::find(kinds.begin(), kinds.end(), e.Kind) != kinds.end()) {
-      picked.slot = slot;
+      picked.slot = pick->slot;
       picked.entity = e;
-      picked.pickX = window_.View().PickX;
-      picked.pickY = window_.View().PickY;
+      picked.pickX = pick->click.x;
+      picked.pickY = pick->click.y;
       return picked;
     }
   }
 }
 
-bool ConstructionRun::Position(const std::string& text) {
+std::optional<Click> ConstructionRun::Position(const std::string& text) {
   return IndicatePoint(window_, text);
 }
 

@@ -7,6 +7,7 @@
 // back when the run ends, whatever happened.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,9 +65,9 @@ class ConstructionRun {
   Picked Pick(const std::string& prompt, std::initializer_list<int16_t> kinds);
   bool PickFailed() const { return pickFailed_; }
 
-  // A position step: runs even after a failed pick. True for a left click;
-  // the point is then in the view's PickX, PickY.
-  bool Position(const std::string& text);
+  // A position step: runs even after a failed pick. The left click, or
+  // nothing.
+  std::optional<Click> Position(const std::string& text);
 
   // A value step on the shared coordinate dialog: true only for OK.
   bool Value(const EcoordsRow& row, const EcoordsTexts& texts) {

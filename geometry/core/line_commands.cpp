@@ -46,9 +46,10 @@ void LineCoordinates(Drawing& drawing, WindowSeam& window) {
 
 void LineCursor(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
-  if (!run.Position("Start point of line, ")) return;
+  const std::optional<Click> start = run.Position("Start point of line, ");
+  if (!start) return;
   WindowView& view = run.view();
-  const float x1 = view.PickX, y1 = view.PickY;
+  const float x1 = start->x, y1 = start->y;
   // The rubber line follows the mouse from the start until the end's click.
   view.RubberAnchorX = x1;
   view.RubberAnchorY = y1;
@@ -57,11 +58,11 @@ void LineCursor(Drawing& drawing, WindowSeam& window) {
   view.RubberLine = true;
   view.ButtonHeld = true;
   run.window().PumpEvents();
-  const bool left = run.Position("End point of line, ");
+  const std::optional<Click> end = run.Position("End point of line, ");
   view.RubberLine = false;
   view.ButtonHeld = false;
-  if (!left) return;
-  run.Add(LineEntity(x1, y1, view.PickX, view.PickY));
+  if (!end) return;
+  run.Add(LineEntity(x1, y1, end->x, end->y));
 }
 
 void LineHorizontal(Drawing& drawing, WindowSeam& window) {
@@ -84,9 +85,9 @@ void LineVertical(Drawing& drawing, WindowSeam& window) {
 void LineParallel(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
   Picked base = run.Pick("Select the Base Line", {kLine});
-  const bool left = run.Position("Side to offset to, ");
-  if (!base || !left) return;
-  const float sideX = run.view().PickX, sideY = run.view().PickY;
+  const std::optional<Click> side = run.Position("Side to offset to, ");
+  if (!base || !side) return;
+  const float sideX = side->x, sideY = side->y;
   if (!run.Value(rows::kLineParallel, FirstText(run.state().LastDistance))) return;
   const float d = EcoordsValue(1);
   if (!(d > 0)) return run.Fail(msg::kOffsetNotPositive);

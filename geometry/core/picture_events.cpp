@@ -63,10 +63,8 @@ EventOutcome MouseRelease(WindowView& view, MouseButton button, float x, float y
   }
   if (view.PickPending) {
     view.PickPending = false;
-    view.PickLeftButton = button == MouseButton::Left;
-    view.PickX = x;
-    view.PickY = y;
     out.waitEnded = true;
+    out.click = Click{x, y, button};
   }
   return out;
 }
@@ -76,7 +74,6 @@ EventOutcome KeyPress(WindowView& view, int key) {
   switch (key) {
     case 27:
       out.waitEnded = view.PickPending;
-      view.PickLeftButton = false;
       view.PickPending = false;
       if (view.RubberLine || view.RubberCircle) {
         view.RubberLine = false;

@@ -2,6 +2,7 @@
 // The picture's mouse and key events on the window's view, without a window:
 // the zoom rectangle, the rubber line and circle, the end of a click wait,
 // the pick filter keys and the cursor readout.
+#include <optional>
 #include <string>
 
 #include "geometry/core/drawing_state.h"
@@ -9,14 +10,13 @@
 
 namespace qbx::geometry {
 
-enum class MouseButton { Left, Right, Middle };
-
 // What the window must do after an event.
 struct EventOutcome {
   bool zoomed = false;        // ViewWindow changed: fit and redraw
   bool showViewMenu = false;  // pop up the View menu at the mouse
   bool restorePen = false;    // overlay gone: crosshair and idle prompt back
   bool waitEnded = false;     // a pending click wait was ended
+  std::optional<Click> click;  // the click that ended it (none for Esc)
 };
 
 EventOutcome MousePress(WindowView& view, MouseButton button, float x, float y);

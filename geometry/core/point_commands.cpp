@@ -37,8 +37,9 @@ void PointCoordinates(Drawing& drawing, WindowSeam& window) {
 
 void PointCursor(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
-  if (!run.Position("")) return;
-  run.Add(PointEntity(run.view().PickX, run.view().PickY));
+  const std::optional<Click> at = run.Position("");
+  if (!at) return;
+  run.Add(PointEntity(at->x, at->y));
 }
 
 void PointCenter(Drawing& drawing, WindowSeam& window) {

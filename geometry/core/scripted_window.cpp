@@ -58,7 +58,7 @@ void ScriptedWindow::PumpEvents() {
 
 namespace qbx::geometry {
 
-bool ScriptedWindow::AwaitClick() {
+std::optional<Click> ScriptedWindow::AwaitClick() {
   Call c;
   c.kind = Kind::Wait;
   c.text = prompt_;
@@ -72,19 +72,20 @@ bool ScriptedWindow::AwaitClick() {
     const Input in = inputs_.front();
     inputs_.pop_front();
     switch (in.type) {
-      case Input::Click:
+      case Input::Click: {
         // The point as given, whatever the picture shows.
         view_.ButtonHeld = false;
         view_.PickPending = false;
-        view_.PickLeftButton = in.button == 0;
-        view_.PickX = in.x;
-        view_.PickY = in.y;
-        break;
+        const MouseButton button = in.button == 1   ? MouseButton::Right
+                                   : in.button == 2 ? MouseButton::Middle
+                                                    : MouseButton::Left;
+        return Click{in.x, in.y, button};
+      }
       case Input::Esc: KeyPress(view_, 27); break;
       case Input::Key: KeyPress(view_, in.key); break;
     }
   }
-  return view_.PickLeftButton;
+  return std::nullopt;
 }
 
 void ScriptedWindow::SetCaption(const std::string& text) {

@@ -43,7 +43,7 @@ class ScriptedWindow : public WindowSeam {
     int key = 0;
   };
   void QueueInput(const Input& input) { inputs_.push_back(input); }
-  bool AwaitClick() override;
+  std::optional<Click> AwaitClick() override;
 
   struct Call {
     Kind kind = Kind::Prompt;

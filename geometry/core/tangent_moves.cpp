@@ -35,13 +35,13 @@ bool PickLineOrArc(Drawing& drawing, WindowSeam& window, const char* request,
                    PickedElement& pick) {
   for (;;) {
     window.SetPrompt(std::string(request) + shell::LineBreak + kRightToEnd);
-    int slot = 0;
-    if (!PickEntity(drawing, window, slot)) return false;
-    const Entity& e = std::as_const(drawing.Entities)[slot];
+    const std::optional<EntityPick> picked = PickEntityAt(drawing, window);
+    if (!picked) return false;
+    const Entity& e = std::as_const(drawing.Entities)[picked->slot];
     if (e.Kind == entity_kind::kLine || e.Kind == entity_kind::kArc) {
       pick.entity = e;
-      pick.pickX = window.View().PickX;
-      pick.pickY = window.View().PickY;
+      pick.pickX = picked->click.x;
+      pick.pickY = picked->click.y;
       return true;
     }
   }
@@ -86,8 +86,9 @@ void TangentToOneCommand(Drawing& drawing, WindowSeam& window) {
   for (;;) {
     PickedElement pick;
     if (!PickLineOrArc(drawing, window, "Select The Line or Circle to cut To", pick)) break;
-    if (!IndicatePoint(window, kToolLocation)) break;
-    const float tx = window.View().PickX, ty = window.View().PickY;
+    const std::optional<Click> tool = IndicatePoint(window, kToolLocation);
+    if (!tool) break;
+    const float tx = tool->x, ty = tool->y;
     DialogModel& dialog = TangentToOneDialog();
     if (!AskTangentToOne(window, dialog)) continue;
     const int16_t kind = dialog.At("Blinear").checked ? motion_kind::kLinear : motion_kind::kRapid;
@@ -166,8 +167,9 @@ void TangentToTwoCommand(Drawing& drawing, WindowSeam& window) {
     PickedElement first, second;
     if (!PickLineOrArc(drawing, window, "Select The Line or Circle to cut along", first)) break;
     if (!PickLineOrArc(drawing, window, "Select the Line or Circle to Cut TO", second)) break;
-    if (!IndicatePoint(window, kToolLocation)) break;
-    TangentToTwoPass(drawing, window, first, second, window.View().PickX, window.View().PickY);
+    const std::optional<Click> tool = IndicatePoint(window, kToolLocation);
+    if (!tool) break;
+    TangentToTwoPass(drawing, window, first, second, tool->x, tool->y);
   }
   ResetPrompt(window);
 }

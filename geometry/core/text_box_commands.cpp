@@ -29,11 +29,12 @@ float FieldNumber(const DialogModel& model, const char* field) {
 
 void DrawText(Drawing& drawing, WindowSeam& window) {
   ConstructionRun run(drawing, window);
-  if (!run.Position("")) return;
+  const std::optional<Click> at = run.Position("");
+  if (!at) return;
   DialogModel& dialog = TextDialogModel();
   // The click as the plain text of its 32-bit value: seven digits, no exponent.
-  dialog.At("Xpos").text = format::FormatGeneral(run.view().PickX, 7);
-  dialog.At("Ypos").text = format::FormatGeneral(run.view().PickY, 7);
+  dialog.At("Xpos").text = format::FormatGeneral(at->x, 7);
+  dialog.At("Ypos").text = format::FormatGeneral(at->y, 7);
   if (!ShowModelDialog(window, dialog)) return;
   run.Add(TextEntity(FieldNumber(dialog, "Xpos"), FieldNumber(dialog, "Ypos"),
                      FieldNumber(dialog, "Texthigh"), dialog.At("TFontname").caption,

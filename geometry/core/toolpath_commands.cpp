@@ -112,11 +112,12 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
   const bool lift =
       window.Prompter().Message(kLiftQuestion, shell::MessageButtons::YesNo,
                                 shell::MessageIcon::Question) == shell::MessageAnswer::Yes;
-  if (!IndicatePoint(window, kStartOfCutting)) {
+  const std::optional<Click> start = IndicatePoint(window, kStartOfCutting);
+  if (!start) {
     ResetPrompt(window);
     return;
   }
-  float cx = window.View().PickX, cy = window.View().PickY;
+  float cx = start->x, cy = start->y;
   bool first = true;
   window.SetPointer(Pointer::Busy);
   const float feed = s.FeedRate;
@@ -124,8 +125,6 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
   for (;;) {
     const int found = NearestEndpointEntity(drawing, cx, cy);
     if (found == -1) break;
-    window.View().PickX = cx;
-    window.View().PickY = cy;
     if (lift) {
       if (first && s.ToolZ < s.ZClear) {
         // Never a rapid across the drawing below the clearance plane: the tool

@@ -53,15 +53,15 @@ void CursorMovesCommand(Drawing& drawing, WindowSeam& window) {
     view.RubberCircle = true;
     view.ButtonHeld = true;
     view.RubberRadius = s.ToolRadius;
-    const bool left =
+    const std::optional<Click> at =
         IndicatePoint(window, std::string(kCursorPrompt) + shell::LineBreak);
     // The release or Esc that ended the wait took the rubber band off; a wait
     // ended any other way must not leave it on the picture.
     view.RubberLine = false;
     view.RubberCircle = false;
     view.ButtonHeld = false;
-    if (!left) break;
-    AddStraightMove(drawing, window, s.MachiningMode, view.PickX, view.PickY, s.ToolZ, s.FeedRate);
+    if (!at) break;
+    AddStraightMove(drawing, window, s.MachiningMode, at->x, at->y, s.ToolZ, s.FeedRate);
   }
   ResetPrompt(window);
 }

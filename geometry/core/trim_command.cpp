@@ -48,8 +48,9 @@ void TrimEntitiesCommand(Drawing& drawing, WindowSeam& window) {
 
   for (;;) {
     window.SetPrompt("Select Entity Section To Be Removed, <Esc> When Done");
-    int slot = 0;
-    if (!PickEntity(drawing, window, slot)) break;
+    const std::optional<EntityPick> pick = PickEntityAt(drawing, window);
+    if (!pick) break;
+    const int slot = pick->slot;
     const Entity original = std::as_const(drawing.Entities)[slot];
     if (!IsEdgeKind(original)) continue;
     if (slot == firstSlot || (secondSlot != 0 && slot == secondSlot)) {
@@ -62,8 +63,8 @@ void TrimEntitiesCommand(Drawing& drawing, WindowSeam& window) {
     Entity element = original;
     Entity secondPiece;
     const int32_t status = shell::lib::trimmer(firstEdge.Head(), secondEdge.Head(), element.Head(),
-                                               secondPiece.Head(), window.View().PickX,
-                                               window.View().PickY);
+                                               secondPiece.Head(), pick->click.x,
+                                               pick->click.y);
     if (status == 0) {
       window.DrawEntity(original);
       continue;

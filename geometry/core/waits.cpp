@@ -4,32 +4,45 @@
 
 namespace qbx::geometry {
 
-bool IndicatePoint(WindowSeam& window, const std::string& text) {
+namespace {
+
+// One wait with the view's PickPending set; its left click, or nothing.
+std::optional<Click> AwaitLeftClick(WindowSeam& window) {
   WindowView& view = window.View();
-  const std::string before = window.CurrentPrompt();
-  window.SetPrompt(text + kIndicateSuffix);
   view.PickPending = true;
-  view.PickLeftButton = false;
-  const bool left = window.AwaitClick() && view.PickLeftButton;
+  std::optional<Click> click = window.AwaitClick();
   view.PickPending = false;
-  window.SetPrompt(before);
-  return left;
+  if (click && click->button != MouseButton::Left) click.reset();
+  return click;
 }
 
-bool PickEntity(Drawing& drawing, WindowSeam& window, int& slot) {
+}  // namespace
+
+std::optional<Click> IndicatePoint(WindowSeam& window, const std::string& text) {
+  const std::string before = window.CurrentPrompt();
+  window.SetPrompt(text + kIndicateSuffix);
+  const std::optional<Click> click = AwaitLeftClick(window);
+  window.SetPrompt(before);
+  return click;
+}
+
+std::optional<EntityPick> PickEntityAt(Drawing& drawing, WindowSeam& window) {
   WindowView& view = window.View();
   view.PickFilter = 0;
   window.SetPointer(Pointer::CrossHair);
-  view.PickPending = true;
-  view.PickLeftButton = false;
-  const bool left = window.AwaitClick() && view.PickLeftButton;
-  view.PickPending = false;
+  const std::optional<Click> click = AwaitLeftClick(window);
   window.SetPointer(Pointer::CrossHair);
-  if (!left) return false;
-  const int found = NearestEntity(drawing, view.PickX, view.PickY, view.PickFilter,
-                                  drawing.State.PickAperture);
-  if (found == 0) return false;
-  slot = found;
+  if (!click) return std::nullopt;
+  const int found =
+      NearestEntity(drawing, click->x, click->y, view.PickFilter, drawing.State.PickAperture);
+  if (found == 0) return std::nullopt;
+  return EntityPick{found, *click};
+}
+
+bool PickEntity(Drawing& drawing, WindowSeam& window, int& slot) {
+  const std::optional<EntityPick> pick = PickEntityAt(drawing, window);
+  if (!pick) return false;
+  slot = pick->slot;
   return true;
 }
 

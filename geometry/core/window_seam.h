@@ -41,13 +41,12 @@ class WindowSeam {
   // Lets pending window events through once.
   virtual void PumpEvents() = 0;
   // Waits for one click on the picture with the view's PickPending set; the
-  // release or Esc (through the picture's events) clears it and fills
-  // PickLeftButton, PickX, PickY. Returns false when the wait ended any
-  // other way (cancelled, window closing). Without a picture: no click.
-  virtual bool AwaitClick() {
+  // release or Esc (through the picture's events) clears it. Returns the
+  // click of any button; nothing after Esc or when the wait ended any other
+  // way (cancelled, window closing). Without a picture: no click.
+  virtual std::optional<Click> AwaitClick() {
     View().PickPending = false;
-    View().PickLeftButton = false;
-    return false;
+    return std::nullopt;
   }
   // Shows a dialog modally over the window, bound to model: the user's edits
   // go back into model. Returns the button that closed it; the close box and

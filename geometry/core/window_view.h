@@ -9,6 +9,14 @@
 
 namespace qbx::geometry {
 
+enum class MouseButton { Left, Right, Middle };
+
+// The click that ended a wait: the button released and the world point.
+struct Click {
+  float x = 0, y = 0;
+  MouseButton button = MouseButton::Left;
+};
+
 // A world rectangle asked for; two spare values stay 0.
 struct WorldWindow {
   float XMax = 0, XMin = 0, YMax = 0, YMin = 0;
@@ -35,9 +43,8 @@ struct WindowView {
   float RubberEndX = 0, RubberEndY = 0;        // RubberX2, RubberY2
   float RubberRadius = 0;
 
+  // A command waits for a click (the wait hands the click back).
   bool PickPending = false;
-  bool PickLeftButton = false;  // PickAccepted
-  float PickX = 0, PickY = 0;
   // The entity kind a key typed during the wait limits the pick to (0 any).
   int16_t PickFilter = 0;
 };

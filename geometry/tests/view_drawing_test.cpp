@@ -248,9 +248,12 @@ TEST_F(ViewTest, ReleasesEndWaitsAndTheRightButtonOpensNoMenuDuringOne) {
   EXPECT_TRUE(MousePress(s, MouseButton::Right, 0, 0).showViewMenu);
   s.PickPending = true;
   EXPECT_FALSE(MousePress(s, MouseButton::Right, 0, 0).showViewMenu);
-  EXPECT_TRUE(MouseRelease(s, MouseButton::Right, 1.5f, 2).waitEnded);
-  EXPECT_FALSE(s.PickLeftButton);
-  EXPECT_EQ(s.PickX, 1.5f);
+  const EventOutcome right = MouseRelease(s, MouseButton::Right, 1.5f, 2);
+  EXPECT_TRUE(right.waitEnded);
+  ASSERT_TRUE(right.click.has_value());
+  EXPECT_EQ(right.click->button, MouseButton::Right);
+  EXPECT_EQ(right.click->x, 1.5f);
+  EXPECT_EQ(right.click->y, 2.0f);
   // Outside the visible window a release ends only the tracking.
   s.PickPending = true;
   s.ButtonHeld = true;
@@ -261,6 +264,7 @@ TEST_F(ViewTest, ReleasesEndWaitsAndTheRightButtonOpensNoMenuDuringOne) {
   s.RubberLine = true;
   const EventOutcome esc = KeyPress(s, 27);
   EXPECT_TRUE(esc.waitEnded);
+  EXPECT_FALSE(esc.click.has_value());
   EXPECT_TRUE(esc.restorePen);
   EXPECT_FALSE(s.RubberLine);
 }
@@ -276,14 +280,15 @@ TEST_F(ViewTest, ReadoutFormats) {
 TEST_F(GeometryTest, IndicatePointShowsItsPromptAndGivesTheClick) {
   window_.SetPrompt("before");
   window_.QueueInput({ScriptedWindow::Input::Click, 1.5f, 2, 0});
-  EXPECT_TRUE(IndicatePoint(window_, "Circle Center, "));
-  EXPECT_EQ(window_.View().PickX, 1.5f);
-  EXPECT_EQ(window_.View().PickY, 2.0f);
+  const std::optional<Click> click = IndicatePoint(window_, "Circle Center, ");
+  ASSERT_TRUE(click.has_value());
+  EXPECT_EQ(click->x, 1.5f);
+  EXPECT_EQ(click->y, 2.0f);
   const auto waits = window_.CallsOf(ScriptedWindow::Kind::Wait);
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].text, "Circle Center, Indicate the Approximate Position");
   EXPECT_EQ(window_.PromptText(), "before");
-  // A middle click or Esc: false.
+  // A middle click or Esc: nothing.
   window_.QueueInput({ScriptedWindow::Input::Click, 0, 0, 2});
   EXPECT_FALSE(IndicatePoint(window_, ""));
   window_.QueueInput({ScriptedWindow::Input::Esc});

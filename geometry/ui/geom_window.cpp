@@ -406,7 +406,6 @@ void GeomWindow::CancelWait() {
   if (waitLoop_ == nullptr) return;
   waitCancelled_ = true;
   view_.PickPending = false;
-  view_.PickLeftButton = false;
   waitLoop_->quit();
 }
 
@@ -652,7 +651,10 @@ void GeomWindow::OnRelease(MouseButton button, float x, float y) {
     }
   }
   if (out.zoomed) FitAndRedraw();
-  if (out.waitEnded && waitLoop_ != nullptr) waitLoop_->quit();
+  if (out.waitEnded && waitLoop_ != nullptr) {
+    waitClick_ = out.click;
+    waitLoop_->quit();
+  }
 }
 
 void GeomWindow::OnKey(int key) {
@@ -736,26 +738,25 @@ void GeomWindow::PumpEvents() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool GeomWindow::AwaitClick() {
+std::optional<Click> GeomWindow::AwaitClick() {
   if (waitLoop_ != nullptr || !view_.PickPending) {
     // Never two waits at once.
     view_.PickPending = false;
-    view_.PickLeftButton = false;
-    return false;
+    return std::nullopt;
   }
   QEventLoop loop;
   waitLoop_ = &loop;
   waitCancelled_ = false;
+  waitClick_.reset();
   waitPrompt_ = CurrentPrompt();
   picture_->setFocus();
   loop.exec();
   waitLoop_ = nullptr;
   if (waitCancelled_) {
     view_.PickPending = false;
-    view_.PickLeftButton = false;
-    return false;
+    return std::nullopt;
   }
-  return view_.PickLeftButton;
+  return std::exchange(waitClick_, std::nullopt);
 }
 
 // --- Registration ---------------------------------------------------------

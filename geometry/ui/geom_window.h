@@ -96,7 +96,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   void DrawEntity(const Entity& entity) override;
   void DrawMotion(const ToolMotion& motion) override;
   void PumpEvents() override;
-  bool AwaitClick() override;
+  std::optional<Click> AwaitClick() override;
   DialogResult ShowDialog(DialogModel& model) override;
   void SetCaption(const std::string& text) override;
   void CloseWindow() override;
@@ -157,6 +157,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   bool commandRunning_ = false;
   QEventLoop* waitLoop_ = nullptr;
   bool waitCancelled_ = false;
+  std::optional<Click> waitClick_;  // the click that ended the wait
   bool closeAfterCommand_ = false;
   std::function<void()> exitAfterCommand_;
   bool drawing_in_progress_ = false;

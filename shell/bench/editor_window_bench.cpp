@@ -158,7 +158,6 @@ class Workbench {
     SetPrompter(&prompter_);
     frame_ = std::make_unique<FrmMdi>();
     frame_->StartUp({});
-    RegisterFindOpeners();
   }
 
   static inline std::unique_ptr<Workbench> instance_;
@@ -246,9 +245,9 @@ void BM_FindOnLastLineAndF3(benchmark::State& state) {
   for (auto _ : state) {
     doc->Editor().GoTo(0);
     Program().FindFirstTime = true;
-    FindInActiveEditor();  // the Find button
+    FindInActiveEditor(bench.Frame());  // the Find button
     doc->Editor().GoTo(0);
-    FindNextCommand(nullptr);  // F3
+    FindNextCommand(bench.Frame(), nullptr);  // F3
   }
   if (SelectedText(doc->Editor()) != QStringLiteral("QZX")) state.SkipWithError("not found");
   state.counters["searches"] = 2;

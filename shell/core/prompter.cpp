@@ -1,5 +1,7 @@
 #include "shell/core/prompter.h"
 
+#include <algorithm>
+
 namespace qbx::shell {
 
 namespace {
@@ -8,7 +10,21 @@ std::string CaptionOrTitle(const std::string& caption) {
   return caption.empty() ? std::string(kProgramTitle) : caption;
 }
 
+template <typename T>
+T PopFront(std::deque<T>& queue) {
+  T front = std::move(queue.front());
+  queue.pop_front();
+  return front;
+}
+
 }  // namespace
+
+MessageAnswer EnterAnswer(MessageButtons buttons, std::optional<MessageAnswer> defaultAnswer) {
+  if (defaultAnswer) return *defaultAnswer;
+  return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel)
+             ? MessageAnswer::Yes
+             : MessageAnswer::Ok;
+}
 
 std::vector<ScriptedAnswers::Call> ScriptedAnswers::CallsOf(Kind kind) const {
   std::vector<Call> out;
@@ -38,15 +54,12 @@ MessageAnswer ScriptedAnswers::Message(const std::string& text, MessageButtons b
   c.defaultAnswer = defaultAnswer;
   calls_.push_back(std::move(c));
   if (messageSink_) messageSink_(text);
-  if (!messages_.empty()) {
-    const MessageAnswer a = messages_.front();
-    messages_.pop_front();
-    return a;
+  if (!messages_.empty()) return PopFront(messages_);
+  if (buttons != MessageButtons::Ok) {
+    if (!choices_.empty()) return PopFront(choices_);
+    if (unansweredChoice_) unansweredChoice_(text);
   }
-  if (unansweredChoice_ && buttons != MessageButtons::Ok) unansweredChoice_(text);
-  return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel)
-             ? MessageAnswer::Yes
-             : MessageAnswer::Ok;
+  return EnterAnswer(buttons, defaultAnswer);
 }
 
 std::optional<std::string> ScriptedAnswers::Input(const std::string& prompt,
@@ -59,9 +72,7 @@ std::optional<std::string> ScriptedAnswers::Input(const std::string& prompt,
   c.defaultText = defaultText;
   calls_.push_back(std::move(c));
   if (inputs_.empty()) return defaultText;
-  std::optional<std::string> answer = std::move(inputs_.front());
-  inputs_.pop_front();
-  return answer;
+  return PopFront(inputs_);
 }
 
 std::optional<std::string> ScriptedAnswers::NextFile(Kind kind, const std::string& title,
@@ -74,10 +85,13 @@ std::optional<std::string> ScriptedAnswers::NextFile(Kind kind, const std::strin
   c.filters = filters;
   c.startPath = startPath;
   calls_.push_back(std::move(c));
-  if (files_.empty()) return std::nullopt;
-  std::optional<std::string> answer = std::move(files_.front());
-  files_.pop_front();
-  return answer;
+  const auto answer = std::find_if(files_.begin(), files_.end(), [kind](const FileAnswer& a) {
+    return !a.kind || *a.kind == kind;
+  });
+  if (answer == files_.end()) return std::nullopt;
+  std::optional<std::string> path = std::move(answer->path);
+  files_.erase(answer);
+  return path;
 }
 
 std::optional<std::string> ScriptedAnswers::OpenFile(const std::string& title,

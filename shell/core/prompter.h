@@ -53,11 +53,17 @@ class Prompter {
   virtual void Beep() = 0;
 };
 
+// The answer of a message box when the user presses Enter at once: its
+// default button, else its first one (OK or Yes). The real box, the scripted
+// prompters and the script drivers all follow it.
+MessageAnswer EnterAnswer(MessageButtons buttons, std::optional<MessageAnswer> defaultAnswer);
+
 // The prompter of tests and script drivers without Qt: answers from queues
-// and records every call. An empty queue answers as
-// pressing Enter at once would: a message box its first button (OK or Yes),
-// an input box its default text; a file dialog is cancelled.
-class ScriptedAnswers : public Prompter {
+// and records every call. A question nobody scripted is answered as pressing
+// Enter at once would: a message box its default button (EnterAnswer), an
+// input box its default text; a file dialog is cancelled. The Qt prompter's
+// scripted twin (shell/ui/prompter.h) extends it.
+class ScriptedAnswers : public virtual Prompter {
  public:
   enum class Kind { Message, Input, OpenFile, SaveFile };
 
@@ -73,18 +79,33 @@ class ScriptedAnswers : public Prompter {
     std::string startPath;             // file dialogs
   };
 
+  // The answer to the next message box, whatever its buttons.
   void QueueMessage(MessageAnswer answer) { messages_.push_back(answer); }
+  // The answer to the next box that offers a choice (Yes/No, Yes/No/Cancel,
+  // OK/Cancel); boxes with only OK pass it by. Queued message answers come
+  // first.
+  void QueueChoice(MessageAnswer answer) { choices_.push_back(answer); }
   void QueueInput(std::optional<std::string> answer) { inputs_.push_back(std::move(answer)); }
   // The next file dialog of either kind answers path (nullopt: cancelled).
-  void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+  void QueueFile(std::optional<std::string> path) { files_.push_back({std::nullopt, std::move(path)}); }
+  // The next open (save) dialog answers path; dialogs of the other kind pass
+  // it by.
+  void QueueOpenFile(std::optional<std::string> path) {
+    files_.push_back({Kind::OpenFile, std::move(path)});
+  }
+  void QueueSaveFile(std::optional<std::string> path) {
+    files_.push_back({Kind::SaveFile, std::move(path)});
+  }
   // The very next file dialog answers path, before any queued answer.
-  void AnswerNextFile(std::optional<std::string> path) { files_.push_front(std::move(path)); }
+  void AnswerNextFile(std::optional<std::string> path) {
+    files_.push_front({std::nullopt, std::move(path)});
+  }
 
   // When set, each message box text is also handed to this callback.
   void OnMessage(std::function<void(const std::string&)> sink) { messageSink_ = std::move(sink); }
-  // When set, a box offering a choice (Yes/No, Yes/No/Cancel, OK/Cancel) with
-  // no queued answer goes to this callback instead of being answered as Enter
-  // would; the callback does not return (a script run ends there).
+  // When set, a box offering a choice with no queued answer goes to this
+  // callback before it is answered as Enter would; a script driver's callback
+  // does not return (the run ends there).
   void OnUnansweredChoice(std::function<void(const std::string&)> sink) {
     unansweredChoice_ = std::move(sink);
   }
@@ -113,13 +134,18 @@ class ScriptedAnswers : public Prompter {
   void Beep() override { ++beeps_; }
 
  private:
+  struct FileAnswer {
+    std::optional<Kind> kind;  // none: either kind
+    std::optional<std::string> path;
+  };
   std::optional<std::string> NextFile(Kind kind, const std::string& title,
                                       const std::vector<std::string>& filters,
                                       const std::string& startPath);
   std::vector<Call> calls_;
   std::deque<MessageAnswer> messages_;
+  std::deque<MessageAnswer> choices_;
   std::deque<std::optional<std::string>> inputs_;
-  std::deque<std::optional<std::string>> files_;
+  std::deque<FileAnswer> files_;
   std::function<void(const std::string&)> messageSink_;
   std::function<void(const std::string&)> unansweredChoice_;
   int beeps_ = 0;

@@ -5,28 +5,34 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qbx::shell {
 namespace {
 
-TEST(ScriptedAnswersTest, UnansweredBoxesTakeTheirFirstButton) {
+TEST(ScriptedAnswersTest, UnansweredBoxesTakeTheButtonEnterPresses) {
   struct Case {
     MessageButtons buttons;
+    std::optional<MessageAnswer> defaultAnswer;
     MessageAnswer expected;
   };
   const Case cases[] = {
-      {MessageButtons::Ok, MessageAnswer::Ok},
-      {MessageButtons::OkCancel, MessageAnswer::Ok},
-      {MessageButtons::YesNo, MessageAnswer::Yes},
-      {MessageButtons::YesNoCancel, MessageAnswer::Yes},
+      {MessageButtons::Ok, std::nullopt, MessageAnswer::Ok},
+      {MessageButtons::OkCancel, std::nullopt, MessageAnswer::Ok},
+      {MessageButtons::YesNo, std::nullopt, MessageAnswer::Yes},
+      {MessageButtons::YesNoCancel, std::nullopt, MessageAnswer::Yes},
+      // A question whose default is the safe answer gets that answer.
+      {MessageButtons::YesNo, MessageAnswer::No, MessageAnswer::No},
+      {MessageButtons::YesNoCancel, MessageAnswer::Cancel, MessageAnswer::Cancel},
+      {MessageButtons::OkCancel, MessageAnswer::Cancel, MessageAnswer::Cancel},
   };
   for (const Case& c : cases) {
     ScriptedAnswers p;
-    // The default button does not decide a script's answer.
-    EXPECT_EQ(p.Message("q", c.buttons, MessageIcon::Question, "", MessageAnswer::No), c.expected)
+    EXPECT_EQ(p.Message("q", c.buttons, MessageIcon::Question, "", c.defaultAnswer), c.expected)
         << static_cast<int>(c.buttons);
+    EXPECT_EQ(EnterAnswer(c.buttons, c.defaultAnswer), c.expected);
   }
 }
 
@@ -54,9 +60,23 @@ TEST(ScriptedAnswersTest, OnlyAnUnansweredChoiceReachesTheHook) {
   p.Message("note");  // OK only: nothing to decide
   p.QueueMessage(MessageAnswer::No);
   p.Message("answered", MessageButtons::YesNo);  // the script answered it
+  p.QueueChoice(MessageAnswer::Cancel);
+  p.Message("chosen", MessageButtons::YesNoCancel);
   p.Message("open question", MessageButtons::OkCancel);
-  EXPECT_EQ(seen, (std::vector<std::string>{"note", "answered", "open question"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"note", "answered", "chosen", "open question"}));
   EXPECT_EQ(unanswered, std::vector<std::string>{"open question"});
+}
+
+TEST(ScriptedAnswersTest, AQueuedChoiceWaitsForABoxThatOffersOne) {
+  ScriptedAnswers p;
+  p.QueueChoice(MessageAnswer::No);
+  EXPECT_EQ(p.Message("note", MessageButtons::Ok), MessageAnswer::Ok);
+  EXPECT_EQ(p.Message("save?", MessageButtons::YesNo), MessageAnswer::No);
+  // A queued message answer comes before a queued choice, and answers any box.
+  p.QueueChoice(MessageAnswer::Cancel);
+  p.QueueMessage(MessageAnswer::Yes);
+  EXPECT_EQ(p.Message("go on?", MessageButtons::OkCancel), MessageAnswer::Yes);
+  EXPECT_EQ(p.Message("go on?", MessageButtons::OkCancel), MessageAnswer::Cancel);
 }
 
 TEST(ScriptedAnswersTest, FileDialogsShareOneQueueAndAnEmptyOneCancels) {
@@ -72,6 +92,18 @@ TEST(ScriptedAnswersTest, FileDialogsShareOneQueueAndAnEmptyOneCancels) {
   ASSERT_EQ(saves.size(), 2u);
   EXPECT_EQ(saves[0].startPath, "QB4W.DXF");
   EXPECT_EQ(saves[0].filters, std::vector<std::string>{"Drawing Exchange (*.DXF *.dxf)"});
+}
+
+TEST(ScriptedAnswersTest, AnOpenOrSaveAnswerWaitsForADialogOfItsKind) {
+  ScriptedAnswers p;
+  p.QueueSaveFile("out.dxf");
+  p.QueueOpenFile("in.qbg");
+  p.QueueFile("any.qbg");
+  EXPECT_EQ(p.OpenFile("Open", {}), "in.qbg");
+  EXPECT_EQ(p.OpenFile("Open", {}), "any.qbg");
+  EXPECT_EQ(p.OpenFile("Open", {}), std::nullopt);  // the save answer is not for it
+  EXPECT_EQ(p.SaveFile("Save", {}), "out.dxf");
+  EXPECT_EQ(p.SaveFile("Save", {}), std::nullopt);
 }
 
 TEST(ScriptedAnswersTest, InputGivesTheQueuedTextThenTheDefault) {

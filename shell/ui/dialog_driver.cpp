@@ -17,24 +17,19 @@
 
 namespace qbx::shell {
 
-MessageAnswer StreamPrompter::Message(const std::string& text, MessageButtons buttons,
-                                      MessageIcon icon, const std::string& caption,
-                                      std::optional<MessageAnswer> defaultAnswer) {
-  QString lines = QString::fromStdString(text);
-  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  out_ << lines.toLatin1().toStdString() << '\n';
-  out_.flush();
-  const MessageAnswer shown = ScriptedPrompter::Message(text, buttons, icon, caption, defaultAnswer);
-  if (buttons == MessageButtons::Ok) return shown;
-  if (choices_.empty()) {
-    out_ << "unanswered question: no answer= action answers this box\n";
-    out_.flush();
+StreamPrompter::StreamPrompter(std::ostream& out) {
+  OnMessage([&out](const std::string& text) {
+    QString lines = QString::fromStdString(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out << lines.toLatin1().toStdString() << '\n';
+    out.flush();
+  });
+  OnUnansweredChoice([&out](const std::string&) {
+    out << "unanswered question: no answer= action answers this box\n";
+    out.flush();
     std::fflush(nullptr);
     std::_Exit(kUnansweredQuestionStatus);
-  }
-  const MessageAnswer answer = choices_.front();
-  choices_.pop_front();
-  return answer;
+  });
 }
 
 std::optional<MessageAnswer> ParseAnswer(std::string_view text) {

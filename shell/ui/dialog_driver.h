@@ -20,7 +20,6 @@
 //                  offers a choice.
 #include <QString>
 
-#include <deque>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -37,22 +36,12 @@ namespace qbx::shell {
 inline constexpr int kUnansweredQuestionStatus = 3;
 
 // A prompter that writes each message to out. An OK-only box is answered with
-// OK; a box offering a choice takes the next queued answer, and without one
-// the process ends at once with kUnansweredQuestionStatus (nothing is assumed
-// for the user).
+// OK; a box offering a choice takes the next queued choice (QueueChoice), and
+// without one the process ends at once with kUnansweredQuestionStatus
+// (nothing is assumed for the user).
 class StreamPrompter : public ScriptedPrompter {
  public:
-  explicit StreamPrompter(std::ostream& out) : out_(out) {}
-  using ScriptedPrompter::Message;
-  MessageAnswer Message(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                        const std::string& caption,
-                        std::optional<MessageAnswer> defaultAnswer) override;
-  // The answer to the next box that offers a choice (OK-only boxes pass it by).
-  void QueueChoice(MessageAnswer answer) { choices_.push_back(answer); }
-
- private:
-  std::ostream& out_;
-  std::deque<MessageAnswer> choices_;
+  explicit StreamPrompter(std::ostream& out);
 };
 
 // The answer named by text ("yes", "no", "cancel", "ok"), if it is one.

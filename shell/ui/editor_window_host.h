@@ -2,8 +2,11 @@
 // What an NC editor window asks of the frame that holds it: running the
 // commands of its menus, the other open windows for its Window menu, the
 // question before it closes and the notice after. The frame implements it;
-// the window knows the frame by nothing else.
+// the window knows the frame by nothing else. The dialogs that act on the
+// active editor window (Find, block renumbering) reach it through here too.
 #include <QList>
+
+class QWidget;
 
 #include <string_view>
 
@@ -28,6 +31,8 @@ class EditorWindowHost {
   virtual FrmNotePad* ActiveDocument() const = 0;
   // Makes window the active child window.
   virtual void ActivateDocument(FrmNotePad* window) = 0;
+  // The frame's own window: the one its dialogs stand over.
+  virtual QWidget* FrameWindow() = 0;
 
   // The question asked when a changed window closes; true when it may close.
   virtual bool QueryUnload(FrmNotePad* window) = 0;

@@ -18,15 +18,13 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/core/command_registry.h"
 #include "shell/core/find_text.h"
 #include "shell/core/program_state.h"
 #include "shell/ui/clear_of_text.h"
 #include "shell/ui/editor_text.h"
-#include "shell/ui/frm_mdi.h"
+#include "shell/ui/editor_window_host.h"
 #include "shell/ui/frm_notepad.h"
 #include "shell/ui/prompter.h"
-#include "shell/ui/reseq_dialog.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/wait_box.h"
 #include "shell/ui/dialog_kit.h"
@@ -49,15 +47,13 @@ void SetFindTextOfProgram(const QString& text) {
 // keep it busy for long enough to need the wait box.
 constexpr std::size_t kLongSearchBytes = 16 * kLongTextBytes;
 
-FrmNotePad* TargetWindow(FrmNotePad* window) {
-  if (window != nullptr) return window;
-  FrmMdi* frame = FrmMdi::Current();
-  return frame != nullptr ? frame->ActiveDocument() : nullptr;
+FrmNotePad* TargetWindow(EditorWindowHost& host, FrmNotePad* window) {
+  return window != nullptr ? window : host.ActiveDocument();
 }
 
 }  // namespace
 
-FrmFind::FrmFind(QWidget* parent) : QDialog(parent) {
+FrmFind::FrmFind(EditorWindowHost& host, QWidget* parent) : QDialog(parent), host_(host) {
   setObjectName(QStringLiteral("frmFind"));
   setWindowTitle(QStringLiteral("Find"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -134,8 +130,8 @@ FrmFind::~FrmFind() = default;
 
 FrmFind* FrmFind::Existing() { return g_find.data(); }
 
-FrmFind* FrmFind::Instance() {
-  if (g_find.isNull()) g_find = new FrmFind(FrmMdi::Current());
+FrmFind* FrmFind::Instance(EditorWindowHost& host) {
+  if (g_find.isNull()) g_find = new FrmFind(host, host.FrameWindow());
   return g_find.data();
 }
 
@@ -149,7 +145,7 @@ void FrmFind::closeEvent(QCloseEvent* event) {
 void FrmFind::FindClicked() {
   if (text1_->text().isEmpty()) return;
   SetFindTextOfProgram(text1_->text());
-  FindInActiveEditor();
+  FindInActiveEditor(host_);
 }
 
 void FrmFind::CancelClicked() {
@@ -158,10 +154,10 @@ void FrmFind::CancelClicked() {
   close();
 }
 
-void ShowFindDialog(FrmNotePad* window) {
-  window = TargetWindow(window);
+void ShowFindDialog(EditorWindowHost& host, FrmNotePad* window) {
+  window = TargetWindow(host, window);
   const QString selected = window != nullptr ? window->SelectedText() : QString();
-  FrmFind* dialog = FrmFind::Instance();
+  FrmFind* dialog = FrmFind::Instance(host);
   dialog->Text1()->setText(selected.isEmpty() ? FindTextOfProgram() : selected);
   Program().FindFirstTime = true;
   dialog->show();
@@ -169,17 +165,16 @@ void ShowFindDialog(FrmNotePad* window) {
   dialog->activateWindow();
 }
 
-void FindNextCommand(FrmNotePad* window) {
+void FindNextCommand(EditorWindowHost& host, FrmNotePad* window) {
   if (!Program().FindText.empty()) {
-    FindInActiveEditor();
+    FindInActiveEditor(host);
   } else {
-    ShowFindDialog(window);
+    ShowFindDialog(host, window);
   }
 }
 
-void FindInActiveEditor() {
-  FrmMdi* frame = FrmMdi::Current();
-  FrmNotePad* window = frame != nullptr ? frame->ActiveDocument() : nullptr;
+void FindInActiveEditor(EditorWindowHost& host) {
+  FrmNotePad* window = host.ActiveDocument();
   if (window == nullptr) return;
   EditorText& box = window->Editor();
   FindOutcome out;
@@ -206,13 +201,6 @@ void RaiseFindDialog() {
   if (FrmFind* dialog = FrmFind::Existing(); dialog != nullptr && dialog->isVisible()) {
     dialog->raise();
   }
-}
-
-void RegisterFindOpeners() {
-  RegisterOpener(EditorCommand::Find, [] { ShowFindDialog(nullptr); });
-  RegisterOpener(EditorCommand::FindNext, [] { FindNextCommand(nullptr); });
-  RegisterOpener(EditorCommand::ResequenceBlockNumbers, [] { RunResequence(nullptr); });
-  FrmNotePad::SetTextFocusHook(&RaiseFindDialog);
 }
 
 }  // namespace qbx::shell

@@ -1,7 +1,8 @@
 #pragma once
 // Find in the NC editor: the modeless Find dialog frmFind, the Search menu's
 // "Find" and "Find Next" (F3), and the one routine that searches
-// (FindInActiveEditor) on the frame's active editor window.
+// (FindInActiveEditor) on the active editor window of the frame that ran the
+// command (its EditorWindowHost).
 //
 // The dialog is made on first use and destroyed by Cancel (which keeps the
 // typed text and the case rule for F3) or by its close box (which keeps what
@@ -16,6 +17,7 @@ class QRadioButton;
 
 namespace qbx::shell {
 
+class EditorWindowHost;
 class FrmNotePad;
 
 class FrmFind : public QDialog {
@@ -27,13 +29,15 @@ class FrmFind : public QDialog {
   static constexpr int kLeftTwips = 1800;
   static constexpr int kTopTwips = 2820;
 
-  explicit FrmFind(QWidget* parent = nullptr);
+  // The dialog searches the active editor window of host.
+  explicit FrmFind(EditorWindowHost& host, QWidget* parent = nullptr);
   ~FrmFind() override;
 
   // The dialog of the run, or null while there is none.
   static FrmFind* Existing();
-  // The dialog of the run, made (not shown) when there is none.
-  static FrmFind* Instance();
+  // The dialog of the run, made (not shown) over host's frame when there is
+  // none.
+  static FrmFind* Instance(EditorWindowHost& host);
 
   QLineEdit* Text1() const { return text1_; }
 
@@ -52,6 +56,7 @@ class FrmFind : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  EditorWindowHost& host_;
   QLineEdit* text1_ = nullptr;
   QCheckBox* chkCase_ = nullptr;
   QRadioButton* up_ = nullptr;
@@ -59,28 +64,23 @@ class FrmFind : public QDialog {
   QPushButton* cmdFind_ = nullptr;
 };
 
-// Search > Find on window (null: the active editor window): the window's
+// Search > Find on window (null: host's active editor window): the window's
 // selected text, or else the last find text, goes into the dialog, the next
 // search counts as the first one, and the dialog is shown (brought to the
 // front when it is up already). It does not search.
-void ShowFindDialog(FrmNotePad* window);
+void ShowFindDialog(EditorWindowHost& host, FrmNotePad* window);
 
 // Search > Find Next (F3): searches again with the last find text, or acts as
 // Search > Find while there is none.
-void FindNextCommand(FrmNotePad* window);
+void FindNextCommand(EditorWindowHost& host, FrmNotePad* window);
 
-// One search in the frame's active editor window with the program's find
-// state: selects the match, or says "Cannot find" and the text. Does nothing
-// at all while no editor window is open.
-void FindInActiveEditor();
+// One search in host's active editor window with the program's find state:
+// selects the match, or says "Cannot find" and the text. Does nothing at all
+// while no editor window is open.
+void FindInActiveEditor(EditorWindowHost& host);
 
 // Brings a visible Find dialog to the front (an editor's text box got the
 // focus).
 void RaiseFindDialog();
-
-// Registers Search > Find, Search > Find Next and Edit > Resequence Block
-// Numbers with the command table, and hooks the Find dialog to the editors'
-// text boxes.
-void RegisterFindOpeners();
 
 }  // namespace qbx::shell

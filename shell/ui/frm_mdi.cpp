@@ -41,10 +41,12 @@
 #include "shell/ui/dialog_owner.h"
 #include "shell/ui/editor_font_hook.h"
 #include "shell/ui/editor_text.h"
+#include "shell/ui/find_dialog.h"
 #include "shell/ui/frm_notepad.h"
 #include "shell/ui/nc_text_box.h"
 #include "shell/ui/prefs_form.h"
 #include "shell/ui/printer_service.h"
+#include "shell/ui/reseq_dialog.h"
 #include "shell/ui/program_font.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/text_printing.h"
@@ -174,10 +176,14 @@ FrmMdi::FrmMdi() {
   SetEditorFontHook([this](const QFont& font) {
     for (FrmNotePad* doc : OpenDocuments()) doc->Text1()->setFont(font);
   });
+  // An editor's text box taking the focus brings a visible Find dialog to the
+  // front.
+  FrmNotePad::SetTextFocusHook(&RaiseFindDialog);
 }
 
 FrmMdi::~FrmMdi() {
   SetEditorFontHook({});
+  FrmNotePad::SetTextFocusHook({});
   if (g_currentFrame == this) g_currentFrame = nullptr;
   if (DialogOwner() == this) SetDialogOwner(nullptr);
 }
@@ -595,6 +601,9 @@ const FrmMdi::OwnCommand* FrmMdi::FindOwnCommand(EditorCommand command) {
       {E::Delete, [](FrmMdi& f, FrmNotePad*, int) { f.DeleteSelection(); }},
       {E::SelectAll, [](FrmMdi& f, FrmNotePad*, int) { f.SelectAll(); }},
       {E::TimeDate, [](FrmMdi& f, FrmNotePad* w, int) { f.InsertTimeDate(w); }},
+      {E::Find, [](FrmMdi& f, FrmNotePad* w, int) { ShowFindDialog(f, w); }},
+      {E::FindNext, [](FrmMdi& f, FrmNotePad* w, int) { FindNextCommand(f, w); }},
+      {E::ResequenceBlockNumbers, [](FrmMdi& f, FrmNotePad* w, int) { RunResequence(f, w); }},
       {E::RunSpreadsheet,
        [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(SpreadsheetProgram()); }},
       {E::RunPlanner, [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(PlannerProgram()); }},

@@ -54,8 +54,7 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
   FrmMdi();
   ~FrmMdi() override;
 
-  // The frame of the running program (the one made last), or null. Dialogs
-  // that act on the active editor window reach it through here.
+  // The frame of the running program (the one made last), or null.
   static FrmMdi* Current();
 
   // Start-up, in order: help set-up, restored size and place, shown
@@ -75,6 +74,7 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
   // The active editor window (the current child window), or null.
   FrmNotePad* ActiveDocument() const override;
   void ActivateDocument(FrmNotePad* window) override;
+  QWidget* FrameWindow() override { return this; }
 
   void NewDocument();
   void ShowOpenDialog();

@@ -192,27 +192,23 @@ MessageAnswer QtPrompter::Message(const std::string& text, MessageButtons button
       break;
     case MessageButtons::OkCancel:
       box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      box.setDefaultButton(QMessageBox::Ok);
       box.setEscapeButton(QMessageBox::Cancel);
       break;
     case MessageButtons::YesNo:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      box.setDefaultButton(QMessageBox::Yes);
       box.setEscapeButton(QMessageBox::No);
       break;
     case MessageButtons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      box.setDefaultButton(QMessageBox::Yes);
       box.setEscapeButton(QMessageBox::Cancel);
       break;
   }
-  if (defaultAnswer) {
-    switch (*defaultAnswer) {
-      case MessageAnswer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
-      case MessageAnswer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
-      case MessageAnswer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
-      case MessageAnswer::No: box.setDefaultButton(QMessageBox::No); break;
-    }
+  // Enter presses the button a script's unanswered question takes.
+  switch (EnterAnswer(buttons, defaultAnswer)) {
+    case MessageAnswer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+    case MessageAnswer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    case MessageAnswer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+    case MessageAnswer::No: box.setDefaultButton(QMessageBox::No); break;
   }
   if (icon == MessageIcon::None) DropIconIndent(box);
   WidenLaidOutBoxForTitle(&box);
@@ -334,10 +330,11 @@ std::optional<PrintRequest> QtPrompter::PrintSetupDialog(const PrintRequest& cur
 
 namespace {
 
-template <typename T, typename Fallback>
-T Take(std::deque<T>& queue, Fallback fallback) {
-  if (queue.empty()) return fallback();
-  const T answer = queue.front();
+// The next queued answer; a dialog nobody scripted is cancelled.
+template <typename T>
+std::optional<T> Take(std::deque<std::optional<T>>& queue) {
+  if (queue.empty()) return std::nullopt;
+  std::optional<T> answer = std::move(queue.front());
   queue.pop_front();
   return answer;
 }
@@ -354,61 +351,74 @@ std::vector<ScriptedPrompter::Call> ScriptedPrompter::CallsOf(Kind kind) const {
 
 void QtPrompter::Beep() { QApplication::beep(); }
 
+void ScriptedPrompter::QueueInput(std::optional<QString> answer) {
+  ScriptedAnswers::QueueInput(Utf8(answer));
+}
+
+void ScriptedPrompter::QueueOpenFile(std::optional<QString> path) {
+  ScriptedAnswers::QueueOpenFile(Utf8(path));
+}
+
+void ScriptedPrompter::QueueSaveFile(std::optional<QString> path) {
+  ScriptedAnswers::QueueSaveFile(Utf8(path));
+}
+
+void ScriptedPrompter::ClearCalls() {
+  ScriptedAnswers::ClearCalls();
+  calls_.clear();
+}
+
+void ScriptedPrompter::RecordAnswered() {
+  const ScriptedAnswers::Call& answered = ScriptedAnswers::Calls().back();
+  Call call;
+  switch (answered.kind) {
+    case ScriptedAnswers::Kind::Message: call.kind = Kind::Message; break;
+    case ScriptedAnswers::Kind::Input: call.kind = Kind::Input; break;
+    case ScriptedAnswers::Kind::OpenFile: call.kind = Kind::OpenFile; break;
+    case ScriptedAnswers::Kind::SaveFile: call.kind = Kind::SaveFile; break;
+  }
+  call.text = Q(answered.text);
+  call.caption = Q(answered.caption);
+  call.buttons = answered.buttons;
+  call.icon = answered.icon;
+  call.defaultAnswer = answered.defaultAnswer;
+  call.defaultText = Q(answered.defaultText);
+  call.filters = Q(answered.filters);
+  call.startPath = Q(answered.startPath);
+  calls_.push_back(std::move(call));
+}
+
 MessageAnswer ScriptedPrompter::Message(const std::string& text, MessageButtons buttons,
                                         MessageIcon icon, const std::string& caption,
                                         std::optional<MessageAnswer> defaultAnswer) {
-  Call call;
-  call.kind = Kind::Message;
-  call.text = Q(text);
-  call.caption = CaptionOrTitle(Q(caption));
-  call.buttons = buttons;
-  call.icon = icon;
-  call.defaultAnswer = defaultAnswer;
-  calls_.push_back(call);
-  return Take(messages_, [buttons, defaultAnswer] {
-    if (defaultAnswer) return *defaultAnswer;
-    return (buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel)
-               ? MessageAnswer::Ok
-               : MessageAnswer::Yes;
-  });
+  const MessageAnswer answer =
+      ScriptedAnswers::Message(text, buttons, icon, caption, defaultAnswer);
+  RecordAnswered();
+  return answer;
 }
 
 std::optional<std::string> ScriptedPrompter::Input(const std::string& prompt,
                                                    const std::string& title,
                                                    const std::string& defaultText) {
-  Call call;
-  call.kind = Kind::Input;
-  call.text = Q(prompt);
-  call.caption = CaptionOrTitle(Q(title));
-  call.defaultText = Q(defaultText);
-  calls_.push_back(call);
-  return Utf8(Take(inputs_, [&] { return std::optional<QString>(call.defaultText); }));
+  std::optional<std::string> answer = ScriptedAnswers::Input(prompt, title, defaultText);
+  RecordAnswered();
+  return answer;
 }
 
 std::optional<std::string> ScriptedPrompter::OpenFile(const std::string& title,
                                                       const std::vector<std::string>& filters,
                                                       const std::string& startPath) {
-  Call call;
-  call.kind = Kind::OpenFile;
-  call.text = Q(title);
-  call.caption = call.text;
-  call.filters = Q(filters);
-  call.startPath = Q(startPath);
-  calls_.push_back(call);
-  return Utf8(Take(openFiles_, [] { return std::optional<QString>(); }));
+  std::optional<std::string> answer = ScriptedAnswers::OpenFile(title, filters, startPath);
+  RecordAnswered();
+  return answer;
 }
 
 std::optional<std::string> ScriptedPrompter::SaveFile(const std::string& title,
                                                       const std::vector<std::string>& filters,
                                                       const std::string& startPath) {
-  Call call;
-  call.kind = Kind::SaveFile;
-  call.text = Q(title);
-  call.caption = call.text;
-  call.filters = Q(filters);
-  call.startPath = Q(startPath);
-  calls_.push_back(call);
-  return Utf8(Take(saveFiles_, [] { return std::optional<QString>(); }));
+  std::optional<std::string> answer = ScriptedAnswers::SaveFile(title, filters, startPath);
+  RecordAnswered();
+  return answer;
 }
 
 std::optional<PrintRequest> ScriptedPrompter::PrintDialog(bool selectionAvailable,
@@ -420,7 +430,7 @@ std::optional<PrintRequest> ScriptedPrompter::PrintDialog(bool selectionAvailabl
   call.selectionAvailable = selectionAvailable;
   if (start != nullptr) call.start = *start;
   calls_.push_back(call);
-  std::optional<PrintRequest> answer = Take(prints_, [] { return std::optional<PrintRequest>(); });
+  std::optional<PrintRequest> answer = Take(prints_);
   // An answer that leaves the paper alone keeps what the dialog started at.
   if (answer && start != nullptr && !answer->pageSize.isValid()) {
     answer->pageSize = start->pageSize;
@@ -435,7 +445,7 @@ std::optional<QFont> ScriptedPrompter::FontDialog(const QFont& initial) {
   call.text = initial.family();
   call.font = initial;
   calls_.push_back(call);
-  return Take(fonts_, [] { return std::optional<QFont>(); });
+  return Take(fonts_);
 }
 
 std::optional<QColor> ScriptedPrompter::ColorDialog(const QColor& initial) {
@@ -443,7 +453,7 @@ std::optional<QColor> ScriptedPrompter::ColorDialog(const QColor& initial) {
   call.kind = Kind::ColorDialog;
   call.text = initial.name();
   calls_.push_back(call);
-  return Take(colors_, [] { return std::optional<QColor>(); });
+  return Take(colors_);
 }
 
 std::optional<PrintRequest> ScriptedPrompter::PrintSetupDialog(const PrintRequest& current) {
@@ -452,7 +462,7 @@ std::optional<PrintRequest> ScriptedPrompter::PrintSetupDialog(const PrintReques
   call.text = current.printerName;
   call.start = current;
   calls_.push_back(call);
-  return Take(printSetups_, [] { return std::optional<PrintRequest>(); });
+  return Take(printSetups_);
 }
 
 }  // namespace qbx::shell

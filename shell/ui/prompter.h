@@ -62,7 +62,7 @@ class DialogRequests {
 // The prompter a Qt program installs: the program's questions and the Qt-typed
 // requests. The Qt-string forms pass their texts on as UTF-8 and give the
 // answers back as QString.
-class DialogPrompter : public Prompter, public DialogRequests {
+class DialogPrompter : public virtual Prompter, public DialogRequests {
  public:
   using Prompter::Input;
   using Prompter::Message;
@@ -145,11 +145,12 @@ class QtPrompter : public DialogPrompter {
   QString lastPdfFile_;
 };
 
-// Answers from queues, one queue per kind of dialog, and records every call.
-// An empty queue answers as the user pressing Enter at once would: a message
-// box its first button (OK or Yes), an input box its default text; file,
-// printer and font dialogs are cancelled.
-class ScriptedPrompter : public DialogPrompter {
+// The scripted answers of the headless code (ScriptedAnswers: the message,
+// input and file dialog queues and the rule for a question nobody scripted,
+// the answer Enter gives) extended by queues for the requests with Qt's types.
+// A printer, printer setup, font or colour dialog nobody scripted is
+// cancelled. Every call is recorded with Qt's strings.
+class ScriptedPrompter : public DialogPrompter, public ScriptedAnswers {
  public:
   enum class Kind { Message, Input, OpenFile, SaveFile, PrintDialog, FontDialog, ColorDialog, PrintSetupDialog };
 
@@ -168,10 +169,10 @@ class ScriptedPrompter : public DialogPrompter {
     std::optional<PrintRequest> start;  // printer dialog, printer setup: what it starts from
   };
 
-  void QueueMessage(MessageAnswer answer) { messages_.push_back(answer); }
-  void QueueInput(std::optional<QString> answer) { inputs_.push_back(std::move(answer)); }
-  void QueueOpenFile(std::optional<QString> path) { openFiles_.push_back(std::move(path)); }
-  void QueueSaveFile(std::optional<QString> path) { saveFiles_.push_back(std::move(path)); }
+  // The queues of ScriptedAnswers with Qt's strings.
+  void QueueInput(std::optional<QString> answer);
+  void QueueOpenFile(std::optional<QString> path);
+  void QueueSaveFile(std::optional<QString> path);
   void QueuePrintDialog(std::optional<PrintRequest> r) { prints_.push_back(std::move(r)); }
   void QueueFontDialog(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
   void QueueColorDialog(std::optional<QColor> color) { colors_.push_back(std::move(color)); }
@@ -181,9 +182,7 @@ class ScriptedPrompter : public DialogPrompter {
   const std::vector<Call>& Calls() const { return calls_; }
   // The calls of one kind, in order.
   std::vector<Call> CallsOf(Kind kind) const;
-  void ClearCalls() { calls_.clear(); }
-  // How many times Beep was called.
-  int Beeps() const { return beeps_; }
+  void ClearCalls();
 
   using DialogPrompter::Input;
   using DialogPrompter::Message;
@@ -206,15 +205,11 @@ class ScriptedPrompter : public DialogPrompter {
   std::optional<QFont> FontDialog(const QFont& initial) override;
   std::optional<QColor> ColorDialog(const QColor& initial) override;
   std::optional<PrintRequest> PrintSetupDialog(const PrintRequest& current) override;
-  void Beep() override { ++beeps_; }
 
  private:
-  int beeps_ = 0;
+  // The call ScriptedAnswers recorded last, with Qt's strings.
+  void RecordAnswered();
   std::vector<Call> calls_;
-  std::deque<MessageAnswer> messages_;
-  std::deque<std::optional<QString>> inputs_;
-  std::deque<std::optional<QString>> openFiles_;
-  std::deque<std::optional<QString>> saveFiles_;
   std::deque<std::optional<PrintRequest>> prints_;
   std::deque<std::optional<QFont>> fonts_;
   std::deque<std::optional<QColor>> colors_;

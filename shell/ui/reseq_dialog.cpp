@@ -16,7 +16,7 @@
 
 #include "shell/ui/editor_text.h"
 #include "shell/ui/field_binder.h"
-#include "shell/ui/frm_mdi.h"
+#include "shell/ui/editor_window_host.h"
 #include "shell/ui/frm_notepad.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/wait_box.h"
@@ -132,9 +132,9 @@ Reseq::Reseq(QWidget* parent) : DialogBase(parent) {
 
 Reseq* Reseq::Existing() { return g_reseq.data(); }
 
-Reseq* Reseq::Instance() {
+Reseq* Reseq::Instance(QWidget* parent) {
   if (g_reseq.isNull()) {
-    g_reseq = new Reseq(FrmMdi::Current());
+    g_reseq = new Reseq(parent);
     OwnByMainWindow(g_reseq);
   }
   return g_reseq.data();
@@ -161,14 +161,11 @@ void Reseq::CloseBoxPressed() {
   deleteLater();
 }
 
-void RunResequence(FrmNotePad* window) {
-  if (window == nullptr) {
-    FrmMdi* frame = FrmMdi::Current();
-    window = frame != nullptr ? frame->ActiveDocument() : nullptr;
-  }
+void RunResequence(EditorWindowHost& host, FrmNotePad* window) {
+  if (window == nullptr) window = host.ActiveDocument();
   if (window == nullptr) return;
   QPointer<FrmNotePad> target(window);
-  QPointer<Reseq> dialog(Reseq::Instance());
+  QPointer<Reseq> dialog(Reseq::Instance(host.FrameWindow()));
   const bool ok = dialog->exec() == QDialog::Accepted;
   if (!ok || dialog.isNull() || target.isNull()) return;
   ApplyResequence(target->Editor(), dialog->Settings());

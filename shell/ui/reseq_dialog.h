@@ -20,6 +20,7 @@ class QLineEdit;
 namespace qbx::shell {
 
 class EditorText;
+class EditorWindowHost;
 class FrmNotePad;
 
 class Reseq : public DialogBase {
@@ -34,8 +35,9 @@ class Reseq : public DialogBase {
 
   // The dialog of the run, or null while there is none.
   static Reseq* Existing();
-  // The dialog of the run, made (centred, not shown) when there is none.
-  static Reseq* Instance();
+  // The dialog of the run, made (centred on parent, not shown) when there is
+  // none.
+  static Reseq* Instance(QWidget* parent);
 
   // The settings the fields stand for: each number field's leading number
   // rounded to a whole number (kept within 32 bits), the skip characters as
@@ -54,9 +56,10 @@ class Reseq : public DialogBase {
   QCheckBox* bremove_ = nullptr;
 };
 
-// Edit > Resequence Block Numbers on window (null: the active editor window):
-// shows Reseq modally and, after OK, renumbers the window's text.
-void RunResequence(FrmNotePad* window);
+// Edit > Resequence Block Numbers on window (null: host's active editor
+// window): shows Reseq modally over host's frame and, after OK, renumbers the
+// window's text.
+void RunResequence(EditorWindowHost& host, FrmNotePad* window);
 
 // Renumbers the text of box with settings as one replace in one undo step (no
 // edit when nothing changes). The caret keeps its line, and its column as far

@@ -328,24 +328,46 @@ TEST_F(GeomWindowTest, PixelsWhereTheFitRulePutsThem) {
 TEST_F(GeomWindowTest, ClicksAndEscEndTheWait) {
   struct Case {
     Qt::MouseButton button;  // Qt::NoButton: Esc
-    bool result;
-  } cases[] = {{Qt::LeftButton, true}, {Qt::RightButton, false}, {Qt::NoButton, false}};
+    std::optional<MouseButton> clicked;
+    bool indicated;
+  } cases[] = {{Qt::LeftButton, MouseButton::Left, true},
+               {Qt::RightButton, MouseButton::Right, false},
+               {Qt::NoButton, std::nullopt, false}};
+  const double pixel = window_->Picture()->Scale().width / window_->Picture()->width();
   for (const Case& c : cases) {
     const QPoint at = Device(1.5, 2);
-    QTimer::singleShot(50, [&] {
-      if (c.button == Qt::NoButton) {
-        QTest::keyClick(window_->Picture(), Qt::Key_Escape);
-      } else {
-        QTest::mouseClick(window_->Picture(), c.button, Qt::NoModifier, at);
-      }
+    const auto clickSoon = [&] {
+      QTimer::singleShot(50, [&] {
+        if (c.button == Qt::NoButton) {
+          QTest::keyClick(window_->Picture(), Qt::Key_Escape);
+        } else {
+          QTest::mouseClick(window_->Picture(), c.button, Qt::NoModifier, at);
+        }
+      });
+    };
+    // The wait hands back the click of any button, with its world point.
+    clickSoon();
+    std::optional<Click> click;
+    RunWithWatchdog([&] {
+      window_->View().PickPending = true;
+      click = window_->AwaitClick();
     });
-    bool result = !c.result;
-    RunWithWatchdog([&] { result = IndicatePoint(*window_, "Circle Center, "); });
-    EXPECT_EQ(result, c.result);
-    if (c.button != Qt::NoButton) {
-      const double pixel = window_->Picture()->Scale().width / window_->Picture()->width();
-      EXPECT_NEAR(window_->View().PickX, 1.5, pixel);
-      EXPECT_NEAR(window_->View().PickY, 2.0, pixel);
+    ASSERT_EQ(click.has_value(), c.clicked.has_value());
+    if (click) {
+      EXPECT_EQ(click->button, *c.clicked);
+      EXPECT_NEAR(click->x, 1.5, pixel);
+      EXPECT_NEAR(click->y, 2.0, pixel);
+    }
+    EXPECT_FALSE(window_->View().PickPending);
+
+    // A point is indicated by the left button only.
+    clickSoon();
+    std::optional<Click> indicated = Click{};
+    RunWithWatchdog([&] { indicated = IndicatePoint(*window_, "Circle Center, "); });
+    EXPECT_EQ(indicated.has_value(), c.indicated);
+    if (indicated) {
+      EXPECT_NEAR(indicated->x, 1.5, pixel);
+      EXPECT_NEAR(indicated->y, 2.0, pixel);
     }
     EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
   }
@@ -365,7 +387,7 @@ TEST_F(GeomWindowTest, ASecondCommandIsRefusedWhileOneWaits) {
 }
 
 TEST_F(GeomWindowTest, ClosingDuringAWaitEndsItFirst) {
-  bool result = true;
+  std::optional<Click> result = Click{};
   QTimer::singleShot(50, [&] { window_->close(); });
   RunWithWatchdog([&] { result = IndicatePoint(*window_, ""); });
   EXPECT_FALSE(result);
@@ -384,7 +406,7 @@ TEST_F(GeomWindowTest, AnExitChosenDuringAWaitGoesOnOnceTheCommandHasUnwound) {
     ++exitsRun;
     againAllowed = shell::ExitHooksAllowExit();
   };
-  bool result = true;
+  std::optional<Click> result = Click{};
   bool waitCancelled = false;
   QTimer::singleShot(50, [&] {
     waitCancelled = shown->Waiting();

@@ -20,10 +20,14 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "shell/core/program_state.h"
+#include "geometry/core/modify_commands.h"
 #include "geometry/core/tables.h"
 #include "geometry/ui/dialog_groups.h"
+#include "geometry/core/scripted_window.h"
 #include "geometry/ui/dialog_presenters.h"
 #include "geometry/ui/geom_window.h"
 #include "geometry/ui/tests/window_test_support.h"
@@ -108,6 +112,26 @@ TEST_F(ModifyWindowTest, DeleteAllAsksThenClearsThePicture) {
   EXPECT_FALSE(Inked(1, 1));
   EXPECT_FALSE(std::as_const(drawing_->Entities)[1].Used());
   EXPECT_FALSE(window_->CommandRunning());
+}
+
+// Nobody answers "delete All Geometry": the window and the headless command
+// both take the question's default, No, as Enter in the real box would, and
+// keep the drawing.
+TEST_F(ModifyWindowTest, AnUnansweredDeleteAllKeepsTheDrawingInTheWindowAndHeadless) {
+  AddLine(-2, 1, 2, 1);
+  drawing_->State.Modified = false;
+  window_->Trigger("mnudallgeom");
+  ASSERT_EQ(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 1u);
+  EXPECT_TRUE(std::as_const(drawing_->Entities)[1].Used());
+  EXPECT_TRUE(Inked(1, 1));
+
+  shell::ScriptedAnswers answers;
+  ScriptedWindow headless(answers);
+  DeleteAllGeometryCommand(*drawing_, headless);
+  ASSERT_EQ(answers.Messages(),
+            std::vector<std::string>{"Are you Sure you want to delete All Geometry"});
+  EXPECT_TRUE(std::as_const(drawing_->Entities)[1].Used());
+  EXPECT_FALSE(drawing_->State.Modified);
 }
 
 TEST_F(ModifyWindowTest, ToolbarKeysRunStatusAndDeleteLast) {

@@ -29,6 +29,7 @@ class RecordingHost : public EditorWindowHost {
   QList<FrmNotePad*> OpenDocuments() const override { return open; }
   FrmNotePad* ActiveDocument() const override { return active; }
   void ActivateDocument(FrmNotePad* window) override { activated.push_back(window); }
+  QWidget* FrameWindow() override { return nullptr; }
   bool QueryUnload(FrmNotePad* window) override {
     asked.push_back(window);
     return mayClose;

@@ -43,7 +43,6 @@ class FindReseqTest : public testing::FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     StartFrame();
-    RegisterFindOpeners();
     doc_ = Frame().Document(1);
   }
 
@@ -313,7 +312,7 @@ TEST_F(FindReseqTest, SearchesTheActiveWindowAndLeavesStateAloneWithoutOne) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(Frame().OpenDocuments().isEmpty());
   doc_ = nullptr;
-  FindInActiveEditor();
+  FindInActiveEditor(Frame());
   EXPECT_EQ(Program().FindLastPos, 77);
   EXPECT_TRUE(Messages().isEmpty());
 }
@@ -343,7 +342,7 @@ TEST_F(FindReseqTest, EditorFocusLeavesTheFindDialogUpAndTheFocusInTheText) {
   doc_->Text1()->setFocus();
   EXPECT_EQ(calls, 1);
 
-  RegisterFindOpeners();  // the real hook again
+  FrmNotePad::SetTextFocusHook(&RaiseFindDialog);  // the frame's hook again
   FrmFind* find = OpenFind(QStringLiteral("G1"));
   QApplication::setActiveWindow(&Frame());
   doc_->Text1()->clearFocus();
@@ -373,6 +372,27 @@ void Press(Reseq* reseq, const char* name) {
 
 QLineEdit* Field(Reseq* reseq, const char* name) {
   return reseq->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+// Find, its dialog's button and renumbering from a toolbar (no window named)
+// act on the active editor window of the frame that ran them, not on the
+// frame made last.
+TEST_F(FindReseqTest, FindAndRenumberingActOnTheEditorOfTheFrameThatRanThem) {
+  SetText(QStringLiteral("G1 X10\nG1 X20\n"), 0);
+  FrmMdi newer;  // no editor window open in it
+  Frame().RunEditorCommand(EditorCommand::Find, nullptr);
+  FrmFind* find = FrmFind::Existing();
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->parentWidget(), &Frame());
+  find->Text1()->setText(QStringLiteral("X20"));
+  QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
+  EXPECT_EQ(Selection(), "10+3");
+  Caret(0);
+  Frame().RunEditorCommand(EditorCommand::FindNext, nullptr);
+  EXPECT_EQ(Selection(), "10+3");
+
+  Renumber(Frame(), nullptr, [](Reseq* r) { Press(r, "Bok"); });
+  EXPECT_EQ(doc_->PlainText(), "N10G1 X10\nN20G1 X20\n");
 }
 
 TEST_F(FindReseqTest, ReseqShowsItsFieldsAndOkRenumbersAsOneUndoableEdit) {
@@ -619,7 +639,7 @@ TEST_F(FindReseqTest, LargeProgramRenumbersAsOneEdit) {
   Program().FindFirstTime = true;
   Caret(0);
   timer.restart();
-  FindInActiveEditor();
+  FindInActiveEditor(Frame());
   const qint64 find = timer.restart();
   EXPECT_EQ(doc_->SelectedText(), QString::fromStdString(Program().FindText));
   // Alt+Backspace takes the whole renumbering back; again, it redoes it.

@@ -23,6 +23,7 @@
 #include "shell/core/program_state.h"
 #include "shell/ui/tests/frame_test_support.h"
 #include "shell/ui/editor_font_hook.h"
+#include "shell/ui/find_dialog.h"
 #include "shell/ui/printer_service.h"
 #include "shell/ui/program_font.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -139,11 +140,14 @@ TEST_F(FrameTest, ShortcutKeysReachTheirEntriesFromTheTextBox) {
   doc->Text1()->setFocus();
   QTest::keyClick(doc->Text1(), Qt::Key_L, Qt::ControlModifier);
   QTest::keyClick(doc->Text1(), Qt::Key_M, Qt::ControlModifier);
+  // F3 with nothing to find yet: Find Next shows the Find dialog.
   QTest::keyClick(doc->Text1(), Qt::Key_F3);
+  FrmFind* find = FrmFind::Existing();
+  EXPECT_NE(find, nullptr);
+  if (find != nullptr) find->close();
   QTest::keyClick(doc->Text1(), Qt::Key_F1);
   EXPECT_EQ(Messages(), (QStringList{"Lathe Geometry is not available yet",
-                                     "Mill Geometry is not available yet",
-                                     "Find Next is not available yet"}));
+                                     "Mill Geometry is not available yet"}));
   EXPECT_EQ(help_.contents, 1);
   EXPECT_EQ(doc->PlainText(), "");  // none of the keys reached the text
 }
@@ -346,15 +350,15 @@ TEST_F(FrameTest, EntriesWithoutAnOpenerSayTheyAreNotAvailableYet) {
   const EditorCommand handlers[] = {EditorCommand::AngleConversions,
                                     EditorCommand::SpeedFeedCalculator,
                                     EditorCommand::NcCodeSetup,
-                                    EditorCommand::Find,
-                                    EditorCommand::ResequenceBlockNumbers,
+                                    EditorCommand::TruePosition,
+                                    EditorCommand::XyPolar,
                                     EditorCommand::AddressBook};
   for (EditorCommand h : handlers) Frame().RunEditorCommand(h, doc);
   EXPECT_EQ(Messages(), (QStringList{"Angle Conversions is not available yet",
                                      "Speed & Feed Calculator is not available yet",
                                      "NC-Code Setup is not available yet",
-                                     "Find is not available yet",
-                                     "Resequence Block Numbers is not available yet",
+                                     "True Position Calculator is not available yet",
+                                     "XY / Polar Calculations is not available yet",
                                      "Address Book is not available yet"}));
   const auto call = Prompter().CallsOf(Kind::Message).front();
   EXPECT_EQ(call.buttons, MessageButtons::Ok);

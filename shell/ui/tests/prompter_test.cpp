@@ -250,6 +250,38 @@ TEST(ScriptedPrompterTest, AnswersFromItsQueuesThenAsEnterWould) {
   EXPECT_EQ(p.Calls().size(), 8u);
 }
 
+// A question nobody answers: the real box's Enter, the scripted prompter of
+// the windows and the scripted answers of the headless code give one answer,
+// the default button's (else the first), so a test headless and a test of a
+// window agree with what the user's Enter does.
+TEST(ScriptedPrompterTest, AnUnansweredQuestionTakesWhatEnterPressesInTheRealBox) {
+  struct Case {
+    MessageButtons buttons;
+    std::optional<MessageAnswer> defaultAnswer;
+  };
+  const Case cases[] = {
+      {MessageButtons::Ok, std::nullopt},          {MessageButtons::OkCancel, std::nullopt},
+      {MessageButtons::YesNo, std::nullopt},       {MessageButtons::YesNoCancel, std::nullopt},
+      {MessageButtons::YesNo, MessageAnswer::No},  {MessageButtons::YesNoCancel, MessageAnswer::No},
+      {MessageButtons::OkCancel, MessageAnswer::Cancel},
+  };
+  for (const Case& c : cases) {
+    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    QtPrompter real;
+    const MessageAnswer entered =
+        real.Message("Delete?", c.buttons, MessageIcon::Critical, "", c.defaultAnswer);
+    ScriptedPrompter scripted;
+    ScriptedAnswers headless;
+    const auto shown = static_cast<int>(c.buttons);
+    EXPECT_EQ(scripted.Message("Delete?", c.buttons, MessageIcon::Critical, "", c.defaultAnswer),
+              entered)
+        << shown;
+    EXPECT_EQ(headless.Message("Delete?", c.buttons, MessageIcon::Critical, "", c.defaultAnswer),
+              entered)
+        << shown;
+  }
+}
+
 // Qt code asks with QString, headless code with std::string: both reach the
 // one installed prompter, and text outside ASCII comes back as it went in.
 TEST(PrompterTest, QtStringsAndPlainStringsReachTheSamePrompter) {
