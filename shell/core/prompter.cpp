@@ -75,6 +75,20 @@ std::optional<std::string> ScriptedAnswers::Input(const std::string& prompt,
   return PopFront(inputs_);
 }
 
+// Out of line: g++ 12 inlining the optional string's move into a caller
+// warns of a length it thinks may be uninitialized.
+void ScriptedAnswers::QueueFile(std::optional<std::string> path) {
+  files_.push_back({std::nullopt, std::move(path)});
+}
+
+void ScriptedAnswers::QueueOpenFile(std::optional<std::string> path) {
+  files_.push_back({Kind::OpenFile, std::move(path)});
+}
+
+void ScriptedAnswers::QueueSaveFile(std::optional<std::string> path) {
+  files_.push_back({Kind::SaveFile, std::move(path)});
+}
+
 std::optional<std::string> ScriptedAnswers::NextFile(Kind kind, const std::string& title,
                                                      const std::vector<std::string>& filters,
                                                      const std::string& startPath) {

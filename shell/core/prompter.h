@@ -87,15 +87,11 @@ class ScriptedAnswers : public virtual Prompter {
   void QueueChoice(MessageAnswer answer) { choices_.push_back(answer); }
   void QueueInput(std::optional<std::string> answer) { inputs_.push_back(std::move(answer)); }
   // The next file dialog of either kind answers path (nullopt: cancelled).
-  void QueueFile(std::optional<std::string> path) { files_.push_back({std::nullopt, std::move(path)}); }
+  void QueueFile(std::optional<std::string> path);
   // The next open (save) dialog answers path; dialogs of the other kind pass
   // it by.
-  void QueueOpenFile(std::optional<std::string> path) {
-    files_.push_back({Kind::OpenFile, std::move(path)});
-  }
-  void QueueSaveFile(std::optional<std::string> path) {
-    files_.push_back({Kind::SaveFile, std::move(path)});
-  }
+  void QueueOpenFile(std::optional<std::string> path);
+  void QueueSaveFile(std::optional<std::string> path);
   // The very next file dialog answers path, before any queued answer.
   void AnswerNextFile(std::optional<std::string> path) {
     files_.push_front({std::nullopt, std::move(path)});
