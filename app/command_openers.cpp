@@ -11,7 +11,7 @@
 #include "geometry/ui/geom_window.h"
 #include "ncpost/ui/post_processor_window.h"
 #include "organizer/ui/organizer_openers.h"
-#include "shell/ui/frm_mdi.h"
+#include "shell/ui/main_frame.h"
 
 namespace qbx::app {
 

@@ -10,7 +10,7 @@
 #include "app/startup_check.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/data_messages_route.h"
-#include "shell/ui/frm_mdi.h"
+#include "shell/ui/main_frame.h"
 #include "shell/ui/program_name.h"
 #include "platform/files/atomic_file.h"
 
@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
   // The data control's messages and beeps go through the program's prompter.
   qbx::shell::RouteDataMessagesToPrompter();
 
-  qbx::shell::FrmMdi frame;
-  QObject::connect(&frame, &qbx::shell::FrmMdi::programEnded, &app, &QCoreApplication::quit,
+  qbx::shell::MainFrame frame;
+  QObject::connect(&frame, &qbx::shell::MainFrame::programEnded, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
-  qbx::shell::FrmMdi::StartupHooks hooks;
+  qbx::shell::MainFrame::StartupHooks hooks;
   hooks.setUpHelp = [] { qbx::app::SetUpHelp(); };
   hooks.splash = [](int ms) { qbx::shell::ShowSplash(ms); };
   try {

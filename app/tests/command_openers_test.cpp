@@ -11,7 +11,7 @@
 #include "shell/core/command_ids.h"
 #include "shell/core/command_registry.h"
 #include "shell/core/command_table.h"
-#include "shell/ui/frm_mdi.h"
+#include "shell/ui/main_frame.h"
 
 namespace qbx::app {
 namespace {
@@ -35,7 +35,7 @@ TEST(CommandOpeners, EveryMenuEntryRunsSomethingAndEveryOpenerHasAnEntry) {
       const auto command = m.CommandOf<EditorCommand>();
       ASSERT_TRUE(command.has_value()) << m.Name() << " has no command";
       const bool runs =
-          shell::FrmMdi::RunsItself(*command) || shell::FindOpener(*command) != nullptr;
+          shell::MainFrame::RunsItself(*command) || shell::FindOpener(*command) != nullptr;
       EXPECT_TRUE(runs) << m.Name() << " \"" << m.caption << "\" is not available";
     }
   };
@@ -47,7 +47,7 @@ TEST(CommandOpeners, EveryMenuEntryRunsSomethingAndEveryOpenerHasAnEntry) {
   for (const EditorCommand command : registered) {
     EXPECT_NE(shell::FindEditorMenuItem(command), nullptr) << command << " is in no menu";
     // The frame runs its own commands without asking the registry.
-    EXPECT_FALSE(shell::FrmMdi::RunsItself(command)) << command << ": opener never run";
+    EXPECT_FALSE(shell::MainFrame::RunsItself(command)) << command << ": opener never run";
   }
   shell::ClearOpeners();
 }

@@ -17,8 +17,8 @@
 #include "ncpost/core/machine_library.h"
 #include "shell/ui/editor_text.h"
 #include "ncpost/ui/machine_library_start.h"
-#include "shell/ui/frm_mdi.h"
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/editor_window.h"
 #include "shell/ui/line_breaks.h"
 #include "ncpost/ui/machine_picker.h"
 #include "shell/ui/prompter.h"
@@ -254,8 +254,8 @@ void NcMacrosDialog::SelectMachine() {
 
 void NcMacrosDialog::InsertMacro() {
   StorePending();
-  FrmMdi* frame = FrmMdi::Current();
-  QPointer<FrmNotePad> target = frame != nullptr ? frame->ActiveDocument() : nullptr;
+  MainFrame* frame = MainFrame::Current();
+  QPointer<EditorWindow> target = frame != nullptr ? frame->ActiveDocument() : nullptr;
   // With no editor window there is nowhere to insert: no questions either.
   QString text;
   if (target != nullptr) {

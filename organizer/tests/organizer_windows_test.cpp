@@ -47,7 +47,7 @@
 #include "organizer/ui/address_book.h"
 #include "organizer/ui/todo_list.h"
 #include "shell/ui/data_messages_route.h"
-#include "shell/ui/frm_mdi.h"
+#include "shell/ui/main_frame.h"
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/results_form.h"
@@ -979,7 +979,7 @@ int CentreDistance(const QWidget* a, const QWidget* b) {
 
 TEST_F(OrganizerWindows, WindowsBelongToTheFrameAndOpenCentredOnIt) {
   AddPeople({{"Baker", "Bo"}});
-  shell::FrmMdi frame;
+  shell::MainFrame frame;
   frame.setGeometry(20, 20, 760, 560);  // inside the offscreen screen
   frame.show();
   struct Case {

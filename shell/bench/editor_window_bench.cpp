@@ -33,8 +33,8 @@
 #include "shell/core/program_state.h"
 #include "shell/ui/editor_text.h"
 #include "shell/ui/find_dialog.h"
-#include "shell/ui/frm_mdi.h"
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/editor_window.h"
 #include "shell/ui/nc_text_box.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/reseq_dialog.h"
@@ -125,18 +125,18 @@ class Workbench {
   }
   double FileMegabytes() const { return static_cast<double>(fileSize_) / 1e6; }
   const fs::path& Dir() const { return dir_; }
-  FrmMdi& Frame() { return *frame_; }
+  MainFrame& Frame() { return *frame_; }
 
-  FrmNotePad* Open() { return Open(file_); }
-  FrmNotePad* Open(const fs::path& file) {
-    FrmNotePad* doc = frame_->OpenDocumentFile(QString::fromStdString(file.string()));
+  EditorWindow* Open() { return Open(file_); }
+  EditorWindow* Open(const fs::path& file) {
+    EditorWindow* doc = frame_->OpenDocumentFile(QString::fromStdString(file.string()));
     // The first painted screen.
     doc->SubWindow()->repaint();
     QCoreApplication::processEvents();
     return doc;
   }
 
-  void Close(FrmNotePad* doc) {
+  void Close(EditorWindow* doc) {
     doc->SetUnloading(true);
     doc->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -156,7 +156,7 @@ class Workbench {
                                                     static_cast<std::streamsize>(program.size()));
     }
     SetPrompter(&prompter_);
-    frame_ = std::make_unique<FrmMdi>();
+    frame_ = std::make_unique<MainFrame>();
     frame_->StartUp({});
   }
 
@@ -166,7 +166,7 @@ class Workbench {
   fs::path longLineFile_;
   std::size_t fileSize_ = 0;
   ScriptedPrompter prompter_;
-  std::unique_ptr<FrmMdi> frame_;
+  std::unique_ptr<MainFrame> frame_;
 };
 
 void Report(benchmark::State& state) {
@@ -179,7 +179,7 @@ void Report(benchmark::State& state) {
 void BM_OpenToFirstPaint(benchmark::State& state) {
   Workbench& bench = Workbench::Get();
   for (auto _ : state) {
-    FrmNotePad* doc = bench.Open();
+    EditorWindow* doc = bench.Open();
     state.PauseTiming();
     Report(state);
     bench.Close(doc);
@@ -192,7 +192,7 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
 // next painted screen.
 void RenumberAndUndo(benchmark::State& state, bool timeUndo, const fs::path& file = {}) {
   Workbench& bench = Workbench::Get();
-  FrmNotePad* doc = file.empty() ? bench.Open() : bench.Open(file);
+  EditorWindow* doc = file.empty() ? bench.Open() : bench.Open(file);
   const ReseqSettings settings;
   auto paint = [doc] {
     doc->SubWindow()->repaint();
@@ -222,7 +222,7 @@ void BM_FiveRenumberingsInARow(benchmark::State& state) {
   Workbench& bench = Workbench::Get();
   for (auto _ : state) {
     state.PauseTiming();
-    FrmNotePad* doc = bench.Open();
+    EditorWindow* doc = bench.Open();
     state.ResumeTiming();
     ReseqSettings settings;
     for (int i = 0; i < 5; ++i) {
@@ -238,7 +238,7 @@ void BM_FiveRenumberingsInARow(benchmark::State& state) {
 
 void BM_FindOnLastLineAndF3(benchmark::State& state) {
   Workbench& bench = Workbench::Get();
-  FrmNotePad* doc = bench.Open();
+  EditorWindow* doc = bench.Open();
   Program().FindText = "qzx";
   Program().FindDirection = 1;
   Program().FindMatchCase = false;
@@ -256,14 +256,14 @@ void BM_FindOnLastLineAndF3(benchmark::State& state) {
 
 void BM_SaveAs(benchmark::State& state) {
   Workbench& bench = Workbench::Get();
-  FrmNotePad* doc = bench.Open();
+  EditorWindow* doc = bench.Open();
   const fs::path target = bench.Dir() / "SAVED.TAP";
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(target);
     QString path = QString::fromStdString(target.string());
     state.ResumeTiming();
-    if (bench.Frame().SaveDocumentAs(doc, path) != FrmMdi::SaveResult::Saved) {
+    if (bench.Frame().SaveDocumentAs(doc, path) != MainFrame::SaveResult::Saved) {
       state.SkipWithError("not saved");
     }
   }
@@ -293,7 +293,7 @@ void BM_OpenLongLine(benchmark::State& state) {
   Workbench& bench = Workbench::Get();
   const fs::path& file = bench.LongLineFile();
   for (auto _ : state) {
-    FrmNotePad* doc = bench.Open(file);
+    EditorWindow* doc = bench.Open(file);
     state.PauseTiming();
     Report(state);
     bench.Close(doc);

@@ -14,30 +14,30 @@ class QWidget;
 
 namespace qbx::shell {
 
-class FrmNotePad;
+class EditorWindow;
 
 class EditorWindowHost {
  public:
   // Runs an editor menu command for window, whose menu was used; index: the
   // entry of a control array, -1 for none.
-  virtual void RunEditorCommand(EditorCommand command, FrmNotePad* window, int index) = 0;
+  virtual void RunEditorCommand(EditorCommand command, EditorWindow* window, int index) = 0;
   // Tells that a menu entry without a command is not available yet.
   virtual void SayNotAvailable(std::string_view caption) = 0;
   // Whether the top toolbar is shown (the Options menu's check mark).
   virtual bool TopToolbarShown() const = 0;
 
   // The open editor windows in slot order, and the active one (or null).
-  virtual QList<FrmNotePad*> OpenDocuments() const = 0;
-  virtual FrmNotePad* ActiveDocument() const = 0;
+  virtual QList<EditorWindow*> OpenDocuments() const = 0;
+  virtual EditorWindow* ActiveDocument() const = 0;
   // Makes window the active child window.
-  virtual void ActivateDocument(FrmNotePad* window) = 0;
+  virtual void ActivateDocument(EditorWindow* window) = 0;
   // The frame's own window: the one its dialogs stand over.
   virtual QWidget* FrameWindow() = 0;
 
   // The question asked when a changed window closes; true when it may close.
-  virtual bool QueryUnload(FrmNotePad* window) = 0;
+  virtual bool QueryUnload(EditorWindow* window) = 0;
   // A window has closed.
-  virtual void DocumentUnloaded(FrmNotePad* window) = 0;
+  virtual void DocumentUnloaded(EditorWindow* window) = 0;
 
  protected:
   ~EditorWindowHost() = default;

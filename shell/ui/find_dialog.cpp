@@ -23,7 +23,7 @@
 #include "shell/ui/clear_of_text.h"
 #include "shell/ui/editor_text.h"
 #include "shell/ui/editor_window_host.h"
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/editor_window.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/wait_box.h"
@@ -33,7 +33,7 @@ namespace qbx::shell {
 
 namespace {
 
-QPointer<FrmFind> g_find;
+QPointer<FindDialog> g_find;
 
 // The find text is kept as UTF-8, so any character typed survives.
 QString FindTextOfProgram() { return QString::fromUtf8(Program().FindText); }
@@ -47,13 +47,13 @@ void SetFindTextOfProgram(const QString& text) {
 // keep it busy for long enough to need the wait box.
 constexpr std::size_t kLongSearchBytes = 16 * kLongTextBytes;
 
-FrmNotePad* TargetWindow(EditorWindowHost& host, FrmNotePad* window) {
+EditorWindow* TargetWindow(EditorWindowHost& host, EditorWindow* window) {
   return window != nullptr ? window : host.ActiveDocument();
 }
 
 }  // namespace
 
-FrmFind::FrmFind(EditorWindowHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+FindDialog::FindDialog(EditorWindowHost& host, QWidget* parent) : QDialog(parent), host_(host) {
   setObjectName(QStringLiteral("frmFind"));
   setWindowTitle(QStringLiteral("Find"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -117,8 +117,8 @@ FrmFind::FrmFind(EditorWindowHost& host, QWidget* parent) : QDialog(parent), hos
           [](bool checked) { Program().FindMatchCase = checked; });
   connect(directions, &QButtonGroup::idClicked, this,
           [](int id) { Program().FindDirection = static_cast<int16_t>(id); });
-  connect(cmdFind_, &QPushButton::clicked, this, &FrmFind::FindClicked);
-  connect(cancel, &QPushButton::clicked, this, &FrmFind::CancelClicked);
+  connect(cmdFind_, &QPushButton::clicked, this, &FindDialog::FindClicked);
+  connect(cancel, &QPushButton::clicked, this, &FindDialog::CancelClicked);
 
   SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
   QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
@@ -126,38 +126,38 @@ FrmFind::FrmFind(EditorWindowHost& host, QWidget* parent) : QDialog(parent), hos
   move(origin + QPoint(TwipsToPixelsX(kLeftTwips, this), TwipsToPixelsY(kTopTwips, this)));
 }
 
-FrmFind::~FrmFind() = default;
+FindDialog::~FindDialog() = default;
 
-FrmFind* FrmFind::Existing() { return g_find.data(); }
+FindDialog* FindDialog::Existing() { return g_find.data(); }
 
-FrmFind* FrmFind::Instance(EditorWindowHost& host) {
-  if (g_find.isNull()) g_find = new FrmFind(host, host.FrameWindow());
+FindDialog* FindDialog::Instance(EditorWindowHost& host) {
+  if (g_find.isNull()) g_find = new FindDialog(host, host.FrameWindow());
   return g_find.data();
 }
 
-void FrmFind::closeEvent(QCloseEvent* event) {
+void FindDialog::closeEvent(QCloseEvent* event) {
   // Not QDialog's own handling, which would press Cancel: the close box
   // leaves the find text and case rule as they were.
   if (g_find == this) g_find = nullptr;
   event->accept();
 }
 
-void FrmFind::FindClicked() {
+void FindDialog::FindClicked() {
   if (text1_->text().isEmpty()) return;
   SetFindTextOfProgram(text1_->text());
   FindInActiveEditor(host_);
 }
 
-void FrmFind::CancelClicked() {
+void FindDialog::CancelClicked() {
   SetFindTextOfProgram(text1_->text());
   Program().FindMatchCase = chkCase_->isChecked();
   close();
 }
 
-void ShowFindDialog(EditorWindowHost& host, FrmNotePad* window) {
+void ShowFindDialog(EditorWindowHost& host, EditorWindow* window) {
   window = TargetWindow(host, window);
   const QString selected = window != nullptr ? window->SelectedText() : QString();
-  FrmFind* dialog = FrmFind::Instance(host);
+  FindDialog* dialog = FindDialog::Instance(host);
   dialog->Text1()->setText(selected.isEmpty() ? FindTextOfProgram() : selected);
   Program().FindFirstTime = true;
   dialog->show();
@@ -165,7 +165,7 @@ void ShowFindDialog(EditorWindowHost& host, FrmNotePad* window) {
   dialog->activateWindow();
 }
 
-void FindNextCommand(EditorWindowHost& host, FrmNotePad* window) {
+void FindNextCommand(EditorWindowHost& host, EditorWindow* window) {
   if (!Program().FindText.empty()) {
     FindInActiveEditor(host);
   } else {
@@ -174,7 +174,7 @@ void FindNextCommand(EditorWindowHost& host, FrmNotePad* window) {
 }
 
 void FindInActiveEditor(EditorWindowHost& host) {
-  FrmNotePad* window = host.ActiveDocument();
+  EditorWindow* window = host.ActiveDocument();
   if (window == nullptr) return;
   EditorText& box = window->Editor();
   FindOutcome out;
@@ -188,7 +188,7 @@ void FindInActiveEditor(EditorWindowHost& host) {
     const std::int64_t end = start + static_cast<std::int64_t>(out.length);
     box.Select(start, end);
     // Like any editor's Find, the dialog steps off the line it found.
-    if (FrmFind* dialog = FrmFind::Existing(); dialog != nullptr && dialog->isVisible()) {
+    if (FindDialog* dialog = FindDialog::Existing(); dialog != nullptr && dialog->isVisible()) {
       MoveClearOf(dialog, FoundLineRect(box, start, end));
     }
     return;
@@ -198,7 +198,7 @@ void FindInActiveEditor(EditorWindowHost& host) {
 }
 
 void RaiseFindDialog() {
-  if (FrmFind* dialog = FrmFind::Existing(); dialog != nullptr && dialog->isVisible()) {
+  if (FindDialog* dialog = FindDialog::Existing(); dialog != nullptr && dialog->isVisible()) {
     dialog->raise();
   }
 }

@@ -18,9 +18,9 @@ class QRadioButton;
 namespace qbx::shell {
 
 class EditorWindowHost;
-class FrmNotePad;
+class EditorWindow;
 
-class FrmFind : public QDialog {
+class FindDialog : public QDialog {
   Q_OBJECT
 
  public:
@@ -30,14 +30,14 @@ class FrmFind : public QDialog {
   static constexpr int kTopTwips = 2820;
 
   // The dialog searches the active editor window of host.
-  explicit FrmFind(EditorWindowHost& host, QWidget* parent = nullptr);
-  ~FrmFind() override;
+  explicit FindDialog(EditorWindowHost& host, QWidget* parent = nullptr);
+  ~FindDialog() override;
 
   // The dialog of the run, or null while there is none.
-  static FrmFind* Existing();
+  static FindDialog* Existing();
   // The dialog of the run, made (not shown) over host's frame when there is
   // none.
-  static FrmFind* Instance(EditorWindowHost& host);
+  static FindDialog* Instance(EditorWindowHost& host);
 
   QLineEdit* Text1() const { return text1_; }
 
@@ -68,11 +68,11 @@ class FrmFind : public QDialog {
 // selected text, or else the last find text, goes into the dialog, the next
 // search counts as the first one, and the dialog is shown (brought to the
 // front when it is up already). It does not search.
-void ShowFindDialog(EditorWindowHost& host, FrmNotePad* window);
+void ShowFindDialog(EditorWindowHost& host, EditorWindow* window);
 
 // Search > Find Next (F3): searches again with the last find text, or acts as
 // Search > Find while there is none.
-void FindNextCommand(EditorWindowHost& host, FrmNotePad* window);
+void FindNextCommand(EditorWindowHost& host, EditorWindow* window);
 
 // One search in host's active editor window with the program's find state:
 // selects the match, or says "Cannot find" and the text. Does nothing at all

@@ -17,7 +17,7 @@
 #include "shell/ui/editor_text.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/editor_window_host.h"
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/editor_window.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/wait_box.h"
 #include "shell/ui/dialog_kit.h"
@@ -161,10 +161,10 @@ void Reseq::CloseBoxPressed() {
   deleteLater();
 }
 
-void RunResequence(EditorWindowHost& host, FrmNotePad* window) {
+void RunResequence(EditorWindowHost& host, EditorWindow* window) {
   if (window == nullptr) window = host.ActiveDocument();
   if (window == nullptr) return;
-  QPointer<FrmNotePad> target(window);
+  QPointer<EditorWindow> target(window);
   QPointer<Reseq> dialog(Reseq::Instance(host.FrameWindow()));
   const bool ok = dialog->exec() == QDialog::Accepted;
   if (!ok || dialog.isNull() || target.isNull()) return;

@@ -21,7 +21,7 @@ namespace qbx::shell {
 
 class EditorText;
 class EditorWindowHost;
-class FrmNotePad;
+class EditorWindow;
 
 class Reseq : public DialogBase {
   Q_OBJECT
@@ -59,7 +59,7 @@ class Reseq : public DialogBase {
 // Edit > Resequence Block Numbers on window (null: host's active editor
 // window): shows Reseq modally over host's frame and, after OK, renumbers the
 // window's text.
-void RunResequence(EditorWindowHost& host, FrmNotePad* window);
+void RunResequence(EditorWindowHost& host, EditorWindow* window);
 
 // Renumbers the text of box with settings as one replace in one undo step (no
 // edit when nothing changes). The caret keeps its line, and its column as far

@@ -2,7 +2,7 @@
 // one workbook: the arguments are joined with blanks into that path.
 #include <QApplication>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/spc_chart_command.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "shell/ui/program_name.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   qbx::spreadsheet::ui::MainFrame frame;
   // View > Spc Chart: the chart reads the frame's last active sheet.
   qbx::spreadsheet::ui::SpcChartCommand spcChart([&frame]() -> const qbx::spreadsheet::Book* {
-    const qbx::spreadsheet::control::F1Book* book = frame.ActiveBook();
+    const qbx::spreadsheet::control::SheetControl* book = frame.ActiveBook();
     return book ? &book->book() : nullptr;
   });
   frame.show();

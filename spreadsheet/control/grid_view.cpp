@@ -14,7 +14,7 @@
 #include <QWheelEvent>
 
 #include "spreadsheet/control/cell_pattern.h"
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/control/object_painter.h"
 #include "spreadsheet/core/sheet_data.h"
 
@@ -27,7 +27,7 @@ constexpr int kCharPixels = 8;  // a character of the default width at 100 %, wi
 
 }  // namespace
 
-GridView::GridView(F1Book& owner) : QWidget(&owner), owner_(owner) {
+GridView::GridView(SheetControl& owner) : QWidget(&owner), owner_(owner) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -683,7 +683,7 @@ int GridView::EdgeRow(QPoint pt) const {
 
 void GridView::mousePressEvent(QMouseEvent* e) {
   setFocus();
-  if (editor_) { if (!F1Book::EntryStored(owner_.CommitEntry(EditorText()))) return; EndEditor(); }
+  if (editor_) { if (!SheetControl::EntryStored(owner_.CommitEntry(EditorText()))) return; EndEditor(); }
   if (e->button() != Qt::LeftButton) return;
   Book& b = owner_.book();
   QPoint pt = e->position().toPoint();
@@ -1000,7 +1000,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
       case Qt::Key_Escape: owner_.CancelEditing(); return;
       case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab:
-        if (!F1Book::EntryStored(owner_.CommitEntry(EditorText()))) return;
+        if (!SheetControl::EntryStored(owner_.CommitEntry(EditorText()))) return;
         EndEditor();
         if (e->key() == Qt::Key_Tab) MoveActive(0, 1, false); else MoveActive(1, 0, false);
         return;

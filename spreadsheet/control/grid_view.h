@@ -1,5 +1,5 @@
 #pragma once
-// The painted grid of F1Book: headings, gridlines, cells, the selection, the
+// The painted grid of SheetControl: headings, gridlines, cells, the selection, the
 // fill handle, type markers, and the mouse and keys on it.
 #include <QFont>
 #include <QFontMetrics>
@@ -23,12 +23,12 @@ class QPainter;
 
 namespace qbx::spreadsheet::control {
 
-class F1Book;
+class SheetControl;
 
 class GridView : public QWidget {
   Q_OBJECT
  public:
-  explicit GridView(F1Book& owner);
+  explicit GridView(SheetControl& owner);
 
   // Geometry at the current zoom, in pixels of this widget.
   int HeaderWidth() const;
@@ -88,7 +88,7 @@ class GridView : public QWidget {
   int EdgeCol(QPoint p) const;
   int EdgeRow(QPoint p) const;
 
-  F1Book& owner_;
+  SheetControl& owner_;
   struct CachedFont {
     QFont font;
     std::shared_ptr<QFontMetrics> metrics;

@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QPainter>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/control/grid_view.h"
 
 namespace {
 
-qbx::spreadsheet::control::F1Book* MakeBook() {
-  auto* b = new qbx::spreadsheet::control::F1Book;
+qbx::spreadsheet::control::SheetControl* MakeBook() {
+  auto* b = new qbx::spreadsheet::control::SheetControl;
   qbx::spreadsheet::Book& book = b->book();
   for (int r = 1; r <= 400; ++r)
     for (int c = 1; c <= 60; ++c) {
@@ -30,7 +30,7 @@ qbx::spreadsheet::control::F1Book* MakeBook() {
 }
 
 void Repaint(benchmark::State& state, int zoom) {
-  static qbx::spreadsheet::control::F1Book* book = MakeBook();
+  static qbx::spreadsheet::control::SheetControl* book = MakeBook();
   book->SetViewScale(zoom);
   auto* grid = book->findChild<qbx::spreadsheet::control::GridView*>("grid");
   QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
@@ -44,7 +44,7 @@ void Repaint(benchmark::State& state, int zoom) {
 void FirstPaint(benchmark::State& state, int zoom) {
   for (auto _ : state) {
     state.PauseTiming();
-    qbx::spreadsheet::control::F1Book* book = MakeBook();
+    qbx::spreadsheet::control::SheetControl* book = MakeBook();
     book->SetViewScale(zoom);
     auto* grid = book->findChild<qbx::spreadsheet::control::GridView*>("grid");
     QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);

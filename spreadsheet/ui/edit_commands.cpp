@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/pickers.h"
 #include "spreadsheet/ui/program_state.h"
@@ -16,7 +16,7 @@
 
 namespace qbx::spreadsheet::ui {
 
-using spreadsheet::control::F1Book;
+using spreadsheet::control::SheetControl;
 
 namespace {
 
@@ -29,7 +29,7 @@ void Beep() { qbx::shell::Prompt().Beep(); }
 void MainFrame::ReportControlError(int code) {
   if (code == 0 || code == 23) return;
   QString text;
-  if (F1Book* book = ActiveBook()) {
+  if (SheetControl* book = ActiveBook()) {
     text = book->ErrorText(code);
   } else {
     text = QString::fromUtf8(spreadsheet::ResultCodeText(code).data(), static_cast<int>(spreadsheet::ResultCodeText(code).size()));
@@ -40,7 +40,7 @@ void MainFrame::ReportControlError(int code) {
 
 void MainFrame::ClearSelection() {
   if (!HasSheets()) return;
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book == nullptr) return;
   try {
     book->BookChanged(book->book().EditClear(1));
@@ -50,17 +50,17 @@ void MainFrame::ClearSelection() {
 
 void MainFrame::CopySelection() {
   if (!HasSheets()) return;
-  if (F1Book* book = ActiveBook()) ReportControlError(static_cast<int16_t>(book->EditCopy()));
+  if (SheetControl* book = ActiveBook()) ReportControlError(static_cast<int16_t>(book->EditCopy()));
 }
 
 void MainFrame::CutSelection() {
   if (!HasSheets()) return;
-  if (F1Book* book = ActiveBook()) ReportControlError(static_cast<int16_t>(book->EditCut()));
+  if (SheetControl* book = ActiveBook()) ReportControlError(static_cast<int16_t>(book->EditCut()));
 }
 
 void MainFrame::PasteClipboard() {
   if (!HasSheets()) return;
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book == nullptr) return;
   const int rc = book->EditPaste();
   if (rc == spreadsheet::kBadPasteData) {
@@ -73,7 +73,7 @@ void MainFrame::PasteClipboard() {
 
 void MainFrame::AutoSum() {
   if (!HasSheets()) return;
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book == nullptr) return;
   const int rc = spreadsheet::AutoSum(book->book());
   if (rc == spreadsheet::kNothingToSum) {
@@ -86,7 +86,7 @@ void MainFrame::AutoSum() {
 }
 
 void MainFrame::ShiftDecimal(int direction) {
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book == nullptr) return;
   const spreadsheet::DecimalShift shift = spreadsheet::ShiftDecimal(book->book().NumberFormat(), direction);
   if (shift.beep) Beep();
@@ -100,7 +100,7 @@ void MainFrame::ShiftDecimal(int direction) {
 
 void MainFrame::SortSelection(int order) {
   if (!HasSheets()) return;
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book == nullptr) return;
   spreadsheet::Book& b = book->book();
   const int r1 = b.SelStartRow(), r2 = b.SelEndRow(), c1 = b.SelStartCol(), c2 = b.SelEndCol();
@@ -121,7 +121,7 @@ void MainFrame::ApplyBorder(int preset) {
       {0, 0, 0, 0, 0},     {-1, -1, -1, -1, 1}, {-1, 1, -1, -1, -1}, {-1, -1, 1, -1, -1},
       {-1, -1, -1, -1, 6}, {-1, -1, -1, -1, 2}, {-1, -1, -1, 1, 1},  {-1, -1, -1, 1, 6},
       {-1, -1, -1, 1, 2},  {-1, 1, 1, 1, 1},    {1, -1, -1, -1, -1}, {2, -1, -1, -1, -1}};
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book != nullptr) {
     const int16_t* p = (preset >= 0 && preset < 12) ? kPresets[preset] : nullptr;
     const int16_t o = p ? p[0] : -1, l = p ? p[1] : -1, r = p ? p[2] : -1, t = p ? p[3] : -1, b = p ? p[4] : -1;
@@ -136,7 +136,7 @@ void MainFrame::ApplyBorder(int preset) {
 void MainFrame::ApplyColor(int index) {
   SheetWindow* sheet = ActiveSheet();
   if (sheet == nullptr) return;
-  F1Book& book = sheet->SS();
+  SheetControl& book = sheet->SS();
   const uint32_t color = book.book().PaletteEntry(index);
   book.SetDoSelChange(false);
   int rc = 0;
@@ -176,7 +176,7 @@ void MainFrame::ShowColorPicker(int leftTwips, int topTwips) {
 }
 
 void MainFrame::RefreshColorSwatches() {
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book == nullptr) return;
   const ProgramState& s = Program();
   auto paint = [](QLabel* label, uint32_t bgr) {

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/files/file_type.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/program_state.h"
@@ -13,7 +13,7 @@
 
 namespace qbx::spreadsheet::ui {
 
-using spreadsheet::control::F1Book;
+using spreadsheet::control::SheetControl;
 
 namespace {
 
@@ -55,7 +55,7 @@ void MainFrame::OpenSheet(QString path) {
   if (!path.isEmpty()) {
     working = path;
   } else {
-    F1Book* book = ActiveBook();
+    SheetControl* book = ActiveBook();
     if (book == nullptr) return;
     try {
       const int rc = book->OpenFileDlg(Program().appTitle, working);
@@ -100,7 +100,7 @@ SaveOutcome MainFrame::SaveSheetAs() {
 
 SaveOutcome MainFrame::SaveWindow(SheetWindow* window) {
   if (window == nullptr) return SaveOutcome::NoSheet;
-  F1Book& book = window->SS();
+  SheetControl& book = window->SS();
   const std::string name = book.book().TableName();
   // A name that starts with "Sheet" has never been saved.
   if (name.compare(0, 5, "Sheet") == 0) return SaveWindowAs(window);
@@ -116,7 +116,7 @@ SaveOutcome MainFrame::SaveWindow(SheetWindow* window) {
 
 SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
   if (window == nullptr) return SaveOutcome::NoSheet;
-  F1Book& book = window->SS();
+  SheetControl& book = window->SS();
   QString working;
   int16_t type = TypeOfTag(book.book().Tag());
   try {
@@ -143,7 +143,7 @@ SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
 
 void MainFrame::PrintSheet() {
   if (!HasSheets()) return;
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book == nullptr) return;
   try {
     ReportControlError(static_cast<int16_t>(book->FilePrint(true)));

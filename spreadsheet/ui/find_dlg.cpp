@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "shell/core/numeric_helpers.h"
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/program_state.h"
 #include "spreadsheet/core/sheet_procedures.h"
@@ -107,7 +107,7 @@ bool FindDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void FindDlg::FindNext() {
   if (!frame_.HasSheets()) return;
-  spreadsheet::control::F1Book* book = frame_.ActiveBook();
+  spreadsheet::control::SheetControl* book = frame_.ActiveBook();
   if (book == nullptr) return;
   spreadsheet::FindOptions options;
   options.byColumns = searchCombo_->currentIndex() == 1;

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/core/insert_delete_codes.h"
 #include "spreadsheet/ui/find_dlg.h"
 #include "spreadsheet/ui/main_frame.h"
@@ -17,7 +17,7 @@
 
 namespace qbx::spreadsheet::ui {
 
-using spreadsheet::control::F1Book;
+using spreadsheet::control::SheetControl;
 using spreadsheet::DeleteCode;
 using spreadsheet::InsertCode;
 using spreadsheet::InsertDeleteCode;
@@ -48,9 +48,9 @@ void MainFrame::Click(const QString& name) {
   if (QAction* action = Item(name)) action->trigger();
 }
 
-void MainFrame::ControlItem(const std::function<int(F1Book&)>& member, ChangeMark mark) {
+void MainFrame::ControlItem(const std::function<int(SheetControl&)>& member, ChangeMark mark) {
   if (!HasSheets()) return;
-  F1Book* book = ActiveBook();
+  SheetControl* book = ActiveBook();
   if (book == nullptr) return;
   int code = 0;
   try {
@@ -63,7 +63,7 @@ void MainFrame::ControlItem(const std::function<int(F1Book&)>& member, ChangeMar
   ReportControlError(static_cast<int16_t>(code));
 }
 
-void MainFrame::ObjectItem(const std::function<int(F1Book&)>& member, bool focusFirst, bool focusAfter,
+void MainFrame::ObjectItem(const std::function<int(SheetControl&)>& member, bool focusFirst, bool focusAfter,
                            bool catchErrors) {
   SheetWindow* sheet = ActiveSheet();
   if (sheet == nullptr) return;
@@ -105,15 +105,15 @@ void MainFrame::BuildMenus() {
   });
   AddSeparator(file, QStringLiteral("sep1"));
   AddItem(file, QStringLiteral("FilePrintArea"), QStringLiteral("Print Ar&ea"), {},
-          [this] { ControlItem([](F1Book& b) { return b.book().SetPrintAreaFromSelection(); }); });
+          [this] { ControlItem([](SheetControl& b) { return b.book().SetPrintAreaFromSelection(); }); });
   AddItem(file, QStringLiteral("FilePrintTitles"), QStringLiteral("Print &Titles"), {},
-          [this] { ControlItem([](F1Book& b) { return b.book().SetPrintTitlesFromSelection(); }); });
+          [this] { ControlItem([](SheetControl& b) { return b.book().SetPrintTitlesFromSelection(); }); });
   AddSeparator(file, QStringLiteral("sep2"));
   AddItem(file, QStringLiteral("FilePrint"), QStringLiteral("&Print"), ctrl(Qt::Key_P), [this] { PrintSheet(); });
   AddItem(file, QStringLiteral("FilePageSetup"), QStringLiteral("Pa&ge Setup..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FilePageSetupDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.FilePageSetupDlg(); }, ChangeMark::kByControl); });
   AddItem(file, QStringLiteral("FilePrintSetup"), QStringLiteral("P&rint Setup..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FilePrintSetupDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.FilePrintSetupDlg(); }, ChangeMark::kByControl); });
   AddSeparator(file, QStringLiteral("sep3"));
   AddItem(file, QStringLiteral("FileExit"), QStringLiteral("E&xit"), {}, [this] { FileExit(); });
 
@@ -129,7 +129,7 @@ void MainFrame::BuildMenus() {
   AddItem(edit, QStringLiteral("Delete"), QStringLiteral("&Delete"), ctrl(Qt::Key_K), [this] { DeleteClicked(); });
   AddItem(edit, QStringLiteral("EditInsSheet"), QStringLiteral("Insert Sheet"), {}, [this] {
     if (!HasSheets()) return;
-    if (F1Book* b = ActiveBook()) {
+    if (SheetControl* b = ActiveBook()) {
       b->BookChanged(b->book().EditInsertSheets());
       b->SetSheet(b->book().Sheet());
     }
@@ -137,68 +137,68 @@ void MainFrame::BuildMenus() {
   AddItem(edit, QStringLiteral("EditDelSheet"), QStringLiteral("Delete Sheet"), {}, [this] { DeleteSheetClicked(); });
   AddSeparator(edit, QStringLiteral("sep6"));
   AddItem(edit, QStringLiteral("EditCopyRight"), QStringLiteral("Copy &Right"), ctrl(Qt::Key_R),
-          [this] { ControlItem([](F1Book& b) { return b.book().EditCopyRight(); }); });
+          [this] { ControlItem([](SheetControl& b) { return b.book().EditCopyRight(); }); });
   AddItem(edit, QStringLiteral("EditCopyDown"), QStringLiteral("Copy D&own"), ctrl(Qt::Key_D),
-          [this] { ControlItem([](F1Book& b) { return b.book().EditCopyDown(); }); });
+          [this] { ControlItem([](SheetControl& b) { return b.book().EditCopyDown(); }); });
   AddSeparator(edit, QStringLiteral("sep7"));
   AddItem(edit, QStringLiteral("EditFind"), QStringLiteral("&Find..."), ctrl(Qt::Key_F), [this] { FindDialog()->ShowModeless(); });
   AddItem(edit, QStringLiteral("EditGoto"), QStringLiteral("&Goto..."), QKeySequence(Qt::Key_F5),
-          [this] { ControlItem([](F1Book& b) { return b.GotoDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.GotoDlg(); }, ChangeMark::kByControl); });
   AddSeparator(edit, QStringLiteral("sep8"));
   AddItem(edit, QStringLiteral("EditRecalc"), QStringLiteral("R&ecalc"), QKeySequence(Qt::Key_F9),
-          [this] { ControlItem([](F1Book& b) { return b.book().Recalc(); }); });
+          [this] { ControlItem([](SheetControl& b) { return b.book().Recalc(); }); });
   AddItem(edit, QStringLiteral("EditCalculation"), QStringLiteral("C&alculation..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.CalculationDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.CalculationDlg(); }, ChangeMark::kByControl); });
   AddItem(edit, QStringLiteral("DefineName"), QStringLiteral("Define &Name..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.DefinedNameDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.DefinedNameDlg(); }, ChangeMark::kByControl); });
   AddSeparator(edit, QStringLiteral("sep9"));
   AddItem(edit, QStringLiteral("Sort"), QStringLiteral("&Sort..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.SortDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.SortDlg(); }, ChangeMark::kByControl); });
 
   // Format.
   QMenu* format = menu(QStringLiteral("Format"), QStringLiteral("Forma&t"));
   AddItem(format, QStringLiteral("FormatAlignment"), QStringLiteral("&Alignment..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatAlignmentDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.FormatAlignmentDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatFont"), QStringLiteral("&Font..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatFontDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.FormatFontDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatBorder"), QStringLiteral("&Border..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatBorderDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.FormatBorderDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatPattern"), QStringLiteral("&Pattern..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatPatternDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.FormatPatternDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatCustomNumber"), QStringLiteral("Custom &Number..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.FormatNumberDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.FormatNumberDlg(); }, ChangeMark::kByControl); });
   AddSeparator(format, QStringLiteral("sepFormat1"));
   AddItem(format, QStringLiteral("FormatColumnWidth"), QStringLiteral("Column &Width..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.ColWidthDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.ColWidthDlg(); }, ChangeMark::kByControl); });
   AddItem(format, QStringLiteral("FormatRowHeight"), QStringLiteral("Row &Height..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.RowHeightDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.RowHeightDlg(); }, ChangeMark::kByControl); });
   AddSeparator(format, QStringLiteral("sepFormat2"));
   AddItem(format, QStringLiteral("FormatColorPalette"), QStringLiteral("Color &Palette"), {}, [this] { ColorPaletteClicked(); });
   AddSeparator(format, QStringLiteral("sepFormat3"));
   AddItem(format, QStringLiteral("FormatValidation"), QStringLiteral("Validation Rule..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.ValidationRuleDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.ValidationRuleDlg(); }, ChangeMark::kByControl); });
   QAction* protection = AddItem(format, QStringLiteral("FormatEnableProtection"), QStringLiteral("Enable Protection"), {},
                                 [this] { EnableProtectionClicked(); });
   protection->setCheckable(true);
   protection->setChecked(false);
   AddItem(format, QStringLiteral("FormatCellProtection"), QStringLiteral("&Cell Protection..."), {},
-          [this] { ControlItem([](F1Book& b) { return b.ProtectionDlg(); }, ChangeMark::kByControl); });
+          [this] { ControlItem([](SheetControl& b) { return b.ProtectionDlg(); }, ChangeMark::kByControl); });
 
   // Object.
   QMenu* object = menu(QStringLiteral("mnuObject"), QStringLiteral("O&bject"));
   AddItem(object, QStringLiteral("mnuObject_Pattern"), QStringLiteral("&Pattern..."), {},
-          [this] { ObjectItem([](F1Book& b) { return b.FormatPatternDlg(); }, false, true, true); });
+          [this] { ObjectItem([](SheetControl& b) { return b.FormatPatternDlg(); }, false, true, true); });
   AddItem(object, QStringLiteral("mnuObject_LineStyle"), QStringLiteral("&Line Style..."), {},
-          [this] { ObjectItem([](F1Book& b) { return b.LineStyleDlg(); }, true, false, true); });
+          [this] { ObjectItem([](SheetControl& b) { return b.LineStyleDlg(); }, true, false, true); });
   AddItem(object, QStringLiteral("mnuObject_Name"), QStringLiteral("&Name..."), {},
-          [this] { ObjectItem([](F1Book& b) { return b.ObjNameDlg(); }, false, false, true); });
+          [this] { ObjectItem([](SheetControl& b) { return b.ObjNameDlg(); }, false, false, true); });
   AddItem(object, QStringLiteral("mnuObject_Options"), QStringLiteral("&Options"), {},
-          [this] { ObjectItem([](F1Book& b) { return b.ObjOptionsDlg(); }, false, false, true); });
+          [this] { ObjectItem([](SheetControl& b) { return b.ObjOptionsDlg(); }, false, false, true); });
   AddSeparator(object, QStringLiteral("mnuObject_sep"));
   AddItem(object, QStringLiteral("mnuObject_BringToFront"), QStringLiteral("Bring To &Front"), {},
-          [this] { ObjectItem([](F1Book& b) { return b.ObjBringToFront(); }, false, false, false); });
+          [this] { ObjectItem([](SheetControl& b) { return b.ObjBringToFront(); }, false, false, false); });
   AddItem(object, QStringLiteral("mnuObject_SendToBack"), QStringLiteral("Send To &Back"), {},
-          [this] { ObjectItem([](F1Book& b) { return b.ObjSendToBack(); }, false, false, false); });
+          [this] { ObjectItem([](SheetControl& b) { return b.ObjSendToBack(); }, false, false, false); });
 
   // View.
   QMenu* view = menu(QStringLiteral("View"), QStringLiteral("&View "));
@@ -239,7 +239,7 @@ void MainFrame::BuildMenus() {
 
 void MainFrame::EditInsertClicked() {
   if (!HasSheets()) return;
-  F1Book* b = ActiveBook();
+  SheetControl* b = ActiveBook();
   if (b == nullptr) return;
   const spreadsheet::Book& book = b->book();
   const InsertDeleteCode code = InsertCode(book.SelEndRow() - book.SelStartRow() + 1,
@@ -257,7 +257,7 @@ void MainFrame::EditInsertClicked() {
 
 void MainFrame::DeleteClicked() {
   if (!HasSheets()) return;
-  F1Book* b = ActiveBook();
+  SheetControl* b = ActiveBook();
   if (b == nullptr) return;
   try {
     const spreadsheet::Book& book = b->book();
@@ -273,7 +273,7 @@ void MainFrame::DeleteClicked() {
 
 void MainFrame::EnableProtectionClicked() {
   if (!HasSheets()) return;
-  F1Book* b = ActiveBook();
+  SheetControl* b = ActiveBook();
   if (b == nullptr) return;
   b->book().SetEnableProtection(!b->book().EnableProtection());
   b->BookChanged(0);
@@ -282,7 +282,7 @@ void MainFrame::EnableProtectionClicked() {
 
 void MainFrame::DeleteSheetClicked() {
   if (!HasSheets()) return;
-  F1Book* b = ActiveBook();
+  SheetControl* b = ActiveBook();
   if (b == nullptr) return;
   if (b->book().NumSheets() > 1) {
     b->BookChanged(b->book().EditDeleteSheets());
@@ -294,9 +294,9 @@ void MainFrame::DeleteSheetClicked() {
 
 void MainFrame::ColorPaletteClicked() {
   if (!HasSheets()) return;
-  F1Book* b = ActiveBook();
+  SheetControl* b = ActiveBook();
   if (b == nullptr) return;
-  ControlItem([](F1Book& book) { return book.ColorPaletteDlg(); }, ChangeMark::kByControl);
+  ControlItem([](SheetControl& book) { return book.ColorPaletteDlg(); }, ChangeMark::kByControl);
   RefreshColorSwatches();
 }
 

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/image_button.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/pickers.h"
@@ -25,7 +25,7 @@
 
 namespace qbx::spreadsheet::ui {
 
-using spreadsheet::control::F1Book;
+using spreadsheet::control::SheetControl;
 using qbx::shell::PlaceTwips;
 
 namespace {
@@ -54,7 +54,7 @@ struct FontValues {
 };
 
 // SetFont with the size in points (as the toolbar gives it).
-int SetFontPoints(F1Book& b, const FontValues& f, const std::string& name, double points) {
+int SetFontPoints(SheetControl& b, const FontValues& f, const std::string& name, double points) {
   // The workbook keeps sizes in twentieths of a point: a negative size says so.
   const long twentieths = std::lround(points * 20.0);
   if (twentieths <= 0 || twentieths > 32767) {
@@ -294,7 +294,7 @@ void MainFrame::RunImageCommand(const QString& name) {
   if (name == QLatin1String("imgSortDescending")) return SortSelection(0);
   if (name == QLatin1String("imgSortAscending")) return SortSelection(-1);
   if (name == QLatin1String("imgAutoSum")) return AutoSum();
-  F1Book* b = ActiveBook();
+  SheetControl* b = ActiveBook();
   if (b == nullptr) return;
   int rc = 0;
   if (name == QLatin1String("imgFormatCurrency")) rc = b->book().FormatCurrency2();
@@ -312,7 +312,7 @@ void MainFrame::RunImageCommand(const QString& name) {
 void MainFrame::FontComboClicked() {
   SheetWindow* sheet = ActiveSheet();
   if (sheet == nullptr) return;
-  F1Book& b = sheet->SS();
+  SheetControl& b = sheet->SS();
   try {
     FontValues f;
     f.Read(b.book());
@@ -329,7 +329,7 @@ void MainFrame::FontComboClicked() {
 void MainFrame::SizeComboClicked() {
   SheetWindow* sheet = ActiveSheet();
   if (sheet == nullptr) return;
-  F1Book& b = sheet->SS();
+  SheetControl& b = sheet->SS();
   try {
     FontValues f;
     f.Read(b.book());
@@ -352,7 +352,7 @@ void MainFrame::SizeComboEnter() {
 }
 
 void MainFrame::ZoomComboClicked() {
-  F1Book* b = ActiveBook();
+  SheetControl* b = ActiveBook();
   if (b == nullptr) return;
   const double scale = qbx::shell::LeadingNumber(cboZoom_->currentText().toStdString());
   const int rc = b->SetViewScale(static_cast<int>(std::lround(scale)));
@@ -365,7 +365,7 @@ void MainFrame::FaceClicked(int index, bool down) {
   SheetWindow* sheet = ActiveSheet();
   ImageButton* img = Image(QStringLiteral("imgFace%1").arg(index));
   if (sheet == nullptr || img == nullptr) return;
-  F1Book& b = sheet->SS();
+  SheetControl& b = sheet->SS();
   try {
     FontValues f;
     f.Read(b.book());
@@ -385,7 +385,7 @@ void MainFrame::FaceClicked(int index, bool down) {
 void MainFrame::AlignClicked(int index, bool down) {
   SheetWindow* sheet = ActiveSheet();
   if (sheet == nullptr) return;
-  F1Book& b = sheet->SS();
+  SheetControl& b = sheet->SS();
   static const int16_t kCodes[4] = {2, 3, 4, 7};
   try {
     if (!down) {
@@ -417,7 +417,7 @@ void MainFrame::DrawingMode(int mode) {
 void MainFrame::FormatPainterClicked() {
   SheetWindow* sheet = ActiveSheet();
   if (sheet == nullptr) return;
-  F1Book& b = sheet->SS();
+  SheetControl& b = sheet->SS();
   if (b.SelectionCount() == 0) {
     qbx::shell::Prompt().Beep();
   } else {

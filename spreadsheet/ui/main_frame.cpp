@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/find_dlg.h"
 #include "platform/help/html_help.h"
 #include "platform/help/viewer_host.h"
@@ -157,7 +157,7 @@ SheetWindow* MainFrame::ActiveSheet() const {
   return nullptr;
 }
 
-spreadsheet::control::F1Book* MainFrame::ActiveBook() const {
+spreadsheet::control::SheetControl* MainFrame::ActiveBook() const {
   SheetWindow* sheet = ActiveSheet();
   return sheet ? &sheet->SS() : nullptr;
 }

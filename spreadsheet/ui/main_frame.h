@@ -25,7 +25,7 @@ class QMenu;
 class QPushButton;
 
 namespace qbx::spreadsheet::control {
-class F1Book;
+class SheetControl;
 }
 
 namespace qbx::spreadsheet::ui {
@@ -72,7 +72,7 @@ class MainFrame : public QMainWindow {
   // The last active sheet window, or null when no sheet is open.
   SheetWindow* ActiveSheet() const;
   // Its control, or null.
-  spreadsheet::control::F1Book* ActiveBook() const;
+  spreadsheet::control::SheetControl* ActiveBook() const;
   // True while at least one sheet window is open.
   bool HasSheets() const;
   QList<SheetWindow*> Sheets() const;
@@ -200,9 +200,9 @@ class MainFrame : public QMainWindow {
   // the program; the control's dialogs mark the workbook changed themselves,
   // and only when they changed it.
   enum class ChangeMark { kByProgram, kByControl };
-  void ControlItem(const std::function<int(spreadsheet::control::F1Book&)>& member,
+  void ControlItem(const std::function<int(spreadsheet::control::SheetControl&)>& member,
                    ChangeMark mark = ChangeMark::kByProgram);
-  void ObjectItem(const std::function<int(spreadsheet::control::F1Book&)>& member, bool focusFirst, bool focusAfter,
+  void ObjectItem(const std::function<int(spreadsheet::control::SheetControl&)>& member, bool focusFirst, bool focusAfter,
                   bool catchErrors);
   void EditInsertClicked();
   void DeleteClicked();

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_kit.h"
@@ -49,7 +49,7 @@ void Place(QDialog* d, int left, int top) { d->move(TwipsToPixelsX(left, d), Twi
 
 // After OK: the sheet shows the switches; the workbook, which keeps them,
 // counts as changed only when one of them changed.
-void ViewOptionsApplied(spreadsheet::control::F1Book& book, const spreadsheet::ViewSettings& before) {
+void ViewOptionsApplied(spreadsheet::control::SheetControl& book, const spreadsheet::ViewSettings& before) {
   book.ViewChanged();
   if (!(book.book().View() == before)) book.BookChanged(0);
 }
@@ -81,7 +81,7 @@ AllowOptions::AllowOptions(MainFrame& frame) : QDialog(&frame, kFlags), frame_(f
   connect(cancel, &QPushButton::clicked, this, &AllowOptions::Cancel);
   qbx::shell::SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
   // Filled once, from the sheet active now.
-  if (spreadsheet::control::F1Book* book = frame_.ActiveBook()) {
+  if (spreadsheet::control::SheetControl* book = frame_.ActiveBook()) {
     for (int i = 0; i < 6; ++i) boxes_[i]->setChecked(*AllowSwitch(book->book().View(), i));
   }
 }
@@ -95,7 +95,7 @@ void AllowOptions::ShowModeless() {
 
 void AllowOptions::Ok() {
   // Without a sheet there is nothing to write to: the dialog stays as it is.
-  spreadsheet::control::F1Book* book = frame_.ActiveBook();
+  spreadsheet::control::SheetControl* book = frame_.ActiveBook();
   if (book == nullptr) return;
   const ViewSettings before = book->book().View();
   for (int i = 0; i < 6; ++i) *AllowSwitch(book->book().View(), i) = boxes_[i]->isChecked();
@@ -144,7 +144,7 @@ ShowOptions::ShowOptions(MainFrame& frame) : QDialog(&frame, kFlags), frame_(fra
   connect(cancel, &QPushButton::clicked, this, &ShowOptions::Cancel);
   qbx::shell::SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
   // Filled once, from the sheet active now.
-  spreadsheet::control::F1Book* book = frame_.ActiveBook();
+  spreadsheet::control::SheetControl* book = frame_.ActiveBook();
   if (book) {
     for (int i = 0; i < 6; ++i) boxes_[i]->setChecked(*ShowSwitch(book->book().View(), i));
   }
@@ -163,7 +163,7 @@ void ShowOptions::ShowModeless() {
 }
 
 void ShowOptions::Ok() {
-  spreadsheet::control::F1Book* book = frame_.ActiveBook();
+  spreadsheet::control::SheetControl* book = frame_.ActiveBook();
   if (book == nullptr) return;
   const ViewSettings before = book->book().View();
   for (int i = 0; i < 6; ++i) *ShowSwitch(book->book().View(), i) = boxes_[i]->isChecked();

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/program_state.h"
 #include "shell/ui/twips.h"
@@ -54,7 +54,7 @@ bool ColorForm::CellAt(const QPoint& point, int& row, int& col) const {
 }
 
 void ColorForm::Rebuild() {
-  if (spreadsheet::control::F1Book* book = frame_.ActiveBook()) {
+  if (spreadsheet::control::SheetControl* book = frame_.ActiveBook()) {
     for (int r = 1; r <= kRows; ++r)
       for (int c = 1; c <= kCols; ++c) colors_[(r - 1) * kCols + (c - 1)] = ColorOf(book->book().PaletteEntry((r - 1) * kCols + c));
     const ProgramState& s = Program();

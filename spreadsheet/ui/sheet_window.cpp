@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/core/sheet_procedures.h"
 #include "platform/format/general_number.h"
 #include "spreadsheet/ui/image_button.h"
@@ -16,7 +16,7 @@
 
 namespace qbx::spreadsheet::ui {
 
-using spreadsheet::control::F1Book;
+using spreadsheet::control::SheetControl;
 
 namespace {
 
@@ -30,15 +30,15 @@ SheetWindow::SheetWindow(MainFrame& frame) : QMdiSubWindow(nullptr), frame_(fram
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("VCIChildForm"));
   setWindowTitle(QStringLiteral("Sheet"));
-  ss_ = new F1Book(this);
+  ss_ = new SheetControl(this);
   ss_->setObjectName(QStringLiteral("SS"));
   setWidget(ss_);
   resize(qbx::shell::TwipsToPixels(kWidthTwips, kHeightTwips, &frame));
-  connect(ss_, &F1Book::GotFocus, this, &SheetWindow::GotFocus);
-  connect(ss_, &F1Book::SelChange, this, &SheetWindow::SelChange);
-  connect(ss_, &F1Book::MouseUp, this, &SheetWindow::MouseUp);
-  connect(ss_, &F1Book::EntryRefused, this, [](int, const QString& message) { MainFrame::ShowControlError(message); });
-  connect(ss_, &F1Book::CircularEntry, this, [](const QString& message) { MainFrame::ShowControlError(message); });
+  connect(ss_, &SheetControl::GotFocus, this, &SheetWindow::GotFocus);
+  connect(ss_, &SheetControl::SelChange, this, &SheetWindow::SelChange);
+  connect(ss_, &SheetControl::MouseUp, this, &SheetWindow::MouseUp);
+  connect(ss_, &SheetControl::EntryRefused, this, [](int, const QString& message) { MainFrame::ShowControlError(message); });
+  connect(ss_, &SheetControl::CircularEntry, this, [](const QString& message) { MainFrame::ShowControlError(message); });
   // Load: the control's initialisation, then the frame's controls.
   ss_->InitializeControl();
   SyncFontCombos();
@@ -157,7 +157,7 @@ void SheetWindow::SelChange() {
   ProgramState& s = Program();
   if (s.painterState == 1) {
     s.painterState = 2;
-    if (F1Book* active = frame_.ActiveBook()) active->setFocus();
+    if (SheetControl* active = frame_.ActiveBook()) active->setFocus();
   }
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 namespace qbx::spreadsheet::control {
-class F1Book;
+class SheetControl;
 }
 
 namespace qbx::spreadsheet::ui {
@@ -27,7 +27,7 @@ class SheetWindow : public QMdiSubWindow {
   explicit SheetWindow(MainFrame& frame);
   ~SheetWindow() override;
 
-  spreadsheet::control::F1Book& SS() const { return *ss_; }
+  spreadsheet::control::SheetControl& SS() const { return *ss_; }
   MainFrame& Frame() const { return frame_; }
 
   // The cell information of the right mouse button for the cell at x, y
@@ -56,7 +56,7 @@ class SheetWindow : public QMdiSubWindow {
   void MouseUp(int button, int32_t x, int32_t y);
 
   MainFrame& frame_;
-  spreadsheet::control::F1Book* ss_ = nullptr;
+  spreadsheet::control::SheetControl* ss_ = nullptr;
 };
 
 }  // namespace qbx::spreadsheet::ui

@@ -258,7 +258,7 @@ TEST_F(MacroTest, PickerReadsTheMachineListAgainAtEachShowing) {
 
 TEST_F(MacroTest, CommandAsksForAMachineOnlyWhileThereIsNone) {
   StartFrame();
-  FrmNotePad* window = Frame().ActiveDocument();
+  EditorWindow* window = Frame().ActiveDocument();
   ASSERT_NE(window, nullptr);
 
   WhenPickerUp(kCancel);  // Cancel: no dialog
@@ -682,7 +682,7 @@ TEST_F(MacroTest, SelectStoresThePendingMacroAndListsTheChosenMachine) {
 
 TEST_F(MacroTest, OkAsksForEachPlaceholderAndInsertsAtTheCaret) {
   StartFrame();
-  FrmNotePad* window = Frame().ActiveDocument();
+  EditorWindow* window = Frame().ActiveDocument();
   ASSERT_NE(window, nullptr);
   window->SetPlainText("N10 G90\nN30 M30\n");
   window->Editor().GoTo(8);  // start of the second line
@@ -713,9 +713,9 @@ TEST_F(MacroTest, OkAsksForEachPlaceholderAndInsertsAtTheCaret) {
 
 TEST_F(MacroTest, OkReplacesTheSelectionOfTheActiveEditorWindow) {
   StartFrame();
-  FrmNotePad* one = Frame().ActiveDocument();
+  EditorWindow* one = Frame().ActiveDocument();
   Frame().NewDocument();
-  FrmNotePad* two = Frame().ActiveDocument();
+  EditorWindow* two = Frame().ActiveDocument();
   ASSERT_NE(one, two);
   one->SetPlainText("N10 T1 M06\n");
   two->SetPlainText("N10 T2 M06\n");

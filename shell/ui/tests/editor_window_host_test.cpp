@@ -14,45 +14,45 @@
 #include <vector>
 
 #include "shell/ui/command_menus.h"
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/editor_window.h"
 
 namespace qbx::shell {
 namespace {
 
 class RecordingHost : public EditorWindowHost {
  public:
-  void RunEditorCommand(EditorCommand command, FrmNotePad* window, int index) override {
+  void RunEditorCommand(EditorCommand command, EditorWindow* window, int index) override {
     runs.push_back({command, window, index});
   }
   void SayNotAvailable(std::string_view caption) override { notAvailable.push_back(std::string(caption)); }
   bool TopToolbarShown() const override { return toolbarShown; }
-  QList<FrmNotePad*> OpenDocuments() const override { return open; }
-  FrmNotePad* ActiveDocument() const override { return active; }
-  void ActivateDocument(FrmNotePad* window) override { activated.push_back(window); }
+  QList<EditorWindow*> OpenDocuments() const override { return open; }
+  EditorWindow* ActiveDocument() const override { return active; }
+  void ActivateDocument(EditorWindow* window) override { activated.push_back(window); }
   QWidget* FrameWindow() override { return nullptr; }
-  bool QueryUnload(FrmNotePad* window) override {
+  bool QueryUnload(EditorWindow* window) override {
     asked.push_back(window);
     return mayClose;
   }
-  void DocumentUnloaded(FrmNotePad* window) override { unloaded.push_back(window); }
+  void DocumentUnloaded(EditorWindow* window) override { unloaded.push_back(window); }
 
   struct Run {
     EditorCommand command;
-    FrmNotePad* window;
+    EditorWindow* window;
     int index;
   };
   std::vector<Run> runs;
   std::vector<std::string> notAvailable;
   bool toolbarShown = false;
-  QList<FrmNotePad*> open;
-  FrmNotePad* active = nullptr;
-  std::vector<FrmNotePad*> activated, asked, unloaded;
+  QList<EditorWindow*> open;
+  EditorWindow* active = nullptr;
+  std::vector<EditorWindow*> activated, asked, unloaded;
   bool mayClose = false;
 };
 
 TEST(EditorWindowHost, MenusRunTheirCommandsInTheHostForTheirWindow) {
   RecordingHost host;
-  FrmNotePad window(&host, 1);
+  EditorWindow window(&host, 1);
   window.Menus().Action("mnuECopy")->trigger();
   ASSERT_EQ(host.runs.size(), 1u);
   EXPECT_EQ(host.runs[0].command, EditorCommand::Copy);
@@ -70,9 +70,9 @@ TEST(EditorWindowHost, MenusRunTheirCommandsInTheHostForTheirWindow) {
 
 TEST(EditorWindowHost, WindowListShowsTheHostsWindowsAndActivatesThroughIt) {
   RecordingHost host;
-  FrmNotePad loose(&host, 1);  // in no child window
+  EditorWindow loose(&host, 1);  // in no child window
   QMdiArea area;
-  auto* framed = new FrmNotePad(&host, 2);
+  auto* framed = new EditorWindow(&host, 2);
   area.addSubWindow(framed);
   framed->setWindowTitle(QStringLiteral("R&D.NC"));
   host.open = {&loose, framed};
@@ -93,24 +93,24 @@ TEST(EditorWindowHost, WindowListShowsTheHostsWindowsAndActivatesThroughIt) {
   looseEntry->trigger();
   EXPECT_TRUE(host.activated.empty());
   framedEntry->trigger();
-  EXPECT_EQ(host.activated, std::vector<FrmNotePad*>{framed});
+  EXPECT_EQ(host.activated, std::vector<EditorWindow*>{framed});
 }
 
 TEST(EditorWindowHost, ClosingAsksTheHostAndTellsItAfter) {
   RecordingHost host;
-  FrmNotePad window(&host, 1);
+  EditorWindow window(&host, 1);
 
   QCloseEvent refused;
   QCoreApplication::sendEvent(&window, &refused);
   EXPECT_FALSE(refused.isAccepted());
-  EXPECT_EQ(host.asked, std::vector<FrmNotePad*>{&window});
+  EXPECT_EQ(host.asked, std::vector<EditorWindow*>{&window});
   EXPECT_TRUE(host.unloaded.empty());
 
   host.mayClose = true;
   QCloseEvent allowed;
   QCoreApplication::sendEvent(&window, &allowed);
   EXPECT_TRUE(allowed.isAccepted());
-  EXPECT_EQ(host.unloaded, std::vector<FrmNotePad*>{&window});
+  EXPECT_EQ(host.unloaded, std::vector<EditorWindow*>{&window});
 
   // While the frame unloads it has asked already: no second question.
   host.asked.clear();

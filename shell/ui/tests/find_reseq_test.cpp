@@ -26,7 +26,7 @@
 #include "shell/core/program_state.h"
 #include "shell/ui/tests/frame_test_support.h"
 #include "shell/ui/find_dialog.h"
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/editor_window.h"
 #include "shell/ui/reseq_dialog.h"
 #include "shell/ui/tests/window_test_support.h"
 
@@ -47,13 +47,13 @@ class FindReseqTest : public testing::FrameTest {
   }
 
   void TearDown() override {
-    if (FrmFind* find = FrmFind::Existing()) find->close();
+    if (FindDialog* find = FindDialog::Existing()) find->close();
     if (Reseq* reseq = Reseq::Existing()) {
       reseq->show();
       reseq->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FrmNotePad::SetTextFocusHook(nullptr);
+    EditorWindow::SetTextFocusHook(nullptr);
     FrameTest::TearDown();
   }
 
@@ -73,15 +73,15 @@ class FindReseqTest : public testing::FrameTest {
   }
 
   // Search > Find, then the dialog's text box set to text (empty: leave it).
-  FrmFind* OpenFind(const QString& text = QString()) {
+  FindDialog* OpenFind(const QString& text = QString()) {
     Frame().RunEditorCommand(EditorCommand::Find, doc_);
-    FrmFind* find = FrmFind::Existing();
+    FindDialog* find = FindDialog::Existing();
     EXPECT_NE(find, nullptr);
     if (find != nullptr && !text.isEmpty()) find->Text1()->setText(text);
     return find;
   }
 
-  FrmNotePad* doc_ = nullptr;
+  EditorWindow* doc_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -90,7 +90,7 @@ class FindReseqTest : public testing::FrameTest {
 TEST_F(FindReseqTest, FindDialogFollowsItsStateRules) {
   SetText(QStringLiteral("G1 X10\nG1 X20"), 0);
   Program().FindDirection = 0;
-  FrmFind* find = OpenFind();
+  FindDialog* find = OpenFind();
   ASSERT_NE(find, nullptr);
   EXPECT_TRUE(find->isVisible());
   EXPECT_FALSE(find->isModal());
@@ -139,7 +139,7 @@ TEST_F(FindReseqTest, FindDialogFollowsItsStateRules) {
 
 TEST_F(FindReseqTest, FindsDownAndUpAndSaysWhenNothingIsLeft) {
   SetText(QStringLiteral("abcABC\nabc"), 0);
-  FrmFind* find = OpenFind(QStringLiteral("abc"));
+  FindDialog* find = OpenFind(QStringLiteral("abc"));
   auto* cmdFind = Child<QPushButton>(find, "cmdFind");
   const char* downs[] = {"0+3", "3+3", "7+3"};
   for (const char* expected : downs) {
@@ -176,7 +176,7 @@ TEST_F(FindReseqTest, FindStepsOffTheLineOfTheMatchItSelects) {
   QString text;
   for (int i = 0; i < 40; ++i) text += QStringLiteral("N%1 G1 X%2\n").arg(i * 10).arg(i);
   SetText(text, 0);
-  FrmFind* find = OpenFind(QStringLiteral("X12"));
+  FindDialog* find = OpenFind(QStringLiteral("X12"));
   ASSERT_NE(find, nullptr);
   EditorText& editor = doc_->Editor();
   const std::int64_t line = 12;
@@ -212,7 +212,7 @@ TEST_F(FindReseqTest, FindStepsOffTheLineOfTheMatchItSelects) {
 
 TEST_F(FindReseqTest, MessageQuotesTheTextAsTyped) {
   SetText(QStringLiteral("G1"), 0);
-  FrmFind* find = OpenFind(QStringLiteral("x\u00C4\u20AC"));
+  FindDialog* find = OpenFind(QStringLiteral("x\u00C4\u20AC"));
   QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
   EXPECT_EQ(Messages(), QStringList{QStringLiteral("Cannot find \"x\u00C4\u20AC\"")});
   // An NC program is 8-bit text: a Latin-1 text like it is found ignoring
@@ -228,7 +228,7 @@ TEST_F(FindReseqTest, FindNextOpensTheDialogUntilThereIsSomethingToFind) {
   QApplication::setActiveWindow(&Frame());
   doc_->Text1()->setFocus();
   QTest::keyClick(doc_->Text1(), Qt::Key_F3);
-  FrmFind* find = FrmFind::Existing();
+  FindDialog* find = FindDialog::Existing();
   ASSERT_NE(find, nullptr);
   EXPECT_TRUE(find->isVisible());
   EXPECT_TRUE(Messages().isEmpty());
@@ -237,7 +237,7 @@ TEST_F(FindReseqTest, FindNextOpensTheDialogUntilThereIsSomethingToFind) {
   find->Text1()->setText(QStringLiteral("g1"));
   QTest::mouseClick(Child<QPushButton>(find, "cmdcancel"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(FrmFind::Existing(), nullptr);
+  EXPECT_EQ(FindDialog::Existing(), nullptr);
   EXPECT_EQ(Program().FindText, "g1");
   EXPECT_FALSE(Program().FindMatchCase);
   Frame().RunEditorCommand(EditorCommand::FindNext, doc_);
@@ -246,7 +246,7 @@ TEST_F(FindReseqTest, FindNextOpensTheDialogUntilThereIsSomethingToFind) {
   EXPECT_EQ(Selection(), "3+2");
   QTest::keyClick(doc_->Text1(), Qt::Key_F3);
   EXPECT_EQ(Selection(), "6+2");
-  EXPECT_EQ(FrmFind::Existing(), nullptr);
+  EXPECT_EQ(FindDialog::Existing(), nullptr);
 }
 
 TEST_F(FindReseqTest, CancelKeepsTheBoxesAndTheCloseBoxKeepsWhatWasThere) {
@@ -266,7 +266,7 @@ TEST_F(FindReseqTest, CancelKeepsTheBoxesAndTheCloseBoxKeepsWhatWasThere) {
   for (const Case& c : cases) {
     Program().FindText = "old";
     Program().FindMatchCase = false;
-    FrmFind* find = OpenFind(QStringLiteral("ABC"));
+    FindDialog* find = OpenFind(QStringLiteral("ABC"));
     ASSERT_EQ(find->Text1()->text(), "ABC") << c.name;
     find->findChild<QCheckBox*>(QStringLiteral("chkCase"))->setChecked(true);
     if (c.closeBox) {
@@ -277,7 +277,7 @@ TEST_F(FindReseqTest, CancelKeepsTheBoxesAndTheCloseBoxKeepsWhatWasThere) {
       QTest::mouseClick(Child<QPushButton>(find, "cmdcancel"), Qt::LeftButton);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FrmFind::Existing(), nullptr) << c.name;
+    EXPECT_EQ(FindDialog::Existing(), nullptr) << c.name;
     EXPECT_EQ(Program().FindText, c.findText) << c.name;
     EXPECT_EQ(Program().FindMatchCase, c.matchCase) << c.name;
   }
@@ -285,7 +285,7 @@ TEST_F(FindReseqTest, CancelKeepsTheBoxesAndTheCloseBoxKeepsWhatWasThere) {
   // The case rule outlives the dialog: the next one shows the box cleared
   // while searches keep the case.
   Program().FindMatchCase = true;
-  FrmFind* find = OpenFind(QStringLiteral("abc"));
+  FindDialog* find = OpenFind(QStringLiteral("abc"));
   EXPECT_FALSE(Child<QCheckBox>(find, "chkCase")->isChecked());
   Caret(1);
   QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
@@ -295,9 +295,9 @@ TEST_F(FindReseqTest, CancelKeepsTheBoxesAndTheCloseBoxKeepsWhatWasThere) {
 TEST_F(FindReseqTest, SearchesTheActiveWindowAndLeavesStateAloneWithoutOne) {
   SetText(QStringLiteral("G1"), 0);
   Frame().NewDocument();
-  FrmNotePad* second = Frame().Document(2);
+  EditorWindow* second = Frame().Document(2);
   second->SetPlainText(QStringLiteral("X G1"));
-  FrmFind* find = OpenFind(QStringLiteral("G1"));
+  FindDialog* find = OpenFind(QStringLiteral("G1"));
   Frame().MdiArea()->setActiveSubWindow(second->SubWindow());
   QTest::mouseClick(Child<QPushButton>(find, "cmdFind"), Qt::LeftButton);
   EXPECT_EQ(second->Editor().SelectionStart(), 2);
@@ -305,7 +305,7 @@ TEST_F(FindReseqTest, SearchesTheActiveWindowAndLeavesStateAloneWithoutOne) {
 
   // No editor window at all: nothing changes, nothing is said.
   Program().FindLastPos = 77;
-  for (FrmNotePad* w : Frame().OpenDocuments()) {
+  for (EditorWindow* w : Frame().OpenDocuments()) {
     w->SetUnloading(true);
     w->SubWindow()->close();
   }
@@ -322,7 +322,7 @@ TEST_F(FindReseqTest, FindWorksPastSixteenBitPositions) {
   text.replace(40000, 3, QStringLiteral("T12"));
   text.replace(66000, 3, QStringLiteral("T12"));
   SetText(text, 0);
-  FrmFind* find = OpenFind(QStringLiteral("t12"));
+  FindDialog* find = OpenFind(QStringLiteral("t12"));
   auto* cmdFind = Child<QPushButton>(find, "cmdFind");
   QTest::mouseClick(cmdFind, Qt::LeftButton);
   EXPECT_EQ(Selection(), "40000+3");
@@ -338,12 +338,12 @@ TEST_F(FindReseqTest, EditorFocusLeavesTheFindDialogUpAndTheFocusInTheText) {
   int calls = 0;
   QApplication::setActiveWindow(&Frame());
   doc_->Text1()->clearFocus();
-  FrmNotePad::SetTextFocusHook([&calls] { ++calls; });
+  EditorWindow::SetTextFocusHook([&calls] { ++calls; });
   doc_->Text1()->setFocus();
   EXPECT_EQ(calls, 1);
 
-  FrmNotePad::SetTextFocusHook(&RaiseFindDialog);  // the frame's hook again
-  FrmFind* find = OpenFind(QStringLiteral("G1"));
+  EditorWindow::SetTextFocusHook(&RaiseFindDialog);  // the frame's hook again
+  FindDialog* find = OpenFind(QStringLiteral("G1"));
   QApplication::setActiveWindow(&Frame());
   doc_->Text1()->clearFocus();
   doc_->Text1()->setFocus();
@@ -356,7 +356,7 @@ TEST_F(FindReseqTest, EditorFocusLeavesTheFindDialogUpAndTheFocusInTheText) {
 
 // Edit > Resequence Block Numbers with action run on the dialog; the
 // dialog's answer.
-int Renumber(FrmMdi& frame, FrmNotePad* doc, std::function<void(Reseq*)> action) {
+int Renumber(MainFrame& frame, EditorWindow* doc, std::function<void(Reseq*)> action) {
   auto answer = WhenModalAnswer([action = std::move(action)](QWidget* w) {
     auto* reseq = qobject_cast<Reseq*>(w);
     ASSERT_NE(reseq, nullptr);
@@ -379,9 +379,9 @@ QLineEdit* Field(Reseq* reseq, const char* name) {
 // frame made last.
 TEST_F(FindReseqTest, FindAndRenumberingActOnTheEditorOfTheFrameThatRanThem) {
   SetText(QStringLiteral("G1 X10\nG1 X20\n"), 0);
-  FrmMdi newer;  // no editor window open in it
+  MainFrame newer;  // no editor window open in it
   Frame().RunEditorCommand(EditorCommand::Find, nullptr);
-  FrmFind* find = FrmFind::Existing();
+  FindDialog* find = FindDialog::Existing();
   ASSERT_NE(find, nullptr);
   EXPECT_EQ(find->parentWidget(), &Frame());
   find->Text1()->setText(QStringLiteral("X20"));
@@ -590,7 +590,7 @@ TEST_F(FindReseqTest, OkWithARefusedFieldKeepsTheDialogOpen) {
 TEST_F(FindReseqTest, FixtureProgramRenumberedInTheEditor) {
   const std::filesystem::path fixtures =
       std::filesystem::path(QBX_SHELL_FIXTURES);
-  FrmNotePad* mill =
+  EditorWindow* mill =
       Frame().OpenDocumentFile(QString::fromStdString((fixtures / "mill_pocket.nc").string()));
   ASSERT_NE(mill, nullptr);
   doc_ = mill;

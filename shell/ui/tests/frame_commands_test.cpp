@@ -35,18 +35,18 @@ using testing::FrameTest;
 using Kind = ScriptedPrompter::Kind;
 
 // Window 1 holding text, the caret at position caret.
-FrmNotePad* WithText(FrmMdi& frame, const QString& text, int caret) {
-  FrmNotePad* doc = frame.Document(1);
+EditorWindow* WithText(MainFrame& frame, const QString& text, int caret) {
+  EditorWindow* doc = frame.Document(1);
   doc->SetPlainText(text);
   doc->Editor().GoTo(caret);
   return doc;
 }
 
-void Select(FrmNotePad* doc, int start, int end) { doc->Editor().Select(start, end); }
+void Select(EditorWindow* doc, int start, int end) { doc->Editor().Select(start, end); }
 
 TEST_F(FrameTest, DeleteTakesTheLineBreakAsOneAndNothingAtTheEnd) {
   StartFrame();
-  FrmNotePad* doc = WithText(Frame(), QStringLiteral("G0\nX1"), 2);
+  EditorWindow* doc = WithText(Frame(), QStringLiteral("G0\nX1"), 2);
   Frame().RunEditorCommand(EditorCommand::Delete, doc);
   EXPECT_EQ(doc->PlainText(), "G0X1");
   Frame().RunEditorCommand(EditorCommand::Delete, doc);
@@ -64,7 +64,7 @@ TEST_F(FrameTest, DeleteTakesTheLineBreakAsOneAndNothingAtTheEnd) {
 TEST_F(FrameTest, ClipboardCommandsActOnTheActiveWindow) {
   StartFrame();
   QClipboard* clipboard = QGuiApplication::clipboard();
-  FrmNotePad* doc = WithText(Frame(), QStringLiteral("G0 X1\nG1 Y2"), 0);
+  EditorWindow* doc = WithText(Frame(), QStringLiteral("G0 X1\nG1 Y2"), 0);
   Select(doc, 3, 8);
   Frame().TopToolbarClick("Copy");
   EXPECT_EQ(clipboard->text(), "X1\nG1");
@@ -94,7 +94,7 @@ TEST_F(FrameTest, ClipboardCommandsActOnTheActiveWindow) {
 
 TEST_F(FrameTest, SelectAllAndTimeDateReplaceTheSelection) {
   StartFrame();
-  FrmNotePad* doc = WithText(Frame(), QStringLiteral("(DATE)\nG0"), 0);
+  EditorWindow* doc = WithText(Frame(), QStringLiteral("(DATE)\nG0"), 0);
   Frame().RunEditorCommand(EditorCommand::SelectAll, doc);
   EXPECT_EQ(doc->SelectedText(), "(DATE)\nG0");
 
@@ -107,7 +107,7 @@ TEST_F(FrameTest, SelectAllAndTimeDateReplaceTheSelection) {
 
 TEST_F(FrameTest, UndoRedoTakesTheUndoBackWhenRunAgain) {
   StartFrame();
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   doc->Text1()->setFocus();
   QTest::keyClicks(doc->Text1(), QStringLiteral("G0"));
   ASSERT_EQ(doc->PlainText(), "G0");
@@ -135,14 +135,14 @@ TEST_F(FrameTest, UndoRedoTakesTheUndoBackWhenRunAgain) {
 TEST_F(FrameTest, ShortcutKeysReachTheirEntriesFromTheTextBox) {
   StartFrame();
   Frame().NewDocument();
-  FrmNotePad* doc = Frame().Document(2);
+  EditorWindow* doc = Frame().Document(2);
   QApplication::setActiveWindow(&Frame());
   doc->Text1()->setFocus();
   QTest::keyClick(doc->Text1(), Qt::Key_L, Qt::ControlModifier);
   QTest::keyClick(doc->Text1(), Qt::Key_M, Qt::ControlModifier);
   // F3 with nothing to find yet: Find Next shows the Find dialog.
   QTest::keyClick(doc->Text1(), Qt::Key_F3);
-  FrmFind* find = FrmFind::Existing();
+  FindDialog* find = FindDialog::Existing();
   EXPECT_NE(find, nullptr);
   if (find != nullptr) find->close();
   QTest::keyClick(doc->Text1(), Qt::Key_F1);
@@ -154,7 +154,7 @@ TEST_F(FrameTest, ShortcutKeysReachTheirEntriesFromTheTextBox) {
 
 TEST_F(FrameTest, RightClickOpensTheWindowsEditMenu) {
   StartFrame();
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   // The mouse's context menu event, as the text box gets it (not the text
   // component's own menu).
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
@@ -171,7 +171,7 @@ TEST_F(FrameTest, RightClickOpensTheWindowsEditMenu) {
 // editor where it stands on the screen.
 TEST_F(FrameTest, TheEditorTellsWhereAPositionStandsOnTheScreen) {
   StartFrame();
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
   doc->SetPlainText(QStringLiteral("G1 X10\n").repeated(300));
   EditorText& editor = doc->Editor();
@@ -198,7 +198,7 @@ TEST_F(FrameTest, PreferencesFontReachesEveryOpenWindowWithoutMarkingIt) {
   QFont font = ProgramFont("SYSTEM", 10);
   font.setPointSizeF(10.5);
   ApplyFontToOpenEditors(font);
-  for (FrmNotePad* doc : Frame().OpenDocuments()) {
+  for (EditorWindow* doc : Frame().OpenDocuments()) {
     EXPECT_EQ(doc->Text1()->font().pointSizeF(), 10.5);
     EXPECT_FALSE(Modified(doc));
   }
@@ -212,7 +212,7 @@ TEST_F(FrameTest, PrintsTheSelectionOnlyAndEachCopyOnItsOwnPage) {
   const QString pdf = Path("print.pdf");
   PdfPrinterService service(pdf);
   PrinterServiceOverride printers(service);
-  FrmNotePad* doc = WithText(Frame(), QStringLiteral("FIRSTLINE\nSECONDLINE"), 0);
+  EditorWindow* doc = WithText(Frame(), QStringLiteral("FIRSTLINE\nSECONDLINE"), 0);
 
   Select(doc, 10, 20);
   PrintRequest three;
@@ -255,7 +255,7 @@ TEST_F(FrameTest, PrintsTheSelectionOnlyAndEachCopyOnItsOwnPage) {
 
 TEST_F(FrameTest, HelpMenuCallsContentsIndexAndSearch) {
   StartFrame();
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   doc->Menus().Action("mnuhelpindex", 1)->trigger();
   doc->Menus().Action("mnuhelpindex", 2)->trigger();
   doc->Menus().Action("mnuhelpindex", 3)->trigger();
@@ -268,8 +268,8 @@ TEST_F(FrameTest, HelpMenuCallsContentsIndexAndSearch) {
 TEST_F(FrameTest, WindowMenuTilesAndListsTheOpenWindows) {
   StartFrame();
   Frame().NewDocument();
-  FrmNotePad* one = Frame().Document(1);
-  FrmNotePad* two = Frame().Document(2);
+  EditorWindow* one = Frame().Document(1);
+  EditorWindow* two = Frame().Document(2);
 
   Frame().RunEditorCommand(EditorCommand::TileVertical, two);
   EXPECT_EQ(one->SubWindow()->geometry().top(), two->SubWindow()->geometry().top());
@@ -300,9 +300,9 @@ TEST_F(FrameTest, TilingLeavesMinimisedWindowsAStripAtTheBottom) {
   StartFrame();
   Frame().NewDocument();
   Frame().NewDocument();
-  FrmNotePad* one = Frame().Document(1);
-  FrmNotePad* two = Frame().Document(2);
-  FrmNotePad* icon = Frame().Document(3);
+  EditorWindow* one = Frame().Document(1);
+  EditorWindow* two = Frame().Document(2);
+  EditorWindow* icon = Frame().Document(3);
   icon->SubWindow()->showMinimized();
   const int height = Frame().MdiArea()->viewport()->height();
   for (EditorCommand command :
@@ -311,7 +311,7 @@ TEST_F(FrameTest, TilingLeavesMinimisedWindowsAStripAtTheBottom) {
     Frame().RunEditorCommand(command, two);
     const QRect iconPlace = icon->SubWindow()->geometry();
     EXPECT_EQ(iconPlace.bottom(), height - 1);
-    for (FrmNotePad* doc : {one, two}) {
+    for (EditorWindow* doc : {one, two}) {
       EXPECT_FALSE(doc->SubWindow()->geometry().intersects(iconPlace));
       EXPECT_FALSE(doc->SubWindow()->isMinimized());
     }
@@ -324,7 +324,7 @@ TEST_F(FrameTest, TilingLeavesMinimisedWindowsAStripAtTheBottom) {
 // registered for its own id, from the menu and from the toolbar alike.
 TEST_F(FrameTest, EachGeometryEntryOpensThroughItsOwnOpener) {
   StartFrame();
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   doc->Menus().Action("mnulathegeometry")->trigger();
   EXPECT_EQ(Messages(), QStringList{"Lathe Geometry is not available yet"});
 
@@ -346,7 +346,7 @@ TEST_F(FrameTest, EachGeometryEntryOpensThroughItsOwnOpener) {
 
 TEST_F(FrameTest, EntriesWithoutAnOpenerSayTheyAreNotAvailableYet) {
   StartFrame();
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   const EditorCommand handlers[] = {EditorCommand::AngleConversions,
                                     EditorCommand::SpeedFeedCalculator,
                                     EditorCommand::NcCodeSetup,

@@ -22,8 +22,8 @@
 #include "shell/core/document_table.h"
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
-#include "shell/ui/frm_mdi.h"
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/editor_window.h"
 #include "shell/ui/nc_text_box.h"
 #include "shell/ui/prompter.h"
 #include "platform/testing/temp_folder.h"
@@ -69,25 +69,25 @@ class FrameTest : public ::testing::Test {
   }
 
   // A frame through its start-up (no help set-up, no splash).
-  FrmMdi& StartFrame() {
-    frame_ = std::make_unique<FrmMdi>();
-    QObject::connect(frame_.get(), &FrmMdi::programEnded, [this] { ++ended_; });
+  MainFrame& StartFrame() {
+    frame_ = std::make_unique<MainFrame>();
+    QObject::connect(frame_.get(), &MainFrame::programEnded, [this] { ++ended_; });
     frame_->StartUp({});
     return *frame_;
   }
 
-  FrmMdi& Frame() { return *frame_; }
+  MainFrame& Frame() { return *frame_; }
   ScriptedPrompter& Prompter() { return *prompter_; }
   const fs::path& Dir() const { return dir_; }
   QString Path(const char* name) const { return QString::fromStdString((dir_ / name).string()); }
   fs::path Ini() const { return dir_ / "windows" / "QBX2018.INI"; }
 
   // Types text at the end of window's text box (marks it changed).
-  static void Type(FrmNotePad* window, const QString& text) {
+  static void Type(EditorWindow* window, const QString& text) {
     EditorText& editor = window->Editor();
     editor.Replace(editor.Length(), editor.Length(), EditorBytes(text));
   }
-  static bool Modified(FrmNotePad* window) {
+  static bool Modified(EditorWindow* window) {
     return DocStates().State(window->Slot()).Modified == -1;
   }
   // The texts of the message boxes shown so far.
@@ -100,7 +100,7 @@ class FrameTest : public ::testing::Test {
   RecordingHelpService help_;
   std::unique_ptr<ScriptedPrompter> prompter_;
   std::unique_ptr<PrompterOverride> override_;
-  std::unique_ptr<FrmMdi> frame_;
+  std::unique_ptr<MainFrame> frame_;
   qbx::tests::TempFolder temp_{"qbx-frame"};
   fs::path dir_ = temp_.Path();
   std::string savedWindowsDir_;

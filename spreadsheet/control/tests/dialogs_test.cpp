@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "shell/ui/prompter.h"
 
 namespace qbx::spreadsheet::control {
@@ -48,7 +48,7 @@ void Click(QDialog& d, const char* name) {
 // Mended: Go To opened with the focus off the Reference box, so a typed
 // reference and Enter went nowhere.
 TEST(ControlDialogs, GoToTakesATypedReferenceAndEnter) {
-  F1Book f;
+  SheetControl f;
   WithDialog([](QDialog& d) {
     QWidget* focus = d.focusWidget();
     EXPECT_TRUE(focus && focus->objectName() == "reference");
@@ -65,14 +65,14 @@ TEST(ControlDialogs, GoToTakesATypedReferenceAndEnter) {
 
 // Mended: Sort showed "&1st key:" and Number Format cut its title short.
 TEST(ControlDialogs, CaptionsShowNoAmpersandAndTitlesFit) {
-  F1Book f;
+  SheetControl f;
   f.SetDialogTitle("Quillbex 2009 Spread Sheet");
-  const std::pair<const char*, int (F1Book::*)()> dialogs[] = {
-      {"Go To", &F1Book::GotoDlg}, {"Sort", &F1Book::SortDlg}, {"Calculation", &F1Book::CalculationDlg},
-      {"Define Name", &F1Book::DefinedNameDlg}, {"Number Format", &F1Book::FormatNumberDlg}, {"Column Width", &F1Book::ColWidthDlg},
-      {"Row Height", &F1Book::RowHeightDlg}, {"Protection", &F1Book::ProtectionDlg}, {"Validation", &F1Book::ValidationRuleDlg},
-      {"Alignment", &F1Book::FormatAlignmentDlg}, {"Font", &F1Book::FormatFontDlg}, {"Border", &F1Book::FormatBorderDlg},
-      {"Pattern", &F1Book::FormatPatternDlg}, {"Page Setup", &F1Book::FilePageSetupDlg}, {"Color Palette", &F1Book::ColorPaletteDlg},
+  const std::pair<const char*, int (SheetControl::*)()> dialogs[] = {
+      {"Go To", &SheetControl::GotoDlg}, {"Sort", &SheetControl::SortDlg}, {"Calculation", &SheetControl::CalculationDlg},
+      {"Define Name", &SheetControl::DefinedNameDlg}, {"Number Format", &SheetControl::FormatNumberDlg}, {"Column Width", &SheetControl::ColWidthDlg},
+      {"Row Height", &SheetControl::RowHeightDlg}, {"Protection", &SheetControl::ProtectionDlg}, {"Validation", &SheetControl::ValidationRuleDlg},
+      {"Alignment", &SheetControl::FormatAlignmentDlg}, {"Font", &SheetControl::FormatFontDlg}, {"Border", &SheetControl::FormatBorderDlg},
+      {"Pattern", &SheetControl::FormatPatternDlg}, {"Page Setup", &SheetControl::FilePageSetupDlg}, {"Color Palette", &SheetControl::ColorPaletteDlg},
   };
   for (const auto& [name, open] : dialogs) {
     SCOPED_TRACE(name);
@@ -91,7 +91,7 @@ TEST(ControlDialogs, CaptionsShowNoAmpersandAndTitlesFit) {
 }
 
 TEST(ControlDialogs, OkAppliesAndCancelOrCloseGives23) {
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   b.SetDefinedName("Stock", "$C$7:$D$9");
   // Go to a reference, then a name
@@ -118,7 +118,7 @@ TEST(ControlDialogs, OkAppliesAndCancelOrCloseGives23) {
 }
 
 TEST(ControlDialogs, SortCalculationSizesProtectionValidationAndNames) {
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   const double v[] = {3, 1, 2};
   for (int i = 0; i < 3; ++i) { b.SetNumberRC(i + 1, 1, v[i]); b.SetNumberRC(i + 1, 2, 10 * v[i]); }
@@ -197,7 +197,7 @@ TEST(ControlDialogs, SortCalculationSizesProtectionValidationAndNames) {
 }
 
 TEST(ControlDialogs, NumberFormatPreviewsAndRefusesABadCode) {
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   b.SetNumberRC(1, 1, -1234.567);
   WithDialog([](QDialog& d) {
@@ -217,7 +217,7 @@ TEST(ControlDialogs, NumberFormatPreviewsAndRefusesABadCode) {
 TEST(ControlDialogs, FileDialogsGoThroughThePrompter) {
   qbx::shell::ScriptedPrompter prompter;
   qbx::shell::PrompterOverride use(prompter);
-  F1Book f;
+  SheetControl f;
   QTemporaryDir dir;
   QString path;
   prompter.QueueOpenFile(std::nullopt);
@@ -225,7 +225,7 @@ TEST(ControlDialogs, FileDialogsGoThroughThePrompter) {
   prompter.QueueOpenFile(dir.filePath("a.xlsx"));
   EXPECT_EQ(f.OpenFileDlg("Title", path), 0);
   EXPECT_EQ(path, dir.filePath("a.xlsx"));
-  EXPECT_EQ(prompter.Calls().back().filters, F1Book::FileFilters());
+  EXPECT_EQ(prompter.Calls().back().filters, SheetControl::FileFilters());
   int16_t type = 0;
   prompter.QueueSaveFile(dir.filePath("plain"));
   EXPECT_EQ(f.SaveFileDlg("Title", path, type), 0);
@@ -254,7 +254,7 @@ namespace qbx::spreadsheet::control {
 namespace {
 
 TEST(ControlDialogs, FormatDialogsChangeTheSelectedCells) {
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   b.SetSelection(2, 2, 3, 3);
   WithDialog([](QDialog& d) {
@@ -315,7 +315,7 @@ namespace {
 TEST(ControlDialogs, PaletteEntriesThroughTheColourRequestAndReset) {
   qbx::shell::ScriptedPrompter prompter;
   qbx::shell::PrompterOverride use(prompter);
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   uint32_t standard5 = b.PaletteEntry(5);
   prompter.QueueColorDialog(QColor(0x12, 0x34, 0x56));
@@ -336,7 +336,7 @@ TEST(ControlDialogs, PaletteEntriesThroughTheColourRequestAndReset) {
 TEST(ControlDialogs, PageSetupRefusesMarginsThatLeaveNoRoomToPrint) {
   qbx::shell::ScriptedPrompter prompter;
   qbx::shell::PrompterOverride use(prompter);
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   struct Case {
     const char* what;
@@ -395,7 +395,7 @@ TEST(ControlDialogs, PageSetupRefusesMarginsThatLeaveNoRoomToPrint) {
 TEST(ControlDialogs, PrintSetupKeepsPrinterAndPaper) {
   qbx::shell::ScriptedPrompter prompter;
   qbx::shell::PrompterOverride use(prompter);
-  F1Book f;
+  SheetControl f;
   prompter.QueuePrintSetupDialog(std::nullopt);
   EXPECT_EQ(f.FilePrintSetupDlg(), 23);
   qbx::shell::PrintRequest r;
@@ -416,7 +416,7 @@ namespace qbx::spreadsheet::control {
 namespace {
 
 TEST(ControlDialogs, ObjectDialogsEditTheSelectedObject) {
-  F1Book f;
+  SheetControl f;
   DrawingObject box;
   box.type = ObjectType::DropDown;
   f.AddObject(box);

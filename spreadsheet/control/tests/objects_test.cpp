@@ -9,14 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/control/grid_view.h"
 
 namespace qbx::spreadsheet::control {
 namespace {
 
 struct Shown {
-  F1Book book;
+  SheetControl book;
   Shown() { book.resize(800, 500); book.show(); QApplication::processEvents(); }
   GridView* Grid() { return book.findChild<GridView*>("grid"); }
   void Drag(QPoint from, QPoint to) {
@@ -96,7 +96,7 @@ TEST(DrawingObjects, SelectMoveOrderStyleDeleteAndSave) {
   // saved and read back
   QTemporaryDir dir;
   s.book.Write(dir.filePath("o.xlsx"), 1);
-  F1Book other;
+  SheetControl other;
   int16_t type;
   other.Read(dir.filePath("o.xlsx"), type);
   EXPECT_EQ(other.Objects(), s.book.Objects());
@@ -135,7 +135,7 @@ TEST(DrawingObjects, LockedLinkedCellsAreRefusedWithTheGridsMessage) {
     ASSERT_EQ(b.SetFormulaRC(9, 9, "=I9"), kCircularReference);  // a failure before
     b.SetEnableProtection(true);  // every cell is locked by default
     std::vector<QString> refused;
-    QObject::connect(&s.book, &F1Book::EntryRefused, [&refused](int, const QString& m) { refused.push_back(m); });
+    QObject::connect(&s.book, &SheetControl::EntryRefused, [&refused](int, const QString& m) { refused.push_back(m); });
     QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, s.Grid()->ObjectRect(s.book.Objects()[0]).center().toPoint());
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0], "Cell E2 is locked.");

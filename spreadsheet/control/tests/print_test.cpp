@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/control/sheet_printer.h"
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
@@ -38,7 +38,7 @@ TEST(SheetPrint, TitlesOnEveryPageOnlyThePrintAreaAndFormattedText) {
   PdfPrint print("sheet.pdf");
   const QString& pdf = print.pdf;
   qbx::shell::ScriptedPrompter& prompter = print.prompter;
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   for (int c = 1; c <= 30; ++c) b.SetTextRC(1, c, "Head" + std::to_string(c));
   for (int r = 2; r <= 150; ++r)
@@ -72,7 +72,7 @@ TEST(SheetPrint, TitlesOnEveryPageOnlyThePrintAreaAndFormattedText) {
 // A workbook of the 1904 date system prints the dates it shows.
 TEST(SheetPrint, DatesOfThe1904SystemPrintAsShown) {
   PdfPrint print("mac.pdf");
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   b.SetDates(DateSystem::k1904);
   b.SetNumberRC(1, 1, 40908);  // 1 January 2016 counted from 1904
@@ -90,7 +90,7 @@ TEST(SheetPrint, EmptySheetCancelAndCopies) {
   PdfPrint print("sheet.pdf");
   const QString& pdf = print.pdf;
   qbx::shell::ScriptedPrompter& prompter = print.prompter;
-  F1Book f;
+  SheetControl f;
   prompter.QueuePrintDialog(qbx::shell::PrintRequest{});
   int rc = f.FilePrint(true);
   EXPECT_EQ(rc, kNothingToPrint);
@@ -117,7 +117,7 @@ TEST(SheetPrint, TurnedTextIsTurnedOnPaper) {
     PdfPrint print("turned.pdf");
     const QString& pdf = print.pdf;
     qbx::shell::ScriptedPrompter& prompter = print.prompter;
-    F1Book f;
+    SheetControl f;
     Book& b = f.book();
     b.SetTextRC(2, 2, "SPINDLE");
     b.SetRowHeight(2, 2, 1800);
@@ -139,7 +139,7 @@ TEST(SheetPrint, HatchedCellsKeepTheirBackground) {
   PdfPrint print("hatch.pdf");
   const QString& pdf = print.pdf;
   qbx::shell::ScriptedPrompter& prompter = print.prompter;
-  F1Book f;
+  SheetControl f;
   Book& b = f.book();
   b.SetTextRC(2, 2, "x");
   b.SetColWidth(2, 2, 40 * 256);

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/program_state.h"
 #include "spreadsheet/core/sheet_procedures.h"
@@ -73,7 +73,7 @@ struct Program {
 
 void BM_ApplyColor100x100(benchmark::State& state) {
   Program p;
-  qbx::spreadsheet::control::F1Book& ss = *p.frame->ActiveBook();
+  qbx::spreadsheet::control::SheetControl& ss = *p.frame->ActiveBook();
   for (int r = 1; r <= 100; ++r)
     for (int c = 1; c <= 100; c += 7) ss.book().SetNumberRC(r, c, r + c);
   int entry = 1;

@@ -201,7 +201,7 @@ TEST_F(FrameTest, CellInformationHasSevenLines) {
 }
 
 // The centre of cell (row, col) in the pixels of the control's grid.
-QPoint CellPoint(spreadsheet::control::F1Book& ss, int row, int col) {
+QPoint CellPoint(spreadsheet::control::SheetControl& ss, int row, int col) {
   int32_t x = 0, y = 0, w = 0, h = 0;
   ss.RangeToTwips(row, col, row, col, x, y, w, h);
   auto* grid = ss.findChild<spreadsheet::control::GridView*>();

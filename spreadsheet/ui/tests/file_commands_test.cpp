@@ -28,7 +28,7 @@ class FileCommandsTest : public FrameTest {
  protected:
   // A workbook file written by the control with one number in A1.
   QString MakeBook(const QString& name, double value) {
-    spreadsheet::control::F1Book book;
+    spreadsheet::control::SheetControl book;
     book.book().SetNumberRC(1, 1, value);
     const QString path = Path(name);
     const int16_t type = name.endsWith(".csv") ? 2 : 1;
@@ -36,7 +36,7 @@ class FileCommandsTest : public FrameTest {
     return path;
   }
   double ReadA1(const QString& path) {
-    spreadsheet::control::F1Book book;
+    spreadsheet::control::SheetControl book;
     int16_t type = 0;
     book.Read(path, type);
     return book.book().NumberRC(1, 1);
@@ -159,7 +159,7 @@ TEST_F(FileCommandsTest, Utf8AndLatin1TextStillLoadInTheirOwnType) {
 TEST_F(FileCommandsTest, FormulasTheEngineCannotComputeShowTheirTextAndNameError) {
   const QString path = Path("foreign.xlsx");
   {
-    spreadsheet::control::F1Book other;
+    spreadsheet::control::SheetControl other;
     spreadsheet::Book& b = other.book();
     b.SetNumberRC(1, 1, 2);
     b.SetNumberRC(2, 1, 3);
@@ -323,7 +323,7 @@ TEST_F(FileCommandsTest, AnUnmodifiedSheetClosesWithoutSaving) {
 // Mended: an opened workbook showed no sheet tabs: its other sheets could be
 // reached only by typing their names into Go To.
 TEST_F(FileCommandsTest, AnOpenedWorkbookShowsItsSheetTabsAsItsFileSays) {
-  spreadsheet::control::F1Book made;
+  spreadsheet::control::SheetControl made;
   made.book().EditInsertSheets();
   made.book().SetNumberRC(1, 1, 7);
   const QString two = Path("two.xlsx"), hidden = Path("hidden.xlsx");

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/program_state.h"
 #include "spreadsheet/ui/sheet_window.h"
@@ -39,7 +39,7 @@ class FrameTest : public ::testing::Test {
 
   MainFrame& Frame() { return *frame_; }
   SheetWindow* Sheet() { return frame_->ActiveSheet(); }
-  spreadsheet::control::F1Book& SS() { return frame_->ActiveSheet()->SS(); }
+  spreadsheet::control::SheetControl& SS() { return frame_->ActiveSheet()->SS(); }
   spreadsheet::Book& Book() { return SS().book(); }
   QString Path(const QString& name) const { return dir_.filePath(name); }
 

@@ -85,7 +85,7 @@ TEST_F(FrameTest, AMissingCommandLineFileLeavesOneEmptySheet) {
 TEST_F(FrameTest, ACommandLinePathWithBlanksOpensThatFile) {
   const QString path = Path("shop list.xlsx");
   {
-    spreadsheet::control::F1Book book;
+    spreadsheet::control::SheetControl book;
     book.book().SetNumberRC(1, 1, 42);
     book.Write(path, 1);
   }

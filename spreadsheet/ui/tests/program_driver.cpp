@@ -19,7 +19,7 @@
 #include <iostream>
 #include <random>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/image_button.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/pickers.h"
@@ -43,7 +43,7 @@ int Workbook(const QString& dir) {
   frame.Startup(QString());
   frame.show();
   QApplication::processEvents();
-  qbx::spreadsheet::control::F1Book& ss = *frame.ActiveBook();
+  qbx::spreadsheet::control::SheetControl& ss = *frame.ActiveBook();
   qbx::spreadsheet::Book& b = ss.book();
   QJsonObject expect;
 

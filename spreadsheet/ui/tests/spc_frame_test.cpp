@@ -19,7 +19,7 @@ class SpcFrameTest : public FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     command_ = std::make_unique<SpcChartCommand>([this]() -> const spreadsheet::Book* {
-      const spreadsheet::control::F1Book* book = Frame().ActiveBook();
+      const spreadsheet::control::SheetControl* book = Frame().ActiveBook();
       return book ? &book->book() : nullptr;
     });
   }

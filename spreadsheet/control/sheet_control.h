@@ -1,5 +1,5 @@
 #pragma once
-// F1Book: the sheet control. A painted grid over a spreadsheet::Book with row and
+// SheetControl: the sheet control. A painted grid over a spreadsheet::Book with row and
 // column headings, gridlines, an edit bar, in-cell editing, selection by mouse
 // and keys, sheet tabs, zoom, scroll bars, workbook files and the clipboard.
 // Coordinates handed to the program are twips of the control (15 a pixel at
@@ -23,11 +23,11 @@ namespace qbx::spreadsheet::control {
 class ControlDialog;
 class GridView;
 
-class F1Book : public QWidget {
+class SheetControl : public QWidget {
   Q_OBJECT
  public:
-  explicit F1Book(QWidget* parent = nullptr);
-  ~F1Book() override;
+  explicit SheetControl(QWidget* parent = nullptr);
+  ~SheetControl() override;
 
   Book& book() { return *book_; }
   const Book& book() const { return *book_; }

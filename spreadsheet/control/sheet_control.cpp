@@ -1,5 +1,5 @@
-// F1Book: members, files, clipboard and the children around the grid.
-#include "spreadsheet/control/f1book.h"
+// SheetControl: members, files, clipboard and the children around the grid.
+#include "spreadsheet/control/sheet_control.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,13 +17,13 @@
 
 namespace qbx::spreadsheet::control {
 
-const char* F1Book::kMimeType = "application/x-quillbex-sheet-range";
+const char* SheetControl::kMimeType = "application/x-quillbex-sheet-range";
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
 }
 
-F1Book::F1Book(QWidget* parent) : QWidget(parent), book_(std::make_unique<Book>()) {
+SheetControl::SheetControl(QWidget* parent) : QWidget(parent), book_(std::make_unique<Book>()) {
   setFocusPolicy(Qt::StrongFocus);
   editBar_ = new QWidget(this);
   editBar_->setObjectName("editBar");
@@ -57,18 +57,18 @@ F1Book::F1Book(QWidget* parent) : QWidget(parent), book_(std::make_unique<Book>(
   ViewChanged();
 }
 
-F1Book::~F1Book() = default;
+SheetControl::~SheetControl() = default;
 
-void F1Book::InitializeControl() {
+void SheetControl::InitializeControl() {
   ViewChanged();
 }
 
-void F1Book::SetShowTabs(bool on) {
+void SheetControl::SetShowTabs(bool on) {
   showTabs_ = on;
   LayoutChildren();
 }
 
-void F1Book::ReplaceBook(std::unique_ptr<Book> b) {
+void SheetControl::ReplaceBook(std::unique_ptr<Book> b) {
   book_ = std::move(b);
   selectedObjects_.clear();
   // The view as it was saved, so the active cell shows where it was. (No
@@ -80,7 +80,7 @@ void F1Book::ReplaceBook(std::unique_ptr<Book> b) {
   ViewChanged();
 }
 
-void F1Book::Read(const QString& path, int16_t& type) {
+void SheetControl::Read(const QString& path, int16_t& type) {
   files::FileType t;
   std::unique_ptr<Book> b = files::ReadFile(path.toStdString(), t);  // throws: nothing changes
   ReplaceBook(std::move(b));
@@ -89,7 +89,7 @@ void F1Book::Read(const QString& path, int16_t& type) {
   type = static_cast<int16_t>(t);
 }
 
-void F1Book::Write(const QString& path, int16_t type) {
+void SheetControl::Write(const QString& path, int16_t type) {
   files::FileType t;
   if (!files::FileTypeFromCode(type, t)) throw files::FileError("Unknown file type " + std::to_string(type) + ".");
   SheetData& shown = book_->Data(book_->Sheet() - 1);  // the view goes with the workbook
@@ -98,20 +98,20 @@ void F1Book::Write(const QString& path, int16_t type) {
   files::WriteFile(*book_, path.toStdString(), t);
 }
 
-void F1Book::SetModified(bool m) {
+void SheetControl::SetModified(bool m) {
   bool was = book_->Modified();
   book_->SetModified(m);
   if (was != m) emit ModifiedChanged();
 }
 
-int F1Book::SetViewScale(int percent) {
+int SheetControl::SetViewScale(int percent) {
   int rc = book_->SetViewScale(percent);
   lastCode_ = rc;
   if (rc == kOk) ViewChanged();
   return rc;
 }
 
-int F1Book::SetTopRow(int row) {
+int SheetControl::SetTopRow(int row) {
   if (row < 1 || row > kMaxRow) return lastCode_ = kBadArgument;
   if (row == topRow_) return kOk;
   topRow_ = row;
@@ -120,7 +120,7 @@ int F1Book::SetTopRow(int row) {
   return kOk;
 }
 
-int F1Book::SetLeftCol(int col) {
+int SheetControl::SetLeftCol(int col) {
   if (col < 1 || col > kMaxCol) return lastCode_ = kBadArgument;
   if (col == leftCol_) return kOk;
   leftCol_ = col;
@@ -129,7 +129,7 @@ int F1Book::SetLeftCol(int col) {
   return kOk;
 }
 
-void F1Book::TwipsToRC(int32_t x, int32_t y, int32_t& row, int32_t& col) const {
+void SheetControl::TwipsToRC(int32_t x, int32_t y, int32_t& row, int32_t& col) const {
   QPoint p = grid_->mapFrom(this, QPoint(x / kTwipsPerPixel, y / kTwipsPerPixel));
   int r, c;
   grid_->CellAt(p, r, c);
@@ -137,7 +137,7 @@ void F1Book::TwipsToRC(int32_t x, int32_t y, int32_t& row, int32_t& col) const {
   col = c;
 }
 
-int F1Book::RangeToTwips(int r1, int c1, int r2, int c2, int32_t& x, int32_t& y, int32_t& w, int32_t& h) const {
+int SheetControl::RangeToTwips(int r1, int c1, int r2, int c2, int32_t& x, int32_t& y, int32_t& w, int32_t& h) const {
   if (r1 < 1 || c1 < 1 || r2 > kMaxRow || c2 > kMaxCol || r1 > r2 || c1 > c2) return 0;
   int left = grid_->ColX(c1), top = grid_->RowY(r1);
   int right = grid_->ColX(c2) + grid_->ColPixels(c2), bottom = grid_->RowY(r2) + grid_->RowPixels(r2);
@@ -151,7 +151,7 @@ int F1Book::RangeToTwips(int r1, int c1, int r2, int c2, int32_t& x, int32_t& y,
   return inView ? 1 : 0;
 }
 
-int F1Book::SetMousePointer(int pointer) {
+int SheetControl::SetMousePointer(int pointer) {
   if (pointer != 0 && pointer != 13) return lastCode_ = kBadArgument;
   mousePointer_ = pointer;
   if (pointer == 13) grid_->setCursor(QCursor(Qt::PointingHandCursor));
@@ -159,14 +159,14 @@ int F1Book::SetMousePointer(int pointer) {
   return kOk;
 }
 
-void F1Book::ViewChanged() {
+void SheetControl::ViewChanged() {
   LayoutChildren();
   UpdateTabs();
   UpdateEditBar();
   grid_->update();
 }
 
-void F1Book::LayoutChildren() {
+void SheetControl::LayoutChildren() {
   const ViewSettings& v = book_->View();
   int w = width(), h = height();
   int top = 0;
@@ -193,14 +193,14 @@ void F1Book::LayoutChildren() {
   UpdateScrollBars();
 }
 
-void F1Book::resizeEvent(QResizeEvent*) { LayoutChildren(); }
+void SheetControl::resizeEvent(QResizeEvent*) { LayoutChildren(); }
 
-void F1Book::focusInEvent(QFocusEvent* e) {
+void SheetControl::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   emit GotFocus();
 }
 
-void F1Book::UpdateScrollBars() {
+void SheetControl::UpdateScrollBars() {
   QSignalBlocker a(hbar_), b(vbar_);
   hbar_->setValue(leftCol_);
   vbar_->setValue(topRow_);
@@ -208,7 +208,7 @@ void F1Book::UpdateScrollBars() {
   vbar_->setPageStep(std::max(1, grid_->VisibleRows()));
 }
 
-void F1Book::UpdateTabs() {
+void SheetControl::UpdateTabs() {
   QSignalBlocker block(tabs_);
   while (tabs_->count() > book_->NumSheets()) tabs_->removeTab(tabs_->count() - 1);
   for (int i = 0; i < book_->NumSheets(); ++i) {
@@ -219,7 +219,7 @@ void F1Book::UpdateTabs() {
   tabs_->setCurrentIndex(book_->Sheet() - 1);
 }
 
-void F1Book::UpdateEditBar() {
+void SheetControl::UpdateEditBar() {
   int r = book_->Row(), c = book_->Col();
   refLabel_->setText(QString::fromStdString(CellName(r, c)));
   QString text;
@@ -238,13 +238,13 @@ void F1Book::UpdateEditBar() {
   entry_->setReadOnly(!book_->View().allowFormulas && book_->TypeRC(r, c) < 0);
 }
 
-void F1Book::SelectionChanged() {
+void SheetControl::SelectionChanged() {
   UpdateEditBar();
   grid_->update();
   if (doSelChange_) emit SelChange();
 }
 
-void F1Book::EnsureVisible(int row, int col) {
+void SheetControl::EnsureVisible(int row, int col) {
   int rows = std::max(1, grid_->VisibleRows() - 1), cols = std::max(1, grid_->VisibleCols() - 1);
   int top = topRow_, left = leftCol_;
   if (row < top) top = row;
@@ -258,7 +258,7 @@ void F1Book::EnsureVisible(int row, int col) {
   }
 }
 
-int F1Book::SetActiveCell(int row, int col) {
+int SheetControl::SetActiveCell(int row, int col) {
   int rc = book_->SetActiveCell(row, col);
   if (rc != kOk) return lastCode_ = rc;
   EnsureVisible(row, col);
@@ -266,14 +266,14 @@ int F1Book::SetActiveCell(int row, int col) {
   return kOk;
 }
 
-int F1Book::SetSelection(int r1, int c1, int r2, int c2) {
+int SheetControl::SetSelection(int r1, int c1, int r2, int c2) {
   int rc = book_->SetSelection(r1, c1, r2, c2);
   if (rc != kOk) return lastCode_ = rc;
   SelectionChanged();
   return kOk;
 }
 
-int F1Book::SetSheet(int sheet) {
+int SheetControl::SetSheet(int sheet) {
   if (grid_->Editing()) CancelEditing();
   int rc = book_->SetSheet(sheet);
   if (rc != kOk) return lastCode_ = rc;
@@ -285,7 +285,7 @@ int F1Book::SetSheet(int sheet) {
   return kOk;
 }
 
-void F1Book::AfterChange(int code) {
+void SheetControl::AfterChange(int code) {
   lastCode_ = code;
   if (!book_->Modified() && code == kOk) book_->SetModified(true);
   emit ModifiedChanged();
@@ -294,7 +294,7 @@ void F1Book::AfterChange(int code) {
   grid_->update();
 }
 
-int F1Book::CommitEntry(const QString& text) {
+int SheetControl::CommitEntry(const QString& text) {
   int r = book_->Row(), c = book_->Col();
   std::string t = text.toStdString();
   if (!book_->View().allowFormulas && !t.empty() && t[0] == '=') {
@@ -324,18 +324,18 @@ int F1Book::CommitEntry(const QString& text) {
   return rc;
 }
 
-bool F1Book::EntryStored(int code) { return code == kOk || code == kCircularReference; }
+bool SheetControl::EntryStored(int code) { return code == kOk || code == kCircularReference; }
 
-bool F1Book::IsEditing() const { return grid_->Editing(); }
+bool SheetControl::IsEditing() const { return grid_->Editing(); }
 
-void F1Book::StartEditing(const QString& initial, bool replace) { grid_->StartEditor(initial, replace); }
+void SheetControl::StartEditing(const QString& initial, bool replace) { grid_->StartEditor(initial, replace); }
 
-void F1Book::CancelEditing() {
+void SheetControl::CancelEditing() {
   grid_->EndEditor();
   UpdateEditBar();
 }
 
-QString F1Book::MessageOf(int code) const {
+QString SheetControl::MessageOf(int code) const {
   // The reason of the last failure (a validation rule's own message) when
   // there is one and it is the reason of this code, not of an earlier failure.
   if (book_->LastErrorCode() == code && !book_->LastErrorDetail().empty())
@@ -343,9 +343,9 @@ QString F1Book::MessageOf(int code) const {
   return QString::fromStdString(book_->ErrorNumberToText(code));
 }
 
-QString F1Book::LastErrorText() const { return QString::fromStdString(book_->ErrorNumberToText(lastCode_)); }
+QString SheetControl::LastErrorText() const { return QString::fromStdString(book_->ErrorNumberToText(lastCode_)); }
 
-int F1Book::EditCopy() {
+int SheetControl::EditCopy() {
   int rc = book_->EditCopy();
   if (rc != kOk) return lastCode_ = rc;
   auto* mime = new QMimeData;
@@ -360,7 +360,7 @@ int F1Book::EditCopy() {
   return kOk;
 }
 
-int F1Book::EditCut() {
+int SheetControl::EditCut() {
   int rc = EditCopy();
   if (rc != kOk) return rc;
   rc = book_->EditCut();
@@ -369,7 +369,7 @@ int F1Book::EditCut() {
   return kOk;
 }
 
-int F1Book::EditPaste() {
+int SheetControl::EditPaste() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   int rc;
   QByteArray id = QByteArray::number(reinterpret_cast<quintptr>(this)) + ":" + QByteArray::number(clipSerial_) + ":" +

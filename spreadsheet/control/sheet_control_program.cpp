@@ -1,15 +1,15 @@
 // Members through which the program tells the control about changes it made
 // to the workbook directly.
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 
 namespace qbx::spreadsheet::control {
 
-void F1Book::BookChanged(int code) {
+void SheetControl::BookChanged(int code) {
   AfterChange(code);
   UpdateScrollBars();
 }
 
-void F1Book::SelectionMoved() {
+void SheetControl::SelectionMoved() {
   EnsureVisible(book_->Row(), book_->Col());
   SelectionChanged();
 }

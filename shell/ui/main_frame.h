@@ -34,10 +34,10 @@ class QToolBar;
 namespace qbx::shell {
 
 class EditorText;
-class FrmNotePad;
+class EditorWindow;
 struct CompanionProgram;
 
-class FrmMdi : public QMainWindow, public EditorWindowHost {
+class MainFrame : public QMainWindow, public EditorWindowHost {
   Q_OBJECT
 
  public:
@@ -51,11 +51,11 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
 
   enum class SaveResult { Saved, Declined, Failed };
 
-  FrmMdi();
-  ~FrmMdi() override;
+  MainFrame();
+  ~MainFrame() override;
 
   // The frame of the running program (the one made last), or null.
-  static FrmMdi* Current();
+  static MainFrame* Current();
 
   // Start-up, in order: help set-up, restored size and place, shown
   // maximised, splash, program folder as current folder, settings (the first
@@ -68,29 +68,29 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
 
   // ---- Editor windows
   // The window of slot (1..), or null when closed.
-  FrmNotePad* Document(int slot) const;
+  EditorWindow* Document(int slot) const;
   // The open editor windows in slot order.
-  QList<FrmNotePad*> OpenDocuments() const override;
+  QList<EditorWindow*> OpenDocuments() const override;
   // The active editor window (the current child window), or null.
-  FrmNotePad* ActiveDocument() const override;
-  void ActivateDocument(FrmNotePad* window) override;
+  EditorWindow* ActiveDocument() const override;
+  void ActivateDocument(EditorWindow* window) override;
   QWidget* FrameWindow() override { return this; }
 
   void NewDocument();
   void ShowOpenDialog();
   // Opens path in a new window; an unreadable file gives "Can't Open File "
   // and the path, and no window. Returns the window or null.
-  FrmNotePad* OpenDocumentFile(const QString& path);
+  EditorWindow* OpenDocumentFile(const QString& path);
   // The Save dialog: the chosen path, or an empty text when cancelled.
   QString AskSaveFileName();
   // Writes the window's text to path (".TAP" added when the file name has no
   // dot; path changes with it), asking "Overwrite existing file?" first when
   // the file exists.
-  SaveResult SaveDocumentAs(FrmNotePad* window, QString& path);
+  SaveResult SaveDocumentAs(EditorWindow* window, QString& path);
   // The question asked when a changed window closes; true when it may close.
-  bool QueryUnload(FrmNotePad* window) override;
+  bool QueryUnload(EditorWindow* window) override;
   // A window has closed (called by the window).
-  void DocumentUnloaded(FrmNotePad* window) override;
+  void DocumentUnloaded(EditorWindow* window) override;
 
   // ---- Recent files
   bool IsRecentFile(const QString& path) const;
@@ -101,7 +101,7 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
   // Runs an editor menu command (EditorCommand::Copy); window is the editor
   // whose menu was used, null for the toolbars (the editor's default instance,
   // which is never one of the documents). index: the entry of a control array.
-  void RunEditorCommand(EditorCommand command, FrmNotePad* window, int index = -1) override;
+  void RunEditorCommand(EditorCommand command, EditorWindow* window, int index = -1) override;
   // True for the editor commands the frame runs itself, without an opener.
   static bool RunsItself(EditorCommand command);
   // Runs a command of the frame's own menus.
@@ -111,7 +111,7 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
   bool TopToolbarClick(const QString& key);
   bool QuillToolbarClick(const QString& key);
   // form: an editor window, or null for the frame.
-  void ToggleToolbar(FrmNotePad* form);
+  void ToggleToolbar(EditorWindow* form);
   // Runs the opener registered for command, or says it is not available yet.
   void RunRegisteredCommand(EditorCommand command);
   // Tells the user that the entry captioned caption is not available yet.
@@ -127,10 +127,10 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
   QToolBar* LeftToolbar() const { return left_; }
   const CommandMenus& FrameMenus() const { return *frameMenus_; }
   // The editor window whose menus the menu bar shows, null for the frame's.
-  FrmNotePad* MenuOwner() const;
+  EditorWindow* MenuOwner() const;
 
   // Shows the menus of window (null: the frame's own) in the menu bar.
-  void ShowMenusOf(FrmNotePad* window);
+  void ShowMenusOf(EditorWindow* window);
 
  signals:
   // The program ends (the frame unloaded or File > Exit of the frame).
@@ -140,19 +140,19 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  using OwnCommand = void (*)(FrmMdi&, FrmNotePad*, int);
+  using OwnCommand = void (*)(MainFrame&, EditorWindow*, int);
   // The frame's own code for an editor command, or null.
   static const OwnCommand* FindOwnCommand(EditorCommand command);
   void BuildToolbars();
   void SetCommandsEnabled(bool enabled);
   void UpdateEditButtons();
-  FrmNotePad* CreateDocument(int slot);
-  void SyncToolbarCheck(QMenu* optionsMenu, FrmNotePad* form);
+  EditorWindow* CreateDocument(int slot);
+  void SyncToolbarCheck(QMenu* optionsMenu, EditorWindow* form);
   void ShowFrameRecentEntries();
   void Arrange(int code);
   void ExitFromEditor();
   void ExitFromFrame();
-  void FileSave(FrmNotePad* window);
+  void FileSave(EditorWindow* window);
   void FileSaveAs();
   void OpenRecent(const QString& path);
   // The text of the active editor window, or null.
@@ -162,7 +162,7 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
   void ClipboardPaste();
   void DeleteSelection();
   void SelectAll();
-  void InsertTimeDate(FrmNotePad* window);
+  void InsertTimeDate(EditorWindow* window);
   void Unload();
   void Step(std::string_view name);
   // A new editor window lies wholly inside the visible area of the frame.
@@ -177,13 +177,13 @@ class FrmMdi : public QMainWindow, public EditorWindowHost {
   QToolBar* left_ = nullptr;
   std::unique_ptr<CommandMenus> frameMenus_;
   RecentMenu frameRecent_;
-  std::vector<QPointer<FrmNotePad>> documents_;  // index slot - 1
-  QPointer<FrmNotePad> menuOwner_;
+  std::vector<QPointer<EditorWindow>> documents_;  // index slot - 1
+  QPointer<EditorWindow> menuOwner_;
   std::function<void(std::string_view)> onStep_;
   bool starting_ = false;
   // This way out again, for an exit hook that stops it only until its own work
   // has unwound.
-  std::function<void()> Again(std::function<void(FrmMdi*)> way);
+  std::function<void()> Again(std::function<void(MainFrame*)> way);
   bool geometryAsked_ = false;
   bool ending_ = false;
   QString lastFolder_;  // of the NC program opened or saved last; empty at start

@@ -1,4 +1,4 @@
-#include "shell/ui/frm_mdi.h"
+#include "shell/ui/main_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,7 @@
 #include "shell/ui/editor_font_hook.h"
 #include "shell/ui/editor_text.h"
 #include "shell/ui/find_dialog.h"
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/editor_window.h"
 #include "shell/ui/nc_text_box.h"
 #include "shell/ui/prefs_form.h"
 #include "shell/ui/printer_service.h"
@@ -139,12 +139,12 @@ class ButtonColumns : public QWidget {
 // Construction.
 
 namespace {
-FrmMdi* g_currentFrame = nullptr;
+MainFrame* g_currentFrame = nullptr;
 }  // namespace
 
-FrmMdi* FrmMdi::Current() { return g_currentFrame; }
+MainFrame* MainFrame::Current() { return g_currentFrame; }
 
-FrmMdi::FrmMdi() {
+MainFrame::MainFrame() {
   g_currentFrame = this;
   SetDialogOwner(this);
   setObjectName(QStringLiteral("frmMDI"));
@@ -157,7 +157,7 @@ FrmMdi::FrmMdi() {
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     if (sub == nullptr) return;  // the frame lost the focus: menus stay
-    if (auto* doc = qobject_cast<FrmNotePad*>(sub->widget())) ShowMenusOf(doc);
+    if (auto* doc = qobject_cast<EditorWindow*>(sub->widget())) ShowMenusOf(doc);
   });
 
   frameMenus_ = std::make_unique<CommandMenus>(FrameMenuTree(), this, [this](const MenuItem& item) {
@@ -174,21 +174,21 @@ FrmMdi::FrmMdi() {
 
   // Preferences give a new font to every open editor window through this hook.
   SetEditorFontHook([this](const QFont& font) {
-    for (FrmNotePad* doc : OpenDocuments()) doc->Text1()->setFont(font);
+    for (EditorWindow* doc : OpenDocuments()) doc->Text1()->setFont(font);
   });
   // An editor's text box taking the focus brings a visible Find dialog to the
   // front.
-  FrmNotePad::SetTextFocusHook(&RaiseFindDialog);
+  EditorWindow::SetTextFocusHook(&RaiseFindDialog);
 }
 
-FrmMdi::~FrmMdi() {
+MainFrame::~MainFrame() {
   SetEditorFontHook({});
-  FrmNotePad::SetTextFocusHook({});
+  EditorWindow::SetTextFocusHook({});
   if (g_currentFrame == this) g_currentFrame = nullptr;
   if (DialogOwner() == this) SetDialogOwner(nullptr);
 }
 
-void FrmMdi::BuildToolbars() {
+void MainFrame::BuildToolbars() {
   top_ = new QToolBar(QStringLiteral("Toolbar"), this);
   top_->setObjectName(QStringLiteral("tbToolBar"));
   top_->setMovable(false);
@@ -231,27 +231,27 @@ void FrmMdi::BuildToolbars() {
   addToolBar(Qt::LeftToolBarArea, left_);
 }
 
-void FrmMdi::SetCommandsEnabled(bool enabled) {
+void MainFrame::SetCommandsEnabled(bool enabled) {
   menuBar()->setEnabled(enabled);
   top_->setEnabled(enabled);
   left_->setEnabled(enabled);
 }
 
-void FrmMdi::UpdateEditButtons() {
+void MainFrame::UpdateEditButtons() {
   const bool open = DocStates().HasOpenDocuments() == -1;
   for (QAction* a : top_->actions()) {
     if (IsEditButton(a->data().toString())) a->setVisible(open);
   }
 }
 
-void FrmMdi::Step(std::string_view name) {
+void MainFrame::Step(std::string_view name) {
   if (onStep_) onStep_(name);
 }
 
 // ---------------------------------------------------------------------------
 // Start-up.
 
-void FrmMdi::StartUp(const StartupHooks& hooks) {
+void MainFrame::StartUp(const StartupHooks& hooks) {
   starting_ = true;
   onStep_ = hooks.onStep;
   SetCommandsEnabled(false);
@@ -281,7 +281,7 @@ void FrmMdi::StartUp(const StartupHooks& hooks) {
 
   DocStates().Reset(1);
   documents_.assign(1, nullptr);
-  FrmNotePad* first = CreateDocument(1);
+  EditorWindow* first = CreateDocument(1);
   first->Text1()->setFont(EditorFont());
   first->SubWindow()->show();
   KeepInView(first->SubWindow());
@@ -300,16 +300,16 @@ void FrmMdi::StartUp(const StartupHooks& hooks) {
 // ---------------------------------------------------------------------------
 // Editor windows.
 
-FrmNotePad* FrmMdi::Document(int slot) const {
+EditorWindow* MainFrame::Document(int slot) const {
   if (slot < 1 || slot > static_cast<int>(documents_.size())) return nullptr;
   return documents_[static_cast<std::size_t>(slot - 1)].data();
 }
 
-QList<FrmNotePad*> FrmMdi::OpenDocuments() const {
-  QList<FrmNotePad*> out;
+QList<EditorWindow*> MainFrame::OpenDocuments() const {
+  QList<EditorWindow*> out;
   const DocumentTable& table = DocStates();
   for (int slot = 1; slot <= static_cast<int>(documents_.size()); ++slot) {
-    FrmNotePad* doc = Document(slot);
+    EditorWindow* doc = Document(slot);
     if (doc != nullptr && slot <= table.Count() && table.State(slot).Closed != -1) {
       out.push_back(doc);
     }
@@ -317,34 +317,34 @@ QList<FrmNotePad*> FrmMdi::OpenDocuments() const {
   return out;
 }
 
-FrmNotePad* FrmMdi::ActiveDocument() const {
+EditorWindow* MainFrame::ActiveDocument() const {
   if (QMdiSubWindow* sub = mdi_->currentSubWindow()) {
-    if (auto* doc = qobject_cast<FrmNotePad*>(sub->widget())) return doc;
+    if (auto* doc = qobject_cast<EditorWindow*>(sub->widget())) return doc;
   }
   if (menuOwner_) return menuOwner_.data();
-  const QList<FrmNotePad*> open = OpenDocuments();
+  const QList<EditorWindow*> open = OpenDocuments();
   return open.isEmpty() ? nullptr : open.front();
 }
 
-void FrmMdi::ActivateDocument(FrmNotePad* window) {
+void MainFrame::ActivateDocument(EditorWindow* window) {
   mdi_->setActiveSubWindow(window->SubWindow());
 }
 
-bool FrmMdi::TopToolbarShown() const { return !top_->isHidden(); }
+bool MainFrame::TopToolbarShown() const { return !top_->isHidden(); }
 
-FrmNotePad* FrmMdi::CreateDocument(int slot) {
-  auto* doc = new FrmNotePad(this, slot);
+EditorWindow* MainFrame::CreateDocument(int slot) {
+  auto* doc = new EditorWindow(this, slot);
   if (static_cast<int>(documents_.size()) < slot) documents_.resize(static_cast<std::size_t>(slot));
   documents_[static_cast<std::size_t>(slot - 1)] = doc;
   QMdiSubWindow* sub = mdi_->addSubWindow(doc);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->resize(TwipsToPixels(FrmNotePad::kWidthTwips, FrmNotePad::kHeightTwips, this));
+  sub->resize(TwipsToPixels(EditorWindow::kWidthTwips, EditorWindow::kHeightTwips, this));
   UpdateEditButtons();  // the window's load shows Cut, Copy, Paste and Print
   ShowMenusOf(doc);
   return doc;
 }
 
-void FrmMdi::KeepInView(QMdiSubWindow* sub) {
+void MainFrame::KeepInView(QMdiSubWindow* sub) {
   if (sub == nullptr) return;
   const QRect area = mdi_->viewport()->rect();
   if (area.isEmpty()) return;
@@ -356,9 +356,9 @@ void FrmMdi::KeepInView(QMdiSubWindow* sub) {
   if (r != sub->geometry()) sub->setGeometry(r);
 }
 
-FrmNotePad* FrmMdi::MenuOwner() const { return menuOwner_.data(); }
+EditorWindow* MainFrame::MenuOwner() const { return menuOwner_.data(); }
 
-void FrmMdi::ShowMenusOf(FrmNotePad* window) {
+void MainFrame::ShowMenusOf(EditorWindow* window) {
   menuOwner_ = window;
   QMenuBar* bar = menuBar();
   bar->clear();
@@ -367,9 +367,9 @@ void FrmMdi::ShowMenusOf(FrmNotePad* window) {
   for (QMenu* m : menus) bar->addMenu(m);
 }
 
-void FrmMdi::NewDocument() {
+void MainFrame::NewDocument() {
   const int slot = DocStates().AllocateDocumentSlot();
-  FrmNotePad* doc = CreateDocument(slot);
+  EditorWindow* doc = CreateDocument(slot);
   doc->setWindowTitle(QStringLiteral("Untitled:%1").arg(slot));
   doc->SubWindow()->show();
   KeepInView(doc->SubWindow());
@@ -377,16 +377,16 @@ void FrmMdi::NewDocument() {
   DocStates().State(slot).Modified = 0;
 }
 
-void FrmMdi::ShowOpenDialog() {
+void MainFrame::ShowOpenDialog() {
   const std::optional<QString> path =
       Prompt().OpenFile(QStringLiteral("Open"), OpenFilters(), FileDialogFolder());
   if (!path || path->isEmpty()) return;
   if (OpenDocumentFile(*path) != nullptr) UpdateRecentFiles(*path);
 }
 
-FrmNotePad* FrmMdi::OpenDocumentFile(const QString& path) {
+EditorWindow* MainFrame::OpenDocumentFile(const QString& path) {
   std::optional<std::string> bytes;
-  FrmNotePad* doc = nullptr;
+  EditorWindow* doc = nullptr;
   {
     // A long program says that it is on its way before the file is read.
     std::error_code ec;
@@ -417,22 +417,22 @@ FrmNotePad* FrmMdi::OpenDocumentFile(const QString& path) {
   return doc;
 }
 
-QString FrmMdi::FileDialogFolder() const {
+QString MainFrame::FileDialogFolder() const {
   if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
   return QString::fromStdString(paths::ProgramFolder().string());
 }
 
-void FrmMdi::RememberFolderOf(const QString& path) {
+void MainFrame::RememberFolderOf(const QString& path) {
   lastFolder_ = QFileInfo(path).absolutePath();
 }
 
-QString FrmMdi::AskSaveFileName() {
+QString MainFrame::AskSaveFileName() {
   const std::optional<QString> path =
       Prompt().SaveFile(QStringLiteral("Save As"), SaveFilters(), FileDialogFolder());
   return path ? *path : QString();
 }
 
-FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
+MainFrame::SaveResult MainFrame::SaveDocumentAs(EditorWindow* window, QString& path) {
   path = QString::fromStdString(WithTapeExtension(path.toStdString()));
   const std::filesystem::path target = LocalPath(path);
   std::error_code ec;
@@ -462,7 +462,7 @@ FrmMdi::SaveResult FrmMdi::SaveDocumentAs(FrmNotePad* window, QString& path) {
   return SaveResult::Saved;
 }
 
-bool FrmMdi::QueryUnload(FrmNotePad* window) {
+bool MainFrame::QueryUnload(EditorWindow* window) {
   if (DocStates().State(window->Slot()).Modified == 0) return true;
   if (QMdiSubWindow* sub = window->SubWindow()) mdi_->setActiveSubWindow(sub);
   const QString text = QStringLiteral("The text in [") + window->Caption() +
@@ -484,7 +484,7 @@ bool FrmMdi::QueryUnload(FrmNotePad* window) {
   }
 }
 
-void FrmMdi::DocumentUnloaded(FrmNotePad* window) {
+void MainFrame::DocumentUnloaded(EditorWindow* window) {
   const int slot = window->Slot();
   if (slot >= 1 && slot <= DocStates().Count()) DocStates().State(slot).Closed = -1;
   if (slot >= 1 && slot <= static_cast<int>(documents_.size())) {
@@ -492,9 +492,9 @@ void FrmMdi::DocumentUnloaded(FrmNotePad* window) {
   }
   UpdateEditButtons();
   if (menuOwner_ == window) {
-    FrmNotePad* next = nullptr;
+    EditorWindow* next = nullptr;
     for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::ActivationHistoryOrder)) {
-      auto* doc = qobject_cast<FrmNotePad*>(sub->widget());
+      auto* doc = qobject_cast<EditorWindow*>(sub->widget());
       if (doc != nullptr && doc != window && OpenDocuments().contains(doc)) next = doc;
     }
     ShowMenusOf(next);
@@ -505,16 +505,16 @@ void FrmMdi::DocumentUnloaded(FrmNotePad* window) {
 // ---------------------------------------------------------------------------
 // Recent files.
 
-bool FrmMdi::IsRecentFile(const QString& path) const {
+bool MainFrame::IsRecentFile(const QString& path) const {
   return frameRecent_.IsRecentFile(path.toStdString());
 }
 
-void FrmMdi::UpdateRecentFiles(const QString& path) {
+void MainFrame::UpdateRecentFiles(const QString& path) {
   if (!IsRecentFile(path)) PushRecentFile(path.toStdString());
   LoadRecentFiles();
 }
 
-void FrmMdi::ShowFrameRecentEntries() {
+void MainFrame::ShowFrameRecentEntries() {
   if (frameRecent_.separatorVisible) frameMenus_->Action(FrameCommand::RecentFile, 0)->setVisible(true);
   for (int i = 1; i <= kRecentFileCount; ++i) {
     const auto& caption = frameRecent_.captions[static_cast<std::size_t>(i - 1)];
@@ -527,17 +527,17 @@ void FrmMdi::ShowFrameRecentEntries() {
   }
 }
 
-void FrmMdi::LoadRecentFiles() {
+void MainFrame::LoadRecentFiles() {
   const auto values = ReadRecentFiles();
   frameRecent_.Load(values);
   ShowFrameRecentEntries();
-  for (FrmNotePad* doc : OpenDocuments()) {
+  for (EditorWindow* doc : OpenDocuments()) {
     doc->Recent().Load(values);
     doc->ShowRecentEntries();
   }
 }
 
-void FrmMdi::OpenRecent(const QString& path) {
+void MainFrame::OpenRecent(const QString& path) {
   if (path.isEmpty()) return;
   OpenDocumentFile(path);
   LoadRecentFiles();
@@ -546,7 +546,7 @@ void FrmMdi::OpenRecent(const QString& path) {
 // ---------------------------------------------------------------------------
 // Commands.
 
-void FrmMdi::RunFrameCommand(FrameCommand command, int index) {
+void MainFrame::RunFrameCommand(FrameCommand command, int index) {
   switch (command) {
     case FrameCommand::New:
       NewDocument();
@@ -568,22 +568,22 @@ void FrmMdi::RunFrameCommand(FrameCommand command, int index) {
   }
 }
 
-const FrmMdi::OwnCommand* FrmMdi::FindOwnCommand(EditorCommand command) {
+const MainFrame::OwnCommand* MainFrame::FindOwnCommand(EditorCommand command) {
   using E = EditorCommand;
   static const std::map<EditorCommand, OwnCommand> commands = {
-      {E::New, [](FrmMdi& f, FrmNotePad*, int) { f.NewDocument(); }},
-      {E::Open, [](FrmMdi& f, FrmNotePad*, int) { f.ShowOpenDialog(); }},
+      {E::New, [](MainFrame& f, EditorWindow*, int) { f.NewDocument(); }},
+      {E::Open, [](MainFrame& f, EditorWindow*, int) { f.ShowOpenDialog(); }},
       {E::Close,
-       [](FrmMdi& f, FrmNotePad* w, int) {
+       [](MainFrame& f, EditorWindow* w, int) {
          if (w == nullptr) w = f.ActiveDocument();
          if (w != nullptr && w->SubWindow() != nullptr) w->SubWindow()->close();
        }},
-      {E::Save, [](FrmMdi& f, FrmNotePad* w, int) { f.FileSave(w); }},
-      {E::SaveAs, [](FrmMdi& f, FrmNotePad*, int) { f.FileSaveAs(); }},
-      {E::Print, [](FrmMdi& f, FrmNotePad*, int) { f.PrintActiveDocument(); }},
-      {E::Exit, [](FrmMdi& f, FrmNotePad*, int) { f.ExitFromEditor(); }},
+      {E::Save, [](MainFrame& f, EditorWindow* w, int) { f.FileSave(w); }},
+      {E::SaveAs, [](MainFrame& f, EditorWindow*, int) { f.FileSaveAs(); }},
+      {E::Print, [](MainFrame& f, EditorWindow*, int) { f.PrintActiveDocument(); }},
+      {E::Exit, [](MainFrame& f, EditorWindow*, int) { f.ExitFromEditor(); }},
       {E::RecentFile,
-       [](FrmMdi& f, FrmNotePad* w, int i) {
+       [](MainFrame& f, EditorWindow* w, int i) {
          QAction* entry = w != nullptr ? w->Menus().Action(E::RecentFile, i)
                                        : f.FrameMenus().Action(FrameCommand::RecentFile, i);
          if (entry != nullptr) {
@@ -591,29 +591,29 @@ const FrmMdi::OwnCommand* FrmMdi::FindOwnCommand(EditorCommand command) {
          }
        }},
       {E::UndoRedo,
-       [](FrmMdi& f, FrmNotePad* w, int) {
+       [](MainFrame& f, EditorWindow* w, int) {
          if (w == nullptr) w = f.ActiveDocument();
          if (w != nullptr) w->UndoRedo();
        }},
-      {E::Cut, [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardCut(); }},
-      {E::Copy, [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardCopy(); }},
-      {E::Paste, [](FrmMdi& f, FrmNotePad*, int) { f.ClipboardPaste(); }},
-      {E::Delete, [](FrmMdi& f, FrmNotePad*, int) { f.DeleteSelection(); }},
-      {E::SelectAll, [](FrmMdi& f, FrmNotePad*, int) { f.SelectAll(); }},
-      {E::TimeDate, [](FrmMdi& f, FrmNotePad* w, int) { f.InsertTimeDate(w); }},
-      {E::Find, [](FrmMdi& f, FrmNotePad* w, int) { ShowFindDialog(f, w); }},
-      {E::FindNext, [](FrmMdi& f, FrmNotePad* w, int) { FindNextCommand(f, w); }},
-      {E::ResequenceBlockNumbers, [](FrmMdi& f, FrmNotePad* w, int) { RunResequence(f, w); }},
+      {E::Cut, [](MainFrame& f, EditorWindow*, int) { f.ClipboardCut(); }},
+      {E::Copy, [](MainFrame& f, EditorWindow*, int) { f.ClipboardCopy(); }},
+      {E::Paste, [](MainFrame& f, EditorWindow*, int) { f.ClipboardPaste(); }},
+      {E::Delete, [](MainFrame& f, EditorWindow*, int) { f.DeleteSelection(); }},
+      {E::SelectAll, [](MainFrame& f, EditorWindow*, int) { f.SelectAll(); }},
+      {E::TimeDate, [](MainFrame& f, EditorWindow* w, int) { f.InsertTimeDate(w); }},
+      {E::Find, [](MainFrame& f, EditorWindow* w, int) { ShowFindDialog(f, w); }},
+      {E::FindNext, [](MainFrame& f, EditorWindow* w, int) { FindNextCommand(f, w); }},
+      {E::ResequenceBlockNumbers, [](MainFrame& f, EditorWindow* w, int) { RunResequence(f, w); }},
       {E::RunSpreadsheet,
-       [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(SpreadsheetProgram()); }},
-      {E::RunPlanner, [](FrmMdi& f, FrmNotePad*, int) { f.StartCompanion(PlannerProgram()); }},
-      {E::Toolbar, [](FrmMdi& f, FrmNotePad* w, int) { f.ToggleToolbar(w); }},
-      {E::Cascade, [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(0); }},
-      {E::TileHorizontal, [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(1); }},
-      {E::TileVertical, [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(2); }},
-      {E::ArrangeIcons, [](FrmMdi& f, FrmNotePad*, int) { f.Arrange(3); }},
+       [](MainFrame& f, EditorWindow*, int) { f.StartCompanion(SpreadsheetProgram()); }},
+      {E::RunPlanner, [](MainFrame& f, EditorWindow*, int) { f.StartCompanion(PlannerProgram()); }},
+      {E::Toolbar, [](MainFrame& f, EditorWindow* w, int) { f.ToggleToolbar(w); }},
+      {E::Cascade, [](MainFrame& f, EditorWindow*, int) { f.Arrange(0); }},
+      {E::TileHorizontal, [](MainFrame& f, EditorWindow*, int) { f.Arrange(1); }},
+      {E::TileVertical, [](MainFrame& f, EditorWindow*, int) { f.Arrange(2); }},
+      {E::ArrangeIcons, [](MainFrame& f, EditorWindow*, int) { f.Arrange(3); }},
       {E::HelpIndex,
-       [](FrmMdi&, FrmNotePad*, int i) {
+       [](MainFrame&, EditorWindow*, int i) {
          if (i == 1) Help().DisplayContents();
          if (i == 2) Help().DisplayIndex();
          if (i == 3) Help().DisplaySearch();
@@ -623,9 +623,9 @@ const FrmMdi::OwnCommand* FrmMdi::FindOwnCommand(EditorCommand command) {
   return it == commands.end() ? nullptr : &it->second;
 }
 
-bool FrmMdi::RunsItself(EditorCommand command) { return FindOwnCommand(command) != nullptr; }
+bool MainFrame::RunsItself(EditorCommand command) { return FindOwnCommand(command) != nullptr; }
 
-void FrmMdi::RunEditorCommand(EditorCommand command, FrmNotePad* window, int index) {
+void MainFrame::RunEditorCommand(EditorCommand command, EditorWindow* window, int index) {
   if (const OwnCommand* own = FindOwnCommand(command)) {
     (*own)(*this, window, index);
     return;
@@ -633,7 +633,7 @@ void FrmMdi::RunEditorCommand(EditorCommand command, FrmNotePad* window, int ind
   RunRegisteredCommand(command);
 }
 
-void FrmMdi::RunRegisteredCommand(EditorCommand command) {
+void MainFrame::RunRegisteredCommand(EditorCommand command) {
   if (const Opener* opener = FindOpener(command)) {
     (*opener)();
     return;
@@ -642,12 +642,12 @@ void FrmMdi::RunRegisteredCommand(EditorCommand command) {
   SayNotAvailable(item != nullptr ? item->caption : std::string(ControlName(command)) + "_Click");
 }
 
-void FrmMdi::SayNotAvailable(std::string_view caption) {
+void MainFrame::SayNotAvailable(std::string_view caption) {
   Prompt().Message(FromUtf8(NotAvailableMessage(caption)), MessageButtons::Ok,
                    MessageIcon::Information);
 }
 
-bool FrmMdi::TopToolbarClick(const QString& key) {
+bool MainFrame::TopToolbarClick(const QString& key) {
   const ToolbarButton* b = FindToolbarButton(TopToolbarButtons(), key.toStdString());
   if (b == nullptr) return false;
   if (const auto* frameCommand = std::get_if<FrameCommand>(&b->command)) {
@@ -658,14 +658,14 @@ bool FrmMdi::TopToolbarClick(const QString& key) {
   return true;
 }
 
-bool FrmMdi::QuillToolbarClick(const QString& key) {
+bool MainFrame::QuillToolbarClick(const QString& key) {
   const ToolbarButton* b = FindToolbarButton(LeftToolbarButtons(), key.toStdString());
   if (b == nullptr) return false;
   RunEditorCommand(std::get<EditorCommand>(b->command), nullptr);
   return true;
 }
 
-void FrmMdi::ToggleToolbar(FrmNotePad* form) {
+void MainFrame::ToggleToolbar(EditorWindow* form) {
   QAction* frameEntry = frameMenus_->Action(FrameCommand::Toolbar);
   QAction* entry = form != nullptr ? form->Menus().Action(EditorCommand::Toolbar) : frameEntry;
   // The entry's check mark stands for the toolbar as it is now (the menu sets
@@ -676,14 +676,14 @@ void FrmMdi::ToggleToolbar(FrmNotePad* form) {
   top_->setVisible(show);
 }
 
-void FrmMdi::StartCompanion(const CompanionProgram& program) {
+void MainFrame::StartCompanion(const CompanionProgram& program) {
   const auto found = FindCompanion(program, paths::ProgramFolder());
   if (found && QProcess::startDetached(QString::fromStdString(found->string()), {})) return;
   Prompt().Message(FromUtf8(CompanionFailureMessage(program)), MessageButtons::Ok);
 }
 
-void FrmMdi::FileSave(FrmNotePad* window) {
-  FrmNotePad* target = ActiveDocument();
+void MainFrame::FileSave(EditorWindow* window) {
+  EditorWindow* target = ActiveDocument();
   if (target == nullptr) return;  // the Save button with no window: nothing to save
   // The toolbar's Save runs on no window of its own, so it always asks.
   QString path = window != nullptr ? window->FilePath() : QString();
@@ -694,8 +694,8 @@ void FrmMdi::FileSave(FrmNotePad* window) {
   SaveDocumentAs(target, path);
 }
 
-void FrmMdi::FileSaveAs() {
-  FrmNotePad* target = ActiveDocument();
+void MainFrame::FileSaveAs() {
+  EditorWindow* target = ActiveDocument();
   if (target == nullptr) return;
   QString path = AskSaveFileName();
   if (path.isEmpty()) return;
@@ -703,9 +703,9 @@ void FrmMdi::FileSaveAs() {
   if (SaveDocumentAs(target, path) == SaveResult::Saved) UpdateRecentFiles(path);
 }
 
-void FrmMdi::PrintActiveDocument() {
+void MainFrame::PrintActiveDocument() {
   if (DocStates().HasOpenDocuments() != -1) return;
-  FrmNotePad* doc = ActiveDocument();
+  EditorWindow* doc = ActiveDocument();
   if (doc == nullptr) return;
   const QString selection = doc->SelectedText();
   const std::optional<PrintRequest> request = Prompt().PrintDialog(!selection.isEmpty());
@@ -723,12 +723,12 @@ void FrmMdi::PrintActiveDocument() {
   }
 }
 
-EditorText* FrmMdi::ActiveTextBox() const {
-  FrmNotePad* doc = ActiveDocument();
+EditorText* MainFrame::ActiveTextBox() const {
+  EditorWindow* doc = ActiveDocument();
   return doc != nullptr ? &doc->Editor() : nullptr;
 }
 
-void FrmMdi::ClipboardCopy() {
+void MainFrame::ClipboardCopy() {
   EditorText* box = ActiveTextBox();
   if (box == nullptr) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
@@ -736,14 +736,14 @@ void FrmMdi::ClipboardCopy() {
   clipboard->setText(SelectedText(*box));
 }
 
-void FrmMdi::ClipboardCut() {
+void MainFrame::ClipboardCut() {
   EditorText* box = ActiveTextBox();
   if (box == nullptr) return;
   ClipboardCopy();
   box->Replace(box->SelectionStart(), box->SelectionEnd(), {});
 }
 
-void FrmMdi::ClipboardPaste() {
+void MainFrame::ClipboardPaste() {
   EditorText* box = ActiveTextBox();
   if (box == nullptr) return;
   const QString text = QGuiApplication::clipboard()->text();
@@ -751,7 +751,7 @@ void FrmMdi::ClipboardPaste() {
   ReplaceSelection(*box, text);
 }
 
-void FrmMdi::DeleteSelection() {
+void MainFrame::DeleteSelection() {
   EditorText* box = ActiveTextBox();
   if (box == nullptr) return;
   const std::string_view text = box->Text();
@@ -765,11 +765,11 @@ void FrmMdi::DeleteSelection() {
   box->Replace(from, from + static_cast<std::int64_t>(range->length), {});
 }
 
-void FrmMdi::SelectAll() {
+void MainFrame::SelectAll() {
   if (EditorText* box = ActiveTextBox()) box->Select(0, box->Length());
 }
 
-void FrmMdi::InsertTimeDate(FrmNotePad* window) {
+void MainFrame::InsertTimeDate(EditorWindow* window) {
   if (window == nullptr) window = ActiveDocument();
   if (window == nullptr) return;
   const QDateTime now = QDateTime::currentDateTime();
@@ -778,7 +778,7 @@ void FrmMdi::InsertTimeDate(FrmNotePad* window) {
   ReplaceSelection(window->Editor(), QString::fromStdString(DateTimeText(when)));
 }
 
-void FrmMdi::Arrange(int code) {
+void MainFrame::Arrange(int code) {
   if (code == 0) {
     mdi_->cascadeSubWindows();
     return;
@@ -835,32 +835,32 @@ void FrmMdi::Arrange(int code) {
 // ---------------------------------------------------------------------------
 // The end of the program.
 
-std::function<void()> FrmMdi::Again(std::function<void(FrmMdi*)> way) {
+std::function<void()> MainFrame::Again(std::function<void(MainFrame*)> way) {
   // Carried on later only while the frame is still there.
-  return [self = QPointer<FrmMdi>(this), way = std::move(way)] {
+  return [self = QPointer<MainFrame>(this), way = std::move(way)] {
     if (self != nullptr) way(self.data());
   };
 }
 
-void FrmMdi::ExitFromEditor() {
-  if (!ExitHooksAllowExit(Again([](FrmMdi* self) { self->ExitFromEditor(); }))) return;
+void MainFrame::ExitFromEditor() {
+  if (!ExitHooksAllowExit(Again([](MainFrame* self) { self->ExitFromEditor(); }))) return;
   geometryAsked_ = true;
   close();
   geometryAsked_ = false;
 }
 
-void FrmMdi::ExitFromFrame() {
+void MainFrame::ExitFromFrame() {
   // Ends at once: no editor window is open while the frame's own menu shows,
   // and the settings file is not written. Only a changed drawing is offered
   // for saving first.
-  if (!ExitHooksAllowExit(Again([](FrmMdi* self) { self->ExitFromFrame(); }))) return;
+  if (!ExitHooksAllowExit(Again([](MainFrame* self) { self->ExitFromFrame(); }))) return;
   ending_ = true;
   Help().CloseAll();
   close();
   emit programEnded();
 }
 
-void FrmMdi::closeEvent(QCloseEvent* event) {
+void MainFrame::closeEvent(QCloseEvent* event) {
   if (ending_) {
     event->accept();
     return;
@@ -869,21 +869,21 @@ void FrmMdi::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!geometryAsked_ && !ExitHooksAllowExit(Again([](FrmMdi* self) { self->close(); }))) {
+  if (!geometryAsked_ && !ExitHooksAllowExit(Again([](MainFrame* self) { self->close(); }))) {
     event->ignore();
     return;
   }
   // First every window is asked; a Cancel anywhere stops the whole close, and
   // answers given before it keep their effect.
-  const QList<FrmNotePad*> open = OpenDocuments();
-  for (FrmNotePad* doc : open) {
+  const QList<EditorWindow*> open = OpenDocuments();
+  for (EditorWindow* doc : open) {
     if (!QueryUnload(doc)) {
       event->ignore();
       return;
     }
   }
   // Then every window closes without a second question.
-  for (FrmNotePad* doc : open) {
+  for (EditorWindow* doc : open) {
     doc->SetUnloading(true);
     if (QMdiSubWindow* sub = doc->SubWindow()) sub->close();
   }
@@ -891,7 +891,7 @@ void FrmMdi::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void FrmMdi::Unload() {
+void MainFrame::Unload() {
   ending_ = true;
   Help().CloseAll();
   emit programEnded();

@@ -1,17 +1,17 @@
-// F1Book: drawing objects — the drawing mode, selection, order, styles.
+// SheetControl: drawing objects — the drawing mode, selection, order, styles.
 #include <algorithm>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/control/grid_view.h"
 #include "spreadsheet/control/object_dialogs.h"
 #include "spreadsheet/core/sheet_data.h"
 
 namespace qbx::spreadsheet::control {
 
-std::vector<DrawingObject>& F1Book::Objects() { return book_->Data(book_->Sheet() - 1).objects; }
-const std::vector<DrawingObject>& F1Book::Objects() const { return book_->Data(book_->Sheet() - 1).objects; }
+std::vector<DrawingObject>& SheetControl::Objects() { return book_->Data(book_->Sheet() - 1).objects; }
+const std::vector<DrawingObject>& SheetControl::Objects() const { return book_->Data(book_->Sheet() - 1).objects; }
 
-int F1Book::SetMode(int mode) {
+int SheetControl::SetMode(int mode) {
   if (mode != 0 && !IsObjectType(mode)) return lastCode_ = kBadArgument;
   mode_ = mode;
   polygon_.clear();
@@ -19,24 +19,24 @@ int F1Book::SetMode(int mode) {
   return kOk;
 }
 
-void F1Book::SetPolyEditMode(int on) {
+void SheetControl::SetPolyEditMode(int on) {
   polyEdit_ = on ? 1 : 0;
   grid_->update();
 }
 
-int F1Book::SelectionCount() const { return selectedObjects_.empty() ? book_->SelectionCount() : 0; }
+int SheetControl::SelectionCount() const { return selectedObjects_.empty() ? book_->SelectionCount() : 0; }
 
-int F1Book::ObjGetSelection(int n) const {
+int SheetControl::ObjGetSelection(int n) const {
   if (n < 0 || n >= static_cast<int>(selectedObjects_.size())) return 0;
   return selectedObjects_[n] + 1;
 }
 
-int F1Book::ObjGetType(int id) const {
+int SheetControl::ObjGetType(int id) const {
   if (id < 1 || id > static_cast<int>(Objects().size())) return 0;
   return static_cast<int>(Objects()[id - 1].type);
 }
 
-void F1Book::SelectObject(int index, bool add) {
+void SheetControl::SelectObject(int index, bool add) {
   if (!add) selectedObjects_.clear();
   if (index >= 0 && std::find(selectedObjects_.begin(), selectedObjects_.end(), index) == selectedObjects_.end())
     selectedObjects_.push_back(index);
@@ -44,13 +44,13 @@ void F1Book::SelectObject(int index, bool add) {
   if (doSelChange_) emit SelChange();
 }
 
-void F1Book::ClearObjectSelection() {
+void SheetControl::ClearObjectSelection() {
   if (selectedObjects_.empty()) return;
   selectedObjects_.clear();
   grid_->update();
 }
 
-int F1Book::AddObject(const DrawingObject& o) {
+int SheetControl::AddObject(const DrawingObject& o) {
   DrawingObject made = o;
   if (made.name.empty()) {
     static const char* kNames[] = {"", "Line", "Rectangle", "Oval", "Arc", "Chart", "", "Button", "Polygon", "Check Box", "Drop Down"};
@@ -62,7 +62,7 @@ int F1Book::AddObject(const DrawingObject& o) {
   return static_cast<int>(Objects().size());
 }
 
-int F1Book::ObjDeleteSelected() {
+int SheetControl::ObjDeleteSelected() {
   if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
   std::vector<int> sel = selectedObjects_;
   std::sort(sel.rbegin(), sel.rend());
@@ -72,10 +72,10 @@ int F1Book::ObjDeleteSelected() {
   return kOk;
 }
 
-int F1Book::ObjBringToFront() { return Reorder(true); }
-int F1Book::ObjSendToBack() { return Reorder(false); }
+int SheetControl::ObjBringToFront() { return Reorder(true); }
+int SheetControl::ObjSendToBack() { return Reorder(false); }
 
-int F1Book::Reorder(bool front) {
+int SheetControl::Reorder(bool front) {
   if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
   auto& all = Objects();
   std::vector<DrawingObject> moved, rest;
@@ -91,7 +91,7 @@ int F1Book::Reorder(bool front) {
   return kOk;
 }
 
-int F1Book::GetLineStyle(int16_t& style, uint32_t& color, int16_t& weight) const {
+int SheetControl::GetLineStyle(int16_t& style, uint32_t& color, int16_t& weight) const {
   for (int i : selectedObjects_) {
     const DrawingObject& o = Objects()[i];
     style = o.lineStyle;
@@ -102,7 +102,7 @@ int F1Book::GetLineStyle(int16_t& style, uint32_t& color, int16_t& weight) const
   return kBadSelection;
 }
 
-int F1Book::SetLineStyle(int16_t style, uint32_t color, int16_t weight) {
+int SheetControl::SetLineStyle(int16_t style, uint32_t color, int16_t weight) {
   if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
   if (style < 0 || style > 5 || weight < 0) return lastCode_ = kBadArgument;
   for (int i : selectedObjects_) {
@@ -115,7 +115,7 @@ int F1Book::SetLineStyle(int16_t style, uint32_t color, int16_t weight) {
   return kOk;
 }
 
-int F1Book::GetObjPattern(int16_t& pattern, uint32_t& fg, uint32_t& bg) const {
+int SheetControl::GetObjPattern(int16_t& pattern, uint32_t& fg, uint32_t& bg) const {
   for (int i : selectedObjects_) {
     const DrawingObject& o = Objects()[i];
     if (!IsFilledShape(o.type)) continue;
@@ -127,7 +127,7 @@ int F1Book::GetObjPattern(int16_t& pattern, uint32_t& fg, uint32_t& bg) const {
   return kBadSelection;
 }
 
-int F1Book::SetObjPattern(int16_t pattern, uint32_t fg, uint32_t bg) {
+int SheetControl::SetObjPattern(int16_t pattern, uint32_t fg, uint32_t bg) {
   if (pattern < 0 || pattern > kPatternLast) return lastCode_ = kBadArgument;
   bool any = false;
   for (int i : selectedObjects_) {
@@ -143,7 +143,7 @@ int F1Book::SetObjPattern(int16_t pattern, uint32_t fg, uint32_t bg) {
   return kOk;
 }
 
-int F1Book::LineStyleDlg() {
+int SheetControl::LineStyleDlg() {
   std::vector<DrawingObject*> chosen;
   for (int i : selectedObjects_) chosen.push_back(&Objects()[i]);
   if (chosen.empty()) return lastCode_ = kBadSelection;
@@ -152,21 +152,21 @@ int F1Book::LineStyleDlg() {
   return RunObjectDialog(dlg);
 }
 
-int F1Book::ObjNameDlg() {
+int SheetControl::ObjNameDlg() {
   if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
   control::ObjNameDlg dlg(*book_, Objects()[selectedObjects_[0]], Objects(), dialogTitle_, this);
   dlg.setObjectName("ObjNameDlg");
   return RunObjectDialog(dlg);
 }
 
-int F1Book::ObjOptionsDlg() {
+int SheetControl::ObjOptionsDlg() {
   if (selectedObjects_.empty()) return lastCode_ = kBadSelection;
   control::ObjOptionsDlg dlg(*book_, Objects()[selectedObjects_[0]], dialogTitle_, this);
   dlg.setObjectName("ObjOptionsDlg");
   return RunObjectDialog(dlg);
 }
 
-int F1Book::RunObjectDialog(ControlDialog& dlg) {
+int SheetControl::RunObjectDialog(ControlDialog& dlg) {
   // Changed only when OK changed an object.
   const std::vector<DrawingObject> before = Objects();
   const int rc = dlg.Run();

@@ -1,7 +1,7 @@
-// F1Book: the members that open the control's dialogs and its file dialogs.
+// SheetControl: the members that open the control's dialogs and its file dialogs.
 #include <QFileInfo>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/control/grid_view.h"
 #include "spreadsheet/control/format_dialogs.h"
 #include "spreadsheet/control/palette_dialog.h"
@@ -15,7 +15,7 @@
 namespace qbx::spreadsheet::control {
 
 template <class Dialog, class... Args>
-int F1Book::RunDialog(Args&&... args) {
+int SheetControl::RunDialog(Args&&... args) {
   if (grid_->Editing()) CancelEditing();
   Dialog dlg(*book_, std::forward<Args>(args)..., dialogTitle_, this);
   dlg.setObjectName(Dialog::staticMetaObject.className() + QString(Dialog::staticMetaObject.className()).lastIndexOf(':') + 1);
@@ -36,29 +36,29 @@ int F1Book::RunDialog(Args&&... args) {
   return lastCode_ = rc;
 }
 
-int F1Book::GotoDlg() { return RunDialog<control::GotoDlg>(); }
-int F1Book::SortDlg() { return RunDialog<control::SortDlg>(); }
-int F1Book::CalculationDlg() { return RunDialog<control::CalculationDlg>(); }
-int F1Book::DefinedNameDlg() { return RunDialog<control::DefinedNameDlg>(); }
-int F1Book::FormatNumberDlg() { return RunDialog<control::FormatNumberDlg>(); }
-int F1Book::ColWidthDlg() { return RunDialog<control::SizeDlg>(true); }
-int F1Book::RowHeightDlg() { return RunDialog<control::SizeDlg>(false); }
-int F1Book::ProtectionDlg() { return RunDialog<control::ProtectionDlg>(); }
-int F1Book::ValidationRuleDlg() { return RunDialog<control::ValidationRuleDlg>(); }
-int F1Book::FormatAlignmentDlg() { return RunDialog<control::FormatAlignmentDlg>(); }
-int F1Book::FormatFontDlg() { return RunDialog<control::FormatFontDlg>(); }
-int F1Book::FormatBorderDlg() { return RunDialog<control::FormatBorderDlg>(); }
-int F1Book::FormatPatternDlg() { return RunDialog<control::FormatPatternDlg>(); }
-int F1Book::FilePageSetupDlg() {
+int SheetControl::GotoDlg() { return RunDialog<control::GotoDlg>(); }
+int SheetControl::SortDlg() { return RunDialog<control::SortDlg>(); }
+int SheetControl::CalculationDlg() { return RunDialog<control::CalculationDlg>(); }
+int SheetControl::DefinedNameDlg() { return RunDialog<control::DefinedNameDlg>(); }
+int SheetControl::FormatNumberDlg() { return RunDialog<control::FormatNumberDlg>(); }
+int SheetControl::ColWidthDlg() { return RunDialog<control::SizeDlg>(true); }
+int SheetControl::RowHeightDlg() { return RunDialog<control::SizeDlg>(false); }
+int SheetControl::ProtectionDlg() { return RunDialog<control::ProtectionDlg>(); }
+int SheetControl::ValidationRuleDlg() { return RunDialog<control::ValidationRuleDlg>(); }
+int SheetControl::FormatAlignmentDlg() { return RunDialog<control::FormatAlignmentDlg>(); }
+int SheetControl::FormatFontDlg() { return RunDialog<control::FormatFontDlg>(); }
+int SheetControl::FormatBorderDlg() { return RunDialog<control::FormatBorderDlg>(); }
+int SheetControl::FormatPatternDlg() { return RunDialog<control::FormatPatternDlg>(); }
+int SheetControl::FilePageSetupDlg() {
   // The paper of Print Setup; before one is chosen the narrower and shorter
   // of the two usual defaults (A4 is narrower, Letter shorter).
   const QSizeF paper = printSetup_.pageSize.isValid() ? printSetup_.pageSize.size(QPageSize::Inch)
                                                       : QSizeF(8.27, 11.0);
   return RunDialog<control::FilePageSetupDlg>(paper);
 }
-int F1Book::ColorPaletteDlg() { return RunDialog<control::ColorPaletteDlg>(); }
+int SheetControl::ColorPaletteDlg() { return RunDialog<control::ColorPaletteDlg>(); }
 
-int F1Book::FilePrintSetupDlg() {
+int SheetControl::FilePrintSetupDlg() {
   auto chosen = qbx::shell::Prompt().PrintSetupDialog(printSetup_);
   if (!chosen) return lastCode_ = kCancelled;
   printSetup_.printerName = chosen->printerName;
@@ -73,16 +73,16 @@ int F1Book::FilePrintSetupDlg() {
   return lastCode_ = kOk;
 }
 
-QStringList F1Book::FileFilters() { return {"Workbook (*.xlsx)", "CSV (*.csv)", "Text (*.txt)"}; }
+QStringList SheetControl::FileFilters() { return {"Workbook (*.xlsx)", "CSV (*.csv)", "Text (*.txt)"}; }
 
-int F1Book::OpenFileDlg(const QString& title, QString& path) {
+int SheetControl::OpenFileDlg(const QString& title, QString& path) {
   auto chosen = qbx::shell::Prompt().OpenFile(title, FileFilters(), path.trimmed());
   if (!chosen) return lastCode_ = kCancelled;
   path = *chosen;
   return kOk;
 }
 
-int F1Book::SaveFileDlg(const QString& title, QString& path, int16_t& type) {
+int SheetControl::SaveFileDlg(const QString& title, QString& path, int16_t& type) {
   auto chosen = qbx::shell::Prompt().SaveFile(title, FileFilters(), path.trimmed());
   if (!chosen || chosen->isEmpty()) return lastCode_ = kCancelled;
   QString p = *chosen;
@@ -100,7 +100,7 @@ int F1Book::SaveFileDlg(const QString& title, QString& path, int16_t& type) {
   return kOk;
 }
 
-int F1Book::FilePrint(bool showDialog) {
+int SheetControl::FilePrint(bool showDialog) {
   if (grid_->Editing()) CancelEditing();
   qbx::shell::PrintRequest request = printSetup_;
   if (showDialog) {
@@ -121,7 +121,7 @@ int F1Book::FilePrint(bool showDialog) {
   return lastCode_ = rc;
 }
 
-QString F1Book::ErrorText(int code) const {
+QString SheetControl::ErrorText(int code) const {
   if (code == kNothingToPrint) return "There is nothing to print: the sheet is empty.";
   if (code == kPrinterFailed) {
     // The system's reason, when it gave one, on a second line.

@@ -41,11 +41,11 @@ using Kind = ScriptedPrompter::Kind;
 
 TEST_F(FrameTest, StartUpRunsInOrderAndTheSplashIsGoneBeforeWindowOne) {
   profile::WriteString("Recent Files", "RecentFile1", "/nc/PART1.TAP", "QBX2018.INI");
-  frame_ = std::make_unique<FrmMdi>();
+  frame_ = std::make_unique<MainFrame>();
   std::vector<std::string> steps;
   bool splashVisibleAtWindow1 = true;
   bool commandsEnabledDuringSplash = true;
-  FrmMdi::StartupHooks hooks;
+  MainFrame::StartupHooks hooks;
   hooks.setUpHelp = [&] { steps.push_back("set up help"); };
   hooks.splash = [&](int ms) {
     // While the splash waits, events run: the commands must be off then.
@@ -83,7 +83,7 @@ TEST_F(FrameTest, StartUpRunsInOrderAndTheSplashIsGoneBeforeWindowOne) {
   EXPECT_EQ(QDir::current().canonicalPath(),
             QDir(QString::fromStdString(paths::ProgramFolder().string())).canonicalPath());
 
-  FrmNotePad* first = frame_->Document(1);
+  EditorWindow* first = frame_->Document(1);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Caption(), "Untitled");
   EXPECT_EQ(first->Slot(), 1);
@@ -386,7 +386,7 @@ TEST_F(FrameTest, ToolbarButtonsDispatchByExactKey) {
 
 TEST_F(FrameTest, ToolbarToggleFromAnEditorWindowMarksBothEntries) {
   StartFrame();
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   QAction* editorEntry = doc->Menus().Action("mnuOToolbar");
   QAction* frameEntry = Frame().FrameMenus().Action("mnuOToolbar");
   emit doc->Menus().Menu("mnuOptions")->aboutToShow();
@@ -419,7 +419,7 @@ TEST_F(FrameTest, NewWindowReusesTheLowestClosedSlot) {
   EXPECT_EQ(Frame().Document(2), nullptr);
 
   Frame().NewDocument();
-  FrmNotePad* reused = Frame().Document(2);
+  EditorWindow* reused = Frame().Document(2);
   ASSERT_NE(reused, nullptr);
   EXPECT_EQ(reused->Caption(), "Untitled:2");
   EXPECT_EQ(DocStates().Count(), 3);
@@ -445,7 +445,7 @@ TEST_F(FrameTest, SaveAsAddsTapOnlyWhenTheFileNameHasNoDot) {
       {"nc.old/PART2", "nc.old/PART2.TAP"},  // a dot in a folder does not count
       {"nc.old/PART3.nc", "nc.old/PART3.nc"},
   };
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   for (const auto& c : cases) {
     Type(doc, QStringLiteral("G0 X1"));
     Prompter().QueueSaveFile(Path(c.chosen));
@@ -494,7 +494,7 @@ TEST_F(FrameTest, FileDialogsStartInTheFolderOfTheLastProgram) {
 
   Prompter().QueueOpenFile(Path("jobs/open/a.tap"));
   Frame().ShowOpenDialog();
-  FrmNotePad* doc = Frame().ActiveDocument();
+  EditorWindow* doc = Frame().ActiveDocument();
   ASSERT_NE(doc, nullptr);
   Prompter().QueueSaveFile(Path("jobs/saved/b"));
   Frame().RunEditorCommand(EditorCommand::SaveAs, doc);
@@ -515,7 +515,7 @@ TEST_F(FrameTest, FileDialogsStartInTheFolderOfTheLastProgram) {
 TEST_F(FrameTest, SaveWritesToTheRealPathNotTheUpperCaseCaption) {
   StartFrame();
   WriteBytes(Dir() / "part.tap", "G0\r\n");
-  FrmNotePad* doc = Frame().OpenDocumentFile(Path("part.tap"));
+  EditorWindow* doc = Frame().OpenDocumentFile(Path("part.tap"));
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->Caption(), Path("part.tap").toUpper());
   Type(doc, QStringLiteral("G1\n"));
@@ -534,7 +534,7 @@ TEST_F(FrameTest, SaveWritesToTheRealPathNotTheUpperCaseCaption) {
 TEST_F(FrameTest, OverwriteDeclinedWritesNothing) {
   StartFrame();
   WriteBytes(Dir() / "PART1.TAP", "old\r\n");
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   Type(doc, QStringLiteral("new"));
   Prompter().QueueSaveFile(Path("PART1"));
   Prompter().QueueMessage(MessageAnswer::No);
@@ -554,7 +554,7 @@ TEST_F(FrameTest, OverwriteDeclinedWritesNothing) {
 TEST_F(FrameTest, ToolbarSaveAlwaysAsksForAName) {
   StartFrame();
   WriteBytes(Dir() / "a.tap", "A\r\n");
-  FrmNotePad* doc = Frame().OpenDocumentFile(Path("a.tap"));
+  EditorWindow* doc = Frame().OpenDocumentFile(Path("a.tap"));
   ASSERT_NE(doc, nullptr);
   Prompter().QueueSaveFile(Path("b.tap"));
   Frame().TopToolbarClick("Save");
@@ -591,7 +591,7 @@ TEST_F(FrameTest, EightBitFileRoundTripsByteForByte) {
   }
   expected += "\r\n";
 
-  FrmNotePad* doc = Frame().OpenDocumentFile(Path("mixed.tap"));
+  EditorWindow* doc = Frame().OpenDocumentFile(Path("mixed.tap"));
   ASSERT_NE(doc, nullptr);
   EXPECT_FALSE(Modified(doc));
   EXPECT_EQ(doc->PlainText().count(QChar(0xA0)), 1);
@@ -600,7 +600,7 @@ TEST_F(FrameTest, EightBitFileRoundTripsByteForByte) {
   EXPECT_EQ(ReadBytes(Dir() / "copy.tap"), expected);
 
   // A file with CR LF throughout comes back exactly as it was.
-  FrmNotePad* again = Frame().OpenDocumentFile(Path("copy.tap"));
+  EditorWindow* again = Frame().OpenDocumentFile(Path("copy.tap"));
   ASSERT_NE(again, nullptr);
   Prompter().QueueSaveFile(Path("copy2.tap"));
   Frame().RunEditorCommand(EditorCommand::SaveAs, again);
@@ -627,7 +627,7 @@ TEST_F(FrameTest, NulBytesAndEveryKindOfLineBreakSurviveOpenAndSave) {
     const std::string in = "in" + std::to_string(++n) + ".tap";
     const std::string out = "out" + std::to_string(n) + ".tap";
     WriteBytes(Dir() / in, c.file);
-    FrmNotePad* doc = Frame().OpenDocumentFile(Path(in.c_str()));
+    EditorWindow* doc = Frame().OpenDocumentFile(Path(in.c_str()));
     ASSERT_NE(doc, nullptr) << c.what;
     EXPECT_FALSE(Modified(doc)) << c.what;
     Prompter().QueueSaveFile(Path(out.c_str()));
@@ -686,7 +686,7 @@ TEST_F(FrameTest, RecentFilesPushOnOpenKeepThePlaceOfAListedFile) {
 
   // Every open window shows the list; a recent entry opens its file without
   // moving it.
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   QAction* third = doc->Menus().Action("mnuRecentFile", 3);
   EXPECT_TRUE(third->isVisible());
   EXPECT_EQ(third->data().toString(), Path("c.tap"));
@@ -711,7 +711,7 @@ TEST_F(FrameTest, NewWindowsShowTheRecentEntriesOnlyAfterTheNextLoad) {
 
 TEST_F(FrameTest, CloseAsksTheExactQuestion) {
   StartFrame();
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   Type(doc, QStringLiteral("G0"));
   Prompter().QueueMessage(MessageAnswer::Cancel);
   Frame().RunEditorCommand(EditorCommand::Close, doc);
@@ -737,7 +737,7 @@ TEST_F(FrameTest, CloseAsksTheExactQuestion) {
 TEST_F(FrameTest, CloseNeverLosesTextWhenTheSaveDoesNotHappen) {
   StartFrame();
   WriteBytes(Dir() / "EXISTS.TAP", "old\r\n");
-  FrmNotePad* doc = Frame().Document(1);
+  EditorWindow* doc = Frame().Document(1);
   Type(doc, QStringLiteral("G0"));
   const auto closeWith = [&](auto script) {
     script();
@@ -784,8 +784,8 @@ TEST_F(FrameTest, CloseNeverLosesTextWhenTheSaveDoesNotHappen) {
 TEST_F(FrameTest, FrameCloseAsksEveryWindowFirstAndCancelStopsIt) {
   StartFrame();
   Frame().NewDocument();
-  FrmNotePad* one = Frame().Document(1);
-  FrmNotePad* two = Frame().Document(2);
+  EditorWindow* one = Frame().Document(1);
+  EditorWindow* two = Frame().Document(2);
   Type(one, QStringLiteral("ONE"));
   Type(two, QStringLiteral("TWO"));
   Prompter().QueueMessage(MessageAnswer::Yes);
@@ -796,7 +796,7 @@ TEST_F(FrameTest, FrameCloseAsksEveryWindowFirstAndCancelStopsIt) {
 
   // The first answer kept its effect; the frame and both windows stay.
   EXPECT_TRUE(Frame().isVisible());
-  EXPECT_EQ(Frame().OpenDocuments(), (QList<FrmNotePad*>{one, two}));
+  EXPECT_EQ(Frame().OpenDocuments(), (QList<EditorWindow*>{one, two}));
   EXPECT_EQ(ReadBytes(Dir() / "ONE.TAP"), "ONE\r\n");
   EXPECT_FALSE(Modified(one));
   EXPECT_EQ(one->Caption(), Path("ONE.TAP").toUpper());

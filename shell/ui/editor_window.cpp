@@ -1,4 +1,4 @@
-#include "shell/ui/frm_notepad.h"
+#include "shell/ui/editor_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,9 +22,9 @@ std::function<void()>& TextFocusHook() {
 }
 }  // namespace
 
-void FrmNotePad::SetTextFocusHook(std::function<void()> hook) { TextFocusHook() = std::move(hook); }
+void EditorWindow::SetTextFocusHook(std::function<void()> hook) { TextFocusHook() = std::move(hook); }
 
-FrmNotePad::FrmNotePad(EditorWindowHost* host, int slot) : host_(host), slot_(slot) {
+EditorWindow::EditorWindow(EditorWindowHost* host, int slot) : host_(host), slot_(slot) {
   setObjectName(QStringLiteral("frmNotePad"));
   setWindowTitle(QStringLiteral("Untitled"));
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -63,37 +63,37 @@ FrmNotePad::FrmNotePad(EditorWindowHost* host, int slot) : host_(host), slot_(sl
     });
   }
   if (QMenu* window = menus_->Menu("mnuWindow")) {
-    connect(window, &QMenu::aboutToShow, this, &FrmNotePad::FillWindowList);
+    connect(window, &QMenu::aboutToShow, this, &EditorWindow::FillWindowList);
   }
 }
 
-FrmNotePad::~FrmNotePad() = default;
+EditorWindow::~EditorWindow() = default;
 
-QMdiSubWindow* FrmNotePad::SubWindow() const {
+QMdiSubWindow* EditorWindow::SubWindow() const {
   return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
-void FrmNotePad::SetFilePath(const QString& path) {
+void EditorWindow::SetFilePath(const QString& path) {
   filePath_ = path;
   setWindowTitle(path.toUpper());
 }
 
-EditorText& FrmNotePad::Editor() const { return *text1_; }
+EditorText& EditorWindow::Editor() const { return *text1_; }
 
-QString FrmNotePad::PlainText() const { return FromEditorBytes(text1_->Text()); }
+QString EditorWindow::PlainText() const { return FromEditorBytes(text1_->Text()); }
 
-QString FrmNotePad::SelectedText() const { return shell::SelectedText(*text1_); }
+QString EditorWindow::SelectedText() const { return shell::SelectedText(*text1_); }
 
-void FrmNotePad::SetPlainText(const QString& text) { LoadBytes(EditorBytes(text)); }
+void EditorWindow::SetPlainText(const QString& text) { LoadBytes(EditorBytes(text)); }
 
-void FrmNotePad::LoadBytes(std::string_view bytes) {
+void EditorWindow::LoadBytes(std::string_view bytes) {
   text1_->Load(bytes);
   lastWasUndo_ = false;
 }
 
-QMenu* FrmNotePad::EditMenu() const { return menus_->Menu("mnuEdit"); }
+QMenu* EditorWindow::EditMenu() const { return menus_->Menu("mnuEdit"); }
 
-void FrmNotePad::ShowRecentEntries() {
+void EditorWindow::ShowRecentEntries() {
   if (recent_.separatorVisible) menus_->Action(EditorCommand::RecentFile, 0)->setVisible(true);
   for (int i = 1; i <= kRecentFileCount; ++i) {
     const auto& caption = recent_.captions[static_cast<std::size_t>(i - 1)];
@@ -106,7 +106,7 @@ void FrmNotePad::ShowRecentEntries() {
   }
 }
 
-void FrmNotePad::UndoRedo() {
+void EditorWindow::UndoRedo() {
   if (lastWasUndo_ && text1_->CanRedo()) {
     text1_->Redo();
     lastWasUndo_ = false;
@@ -116,19 +116,19 @@ void FrmNotePad::UndoRedo() {
   }
 }
 
-void FrmNotePad::FillWindowList() {
+void EditorWindow::FillWindowList() {
   QMenu* menu = menus_->Menu("mnuWindow");
   for (QAction* a : windowList_) {
     menu->removeAction(a);
     a->deleteLater();
   }
   windowList_.clear();
-  const QList<FrmNotePad*> open = host_->OpenDocuments();
+  const QList<EditorWindow*> open = host_->OpenDocuments();
   if (open.isEmpty()) return;
   windowList_.push_back(menu->addSeparator());
-  FrmNotePad* active = host_->ActiveDocument();
+  EditorWindow* active = host_->ActiveDocument();
   int n = 0;
-  for (FrmNotePad* w : open) {
+  for (EditorWindow* w : open) {
     ++n;
     QString caption = w->Caption();
     caption.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -136,7 +136,7 @@ void FrmNotePad::FillWindowList() {
                                         : QStringLiteral("%1 %2").arg(n).arg(caption));
     a->setCheckable(true);
     a->setChecked(w == active);
-    QPointer<FrmNotePad> target(w);
+    QPointer<EditorWindow> target(w);
     connect(a, &QAction::triggered, this, [this, target] {
       if (target && target->SubWindow()) {
         host_->ActivateDocument(target);
@@ -147,7 +147,7 @@ void FrmNotePad::FillWindowList() {
   }
 }
 
-void FrmNotePad::closeEvent(QCloseEvent* event) {
+void EditorWindow::closeEvent(QCloseEvent* event) {
   if (!unloading_ && !host_->QueryUnload(this)) {
     event->ignore();
     return;
@@ -156,7 +156,7 @@ void FrmNotePad::closeEvent(QCloseEvent* event) {
   host_->DocumentUnloaded(this);
 }
 
-bool FrmNotePad::eventFilter(QObject* watched, QEvent* event) {
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == text1_ && event->type() == QEvent::FocusIn && TextFocusHook()) {
     TextFocusHook()();
   }

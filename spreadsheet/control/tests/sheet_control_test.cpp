@@ -13,14 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "spreadsheet/control/f1book.h"
+#include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/control/grid_view.h"
 
 namespace qbx::spreadsheet::control {
 namespace {
 
 struct Shown {
-  F1Book book;
+  SheetControl book;
   Shown() {
     book.resize(800, 500);
     book.show();
@@ -34,7 +34,7 @@ struct Shown {
 
 // Mended: a workbook saved with A20 active reopened with row 20 at the top,
 // scrolled before the window had its size.
-TEST(F1Book, AReadWorkbookKeepsItsViewAndTheActiveCellWhereItWas) {
+TEST(SheetControl, AReadWorkbookKeepsItsViewAndTheActiveCellWhereItWas) {
   QTemporaryDir dir;
   const QString path = dir.filePath("view.xlsx");
   {
@@ -47,7 +47,7 @@ TEST(F1Book, AReadWorkbookKeepsItsViewAndTheActiveCellWhereItWas) {
   int16_t type = 0;
   {
     // Read before the control has its size, as a new sheet window reads.
-    F1Book unsized;
+    SheetControl unsized;
     unsized.Read(path, type);
     unsized.resize(800, 500);
     unsized.show();
@@ -70,7 +70,7 @@ TEST(F1Book, AReadWorkbookKeepsItsViewAndTheActiveCellWhereItWas) {
   EXPECT_EQ(again.book.LeftCol(), 3);
 }
 
-TEST(F1Book, TypingEditsCellsAndKeysMoveTheActiveCell) {
+TEST(SheetControl, TypingEditsCellsAndKeysMoveTheActiveCell) {
   Shown s;
   GridView* g = s.Grid();
   g->setFocus();
@@ -101,11 +101,11 @@ TEST(F1Book, TypingEditsCellsAndKeysMoveTheActiveCell) {
   EXPECT_TRUE(s.book.Modified());
 }
 
-TEST(F1Book, ProtectionAndValidationRefuseWithTheirMessage) {
+TEST(SheetControl, ProtectionAndValidationRefuseWithTheirMessage) {
   Shown s;
   Book& b = s.book.book();
   b.SetValidationRule("A1>0", "Positive only.");
-  QSignalSpy refused(&s.book, &F1Book::EntryRefused);
+  QSignalSpy refused(&s.book, &SheetControl::EntryRefused);
   EXPECT_EQ(s.book.CommitEntry("-1"), kValidationFailed);
   ASSERT_EQ(refused.count(), 1);
   EXPECT_EQ(refused.at(0).at(1).toString(), "Positive only.");
@@ -117,7 +117,7 @@ TEST(F1Book, ProtectionAndValidationRefuseWithTheirMessage) {
   EXPECT_NE(s.book.CommitEntry("=1+1"), kOk);
 }
 
-TEST(F1Book, MouseSelectsCellsHeadingsAndTheCorner) {
+TEST(SheetControl, MouseSelectsCellsHeadingsAndTheCorner) {
   Shown s;
   GridView* g = s.Grid();
   Book& b = s.book.book();
@@ -141,9 +141,9 @@ TEST(F1Book, MouseSelectsCellsHeadingsAndTheCorner) {
   EXPECT_EQ(b.Selection(), "D4");
 }
 
-TEST(F1Book, MouseUpAndTwipsAgree) {
+TEST(SheetControl, MouseUpAndTwipsAgree) {
   Shown s;
-  QSignalSpy up(&s.book, &F1Book::MouseUp);
+  QSignalSpy up(&s.book, &SheetControl::MouseUp);
   QPoint p = s.CellCenter(4, 3);
   QTest::mouseClick(s.Grid(), Qt::LeftButton, {}, p);
   ASSERT_EQ(up.count(), 1);
@@ -162,7 +162,7 @@ TEST(F1Book, MouseUpAndTwipsAgree) {
   EXPECT_EQ(s.book.RangeToTwips(2, 2, 3, 3, x, y, w, h), 0);
 }
 
-TEST(F1Book, SwitchesZoomAndSelectionSignal) {
+TEST(SheetControl, SwitchesZoomAndSelectionSignal) {
   Shown s;
   EXPECT_EQ(s.book.SetViewScale(24), kBadArgument);
   EXPECT_EQ(s.book.SetViewScale(401), kBadArgument);
@@ -170,7 +170,7 @@ TEST(F1Book, SwitchesZoomAndSelectionSignal) {
   int w100 = s.Grid()->ColPixels(1);
   EXPECT_EQ(s.book.SetViewScale(200), kOk);
   EXPECT_NEAR(s.Grid()->ColPixels(1), 2 * w100, 1);
-  QSignalSpy sel(&s.book, &F1Book::SelChange);
+  QSignalSpy sel(&s.book, &SheetControl::SelChange);
   s.book.SetDoSelChange(false);
   s.book.SetActiveCell(3, 3);
   EXPECT_EQ(sel.count(), 0);
@@ -194,7 +194,7 @@ TEST(F1Book, SwitchesZoomAndSelectionSignal) {
   EXPECT_EQ(s.book.book().Sheet(), 2);
 }
 
-TEST(F1Book, ClipboardCarriesCellsAndText) {
+TEST(SheetControl, ClipboardCarriesCellsAndText) {
   Shown s;
   Book& b = s.book.book();
   b.SetNumberRC(1, 1, 2);
@@ -216,13 +216,13 @@ TEST(F1Book, ClipboardCarriesCellsAndText) {
   EXPECT_EQ(s.book.EditPaste(), kBadPasteData);
 }
 
-TEST(F1Book, ReadAndWriteKeepTheBookOnFailure) {
+TEST(SheetControl, ReadAndWriteKeepTheBookOnFailure) {
   Shown s;
   QTemporaryDir dir;
   s.book.book().SetNumberRC(1, 1, 42);
   QString path = dir.filePath("a.xlsx");
   s.book.Write(path, 1);
-  F1Book other;
+  SheetControl other;
   int16_t type = 0;
   other.Read(path, type);
   EXPECT_EQ(type, 1);
@@ -238,7 +238,7 @@ TEST(F1Book, ReadAndWriteKeepTheBookOnFailure) {
   EXPECT_THROW(other.Write(dir.filePath("x.xlsx"), 9), files::FileError);
 }
 
-TEST(F1Book, PaintsEverySwitchWithoutFault) {
+TEST(SheetControl, PaintsEverySwitchWithoutFault) {
   Shown s;
   Book& b = s.book.book();
   b.SetTextRC(1, 1, "long text running over");
@@ -275,7 +275,7 @@ TEST(F1Book, PaintsEverySwitchWithoutFault) {
 
 // Shown texts are kept between paints: a repaint after a change of value,
 // number format or palette must look as a fresh control showing the same cells.
-TEST(F1Book, RepaintAfterChangesMatchesAFreshPaint) {
+TEST(SheetControl, RepaintAfterChangesMatchesAFreshPaint) {
   struct Step {
     const char* what;
     std::function<void(Book&)> change;
@@ -327,7 +327,7 @@ void DragOn(QWidget* w, QPoint from, QPoint to) {
   QTest::mouseRelease(w, Qt::LeftButton, {}, to);
 }
 
-TEST(F1Book, FillHandleMoveAndResizeByMouse) {
+TEST(SheetControl, FillHandleMoveAndResizeByMouse) {
   Shown s;
   GridView* g = s.Grid();
   Book& b = s.book.book();

@@ -33,15 +33,15 @@ class EditorText;
 class EditorWindowHost;
 class NcTextBox;
 
-class FrmNotePad : public QWidget {
+class EditorWindow : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kWidthTwips = 9015;
   static constexpr int kHeightTwips = 6000;
 
-  FrmNotePad(EditorWindowHost* host, int slot);
-  ~FrmNotePad() override;
+  EditorWindow(EditorWindowHost* host, int slot);
+  ~EditorWindow() override;
 
   int Slot() const { return slot_; }
   NcTextBox* Text1() const { return text1_; }
