@@ -104,9 +104,22 @@ PlainTextBox::PlainTextBox(Encoding encoding, QWidget* parent) : QsciScintilla(p
             if ((type & SC_MOD_INSERTTEXT) != 0 && length >= kLongLine && text != nullptr) {
               StyleLongLines(position, std::string_view(text, static_cast<std::size_t>(length)));
             }
+            if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) != 0) MarkAllStyled();
           });
+  // The component asks for styles from the first changed position on, at
+  // every paint until it is answered, and takes each unanswered request for
+  // a change of style: it then compares every character and style of the
+  // lines shown with their measured layout, on a long line the whole line
+  // at every paint and caret blink. The text keeps the styles it has, so
+  // the request is answered at once: everything is styled.
+  connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int) { MarkAllStyled(); });
   KeepPlainKeys(*standardCommands());
   setFont(font());
+}
+
+void PlainTextBox::MarkAllStyled() {
+  SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)),
+                kAllStyleBits);
 }
 
 void PlainTextBox::setFont(const QFont& font) {

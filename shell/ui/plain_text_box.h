@@ -15,7 +15,9 @@
 // styles move with the characters, and what is typed or replaced in such a
 // line later makes only short runs. The time to show a text then grows with
 // its bytes, whatever its lines' lengths. (No lexer styles the text: the
-// component's requests for styles are left unanswered.)
+// component's requests for styles are answered by taking the text as styled,
+// so that a paint after an edit does not compare a long line with its
+// measured layout again.)
 //
 // Encoding::Latin1 keeps every byte as it was given (NUL bytes included) and
 // shows it as its Latin-1 character; Encoding::Utf8 holds any Unicode text.
@@ -93,6 +95,8 @@ class PlainTextBox : public QsciScintilla {
   void StartUnchanged();
   bool quiet_ = false;
   long savedEventMask_ = 0;
+  // Tells the component that the whole text has its styles.
+  void MarkAllStyled();
   // Styles the long lines among bytes, just put in at position from.
   void StyleLongLines(long from, std::string_view bytes);
   // Styles [start, end), one long line, alternating from start.

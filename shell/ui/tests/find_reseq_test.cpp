@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <Qsci/qsciscintillabase.h>
 #include <QTest>
 
 #include <cstdio>
@@ -653,6 +654,47 @@ TEST_F(FindReseqTest, LargeProgramRenumbersAsOneEdit) {
   std::printf("[ editor  ] %d lines: renumber %lld ms, find at the end %lld ms, undo %lld ms\n",
               lines, static_cast<long long>(apply), static_cast<long long>(find),
               static_cast<long long>(undo));
+}
+
+// After a renumbering the caret stands on its line at its column, nothing
+// selected, and the view shows it: on a program of one long line the view
+// stays where it was; on a long program the caret's line is brought back into
+// view from the far end of the change.
+TEST_F(FindReseqTest, RenumberingLeavesTheCaretAtItsLineAndColumnInView) {
+  QString longLine;
+  for (int i = 0; longLine.size() < 40000; ++i) longLine += QStringLiteral("N%1 G01 X1. ").arg(i);
+  const struct {
+    const char* name;
+    QString text;
+    int line;
+    int column;
+    bool viewStays;
+  } cases[] = {
+      {"one long line, the caret at its start", longLine + QStringLiteral("\n"), 0, 0, true},
+      {"one long line, the caret inside it", longLine + QStringLiteral("\n"), 0, 20, true},
+      {"a long program, the caret half-way",
+       QStringLiteral("G1 X10.5\n").repeated(3000), 1500, 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(c.text, 0);
+    EditorText& editor = doc_->Editor();
+    auto* box = static_cast<QsciScintillaBase*>(editor.Widget());
+    editor.GoTo(editor.LineStart(c.line) + c.column);
+    box->viewport()->repaint();
+    const long firstLine = box->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = box->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+    ApplyResequence(editor, ReseqSettings{});
+    ASSERT_NE(doc_->PlainText(), c.text);
+    EXPECT_EQ(editor.SelectionStart(), editor.SelectionEnd());
+    EXPECT_EQ(editor.LineOf(editor.SelectionEnd()), c.line);
+    EXPECT_EQ(editor.SelectionEnd() - editor.LineStart(c.line), c.column);
+    EXPECT_FALSE(editor.CaretRect().isEmpty()) << "the caret in view";
+    if (c.viewStays) {
+      EXPECT_EQ(box->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), firstLine);
+      EXPECT_EQ(box->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), xOffset);
+    }
+  }
 }
 
 // The undo history holds at most one renumbering of a long program (the old

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
+#include <functional>
 #include <string>
 
 namespace qbx::shell {
@@ -86,6 +89,45 @@ TEST(NcTextBoxLoadTest, ALoadedLongLineIsStyledToBeMeasuredACharacterAtATime) {
     EXPECT_NE(styleAt(start), styleAt(start + 1));
     EXPECT_EQ(styleAt(start), styleAt(start + 2));
     EXPECT_NE(styleAt(start + n - 2), styleAt(start + n - 1));
+  }
+}
+
+// The component asks for styles from an edit on, and takes every request left
+// open for a change of style: each paint and caret blink then compared the
+// whole of a long line with its measured layout again. After any edit the
+// whole text counts as styled, and a long line keeps its alternating styles.
+TEST(NcTextBoxLoadTest, EditsLeaveTheTextStyledAndALongLineAlternating) {
+  const long n = PlainTextBox::kLongLine;
+  std::string line;
+  for (int i = 0; static_cast<long>(line.size()) < 2 * n; ++i) line += "N" + std::to_string(i) + " G01 ";
+  const std::string text = line + "\r\nM30\r\n";
+  const struct {
+    const char* name;
+    std::function<void(NcTextBox&)> edit;
+  } cases[] = {
+      {"a word put into the long line", [](NcTextBox& b) { b.Replace(1, 2, "10"); }},
+      {"a word taken out of it", [](NcTextBox& b) { b.Replace(0, 3, ""); }},
+      {"the edit undone", [](NcTextBox& b) { b.Replace(1, 2, "10"); b.Undo(); }},
+      {"and redone", [](NcTextBox& b) { b.Replace(1, 2, "10"); b.Undo(); b.Redo(); }},
+      {"a key typed after the line", [](NcTextBox& b) {
+         b.GoTo(b.Length());
+         QTest::keyClicks(&b, QStringLiteral("G"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NcTextBox box;
+    box.resize(400, 200);
+    box.show();
+    box.Load(text);
+    c.edit(box);
+    box.viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETENDSTYLED), box.Length());
+    auto styleAt = [&](unsigned long pos) { return Send(box, QsciScintillaBase::SCI_GETSTYLEAT, pos); };
+    const auto middle = static_cast<unsigned long>(n);
+    EXPECT_NE(styleAt(middle), styleAt(middle + 1));
+    EXPECT_EQ(styleAt(middle), styleAt(middle + 2));
   }
 }
 
