@@ -28,10 +28,6 @@ std::optional<draw::Viewport> DrawableFit(const WorldWindow& window, int deviceW
 
 }  // namespace
 
-bool ViewIsDrawable(const WorldWindow& window, int deviceWidth, int deviceHeight) {
-  return DrawableFit(window, deviceWidth, deviceHeight).has_value();
-}
-
 void UpdateClipBounds(WindowView& view, const PictureScale& scale) {
   VisibleRect& v = view.VisibleWindow;
   v.Left = scale.clipLeft;

@@ -13,14 +13,11 @@ namespace qbx::geometry {
 // mapped in double precision; its clip rectangle is the visible window).
 using PictureScale = draw::Viewport;
 
-// True when the window can be shown: finite, ordered edges with room for at
-// least one single-precision step per pixel of the picture.
-bool ViewIsDrawable(const WorldWindow& window, int deviceWidth, int deviceHeight);
-
 // Fits view.ViewWindow into a picture of deviceWidth x deviceHeight pixels
 // by the shared fit (aspect = deviceWidth / deviceHeight). Sets the scroll
 // origins and the visible window (and the library's clip rectangle). A
-// window that cannot be shown (see ViewIsDrawable) keeps the world scale as
+// window that cannot be shown (edges not finite or not ordered, or less than
+// one single-precision step per pixel of the picture) keeps the world scale as
 // it was, only the picture's size following the device, and returns false.
 bool FitView(WindowView& view, PictureScale& scale, int deviceWidth, int deviceHeight);
 

@@ -307,6 +307,7 @@ void ZAxisCommand(Drawing& drawing, WindowSeam& window) {
   if (TheChoices().LatheMode) return;
   DrawingState& s = drawing.State;
   DialogModel& m = ZAxisDialog(s);
+  RefreshSpindleLabel(m, s);  // the settings may have changed since it was built
   bool accepted = false;
   for (;;) {
     const DialogResult result = ShowWithHelp(window, m);

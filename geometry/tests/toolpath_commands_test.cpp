@@ -369,6 +369,12 @@ TEST_F(ZAxisTest, SpindleButtonsActAtOnceAndOkMovesInZ) {
   EXPECT_EQ(m[2].P6, -0.5f);
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
 
+  // A clearance changed since the last opening shows at the next one.
+  D().State.ZClear = 0.25f;
+  Dialog(false);
+  ZAxisCommand(D(), window_);
+  EXPECT_EQ(window_.DialogsShown().back().At("Label1").caption, "Spindle UP, Z = 0.25");
+
   UseMachine(false, true);
   window_.ClearCalls();
   prompter_.ClearCalls();

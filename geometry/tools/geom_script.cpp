@@ -665,7 +665,7 @@ int RunScript(std::istream& in, Session& s) {
     while (std::getline(in, line)) {
       ++number;
       // Script lines are text in the locale's encoding (UTF-8), as typed.
-      if (!qbx::typed::Decode(line)) {
+      if (!qbx::typed::IsUtf8(line)) {
         std::fprintf(stderr, "geom-script: line %ld: %s\n", number,
                      qbx::typed::NotTypedTextMessage(line).c_str());
         return 1;

@@ -20,7 +20,6 @@ using widgets::MakeOkCancelHelp;
 using widgets::Named;
 using widgets::NamedButton;
 using widgets::NamedFrame;
-using widgets::NamedOkCancelBox;
 using widgets::NamedOption;
 using widgets::OkCancelHelp;
 using widgets::OkCancelHelpNames;

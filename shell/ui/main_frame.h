@@ -147,7 +147,6 @@ class MainFrame : public QMainWindow, public EditorWindowHost {
   void SetCommandsEnabled(bool enabled);
   void UpdateEditButtons();
   EditorWindow* CreateDocument(int slot);
-  void SyncToolbarCheck(QMenu* optionsMenu, EditorWindow* form);
   void ShowFrameRecentEntries();
   void Arrange(int code);
   void ExitFromEditor();

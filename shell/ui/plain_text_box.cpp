@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 namespace qbx::shell {
@@ -67,13 +66,12 @@ constexpr long kAllStyleBits = 0x1F;
 constexpr long kStylingChunk = 1L << 20;
 
 // Where the line that starts at start among bytes ends: its first CR or
-// LF, else the end of bytes. Each byte is looked at at most twice.
+// LF, else the end of bytes. One pass up to the line's end, whatever the
+// line breaks are.
 std::size_t LineEnd(std::string_view bytes, std::size_t start) {
-  const char* begin = bytes.data() + start;
-  const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size() - start));
-  const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(lf - bytes.data()) : bytes.size();
-  const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', lfAt - start));
-  return cr != nullptr ? static_cast<std::size_t>(cr - bytes.data()) : lfAt;
+  std::size_t at = start;
+  while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\r') ++at;
+  return at;
 }
 
 }  // namespace

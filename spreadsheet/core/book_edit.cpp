@@ -61,6 +61,15 @@ class StructureEditor {
         }
         s.keptFormulas.swap(kept);
       }
+      if (!s.numberTexts.empty()) {
+        // a number's text as read goes with its cell
+        std::map<std::pair<int, int>, std::string> texts;
+        for (auto& [key, text] : s.numberTexts) {
+          int nr = key.first, nc = key.second;
+          if (t.MapPoint(si, nr, nc)) texts[{nr, nc}] = std::move(text);
+        }
+        s.numberTexts.swap(texts);
+      }
       // Drawing objects name cells as formulas do: a reference to cells that
       // went reads "#REF!", and the object stops writing or listing.
       for (DrawingObject& o : s.objects) {
@@ -590,11 +599,16 @@ int Book::Sort3(int r1, int c1, int r2, int c2, bool byRows, int key1, int key2,
   // its relative references, as a copy would.
   std::vector<CellCopy> cells = ReadCells(s, range);
   std::vector<std::pair<std::pair<int, int>, std::string>> kept;  // kept formulas of the range, by old place
-  for (auto it = s.keptFormulas.begin(); it != s.keptFormulas.end();) {
-    const auto& [r, c] = it->first;
-    if (r >= r1 && r <= r2 && c >= c1 && c <= c2) { kept.emplace_back(it->first, std::move(it->second)); it = s.keptFormulas.erase(it); }
-    else ++it;
-  }
+  std::vector<std::pair<std::pair<int, int>, std::string>> texts;  // numbers' texts as read, likewise
+  auto takeRange = [&](std::map<std::pair<int, int>, std::string>& from, auto& into) {
+    for (auto it = from.begin(); it != from.end();) {
+      const auto& [r, c] = it->first;
+      if (r >= r1 && r <= r2 && c >= c1 && c <= c2) { into.emplace_back(it->first, std::move(it->second)); it = from.erase(it); }
+      else ++it;
+    }
+  };
+  takeRange(s.keptFormulas, kept);
+  takeRange(s.numberTexts, texts);
   for (int c = c1; c <= c2; ++c) {
     std::vector<int> rows;
     auto& m = s.cols[c];
@@ -623,6 +637,11 @@ int Book::Sort3(int r1, int c1, int r2, int c2, bool byRows, int key1, int key2,
     int shift = newPlace[line] - line;
     int dr = byRows ? shift : 0, dc = byRows ? 0 : shift;
     s.keptFormulas[{at.first + dr, at.second + dc}] = RelocateKeptFormula(text, dr, dc);
+  }
+  for (auto& [at, text] : texts) {
+    int line = byRows ? at.first - r1 : at.second - c1;
+    int shift = newPlace[line] - line;
+    s.numberTexts[{at.first + (byRows ? shift : 0), at.second + (byRows ? 0 : shift)}] = std::move(text);
   }
   recalc_->Invalidate();
   modified_ = true;

@@ -50,6 +50,17 @@ TEST(TextFiles, NumbersAreWrittenAsTheyWereRead) {
   EXPECT_EQ(WriteDelimited(b, ',').substr(0, 8), "71,text,");
 }
 
+TEST(TextFiles, ANumberKeepsItsTextWhenItsCellMoves) {
+  Book b;
+  ReadDelimited(b, "0070,1E5\r\n8,2\r\n", ',');
+  b.SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);  // a row above both
+  EXPECT_EQ(WriteDelimited(b, ','), ",\r\n0070,1E5\r\n8,2\r\n");
+  // Sorted by column A: the lines change places, each text with its number.
+  ASSERT_EQ(b.Sort3(2, 1, 3, 2, true, 1, 0, 0), kOk);
+  EXPECT_EQ(WriteDelimited(b, ','), ",\r\n8,2\r\n0070,1E5\r\n");
+}
+
 TEST(TextFiles, ReadsFieldsAsTyped) {
   struct Case { const char* name; std::string bytes; char sep; int row, col; ValueType type; std::string text; double number; };
   const Case cases[] = {
