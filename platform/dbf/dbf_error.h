@@ -30,8 +30,9 @@ class DbfError : public std::runtime_error {
 
 // A write refused because another program changed the table on disk in a
 // way the staged changes cannot be laid over (kind ChangedOnDisk). The table
-// has been read again and the staged changes dropped; the records named
-// here are numbered as in the fresh table.
+// has been read again and the staged changes dropped; a clash names the
+// record by its number in the fresh table, a record gone by its number as
+// read (Table::FollowedRecord tells where the others stand now).
 class WriteConflict : public DbfError {
  public:
   struct Field {
@@ -47,10 +48,11 @@ class WriteConflict : public DbfError {
         rewritten_(rewritten) {}
   // Fields that both changed, to different values.
   const std::vector<Field>& Fields() const { return fields_; }
-  // Records changed here that the other program deleted.
+  // Records changed or deleted here that the other program deleted or
+  // rewrote (no record holds what was read).
   const std::vector<size_t>& GoneRecords() const { return gone_; }
-  // The file was rewritten (fewer records, other fields): its record
-  // numbers no longer name the records read.
+  // The file was rewritten (other fields, fewer records, records under
+  // other numbers): its record numbers no longer name the records read.
   bool Rewritten() const { return rewritten_; }
 
  private:

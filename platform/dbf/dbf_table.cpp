@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/dbf/dbf_text.h"
 #include "platform/files/atomic_file.h"
 #include "platform/format/dates.h"
 #include "platform/paths/windows_folder.h"
@@ -31,12 +32,6 @@ void PutU32(std::string& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
-  return s;
-}
-
 std::optional<std::string> ReadWhole(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
@@ -47,12 +42,6 @@ std::optional<std::string> ReadWhole(const fs::path& p) {
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-std::string ShortText(const Value& v) {
-  std::string t = DisplayText(v);
-  if (t.size() > 40) t = t.substr(0, 40) + "...";
-  return t;
-}
 
 std::string DateBytes(int32_t day) {
   const auto d = format::DateOfDayNumber(day);
@@ -502,8 +491,16 @@ std::string Table::EncodeTable() const {
   return out;
 }
 
+std::optional<size_t> Table::FollowedRecord(size_t asRead) const {
+  if (const auto it = followed_.find(asRead); it != followed_.end()) return it->second;
+  if (renumbered_ || asRead >= count_) return std::nullopt;
+  return asRead;
+}
+
 void Table::Commit() {
   merged_ = false;
+  renumbered_ = false;
+  followed_.clear();
   if (!pending_) return;
   if (!backedByFile_) Fail(ErrorKind::Usage, "is not a file and cannot be written");
   try {
@@ -579,116 +576,6 @@ void Table::Commit() {
     }
     throw;
   }
-}
-
-void Table::LayOverFreshFiles() {
-  const Table mine = *this;  // the staged changes and the records as read
-  Reload();
-  const std::string fresh = "was changed on disk by another program and has been read again";
-  const std::string keep = "Nothing was saved. Your changes are still shown: ";
-  bool sameFields = fields_.size() == mine.fields_.size() && recordLength_ == mine.recordLength_;
-  for (size_t f = 0; sameFields && f < fields_.size(); ++f)
-    sameFields = SameName(fields_[f].name, mine.fields_[f].name) &&
-                 fields_[f].typeByte == mine.fields_[f].typeByte &&
-                 fields_[f].length == mine.fields_[f].length;
-  if (!sameFields || count_ < mine.countAsRead_)
-    throw WriteConflict("The table \"" + FileName() + "\" " + fresh + ", rewritten as a whole. " +
-                            keep + "saving again stores them as new records.",
-                        {}, {}, true);
-
-  const size_t length = recordLength_;
-  const auto asRead = [&](size_t r, size_t f) {
-    return std::string_view(mine.recordsAsRead_).substr(r * length + fields_[f].offset,
-                                                        static_cast<size_t>(fields_[f].length));
-  };
-  const auto isMemo = [&](size_t f) { return fields_[f].type == FieldType::Memo; };
-  // What the other program left of a field: as read, or as staged here.
-  const auto theirsEquals = [&](size_t r, size_t f, bool toStaged) {
-    if (isMemo(f))
-      return memos_[MemoSlot(r, f)] ==
-             (toStaged ? mine.memos_ : mine.memosAsRead_)[mine.MemoSlot(r, f)];
-    return RawField(r, f) == (toStaged ? mine.RawField(r, f) : asRead(r, f));
-  };
-  const auto stagedHere = [&](size_t r, size_t f) {
-    if (isMemo(f)) {
-      const size_t slot = mine.MemoSlot(r, f);
-      return mine.memoDirty_[slot] && mine.memos_[slot] != mine.memosAsRead_[slot];
-    }
-    return mine.RawField(r, f) != asRead(r, f);
-  };
-  const auto shown = [&](const Table& t, size_t r, size_t f) {
-    return ShortText(isMemo(f) ? Value(t.memos_[t.MemoSlot(r, f)]) : t.Decode(f, t.RawField(r, f)));
-  };
-
-  std::vector<std::pair<size_t, size_t>> writes;  // record, field
-  std::vector<size_t> deletes, gone;
-  std::vector<WriteConflict::Field> clashes;
-  for (size_t r = 0; r < mine.countAsRead_; ++r) {
-    const bool deletedHere = mine.records_[r * length] == '*' && mine.recordsAsRead_[r * length] != '*';
-    std::vector<size_t> changed;
-    for (size_t f = 0; f < fields_.size(); ++f)
-      if (stagedHere(r, f)) changed.push_back(f);
-    if (!deletedHere && changed.empty()) continue;
-    if (deletedHere) {
-      if (!IsDeleted(r)) deletes.push_back(r);
-      continue;
-    }
-    // Deleted there, or another record under this number: of two or more
-    // values read, none is left.
-    bool alike = false;
-    int values = 0;
-    for (size_t f = 0; f < fields_.size() && !alike; ++f) {
-      const bool blank = isMemo(f) ? mine.memosAsRead_[mine.MemoSlot(r, f)].empty()
-                                   : TrimBlanks(asRead(r, f)).empty();
-      if (blank) continue;
-      ++values;
-      alike = theirsEquals(r, f, false);
-    }
-    if (IsDeleted(r) || (values >= 2 && !alike)) {
-      gone.push_back(r);
-      continue;
-    }
-    for (size_t f : changed) {
-      if (theirsEquals(r, f, false))
-        writes.emplace_back(r, f);
-      else if (!theirsEquals(r, f, true))
-        clashes.push_back({r, fields_[f].name, shown(mine, r, f), shown(*this, r, f)});
-    }
-  }
-  if (!clashes.empty() || !gone.empty()) {
-    std::string message = "The table \"" + FileName() + "\" " + fresh + ".";
-    for (const auto& c : clashes)
-      message += "\nThe field \"" + c.field + "\" holds \"" + c.theirs + "\" there; yours is \"" +
-                 c.mine + "\".";
-    if (!gone.empty()) message += "\nThe other program deleted the record you changed.";
-    message += "\n" + keep +
-               (gone.empty() ? "saving again stores them over the other program's."
-                             : "saving again stores them as a new record.");
-    throw WriteConflict(message, std::move(clashes), std::move(gone), false);
-  }
-
-  for (const auto& [r, f] : writes) {
-    if (isMemo(f)) {
-      memos_[MemoSlot(r, f)] = mine.memos_[mine.MemoSlot(r, f)];
-      memoDirty_[MemoSlot(r, f)] = true;
-    } else {
-      records_.replace(r * length + fields_[f].offset, static_cast<size_t>(fields_[f].length),
-                       mine.RawField(r, f));
-    }
-  }
-  for (size_t r : deletes) records_[r * length] = '*';
-  firstAppended_ = mine.countAsRead_;
-  appendShift_ = count_ - mine.countAsRead_;
-  for (size_t r = mine.countAsRead_; r < mine.count_; ++r) {
-    records_.append(mine.records_, r * length, length);
-    for (size_t f : memoFields_) {
-      memos_.push_back(mine.memos_[mine.MemoSlot(r, f)]);
-      memoDirty_.push_back(mine.memoDirty_[mine.MemoSlot(r, f)]);
-    }
-    ++count_;
-  }
-  pending_ = true;
-  merged_ = true;
 }
 
 }  // namespace qbx::dbf

@@ -20,22 +20,26 @@
 // The table remembers the identity of its files as read (device, inode,
 // size, modification time) and every record as read. When Commit finds the
 // files changed since, it reads them again and lays the staged changes over
-// them record by record: a record is the one read when its number is still
-// there, not deleted and still holding one of the values read (of a record
-// read with two or more). The
-// fields this table changed are written where the other program left them
-// as read (or made them the same); added records go after the other
-// program's; everything else is taken as the other program wrote it. When
-// both changed one field to different values, or the other program deleted
-// a record changed here, or rewrote the file (fewer records, other fields),
-// Commit refuses with a WriteConflict (ChangedOnDisk) that names them, after
-// reading the fresh files, so a retry writes over them.
+// them record by record (dbf_merge.cpp). A record changed or deleted here is
+// the one read only if it still is: where it stood, every value read is
+// still there (the fields changed here aside when no record of the file
+// moved); else the record that holds every value read, wherever another
+// program's pack or sort put it; else it is taken as deleted or rewritten
+// and nothing is written. The fields this table changed are written where
+// the other program left them as read (or made them the same); added
+// records go after the other program's; everything else is taken as the
+// other program wrote it. When both changed one field to different values,
+// or the record changed or deleted here is gone, or the file was rewritten
+// with other fields, Commit refuses with a WriteConflict (ChangedOnDisk)
+// that names them, after reading the fresh files, so a retry writes over
+// them; FollowedRecord tells where each record changed here stands now.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,8 +101,16 @@ class Table {
   // The number that a record Append returned before the last Commit has
   // in the table as written (added records follow the other program's).
   size_t CommittedRecord(size_t staged) const {
-    return merged_ && staged >= firstAppended_ ? staged + appendShift_ : staged;
+    return merged_ && staged >= firstAppended_ ? staged - firstAppended_ + appendedAt_ : staged;
   }
+  // Where a record this table had read stands after the last Commit that
+  // met another program's changes (laid over them or refused for them): its
+  // number in the table now, or nullopt when it is gone (deleted, or no
+  // record holds what was read). Without such a Commit: the same number.
+  std::optional<size_t> FollowedRecord(size_t asRead) const;
+  // Whether that Commit found the records under other numbers than read
+  // (another program packed, sorted or replaced the file).
+  bool LastCommitRenumbered() const { return renumbered_; }
   // Drops the staged changes (reads the files again).
   void Discard();
   // Reads the files again when they changed on disk (staged changes are
@@ -124,6 +136,11 @@ class Table {
   std::string Encode(size_t field, const Value& v) const;
   Value Decode(size_t field, std::string_view raw) const;
   void LayOverFreshFiles();
+  // One field of a record, as records are told apart by their values: C
+  // without trailing blanks, N without blanks, a memo by its text.
+  std::string FieldKey(size_t record, size_t field, bool asRead) const;
+  // All fields of a record so, the deletion mark left out.
+  std::string ContentKey(size_t record, bool asRead) const;
   std::string ReadMemo(size_t record, size_t field) const;
   size_t MemoSlot(size_t record, size_t field) const;
   void StageValues(size_t record, const FieldValues& values);
@@ -150,7 +167,9 @@ class Table {
   FileId tableId_, memoId_;
   size_t countAsRead_ = 0;
   bool merged_ = false;
-  size_t firstAppended_ = 0, appendShift_ = 0;
+  size_t firstAppended_ = 0, appendedAt_ = 0;
+  bool renumbered_ = false;
+  std::unordered_map<size_t, std::optional<size_t>> followed_;  // record read: number now
 };
 
 }  // namespace qbx::dbf

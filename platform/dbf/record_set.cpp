@@ -326,23 +326,30 @@ void RecordSet::SetField(std::string_view name, Value value) {
   edits_.emplace_back(index, std::move(value));
 }
 
-void RecordSet::Write() {
-  if (shared_->inChangeSet) return;
+bool RecordSet::Write() {
+  if (shared_->inChangeSet) return false;
+  Table& t = *shared_->table;
   const long bookmark = Bookmark();
+  // The cursor stays on its record wherever the table now holds it (a
+  // retry must not write to another one); a record that is gone leaves no
+  // record current.
+  const auto follow = [&] {
+    if (bookmark < 0) return FollowTable(-1);
+    const auto now = t.FollowedRecord(static_cast<size_t>(bookmark));
+    FollowTable(now ? static_cast<long>(*now) : -2);
+  };
   try {
-    shared_->table->Commit();
-  } catch (const DbfError& e) {
-    // The table was read again: the rows follow the file, and the cursor
-    // stays on its record (a retry must not write to another one). A record
-    // that is no longer there, or a file rewritten under other numbers,
-    // leaves no record current.
-    const auto* conflict = dynamic_cast<const WriteConflict*>(&e);
-    FollowTable(conflict && conflict->Rewritten() ? -2 : bookmark);
+    t.Commit();
+  } catch (const DbfError&) {
+    follow();  // the table was read again: the rows follow the file
     throw;
   }
-  // Laid over another program's changes, the records keep their numbers:
-  // the rows stay as they are (the other program's new records come with
-  // the next Refresh).
+  // Laid over another program's changes, the records keep their numbers
+  // unless that program renumbered them (the other program's new records
+  // come with the next Refresh).
+  if (!t.LastCommitRenumbered()) return false;
+  follow();
+  return true;
 }
 
 void RecordSet::FollowTable(long bookmark) {
@@ -364,14 +371,15 @@ void RecordSet::Update() {
     const size_t record = t.Append(edits_);  // refuses bad values before staging
     mode_ = EditMode::None;
     edits_.clear();
+    bool requeried = false;
     try {
-      Write();
+      requeried = Write();
     } catch (const DbfError&) {
       restore();
       throw;
     }
     const size_t written = t.CommittedRecord(record);
-    shared_->rows.push_back(Row{written});
+    if (!requeried) shared_->rows.push_back(Row{written});
     shared_->lastModified = static_cast<long>(written);
     if (bof_ && eof_) MoveFirst();
   } else if (mode_ == EditMode::Editing) {
@@ -386,7 +394,8 @@ void RecordSet::Update() {
       restore();
       throw;
     }
-    shared_->lastModified = static_cast<long>(record);
+    const auto now = t.FollowedRecord(record);
+    shared_->lastModified = now ? static_cast<long>(*now) : -1;
   } else {
     throw DbfError(ErrorKind::Usage, "Update without Edit or AddNew.");
   }

@@ -134,7 +134,9 @@ class RecordSet {
   explicit RecordSet(std::shared_ptr<Shared> shared);
   const std::vector<Row>& rows() const;
   void RequireCurrent() const;
-  void Write();
+  // Commits unless a change set is open; true when the rows were read
+  // again because the table holds its records under other numbers now.
+  bool Write();
   // Runs the query again on the table as it is now; the record bookmark
   // becomes current again, or none when it is gone (-1: the first row).
   void FollowTable(long bookmark);

@@ -323,76 +323,214 @@ TEST(DbfTable, AClashWithTheOtherCopyIsRefusedNamedAndTheRetryWrites) {
   }
 }
 
+// Another program's pack: the table written anew with the given live
+// records, in the given order (deleted ones dropped, the rest renumbered).
+void Repack(const TempFolder& dir, const std::vector<std::vector<std::string>>& rows) {
+  std::filesystem::remove(dir / "CARDS.DBF");
+  std::filesystem::remove(dir / "CARDS.DBT");
+  ASSERT_TRUE(CreateEmptyTable(dir.Path(), kCards));
+  auto t = Table::Open(dir.Path(), "CARDS.DBF");
+  const auto value = [](const std::string& s) { return s.empty() ? Value() : Value(s); };
+  for (const auto& row : rows) t->Append({{kName, value(row[0])}, {kPhone, value(row[1])}, {kNotes, value(row[2])}});
+  t->Commit();
+}
+
+// Live records "name|phone" as dbfread reads them.
+std::string DbfreadRows(const TempFolder& dir) {
+  const std::string command =
+      "/usr/bin/python3 -c \"import sys; from dbfread import DBF; "
+      "print(';'.join(r['Name']+'|'+r['Phone'] for r in DBF(sys.argv[1], ignore_missing_memofile=True)))\" '" +
+      (dir / "CARDS.DBF").string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (pipe && fgets(buf, sizeof buf, pipe)) out += buf;
+  if (pipe) pclose(pipe);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// A copy read Adams (deleted), Meier and Yilmaz, who share their notes.
+// Another program then packs the table, so that the numbers read name other
+// people or nothing. The copy's change and delete reach Meier, wherever he
+// now stands, or nobody.
+TEST(DbfTable, AChangeOrDeleteAfterAPackReachesOnlyTheRecordRead) {
+  const std::vector<std::string> meier{"Meier", "1", "DE"}, yilmaz{"Yilmaz", "2", "DE"},
+      zoe{"Zoe", "3", "DE"};
+  const struct {
+    const char* what;
+    std::vector<std::vector<std::string>> packed;
+    std::string changed, deleted;  // dbfread's rows after each
+  } cases[] = {
+      {"packed, one added", {meier, yilmaz, zoe}, "Meier|11;Yilmaz|2;Zoe|3", "Yilmaz|2;Zoe|3"},
+      {"sorted the other way", {zoe, yilmaz, meier}, "Zoe|3;Yilmaz|2;Meier|11", "Zoe|3;Yilmaz|2"},
+      {"fewer, in another order", {yilmaz, meier}, "Yilmaz|2;Meier|11", "Yilmaz|2"},
+  };
+  for (const auto& c : cases)
+    for (const bool remove : {false, true}) {
+      TempFolder dir;
+      Repack(dir, {{"Adams", "0", "DE"}, meier, yilmaz});
+      auto copy = Table::Open(dir.Path(), "CARDS.DBF");
+      copy->Delete(0);
+      copy->Commit();
+      Repack(dir, c.packed);
+      if (remove)
+        copy->Delete(1);
+      else
+        copy->Set(1, {{kPhone, std::string("11")}});
+      EXPECT_NO_THROW(copy->Commit()) << c.what;
+      EXPECT_EQ(DbfreadRows(dir), remove ? c.deleted : c.changed) << c.what;
+      const auto now = copy->FollowedRecord(1);
+      ASSERT_TRUE(now.has_value()) << c.what;
+      EXPECT_EQ(copy->Get(*now, kName), Value(std::string("Meier"))) << c.what;
+      EXPECT_EQ(copy->IsDeleted(*now), remove) << c.what;
+    }
+  // Meier packed away: nobody else is written or deleted in his place.
+  for (const bool remove : {false, true}) {
+    TempFolder dir;
+    Repack(dir, {meier, yilmaz});
+    auto copy = Table::Open(dir.Path(), "CARDS.DBF");
+    Repack(dir, {yilmaz, zoe});
+    if (remove)
+      copy->Delete(0);
+    else
+      copy->Set(0, {{kPhone, std::string("11")}});
+    try {
+      copy->Commit();
+      FAIL() << "written into another record";
+    } catch (const WriteConflict& e) {
+      EXPECT_EQ(e.GoneRecords(), std::vector<size_t>{0});
+      EXPECT_TRUE(e.Rewritten());
+      EXPECT_NE(std::string(e.what()).find(remove ? "deleted or rewritten" : "deleted the record you changed"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(DbfreadRows(dir), "Yilmaz|2;Zoe|3");
+    EXPECT_FALSE(copy->FollowedRecord(0).has_value());
+  }
+}
+
 // Two copies taking turns at random, each on the table as it last read it,
-// the way two shop PCs are used side by side: every write either lands or,
-// after a clash, lands when made again; a record the other deleted is let
-// be. After every write the file holds exactly the writes made so far.
-TEST(DbfTable, TwoCopiesTakingTurnsLoseNoWrite) {
+// the way two shop PCs are used side by side, while a third program now and
+// then packs the table (in another order) or puts an older copy back. Every
+// write either lands in the record the copy read or, after a clash, lands
+// there when made again; a record gone is kept as a new one, as the data
+// control does. After every write the file holds exactly the writes made.
+TEST(DbfTable, TwoCopiesAndAPackingProgramLoseNoWrite) {
   TwoCopies copies;
   struct Card {
+    int id;
     std::string name, phone, notes;
     bool deleted = false;
+    std::string Row() const { return name + "|" + phone + "|" + notes; }
   };
-  std::vector<Card> model{{"Ann", "1", "n1"}, {"Bob", "2", ""}};
+  std::vector<Card> model{{0, "Ann", "1", "n1"}, {1, "Bob", "2", ""}};  // in file order
+  int nextId = 2;
+  std::vector<int> viewA{0, 1}, viewB{0, 1};  // each copy's records as it read them
+  const auto ids = [&] {
+    std::vector<int> out;
+    for (const Card& c : model) out.push_back(c.id);
+    return out;
+  };
+  const auto find = [&](int id) -> Card* {
+    for (Card& c : model)
+      if (c.id == id) return &c;
+    return nullptr;
+  };
+  std::vector<Card> saved = model;  // the copy a restore puts back
+  std::string savedDbf = ReadFile(copies.dir / "CARDS.DBF"), savedDbt = ReadFile(copies.dir / "CARDS.DBT");
   std::mt19937 random(2018);
   const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  size_t gone = 0, clashes = 0, merged = 0;
   for (int step = 0; step < 300; ++step) {
-    Table& t = *(pick(2) == 0 ? copies.a : copies.b);
+    const size_t who = pick(10);
+    if (who == 0) {  // the third program packs, in reverse order
+      std::vector<Card> live;
+      for (auto it = model.rbegin(); it != model.rend(); ++it)
+        if (!it->deleted) live.push_back(*it);
+      std::vector<std::vector<std::string>> rows;
+      for (const Card& c : live) rows.push_back({c.name, c.phone, c.notes});
+      Repack(copies.dir, rows);
+      model = live;
+      continue;
+    }
+    if (who == 1) {  // ... or restores the copy it saved, or saves one
+      if (pick(2) == 0) {
+        savedDbf = ReadFile(copies.dir / "CARDS.DBF");
+        savedDbt = ReadFile(copies.dir / "CARDS.DBT");
+        saved = model;
+      } else {
+        WriteFile(copies.dir / "CARDS.DBT", savedDbt);
+        WriteFile(copies.dir / "CARDS.DBF", savedDbf);
+        model = saved;
+      }
+      continue;
+    }
+    const bool isA = who % 2 == 0;
+    Table& t = *(isA ? copies.a : copies.b);
+    std::vector<int>& view = isA ? viewA : viewB;
     const std::string value = "v" + std::to_string(step);
     const size_t op = pick(8), record = pick(t.RecordCount());
     const size_t field = pick(3);
-    const auto stage = [&] {
-      if (op == 0) return t.Append({{kName, value}});
-      if (op == 1) t.Delete(record);
-      else t.Set(record, {{field, value}});
-      return record;
-    };
     if (op != 0 && t.IsDeleted(record)) continue;
+    const int id = op == 0 ? -1 : view[record];
     std::vector<std::string> seen;  // the record as this copy read it
     for (size_t f : {kName, kPhone, kNotes}) seen.push_back(op == 0 ? "" : DisplayText(t.Get(record, f)));
-    size_t written = stage();
+    size_t written = 0;
+    const auto stage = [&](size_t at) {
+      if (op == 0) written = t.Append({{kName, value}});
+      else if (op == 1) t.Delete(at);
+      else t.Set(at, {{field, value}});
+    };
+    stage(record);
     try {
       t.Commit();
+      merged += t.LastCommitMerged() ? 1 : 0;
     } catch (const WriteConflict& e) {
       if (!e.GoneRecords().empty()) {
-        // Deleted there, or changed in every value read: kept as a new
-        // record, as the data control does.
-        if (!model[record].deleted) {
-          const Card& now = model[record];
-          const std::string there[] = {now.name, now.phone, now.notes};
-          int values = 0;
-          for (size_t f = 0; f < 3; ++f)
-            if (!seen[f].empty()) {
-              ++values;
-              EXPECT_NE(seen[f], there[f]) << step;
-            }
-          EXPECT_GE(values, 2) << step;
+        ++gone;
+        // Gone means deleted, or changed by another writer: never a record
+        // that still stands as this copy read it.
+        if (const Card* now = find(id); now && !now->deleted) {
+          EXPECT_NE((std::vector<std::string>{now->name, now->phone, now->notes}), seen) << step;
         }
-        if (op == 1) continue;
-        seen[field] = value;
-        written = t.Append({{kName, seen[0]}, {kPhone, seen[1]}, {kNotes, seen[2]}});
-        t.Commit();
-        model.push_back({seen[0], seen[1], seen[2]});
+        if (op != 1) {
+          seen[field] = value;
+          t.Append({{kName, seen[0]}, {kPhone, seen[1]}, {kNotes, seen[2]}});
+          t.Commit();
+          model.push_back({nextId++, seen[0], seen[1], seen[2]});
+        }
+        view = ids();
         continue;
       }
-      ASSERT_EQ(e.Fields().size(), 1u) << step;
-      written = stage();  // made again on the fresh table
+      ++clashes;
+      ASSERT_FALSE(e.Fields().empty()) << step;
+      const auto now = t.FollowedRecord(record);
+      ASSERT_TRUE(now.has_value()) << step;
+      stage(*now);  // made again on the fresh table, on the same record
       t.Commit();
     }
     if (op == 0) {
-      EXPECT_EQ(t.CommittedRecord(written), model.size()) << step;
-      model.push_back({value, "", ""});
-    } else if (op == 1) {
-      model[record].deleted = true;
+      model.push_back({nextId++, value, "", ""});
+      EXPECT_EQ(t.Get(t.CommittedRecord(written), kName), Value(value)) << step;
     } else {
-      (field == kName ? model[record].name : field == kPhone ? model[record].phone
-                                                             : model[record].notes) = value;
+      Card* card = find(id);
+      ASSERT_TRUE(card && (op == 1 || !card->deleted)) << "written into a record that is gone, step " << step;
+      if (op == 1)
+        card->deleted = true;
+      else
+        (field == kName ? card->name : field == kPhone ? card->phone : card->notes) = value;
     }
+    view = ids();
     std::vector<std::string> expected;
     for (const Card& c : model)
-      if (!c.deleted) expected.push_back(c.name + "|" + c.phone + "|" + c.notes);
+      if (!c.deleted) expected.push_back(c.Row());
     ASSERT_EQ(CardRows(copies.dir), expected) << step;
   }
+  // The walk met every kind of meeting.
+  EXPECT_GT(gone, 0u);
+  EXPECT_GT(clashes, 0u);
+  EXPECT_GT(merged, 0u);
 }
 
 // A small dBASE III table with a memo file, built byte by byte: header
