@@ -17,6 +17,7 @@ struct TodoItem {
   bool complete = false;
   std::string desc;
   std::string notes;
+  bool operator==(const TodoItem&) const = default;
 };
 
 // A day number as "mm-dd-yy" (empty for none).

@@ -629,6 +629,164 @@ TEST_F(OrganizerWindows, TodoDialogStaysWithTheItemWhenTheWriteFails) {
   EXPECT_EQ(Messages().size(), 2u);  // one failure shown for each
 }
 
+// Another copy changes the item an open edit dialog shows; the dialog's
+// first Ok is refused, its second stores the typing into that item (or, the
+// item gone, as a new one), never into the item that now stands in its row.
+TEST_F(OrganizerWindows, TodoRetryAfterARefusalStoresTheItemTheDialogShows) {
+  const fs::path dbf = folder_ / kTodoTable, dbt = folder_ / kTodoMemo;
+  const auto add = [&](const char* desc, int day) {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    t->Append({{*t->FieldIndex("Desc"), std::string(desc)},
+               {*t->FieldIndex("Duedate"), dbf::Day{*format::DayNumber(2018, 3, day)}},
+               {*t->FieldIndex("Priority"), 1.0}});
+    t->Commit();
+  };
+  const auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto otherCopy = [&](const std::function<void(dbf::Table&, size_t)>& change) {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    for (size_t r = 0; r < t->RecordCount(); ++r)
+      if (t->Get(r, *t->FieldIndex("Desc")) == dbf::Value(std::string("Fr\xE4ser bestellen")))
+        change(*t, r);
+    t->Commit();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+    const char* message;  // a part of the refusal
+    QString date;         // typed by B
+    std::string grid;     // dbfread's grid after the second Ok
+  } cases[] = {
+      {"the other copy deleted it",
+       [&] { otherCopy([](dbf::Table& t, size_t r) { t.Delete(r); }); },
+       "deleted the record you changed", "03-05-18",
+       "|1|03-05-18|Fr\xC3\xA4ser bestellen EILT\n|1|03-06-18|Messmittel kalibrieren\n"},
+      {"a backup was put back",
+       [&] {
+         // The backup holds the tables as they were before the item was added.
+         std::ofstream(dbf, std::ios::binary | std::ios::trunc) << read(folder_ / "TODO.OLD");
+         std::ofstream(dbt, std::ios::binary | std::ios::trunc) << read(folder_ / "TODOM.OLD");
+       },
+       "deleted the record you changed", "03-05-18",
+       "|1|03-05-18|Fr\xC3\xA4ser bestellen EILT\n|1|03-06-18|Messmittel kalibrieren\n"},
+      {"both changed its due date",
+       [&] {
+         otherCopy([](dbf::Table& t, size_t r) {
+           t.Set(r, {{*t.FieldIndex("Duedate"), dbf::Day{*format::DayNumber(2018, 3, 9)}}});
+         });
+       },
+       "\"Duedate\" holds \"03-09-2018\" there; yours is \"03-07-2018\"", "03-07-18",
+       "|1|03-06-18|Messmittel kalibrieren\n|1|03-07-18|Fr\xC3\xA4ser bestellen EILT\n"},
+  };
+  const QStringList grid{QStringLiteral("grid"), QString::fromStdString(dbf.string())};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dbf);
+    fs::remove(dbt);
+    for (const auto& schema : OrganizerTableSchemas())
+      if (schema.fileName == kTodoTable) dbf::CreateEmptyTable(folder_, schema);
+    add("Messmittel kalibrieren", 6);
+    fs::copy_file(dbf, folder_ / "TODO.OLD", fs::copy_options::overwrite_existing);
+    fs::copy_file(dbt, folder_ / "TODOM.OLD", fs::copy_options::overwrite_existing);
+    add("Fr\xE4ser bestellen", 5);
+    TodoList b;
+    b.Grid()->setCurrentCell(0, 3);
+    const size_t before = Messages().size();
+    bool keptOpen = false;
+    WhenModal([&](QWidget* w) {
+      auto* desc = w->findChild<QLineEdit*>("Desc");
+      EXPECT_EQ(desc->text(), QString::fromUtf8("Fr\u00e4ser bestellen"));
+      c.meanwhile();
+      desc->setFocus();
+      QTest::keyClick(desc, Qt::Key_End);
+      QTest::keyClicks(desc, " EILT");
+      w->findChild<QLineEdit*>("Duedate")->setText(c.date);
+      QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+      keptOpen = w->isVisible();
+      QTest::mouseClick(w->findChild<QPushButton*>("Bok"), Qt::LeftButton);
+    });
+    b.EditTodoItem();
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(Messages().size(), before + 1);
+    EXPECT_TRUE(Messages().back().contains(QString::fromLatin1(c.message))) << Messages().back().toStdString();
+    EXPECT_EQ(RunCheck(grid).toStdString(), c.grid);
+  }
+}
+
+// A delete on a stale list after another program packed the table deletes
+// the item chosen, wherever the pack put it, and no other.
+TEST_F(OrganizerWindows, TodoDeleteAfterAPackDeletesTheItemChosen) {
+  const auto add = [&](dbf::Table& t, const char* desc, int day) {
+    t.Append({{*t.FieldIndex("Desc"), std::string(desc)},
+              {*t.FieldIndex("Duedate"), dbf::Day{*format::DayNumber(2018, 3, day)}},
+              {*t.FieldIndex("Priority"), 1.0}});
+  };
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    add(*t, "Altes", 1);
+    add(*t, "Spindel pruefen", 8);
+    add(*t, "Messmittel kalibrieren", 6);
+    t->Commit();
+    t->Delete(0);
+    t->Commit();
+  }
+  TodoList form;
+  // The pack: the deleted item dropped, the rest written in another order.
+  fs::remove(folder_ / kTodoTable);
+  fs::remove(folder_ / kTodoMemo);
+  for (const auto& schema : OrganizerTableSchemas())
+    if (schema.fileName == kTodoTable) dbf::CreateEmptyTable(folder_, schema);
+  {
+    auto t = dbf::Table::Open(folder_, kTodoTable);
+    add(*t, "Spindel pruefen", 8);
+    add(*t, "Messmittel kalibrieren", 6);
+    add(*t, "Neu", 9);
+    t->Commit();
+  }
+  form.Grid()->setCurrentCell(1, 3);  // "Spindel pruefen", read as record 2
+  prompter_.QueueMessage(MessageAnswer::Yes);
+  form.DeleteTodoItem();
+  EXPECT_EQ(Messages().back(), QStringLiteral("Are you Sure you want to Delete Item\r\n[Spindel pruefen]"));
+  EXPECT_EQ(RunCheck({QStringLiteral("grid"), QString::fromStdString((folder_ / kTodoTable).string())})
+                .toStdString(),
+            "|1|03-06-18|Messmittel kalibrieren\n|1|03-09-18|Neu\n");
+}
+
+// A click on another name with typed changes asks as every other way off
+// the record does: Yes writes them, No drops them; either way the name
+// clicked is shown.
+TEST_F(OrganizerWindows, AClickOnAnotherNameAsksBeforeLeavingTypedChanges) {
+  for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+    fs::remove(folder_ / kPhoneTable);
+    fs::remove(folder_ / kPhoneMemo);
+    for (const auto& schema : OrganizerTableSchemas())
+      if (schema.fileName == kPhoneTable) dbf::CreateEmptyTable(folder_, schema);
+    AddPeople({{"Baker", "Bo"}, {"Cole", "Cy"}});
+    AddressBook form;
+    auto* phone = Child<QLineEdit>(&form, "tPhone_0");
+    phone->setFocus();
+    QTest::keyClicks(phone, "555-0202");
+    const QStringList texts = OutlineTexts(form);
+    form.Outline().SetExpand(static_cast<int>(texts.indexOf("1C")), true);
+    const int cole = static_cast<int>(OutlineTexts(form).indexOf("2Cole, Cy"));
+    ASSERT_GE(cole, 0);
+    const size_t before = Messages().size();
+    prompter_.QueueMessage(answer);
+    form.Outline().SetListIndex(cole);
+    form.OnOutlineClicked();
+    ASSERT_EQ(Messages().size(), before + 1);
+    EXPECT_EQ(Messages().back(), QStringLiteral("Commit Changes?"));
+    EXPECT_EQ(Child<QLineEdit>(&form, "tLName")->text(), QStringLiteral("Cole"));
+    EXPECT_TRUE(phone->text().isEmpty());
+    EXPECT_TRUE(Child<QPushButton>(&form, "cNew")->isEnabled());
+    EXPECT_EQ(Rows(kPhoneTable, {"LastName", "WorkPhone"}),
+              (std::vector<std::vector<std::string>>{
+                  {"Baker", answer == MessageAnswer::Yes ? "555-0202" : ""}, {"Cole", ""}}));
+  }
+}
+
 TEST_F(OrganizerWindows, MissingTodoTable) {
   fs::remove(folder_ / kTodoMemo);
   TodoList form;

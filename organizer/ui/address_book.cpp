@@ -85,6 +85,7 @@ AddressBook::AddressBook(QWidget* parent) : QWidget(parent) {
     address_[m] = new QPlainTextEdit(fieldsPanel_);
     address_[m]->setObjectName(QStringLiteral("tAddress_%1").arg(m));
     address_[m]->setFixedHeight(shell::TwipsToPixelsY(700, this));
+    address_[m]->setTabChangesFocus(true);  // Tab moves on, as in the other fields
     grid->addWidget(address_[m], 2, 1);
     for (int a = kCity; a < kArrays; ++a) {
       auto* box = new QLineEdit(fieldsPanel_);
@@ -322,6 +323,16 @@ void AddressBook::OnOutlineClicked() {
   std::string last = SplitField(text, ',');
   std::string first = text.empty() ? std::string() : text.substr(1);
   auto value = [](const std::string& s) { return s.empty() ? dbf::Value() : dbf::Value(s); };
+  // Typed changes are not dropped by a click: the user is asked, as on
+  // every other way off the record; a change that stays unwritten keeps
+  // the record shown.
+  if (data_->EditMode() != 0) {
+    UpdateRecord();
+    if (data_->EditMode() != 0) {
+      OnRecordShown();
+      return;
+    }
+  }
   data_->FindFirst({{"LastName", value(last)}, {"FirstName", value(first)}});
 }
 

@@ -471,7 +471,9 @@ bool AppointmentBook::CarryBoxes() {
     return false;
   }
   if (bytes->size() > static_cast<size_t>(kNotesWidth)) {
-    shell::Prompt().Message("Appointment text too long");
+    shell::Prompt().Message(QStringLiteral("Appointment text too long: at most %1 characters "
+                                           "with the type (a line break counts as two)")
+                                .arg(kNotesWidth));
     text_->setFocus();
     return false;
   }

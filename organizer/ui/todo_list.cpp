@@ -219,30 +219,60 @@ std::optional<TodoItem> TodoList::ItemAtRow(int row) {
 
 bool TodoList::WriteItem(const TodoItem& item, bool adding) {
   auto* set = data_->Recordset();
+  EditedRecord target;
+  if (!adding && set && set->HasCurrent()) target = {set->Bookmark(), ReadTodoItem(*set)};
+  return WriteEditedItem(target, item);
+}
+
+bool TodoList::WriteEditedItem(EditedRecord& target, const TodoItem& edited) {
+  auto* set = data_->Recordset();
   if (!set) {
     shell::Prompt().Message(kMissing);
     return false;
   }
+  // The record as the dialog read it: under its number, else wherever it
+  // holds the same values; else it was deleted or rewritten, and the item
+  // is stored as a new one.
+  bool found = false;
+  if (target.record >= 0) {
+    try {
+      set->SetBookmark(target.record);
+      found = ReadTodoItem(*set) == target.read;
+    } catch (const dbf::DbfError&) {
+    }
+    for (long bookmark : found ? std::vector<long>{} : set->Bookmarks()) {
+      set->SetBookmark(bookmark);
+      if ((found = ReadTodoItem(*set) == target.read)) break;
+    }
+  }
   try {
     dbf::ui::WaitPointer wait;
-    if (adding)
-      set->AddNew();
-    else
+    if (found)
       set->Edit();
-    set->SetField("Duedate", item.dueDay ? dbf::Value(dbf::Day{*item.dueDay}) : dbf::Value());
-    set->SetField("Priority", item.priority ? dbf::Value(*item.priority) : dbf::Value());
-    set->SetField("Complete", item.complete);
-    set->SetField("Desc", item.desc.empty() ? dbf::Value() : dbf::Value(item.desc));
-    set->SetField("Notes", item.notes.empty() ? dbf::Value() : dbf::Value(item.notes));
+    else
+      set->AddNew();
+    WriteFields(*set, edited);
     set->Update();
   } catch (const dbf::DbfError& e) {
     if (set->GetEditMode() != dbf::EditMode::None) set->CancelUpdate();
+    // The table was read again: the record as it stands now is what the
+    // next Ok is stored over (none when it is gone).
+    target.record = found ? set->Bookmark() : -1;
+    if (target.record >= 0) target.read = ReadTodoItem(*set);
     ShowError(e);
     OpenTodoTable();
     return false;
   }
   OpenTodoTable();
   return true;
+}
+
+void TodoList::WriteFields(dbf::RecordSet& set, const TodoItem& item) {
+  set.SetField("Duedate", item.dueDay ? dbf::Value(dbf::Day{*item.dueDay}) : dbf::Value());
+  set.SetField("Priority", item.priority ? dbf::Value(*item.priority) : dbf::Value());
+  set.SetField("Complete", item.complete);
+  set.SetField("Desc", item.desc.empty() ? dbf::Value() : dbf::Value(item.desc));
+  set.SetField("Notes", item.notes.empty() ? dbf::Value() : dbf::Value(item.notes));
 }
 
 void TodoList::AddTodoItem() {
@@ -269,14 +299,10 @@ void TodoList::EditTodoItem() {
   TodoItemDialog dialog(this);
   shell::PlaceOnOwner(&dialog, this);
   dialog.Load(*item);
-  dialog.SetWriter([this, row](const TodoItem& edited) {
-    // The table may have been read again meanwhile: find the row once more.
-    if (!ItemAtRow(row)) {
-      shell::Prompt().Message(kNoItemToEdit);
-      return false;
-    }
-    return WriteItem(edited, false);
-  });
+  // The grid may be filled again meanwhile (another program's changes come
+  // with every read): the record is kept, not the row.
+  EditedRecord target{data_->Recordset()->Bookmark(), *item};
+  dialog.SetWriter([this, &target](const TodoItem& edited) { return WriteEditedItem(target, edited); });
   dialog.exec();
 }
 

@@ -48,13 +48,24 @@ class TodoList : public QWidget {
   QTableWidget* Grid() const { return grid_; }
   // Number of items in the table (all, also those beyond the grid).
   size_t ItemCount() const;
-  // Writes item as a new record (adding) or over the record of row (the
+  // Writes item as a new record (adding) or over the current record (the
   // record current after ItemAtRow), then reads the table again and refills.
   bool WriteItem(const TodoItem& item, bool adding);
+  // The record an edit dialog was opened for: its number and what it held.
+  struct EditedRecord {
+    long record = -1;  // -1: gone, written as a new item
+    TodoItem read;
+  };
+  // Writes edited over target, found again by its number and values (or,
+  // moved, by its values alone); a record gone is written as a new item.
+  // After a refusal target is the record as the table holds it now, so that
+  // the next Ok stores the typing there.
+  bool WriteEditedItem(EditedRecord& target, const TodoItem& edited);
   std::optional<TodoItem> ItemAtRow(int row);
 
  private:
   bool TableMissing();
+  static void WriteFields(dbf::RecordSet& set, const TodoItem& item);
 
   QTableWidget* grid_ = nullptr;
   QRadioButton* printAll_ = nullptr;

@@ -79,7 +79,9 @@ TEST_F(AppointmentBookTest, SaveRefusals) {
   list->setCurrentCell(4, 1);
   text->setPlainText(QString(250, 'x'));
   save->click();
-  EXPECT_EQ(Messages("Appointment text too long"), 1);
+  EXPECT_EQ(Messages("Appointment text too long: at most 254 characters with the type (a line "
+                     "break counts as two)"),
+            1);
   EXPECT_EQ(Cell(list, 4), "Meeting: budget");
   text->setPlainText(QString::fromUtf8("cost 5 \u0151"));
   save->click();

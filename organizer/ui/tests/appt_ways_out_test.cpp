@@ -122,7 +122,8 @@ TEST_F(ApptWaysOutTest, AnEditSaveRefusesStopsEveryWayOut) {
          t.ClickRow(4);
          t.TypeAtEnd(t.text, QString(250, 'x'));
        },
-       "Appointment text too long"},
+       "Appointment text too long: at most 254 characters with the type (a line break counts as "
+       "two)"},
       {"5:30pm",
        [](ApptWaysOutTest& t) {
          t.ClickRow(6);
