@@ -70,15 +70,15 @@ class TwoPlannersTest : public testing::PlannerWindowTest {
   }
 };
 
-TEST_F(TwoPlannersTest, AnEventChangedByTheOtherPlannerIsNotOverwrittenAndTheDialogKeepsItsText) {
+TEST_F(TwoPlannersTest, AnEventChangedByTheOtherPlannerIsRefusedOnceThenStoredWithBothChanges) {
   const Event setup = StoreSetup();
   auto form = Open();
   form->Link().SetDate(QDate(2026, 12, 12));
   auto* day = Child<calendar::DayView>(form.get(), "VpDayView1");
   ASSERT_EQ(day->Events().size(), 1u);
 
-  bool keptOpen = false;
-  QString notes;
+  bool keptOpen = false, storedSecond = false;
+  QString notes, description, endTime;
   WhenModal([&](QWidget* dialog) {
     {  // planner 2 edits the same event meanwhile
       SqliteStore other(File());
@@ -90,20 +90,26 @@ TEST_F(TwoPlannersTest, AnEventChangedByTheOtherPlannerIsNotOverwrittenAndTheDia
     Fill(dialog, {{"MemoNotes", " Torque jaws 45 Nm."}});
     Child<QAbstractButton>(dialog, "BtnOK")->click();
     keptOpen = dialog->isVisible();
+    // The other planner's values where nothing was typed, the typing kept.
     notes = Child<QPlainTextEdit>(dialog, "MemoNotes")->toPlainText();
-    Child<QAbstractButton>(dialog, "BtnOK")->click();  // refused again
-    static_cast<QDialog*>(dialog)->reject();
+    description = Child<QLineEdit>(dialog, "EditDescription")->text();
+    endTime = Child<QLineEdit>(dialog, "EditEndTime")->text();
+    Child<QAbstractButton>(dialog, "BtnOK")->click();  // stored now
+    storedSecond = !dialog->isVisible();
+    if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
   });
   day->EditEvent(day->Events()[0]);
   EXPECT_TRUE(keptOpen);
+  EXPECT_TRUE(storedSecond);
   EXPECT_EQ(notes, " Torque jaws 45 Nm.");
-  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(description, "Setup fixture for 4471-A housing - REV B jaws");
+  EXPECT_EQ(endTime, "1:30 PM");
+  ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].startsWith("\"Setup fixture for 4471-A housing\", 12/12/2026 8:30 AM"))
       << Messages()[0].toStdString();
   EXPECT_TRUE(Messages()[0].contains("another planner changed or deleted it"));
   EXPECT_EQ(Query("SELECT Description, EndTime, Notes FROM Events"),
-            "('Setup fixture for 4471-A housing - REV B jaws', '2026-12-12T13:30:00', '')");
-  // The view shows the stored version.
+            "('Setup fixture for 4471-A housing - REV B jaws', '2026-12-12T13:30:00', ' Torque jaws 45 Nm.')");
   ASSERT_EQ(day->Events().size(), 1u);
   EXPECT_EQ(day->Events()[0].end, (DateTime{{2026, 12, 12}, 13, 30}));
 
@@ -399,6 +405,60 @@ TEST_F(TwoPlannersTest, ATaskOrContactTheOtherPlannerChangedIsToldWhenTouched) {
   EXPECT_EQ(tasks->Shown()[0].details, "two sets");
   EXPECT_TRUE(contacts->Contacts().empty());
   EXPECT_EQ(Query("SELECT Description, Details FROM Tasks"), "('Order collet set ER40', 'two sets')");
+}
+
+// A contact the other planner changed while its dialog was open: refused
+// once, then stored by the next OK with both planners' changes; one the
+// other planner deleted is stored as new when the user agrees.
+TEST_F(TwoPlannersTest, AContactDialogStoresAfterARefusal) {
+  Seed({"cell 1"});
+  calendar::Contact company;
+  company.resourceId = 1;
+  company.company = "Hartwell Grinding";
+  company.workPhone = "555-0100";
+  SqliteStore(File()).AddContact(company);
+  auto form = Open();
+  auto* contacts = Child<calendar::ContactGrid>(form.get(), "VpContactGrid1");
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "changed");
+    prompter_.ClearCalls();
+    const calendar::Contact shown = contacts->Contacts()[0];
+    if (deleted) {  // the refusal, then: store it as new?
+      prompter_.QueueMessage(shell::MessageAnswer::Ok);
+      prompter_.QueueMessage(shell::MessageAnswer::Yes);
+    }
+    QString phone;
+    WhenModal([&](QWidget* dialog) {
+      {
+        SqliteStore other(File());
+        if (deleted) {
+          other.DeleteContact(shown);
+        } else {
+          calendar::Contact changed = shown;
+          changed.workPhone = "555-0199";
+          other.UpdateContact(shown, changed);
+        }
+      }
+      Fill(dialog, {{"EditEmail", "sales@hartwell.example"}});
+      Child<QAbstractButton>(dialog, "BtnOK")->click();
+      phone = Child<QLineEdit>(dialog, "EditWorkPhone")->text();
+      if (dialog->isVisible()) Child<QAbstractButton>(dialog, "BtnOK")->click();
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the second OK was refused";
+        static_cast<QDialog*>(dialog)->reject();
+      }
+    });
+    contacts->EditContact(shown);
+    EXPECT_TRUE(Messages()[0].contains("another planner changed or deleted it"));
+    if (!deleted) {
+      EXPECT_EQ(phone, "555-0199");
+      EXPECT_EQ(Query("SELECT RecordID, Company, WorkPhone, Email FROM Contacts"),
+                "(1, 'Hartwell Grinding', '555-0199', 'sales@hartwell.example')");
+    } else {
+      EXPECT_EQ(Query("SELECT Company, WorkPhone, Email FROM Contacts"),
+                "('Hartwell Grinding', '555-0199', 'sales@hartwell.example')");
+    }
+  }
 }
 
 // A planner whose window is not the active one (the other planner has the

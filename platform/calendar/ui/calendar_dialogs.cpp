@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "platform/calendar/core/date_entry.h"
@@ -80,6 +81,44 @@ bool CalendarDialog::ReadDate(QLineEdit* field, const QString& what, bool allowE
   return true;
 }
 
+namespace {
+// The record of asRead's number among records read again; a record without
+// a number when none has it.
+template <typename Record>
+std::optional<Record> Numbered(const std::optional<std::vector<Record>>& records, const Record& asRead) {
+  if (!records) return std::nullopt;
+  for (const Record& r : *records)
+    if (r.id == asRead.id) return r;
+  return Record{};
+}
+}  // namespace
+
+std::optional<Event> StoredNow(CalendarLink& link, const Event& asRead) {
+  // Another planner may have moved it to any day.
+  return Numbered(link.TryRead<std::vector<Event>>([&](CalendarStore& store) {
+    return store.Events(asRead.resourceId, DateTime{Date{1900, 1, 1}, 0, 0, 0},
+                        DateTime{Date{9999, 12, 31}, 23, 59, 59});
+  }), asRead);
+}
+
+std::optional<Task> StoredNow(CalendarLink& link, const Task& asRead) {
+  return Numbered(link.TryRead<std::vector<Task>>(
+                      [&](CalendarStore& store) { return store.Tasks(asRead.resourceId); }),
+                  asRead);
+}
+
+std::optional<Contact> StoredNow(CalendarLink& link, const Contact& asRead) {
+  return Numbered(link.TryRead<std::vector<Contact>>(
+                      [&](CalendarStore& store) { return store.Contacts(asRead.resourceId); }),
+                  asRead);
+}
+
+bool AskStoreAsNew(CalendarLink& link, const std::string& label) {
+  return link.Ask(ToQString(label) +
+                  QStringLiteral(" was deleted by another planner. Store what is shown here as a "
+                                 "new one?"));
+}
+
 // ---- event ----
 
 EventDialog::EventDialog(CalendarLink& link, const Event& event, QWidget* parent)
@@ -87,32 +126,18 @@ EventDialog::EventDialog(CalendarLink& link, const Event& event, QWidget* parent
   setObjectName(QStringLiteral("EventDialog"));
   auto* grid = new QGridLayout(this);
   description_ = AddLine(grid, 0, QStringLiteral("Description:"), QStringLiteral("EditDescription"),
-                         ToQString(event.description));
+                         QString());
   grid->addWidget(description_, 0, 1, 1, 3);
   startDate_ = AddLine(grid, 1, QStringLiteral("Start date:"), QStringLiteral("EditStartDate"),
-                       ToQString(FormatEnteredDate(event.start.date)));
+                       QString());
   startTime_ = AddLine(grid, 1, QStringLiteral("Time:"), QStringLiteral("EditStartTime"),
-                       ToQString(FormatEnteredTime(event.start.hour, event.start.minute)), 2);
-  // An all-day event is stored up to midnight after its last day; the
-  // dialog shows that last day.
-  Date lastDay = event.end.date;
-  if (event.allDay && event.end.hour == 0 && event.end.minute == 0 &&
-      event.end.date > event.start.date) {
-    lastDay = AddDays(lastDay, -1);
-  }
-  endDate_ = AddLine(grid, 2, QStringLiteral("End date:"), QStringLiteral("EditEndDate"),
-                     ToQString(FormatEnteredDate(lastDay)));
-  endTime_ = AddLine(grid, 2, QStringLiteral("Time:"), QStringLiteral("EditEndTime"),
-                     ToQString(FormatEnteredTime(event.end.hour, event.end.minute)), 2);
+                       QString(), 2);
+  endDate_ = AddLine(grid, 2, QStringLiteral("End date:"), QStringLiteral("EditEndDate"), QString());
+  endTime_ = AddLine(grid, 2, QStringLiteral("Time:"), QStringLiteral("EditEndTime"), QString(), 2);
   allDay_ = new QCheckBox(QStringLiteral("All day event"), this);
   allDay_->setObjectName(QStringLiteral("CheckAllDay"));
-  allDay_->setChecked(event.allDay);
   grid->addWidget(allDay_, 3, 1);
-  auto timesShown = [this](bool allDay) {
-    startTime_->setEnabled(!allDay);
-    endTime_->setEnabled(!allDay);
-  };
-  connect(allDay_, &QCheckBox::toggled, this, timesShown);
+  connect(allDay_, &QCheckBox::toggled, this, &EventDialog::ShowTimes);
   // An all-day event made a timed one becomes an hour on its first day, shown
   // at once, not an event of no time at midnight.
   connect(allDay_, &QCheckBox::toggled, this, [this](bool allDay) {
@@ -125,22 +150,51 @@ EventDialog::EventDialog(CalendarLink& link, const Event& event, QWidget* parent
     endTime_->setText(ToQString(FormatEnteredTime(8, 0)));
     endDate_->setText(startDate_->text());
   });
-  timesShown(event.allDay);
   category_ = AddCategory(grid, 4, event.category);
   alarm_ = new QCheckBox(QStringLiteral("Alarm, minutes before:"), this);
   alarm_->setObjectName(QStringLiteral("CheckAlarm"));
-  alarm_->setChecked(event.alarmSet);
   advance_ = new QSpinBox(this);
   advance_->setObjectName(QStringLiteral("SpinAdvance"));
   advance_->setRange(0, 7 * 1440);
-  advance_->setValue(std::max(0, event.alarmAdvanceMinutes));
   grid->addWidget(alarm_, 5, 1);
   grid->addWidget(advance_, 5, 2);
   grid->addWidget(new QLabel(QStringLiteral("Notes:"), this), 6, 0);
-  notes_ = new QPlainTextEdit(ToQString(event.notes), this);
+  notes_ = new QPlainTextEdit(this);
+  notes_->setTabChangesFocus(true);  // Tab moves on, as in the other fields
   notes_->setObjectName(QStringLiteral("MemoNotes"));
   grid->addWidget(notes_, 6, 1, 1, 3);
   AddButtons(grid, 7);
+  Load(event);
+}
+
+void EventDialog::ShowTimes(bool allDay) {
+  startTime_->setEnabled(!allDay);
+  endTime_->setEnabled(!allDay);
+}
+
+void EventDialog::Load(const Event& event) {
+  event_ = event;
+  description_->setText(ToQString(event.description));
+  startDate_->setText(ToQString(FormatEnteredDate(event.start.date)));
+  startTime_->setText(ToQString(FormatEnteredTime(event.start.hour, event.start.minute)));
+  // An all-day event is stored up to midnight after its last day; the
+  // dialog shows that last day.
+  Date lastDay = event.end.date;
+  if (event.allDay && event.end.hour == 0 && event.end.minute == 0 &&
+      event.end.date > event.start.date) {
+    lastDay = AddDays(lastDay, -1);
+  }
+  endDate_->setText(ToQString(FormatEnteredDate(lastDay)));
+  endTime_->setText(ToQString(FormatEnteredTime(event.end.hour, event.end.minute)));
+  {
+    const QSignalBlocker quiet(allDay_);  // the times are shown as stored
+    allDay_->setChecked(event.allDay);
+  }
+  ShowTimes(event.allDay);
+  category_->setCurrentIndex(std::clamp(event.category, 0, kCategoryCount - 1));
+  alarm_->setChecked(event.alarmSet);
+  advance_->setValue(std::max(0, event.alarmAdvanceMinutes));
+  notes_->setPlainText(ToQString(event.notes));
 }
 
 bool EventDialog::Check() {
@@ -188,25 +242,34 @@ TaskDialog::TaskDialog(CalendarLink& link, const Task& task, QWidget* parent)
   setObjectName(QStringLiteral("TaskDialog"));
   auto* grid = new QGridLayout(this);
   description_ = AddLine(grid, 0, QStringLiteral("Description:"), QStringLiteral("EditDescription"),
-                         ToQString(task.description));
-  due_ = AddLine(grid, 1, QStringLiteral("Due date:"), QStringLiteral("EditDueDate"),
-                 task.dueDate ? ToQString(FormatEnteredDate(*task.dueDate)) : QString());
+                         QString());
+  due_ = AddLine(grid, 1, QStringLiteral("Due date:"), QStringLiteral("EditDueDate"), QString());
   priority_ = new QComboBox(this);
   priority_->setObjectName(QStringLiteral("ComboPriority"));
   priority_->addItems({QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")});
-  priority_->setCurrentIndex(std::clamp(task.priority, 0, 2));
   grid->addWidget(new QLabel(QStringLiteral("Priority:"), this), 2, 0);
   grid->addWidget(priority_, 2, 1);
   category_ = AddCategory(grid, 3, task.category);
   complete_ = new QCheckBox(QStringLiteral("Complete"), this);
   complete_->setObjectName(QStringLiteral("CheckComplete"));
-  complete_->setChecked(task.complete);
   grid->addWidget(complete_, 4, 1);
   grid->addWidget(new QLabel(QStringLiteral("Details:"), this), 5, 0);
-  details_ = new QPlainTextEdit(ToQString(task.details), this);
+  details_ = new QPlainTextEdit(this);
+  details_->setTabChangesFocus(true);  // Tab moves on, as in the other fields
   details_->setObjectName(QStringLiteral("MemoDetails"));
   grid->addWidget(details_, 5, 1);
   AddButtons(grid, 6);
+  Load(task);
+}
+
+void TaskDialog::Load(const Task& task) {
+  task_ = task;
+  description_->setText(ToQString(task.description));
+  due_->setText(task.dueDate ? ToQString(FormatEnteredDate(*task.dueDate)) : QString());
+  priority_->setCurrentIndex(std::clamp(task.priority, 0, 2));
+  category_->setCurrentIndex(std::clamp(task.category, 0, kCategoryCount - 1));
+  complete_->setChecked(task.complete);
+  details_->setPlainText(ToQString(task.details));
 }
 
 bool TaskDialog::Check() {
@@ -264,27 +327,36 @@ ContactDialog::ContactDialog(CalendarLink& link, const Contact& contact, QWidget
   int row = 0;
   for (const Field& f : left) {
     texts_.emplace_back(AddLine(grid, row++, QString::fromLatin1(f.label),
-                                QString::fromLatin1(f.name), ToQString(contact.*(f.member))),
+                                QString::fromLatin1(f.name), QString()),
                         f.member);
   }
   row = 0;
   for (const Field& f : right) {
     texts_.emplace_back(AddLine(grid, row++, QString::fromLatin1(f.label),
-                                QString::fromLatin1(f.name), ToQString(contact.*(f.member)), 2),
+                                QString::fromLatin1(f.name), QString(), 2),
                         f.member);
   }
   texts_.emplace_back(AddLine(grid, row, QStringLiteral("E-mail:"), QStringLiteral("EditEmail"),
-                              ToQString(contact.email)),
+                              QString()),
                       &Contact::email);
   birthday_ = AddLine(grid, row++, QStringLiteral("Birthday:"), QStringLiteral("EditBirthday"),
-                      contact.birthday ? ToQString(FormatEnteredDate(*contact.birthday)) : QString(),
-                      2);
+                      QString(), 2);
   category_ = AddCategory(grid, row++, contact.category);
   grid->addWidget(new QLabel(QStringLiteral("Note:"), this), row, 0);
-  note_ = new QPlainTextEdit(ToQString(contact.note), this);
+  note_ = new QPlainTextEdit(this);
+  note_->setTabChangesFocus(true);  // Tab moves on, as in the other fields
   note_->setObjectName(QStringLiteral("MemoNote"));
   grid->addWidget(note_, row++, 1, 1, 3);
   AddButtons(grid, row);
+  Load(contact);
+}
+
+void ContactDialog::Load(const Contact& contact) {
+  contact_ = contact;
+  for (auto& [field, member] : texts_) field->setText(ToQString(contact.*member));
+  birthday_->setText(contact.birthday ? ToQString(FormatEnteredDate(*contact.birthday)) : QString());
+  category_->setCurrentIndex(std::clamp(contact.category, 0, kCategoryCount - 1));
+  note_->setPlainText(ToQString(contact.note));
 }
 
 bool ContactDialog::Check() {
@@ -313,6 +385,7 @@ ResourceDialog::ResourceDialog(CalendarLink& link, const Resource& resource, QWi
                          ToQString(resource.description));
   grid->addWidget(new QLabel(QStringLiteral("Notes:"), this), 1, 0);
   notes_ = new QPlainTextEdit(ToQString(resource.notes), this);
+  notes_->setTabChangesFocus(true);  // Tab moves on, as in the other fields
   notes_->setObjectName(QStringLiteral("MemoNotes"));
   grid->addWidget(notes_, 1, 1);
   AddButtons(grid, 2);

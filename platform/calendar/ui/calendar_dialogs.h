@@ -4,13 +4,17 @@
 // time that cannot be read, or an end before the start, is told through the
 // link and the dialog stays open. The close box counts as Cancel. A dialog
 // given a store step runs it on OK, after the check: when the store refuses,
-// the dialog stays open with everything as typed, so OK can be pressed again.
+// the dialog stays open with what was typed, so OK can be pressed again.
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/calendar/core/calendar_store.h"
 #include "platform/calendar/core/calendar_types.h"
+#include "platform/calendar/core/record_label.h"
+#include "platform/calendar/core/record_rebase.h"
 #include "platform/calendar/ui/calendar_link.h"
 
 class QCheckBox;
@@ -53,11 +57,15 @@ class EventDialog : public CalendarDialog {
  public:
   EventDialog(CalendarLink& link, const Event& event, QWidget* parent = nullptr);
   const Event& Result() const { return event_; }
+  // Shows event in the fields; OK changes it from there.
+  void Load(const Event& event);
 
  protected:
   bool Check() override;
 
  private:
+  void ShowTimes(bool allDay);
+
   Event event_;
   QLineEdit* description_;
   QLineEdit* startDate_;
@@ -76,6 +84,7 @@ class TaskDialog : public CalendarDialog {
  public:
   TaskDialog(CalendarLink& link, const Task& task, QWidget* parent = nullptr);
   const Task& Result() const { return task_; }
+  void Load(const Task& task);
 
  protected:
   bool Check() override;
@@ -95,6 +104,7 @@ class ContactDialog : public CalendarDialog {
  public:
   ContactDialog(CalendarLink& link, const Contact& contact, QWidget* parent = nullptr);
   const Contact& Result() const { return contact_; }
+  void Load(const Contact& contact);
 
  protected:
   bool Check() override;
@@ -107,23 +117,45 @@ class ContactDialog : public CalendarDialog {
   QPlainTextEdit* note_;
 };
 
+// The record as the store holds it now: nullopt when the store could not be
+// read, a record without a number when it is no longer stored.
+std::optional<Event> StoredNow(CalendarLink& link, const Event& asRead);
+std::optional<Task> StoredNow(CalendarLink& link, const Task& asRead);
+std::optional<Contact> StoredNow(CalendarLink& link, const Contact& asRead);
+// Asks whether the typing on a record another planner deleted is stored as
+// a new record.
+bool AskStoreAsNew(CalendarLink& link, const std::string& label);
+
 // Makes OK of dialog store its result: added as a new record when asRead has
-// no number (the new number goes to *id), else as the change of asRead. The
-// records must live as long as the dialog.
+// no number (the new number goes to *id), else as the change of asRead. When
+// another planner changed the record meanwhile and the store refuses, the
+// record as stored becomes what the next OK changes: the fields shown take
+// its values where nothing was typed and keep what was typed; a record
+// deleted meanwhile is offered to be stored as new. The dialog and id must
+// live as long as the store step.
 template <typename Record, typename Dialog>
 void StoreOnOk(CalendarLink& link, Dialog& dialog, const Record& asRead,
                RecordId (CalendarStore::*add)(const Record&),
                void (CalendarStore::*update)(const Record&, const Record&),
                RecordId* id = nullptr) {
-  dialog.SetStoreStep([&link, &dialog, &asRead, add, update, id] {
-    return link.Change([&](CalendarStore& store) {
-      if (asRead.id == kNoRecord) {
-        const RecordId added = (store.*add)(dialog.Result());
+  dialog.SetStoreStep([&link, &dialog, base = asRead, add, update, id]() mutable {
+    const Record typed = dialog.Result();
+    const auto addNew = [&] {
+      return link.Change([&](CalendarStore& store) {
+        Record fresh = typed;
+        fresh.id = kNoRecord;
+        const RecordId added = (store.*add)(fresh);
         if (id != nullptr) *id = added;
-      } else {
-        (store.*update)(asRead, dialog.Result());
-      }
-    });
+      });
+    };
+    if (base.id == kNoRecord) return addNew();
+    if (link.Change([&](CalendarStore& store) { (store.*update)(base, typed); })) return true;
+    const std::optional<Record> stored = StoredNow(link, base);
+    if (!stored || *stored == base) return false;  // the typing stays for another OK
+    if (stored->id == kNoRecord) return AskStoreAsNew(link, RecordLabel(base)) && addNew();
+    dialog.Load(Rebase(base, *stored, typed));
+    base = *stored;
+    return false;
   });
 }
 

@@ -99,7 +99,11 @@ bool CalendarLink::Change(const std::function<void(CalendarStore&)>& change) {
 bool CalendarLink::RequireResource() {
   if (!RequireWritable()) return false;
   if (resourceId_ != kNoRecord) return true;
-  Tell(QStringLiteral("Add a resource first"));
+  // No resource only because the store could not be read yet.
+  Tell(ResourcesUnreadable()
+           ? QStringLiteral("The planner's data is not loaded yet: nothing can be added until it "
+                            "is. It is read again in a moment.")
+           : QStringLiteral("Add a resource first"));
   return false;
 }
 

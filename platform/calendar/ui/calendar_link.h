@@ -77,7 +77,8 @@ class CalendarLink : public QObject {
   // Runs a change of the store; a StoreError is told to the user and gives
   // false. Views refresh after a successful change.
   bool Change(const std::function<void(CalendarStore&)>& change);
-  // Refuses, with the read-only reason or "Add a resource first", when
+  // Refuses, with the read-only reason, "Add a resource first" (or, the
+  // store not read yet, that the data is not loaded), when
   // nothing can be stored for the current resource.
   bool RequireResource();
   // Reads from the store; nullopt when it failed: ReadError() then says why
