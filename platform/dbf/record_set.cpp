@@ -410,9 +410,17 @@ void RecordSet::Delete() {
   RequireCurrent();
   mode_ = EditMode::None;
   edits_.clear();
-  shared_->table->Delete(rows()[current_].record);
+  const size_t record = rows()[current_].record, position = current_;
+  shared_->table->Delete(record);
   shared_->rows[current_].deleted = true;
-  Write();
+  if (!Write()) return;
+  // Read again under the other program's numbers: the deleted record keeps
+  // its place in the rows, so that the next move goes on from there.
+  auto& rows = shared_->rows;
+  const size_t at = std::min(position, rows.size());
+  rows.insert(rows.begin() + static_cast<long>(at), Row{record, true});
+  current_ = at;
+  bof_ = eof_ = false;
 }
 
 void RecordSet::BeginChanges() {

@@ -302,5 +302,35 @@ TEST(RecordSet, AStaleWriteKeepsItsRecordOrLeavesNoneCurrent) {
   EXPECT_FALSE(rs.HasCurrent());
 }
 
+// Another program packs the table and writes its records in another order:
+// a change reaches the record read and the cursor follows it to its new
+// number; a delete keeps its place, so that the next move goes on from it.
+TEST(RecordSet, AWriteAfterAPackFollowsItsRecord) {
+  TempFolder dir;
+  Fill(dir, {{"a", "x", 1}, {"b", "y", 2}, {"c", "z", 3}});
+  RecordSet rs(dir.Path(), {"PEOPLE.DBF", {}, {"LastName"}});
+  const auto pack = [&](std::initializer_list<Person> people) {
+    std::filesystem::remove(dir / "PEOPLE.DBF");
+    std::filesystem::remove(dir / "PEOPLE.DBT");
+    Fill(dir, people);
+  };
+  pack({{"c", "z", 3}, {"a", "x", 1}, {"b", "y", 2}});
+  rs.SetAbsolutePosition(1);  // b, read as record 1
+  rs.Edit();
+  rs.SetField("FirstName", std::string("here"));
+  rs.Update();
+  EXPECT_EQ(rs.Bookmark(), 2);
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("b")));
+  EXPECT_EQ(rs.LastModified(), 2);
+  EXPECT_EQ(Walk(rs, "FirstName"), (std::vector<std::string>{"x", "here", "z"}));
+  pack({{"b", "here", 2}, {"c", "z", 3}, {"a", "x", 1}});
+  rs.SetAbsolutePosition(1);  // b, read as record 2
+  rs.Delete();
+  EXPECT_FALSE(rs.HasCurrent());
+  rs.MoveNext();
+  EXPECT_EQ(rs.Field("LastName"), Value(std::string("c")));
+  EXPECT_EQ(Walk(rs, "LastName"), (std::vector<std::string>{"a", "c"}));
+}
+
 }  // namespace
 }  // namespace qbx::dbf
