@@ -240,9 +240,11 @@ bool TodoList::WriteEditedItem(EditedRecord& target, const TodoItem& edited) {
       found = ReadTodoItem(*set) == target.read;
     } catch (const dbf::DbfError&) {
     }
-    for (long bookmark : found ? std::vector<long>{} : set->Bookmarks()) {
-      set->SetBookmark(bookmark);
-      if ((found = ReadTodoItem(*set) == target.read)) break;
+    if (!found) {
+      dbf::RecordSet copy = set->Clone();
+      for (copy.MoveFirst(); !copy.Eof() && !found; copy.MoveNext())
+        if ((found = copy.HasCurrent() && ReadTodoItem(copy) == target.read))
+          set->SetBookmark(copy.Bookmark());
     }
   }
   try {
