@@ -276,6 +276,11 @@ TEST_F(TwoPlannersTest, APlannerStartedDuringALockFillsByItselfAfterwards) {
   EXPECT_TRUE(combo->currentText().startsWith("Not loaded:")) << combo->currentText().toStdString();
   EXPECT_TRUE(day->NotLoaded().contains("in use by another program")) << day->NotLoaded().toStdString();
   EXPECT_TRUE(tasks->ResourceCaption().startsWith("Not loaded:"));
+  // A double click on a half hour meanwhile says why nothing can be added.
+  day->AddEventAt({{2026, 12, 12}, 9, 0});
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].startsWith("The planner's data is not loaded yet"))
+      << Messages()[0].toStdString();
   holder.join();
   QTRY_COMPARE_WITH_TIMEOUT(combo->currentText(), QString("cell 1"), 5000);
   EXPECT_EQ(combo->currentText(), "cell 1");
@@ -439,6 +444,11 @@ TEST_F(TwoPlannersTest, AContactDialogStoresAfterARefusal) {
           other.UpdateContact(shown, changed);
         }
       }
+      // Tab leaves the note box, as it leaves every other field.
+      auto* note = Child<QPlainTextEdit>(dialog, "MemoNote");
+      note->setFocus();
+      QTest::keyClick(note, Qt::Key_Tab);
+      EXPECT_TRUE(note->toPlainText().isEmpty());
       Fill(dialog, {{"EditEmail", "sales@hartwell.example"}});
       Child<QAbstractButton>(dialog, "BtnOK")->click();
       phone = Child<QLineEdit>(dialog, "EditWorkPhone")->text();
