@@ -102,9 +102,11 @@ std::optional<SfdbStop> CalculateSfdb(const SfdbInputs& in, bool metric, SfdbRes
       if (NearZero(d)) return SfdbStop{"Zero Tap Diameter", "TPdia"};
       const double p = Read(in.tppitch);
       if (NearZero(p)) return SfdbStop{"Zero Pitch Specified", "TPPitch"};
-      const double rpm = s * k / (kPi * d);
-      r.tpipm = Text(p * rpm, kFeedPicture);  // the feed override does not apply
-      r.tpspeed = Text(rpm, kSpeedPicture);
+      // The feed follows the spindle speed as printed, so that the feed over
+      // the speed is the pitch the tap needs (the feed override does not
+      // apply).
+      r.tpspeed = Text(s * k / (kPi * d), kSpeedPicture);
+      r.tpipm = Text(p * Read(r.tpspeed), kFeedPicture);
       break;
     }
   }

@@ -80,7 +80,21 @@ TEST(SfdbCalculate, TappingIgnoresFeedOverride) {
   SfdbResults r;
   ASSERT_FALSE(CalculateSfdb(in, false, r));
   EXPECT_EQ(r.tpspeed, "1019");    // 1200 / (pi x 0.375) = 1018.59
-  EXPECT_EQ(r.tpipm, "63.66");     // rpm / 16
+  EXPECT_EQ(r.tpipm, "63.69");     // the printed 1019 / 16 = 63.6875
+}
+
+// The feed of a tap is the printed speed times the pitch, so that F / S on the
+// machine is the pitch: 480 / (pi x 0.375) = 407.44 prints S407, and F
+// 407 / 16 = 25.4375, not the 25.46 of the unrounded speed.
+TEST(SfdbCalculate, TappingFeedFollowsThePrintedSpeed) {
+  SfdbInputs in = Record("40", "0.002");
+  in.tab = SfdbTab::Tapping;
+  in.tpdia = "0.375";
+  in.tppitch = "0.0625";
+  SfdbResults r;
+  ASSERT_FALSE(CalculateSfdb(in, false, r));
+  EXPECT_EQ(r.tpspeed, "407");
+  EXPECT_EQ(r.tpipm, "25.44");
 }
 
 TEST(SfdbCalculate, StopsLeaveResultsAndNameTheBox) {

@@ -110,20 +110,21 @@ void CircularChordDialog::EnablePair() {
   }
 }
 
-void CircularChordDialog::Calculate() {
-  if (!LeaveFocusedField()) return;
+bool CircularChordDialog::Calculate() {
+  if (!LeaveFocusedField()) return false;
   const ChordOutcome out =
       SolveChord(static_cast<ChordPair>(pairs_->currentIndex()), Number(edR_), Number(edH_),
                  Number(edC_), Number(edL_), Number(edA_));
   if (!out.texts) {
     Refuse(out.message);
-    return;
+    return false;
   }
   SetBytes(edR_, out.texts->radius);
   SetBytes(edH_, out.texts->height);
   SetBytes(edC_, out.texts->chord);
   SetBytes(edL_, out.texts->arcLength);
   SetBytes(edA_, out.texts->angle);
+  return true;
 }
 
 std::string CircularChordDialog::Report() const {

@@ -32,7 +32,12 @@ class CircularChordDialog : public CalculatorDialog {
   static constexpr int kHelpContext = 26;
   explicit CircularChordDialog(QWidget* parent = nullptr);
   std::string Report() const;
-  void Calculate();
+  // Solves for the selected pair and fills every box; false after a refusal.
+  bool Calculate();
+
+ protected:
+  // OK calculates first, so the report is the one the boxes give.
+  bool AcceptDialog() override { return Calculate(); }
 
  private:
   void EnablePair();

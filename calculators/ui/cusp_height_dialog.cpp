@@ -59,19 +59,20 @@ void CuspHeightDialog::ApplyMode() {
   edH_->setEnabled(!stepKnown);
 }
 
-void CuspHeightDialog::Calculate() {
-  if (!LeaveFocusedField()) return;
+bool CuspHeightDialog::Calculate() {
+  if (!LeaveFocusedField()) return false;
   const CuspResult r = CalculateCusp(bstep_->isChecked() ? CuspKnown::StepOver
                                                          : CuspKnown::CuspHeight,
                                      Number(edR_), Number(edS_), Number(edH_));
   if (!r.ok) {
     shell::Prompt().Message(QString::fromLatin1(r.message.c_str()), shell::MessageButtons::Ok,
                             shell::MessageIcon::None);
-    return;
+    return false;
   }
   SetBytes(edR_, r.radius);
   SetBytes(edH_, r.height);
   SetBytes(edS_, r.stepover);
+  return true;
 }
 
 std::string CuspHeightDialog::Report() const {

@@ -13,7 +13,12 @@ class CuspHeightDialog : public CalculatorDialog {
   static constexpr int kHelpContext = 77;
   explicit CuspHeightDialog(QWidget* parent = nullptr);
   std::string Report() const;
-  void Calculate();
+  // Computes the unknown of the known data; false after a refusal.
+  bool Calculate();
+
+ protected:
+  // OK calculates first, so the report is the one the boxes give.
+  bool AcceptDialog() override { return Calculate(); }
 
  private:
   void ApplyMode();

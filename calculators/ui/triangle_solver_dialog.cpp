@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "calculators/core/triangle_second.h"
 #include "shell/core/library_reports.h"
+#include "shell/core/program_state.h"
 
 namespace qbx::calculators {
 
@@ -98,6 +100,10 @@ LibraryOutcome TriangleSolverDialog::MakeReport() const {
   const TriangleArgs a = Arguments();
   auto r = shell::lib::Triangle(a.sideA, a.sideB, a.sideC, a.angleA, a.angleB, a.angleC);
   if (const char* warning = TriangleWarning(r.status)) return {{}, warning};
+  // The library reports the obtuse one of two triangles that fit.
+  if (const auto other = SecondTriangle(a)) {
+    r.text += SecondTriangleLine(*other, shell::Program().GeomListDigits) + "\r\n";
+  }
   return {std::move(r.text), std::nullopt};
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/core/library_binding.h"
+#include "generators/core/tool_fit.h"
 #include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
@@ -81,7 +82,8 @@ std::optional<Refusal> CheckSpline(const SplineArgs& a) {
     if (auto r = RequirePositive("TDia", "Tool Diameter", a.toolDiameter)) return r;
   }
   if (auto r = ClearanceAbove(a.zClear, a.zDepth)) return r;
-  return RequirePositive("Feed", "Feedrate", a.feed);
+  if (auto r = RequirePositive("Feed", "Feedrate", a.feed)) return r;
+  return CheckSplineBend(a);
 }
 
 std::optional<Refusal> CheckPocket(const PocketArgs& a) {
@@ -93,7 +95,8 @@ std::optional<Refusal> CheckPocket(const PocketArgs& a) {
   if (auto r = ToolAndStep("Tdia", a.toolDiameter, a.stepover)) return r;
   if (a.toolDiameter / 2 + a.stock <= 0) return Refusal{"Stock", kToolRadiusStockMessage};
   if (auto r = ClearanceAbove(a.zClear, a.zDepth)) return r;
-  return RequirePositive("Feed", "Feedrate", a.feed);
+  if (auto r = RequirePositive("Feed", "Feedrate", a.feed)) return r;
+  return CheckPocketCorners(a);
 }
 
 std::optional<Refusal> CheckBore(const BoreArgs& a) {

@@ -69,7 +69,8 @@ CuttingLibrary& Library();
 // Installs library (not owned); null puts the real one back.
 void SetCuttingLibrary(CuttingLibrary* library);
 
-// The checks at OK; nullopt when the values may go to the library.
+// The checks at OK; nullopt when the values may go to the library. The last
+// of the spline's and the pocket's asks whether the tool fits (tool_fit.h).
 std::optional<Refusal> CheckSpline(const SplineArgs& a);
 std::optional<Refusal> CheckPocket(const PocketArgs& a);
 std::optional<Refusal> CheckBore(const BoreArgs& a);

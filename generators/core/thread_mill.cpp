@@ -105,9 +105,8 @@ void VisitThreadMill(const ThreadMill& p, const ThreadMoveVisitor& visit) {
                        ? 0.0f
                        : static_cast<float>(p.pitch * std::tan(p.taper * kRad) /
                                             static_cast<double>(n));
-  // An internal thread turns the other way for the same box: checked gives a
-  // right-hand thread both ways round. The box itself stays as it is.
-  const bool increasing = p.internal ? !p.clockwise : p.clockwise;
+  // Down a right-hand thread the angle falls. The box itself stays as it is.
+  const bool increasing = !CutsRightHand(p.internal, p.clockwise);
   float angle = increasing ? 0.0f : kTwoPiSingle;
 
   if (p.internal) {
@@ -145,6 +144,8 @@ void VisitThreadMill(const ThreadMill& p, const ThreadMoveVisitor& visit) {
     visit(0, x, 0.0f, p.clearance);
   }
 }
+
+bool CutsRightHand(bool internal, bool clockwise) { return internal == clockwise; }
 
 toolpath::ToolpathOutcome WriteThreadMill(const std::filesystem::path& path, const ThreadMill& p) {
   if (CountThreadMill(p) > toolpath::kGeneratorRecordBudget) {

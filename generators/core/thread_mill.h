@@ -27,6 +27,11 @@ struct ThreadMill {
   bool clockwise = true;   // the "Mill Clockwise" box as it stands
 };
 
+// The hand of the thread the path cuts: the helix runs down the thread, so a
+// right-hand thread is milled clockwise inside a hole and counter-clockwise
+// around a stud.
+bool CutsRightHand(bool internal, bool clockwise);
+
 enum class ThreadMillField {
   kNone, kToolDiameter, kDiameter, kPitch, kStep, kThreads, kClearance, kFeed
 };

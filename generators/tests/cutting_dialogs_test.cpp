@@ -177,13 +177,21 @@ TEST_F(CuttingDialogs, SplineDesignValuesThenClearanceMovesAndPostWindow) {
 TEST_F(CuttingDialogs, DesignValuesOfThePocketsAndTheFacing) {
   auto pocket = Shown<MillPocketDialog>();
   pocket->Editor().LoadSamplePoints();
+  // The sample pocket's corners are not cleared by passes 0.375 apart:
+  // refused, naming the step that clears them.
+  OkAndRun(*pocket);
+  EXPECT_FALSE(library_.pocket);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), QStringLiteral("Step Over leaves material in the pocket's corners: "
+                                              "the largest that clears them is 0.3479"));
+  Leave(pocket.get(), "Stepover", "0.3479");
   EXPECT_EQ(OkAndRun(*pocket), AfterRun::kUnload);
   ASSERT_TRUE(library_.pocket);
   const PocketArgs& p = *library_.pocket;
   EXPECT_EQ(std::vector<float>({float(p.direction), float(p.procedure), p.toolDiameter,
                                 p.stepover, p.stock, p.zDepth, p.zClear, p.feed,
                                 float(p.count)}),
-            std::vector<float>({2, 1, 0.5f, 0.375f, 0, -0.5f, 0.1f, 5, 4}));
+            std::vector<float>({2, 1, 0.5f, 0.3479f, 0, -0.5f, 0.1f, 5, 4}));
   EXPECT_EQ(p.points, "0.0,0.0,0.0,4.5,6.0,5.75,4.0,0.0,");
 
   auto circular = Shown<CircularPocketDialog>();
@@ -232,6 +240,7 @@ TEST_F(CuttingDialogs, OptionsBecomeFlags) {
   {
     auto pocket = Shown<MillPocketDialog>();
     pocket->Editor().LoadSamplePoints();
+    Leave(pocket.get(), "Stepover", "0.25");
     Child<QRadioButton>(pocket.get(), "BSpiin")->click();
     Child<QRadioButton>(pocket.get(), "Bclean")->click();
     OkAndRun(*pocket);
@@ -311,6 +320,7 @@ TEST_F(CuttingDialogs, StatusMessagesAndThePostWindow) {
     } else if (form == "Pocket") {
       auto d = Shown<MillPocketDialog>();
       d->Editor().LoadSamplePoints();
+      Leave(d.get(), "Stepover", "0.25");
       after = OkAndRun(*d);
     } else if (form == "CPocket") {
       auto d = Shown<CircularPocketDialog>();
@@ -513,7 +523,8 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
   run(shell::EditorCommand::CircularPocketing, readField("Radius"));
   EXPECT_EQ(seen, QStringLiteral("1.5"));
 
-  // Spline and facing: OK and Cancel only hide; the close box unloads.
+  // Spline and facing: OK and Cancel only hide; the close box unloads the
+  // facing and hides the spline with its points.
   run(shell::EditorCommand::MillFacing, [](QWidget* d) {
     Leave(d, "Bwidth", "8");
     Child<QPushButton>(d, "BOK")->click();
@@ -539,7 +550,7 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
     seen = Child<QLineEdit>(d, "TDia")->text();
     Child<QPushButton>(d, "Bcancel")->click();
   });
-  EXPECT_EQ(seen, QStringLiteral("0.5"));
+  EXPECT_EQ(seen, QStringLiteral("0.75"));
   EXPECT_EQ(library_.calls, 4);  // two pockets, the circle, the facing
 }
 

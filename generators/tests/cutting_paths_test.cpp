@@ -10,6 +10,7 @@
 #include <string>
 
 #include "generators/core/cutting_paths.h"
+#include "generators/core/tool_fit.h"
 #include "platform/toolpath/toolpath_file.h"
 #include "platform/testing/temp_folder.h"
 
@@ -197,6 +198,110 @@ TEST(CuttingChecks, RefusalsNameTheFieldAndTheReason) {
   multi.multiPass = 1;
   multi.zTop = -0.1f;
   EXPECT_FALSE(CheckBore(multi));
+}
+
+// An offset spline whose tool radius passes the curve's tightest bend on the
+// cutting side loops and cuts into the curve: refused on the tool diameter,
+// naming the typed point nearest the bend and the radius there (the spline's
+// own curvature, checked against scipy's spline by the cutting check).
+TEST(ToolFit, SplineToolWithinTheTightestBendOfItsSide) {
+  const char* wave = "0,0,0.5,0.5,1,0,1.5,-0.5,2,0,";
+  const char* sample = "0.0,0.0,2.0,4.5,6.0,5.75,7.0,2.0,";
+  struct Row {
+    const char* points;
+    int16_t count, side;
+    float tool;
+    const char* message;  // empty: accepted
+  } rows[] = {
+      {wave, 5, 1, 0.5f, "The tool is too large for the curve near point 4: smallest radius 0.211"},
+      {wave, 5, 2, 0.5f, "The tool is too large for the curve near point 2: smallest radius 0.211"},
+      {wave, 5, 1, 0.42f, ""},  // radius 0.21, just inside the bend of 0.2119
+      {wave, 5, 0, 5.0f, ""},   // on the curve the tool plays no part
+      {sample, 4, 1, 5.0f, ""}, // the curve never bends to the left
+      {sample, 4, 2, 3.1f, "The tool is too large for the curve near point 3: smallest radius 1.521"},
+      {sample, 4, 2, 3.0f, ""},
+      {"0,0,1,1,", 2, 1, 50.0f, ""},  // a straight line has no bend
+  };
+  for (const Row& row : rows) {
+    SplineArgs a = DesignSpline();
+    a.points = row.points;
+    a.count = row.count;
+    a.side = row.side;
+    a.toolDiameter = row.tool;
+    a.tolerance = 0.001f;
+    const auto refusal = CheckSpline(a);
+    SCOPED_TRACE(std::string(row.points) + " side " + std::to_string(row.side));
+    if (*row.message == 0) {
+      EXPECT_FALSE(refusal) << refusal->message;
+      continue;
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->control, "TDia");
+    EXPECT_EQ(refusal->message, row.message);
+  }
+  SplineArgs a = DesignSpline();
+  a.points = wave;
+  a.count = 5;
+  a.side = 1;
+  const auto bend = SplineTightestBend(a);
+  ASSERT_TRUE(bend);
+  EXPECT_NEAR(bend->radius, 0.211867, 2e-5);
+}
+
+// Rings one stepover apart leave a post between their corners once the
+// stepover passes r (1 + sin(a/2)) at the sharpest corner a: refused on the
+// stepover, naming the largest that clears, which is itself accepted.
+TEST(ToolFit, PocketStepoverClearsTheSharpestCorner) {
+  struct Row {
+    const char* what;
+    const char* points;
+    int16_t count;
+    float stepover;
+    const char* largest;  // empty: accepted
+  } rows[] = {
+      {"rectangle 4 x 3", "0,0,4,0,4,3,0,3,", 4, 0.5f, "0.4267"},
+      {"rectangle at the bound", "0,0,4,0,4,3,0,3,", 4, 0.4267f, ""},
+      {"triangle", "0,0,4,0,1,3,", 3, 0.375f, "0.3456"},
+      {"triangle at the bound", "0,0,4,0,1,3,", 3, 0.3456f, ""},
+      // An edge of the sample pocket vanishes between two rings: the inner
+      // ring's corner of 44 degrees bounds the step.
+      {"sample pocket", "0.0,0.0,0.0,4.5,6.0,5.75,4.0,0.0,", 4, 0.375f, "0.3479"},
+      {"sample pocket at the bound", "0.0,0.0,0.0,4.5,6.0,5.75,4.0,0.0,", 4, 0.3479f, ""},
+      {"not convex: the library says so", "0,0,4,0,2,1,4,4,0,4,", 5, 0.5f, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PocketArgs a = DesignPocket();
+    a.points = row.points;
+    a.count = row.count;
+    a.stepover = row.stepover;
+    const auto refusal = CheckPocket(a);
+    if (*row.largest == 0) {
+      EXPECT_FALSE(refusal) << refusal->message;
+      continue;
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->control, "Stepover");
+    EXPECT_EQ(refusal->message,
+              std::string("Step Over leaves material in the pocket's corners: the largest that "
+                          "clears them is ") + row.largest);
+  }
+  // A short edge that vanishes between rings joins its neighbours in a corner
+  // sharper than any of the polygon's: the chamfers of this bar vanish at an
+  // offset of 0.34, and the second ring has corners of 90 degrees where the
+  // polygon's own are 135.
+  PocketArgs bar = DesignPocket();
+  bar.points = "0.2,0,9.8,0,10,0.2,10,2.8,9.8,3,0.2,3,0,2.8,0,0.2,";
+  bar.count = 8;
+  bar.stepover = 0.48f;  // would clear corners of 135 degrees
+  const auto refusal = CheckPocket(bar);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->message,
+            "Step Over leaves material in the pocket's corners: the largest that clears them is "
+            "0.4267");
+  const auto largest = LargestClearingStepover(bar);
+  ASSERT_TRUE(largest);
+  EXPECT_NEAR(*largest, 0.25 * (1 + std::sin(std::acos(-1.0) / 4)), 1e-6);
 }
 
 class SplineClearance : public ::testing::Test {

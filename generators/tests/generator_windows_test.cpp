@@ -349,13 +349,14 @@ TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
     const char* form;
     const char* caption;
     int help;
+    bool closeKeeps = false;  // typed points are kept as by Cancel
   };
   const Case cases[] = {
       {shell::EditorCommand::GridOfHoles, "DrillGrid", "Drill Grid Pattern", 18},
       {shell::EditorCommand::BoltCircle, "DrillBC", "Drill Bolt Circle", 14},
       {shell::EditorCommand::LinearPattern, "Drilllin", "Drill Linear Pattern", 15},
       {shell::EditorCommand::RectangleOfHoles, "DrillRect", "Drill Rectangle Pattern", 54},
-      {shell::EditorCommand::RandomHoles, "Drillran", "Random Drilling", 17},
+      {shell::EditorCommand::RandomHoles, "Drillran", "Random Drilling", 17, true},
   };
   for (const Case& c : cases) {
     const shell::Opener* opener = shell::FindOpener(c.handler);
@@ -373,7 +374,8 @@ TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
     EXPECT_EQ(shown->windowTitle(), c.caption);
     Child<QPushButton>(shown, "SSCommand1")->click();
     EXPECT_EQ(help_.topics.back(), c.help);
-    // OK and Cancel keep the texts; the close box counts as Cancel and unloads.
+    // OK and Cancel keep the texts; the close box counts as Cancel and
+    // unloads, but for the typed points.
     auto* first = shown->findChild<QLineEdit*>();
     first->setText("9.0");
     Child<QPushButton>(shown, "Bcancel")->click();
@@ -387,12 +389,12 @@ TEST_F(GeneratorWindows, OpenersShowSingleDialogsAndTheCloseBoxUnloads) {
     shown->close();
     EXPECT_EQ(shownDialog->result(), QDialog::Rejected) << c.form;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(closed.isNull()) << c.form;
+    EXPECT_EQ(closed.isNull(), !c.closeKeeps) << c.form;
     (*opener)();
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (w->objectName() == c.form && w->isVisible()) shown = w;
     }
-    EXPECT_NE(shown->findChild<QLineEdit*>()->text(), "9.0") << c.form;
+    EXPECT_EQ(shown->findChild<QLineEdit*>()->text() == "9.0", c.closeKeeps) << c.form;
     shown->hide();
   }
 }
@@ -486,6 +488,40 @@ TEST_F(GeneratorWindows, AnEmptiedBoxIsNamedAtOk) {
   EXPECT_EQ(posts_, 0);
 }
 
+// Clicks the cell of row 1 in column and types text on it as a user does,
+// ending it with Return when asked.
+void TypeOnCell(QTableWidget* grid, int column, const char* text, bool withReturn) {
+  const QRect cell = grid->visualRect(grid->model()->index(1, column));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+  if (withReturn) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// A value typed on a cell and not ended with Return is drilled where it was
+// typed when Ok is clicked; the close box keeps the points as Cancel does.
+TEST_F(GeneratorWindows, RandomHolesKeepWhatIsTypedAtOkAndClose) {
+  auto ran = Shown<RandomDrillingDialog>();
+  shell::SetDrillingDialogHook(
+      [] { return toolpath::DrillCycleParams{-0.5f, 0.1f, 0.25f, 5.0f, 81}; });
+  Leave(Child<QLineEdit>(ran.get(), "Npts"), "1");
+  QTableWidget* grid = ran->Editor().Grid();
+  TypeOnCell(grid, 1, "1", true);
+  TypeOnCell(grid, 2, "2", true);
+  TypeOnCell(grid, 2, "3.5", false);
+  auto* ok = Child<QPushButton>(ran.get(), "Bok");
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(posts_, 1);
+  EXPECT_EQ(Text(), " 81 1.0 3.5 -0.5 5.0 0.1 0.25\r\n80 1.0 3.5 -0.5 5.0\r\n-999.0\r\n");
+  EXPECT_EQ(grid->item(1, 2)->text(), "3.5");
+  ran->show();
+  QPointer<RandomDrillingDialog> kept(ran.get());
+  ran->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_FALSE(ran->isVisible());
+  EXPECT_EQ(ran->Editor().PointText(), "1.0,3.5,");
+}
+
 // As a user drills one hole: Number of Points 1, a click on the -X- cell and
 // the value typed, Return, the same for -Y-, Ok: the hole is where typed.
 TEST_F(GeneratorWindows, RandomHolesDrillWhatIsTypedOnTheCells) {
@@ -494,14 +530,8 @@ TEST_F(GeneratorWindows, RandomHolesDrillWhatIsTypedOnTheCells) {
       [] { return toolpath::DrillCycleParams{-0.5f, 0.1f, 0.25f, 5.0f, 81}; });
   Leave(Child<QLineEdit>(ran.get(), "Npts"), "1");
   QTableWidget* grid = ran->Editor().Grid();
-  auto typeOnCell = [grid](int column, const char* text) {
-    const QRect cell = grid->visualRect(grid->model()->index(1, column));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  };
-  typeOnCell(1, "-1.5");
-  typeOnCell(2, "2.75");
+  TypeOnCell(grid, 1, "-1.5", true);
+  TypeOnCell(grid, 2, "2.75", true);
   EXPECT_EQ(grid->item(1, 1)->text(), "-1.5");
   EXPECT_EQ(grid->item(1, 2)->text(), "2.75");
   Child<QPushButton>(ran.get(), "Bok")->click();

@@ -16,15 +16,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/core/command_registry.h"
 #include "shell/core/help_service.h"
 #include "shell/core/program_state.h"
+#include "generators/ui/cutting_dialogs.h"
 #include "generators/ui/ellipse_dialog.h"
 #include "generators/ui/generator_openers.h"
 #include "generators/ui/hole_dialogs.h"
@@ -225,6 +229,90 @@ TEST_F(MotionWindows, ThreadMillBoxesAndTheWholeNumberOfThreads) {
   Child<QPushButton>(form.get(), "Bok")->click();
   EXPECT_EQ(Text(), first);
   EXPECT_EQ(posts_, 2);
+}
+
+// The dialog says which hand the path cuts as the boxes change, and the path
+// written agrees: going down, a right-hand helix turns clockwise.
+TEST_F(MotionWindows, ThreadMillShowsTheHandItCuts) {
+  auto form = Shown<ThreadMillDialog>();
+  auto* internal = Child<QCheckBox>(form.get(), "Cbinternal");
+  auto* clockwise = Child<QCheckBox>(form.get(), "Cbcw");
+  auto* hand = Child<QLabel>(form.get(), "HandLabel");
+  const struct {
+    bool internal, clockwise;
+    const char* hand;
+  } cases[] = {
+      {true, true, "Right-hand thread"},
+      {false, true, "Left-hand thread"},
+      {false, false, "Right-hand thread"},
+      {true, false, "Left-hand thread"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hand);
+    if (internal->isChecked() != c.internal) internal->click();
+    if (clockwise->isChecked() != c.clockwise) clockwise->click();
+    EXPECT_EQ(hand->text(), c.hand);
+    form->show();
+    Child<QPushButton>(form.get(), "Bok")->click();
+    // The turn of the helix from its second and third records at depth:
+    // negative cross product, clockwise seen from above.
+    std::vector<std::array<double, 3>> helix;
+    std::istringstream lines(Text());
+    std::string line;
+    while (std::getline(lines, line) && helix.size() < 4) {
+      std::istringstream in(line);
+      int code = 0;
+      double x = 0, y = 0, z = 0;
+      if (in >> code >> x >> y >> z && code == 1 && z < 0) helix.push_back({x, y, z});
+    }
+    ASSERT_GE(helix.size(), 3u);
+    const double cross = helix[1][0] * helix[2][1] - helix[1][1] * helix[2][0];
+    EXPECT_EQ(cross < 0, std::string(c.hand) == "Right-hand thread");
+  }
+}
+
+// With metric units every form offers millimetres: the clearance 2.0 as the
+// drilling parameters offer it, and tools, steps and feeds in millimetres;
+// back in inches the inch values return.
+TEST_F(MotionWindows, MetricFormsOfferMetricFirstValues) {
+  struct Case {
+    std::function<QDialog*()> make;
+    const char* field;
+    const char* inch;
+    const char* mm;
+  };
+  const Case cases[] = {
+      {[] { return new CircularPocketDialog; }, "Zclear", "0.1", "2.0"},
+      {[] { return new CircularPocketDialog; }, "Tdia", "0.5", "12.0"},
+      {[] { return new MillPocketDialog; }, "Zclear", "0.1", "2.0"},
+      {[] { return new MillPocketDialog; }, "Stepover", "0.375", "8.0"},
+      {[] { return new SplineCuttingDialog; }, "Zclear", "0.1", "2.0"},
+      {[] { return new SplineCuttingDialog; }, "Feed", "5.0", "125.0"},
+      {[] { return new EllipseDialog; }, "Zclear", "0.1", "2.0"},
+      {[] { return new EllipseDialog; }, "TD", "0.5", "12.0"},
+      {[] { return new ThreadMillDialog; }, "Zclear", "0.1", "2.0"},
+      {[] { return new ThreadMillDialog; }, "Pitch", "0.0625", "1.5"},
+      {[] { return new LathePeckDrillingDialog; }, "ZC", "0.1", "2.0"},
+      {[] { return new LathePeckDrillingDialog; }, "dfeed", "0.005", "0.12"},
+      {[] { return new MillFacingDialog; }, "Zclear", "0.1", "2.0"},
+      {[] { return new MillFacingDialog; }, "Sclear", "0.1", "2.0"},
+      {[] { return new MillFacingDialog; }, "edtd", "1.5000", "40.0"},
+      {[] { return new ThreadCycleDialog; }, "edxclear", "0.1", "2.0"},
+      {[] { return new ThreadCycleDialog; }, "edleadin", "0.1", "2.0"},
+      {[] { return new ThreadCycleDialog; }, "edpitch", "0.06250", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::unique_ptr<QDialog> dialog(c.make());
+    shell::Program().MetricUnits = true;
+    dialog->show();
+    EXPECT_EQ(Child<QLineEdit>(dialog.get(), c.field)->text(), c.mm) << dialog->objectName().toStdString();
+    dialog->hide();
+    shell::Program().MetricUnits = false;
+    dialog->show();
+    EXPECT_EQ(Child<QLineEdit>(dialog.get(), c.field)->text(), c.inch) << dialog->objectName().toStdString();
+    dialog->hide();
+  }
 }
 
 TEST_F(MotionWindows, ThreadCycleListsOptionsAndButtons) {

@@ -8,6 +8,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "generators/ui/point_grid_editor.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -43,6 +46,14 @@ class PointGrid : public ::testing::TestWithParam<Member> {
     QApplication::processEvents();
   }
   void TearDown() override { shell::SetPrompter(nullptr); }
+  // A new editor in place of the old one, as a newly loaded dialog has.
+  void Renew() {
+    delete editor_;
+    editor_ = new PointGridEditor(GetParam().config(), &dialog_);
+    static_cast<QVBoxLayout*>(dialog_.layout())->insertWidget(0, editor_);
+    editor_->show();
+    QApplication::processEvents();
+  }
   QTableWidget* Grid() { return editor_->Grid(); }
   QLineEdit* Edit() { return editor_->EditLine(); }
   QString Cell(int r, int c) {
@@ -201,9 +212,86 @@ TEST_P(PointGrid, CountChangesAndLimits) {
 
 TEST_P(PointGrid, DoubleClickOnTheCountLoadsTheSamples) {
   QTest::mouseDClick(editor_->CountField(), Qt::LeftButton);
+  EXPECT_TRUE(prompter_.Calls().empty());  // an empty grid takes them at once
   EXPECT_EQ(editor_->CountField()->text(), "4");
   EXPECT_EQ(Grid()->rowCount(), 5);
   EXPECT_EQ(editor_->PointText(), GetParam().samples);
+}
+
+// A double click selects the count for retyping; over typed points the samples
+// come only after a Yes to the question (No is its default), a triple click
+// asks once.
+TEST_P(PointGrid, DoubleClickOverTypedPointsAsksFirst) {
+  const struct {
+    const char* what;
+    std::optional<shell::MessageAnswer> answer;  // none: the default button
+    bool samples;
+  } cases[] = {
+      {"No", shell::MessageAnswer::No, false},
+      {"the default", std::nullopt, false},
+      {"Yes", shell::MessageAnswer::Yes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Enter(1, 1, "1");
+    Enter(1, 2, "2");
+    Enter(3, 2, "5");
+    const std::string typed = editor_->PointText();
+    prompter_ = shell::ScriptedPrompter();
+    if (c.answer) prompter_.QueueMessage(*c.answer);
+    QTest::mouseDClick(editor_->CountField(), Qt::LeftButton);
+    QTest::mouseClick(editor_->CountField(), Qt::LeftButton);  // the third click
+    const auto calls = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Replace the 2 points with the sample points?");
+    EXPECT_EQ(calls[0].buttons, shell::MessageButtons::YesNo);
+    EXPECT_EQ(calls[0].defaultAnswer, shell::MessageAnswer::No);
+    EXPECT_EQ(editor_->PointText(), c.samples ? std::string(GetParam().samples) : typed);
+    EXPECT_EQ(editor_->Count(), c.samples ? 4 : 3);
+    Renew();
+  }
+}
+
+// A value typed into the edit line and not ended with Return is what the
+// edit line shows at OK: it is taken as Return would take it, also after the
+// focus left the edit line; Esc or another cell drops it, and a refused one
+// keeps OK from going on.
+TEST_P(PointGrid, OkTakesThePendingEdit) {
+  Enter(1, 1, "1");
+  Grid()->setCurrentCell(1, 1);
+  QTest::keyClick(Grid(), Qt::Key_F2);
+  Edit()->selectAll();
+  QTest::keyClicks(Edit(), "2.5");
+  other_->setFocus();  // as the OK button takes it
+  QApplication::processEvents();
+  EXPECT_EQ(Cell(1, 1), "1.0");
+  EXPECT_TRUE(editor_->TakePendingEdit());
+  EXPECT_EQ(Cell(1, 1), "2.5");
+  // Taken once: nothing is pending any more.
+  EXPECT_TRUE(editor_->TakePendingEdit());
+  EXPECT_EQ(Cell(1, 1), "2.5");
+  // Esc drops what was typed.
+  Grid()->setCurrentCell(1, 2);
+  QTest::keyClick(Grid(), Qt::Key_4);
+  QTest::keyClick(Edit(), Qt::Key_Escape);
+  EXPECT_TRUE(editor_->TakePendingEdit());
+  EXPECT_EQ(Cell(1, 2), "");
+  // Another cell drops it too.
+  QTest::keyClick(Grid(), Qt::Key_4);
+  Grid()->setCurrentCell(2, 1);
+  EXPECT_TRUE(editor_->TakePendingEdit());
+  EXPECT_EQ(Cell(1, 2), "");
+  // A refused entry: its message, the text kept in the edit line with the focus.
+  Grid()->setFocus();
+  QTest::keyClick(Grid(), Qt::Key_2);
+  QTest::keyClicks(Edit(), "*");
+  other_->setFocus();
+  prompter_.ClearCalls();
+  EXPECT_FALSE(editor_->TakePendingEdit());
+  EXPECT_EQ(prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message).size(), 1u);
+  EXPECT_EQ(Cell(2, 1), "");
+  EXPECT_EQ(Edit()->text(), "2*");
+  EXPECT_EQ(QApplication::focusWidget(), Edit());
 }
 
 // An empty cell would become a point at 0, 0: it is refused by name, the

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <utility>
 
 #include "shell/core/command_registry.h"
 #include "shell/core/library_binding.h"
@@ -83,6 +84,11 @@ SplineCuttingDialog::SplineCuttingDialog(QWidget* parent)
   left_ = Option(QStringLiteral("Cutter Left"), QStringLiteral("BcutLeft"), false);
   right_ = Option(QStringLiteral("Cutter Right"), QStringLiteral("BcutRight"), false);
   on_ = Option(QStringLiteral("Cutter On Line"), QStringLiteral("BcutON"), true);
+  // The same first values in millimetres.
+  for (const auto& [box, mm] : {std::pair{cuttol_, "1.0"}, {tdia_, "12.0"}, {zdepth_, "-10.0"},
+                                {feed_, "125.0"}, {zclear_, "2.0"}}) {
+    MetricFirstValue(box, mm);
+  }
   auto* compensation = OptionFrame(QStringLiteral("Cutting Compensation"),
                                    QStringLiteral("CompensationFrame"), {left_, right_, on_});
   editor_ = new PointGridEditor(SplineMember(), this);
@@ -115,7 +121,8 @@ SplineArgs SplineCuttingDialog::Args() const {
 // A count outside the limits never reaches the library: the count field is
 // left once more, with the member's message when it is refused.
 bool SplineCuttingDialog::CheckAtOk() {
-  return editor_->CommitCount() && editor_->CheckCellsFilled() && Accepted(CheckSpline(Args()));
+  return editor_->TakePendingEdit() && editor_->CommitCount() && editor_->CheckCellsFilled() &&
+         Accepted(CheckSpline(Args()));
 }
 
 void SplineCuttingDialog::Proceed() {
@@ -137,6 +144,11 @@ MillPocketDialog::MillPocketDialog(QWidget* parent) : LibraryPathDialog(PocketMe
   zdepth_ = Field(QStringLiteral("-Z- Cutting Depth"), QStringLiteral("Zdepth"), QStringLiteral("-0.5"));
   zclear_ = Field(QStringLiteral("-Z- Clearance Plane"), QStringLiteral("Zclear"), QStringLiteral("0.1"));
   feed_ = Field(QStringLiteral("Feedrate"), QStringLiteral("Feed"), QStringLiteral("5.0"));
+  // The same first values in millimetres.
+  for (const auto& [box, mm] : {std::pair{tdia_, "12.0"}, {stepover_, "8.0"}, {zdepth_, "-10.0"},
+                                {zclear_, "2.0"}, {feed_, "125.0"}}) {
+    MetricFirstValue(box, mm);
+  }
   spiralIn_ = Option(QStringLiteral("Start Outside, Spiral In"), QStringLiteral("BSpiin"), false);
   spiralOut_ = Option(QStringLiteral("Start at Center, Spiral out"), QStringLiteral("Bspiout"), true);
   pocket_ = Option(QStringLiteral("Pocketing"), QStringLiteral("Bpock"), true);
@@ -186,7 +198,8 @@ PocketArgs MillPocketDialog::Args() const {
 }
 
 bool MillPocketDialog::CheckAtOk() {
-  return editor_->CommitCount() && editor_->CheckCellsFilled() && Accepted(CheckPocket(Args()));
+  return editor_->TakePendingEdit() && editor_->CommitCount() && editor_->CheckCellsFilled() &&
+         Accepted(CheckPocket(Args()));
 }
 
 AfterRun RunPolyPocket(const MillPocketDialog& dialog) {
@@ -214,6 +227,12 @@ CircularPocketDialog::CircularPocketDialog(QWidget* parent)
   feed_ = Field(QStringLiteral("Feedrate"), QStringLiteral("Feed"), QStringLiteral("5.0"));
   ztop_ = Field(QStringLiteral("Top of Hole in -Z-"), QStringLiteral("ZTop"), QStringLiteral("0.0"));
   zstep_ = Field(QStringLiteral("-Z- Depth Per Pass"), QStringLiteral("Zstep"), QStringLiteral("0.25"));
+  // The same first values in millimetres.
+  for (const auto& [box, mm] : {std::pair{radius_, "40.0"}, {tdia_, "12.0"}, {stepover_, "9.0"},
+                                {zdepth_, "-10.0"}, {zclear_, "2.0"}, {feed_, "125.0"},
+                                {zstep_, "6.0"}}) {
+    MetricFirstValue(box, mm);
+  }
   multi_ = new QCheckBox(QStringLiteral("Cut Using Multiple Depths"), this);
   multi_->setObjectName(QStringLiteral("Bmulti"));
   auto* multiple = new QGroupBox(QStringLiteral("Multiple Depths"), this);
@@ -311,6 +330,12 @@ MillFacingDialog::MillFacingDialog(QWidget* parent)
   sclear_ = LabelledField(grid, 8, QStringLiteral("Side Clearance:"), QStringLiteral("Sclear"), QStringLiteral("0.1"));
   feed_ = LabelledField(grid, 9, QStringLiteral("Feed:"), QStringLiteral("Feed"), QStringLiteral("10.0"));
   lfeed_ = LabelledField(grid, 10, QStringLiteral("Loop Feed:"), QStringLiteral("Lfeed"), QStringLiteral("50.0"));
+  // The same first values in millimetres.
+  for (const auto& [box, mm] : {std::pair{edtd_, "40.0"}, {bwidth_, "150.0"}, {bheight_, "100.0"},
+                                {stepover_, "12.0"}, {zclear_, "2.0"}, {zdepth_, "-10.0"},
+                                {sclear_, "2.0"}, {feed_, "250.0"}, {lfeed_, "1250.0"}}) {
+    MetricFirstValue(box, mm);
+  }
 
   const shell::OkCancelHelp okRow =
       shell::MakeOkCancelHelp(this, {QStringLiteral("O&k"), QStringLiteral("BOK"),

@@ -53,6 +53,8 @@ class SplineCuttingDialog : public LibraryPathDialog {
  protected:
   bool CheckAtOk() override;
   void Proceed() override;
+  // The close box hides the dialog as Cancel does: the typed points stay.
+  void CloseBoxPressed() override { Cancel(); }
 
  private:
   QLineEdit *cuttol_, *tdia_, *zdepth_, *feed_, *zclear_;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "generators/ui/motion_picture.h"
 #include "platform/toolpath/toolpath_record.h"
 #include "shell/ui/dialog_kit.h"
@@ -63,6 +65,11 @@ EllipseDialog::EllipseDialog(QWidget* parent)
   td_->setObjectName(QStringLiteral("TD"));
   toolLabel->setBuddy(td_);
   Fields().Attach(td_);
+  // The same first values in millimetres.
+  for (const auto& [box, mm] : {std::pair{major_, "75.0"}, {minor_, "40.0"}, {depth_, "-10.0"},
+                                {zclear_, "2.0"}, {feed_, "190.0"}, {td_, "12.0"}}) {
+    MetricFirstValue(box, mm);
+  }
 
   outside_ = Radio(QStringLiteral("Outside"), QStringLiteral("Boutside"));
   inside_ = Radio(QStringLiteral("Inside"), QStringLiteral("Binside"));

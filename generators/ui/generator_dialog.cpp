@@ -37,6 +37,11 @@ QLineEdit* GeneratorDialog::Field(const QString& caption, const QString& name,
   return box;
 }
 
+void GeneratorDialog::showEvent(QShowEvent* event) {
+  firstValues_.Follow();
+  shell::DialogBase::showEvent(event);
+}
+
 QRadioButton* GeneratorDialog::Option(const QString& caption, const QString& name, bool checked) {
   // Checked once it stands in its frame: options of one parent exclude each
   // other, so checking them here would clear the option of another frame.

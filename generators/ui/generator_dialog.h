@@ -20,6 +20,7 @@
 
 #include "platform/toolpath/toolpath_outcome.h"
 #include "generators/core/field_domain.h"
+#include "generators/ui/unit_first_values.h"
 #include "shell/ui/dialog_base.h"
 #include "shell/ui/generator_run.h"
 #include "shell/ui/dialog_owner.h"
@@ -53,6 +54,10 @@ class GeneratorDialog : public shell::DialogBase {
  protected:
   // A numeric field in a frame with caption, bound to the field binder.
   QLineEdit* Field(const QString& caption, const QString& name, const QString& start);
+  // The first value of box (its text now, in inches) in millimetres: shown
+  // whenever the dialog is shown in metric units (UnitFirstValues).
+  void MetricFirstValue(QLineEdit* box, const char* mm) { firstValues_.Add(box, mm); }
+  void showEvent(QShowEvent* event) override;
   // An option button, checked (when asked) once it stands in its frame.
   QRadioButton* Option(const QString& caption, const QString& name, bool checked);
   // A frame of options, one under the other, each checked as it was asked.
@@ -87,6 +92,7 @@ class GeneratorDialog : public shell::DialogBase {
  private:
   QPushButton* ok_ = nullptr;
   std::vector<std::pair<QPointer<QLineEdit>, QString>> captions_;
+  UnitFirstValues firstValues_;
 };
 
 // Shows a refusal's message and puts the focus on its field, a child of

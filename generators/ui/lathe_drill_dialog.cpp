@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "platform/toolpath/toolpath_record.h"
 #include "shell/ui/prompter.h"
 
@@ -24,6 +26,11 @@ LathePeckDrillingDialog::LathePeckDrillingDialog(QWidget* parent)
   sz_ = Field(QStringLiteral("Starting -Z- Position"), QStringLiteral("sz"), QStringLiteral("0.0"));
   ez_ = Field(QStringLiteral("Ending -Z- Position"), QStringLiteral("EZ"), QStringLiteral("-2.0"));
   zc_ = Field(QStringLiteral("-Z- Clearance Position"), QStringLiteral("ZC"), QStringLiteral("0.1"));
+  // The same first values in millimetres (the feed per revolution).
+  for (const auto& [box, mm] : {std::pair{drilld_, "25.0"}, {peck_, "18.0"}, {mdepth_, "2.5"},
+                                {dfeed_, "0.12"}, {ez_, "-50.0"}, {zc_, "2.0"}}) {
+    MetricFirstValue(box, mm);
+  }
 
   auto* cycle = new QGroupBox(QStringLiteral("Peck Cycle Type"), this);
   cycle->setObjectName(QStringLiteral("CycleFrame"));

@@ -123,6 +123,7 @@ PointGridEditor::PointGridEditor(const PointGridMember& member, QWidget* parent)
   });
   connect(edok_, &QPushButton::clicked, this, &PointGridEditor::AcceptEdit);
   connect(edcancel_, &QPushButton::clicked, this, &PointGridEditor::CancelEdit);
+  connect(edbox_, &QLineEdit::textEdited, this, [this] { editPending_ = true; });
   points_->installEventFilter(this);
   edbox_->installEventFilter(this);
   npts_->installEventFilter(this);
@@ -172,6 +173,7 @@ void PointGridEditor::CellSelected(int row, int column) {
   if (row < 0 || column < 0) return;
   savedCellText_ = CellText(row, column);
   edbox_->setText(savedCellText_);
+  editPending_ = false;
   editRow_ = row;
   editCol_ = column;
 }
@@ -190,6 +192,7 @@ void PointGridEditor::AcceptEdit() {
                               shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
     }
     SetDataCell(points_->currentRow(), points_->currentColumn(), savedCellText_);
+    editPending_ = false;
   }
   points_->setFocus(Qt::OtherFocusReason);
 }
@@ -198,6 +201,7 @@ void PointGridEditor::CancelEdit() {
   points_->setFocus(Qt::OtherFocusReason);
   EditLineLeft();
   edbox_->setText(savedCellText_);
+  editPending_ = false;
 }
 
 void PointGridEditor::EditLineLeft() {
@@ -245,7 +249,62 @@ bool PointGridEditor::CheckCellsFilled() {
   return true;
 }
 
+int PointGridEditor::TypedPointCount() const {
+  int typed = 0;
+  for (int r = 1; r < points_->rowCount(); ++r) {
+    if (!CellText(r, 1).trimmed().isEmpty() || !CellText(r, 2).trimmed().isEmpty()) ++typed;
+  }
+  return typed;
+}
+
+void PointGridEditor::AskLoadSamplePoints() {
+  if (busy_) return;
+  const int typed = TypedPointCount();
+  if (typed > 0) {
+    Busy busy(busy_);
+    const QString question = typed == 1
+                                 ? QStringLiteral("Replace the point with the sample points?")
+                                 : QStringLiteral("Replace the %1 points with the sample points?").arg(typed);
+    if (shell::Prompt().Message(question, shell::MessageButtons::YesNo, shell::MessageIcon::Question,
+                                member_.messageTitle, shell::MessageAnswer::No) !=
+        shell::MessageAnswer::Yes) {
+      return;
+    }
+  }
+  LoadSamplePoints();
+}
+
+bool PointGridEditor::TakePendingEdit() {
+  if (!editPending_) return true;
+  const int row = editRow_;
+  const int column = editCol_;
+  if (row < 1 || column < 1 || row >= points_->rowCount()) {
+    editPending_ = false;
+    return true;
+  }
+  const std::string bytes = shell::FieldBinder::FieldBytes(edbox_->text());
+  const shell::FieldEvaluation result = shell::EvaluateFieldText(bytes);
+  if (result.result == 0) {
+    // Refused: the message names the fault; the typed text stays in the edit
+    // line for mending, and nothing is run with the cell's old value.
+    if (!result.message.empty()) {
+      shell::Prompt().Message(QString::fromLatin1(result.message.data(),
+                                                  static_cast<qsizetype>(result.message.size())),
+                              shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    }
+    points_->setCurrentCell(row, column);
+    edbox_->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  savedCellText_ = QString::fromLatin1(result.text.data(), static_cast<qsizetype>(result.text.size()));
+  SetDataCell(row, column, savedCellText_);
+  edbox_->setText(savedCellText_);
+  editPending_ = false;
+  return true;
+}
+
 void PointGridEditor::LoadSamplePoints() {
+  editPending_ = false;
   points_->setRowCount(1);
   SetRows(4);
   npts_->setText(QStringLiteral("4"));
@@ -328,7 +387,7 @@ bool PointGridEditor::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == npts_ && event->type() == QEvent::MouseButtonDblClick) {
-    LoadSamplePoints();
+    AskLoadSamplePoints();
     return true;
   }
   return QGroupBox::eventFilter(watched, event);

@@ -6,8 +6,10 @@
 // or a double click edit the cell's text as it stands. A value typed into the edit
 // line reaches the current cell only through Enter (or the check-mark button),
 // after the field evaluation; Esc, or leaving the edit line any other way,
-// puts the cell's last accepted text back. A double click on the count field
-// loads the member's sample points.
+// puts the cell's last accepted text back; the edit line keeps what was typed,
+// and the dialog's OK takes it as Enter would (TakePendingEdit). A double
+// click on the count field loads the member's sample points into an empty
+// grid, and over typed points only when the user agrees.
 #include <QGroupBox>
 #include <QString>
 
@@ -68,8 +70,19 @@ class PointGridEditor : public QGroupBox {
   std::string PointText() const;
   // The points of the rows 1..N as numbers.
   std::vector<HolePoint> Points() const;
-  // The sample loader of the count field's double click.
+  // The sample loader: rows 1 to 4 hold the member's samples, the count "4".
   void LoadSamplePoints();
+  // The count field's double click: the samples go into an empty grid; over
+  // typed points only after "Replace the N points with the sample points?"
+  // is answered Yes (No is the default).
+  void AskLoadSamplePoints();
+  // The rows holding a typed X or Y.
+  int TypedPointCount() const;
+  // At the dialog's OK: a value typed into the edit line since its cell was
+  // selected and not yet ended with Enter or Esc is taken as Enter takes it.
+  // False when it is refused (the message shown, the edit line keeps the
+  // text and the focus).
+  bool TakePendingEdit();
 
   QTableWidget* Grid() const { return points_; }
   QLineEdit* EditLine() const { return edbox_; }
@@ -102,6 +115,7 @@ class PointGridEditor : public QGroupBox {
   int editRow_ = 1;
   int editCol_ = 1;
   QString pendingKeys_;
+  bool editPending_ = false;  // the edit line was typed into since its cell was selected
   bool busy_ = false;  // a message box of the editor is showing
 };
 

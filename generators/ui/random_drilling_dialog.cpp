@@ -16,10 +16,13 @@ RandomDrillingDialog::RandomDrillingDialog(QWidget* parent)
   layout->addWidget(Buttons());
 }
 
+// A value typed into the edit line and not yet entered is taken first.
 // A count outside the limits never reaches the writer: the count field is
 // left once more, with the member's message when it is refused. An empty
 // cell is refused too: it would drill a hole at 0, 0.
-bool RandomDrillingDialog::CheckAtOk() { return editor_->CommitCount() && editor_->CheckCellsFilled(); }
+bool RandomDrillingDialog::CheckAtOk() {
+  return editor_->TakePendingEdit() && editor_->CommitCount() && editor_->CheckCellsFilled();
+}
 
 shell::GeneratorRun RandomDrillingDialog::TakeRun() {
   shell::GeneratorRun run;

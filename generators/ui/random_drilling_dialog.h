@@ -19,6 +19,8 @@ class RandomDrillingDialog : public GeneratorDialog {
   bool CheckAtOk() override;
   shell::GeneratorRun TakeRun() override;
   bool AcceptedOnlyWhenPosted() const override { return true; }
+  // The close box hides the dialog as Cancel does: the typed points stay.
+  void CloseBoxPressed() override { Cancel(); }
 
  private:
   PointGridEditor* editor_;

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "shell/core/numeric_helpers.h"
 #include "shell/core/program_state.h"
 #include "platform/format/picture_format.h"
@@ -72,6 +74,12 @@ ThreadCycleDialog::ThreadCycleDialog(QWidget* parent) : shell::DialogBase(parent
   edMPD_ = Numeric(fields, row++, 2, QStringLiteral("Minimum Pass Depth:"), QStringLiteral("edMPD"), QStringLiteral("0.0010"), &label15_);
   label15_->setObjectName(QStringLiteral("Label15"));
   edspass_ = Numeric(fields, row++, 2, QStringLiteral("Number of Spring Passes"), QStringLiteral("edspass"), QStringLiteral("0"), &label14_);
+  // The same first values in millimetres: an M24 x 1.5 thread.
+  for (const auto& [box, mm] : {std::pair{edmad_, "24.0"}, {edpitch_, "1.5"}, {edtdepth_, "0.9201"},
+                                {edendz_, "-30.0"}, {edleadin_, "2.0"}, {edxclear_, "2.0"},
+                                {edFPD_, "0.3"}, {edLPD_, "0.025"}, {edMPD_, "0.025"}}) {
+    firstValues_.Add(box, mm);
+  }
   label14_->setObjectName(QStringLiteral("Label14"));
   edchON_ = Text(fields, row++, 2, QStringLiteral("Chamfer ON Code:"), QStringLiteral("edchON"), QStringLiteral("M76"));
   edchOFF_ = Text(fields, row++, 2, QStringLiteral("Chamfer OFF Code:"), QStringLiteral("edchOFF"), QStringLiteral("M77"));
@@ -173,6 +181,7 @@ void ThreadCycleDialog::LoadLists() {
 }
 
 void ThreadCycleDialog::showEvent(QShowEvent* event) {
+  firstValues_.Follow();
   // Metric threads are given by their pitch in millimetres, not 1/TPI.
   pitchLabel_->setText(shell::Program().MetricUnits ? QStringLiteral("Thread Pitch (mm):")
                                                          : QStringLiteral("Thread Pitch (1/TPI):"));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "generators/core/thread_cycle.h"
+#include "generators/ui/unit_first_values.h"
 #include "shell/ui/dialog_base.h"
 
 class QComboBox;
@@ -53,6 +54,7 @@ class ThreadCycleDialog : public shell::DialogBase {
       *edleadout_, *edxclear_, *edinang_, *edFPD_, *edLPD_, *edMPD_, *edspass_;
   QLineEdit *edchON_, *edchOFF_, *comment_;
   QLabel *label11_, *label14_, *label15_, *label17_, *label19_, *pitchLabel_ = nullptr;
+  UnitFirstValues firstValues_;  // the lengths' first values in both units
   QComboBox *cycletype_, *slinetype_;
   QRadioButton *option1_, *option2_;
   int cycleIndex_ = -1;

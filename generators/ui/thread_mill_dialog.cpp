@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/format/picture_format.h"
 #include "generators/ui/motion_picture.h"
@@ -27,12 +29,19 @@ ThreadMillDialog::ThreadMillDialog(QWidget* parent)
   astep_ = Field(QStringLiteral("Angular Step "), QStringLiteral("Astep"), QStringLiteral("1.0"));
   feed_ = Field(QStringLiteral("\tFeed Rate"), QStringLiteral("Feed"), QStringLiteral("5.0"));
   nthrds_ = Field(QStringLiteral("Number of Threads"), QStringLiteral("nthrds"), QStringLiteral("5.0"));
+  // The same first values in millimetres.
+  for (const auto& [box, mm] : {std::pair{tdia_, "12.0"}, {mad_, "24.0"}, {pitch_, "1.5"},
+                                {zclear_, "2.0"}, {feed_, "125.0"}}) {
+    MetricFirstValue(box, mm);
+  }
   cbinternal_ = new QCheckBox(QStringLiteral("Internal Thread"), this);
   cbinternal_->setObjectName(QStringLiteral("Cbinternal"));
   cbinternal_->setChecked(true);
   cbcw_ = new QCheckBox(QStringLiteral("Mill Clockwise"), this);
   cbcw_->setObjectName(QStringLiteral("Cbcw"));
   cbcw_->setChecked(true);
+  hand_ = new QLabel(this);
+  hand_->setObjectName(QStringLiteral("HandLabel"));
 
   auto* grid = new QGridLayout(this);
   QLineEdit* left[] = {tdia_, mad_, tangle_, pitch_, zfirst_};
@@ -41,11 +50,16 @@ ThreadMillDialog::ThreadMillDialog(QWidget* parent)
   for (int i = 0; i < 4; ++i) grid->addWidget(middle[i]->parentWidget(), i, 1);
   grid->addWidget(cbinternal_, 4, 1);
   grid->addWidget(cbcw_, 5, 1);
+  grid->addWidget(hand_, 6, 1);
   auto* picture = new MotionPicture(MotionPicture::Kind::kThreadMill, this);
-  grid->addWidget(picture, 0, 2, 6, 1);
-  grid->addWidget(Buttons(), 6, 0, 1, 3);
+  grid->addWidget(picture, 0, 2, 7, 1);
+  grid->addWidget(Buttons(), 7, 0, 1, 3);
 
   connect(cbinternal_, &QCheckBox::clicked, this, &ThreadMillDialog::OnInternalThreadClicked);
+  for (QCheckBox* box : {cbinternal_, cbcw_}) {
+    connect(box, &QCheckBox::toggled, this, &ThreadMillDialog::ShowHand);
+  }
+  ShowHand();
   connect(&Fields(), &shell::FieldBinder::FieldAccepted, this, [this](QLineEdit* box, float) {
     if (box != nthrds_) return;
     // The number of turns is a whole number: the field shows what is used.
@@ -58,6 +72,12 @@ void ThreadMillDialog::OnInternalThreadClicked() {
   auto* frame = qobject_cast<QGroupBox*>(mad_->parentWidget());
   frame->setTitle(cbinternal_->isChecked() ? QStringLiteral("Major Diameter")
                                            : QStringLiteral("Minor Diameter"));
+}
+
+void ThreadMillDialog::ShowHand() {
+  hand_->setText(CutsRightHand(cbinternal_->isChecked(), cbcw_->isChecked())
+                     ? QStringLiteral("Right-hand thread")
+                     : QStringLiteral("Left-hand thread"));
 }
 
 ThreadMill ThreadMillDialog::Values() const {

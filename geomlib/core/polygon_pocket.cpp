@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "geomlib/core/generator_status.h"
 #include "geomlib/core/point_tokenizer.h"
@@ -86,6 +87,43 @@ class OffsetPolygon {
       Corner(prev_[k], k, b, c);
       out.push_back(c);
     }
+  }
+
+  // The smallest inside angle at a corner of the offset (pi at a straight
+  // corner).
+  double SharpestCorner() const {
+    double least = kPi;
+    int k = first_;
+    for (int i = 0; i < alive_; ++i, k = next_[k]) {
+      const Vec a = direction_[prev_[k]], c = direction_[k];
+      const double turn = std::atan2(Cross(a, c) * Turn(), Dot(a, c));
+      least = std::min(least, kPi - turn);
+    }
+    return least;
+  }
+
+  // How far material between this offset by b (the inner ring) and the
+  // offset by outerB (the ring before) can lie from both rings' paths: at a
+  // corner of angle a, gap / (1 + sin(a / 2)), the most of the wedge of the
+  // corner's two edges, which are edges of the ring before too (edges only
+  // vanish as the offset grows), and which holds that ring. Beside the
+  // corners both rings share an edge and the most is half the gap.
+  double Reach(double b, double outerB) const {
+    return (b - outerB) / (1 + std::sin(SharpestCorner() / 2));
+  }
+
+  // The offset beyond b at which the next remaining edge vanishes (each
+  // edge's length shrinks linearly with the offset); infinity when none does.
+  double NextVanish(double b) const {
+    double next = std::numeric_limits<double>::infinity();
+    int k = first_;
+    for (int i = 0; i < alive_; ++i, k = next_[k]) {
+      double now = 0, later = 0;
+      if (!SegmentLength(k, b, now) || !SegmentLength(k, b + 1, later)) continue;
+      const double rate = now - later;
+      if (rate > 0) next = std::min(next, b + std::max(now, 0.0) / rate);
+    }
+    return next;
   }
 
   // Distance by which p lies inside every edge (negative: outside one).
@@ -183,7 +221,56 @@ int ConvexOrientation(const std::vector<Vec>& v) {
   return orientation;
 }
 
+// A convex polygon from typed vertices, with the scale of its tolerances.
+struct Outline {
+  std::vector<Vec> polygon;
+  int orientation = 0;
+  double tolerance = 0;
+  double rmax = 0;  // the farthest vertex from the mean
+  Vec mean;
+};
+
+// Nothing for fewer than three vertices or a polygon that is not convex.
+std::optional<Outline> ConvexOutline(const std::vector<PocketPoint>& vertices) {
+  const int n = static_cast<int>(vertices.size());
+  if (n < 3) return std::nullopt;
+  Outline out;
+  for (const auto& p : vertices) out.mean = out.mean + Vec{p.x / n, p.y / n};
+  for (const auto& p : vertices) out.rmax = std::max(out.rmax, Length(Vec{p.x, p.y} - out.mean));
+  out.tolerance = 1e-7 * std::max(out.rmax, 1e-6);
+  out.polygon = WithoutRepeats(vertices, 1e-3 * out.tolerance);
+  out.orientation = ConvexOrientation(out.polygon);
+  if (out.orientation == 0) return std::nullopt;
+  return out;
+}
+
 }  // namespace
+
+std::optional<double> SharpestRingCorner(const std::vector<PocketPoint>& vertices,
+                                         double firstOffset) {
+  for (const auto& p : vertices) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+  }
+  if (!std::isfinite(firstOffset) || vertices.size() > static_cast<std::size_t>(kMostPocketVertices)) {
+    return std::nullopt;
+  }
+  const std::optional<Outline> outline = ConvexOutline(vertices);
+  if (!outline) return std::nullopt;
+  OffsetPolygon offset(outline->polygon, outline->orientation, outline->tolerance);
+  double b = firstOffset;
+  if (!offset.ShrinkTo(b)) return std::nullopt;
+  double sharpest = offset.SharpestCorner();
+  // Each vanishing edge joins its neighbours in a sharper corner; at most
+  // one event per edge.
+  for (std::size_t events = 0; events <= outline->polygon.size(); ++events) {
+    const double next = offset.NextVanish(b);
+    if (!std::isfinite(next)) break;
+    b = std::max(next, b) + outline->tolerance;
+    if (!offset.ShrinkTo(b)) break;
+    sharpest = std::min(sharpest, offset.SharpestCorner());
+  }
+  return sharpest;
+}
 
 PocketPath ComputePocketPath(const PocketParams& params,
                              const std::vector<PocketPoint>& vertices) {
@@ -200,23 +287,16 @@ PocketPath ComputePocketPath(const PocketParams& params,
       return result;
     }
   }
-  if (n < 3) {
+  const std::optional<Outline> outline = ConvexOutline(vertices);
+  if (!outline) {
     result.status = kPathRefused;
     return result;
   }
-
-  Vec mean;
-  for (const auto& p : vertices) mean = mean + Vec{p.x / n, p.y / n};
-  double rmax = 0;
-  for (const auto& p : vertices) rmax = std::max(rmax, Length(Vec{p.x, p.y} - mean));
-  const double tolerance = 1e-7 * std::max(rmax, 1e-6);
-
-  const std::vector<Vec> polygon = WithoutRepeats(vertices, 1e-3 * tolerance);
-  const int orientation = ConvexOrientation(polygon);
-  if (orientation == 0) {
-    result.status = kPathRefused;
-    return result;
-  }
+  const std::vector<Vec>& polygon = outline->polygon;
+  const int orientation = outline->orientation;
+  const double tolerance = outline->tolerance;
+  const double rmax = outline->rmax;
+  const Vec mean = outline->mean;
   const float rmaxF = static_cast<float>(rmax + params.stepover);
   if (static_cast<float>(rmaxF + params.stepover) == rmaxF) {
     result.status = kPathBadValue;
@@ -258,6 +338,7 @@ PocketPath ComputePocketPath(const PocketParams& params,
     lastOffset = b;
     b += params.stepover;
     if (!offset.ShrinkTo(b)) break;
+    result.rings.push_back({b - lastOffset, offset.Reach(b, lastOffset)});
   }
 
   // The offset at which the polygon collapses lies between the last ring and
@@ -275,9 +356,12 @@ PocketPath ComputePocketPath(const PocketParams& params,
       hi = mid;
     }
   }
-  if (lo - lastOffset > params.toolDiameter / 2.0 && !addRing(lo, inner)) {
-    result.status = kPathTooLong;
-    return result;
+  if (lo - lastOffset > params.toolDiameter / 2.0) {
+    result.rings.push_back({lo - lastOffset, inner.Reach(lo, lastOffset)});
+    if (!addRing(lo, inner)) {
+      result.status = kPathTooLong;
+      return result;
+    }
   }
 
   Vec final = mean;

@@ -4,6 +4,7 @@
 // that vanish merging their neighbours' corners, until no inside is left. All
 // ring corners form one path, run from the outside in or from the centre out.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,11 +28,21 @@ struct PocketPoint {
   double x = 0, y = 0;
 };
 
+// A ring after the first: how far inside the ring before it lies, and how
+// far from both rings' paths the material between them reaches at the
+// ring's corners (a tool of radius r clears it while reach <= r).
+struct PocketRing {
+  double gap = 0;
+  double reach = 0;
+};
+
 // The path's points in cutting order from the outside in (clean-up outline,
-// rings, final point), or a status other than 0 when there is no path.
+// rings, final point), or a status other than 0 when there is no path; and
+// the rings after the first, the thin last ring included.
 struct PocketPath {
   int32_t status = 0;
   std::vector<PocketPoint> points;
+  std::vector<PocketRing> rings;
 };
 
 // Computes the path for the vertices (each turning the same way; three on one
@@ -45,6 +56,17 @@ struct PocketPath {
 // than D/2 inside the offset at which the polygon collapses, one more ring is
 // cut at the largest offset that leaves an inside, so no rib stays.
 PocketPath ComputePocketPath(const PocketParams& params, const std::vector<PocketPoint>& vertices);
+
+// The smallest inside angle (radians) of a corner of any ring of the pocket:
+// of the polygon offset inward by firstOffset (the tool radius plus the
+// stock) and of every offset beyond it until it has no inside, where edges
+// that vanish join their neighbours in sharper corners. A ring a gap g inside
+// the one before leaves no material between them for a tool of radius r
+// while g <= r (1 + sin(a / 2)) at each of its corners of angle a; so a step
+// within that bound at this angle clears every ring. Nothing when
+// ComputePocketPath refuses the polygon or the offset has no inside.
+std::optional<double> SharpestRingCorner(const std::vector<PocketPoint>& vertices,
+                                         double firstOffset);
 
 // Reads pointCount vertices (x then y, each number followed by a comma) from
 // points and writes the path through sink. Returns 0; 1 and 2 as above, 5 for

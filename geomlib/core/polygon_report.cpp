@@ -51,40 +51,21 @@ ReportResult PolygonReport(int16_t shape, int16_t given, float flats, float stoc
     const bool stockGiven = given == 1;
     const float value = stockGiven ? stock : flats;
     if (!std::isfinite(value) || IsZero(value)) return {1, {}};
-    Extended D = 0, F = 0;
-    if (shape == 1) {
-      g.name = "Hexagon";
-      g.sides = 6;
-      g.angle = 120;
-      D = stockGiven ? Extended{stock} : Extended{flats} * 1.154701L;
-      F = stockGiven ? Extended{stock} / 1.154701L : Extended{flats};
-      const Extended side = Store(D / 2);
-      g.side = Store(side);
-      g.area = Store(Extended{Store(D / 2)} * Store(D / 2) * 2.598L);
-      g.perimeter = Store(6 * side);
-    } else if (shape == 2) {
-      g.name = "Octagon";
-      g.sides = 8;
-      g.angle = 135;
-      D = stockGiven ? Extended{stock} : Extended{flats} / 2 / 0.923879532L * 2;
-      F = stockGiven ? Extended{stock} / 2 * 0.923879532L * 2 : Extended{flats};
-      const Extended side = Store(D / 2 * 0.765L);
-      g.side = Store(side);
-      g.area = Store(D / 2 * (D / 2) * 2.828L);
-      g.perimeter = Store(8 * side);
-    } else {
-      g.name = "Square";
-      g.sides = 4;
-      g.angle = 90;
-      const Extended side = stockGiven ? Store(0.7071L * stock) : flats;
-      D = stockGiven ? Extended{stock} : 1.414214L * side;
-      F = side;
-      g.side = Store(side);
-      g.area = Store(side * side);
-      g.perimeter = Store(4 * side);
-    }
-    g.outer = Store(D);
-    g.inner = Store(F);
+    static constexpr const char* kNames[] = {"Hexagon", "Octagon", "Square"};
+    static constexpr int kSides[] = {6, 8, 4};
+    g.name = kNames[shape - 1];
+    g.sides = kSides[shape - 1];
+    g.angle = shape == 3 ? 90.0f : Store((g.sides - 2) * 180 / g.sides);
+    // The exact figure of the regular polygon: the bar stock is its
+    // circumscribed circle, the flats its inscribed one.
+    const Extended h = std::numbers::pi_v<Extended> / g.sides;
+    const Extended R = stockGiven ? Extended{stock} / 2 : Extended{flats} / (2 * std::cos(h));
+    const Extended side = 2 * R * std::sin(h);
+    g.side = Store(side);
+    g.outer = stockGiven ? stock : Store(2 * R);
+    g.inner = stockGiven ? Store(2 * R * std::cos(h)) : flats;
+    g.area = Store(R * R * (g.sides * std::sin(h) * std::cos(h)));
+    g.perimeter = Store(g.sides * side);
   } else {
     return {1, {}};
   }

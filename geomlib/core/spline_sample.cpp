@@ -8,12 +8,6 @@ namespace qbx::geomlib {
 
 namespace {
 
-// Taylor coefficients of one interval at its left knot: value, slope, second
-// and third derivative.
-struct Piece {
-  Extended c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-};
-
 // The slope at every knot of the not-a-knot spline (n >= 2), or nothing when
 // the system is singular or a value is not finite.
 std::optional<std::vector<Extended>> KnotSlopes(const std::vector<Extended>& t,
@@ -99,9 +93,8 @@ SamplePlan PlanSamples(double range, float tolerance) {
   return plan;
 }
 
-std::optional<std::vector<float>> SplineSample(std::span<const float> values,
-                                               std::span<const float> parameters,
-                                               float tolerance) {
+std::optional<std::vector<SplinePiece>> SplinePieces(std::span<const float> values,
+                                                     std::span<const float> parameters) {
   const std::size_t n = values.size();
   if (n < 2 || n > static_cast<std::size_t>(kMostSplineKnots) || parameters.size() != n) {
     return std::nullopt;
@@ -115,16 +108,28 @@ std::optional<std::vector<float>> SplineSample(std::span<const float> values,
   const auto slopes = KnotSlopes(t, v);
   if (!slopes) return std::nullopt;
   const std::vector<Extended>& s = *slopes;
-  std::vector<Piece> pieces(n - 1);
+  std::vector<SplinePiece> pieces(n - 1);
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const Extended h = t[i + 1] - t[i];
     const Extended d = (v[i + 1] - v[i]) / h;
+    pieces[i].start = t[i];
     pieces[i].c0 = v[i];
     pieces[i].c1 = s[i];
     pieces[i].c2 = 2 * (3 * d - 2 * s[i] - s[i + 1]) / h;
     pieces[i].c3 = 6 * (s[i] + s[i + 1] - 2 * d) / (h * h);
   }
+  return pieces;
+}
 
+std::optional<std::vector<float>> SplineSample(std::span<const float> values,
+                                               std::span<const float> parameters,
+                                               float tolerance) {
+  const auto fitted = SplinePieces(values, parameters);
+  if (!fitted) return std::nullopt;
+  const std::vector<SplinePiece>& pieces = *fitted;
+  const std::size_t n = values.size();
+  std::vector<Extended> t(n);
+  for (std::size_t i = 0; i < n; ++i) t[i] = parameters[i];
   const Extended range = t[n - 1] - t[0];
   if (!std::isfinite(range)) return std::nullopt;
   const SamplePlan plan = PlanSamples(static_cast<double>(range), tolerance);
@@ -135,7 +140,7 @@ std::optional<std::vector<float>> SplineSample(std::span<const float> values,
     // The last sample sits on the last knot itself.
     const Extended at = k == plan.count - 1 && k > 0 ? range : static_cast<Extended>(k) * plan.step;
     while (j + 2 < n && t[0] + at > t[j + 1]) ++j;
-    const Piece& p = pieces[j];
+    const SplinePiece& p = pieces[j];
     const Extended a = t[0] + at - t[j];
     const Extended value = p.c0 + a * (p.c1 + a * (p.c2 + a * p.c3 / 3) / 2);
     const float stored = Store(value);

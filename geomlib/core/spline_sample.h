@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "geomlib/core/float_ops.h"
+
 namespace qbx::geomlib {
 
 inline constexpr int kMostSplineKnots = 50;
@@ -23,6 +25,17 @@ struct SamplePlan {
   double step = 0;
 };
 SamplePlan PlanSamples(double range, float tolerance);
+
+// One interval of the spline, as Taylor coefficients at its left knot (the
+// parameter start): value, slope, second and third derivative.
+struct SplinePiece {
+  Extended start = 0, c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+};
+
+// The n - 1 intervals of the spline through (parameters[i], values[i]), with
+// the same rules and the same refusals as SplineSample.
+std::optional<std::vector<SplinePiece>> SplinePieces(std::span<const float> values,
+                                                     std::span<const float> parameters);
 
 // Samples of the spline through (parameters[i], values[i]): two knots give the
 // straight line, three the parabola through them, more the not-a-knot cubic.

@@ -217,6 +217,32 @@ def check_ngons(r, rng, decimals):
         close(what + " perimeter", value(text, "Perimeter ..."), n * side, decimals)
 
 
+def check_bar_shapes(r, rng, decimals):
+    """Hexagon, octagon and square from the bar stock (their circumscribed
+    circle) or the flats (their inscribed one): the same figures as the
+    polygon of N sides."""
+    r.set_decimals(decimals)
+    for shape, n, name in ((1, 6, "hexagon"), (2, 8, "octagon"), (3, 4, "square")):
+        for given in (1, 2):
+            size = f32(rng.uniform(0.1, 20.0))
+            stock, flats = (size, 0.0) if given == 1 else (0.0, size)
+            status, text = r.polygon(shape, given, flats, stock)
+            what = f"{name} from {'stock' if given == 1 else 'flats'} {size!r}"
+            if status != 0:
+                fail(f"{what}: status {status}")
+                continue
+            h = math.pi / n
+            radius = size / 2 if given == 1 else size / (2 * math.cos(h))
+            side = 2 * radius * math.sin(h)
+            close(what + " side", value(text, "Length of side"), side, decimals)
+            close(what + " stock", value(text, "Bar stock diameter"), 2 * radius, decimals)
+            close(what + " flats", value(text, "Distance across the flats"),
+                  2 * radius * math.cos(h), decimals)
+            close(what + " area", value(text, "Area ......"),
+                  n * radius * radius * math.sin(h) * math.cos(h), decimals)
+            close(what + " perimeter", value(text, "Perimeter ..."), n * side, decimals)
+
+
 def main():
     if len(sys.argv) != 2:
         print("usage: check_reports.py path/to/libQbxlib32.so", file=sys.stderr)
@@ -233,6 +259,7 @@ def main():
     for decimals in (5, 4):
         check_triangles(r, rng, decimals)
         check_ngons(r, rng, decimals)
+        check_bar_shapes(r, rng, decimals)
     r.set_decimals(5)
     for message in failures[:40]:
         print(message, file=sys.stderr)

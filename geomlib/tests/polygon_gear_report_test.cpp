@@ -40,12 +40,13 @@ TEST(PolygonReportTest, ShapesFromStockOrFlats) {
     const char* name;
     double sides, side, angle, outer, inner, area, perimeter;
   } cases[] = {
-      {1, 2, 0.866025f, 0, "Hexagon", 6, 0.5, 120, 1, 0.866025, 0.6495, 3},
-      {1, 7, 0.866025f, 0, "Hexagon", 6, 0.5, 120, 1, 0.866025, 0.6495, 3},  // given 7 is flats
-      {2, 1, 0, 2, "Octagon", 8, 0.765, 135, 2, 1.847759, 2.828, 6.12},
-      {2, 2, 1.847759f, 0, "Octagon", 8, 0.765, 135, 2, 1.847759, 2.828, 6.12},
+      // The exact figures: side D sin(180/n), area n/8 D^2 sin(360/n).
+      {1, 2, 0.866025f, 0, "Hexagon", 6, 0.5, 120, 1, 0.866025, 0.649519, 3},
+      {1, 7, 0.866025f, 0, "Hexagon", 6, 0.5, 120, 1, 0.866025, 0.649519, 3},  // given 7 is flats
+      {2, 1, 0, 2, "Octagon", 8, 0.765367, 135, 2, 1.847759, 2.828427, 6.122935},
+      {2, 2, 1.847759f, 0, "Octagon", 8, 0.765367, 135, 2, 1.847759, 2.828427, 6.122935},
       {3, 2, 1, 0, "Square", 4, 1, 90, 1.414214, 1, 1, 4},
-      {3, 1, 0, 1, "Square", 4, 0.7071, 90, 1, 0.7071, 0.49999, 2.8284},
+      {3, 1, 0, 1, "Square", 4, 0.707107, 90, 1, 0.707107, 0.5, 2.828427},
   };
   for (const auto& c : cases) {
     const auto r = PolygonReport(c.shape, c.given, c.flats, c.stock);

@@ -179,6 +179,23 @@ for radius, height in ((5.0, 2.0), (1.0, 1.0), (10.0, 0.5), (3.0, 4.5)):
     near(f"radius of H {height} C {chord}", got["Radius 'R'"], (chord ** 2 + 4 * height ** 2) / (8 * height),
          extra=1e-5 * radius)
 
+# OK reports what the boxes give: R 5 and C 8 calculated, R corrected to 6,
+# then OK with no second Calculate, reports H, A and L of R 6.
+got = report_values(run("chordcalc", "Combo1=R & C", "EdR=5", "EdC=8", "SSCommand3", "EdR=6"))
+half_angle = math.asin(4 / 6)
+near("chord R 6 C 8 after R 5: radius", got["Radius 'R'"], 6.0)
+near("chord R 6 C 8 after R 5: height", got["Chord Length 'H'"], 6 - math.sqrt(36 - 16), extra=1e-5)
+near("chord R 6 C 8 after R 5: angle", got["Angle 'A'"], math.degrees(2 * half_angle), extra=1e-4)
+near("chord R 6 C 8 after R 5: arc", got["Arc Length 'L'"], 6 * 2 * half_angle, extra=1e-5)
+
+# Cusp height of a ball of radius R at stepover S, the shop formula S^2 / 8R
+# (the exact R - sqrt(R^2 - S^2/4) less its higher terms), reported by OK
+# without Calculate.
+for radius, step in ((0.25, 0.05), (0.5, 0.1), (6.0, 1.5)):
+    got = report_values(run("cuspcalc", f"EdR={radius}", f"EdS={step}"))
+    near(f"cusp of R {radius} S {step} at OK", got["Cusp Height"], step * step / (8 * radius),
+         extra=1e-6 * radius)
+
 # Position tolerance 2 sqrt(dx^2 + dy^2).
 for dx, dy in ((0.003, 0.004), (0.0003, 0.0004), (-0.012, 0.005), (0.0, 0.0)):
     got = report_values(run("Truposform", f"Xdiff={dx}", f"Ydiff={dy}"))

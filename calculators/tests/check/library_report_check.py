@@ -80,6 +80,33 @@ for args in (("Side_A=7", "Side_B=8", "Side_C=9"),
     for label, value in t.items():
         near(f"triangle {' '.join(args)} {label}", shown[label], value, tol(value, 2e-5))
 
+# Two sides and the angle opposite the shorter fit two triangles: the report
+# gives the obtuse one and names the other.
+a, b, A = 6.0, 10.0, 30.0
+B_acute = math.degrees(math.asin(b * math.sin(math.radians(A)) / a))
+for B in (180 - B_acute, B_acute):
+    C = 180 - A - B
+    c = a * math.sin(math.radians(C)) / math.sin(math.radians(A))
+    if B > 90:
+        obtuse = (B, C, c)
+    else:
+        acute = (B, C, c)
+text = run("TriangleForm", "Side_A=6", "Side_B=10", "Angle_A=30")[0]
+shown = equals(text.split("Two triangles fit")[0])
+for label, value in (("Angle b", obtuse[0]), ("Angle c", obtuse[1]), ("Side  C", obtuse[2])):
+    near(f"6-10-30 obtuse {label}", shown[label], value, tol(value, 2e-5))
+other = re.search(r"Two triangles fit: the other has Angle b = (\S+) Deg, Angle c = (\S+) Deg, "
+                  r"Side C = (\S+)\r\n", text)
+if other is None:
+    failures.append("6-10-30: the report does not name the other triangle:\n" + text)
+else:
+    for what, value, expected in zip(("Angle b", "Angle c", "Side C"), other.groups(), acute):
+        near(f"6-10-30 acute {what}", float(value), expected, tol(expected, 2e-5))
+# One triangle only: the angle opposite the longer side, or a right one.
+for args in (("Side_A=10", "Side_B=6", "Angle_A=30"), ("Side_A=5", "Side_B=10", "Angle_A=30")):
+    if "Two triangles" in run("TriangleForm", *args)[0]:
+        failures.append(f"{' '.join(args)}: a second triangle named where there is none")
+
 # ---- Screw threads: basic pitch diameter E = D - 0.649519 p (ASME B1.1 and
 # ISO 724), best wire 0.57735 p, three wires over best wires E + 0.86603 p.
 for name, tpi, major, published_e in (("1/4-20", 20, 0.25, 0.2175), ("1/2-13", 13, 0.5, 0.4500),
@@ -126,6 +153,16 @@ g = dotted(run("GearForm", "Stub", "Diameteral", "Dpitch=10", "Nteeth=20", "pres
 for label, value in (("Addendum", 0.08), ("Dedendum", 0.1), ("Pitch Diameter", 2.0),
                      ("Root Diameter", 1.8)):
     near(f"stub gear P 10 N 20 {label}", g[label], value, tol(value))
+
+# ---- Hexagon, octagon and square from bar stock D: side D sin(180/n), area
+# n/8 D^2 sin(360/n), the same figures as the polygon of n sides.
+for shape, n in (("Bhex", 6), ("Boctagon", 8), ("Bsquare", 4)):
+    for stock in (2.0, 3.25):
+        p = dotted(run("Polyform", shape, f"StockDia={stock}")[0])
+        side = stock * math.sin(math.pi / n)
+        for label, value in (("Length of side", side), ("Perimeter", n * side),
+                             ("Area", n / 8 * stock * stock * math.sin(2 * math.pi / n))):
+            near(f"{shape} from stock {stock} {label}", p[label], value, tol(value))
 
 # ---- Regular polygons: across corners from the published factors.
 factors = {"Bhex": 1.1547, "Bsquare": 1.4142, "Boctagon": 1.0824}

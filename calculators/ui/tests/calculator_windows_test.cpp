@@ -349,7 +349,8 @@ void WhenResults(std::function<void(QWidget*)> action) {
 TEST_F(CalculatorWindows, ReportsLeaveByCopyAllAndByPrint) {
   shell::ClearOpeners();
   RegisterCalculatorOpeners();
-  // Cusp: OK right away reports the boxes as they stand; Copy All takes it whole.
+  // Cusp: OK right away calculates first, so the report holds the height of
+  // the typed stepover (0.05^2 / (8 x 0.25)); Copy All takes it whole.
   WhenModal([](QWidget* w) {
     WhenResults([](QWidget* results) {
       QTest::mouseClick(Child<QPushButton>(results, "Command3D2"), Qt::LeftButton);
@@ -360,7 +361,7 @@ TEST_F(CalculatorWindows, ReportsLeaveByCopyAllAndByPrint) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("***** Cusp Height / Cutter Stepover Calculation *****\n\n"
                            "Tool Radius      = 0.25\nCutter Stepover  = 0.05\n"
-                           "Cusp Height      = 0.0\n"));
+                           "Cusp Height      = 0.00125\n"));
 
   // Polar: printed to the PDF printer service.
   QTemporaryDir dir;

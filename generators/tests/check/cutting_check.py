@@ -12,6 +12,7 @@ ending below the surface inside the stock, the end at the clearance).
 import math
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -27,6 +28,7 @@ import rs274_check as rc  # noqa: E402
 
 TOL = 1e-4
 START_Z = 2.0
+LARGEST = re.compile(r"the largest that clears them is (\S+)")
 
 
 def read_records(path):
@@ -92,7 +94,10 @@ def ends_at_clearance(records, clearance):
     return problems
 
 
-def pocket_case(poly_pts, tool, actions):
+def pocket_case(poly_pts, tool, actions, step=None, stock=0.0):
+    """A pocket cut at step (0.6 of the tool unless given; a random polygon
+    whose sharpest ring corner needs less is cut at the largest stepover the
+    refusal names, see main)."""
     poly = Polygon(poly_pts)
     boss = "Bclean" in actions
 
@@ -109,10 +114,29 @@ def pocket_case(poly_pts, tool, actions):
         outside = cut.difference(poly.buffer(TOL, 64))
         if (outside.length if boss else outside.area) > 1e-9:
             problems.append("the tool leaves the polygon (%.3g)" % (outside.length if boss else outside.area))
+        if not boss:
+            problems += pocket_left(poly, moves, tool / 2, stock)
         return problems
     pts = ",".join("%g,%g" % p for p in poly_pts)
     return (["Pocket", "Npts=%d" % len(poly_pts), "Points=" + pts, "Tdia=%g" % tool,
-             "Stepover=%g" % (tool * 0.75)] + actions, check, poly.bounds)
+             "Stepover=%g" % (tool * 0.6 if step is None else step), "Stock=%g" % stock] + actions,
+            check, poly.bounds)
+
+
+def pocket_left(poly, moves, radius, stock):
+    """No material left that the tool could reach: every point of the polygon
+    within stock of nothing but where a disc of the tool radius fits inside the
+    polygon less the stock is cut."""
+    reachable = poly.buffer(-(radius + stock), 64, join_style=2).buffer(radius, 64)
+    left = reachable.difference(swept(moves, radius))
+    # Slivers of the arcs' polygon approximation are far thinner than this.
+    posts = [g for g in getattr(left, "geoms", [left]) if g.area > 1e-7 and
+             g.buffer(-1e-4).area > 0]
+    if posts:
+        worst = max(posts, key=lambda g: g.area)
+        return ["%d island(s) of material left standing, the largest %.3g at %.4f, %.4f"
+                % (len(posts), worst.area, worst.centroid.x, worst.centroid.y)]
+    return []
 
 
 def random_convex(rng, n):
@@ -217,6 +241,12 @@ def spline_case(points, side, tool=0.5, tol=0.05):
             worst = max(abs(curve.distance(Point(r[1], r[2])) - tool / 2) for r in cut)
             if worst > 2e-3:
                 problems.append("an offset record lies %.3g off D/2 from the curve" % worst)
+            # No tool-centre point nearer the curve than the tool radius (less
+            # the samples' chord error, as above): the tool never cuts into
+            # the curve where it bends towards it.
+            nearest = min(curve.distance(Point(r[1], r[2])) for r in cut)
+            if nearest < tool / 2 - 2e-3:
+                problems.append("the tool cuts %.4f into the curve" % (tool / 2 - nearest))
             # The side: left of travel for 1, right for 2.
             for r, x0, y0, x1, y1 in zip(cut, xs, ys, xs[1:], ys[1:]):
                 cross = (x1 - x0) * (r[2] - y0) - (y1 - y0) * (r[1] - x0)
@@ -236,6 +266,34 @@ def spline_case(points, side, tool=0.5, tol=0.05):
 
 SAMPLE = [(0, 0), (0, 4.5), (6, 5.75), (4, 0)]
 SPLINE = [(0, 0), (2, 4.5), (6, 5.75), (7, 2)]
+WAVE = [(0, 0), (0.5, 0.5), (1, 0), (1.5, -0.5), (2, 0)]
+RECTANGLE = [(0, 0), (4, 0), (4, 3), (0, 3)]
+TRIANGLE = [(0, 0), (4, 0), (1, 3)]
+# A bar with chamfered corners: the chamfers vanish between the rings and
+# leave corners of 90 degrees.
+CHAMFERED = [(0.2, 0), (9.8, 0), (10, 0.2), (10, 2.8), (9.8, 3), (0.2, 3), (0, 2.8), (0, 0.2)]
+
+
+def tightest_bend(points, side):
+    """The smallest radius of curvature of scipy's spline on the tool's side
+    and the typed point nearest it (1 for the first); None when the curve
+    never bends towards that side."""
+    _, _, _, t, p = spline_samples(points, 1.0)
+    sx = CubicSpline(t, p[:, 0], bc_type="not-a-knot")
+    sy = CubicSpline(t, p[:, 1], bc_type="not-a-knot")
+    s = np.linspace(0.0, t[-1], 200001)
+    x1, y1, x2, y2 = sx(s, 1), sy(s, 1), sx(s, 2), sy(s, 2)
+    k = (x1 * y2 - y1 * x2) / np.hypot(x1, y1) ** 3 * (1 if side == 1 else -1)
+    i = int(np.argmax(k))
+    if k[i] <= 0:
+        return None
+    return 1 / k[i], int(np.argmin(abs(t - s[i]))) + 1
+
+
+def bend_message(points, side):
+    radius, near = tightest_bend(points, side)
+    return "The tool is too large for the curve near point %d: smallest radius %.3f" % (
+        near, math.floor(radius * 1000) / 1000)
 
 
 def cases():
@@ -245,7 +303,12 @@ def cases():
         for procedure in ([], ["Bclean"]):
             out.append(pocket_case(SAMPLE, 0.5, direction + procedure))
     for n in (3, 5, 8, 12):
-        out.append(pocket_case(random_convex(rng, n), 0.375, []))
+        out.append(pocket_case(random_convex(rng, n), 0.375, [], step=0.375 * 0.75))
+    # At the largest stepover each refusal below names: nothing left standing.
+    out.append(pocket_case(RECTANGLE, 0.5, [], step=0.4267))
+    out.append(pocket_case(TRIANGLE, 0.5, [], step=0.3456))
+    out.append(pocket_case(CHAMFERED, 0.5, [], step=0.4267))
+    out.append(pocket_case(RECTANGLE, 0.5, ["BSpiin"], step=0.3, stock=0.05))
     out.append(bore_case(1.5, 0.5, []))
     out.append(bore_case(1.5, 0.5, ["Bspiral", "BCCW"]))
     out.append(bore_case(2.0, 0.625, ["Bmulti", "Zstep=0.2"], cx=1, cy=-2))
@@ -262,6 +325,9 @@ def cases():
         out.append(spline_case(SPLINE, side))
     out.append(spline_case([(0, 0), (2, 1), (4, 1.5), (6, 1), (8, 0)], 1, tol=0.01))
     out.append(spline_case([(0, 0), (2, 1), (4, 1.5), (6, 1), (8, 0)], 2, tol=0.2))
+    # Just inside the wave's tightest bend of 0.2119 on either side.
+    for side in (1, 2):
+        out.append(spline_case(WAVE, side, tool=0.42, tol=0.001))
     return out
 
 
@@ -297,6 +363,23 @@ REFUSED = [
      "Feedrate must be greater than 0", True),
     (["CutSplinefrm", "Npts=4", "Points=0,0,2,4.5,6,5.75,7,2", "BcutLeft", "TDia=-0.5"],
      "Tool Diameter must be greater than 0", True),
+    # A tool radius beyond the curve's tightest bend on its side, and rings
+    # too far apart for the tool to clear their corners.
+    (["CutSplinefrm", "Npts=5", "Points=0,0,0.5,0.5,1,0,1.5,-0.5,2,0", "BcutLeft", "TDia=0.5",
+      "Cuttol=0.001"], bend_message(WAVE, 1), True),
+    (["CutSplinefrm", "Npts=5", "Points=0,0,0.5,0.5,1,0,1.5,-0.5,2,0", "BcutRight", "TDia=0.5",
+      "Cuttol=0.001"], bend_message(WAVE, 2), True),
+    (["CutSplinefrm", "Npts=4", "Points=0,0,2,4.5,6,5.75,7,2", "BcutRight", "TDia=3.1"],
+     bend_message(SPLINE, 2), True),
+    (["Pocket", "Npts=4", "Points=0,0,4,0,4,3,0,3", "Tdia=0.5", "Stepover=0.5"],
+     "Step Over leaves material in the pocket's corners: the largest that clears them is 0.4267",
+     True),
+    (["Pocket", "Npts=3", "Points=0,0,4,0,1,3"],
+     "Step Over leaves material in the pocket's corners: the largest that clears them is 0.3456",
+     True),
+    (["Pocket", "Npts=8", "Points=" + ",".join("%g,%g" % q for q in CHAMFERED), "Stepover=0.45"],
+     "Step Over leaves material in the pocket's corners: the largest that clears them is 0.4267",
+     True),
     # Refused by the library: the earlier file stays too.
     (["Pocket", "Npts=5", "Points=0,0,4,0,2,1,4,4,0,4", "Feed=5"],
      "Points do not form a Regular Polygon", True),
@@ -318,6 +401,15 @@ def main(argv):
             if os.path.exists(path):
                 os.remove(path)
             done = subprocess.run([gen_run] + args, cwd=work, capture_output=True, timeout=120)
+            named = LARGEST.search(done.stderr.decode("latin-1"))
+            if done.returncode != 0 and args[0] == "Pocket" and named:
+                # A random polygon with a corner too sharp for the stepover:
+                # cut at the largest one the refusal names, which the check
+                # then shows to clear the pocket.
+                args = [a for a in args if not a.startswith("Stepover=")]
+                args.append("Stepover=" + named.group(1))
+                name = " ".join(args)
+                done = subprocess.run([gen_run] + args, cwd=work, capture_output=True, timeout=120)
             if done.returncode != 0:
                 print("FAIL %s: gen-run exit %d: %s" % (name, done.returncode,
                                                          done.stderr.decode("latin-1").strip()))
@@ -353,6 +445,13 @@ def broken_fixtures():
     def rec(code, x, y, z, feed=5.0):
         return (code, x, y, z, feed, None, None)
     xs, ys, _, _, _ = spline_samples(SPLINE, 0.05)
+    # The wave offset left by 0.25 along the true normals: inside the bend of
+    # 0.212 the offset loops and comes nearer the curve than 0.25.
+    wx, wy, s, t, p = spline_samples(WAVE, 0.001)
+    dx = CubicSpline(t, p[:, 0], bc_type="not-a-knot")(s, 1)
+    dy = CubicSpline(t, p[:, 1], bc_type="not-a-knot")(s, 1)
+    norm = np.hypot(dx, dy)
+    ox, oy = wx - 0.25 * dy / norm, wy + 0.25 * dx / norm
     shifted = [rec(1, x, y + (0.01 if i == 7 else 0), -0.5) for i, (x, y) in enumerate(zip(xs, ys))]
     fixtures = [
         ("a pocket move through the wall", pocket_case(SAMPLE, 0.5, [])[1],
@@ -367,6 +466,15 @@ def broken_fixtures():
           rec(1, 6.1, 0.75, -0.5, 10), rec(1, -0.1, 0.75, -0.5, 10), rec(0, -0.1, 0.75, 0.1)]),
         ("a spline record off the curve", spline_case(SPLINE, 0)[1],
          [rec(0, xs[0], ys[0], 0.1)] + shifted + [rec(0, xs[-1], ys[-1], 0.1)]),
+        ("rings too far apart for the tool to clear their corners",
+         pocket_case(RECTANGLE, 0.5, [], step=0.5)[1],
+         [rec(0, 0.25, 0.25, 0.1)] + [rec(1, x, y, -0.5) for b in (0.25, 0.75, 1.25)
+                                      for x, y in ((b, b), (4 - b, b), (4 - b, 3 - b), (b, 3 - b),
+                                                   (b, b))]
+         + [rec(1, 2, 1.5, -0.5), rec(0, 2, 1.5, 0.1)]),
+        ("an offset spline that loops inside the bend", spline_case(WAVE, 1, tool=0.5, tol=0.001)[1],
+         [rec(0, ox[0], oy[0], 0.1)] + [rec(1, x, y, -0.5) for x, y in zip(ox, oy)]
+         + [rec(0, ox[-1], oy[-1], 0.1)]),
     ]
     failures = 0
     for name, check, records in fixtures:

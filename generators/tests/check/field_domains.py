@@ -111,7 +111,7 @@ DRILLING = {
     "Feed": (5.0, above(0)),
 }
 
-SAMPLE = [0, 0, 0, 4.5, 6, 5.75, 4, 0]
+RECTANGLE = [0, 0, 6, 0, 6, 4.5, 0, 4.5]
 SPLINE = [0, 0, 2, 4.5, 6, 5.75, 7, 2]
 
 # Circular pocketing at one depth: the top of the material is not asked, so
@@ -227,17 +227,39 @@ FORMS = {
         },
         "random": {"TDia": (0.1, 1.0)},
     },
-    "Pocket": {
-        "points": SAMPLE,
+    # Offset right of travel, the sample curve bends towards the tool with a
+    # radius of 1.5216 at its tightest: a larger tool radius would cut into it.
+    "CutSplinefrm BcutRight": {
+        "form": "CutSplinefrm", "actions": ["BcutRight"],
+        "points": SPLINE,
+        "shape": "spline",
         "fields": {
-            "Tdia": (0.5, at_least("Stepover")), "Stepover": (0.375, between(0, "Tdia")),
+            "Cuttol": (0.05, above(0)),
+            "TDia": (0.5, between(0, 3.0431)),
+            "Zdepth": (-0.5, below("Zclear")), "Zclear": (0.1, above("Zdepth")),
+            "Feed": (5.0, above(0)),
+        },
+        "fixed": {"Npts": 4.0},
+        "random": {"TDia": (0.1, 3.0), "Cuttol": (0.001, 0.1)},
+    },
+    # A rectangle: rings one stepover apart clear its corners of 90 degrees
+    # while the stepover is at most the tool radius times 1 + sin 45; its first
+    # three corners, a triangle whose sharpest corner is 36.87 degrees, while
+    # it is at most the radius times 1 + sin 18.43.
+    "Pocket": {
+        "points": RECTANGLE,
+        "shape": "pocket",
+        "fields": {
+            # The factors 0.853553 and 0.658114 rounded to stay inside.
+            "Tdia": (0.5, at_least("Stepover*(1.1716 if Npts >= 3.5 else 1.5195)")),
+            "Stepover": (0.375, between(0, "Tdia*(0.8535 if Npts >= 3.5 else 0.6581)")),
             "Stock": (0.0, above("-Tdia/2")),
             "Zdepth": (-0.5, below("Zclear")), "Zclear": (0.1, above("Zdepth")),
             "Feed": (5.0, above(0)), "Npts": (4.0, rounded(3, 4)),
         },
-        # Random tools that fit the sample pocket.
+        # Random tools that fit the pocket.
         "random": {"Tdia": (0.2, 1.0), "Stepover": (0.1, 0.2), "Stock": (0.0, 0.1)},
-        "stock": lambda v: (0, 0, 6, 5.75),
+        "stock": lambda v: (0, 0, 6, 4.5),
     },
     "CPocket": CIRCULAR_POCKET,
     # With multiple depths the form knows the top of the material: no rapid

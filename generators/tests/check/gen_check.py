@@ -381,7 +381,71 @@ def judge_run(run, table, values, clearance, surface, stock):
     """The invariants of a path the property check made."""
     return (rc.generator_invariants(run, [], clearance, 0.0, surface=surface, stock=stock,
                                     need_cut=True)
-            + finish_problems(run.moves, table, values, clearance))
+            + finish_problems(run.moves, table, values, clearance)
+            + shape_problems(run.moves, table, values))
+
+
+def cut_paths(moves, depth, tol=0.0001):
+    """The X Y chains of the feed moves at the depth (rs274's own moves)."""
+    chains, at, current = [], None, []
+    for move in moves:
+        here = move.end[:2]
+        if move.kind == "feed" and abs(move.end[2] - depth) <= tol:
+            current = current or ([at] if at is not None else [])
+            current.append(here)
+        elif current:
+            chains.append(current)
+            current = []
+        at = here
+    if current:
+        chains.append(current)
+    return chains
+
+
+def shape_problems(moves, table, values, tol=2e-3):
+    """The offset spline never comes nearer the curve than the tool radius (so
+    the tool never cuts into it where it bends towards the tool); the polygon
+    pocket leaves no material that the tool could reach standing."""
+    shape = table.get("shape")
+    if shape is None:
+        return []
+    from shapely.geometry import LineString, Point, Polygon
+    from shapely.ops import unary_union
+    count = max(0, min(round(values["Npts"]), len(table["points"]) // 2))
+    pts = list(zip(table["points"][0:2 * count:2], table["points"][1:2 * count:2]))
+    chains = cut_paths(moves, values["Zdepth"])
+    if not chains:
+        return []
+    if shape == "spline":
+        import numpy as np
+        from scipy.interpolate import CubicSpline
+        p = np.array(pts, dtype=float)
+        t = np.concatenate([[0.0], np.cumsum(np.hypot(*np.diff(p, axis=0).T))])
+        s = np.linspace(0.0, t[-1], 20000)
+        curve = LineString(list(zip(CubicSpline(t, p[:, 0], bc_type="not-a-knot")(s),
+                                    CubicSpline(t, p[:, 1], bc_type="not-a-knot")(s))))
+        radius = values["TDia"] / 2
+        nearest = min(curve.distance(Point(q)) for chain in chains for q in chain)
+        # The path is offset from samples one cutting tolerance apart: near a
+        # bend as tight as the tool, their chords' normals lean in by up to
+        # that tolerance.
+        if nearest < radius - max(tol, values["Cuttol"]):
+            return ["the tool centre comes %.4f from the curve, inside the tool radius %g"
+                    % (nearest, radius)]
+        return []
+    radius = values["Tdia"] / 2
+    poly = Polygon(pts)
+    reachable = poly.buffer(-(radius + values["Stock"]), 64, join_style=2).buffer(radius, 64)
+    cut = unary_union([LineString(c).buffer(radius, 64) if len(c) > 1 else
+                       Point(c[0]).buffer(radius, 64) for c in chains])
+    left = reachable.difference(cut)
+    # The posted program rounds to 4 decimals: slivers thinner than that pass.
+    posts = [g for g in getattr(left, "geoms", [left]) if g.buffer(-2 * tol).area > 0]
+    if posts:
+        worst = max(posts, key=lambda g: g.area)
+        return ["%d island(s) of material left in the pocket, the largest %.3g at %.4f, %.4f"
+                % (len(posts), worst.area, worst.centroid.x, worst.centroid.y)]
+    return []
 
 
 def run_pending(results, workers):
