@@ -60,6 +60,7 @@ class StructureEditor {
           if (t.MapPoint(si, nr, nc)) kept[{nr, nc}] = AdjustKeptFormula(text, si, t, SheetIndexOfName());
         }
         s.keptFormulas.swap(kept);
+        s.keptArrayValues.clear();
       }
       if (!s.numberTexts.empty()) {
         // a number's text as read goes with its cell
@@ -93,10 +94,12 @@ class StructureEditor {
         else area->reset();
       }
     }
-    for (auto& [key, name] : b_.names_) {
+    auto adjustName = [&](Book::Name& name) {
       int si = b_.SheetIndexOfId(name.sheetId);
       if (si >= 0) name.formula = AdjustFormula(name.formula, si, 1, 1, 1, 1, t, indexOf);
-    }
+    };
+    for (auto& [key, name] : b_.names_) adjustName(name);
+    for (auto& [key, name] : b_.localNames_) adjustName(name);
     if (t.isMove) MoveCells(t.move);
     else ShiftCells(t.shift);
     b_.recalc_->Invalidate();

@@ -30,6 +30,13 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
                               const std::function<bool(int sheet, TextRef& ref)>& change,
                               const std::function<std::string(std::string_view name)>& qualifier = nullptr);
 
+// An array formula of another program's file (entered over `rows` by `cols`
+// cells from its own) is kept with a mark before its text, so that it is
+// written back as an array formula.
+std::string KeptArrayFormula(std::string_view formula, int rows, int cols);
+// True, with the block's size and the formula's text, for a kept array formula.
+bool SplitKeptArray(std::string_view kept, int& rows, int& cols, std::string_view& formula);
+
 // The kept formula as a user reads it: the "_xlfn." marks that files put
 // before newer functions left out.
 std::string KeptFormulaShownText(std::string_view text);

@@ -42,6 +42,9 @@ struct SheetData {
   // that a program that has the function computes it) until the cell is given
   // new contents.
   std::map<std::pair<int, int>, std::string> keptFormulas;
+  // What the file cached for its kept array formulas, written back with them
+  // while no structural edit has moved cells.
+  std::map<std::pair<int, int>, Value> keptArrayValues;
   // Numbers read from a text file whose text differs from their plain form
   // ("0070", "1E5", "2.50"): written back as they were read while the cell
   // still holds the number the text gives.
@@ -66,6 +69,10 @@ struct SheetData {
     return it == m.end() ? nullptr : &it->second;
   }
   Cell& At(int r, int c) { return cols[c][r]; }
+  bool HasCells() const {
+    for (const auto& m : cols) if (!m.empty()) return true;
+    return false;
+  }
   // Removes a record that holds neither a value nor its own format.
   void Prune(int r, int c) {
     auto& m = cols[c];

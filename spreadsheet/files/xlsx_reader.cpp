@@ -7,6 +7,7 @@
 
 #include "spreadsheet/files/drawing_reader.h"
 #include "spreadsheet/files/file_type.h"
+#include "spreadsheet/files/unkept_parts.h"
 #include "spreadsheet/core/functions.h"
 #include "spreadsheet/core/kept_formula.h"
 #include "spreadsheet/core/sheet_data.h"
@@ -402,6 +403,9 @@ class Reader {
     for (const PendingFormula& f : formulas_) ApplyFormula(f);
     book_.SetSheet(activeTab_ >= 0 && activeTab_ < static_cast<int>(sheets_.size()) ? activeTab_ + 1 : 1);
     book_.SetCalcSettings(wanted);
+    std::vector<std::string> sheetParts;
+    for (const SheetEntry& e : sheets_) sheetParts.push_back(e.part);
+    book_.SetDroppedAtSave(FindUnkeptParts(wbPart, sheetParts, [this](const std::string& path) { return PartAt(path); }));
     // Formulas over a kept formula say #NAME? at once, also in manual mode:
     // what the file cached for them is a total this workbook cannot check.
     if ((wanted.automatic && (needsRecalc_ || !allCached_)) || keptAny_) book_.Recalc();
@@ -409,6 +413,12 @@ class Reader {
   }
 
  private:
+  // A part of the package by its path, or null when absent.
+  const std::string* PartAt(const std::string& path) const {
+    auto found = zip_.find(path);
+    return found == zip_.end() ? nullptr : &found->second;
+  }
+
   std::string FindWorkbookPart() {
     auto it = zip_.find("_rels/.rels");
     if (it == zip_.end()) {
@@ -691,10 +701,7 @@ class Reader {
     auto rels = ReadRels(zip_, part);
     auto it = rels.find(drawingId);
     if (it == rels.end() || !zip_.count(it->second)) throw FileError("The drawing of sheet \"" + s.name + "\" is missing.");
-    auto partAt = [this](const std::string& path) -> const std::string* {
-      auto found = zip_.find(path);
-      return found == zip_.end() ? nullptr : &found->second;
-    };
+    auto partAt = [this](const std::string& path) { return PartAt(path); };
     auto relsOf = [this](const std::string& of) { return ReadRels(zip_, of); };
     s.objects = ReadDrawingPart(book_, index, it->second, zip_.at(it->second), partAt, relsOf);
   }
@@ -761,7 +768,11 @@ class Reader {
         f = ShiftFormula(it->second.first, it->second.second.first, it->second.second.second, r, c);
       }
     }
-    if (hasF && ft == "array") hasF = !f.empty();
+    if (hasF && ft == "array") {
+      hasF = false;
+      if (!f.empty()) KeepArrayFormula(s, r, c, f, fref, val);
+      val = Value();
+    }
     if (hasF && !f.empty()) {
       formulas_.push_back({sheetIndex, r, c, f, val});
       if (!hasV) allCached_ = false;
@@ -769,6 +780,19 @@ class Reader {
       s.At(r, c).value = std::move(val);
     }
     if (format && format != s.InheritedFormat(r, c)) s.At(r, c).format = std::move(format);
+  }
+
+  // An array formula is kept as written, over the block its ref names. Its
+  // cell says #NAME? like any kept formula; what the file cached is written
+  // back with it.
+  void KeepArrayFormula(SheetData& s, int r, int c, const std::string& f, const std::string& ref, const Value& cached) {
+    Range block{r, c, r, c};
+    if (!ref.empty() && (!ParseRangeText(ref, block) || block.r1 != r || block.c1 != c))
+      throw FileError("The array formula of cell " + CellName(r, c) + " in sheet \"" + s.name + "\" cannot be read.");
+    s.At(r, c).value = Value::Err(ErrorValue::Name);
+    s.keptFormulas[{r, c}] = KeptArrayFormula(f, block.r2 - block.r1 + 1, block.c2 - block.c1 + 1);
+    if (!cached.IsEmpty()) s.keptArrayValues[{r, c}] = cached;
+    keptAny_ = true;
   }
 
   // The text of a shared formula for another cell of its range: parsed at its
@@ -822,8 +846,10 @@ class Reader {
       else s.printTitles = r;
       return;
     }
-    if (n.name.starts_with("_xlnm.") || n.localSheet >= 0) return;
-    book_.SetDefinedName(n.name, text);  // a name we cannot read is left out
+    if (n.name.starts_with("_xlnm.")) return;
+    // A name we cannot read is left out.
+    if (n.localSheet < 0) book_.SetDefinedName(n.name, text);
+    else if (n.localSheet < static_cast<int>(sheets_.size())) book_.SetLocalName(n.localSheet, n.name, text);
   }
 
   // The sheet formats (before the cells) or the view switches (after the sheets' own views).

@@ -8,6 +8,7 @@
 
 #include "spreadsheet/files/drawing_parts.h"
 #include "spreadsheet/files/file_type.h"
+#include "spreadsheet/core/kept_formula.h"
 #include "spreadsheet/core/sheet_data.h"
 #include "spreadsheet/files/xlsx_codes.h"
 #include "spreadsheet/files/xlsx_parts.h"
@@ -338,6 +339,14 @@ void WriteColumns(QXmlStreamWriter& w, const SheetData& s, StyleTable& styles) {
   w.writeEndElement();
 }
 
+// The <v> of a formula's value.
+void WriteValueElement(QXmlStreamWriter& w, const Value& val) {
+  if (val.IsText()) w.writeTextElement("v", Q(val.text));
+  else if (val.IsLogical()) w.writeTextElement("v", val.number != 0 ? "1" : "0");
+  else if (val.IsError()) w.writeTextElement("v", Q(ErrorText(val.error)));
+  else if (val.IsNumber()) w.writeTextElement("v", Num(val.number));
+}
+
 // One cell: its style, its formula and the value the formula last gave, or its constant.
 void WriteCell(QXmlStreamWriter& w, const SheetData& s, int r, int c, const Cell& cell, StyleTable& styles,
                SharedStrings& strings, const SheetNames& names) {
@@ -349,7 +358,22 @@ void WriteCell(QXmlStreamWriter& w, const SheetData& s, int r, int c, const Cell
   if (int x = styles.Xf(format)) w.writeAttribute("s", Int(x));
   const Value& val = cell.value;
   const std::string* kept = cell.formula ? nullptr : s.KeptFormula(r, c);
-  if (kept) {
+  int rows = 0, cols = 0;
+  std::string_view array;
+  if (kept && SplitKeptArray(*kept, rows, cols, array)) {
+    // An array formula stays one, with what the file cached for it.
+    auto cached = s.keptArrayValues.find({r, c});
+    const Value* v = cached == s.keptArrayValues.end() ? nullptr : &cached->second;
+    if (v && v->IsText()) w.writeAttribute("t", "str");
+    else if (v && v->IsLogical()) w.writeAttribute("t", "b");
+    else if (v && v->IsError()) w.writeAttribute("t", "e");
+    w.writeStartElement("f");
+    w.writeAttribute("t", "array");
+    w.writeAttribute("ref", Q(RangeText(Range{r, c, r + rows - 1, c + cols - 1})));
+    w.writeCharacters(Q(array));
+    w.writeEndElement();
+    if (v) WriteValueElement(w, *v);
+  } else if (kept) {
     // No value: a program that has the function computes it on opening.
     w.writeTextElement("f", Q(*kept));
   } else if (cell.formula) {
@@ -357,10 +381,7 @@ void WriteCell(QXmlStreamWriter& w, const SheetData& s, int r, int c, const Cell
     else if (val.IsLogical()) w.writeAttribute("t", "b");
     else if (val.IsError()) w.writeAttribute("t", "e");
     w.writeTextElement("f", Q(FormulaText(*cell.formula, r, c, names)));
-    if (val.IsText()) w.writeTextElement("v", Q(val.text));
-    else if (val.IsLogical()) w.writeTextElement("v", val.number != 0 ? "1" : "0");
-    else if (val.IsError()) w.writeTextElement("v", Q(ErrorText(val.error)));
-    else if (val.IsNumber()) w.writeTextElement("v", Num(val.number));
+    WriteValueElement(w, val);
   } else if (val.IsText()) {
     w.writeAttribute("t", "s");
     w.writeTextElement("v", Int(strings.Index(val.text)));
@@ -504,9 +525,10 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
   }
   w.writeEndElement();
   std::vector<std::string> names = book.DefinedNames();
+  const std::vector<Book::LocalName> localNames = book.LocalNames();
   bool anyPrint = false;
   for (int i = 0; i < book.NumSheets(); ++i) anyPrint |= book.Data(i).printArea || book.Data(i).printTitles;
-  if (!names.empty() || anyPrint) {
+  if (!names.empty() || !localNames.empty() || anyPrint) {
     w.writeStartElement("definedNames");
     for (int i = 0; i < book.NumSheets(); ++i) {
       const SheetData& s = book.Data(i);
@@ -530,6 +552,13 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
       w.writeStartElement("definedName");
       w.writeAttribute("name", Q(n));
       w.writeCharacters(Q(book.DefinedName(n)));
+      w.writeEndElement();
+    }
+    for (const Book::LocalName& n : localNames) {
+      w.writeStartElement("definedName");
+      w.writeAttribute("name", Q(n.name));
+      w.writeAttribute("localSheetId", Int(n.sheetIndex));
+      w.writeCharacters(Q(n.formula));
       w.writeEndElement();
     }
     w.writeEndElement();
