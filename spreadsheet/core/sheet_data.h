@@ -32,6 +32,11 @@ struct SheetData {
   // written back, though the grid draws their cells one by one.
   std::vector<Range> merges;
   std::map<std::pair<int, int>, ValidationRule> validations;  // (row, col)
+  // Written back as another program's file had them: the sheet's state
+  // ("hidden", "veryHidden"; empty: shown) and the attributes of its
+  // protection (with the password's hash), while protection is on.
+  std::string state;
+  std::vector<std::pair<std::string, std::string>> protectionAsRead;
   int row = 1, col = 1;
   int topRow = 1, leftCol = 1;  // the top-left cell of the view, as saved
   std::vector<Range> selection{Range{}};

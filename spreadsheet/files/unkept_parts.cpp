@@ -13,7 +13,7 @@ namespace {
 // The kinds, in the order the user is told of them.
 enum Kind {
   kPictures, kChartsOfAnotherKind, kOtherDrawings, kShapeTexts, kPivotTables, kSlicers, kTables, kHyperlinks,
-  kConditionalFormats, kComments, kValidations, kFilters, kSparklines, kHiddenSheets, kFrozenPanes, kSheetPasswords,
+  kConditionalFormats, kComments, kValidations, kFilters, kSparklines, kFrozenPanes,
   kWorkbookProtection, kPageBreaks, kEmbeddedObjects, kFormControls, kExternalLinks, kMacros, kKindCount
 };
 
@@ -32,9 +32,7 @@ constexpr std::array<KindName, kKindCount> kNames{{
     {"data validation", "data validations"},
     {"filter", "filters"},
     {"sparkline group", "sparkline groups"},
-    {"hidden sheet", "hidden sheets"},
     {"frozen or split pane", "frozen or split panes"},
-    {"sheet password", "sheet passwords"},
     {"workbook protection", "workbook protections"},
     {"page break", "page breaks"},
     {"embedded object", "embedded objects"},
@@ -154,9 +152,7 @@ void ScanSheet(const PartLookup& partAt, const std::string& part, Counts& counts
       custom = a.value(QLatin1String("type")) == u"custom" && x.namespaceUri().endsWith(u"/main");
       formula = false;
     } else if (n == u"formula1") formula = true;
-    else if (n == u"sheetProtection") {
-      if (a.hasAttribute(QLatin1String("password")) || a.hasAttribute(QLatin1String("hashValue"))) ++counts[kSheetPasswords];
-    } else if (n == u"pane") ++counts[kFrozenPanes];
+    else if (n == u"pane") ++counts[kFrozenPanes];
     else if (n == u"autoFilter") ++counts[kFilters];
     else if (n == u"tablePart") ++counts[kTables];
     else if (n == u"sparklineGroup") ++counts[kSparklines];
@@ -185,10 +181,7 @@ std::vector<Book::DroppedKind> FindUnkeptParts(const std::string& workbookPart, 
   Counts counts{};
   EachElement(Part(partAt, workbookPart), [&](QXmlStreamReader& x) {
     const QStringView n = x.name();
-    if (n == u"sheet") {
-      const QStringView state = x.attributes().value(QLatin1String("state"));
-      if (!state.isEmpty() && state != u"visible") ++counts[kHiddenSheets];
-    } else if (n == u"workbookProtection") {
+    if (n == u"workbookProtection") {
       // Some writers put an empty one in every workbook: it protects nothing.
       bool protects = false;
       for (const QXmlStreamAttribute& a : x.attributes()) protects |= a.value() != u"0" && a.value() != u"false";

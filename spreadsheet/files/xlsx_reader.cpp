@@ -346,7 +346,7 @@ std::map<std::string, std::string> ReadRels(const std::map<std::string, std::str
   return rels;
 }
 
-struct SheetEntry { std::string name, part; };
+struct SheetEntry { std::string name, part, state; };
 struct NameEntry { std::string name, text; int localSheet = -1; };
 
 struct PendingFormula { int sheet, row, col; std::string text; Value cached; };
@@ -381,6 +381,7 @@ class Reader {
     for (size_t i = 0; i < sheets_.size(); ++i) {
       if (book_.SetSheetName(static_cast<int>(i + 1), sheets_[i].name) != kOk)
         throw FileError("The sheet name \"" + sheets_[i].name + "\" cannot be used.");
+      book_.Data(static_cast<int>(i)).state = sheets_[i].state;
     }
     CalcSettings wanted = calc_;
     CalcSettings manual = calc_;
@@ -450,7 +451,7 @@ class Reader {
           std::string id = S(x.AttrNs(kNsRel, "id"));
           auto it = rels.find(id);
           if (it == rels.end()) throw FileError("The workbook names a sheet it does not hold.");
-          sheets_.push_back({S(x.Attr("name")), it->second});
+          sheets_.push_back({S(x.Attr("name")), it->second, x.Attr("state") == u"visible" ? "" : S(x.Attr("state"))});
         }
         x.Skip();
       });
@@ -525,7 +526,11 @@ class Reader {
       else if (n == u"sheetViews") ReadSheetViews(index, s, x);
       else if (n == u"sheetFormatPr") ReadDefaultRowHeight(s, x);
       else if (n == u"mergeCells") ReadMerges(s, x);
-      else if (n == u"sheetProtection") { if (x.AttrBool("sheet", false)) book_.SetEnableProtection(true); x.Skip(); }
+      else if (n == u"sheetProtection") {
+        if (x.AttrBool("sheet", false)) book_.SetEnableProtection(true);
+        for (const QXmlStreamAttribute& a : x.R().attributes()) s.protectionAsRead.emplace_back(S(a.qualifiedName()), S(a.value()));
+        x.Skip();
+      }
       else if (n == u"dataValidations") ReadValidations(s, x);
       else if (n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup" || n == u"headerFooter") ReadPageSetup(index, x);
       else if (n == u"drawing") {

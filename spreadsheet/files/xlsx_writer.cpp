@@ -427,9 +427,14 @@ void WriteProtectionMergesAndValidations(QXmlStreamWriter& w, const Book& book, 
                                          const SheetNames& names) {
   if (book.EnableProtection()) {
     w.writeEmptyElement("sheetProtection");
-    w.writeAttribute("sheet", "1");
-    w.writeAttribute("objects", "1");
-    w.writeAttribute("scenarios", "1");
+    if (!s.protectionAsRead.empty()) {
+      // Another program's protection, with its password, as the file had it.
+      for (const auto& [name, value] : s.protectionAsRead) w.writeAttribute(Q(name), Q(value));
+    } else {
+      w.writeAttribute("sheet", "1");
+      w.writeAttribute("objects", "1");
+      w.writeAttribute("scenarios", "1");
+    }
   }
   if (!s.merges.empty()) {
     w.writeStartElement("mergeCells");
@@ -521,6 +526,9 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
     w.writeEmptyElement("sheet");
     w.writeAttribute("name", Q(book.SheetName(i + 1)));
     w.writeAttribute("sheetId", Int(i + 1));
+    // A hidden sheet stays hidden, unless the workbook opens on it.
+    const std::string& state = book.Data(i).state;
+    if (!state.empty() && i + 1 != book.Sheet()) w.writeAttribute("state", Q(state));
     w.writeAttribute(kNsRel, "id", Int(i + 1).prepend("rId"));
   }
   w.writeEndElement();

@@ -83,7 +83,10 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
   QMdiSubWindow::closeEvent(event);
 }
 
-void SheetWindow::RememberSavedSheets() { savedSheets_ = spreadsheet::SheetFingerprints(ss_->book()); }
+void SheetWindow::RememberSavedSheets() {
+  savedSheets_ = spreadsheet::SheetFingerprints(ss_->book());
+  savedActiveSheet_ = ss_->book().Data(ss_->book().Sheet() - 1).id;
+}
 
 QStringList SheetWindow::OtherSheetsChangedSinceSaved() const {
   const spreadsheet::Book& b = ss_->book();
@@ -93,7 +96,9 @@ QStringList SheetWindow::OtherSheetsChangedSinceSaved() const {
     if (i + 1 == b.Sheet()) continue;
     const uint32_t id = b.Data(i).id;
     auto saved = savedSheets_.find(id);
-    const bool changed = saved == savedSheets_.end() ? b.Data(i).HasCells() : saved->second != now.at(id);
+    // The sheet a one-sheet file held is lost from it as much as a changed one.
+    const bool changed = saved == savedSheets_.end() ? b.Data(i).HasCells()
+                                                     : saved->second != now.at(id) || (id == savedActiveSheet_ && b.Data(i).HasCells());
     if (changed) names << QString::fromStdString(b.SheetName(i + 1));
   }
   return names;

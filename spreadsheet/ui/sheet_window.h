@@ -46,7 +46,8 @@ class SheetWindow : public QMdiSubWindow {
   void SyncFaceButtons();
 
   // The sheets' contents as last read or written; the names of the sheets
-  // other than the active one that changed since.
+  // other than the active one that changed since, and of the one that was
+  // active then (a one-sheet file held that one).
   void RememberSavedSheets();
   QStringList OtherSheetsChangedSinceSaved() const;
 
@@ -66,6 +67,7 @@ class SheetWindow : public QMdiSubWindow {
   MainFrame& frame_;
   spreadsheet::control::SheetControl* ss_ = nullptr;
   std::map<uint32_t, uint64_t> savedSheets_;
+  uint32_t savedActiveSheet_ = 0;
 };
 
 }  // namespace qbx::spreadsheet::ui

@@ -45,7 +45,7 @@ class SaveQuestionsTest : public FrameTest {
   }
 };
 
-const QString kDropped = "This workbook holds 2 hyperlinks and 1 hidden sheet that are not kept: Save will drop them.";
+const QString kDropped = "This workbook holds 2 hyperlinks that are not kept: Save will drop them.";
 
 // Mended: Save wrote another program's workbook without its hyperlinks,
 // hidden states, pictures, pivot tables ... and without a word.
@@ -80,6 +80,11 @@ TEST_F(SaveQuestionsTest, WhatSaveDropsIsNamedAtOpenAndAskedBeforeTheFirstSave) 
   Frame().Click("FileSave");
   EXPECT_EQ(Messages().size(), 1);
   EXPECT_NE(Bytes(path), original);
+  const QByteArray saved = Bytes(path);  // the hidden sheet stays hidden
+  EXPECT_NE(spreadsheet::files::ReadZip(std::string_view(saved.data(), static_cast<size_t>(saved.size())))
+                .at("xl/workbook.xml")
+                .find("<sheet name=\"Old\" sheetId=\"2\" state=\"hidden\""),
+            std::string::npos);
   Book().SetNumberRC(3, 1, 78);
   Frame().Click("FileSave");
   EXPECT_TRUE(Messages().isEmpty());
@@ -149,6 +154,16 @@ TEST_F(SaveQuestionsTest, ATextFileHoldsOneSheetAndTheUserIsTold) {
   EXPECT_EQ(Messages(), QStringList{"Only the sheet \"Sheet1\" is written to " + csv +
                                     ": the changes to the sheet \"Mill\" are not saved."});
   EXPECT_EQ(Bytes(csv).trimmed(), "3");
+  // Saved from another sheet, the file would lose the one it held.
+  prompter_.QueueMessage(MessageAnswer::Ok);
+  Frame().Click("FileSave");
+  Messages();
+  SS().SetSheet(1);
+  prompter_.QueueMessage(MessageAnswer::Cancel);
+  Frame().Click("FileSave");
+  EXPECT_EQ(Messages(), QStringList{"Only the sheet \"Mill\" is written to " + csv +
+                                    ": the changes to the sheet \"Sheet1\" are not saved."});
+  EXPECT_EQ(Bytes(csv).trimmed(), "5");
 }
 
 }  // namespace
