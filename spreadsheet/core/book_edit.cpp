@@ -80,12 +80,15 @@ class StructureEditor {
       }
       // A merge moves with its cells; one that an edit would cut or stretch
       // over other cells is dropped.
-      std::erase_if(s.merges, [&](Range& m) {
+      auto movedOrGone = [&](Range& m) {
         int r1 = m.r1, c1 = m.c1, r2 = m.r2, c2 = m.c2;
         if (!t.MapPoint(si, r1, c1) || !t.MapPoint(si, r2, c2) || r2 - r1 != m.r2 - m.r1 || c2 - c1 != m.c2 - m.c1) return true;
         m = Range{r1, c1, r2, c2};
         return false;
-      });
+      };
+      std::erase_if(s.merges, movedOrGone);
+      // So does a hyperlink; deleting its cells deletes it.
+      std::erase_if(s.hyperlinks, [&](SheetData::Hyperlink& h) { return movedOrGone(h.ref); });
       for (auto* area : {&s.printArea, &s.printTitles}) {
         if (!*area) continue;
         Range r = **area;

@@ -37,6 +37,13 @@ struct SheetData {
   // protection (with the password's hash), while protection is on.
   std::string state;
   std::vector<std::pair<std::string, std::string>> protectionAsRead;
+  // Hyperlinks of another program's file: the cells they sit on (moved with
+  // them) and the address outside the workbook or the place in it.
+  struct Hyperlink {
+    Range ref;
+    std::string target, location, display, tooltip;
+  };
+  std::vector<Hyperlink> hyperlinks;
   int row = 1, col = 1;
   int topRow = 1, leftCol = 1;  // the top-left cell of the view, as saved
   std::vector<Range> selection{Range{}};

@@ -12,7 +12,7 @@ namespace {
 
 // The kinds, in the order the user is told of them.
 enum Kind {
-  kPictures, kChartsOfAnotherKind, kOtherDrawings, kShapeTexts, kPivotTables, kSlicers, kTables, kHyperlinks,
+  kPictures, kChartsOfAnotherKind, kOtherDrawings, kShapeTexts, kPivotTables, kSlicers, kTables,
   kConditionalFormats, kComments, kValidations, kFilters, kSparklines, kFrozenPanes,
   kWorkbookProtection, kPageBreaks, kEmbeddedObjects, kFormControls, kExternalLinks, kMacros, kKindCount
 };
@@ -26,7 +26,6 @@ constexpr std::array<KindName, kKindCount> kNames{{
     {"pivot table", "pivot tables"},
     {"slicer", "slicers"},
     {"table", "tables"},
-    {"hyperlink", "hyperlinks"},
     {"conditional format", "conditional formats"},
     {"comment", "comments"},
     {"data validation", "data validations"},
@@ -145,8 +144,7 @@ void ScanSheet(const PartLookup& partAt, const std::string& part, Counts& counts
     const QStringView n = x.name();
     const auto a = x.attributes();
     if (n != u"formula1" && n != u"f") endValidation();
-    if (n == u"hyperlink") ++counts[kHyperlinks];
-    else if (n == u"conditionalFormatting") ++counts[kConditionalFormats];
+    if (n == u"conditionalFormatting") ++counts[kConditionalFormats];
     else if (n == u"dataValidation") {
       inValidation = true;
       custom = a.value(QLatin1String("type")) == u"custom" && x.namespaceUri().endsWith(u"/main");

@@ -331,7 +331,10 @@ std::string Resolve(const std::string& base, const std::string& target) {
   return out;
 }
 
-std::map<std::string, std::string> ReadRels(const std::map<std::string, std::string>& zip, const std::string& part) {
+// The relations of a part: id -> resolved path; with `external`, only those
+// outside the package instead: id -> target as written.
+std::map<std::string, std::string> ReadRels(const std::map<std::string, std::string>& zip, const std::string& part,
+                                            bool external = false) {
   std::map<std::string, std::string> rels;
   std::string relsPath = part.substr(0, part.rfind('/') + 1) + "_rels/" + part.substr(part.rfind('/') + 1) + ".rels";
   auto it = zip.find(relsPath);
@@ -339,8 +342,8 @@ std::map<std::string, std::string> ReadRels(const std::map<std::string, std::str
   Xml x(relsPath, it->second);
   Root(x);
   Children(x, [&](Xml& x) {
-    if (x.Name() == u"Relationship" && x.Attr("TargetMode") != u"External")
-      rels[S(x.Attr("Id"))] = Resolve(part, S(x.Attr("Target")));
+    if (x.Name() == u"Relationship" && (x.Attr("TargetMode") == u"External") == external)
+      rels[S(x.Attr("Id"))] = external ? S(x.Attr("Target")) : Resolve(part, S(x.Attr("Target")));
     x.Skip();
   });
   return rels;
@@ -532,6 +535,7 @@ class Reader {
         x.Skip();
       }
       else if (n == u"dataValidations") ReadValidations(s, x);
+      else if (n == u"hyperlinks") ReadHyperlinks(s, x, part);
       else if (n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup" || n == u"headerFooter") ReadPageSetup(index, x);
       else if (n == u"drawing") {
         drawingId = S(x.AttrNs("http://schemas.openxmlformats.org/officeDocument/2006/relationships", "id"));
@@ -660,6 +664,25 @@ class Reader {
         for (int r = rg.r1; r <= rg.r2; ++r)
           for (int c = rg.c1; c <= rg.c2; ++c) s.validations[{r, c}] = ValidationRule{p.formula, message};
       }
+    });
+  }
+
+  // hyperlinks: each with its cells and its address outside the workbook or
+  // its place in it; one we cannot place is left out.
+  void ReadHyperlinks(SheetData& s, Xml& x, const std::string& part) {
+    const auto targets = ReadRels(zip_, part, true);
+    Children(x, [&](Xml& x) {
+      if (x.Name() == u"hyperlink") {
+        SheetData::Hyperlink h;
+        const std::string id = S(x.AttrNs(kNsRel, "id"));
+        auto target = targets.find(id);
+        if (target != targets.end()) h.target = target->second;
+        h.location = S(x.Attr("location"));
+        h.display = S(x.Attr("display"));
+        h.tooltip = S(x.Attr("tooltip"));
+        if (ParseRangeText(S(x.Attr("ref")), h.ref) && (!h.target.empty() || !h.location.empty())) s.hyperlinks.push_back(std::move(h));
+      }
+      x.Skip();
     });
   }
 

@@ -462,6 +462,46 @@ void WriteProtectionMergesAndValidations(QXmlStreamWriter& w, const Book& book, 
   }
 }
 
+// The hyperlinks read from another program's file; those outside the
+// workbook name their address by a relation of the sheet (rId2 on: rId1 is
+// the drawing's).
+void WriteHyperlinks(QXmlStreamWriter& w, const SheetData& s) {
+  if (s.hyperlinks.empty()) return;
+  w.writeStartElement("hyperlinks");
+  int external = 0;
+  for (const SheetData::Hyperlink& h : s.hyperlinks) {
+    w.writeEmptyElement("hyperlink");
+    w.writeAttribute("ref", Q(RangeText(h.ref)));
+    if (!h.target.empty()) w.writeAttribute(kNsRel, "id", QString("rId%1").arg(2 + external++));
+    if (!h.location.empty()) w.writeAttribute("location", Q(h.location));
+    if (!h.display.empty()) w.writeAttribute("display", Q(h.display));
+    if (!h.tooltip.empty()) w.writeAttribute("tooltip", Q(h.tooltip));
+  }
+  w.writeEndElement();
+}
+
+// The sheet's relations: its drawing (rId1) and its hyperlinks' addresses.
+void WriteSheetRelations(QXmlStreamWriter& w, const SheetData& s, const std::string& drawingTarget) {
+  w.writeStartElement("Relationships");
+  w.writeDefaultNamespace(kNsPkgRel);
+  if (!drawingTarget.empty()) {
+    w.writeEmptyElement("Relationship");
+    w.writeAttribute("Id", "rId1");
+    w.writeAttribute("Type", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing");
+    w.writeAttribute("Target", Q(drawingTarget));
+  }
+  int external = 0;
+  for (const SheetData::Hyperlink& h : s.hyperlinks) {
+    if (h.target.empty()) continue;
+    w.writeEmptyElement("Relationship");
+    w.writeAttribute("Id", QString("rId%1").arg(2 + external++));
+    w.writeAttribute("Type", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink");
+    w.writeAttribute("Target", Q(h.target));
+    w.writeAttribute("TargetMode", "External");
+  }
+  w.writeEndElement();
+}
+
 // Print options, margins, page set-up, header and footer.
 void WritePageSetup(QXmlStreamWriter& w, const PageSetup& p) {
   if (p.gridlines || p.headings || p.centerHorizontally || p.centerVertically) {
@@ -499,6 +539,7 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   WriteColumns(w, s, styles);
   WriteCells(w, s, cells, styles, strings, names);
   WriteProtectionMergesAndValidations(w, book, s, names);
+  WriteHyperlinks(w, s);
   WritePageSetup(w, book.Page());
   if (drawing) {
     // The drawing's relation is the sheet's only one.
@@ -722,13 +763,15 @@ std::string WriteXlsx(const Book& book) {
   parts.emplace_back("xl/sharedStrings.xml", Part([&](QXmlStreamWriter& w) { strings.Write(w); }));
   for (size_t i = 0; i < sheets.size(); ++i) parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(sheets[i]));
   for (size_t i = 0, k = 1; i < drawings.size(); ++i) {
-    if (drawings[i].drawingXml.empty()) continue;
     std::string n = std::to_string(i + 1);
-    parts.emplace_back("xl/worksheets/_rels/sheet" + n + ".xml.rels",
-                       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing\" "
-                       "Target=\"../drawings/drawing" + n + ".xml\"/></Relationships>");
+    const bool drawing = !drawings[i].drawingXml.empty();
+    const SheetData& sheet = book.Data(static_cast<int>(i));
+    if (drawing || !sheet.hyperlinks.empty()) {
+      const std::string target = drawing ? "../drawings/drawing" + n + ".xml" : "";
+      parts.emplace_back("xl/worksheets/_rels/sheet" + n + ".xml.rels",
+                         Part([&](QXmlStreamWriter& w) { WriteSheetRelations(w, sheet, target); }));
+    }
+    if (!drawing) continue;
     parts.emplace_back("xl/drawings/drawing" + n + ".xml", std::move(drawings[i].drawingXml));
     parts.emplace_back("xl/drawings/_rels/drawing" + n + ".xml.rels", std::move(drawings[i].drawingRels));
     for (auto& chart : drawings[i].chartXml) parts.emplace_back("xl/charts/chart" + std::to_string(k++) + ".xml", std::move(chart));

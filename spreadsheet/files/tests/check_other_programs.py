@@ -10,10 +10,10 @@ LibreOffice (through scripts/soffice-convert, which recalculates on load):
    and LibreOffice computes its true value from it;
 3. the text functions on "Ø32 H7", "M8×1.25", "±0.02" give LibreOffice's
    values, and our dump is valid UTF-8;
-4. what our Save does not keep (hyperlinks, conditional formats, comments,
-   validations, panes, tables, charts of another kind) is counted kind by
-   kind when the workbook is read; a hidden sheet and a sheet's password
-   come back as they were.
+4. what our Save does not keep (conditional formats, comments, validations,
+   panes, tables, charts of another kind) is counted kind by kind when the
+   workbook is read; hyperlinks, a hidden sheet and a sheet's password come
+   back as they were.
 
     check_other_programs.py SHEET_FILES_TOOL SOFFICE_CONVERT WORKDIR
 """
@@ -171,7 +171,7 @@ hidden = pw.create_sheet("Hidden")
 hidden.sheet_state = "hidden"
 parts_in = work / "in" / "parts.xlsx"
 pw.save(parts_in)
-WANT_DROPPED = {"hyperlinks": 2, "conditional formats": 1, "comments": 1, "data validations": 1,
+WANT_DROPPED = {"conditional formats": 1, "comments": 1, "data validations": 1,
                 "frozen or split panes": 1, "tables": 1, "charts of another kind": 2}
 got = dump(parts_in)["dropped_at_save"]
 if got != WANT_DROPPED:
@@ -181,6 +181,9 @@ ours_convert(parts_in, parts_ours)
 kept = openpyxl.load_workbook(parts_ours)
 if kept["Hidden"].sheet_state != "hidden":
     failures.append(f"our re-save shows the hidden sheet: {kept['Hidden'].sheet_state}")
+links = {c: kept["Parts"][c].hyperlink.target if kept["Parts"][c].hyperlink else None for c in ("A1", "A2")}
+if links != {"A1": "http://example.com/a", "A2": "http://example.com/b"}:
+    failures.append(f"our re-save keeps the hyperlinks as {links}")
 if not kept["Parts"].protection.sheet or kept["Parts"].protection.password != ps.protection.password:
     failures.append(f"our re-save drops the sheet's password: {kept['Parts'].protection.password!r}")
 

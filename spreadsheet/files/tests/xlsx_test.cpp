@@ -446,11 +446,26 @@ TEST(Xlsx, WhatSaveDropsIsCountedByKind) {
   for (const auto& k : b.DroppedAtSave()) got.emplace_back(k.count == 1 ? k.one : k.many, k.count);
   const std::vector<std::pair<std::string, int>> want = {
       {"pictures", 2}, {"chart of another kind", 1}, {"pivot tables", 2}, {"slicer", 1},
-      {"hyperlinks", 2}, {"comments", 2}, {"data validation", 1}};
+      {"comments", 2}, {"data validation", 1}};
   EXPECT_EQ(got, want);
   // The line chart and the custom rule are ours; a workbook of ours drops nothing.
   EXPECT_EQ(b.Data(0).objects.size(), 2u);
   EXPECT_TRUE(RoundTrip(b)->DroppedAtSave().empty());
+  // The hyperlinks are kept: written back, and moved with their cells.
+  b.SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);
+  const auto parts = ReadZip(WriteXlsx(b));
+  const std::string& sheetXml = parts.at("xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheetXml.find("<hyperlinks><hyperlink ref=\"A2\" r:id=\"rId2\"/><hyperlink ref=\"A3\" location=\"Data!B1\"/></hyperlinks>"),
+            std::string::npos) << sheetXml;
+  const std::string& rels = parts.at("xl/worksheets/_rels/sheet1.xml.rels");
+  EXPECT_NE(rels.find("Target=\"../drawings/drawing1.xml\""), std::string::npos) << rels;
+  EXPECT_NE(rels.find("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
+                      "Target=\"http://example.com\" TargetMode=\"External\""), std::string::npos) << rels;
+  auto back = RoundTrip(b);
+  ASSERT_EQ(back->Data(0).hyperlinks.size(), 2u);
+  EXPECT_EQ(back->Data(0).hyperlinks[0].target, "http://example.com");
+  EXPECT_EQ(back->Data(0).hyperlinks[1].location, "Data!B1");
 }
 
 TEST(Xlsx, FormulasOverAKeptFormulaSayNameAlsoInManualMode) {

@@ -14,7 +14,7 @@ using qbx::shell::MessageButtons;
 
 class SaveQuestionsTest : public FrameTest {
  protected:
-  // Another program's workbook: two sheets, the second hidden, and two hyperlinks.
+  // Another program's workbook: two sheets, the second hidden, and two conditional formats.
   QString MakeForeignBook() {
     const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
@@ -30,7 +30,8 @@ class SaveQuestionsTest : public FrameTest {
                             "<sheet name=\"Old\" sheetId=\"2\" state=\"hidden\" r:id=\"rId2\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels", rels + "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
                                        "<Relationship Id=\"rId2\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet2.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", sheet("<hyperlinks><hyperlink ref=\"A1\" location=\"Old!A1\"/><hyperlink ref=\"A2\" location=\"Old!A2\"/></hyperlinks>")},
+        {"xl/worksheets/sheet1.xml", sheet("<conditionalFormatting sqref=\"A1\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\" operator=\"greaterThan\"><formula>0</formula></cfRule></conditionalFormatting>"
+                                           "<conditionalFormatting sqref=\"A2\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"2\" operator=\"lessThan\"><formula>0</formula></cfRule></conditionalFormatting>")},
         {"xl/worksheets/sheet2.xml", sheet("")},
     });
     const QString path = Path("foreign.xlsx");
@@ -45,10 +46,10 @@ class SaveQuestionsTest : public FrameTest {
   }
 };
 
-const QString kDropped = "This workbook holds 2 hyperlinks that are not kept: Save will drop them.";
+const QString kDropped = "This workbook holds 2 conditional formats that are not kept: Save will drop them.";
 
-// Mended: Save wrote another program's workbook without its hyperlinks,
-// hidden states, pictures, pivot tables ... and without a word.
+// Mended: Save wrote another program's workbook without its conditional
+// formats, pictures, pivot tables ... and without a word.
 TEST_F(SaveQuestionsTest, WhatSaveDropsIsNamedAtOpenAndAskedBeforeTheFirstSave) {
   const QString path = MakeForeignBook();
   const QByteArray original = Bytes(path);
