@@ -60,7 +60,6 @@ class StructureEditor {
           if (t.MapPoint(si, nr, nc)) kept[{nr, nc}] = AdjustKeptFormula(text, si, t, SheetIndexOfName());
         }
         s.keptFormulas.swap(kept);
-        s.keptArrayValues.clear();
       }
       if (!s.numberTexts.empty()) {
         // a number's text as read goes with its cell
@@ -648,6 +647,16 @@ int Book::Sort3(int r1, int c1, int r2, int c2, bool byRows, int key1, int key2,
     int line = byRows ? at.first - r1 : at.second - c1;
     int shift = newPlace[line] - line;
     s.numberTexts[{at.first + (byRows ? shift : 0), at.second + (byRows ? 0 : shift)}] = std::move(text);
+  }
+  // A hyperlink on one line of the range goes with its line.
+  for (SheetData::Hyperlink& h : s.hyperlinks) {
+    const Range& g = h.ref;
+    if (g.r1 < r1 || g.r2 > r2 || g.c1 < c1 || g.c2 > c2) continue;
+    const int line = byRows ? g.r1 - r1 : g.c1 - c1;
+    if (line != (byRows ? g.r2 - r1 : g.c2 - c1)) continue;
+    const int shift = newPlace[line] - line;
+    (byRows ? h.ref.r1 : h.ref.c1) += shift;
+    (byRows ? h.ref.r2 : h.ref.c2) += shift;
   }
   recalc_->Invalidate();
   modified_ = true;

@@ -192,36 +192,41 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
 
 namespace {
 
-constexpr char kArrayMark = '\x01';
+constexpr char kArrayMark = '\x01', kCachedMark = '\x02';  // never in XML text
 
 // Applies a rewriting of formula text to a kept formula, keeping its array mark.
 template <class Rewrite>
 std::string RewriteKept(std::string_view text, Rewrite rewrite) {
-  int rows = 0, cols = 0;
+  KeptArray array;
   std::string_view formula;
-  if (!SplitKeptArray(text, rows, cols, formula)) return rewrite(text);
-  return KeptArrayFormula(rewrite(formula), rows, cols);
+  if (!SplitKeptArray(text, array, formula)) return rewrite(text);
+  return KeptArrayFormula(rewrite(formula), array);
 }
 
 }  // namespace
 
-std::string KeptArrayFormula(std::string_view formula, int rows, int cols) {
-  return kArrayMark + std::to_string(rows) + "," + std::to_string(cols) + kArrayMark + std::string(formula);
+std::string KeptArrayFormula(std::string_view formula, const KeptArray& array) {
+  return kArrayMark + std::to_string(array.rows) + "," + std::to_string(array.cols) + "," + array.cachedType + kCachedMark +
+         array.cachedValue + kArrayMark + std::string(formula);
 }
 
-bool SplitKeptArray(std::string_view kept, int& rows, int& cols, std::string_view& formula) {
-  if (kept.size() < 5 || kept[0] != kArrayMark) return false;
-  const size_t end = kept.find(kArrayMark, 1);
-  if (end == std::string_view::npos || std::sscanf(std::string(kept.substr(1, end - 1)).c_str(), "%d,%d", &rows, &cols) != 2)
-    return false;
+bool SplitKeptArray(std::string_view kept, KeptArray& array, std::string_view& formula) {
+  if (kept.empty() || kept[0] != kArrayMark) return false;
+  const size_t end = kept.find(kArrayMark, 1), cached = kept.find(kCachedMark, 1);
+  if (end == std::string_view::npos || cached == std::string_view::npos || cached > end) return false;
+  const std::string head(kept.substr(1, cached - 1));
+  const size_t type = head.rfind(',');
+  if (type == std::string::npos || std::sscanf(head.c_str(), "%d,%d", &array.rows, &array.cols) != 2) return false;
+  array.cachedType = head.substr(type + 1);
+  array.cachedValue = std::string(kept.substr(cached + 1, end - cached - 1));
   formula = kept.substr(end + 1);
   return true;
 }
 
 std::string KeptFormulaShownText(std::string_view text) {
-  int rows = 0, cols = 0;
+  KeptArray array;
   std::string_view formula;
-  if (SplitKeptArray(text, rows, cols, formula)) text = formula;
+  if (SplitKeptArray(text, array, formula)) text = formula;
   std::string out(text);
   static constexpr std::string_view kMark = "_xlfn.";
   for (size_t p; (p = out.find(kMark)) != std::string::npos;) out.erase(p, kMark.size());

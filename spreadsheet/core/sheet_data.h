@@ -54,9 +54,6 @@ struct SheetData {
   // that a program that has the function computes it) until the cell is given
   // new contents.
   std::map<std::pair<int, int>, std::string> keptFormulas;
-  // What the file cached for its kept array formulas, written back with them
-  // while no structural edit has moved cells.
-  std::map<std::pair<int, int>, Value> keptArrayValues;
   // Numbers read from a text file whose text differs from their plain form
   // ("0070", "1E5", "2.50"): written back as they were read while the cell
   // still holds the number the text gives.

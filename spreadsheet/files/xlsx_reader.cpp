@@ -798,7 +798,7 @@ class Reader {
     }
     if (hasF && ft == "array") {
       hasF = false;
-      if (!f.empty()) KeepArrayFormula(s, r, c, f, fref, val);
+      if (!f.empty()) KeepArrayFormula(s, r, c, f, fref, hasV ? type : "", hasV ? v : "");
       val = Value();
     }
     if (hasF && !f.empty()) {
@@ -813,13 +813,13 @@ class Reader {
   // An array formula is kept as written, over the block its ref names. Its
   // cell says #NAME? like any kept formula; what the file cached is written
   // back with it.
-  void KeepArrayFormula(SheetData& s, int r, int c, const std::string& f, const std::string& ref, const Value& cached) {
+  void KeepArrayFormula(SheetData& s, int r, int c, const std::string& f, const std::string& ref, const std::string& cachedType,
+                        const std::string& cachedValue) {
     Range block{r, c, r, c};
     if (!ref.empty() && (!ParseRangeText(ref, block) || block.r1 != r || block.c1 != c))
       throw FileError("The array formula of cell " + CellName(r, c) + " in sheet \"" + s.name + "\" cannot be read.");
     s.At(r, c).value = Value::Err(ErrorValue::Name);
-    s.keptFormulas[{r, c}] = KeptArrayFormula(f, block.r2 - block.r1 + 1, block.c2 - block.c1 + 1);
-    if (!cached.IsEmpty()) s.keptArrayValues[{r, c}] = cached;
+    s.keptFormulas[{r, c}] = KeptArrayFormula(f, {block.r2 - block.r1 + 1, block.c2 - block.c1 + 1, cachedType, cachedValue});
     keptAny_ = true;
   }
 

@@ -358,21 +358,17 @@ void WriteCell(QXmlStreamWriter& w, const SheetData& s, int r, int c, const Cell
   if (int x = styles.Xf(format)) w.writeAttribute("s", Int(x));
   const Value& val = cell.value;
   const std::string* kept = cell.formula ? nullptr : s.KeptFormula(r, c);
-  int rows = 0, cols = 0;
-  std::string_view array;
-  if (kept && SplitKeptArray(*kept, rows, cols, array)) {
+  KeptArray array;
+  std::string_view arrayFormula;
+  if (kept && SplitKeptArray(*kept, array, arrayFormula)) {
     // An array formula stays one, with what the file cached for it.
-    auto cached = s.keptArrayValues.find({r, c});
-    const Value* v = cached == s.keptArrayValues.end() ? nullptr : &cached->second;
-    if (v && v->IsText()) w.writeAttribute("t", "str");
-    else if (v && v->IsLogical()) w.writeAttribute("t", "b");
-    else if (v && v->IsError()) w.writeAttribute("t", "e");
+    if (!array.cachedType.empty() && array.cachedType != "n") w.writeAttribute("t", Q(array.cachedType));
     w.writeStartElement("f");
     w.writeAttribute("t", "array");
-    w.writeAttribute("ref", Q(RangeText(Range{r, c, r + rows - 1, c + cols - 1})));
-    w.writeCharacters(Q(array));
+    w.writeAttribute("ref", Q(RangeText(Range{r, c, r + array.rows - 1, c + array.cols - 1})));
+    w.writeCharacters(Q(arrayFormula));
     w.writeEndElement();
-    if (v) WriteValueElement(w, *v);
+    if (!array.cachedType.empty()) w.writeTextElement("v", Q(array.cachedValue));
   } else if (kept) {
     // No value: a program that has the function computes it on opening.
     w.writeTextElement("f", Q(*kept));

@@ -322,14 +322,15 @@ TEST(Xlsx, AnArrayFormulaIsWrittenBackAsOneWithItsBlockAndCachedValue) {
   EXPECT_EQ(cellXml(b, "C1"), "<c r=\"C1\"><f t=\"array\" ref=\"C1\">SUM(A1:A3*B1:B3)</f><v>49.75</v></c>");
   EXPECT_EQ(cellXml(b, "D1"), "<c r=\"D1\"><f t=\"array\" ref=\"D1:D2\">A1:A2*2</f><v>3</v></c>");
   EXPECT_EQ(cellXml(b, "D2"), "<c r=\"D2\"><v>5</v></c>");
-  // A row inserted above moves the formula, its block and its references.
+  // A row inserted above moves the formula, its block, its references and
+  // its value (of the same cells).
   b.SetSelection(1, 1, 1, kMaxCol);
   ASSERT_EQ(b.EditInsert(3), kOk);
-  EXPECT_EQ(cellXml(b, "C2"), "<c r=\"C2\"><f t=\"array\" ref=\"C2\">SUM(A2:A4*B2:B4)</f></c>");
+  EXPECT_EQ(cellXml(b, "C2"), "<c r=\"C2\"><f t=\"array\" ref=\"C2\">SUM(A2:A4*B2:B4)</f><v>49.75</v></c>");
   // Read back from our own file it is still an array formula.
   Book again;
   ReadXlsx(again, WriteXlsx(b));
-  EXPECT_EQ(cellXml(again, "D2"), "<c r=\"D2\"><f t=\"array\" ref=\"D2:D3\">A2:A3*2</f></c>");
+  EXPECT_EQ(cellXml(again, "D2"), "<c r=\"D2\"><f t=\"array\" ref=\"D2:D3\">A2:A3*2</f><v>3</v></c>");
   // New contents replace it.
   again.SetNumberRC(2, 3, 7);
   EXPECT_EQ(cellXml(again, "C2"), "<c r=\"C2\"><v>7</v></c>");
