@@ -18,8 +18,10 @@ QString Listed(const QStringList& items) {
 }
 
 QString DroppedSentence(const Book& book) {
-  return QStringLiteral("This workbook holds ") + DroppedPartsText(book.DroppedAtSave()) +
-         QStringLiteral(" that are not kept: Save will drop them.");
+  const auto& kinds = book.DroppedAtSave();
+  const bool one = kinds.size() == 1 && kinds[0].count == 1;
+  return QStringLiteral("This workbook holds ") + DroppedPartsText(kinds) +
+         (one ? QStringLiteral(" that is not kept: Save will drop it.") : QStringLiteral(" that are not kept: Save will drop them."));
 }
 
 QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }

@@ -105,6 +105,13 @@ TEST_F(SaveQuestionsTest, NoAndSaveAsElsewhereLeavesTheOtherProgramsFileAlone) {
   EXPECT_EQ(Sheet()->windowTitle(), elsewhere);
   EXPECT_FALSE(Book().Modified());
   EXPECT_EQ(Messages().size(), 1);
+  // One part alone is named in the singular.
+  Book().SetDroppedAtSave({{"picture", "pictures", 1}});
+  Book().SetNumberRC(2, 1, 78);
+  prompter_.QueueMessage(MessageAnswer::No);
+  prompter_.QueueSaveFile(std::nullopt);
+  Frame().Click("FileSave");
+  EXPECT_EQ(Messages(), QStringList{"This workbook holds 1 picture that is not kept: Save will drop it. Save anyway?"});
   // Save As onto the file it came from asks too.
   Frame().OpenSheet(path);
   Messages();
