@@ -1021,7 +1021,10 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Backtab: MoveActive(0, -1, false); return;
     case Qt::Key_PageDown: MoveActive(std::max(1, VisibleRows() - 1), 0, shift); return;
     case Qt::Key_PageUp: MoveActive(-std::max(1, VisibleRows() - 1), 0, shift); return;
-    case Qt::Key_Home: owner_.SetActiveCell(owner_.book().Row(), 1); return;
+    case Qt::Key_Home:
+      // Home goes to the row's first cell, Ctrl+Home to the sheet's.
+      owner_.SetActiveCell((e->modifiers() & Qt::ControlModifier) ? 1 : owner_.book().Row(), 1);
+      return;
     case Qt::Key_F2: StartEditor(QString(), false); return;
     case Qt::Key_Delete: {
       if (!owner_.SelectedObjects().empty()) { owner_.ObjDeleteSelected(); return; }

@@ -229,7 +229,7 @@ void SheetControl::UpdateEditBar() {
   else if (book_->TypeRC(r, c) < 0) text = "=" + QString::fromStdString(f);
   else {
     const Value& v = book_->ValueRC(r, c);
-    if (v.IsNumber()) text = QString::fromStdString(ShortestText(v.number));
+    if (v.IsNumber()) text = QString::fromStdString(FormulaNumberText(v.number));  // 100000, not 1e+05
     else if (v.IsText()) text = QString::fromStdString(v.text);
     else if (v.IsLogical()) text = v.number != 0 ? "TRUE" : "FALSE";
     else if (v.IsError()) text = QString::fromStdString(std::string(spreadsheet::ErrorText(v.error)));

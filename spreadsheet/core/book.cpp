@@ -135,6 +135,14 @@ const Book::Name* Book::FindName(std::string_view name) const {
   return it == names_.end() ? nullptr : &it->second;
 }
 
+const Book::Name* Book::FindName(std::string_view name, int sheetIndex) const {
+  if (!localNames_.empty() && sheetIndex >= 0 && sheetIndex < NumSheets()) {
+    auto it = localNames_.find({sheets_[sheetIndex]->id, ToUpper(name)});
+    if (it != localNames_.end()) return &it->second;
+  }
+  return FindName(name);
+}
+
 // ---- Sheets -------------------------------------------------------------
 
 int Book::NumSheets() const { return static_cast<int>(sheets_.size()); }
@@ -206,6 +214,10 @@ int Book::EditDeleteSheets() {
   }
   for (auto it = names_.begin(); it != names_.end();) {
     if (it->second.sheetId == gone) it = names_.erase(it);
+    else { fix(it->second.formula); ++it; }
+  }
+  for (auto it = localNames_.begin(); it != localNames_.end();) {
+    if (it->first.first == gone) it = localNames_.erase(it);
     else { fix(it->second.formula); ++it; }
   }
   recalc_->Invalidate();
@@ -588,6 +600,33 @@ int Book::SetDefinedName(const std::string& name, std::string_view formula) {
   modified_ = true;
   if (calc_.automatic) return Recalc();
   return kOk;
+}
+
+int Book::SetLocalName(int sheetIndex, const std::string& name, std::string_view formula) {
+  if (sheetIndex < 0 || sheetIndex >= NumSheets()) return Fail(kBadArgument, "No such sheet.");
+  if (!ValidName(name)) return Fail(kBadName, "\"" + name + "\" cannot be used as a name.");
+  if (!formula.empty() && formula[0] == '=') formula.remove_prefix(1);
+  const uint32_t id = sheets_[sheetIndex]->id;
+  if (formula.empty()) {
+    localNames_.erase({id, ToUpper(name)});
+  } else {
+    ParseResult p = ParseFormula(formula, 1, 1, Names());
+    if (!p.formula) return Fail(p.code, p.message);
+    localNames_[{id, ToUpper(name)}] = Name{p.formula, id, name};
+  }
+  recalc_->Invalidate();
+  modified_ = true;
+  if (calc_.automatic) return Recalc();
+  return kOk;
+}
+
+std::vector<Book::LocalName> Book::LocalNames() const {
+  std::vector<LocalName> out;
+  for (const auto& [key, n] : localNames_) {
+    const int i = SheetIndexOfId(key.first);
+    if (i >= 0) out.push_back({i, n.display, FormulaText(*n.formula, 1, 1, Names())});
+  }
+  return out;
 }
 
 std::string Book::DefinedName(const std::string& name) const {

@@ -109,6 +109,14 @@ class Book {
   // in a workbook made that way (the file says which; kept when written).
   DateSystem Dates() const { return dates_; }
   void SetDates(DateSystem dates) { dates_ = dates; }
+  // What the file it was read from holds that Save does not write back, kind
+  // by kind ("picture", "pictures") with its count; empty when Save keeps all.
+  struct DroppedKind {
+    std::string one, many;
+    int count = 0;
+  };
+  const std::vector<DroppedKind>& DroppedAtSave() const { return droppedAtSave_; }
+  void SetDroppedAtSave(std::vector<DroppedKind> kinds) { droppedAtSave_ = std::move(kinds); }
 
   // ---- Active cell and selection ----------------------------------------
   // Moving the active cell (SetRow, SetCol, SetActiveCell) makes it the whole
@@ -211,6 +219,11 @@ class Book {
   int SetDefinedName(const std::string& name, std::string_view formula);  // empty formula deletes
   std::string DefinedName(const std::string& name) const;                 // "" when none
   std::vector<std::string> DefinedNames() const;
+  // A name that holds only in one sheet (index from 0): formulas of that
+  // sheet take it before a workbook-wide name of the same spelling.
+  int SetLocalName(int sheetIndex, const std::string& name, std::string_view formula);
+  struct LocalName { int sheetIndex; std::string name, formula; };
+  std::vector<LocalName> LocalNames() const;
   int SetPrintAreaFromSelection();
   int SetPrintTitlesFromSelection();
   std::string PrintArea() const;     // "" when none
@@ -292,10 +305,12 @@ class Book {
   std::string tableName_, tag_;
   bool modified_ = false;
   DateSystem dates_ = DateSystem::k1900;
+  std::vector<DroppedKind> droppedAtSave_;
   bool protection_ = false;
   uint32_t palette_[56];
   struct Name { std::shared_ptr<const spreadsheet::Formula> formula; uint32_t sheetId; std::string display; };
   std::map<std::string, Name> names_;  // key: upper-case name
+  std::map<std::pair<uint32_t, std::string>, Name> localNames_;  // key: sheet id, upper-case name
   PageSetup page_;
   ViewSettings view_;
   CalcSettings calc_;
@@ -312,6 +327,8 @@ class Book {
  public:
   // Internal: used by the recalculator.
   const Name* FindName(std::string_view name) const;
+  // The name as a formula of sheet `sheetIndex` sees it: its own local name first.
+  const Name* FindName(std::string_view name, int sheetIndex) const;
 };
 
 }  // namespace qbx::spreadsheet

@@ -79,12 +79,15 @@ class StructureEditor {
       }
       // A merge moves with its cells; one that an edit would cut or stretch
       // over other cells is dropped.
-      std::erase_if(s.merges, [&](Range& m) {
+      auto movedOrGone = [&](Range& m) {
         int r1 = m.r1, c1 = m.c1, r2 = m.r2, c2 = m.c2;
         if (!t.MapPoint(si, r1, c1) || !t.MapPoint(si, r2, c2) || r2 - r1 != m.r2 - m.r1 || c2 - c1 != m.c2 - m.c1) return true;
         m = Range{r1, c1, r2, c2};
         return false;
-      });
+      };
+      std::erase_if(s.merges, movedOrGone);
+      // So does a hyperlink; deleting its cells deletes it.
+      std::erase_if(s.hyperlinks, [&](SheetData::Hyperlink& h) { return movedOrGone(h.ref); });
       for (auto* area : {&s.printArea, &s.printTitles}) {
         if (!*area) continue;
         Range r = **area;
@@ -93,10 +96,12 @@ class StructureEditor {
         else area->reset();
       }
     }
-    for (auto& [key, name] : b_.names_) {
+    auto adjustName = [&](Book::Name& name) {
       int si = b_.SheetIndexOfId(name.sheetId);
       if (si >= 0) name.formula = AdjustFormula(name.formula, si, 1, 1, 1, 1, t, indexOf);
-    }
+    };
+    for (auto& [key, name] : b_.names_) adjustName(name);
+    for (auto& [key, name] : b_.localNames_) adjustName(name);
     if (t.isMove) MoveCells(t.move);
     else ShiftCells(t.shift);
     b_.recalc_->Invalidate();
@@ -642,6 +647,16 @@ int Book::Sort3(int r1, int c1, int r2, int c2, bool byRows, int key1, int key2,
     int line = byRows ? at.first - r1 : at.second - c1;
     int shift = newPlace[line] - line;
     s.numberTexts[{at.first + (byRows ? shift : 0), at.second + (byRows ? 0 : shift)}] = std::move(text);
+  }
+  // A hyperlink on one line of the range goes with its line.
+  for (SheetData::Hyperlink& h : s.hyperlinks) {
+    const Range& g = h.ref;
+    if (g.r1 < r1 || g.r2 > r2 || g.c1 < c1 || g.c2 > c2) continue;
+    const int line = byRows ? g.r1 - r1 : g.c1 - c1;
+    if (line != (byRows ? g.r2 - r1 : g.c2 - c1)) continue;
+    const int shift = newPlace[line] - line;
+    (byRows ? h.ref.r1 : h.ref.c1) += shift;
+    (byRows ? h.ref.r2 : h.ref.c2) += shift;
   }
   recalc_->Invalidate();
   modified_ = true;

@@ -108,7 +108,7 @@ void Evaluator::CollectAreas(const spreadsheet::Formula& f, int sheet, int row, 
       a.r2 = std::min(a.r2, kMaxRow); a.c2 = std::min(a.c2, kMaxCol);
       if (a.r1 <= a.r2 && a.c1 <= a.c2) out.push_back(a);
     } else if (n.kind == NodeKind::Name && depth < 16) {
-      const auto* name = book_.FindName(f.strings[n.str]);
+      const auto* name = book_.FindName(f.strings[n.str], sheet);
       if (name) {
         int s = book_.SheetIndexOfId(name->sheetId);
         if (s >= 0) CollectAreas(*name->formula, s, 1, 1, out, depth + 1);
@@ -144,7 +144,7 @@ Operand Evaluator::Eval(const Ctx& c, uint32_t index) {
       return o;
     }
     case NodeKind::Name: {
-      const auto* name = book_.FindName(f.strings[n.str]);
+      const auto* name = book_.FindName(f.strings[n.str], c.sheet);
       if (!name || nameDepth_ >= 16) { o.v = Err(ErrorValue::Name); return o; }
       int s = book_.SheetIndexOfId(name->sheetId);
       if (s < 0) { o.v = Err(ErrorValue::Ref); return o; }

@@ -1,5 +1,9 @@
 // The canonical text of a formula, and relocating a formula to another cell.
 #include "spreadsheet/core/formula.h"
+
+#include <charconv>
+#include <cmath>
+
 #include "spreadsheet/core/functions.h"
 
 namespace qbx::spreadsheet {
@@ -24,6 +28,14 @@ std::string CellName(int row, int col, bool rowAbs, bool colAbs) {
 }
 
 std::string FormulaNumberText(double d) {
+  // Plain digits where a reader expects them ("500000", "0.0001"); an
+  // exponent only for very large or very small numbers ("1E+20").
+  const double a = std::fabs(d);
+  if (a == 0 || (a >= 1e-5 && a < 1e15)) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+  }
   std::string s = ShortestText(d);
   for (auto& c : s) if (c == 'e') c = 'E';
   return s;

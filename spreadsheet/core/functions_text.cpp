@@ -6,6 +6,7 @@
 #include "spreadsheet/core/builtin_functions.h"
 #include "spreadsheet/core/function_call.h"
 #include "spreadsheet/core/number_format.h"
+#include "spreadsheet/core/text_chars.h"
 
 namespace qbx::spreadsheet::builtin {
 
@@ -32,20 +33,21 @@ Value OfText(FunctionCall& call, F&& f) {
   return f(s);
 }
 
-// LEFT and RIGHT: the first or last characters, one when no count is given.
+// LEFT and RIGHT: the first or last characters (not bytes), one when no count is given.
 Value EndOfText(FunctionCall& call, bool left) {
   std::string s; double k = 1;
   if (!call.Text(0, s)) return call.Error();
   if (call.Has(1) && !call.Number(1, k)) return call.Error();
   if (k < 0) return Value::Err(ErrorValue::Value);
-  size_t m = static_cast<size_t>(std::min<double>(k, static_cast<double>(s.size())));
-  return Value::Str(left ? s.substr(0, m) : s.substr(s.size() - m));
+  const size_t n = CharCount(s);
+  size_t m = static_cast<size_t>(std::min<double>(k, static_cast<double>(n)));
+  return Value::Str(CharSlice(s, left ? 0 : n - m, m));
 }
 
 }  // namespace
 
 Value Len(FunctionCall& call) {
-  return OfText(call, [](const std::string& s) { return Value::Num(static_cast<double>(s.size())); });
+  return OfText(call, [](const std::string& s) { return Value::Num(static_cast<double>(CharCount(s))); });
 }
 
 Value Left(FunctionCall& call) { return EndOfText(call, true); }
@@ -57,11 +59,11 @@ Value Mid(FunctionCall& call) {
   start = std::trunc(start); k = std::trunc(k);
   if (start < 1 || k < 0) return Value::Err(ErrorValue::Value);
   if (start > static_cast<double>(s.size())) return Value::Str("");
-  return Value::Str(s.substr(static_cast<size_t>(start) - 1, static_cast<size_t>(std::min<double>(k, 1e9))));
+  return Value::Str(CharSlice(s, static_cast<size_t>(start) - 1, static_cast<size_t>(std::min<double>(k, 1e9))));
 }
 
-Value Upper(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(ToUpper(s)); }); }
-Value Lower(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(ToLower(s)); }); }
+Value Upper(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(UpperCaseText(s)); }); }
+Value Lower(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(LowerCaseText(s)); }); }
 Value Trim(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(CollapseSpaces(s)); }); }
 
 Value Concatenate(FunctionCall& call) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace qbx::spreadsheet {
 
@@ -189,7 +190,43 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
   return out;
 }
 
+namespace {
+
+constexpr char kArrayMark = '\x01', kCachedMark = '\x02';  // never in XML text
+
+// Applies a rewriting of formula text to a kept formula, keeping its array mark.
+template <class Rewrite>
+std::string RewriteKept(std::string_view text, Rewrite rewrite) {
+  KeptArray array;
+  std::string_view formula;
+  if (!SplitKeptArray(text, array, formula)) return rewrite(text);
+  return KeptArrayFormula(rewrite(formula), array);
+}
+
+}  // namespace
+
+std::string KeptArrayFormula(std::string_view formula, const KeptArray& array) {
+  return kArrayMark + std::to_string(array.rows) + "," + std::to_string(array.cols) + "," + array.cachedType + kCachedMark +
+         array.cachedValue + kArrayMark + std::string(formula);
+}
+
+bool SplitKeptArray(std::string_view kept, KeptArray& array, std::string_view& formula) {
+  if (kept.empty() || kept[0] != kArrayMark) return false;
+  const size_t end = kept.find(kArrayMark, 1), cached = kept.find(kCachedMark, 1);
+  if (end == std::string_view::npos || cached == std::string_view::npos || cached > end) return false;
+  const std::string head(kept.substr(1, cached - 1));
+  const size_t type = head.rfind(',');
+  if (type == std::string::npos || std::sscanf(head.c_str(), "%d,%d", &array.rows, &array.cols) != 2) return false;
+  array.cachedType = head.substr(type + 1);
+  array.cachedValue = std::string(kept.substr(cached + 1, end - cached - 1));
+  formula = kept.substr(end + 1);
+  return true;
+}
+
 std::string KeptFormulaShownText(std::string_view text) {
+  KeptArray array;
+  std::string_view formula;
+  if (SplitKeptArray(text, array, formula)) text = formula;
   std::string out(text);
   static constexpr std::string_view kMark = "_xlfn.";
   for (size_t p; (p = out.find(kMark)) != std::string::npos;) out.erase(p, kMark.size());
@@ -208,28 +245,31 @@ std::string RenameSheetInKeptFormula(std::string_view text, std::string_view fro
     TextRef probe;
     return !ParseRef(name, probe);  // a name like "A1" must be quoted
   };
-  return RewriteReferences(
-      text, -1, [](std::string_view) { return -1; }, [](int, TextRef&) { return true; },
-      [&](std::string_view name) -> std::string {
-        if (!same(name, from)) return {};
-        if (to.empty()) return "#REF!";
-        if (bare(to)) return to + "!";
-        std::string quoted = "'";
-        for (char ch : to) { if (ch == '\'') quoted += '\''; quoted += ch; }
-        return quoted + "'!";
-      });
+  auto qualifier = [&](std::string_view name) -> std::string {
+    if (!same(name, from)) return {};
+    if (to.empty()) return "#REF!";
+    if (bare(to)) return to + "!";
+    std::string quoted = "'";
+    for (char ch : to) { if (ch == '\'') quoted += '\''; quoted += ch; }
+    return quoted + "'!";
+  };
+  return RewriteKept(text, [&](std::string_view formula) {
+    return RewriteReferences(formula, -1, [](std::string_view) { return -1; }, [](int, TextRef&) { return true; }, qualifier);
+  });
 }
 
 std::string AdjustKeptFormula(std::string_view text, int host, const Transform& t,
                               const std::function<int(std::string_view)>& sheetIndexOfName) {
-  return RewriteReferences(text, host, sheetIndexOfName, [&t](int sheet, TextRef& ref) {
-    if (ref.single) return t.MapPoint(sheet, ref.r1, ref.c1);
-    return t.MapArea(sheet, ref.r1, ref.c1, ref.r2, ref.c2, ref.kind);
+  return RewriteKept(text, [&](std::string_view formula) {
+    return RewriteReferences(formula, host, sheetIndexOfName, [&t](int sheet, TextRef& ref) {
+      if (ref.single) return t.MapPoint(sheet, ref.r1, ref.c1);
+      return t.MapArea(sheet, ref.r1, ref.c1, ref.r2, ref.c2, ref.kind);
+    });
   });
 }
 
 std::string RelocateKeptFormula(std::string_view text, int dr, int dc) {
-  return RewriteReferences(text, 0, [](std::string_view) { return 0; }, [dr, dc](int, TextRef& ref) {
+  auto moveRef = [dr, dc](int, TextRef& ref) {
     auto move = [](int& v, bool abs, int d, int limit) {
       if (!abs) v += d;
       return v >= 1 && v <= limit;
@@ -238,6 +278,9 @@ std::string RelocateKeptFormula(std::string_view text, int dr, int dc) {
     if (ref.kind != AreaKind::WholeRows) ok = move(ref.c1, ref.absC1, dc, kMaxCol) && move(ref.c2, ref.single ? ref.absC1 : ref.absC2, dc, kMaxCol) && ok;
     if (ref.kind != AreaKind::WholeColumns) ok = move(ref.r1, ref.absR1, dr, kMaxRow) && move(ref.r2, ref.single ? ref.absR1 : ref.absR2, dr, kMaxRow) && ok;
     return ok;
+  };
+  return RewriteKept(text, [&](std::string_view formula) {
+    return RewriteReferences(formula, 0, [](std::string_view) { return 0; }, moveRef);
   });
 }
 

@@ -30,6 +30,18 @@ std::string RewriteReferences(std::string_view text, int host, const std::functi
                               const std::function<bool(int sheet, TextRef& ref)>& change,
                               const std::function<std::string(std::string_view name)>& qualifier = nullptr);
 
+// An array formula of another program's file, entered over `rows` by
+// `cols` cells from its own, is kept with a mark before its text that holds
+// the block and what the file cached for it (the cell's type and value text
+// as written, empty when none), so that it is written back as it was read.
+struct KeptArray {
+  int rows = 1, cols = 1;
+  std::string cachedType, cachedValue;
+};
+std::string KeptArrayFormula(std::string_view formula, const KeptArray& array);
+// True, with the block, the cached value and the formula's text, for a kept array formula.
+bool SplitKeptArray(std::string_view kept, KeptArray& array, std::string_view& formula);
+
 // The kept formula as a user reads it: the "_xlfn." marks that files put
 // before newer functions left out.
 std::string KeptFormulaShownText(std::string_view text);

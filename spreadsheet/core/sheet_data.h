@@ -32,6 +32,18 @@ struct SheetData {
   // written back, though the grid draws their cells one by one.
   std::vector<Range> merges;
   std::map<std::pair<int, int>, ValidationRule> validations;  // (row, col)
+  // Written back as another program's file had them: the sheet's state
+  // ("hidden", "veryHidden"; empty: shown) and the attributes of its
+  // protection (with the password's hash), while protection is on.
+  std::string state;
+  std::vector<std::pair<std::string, std::string>> protectionAsRead;
+  // Hyperlinks of another program's file: the cells they sit on (moved with
+  // them) and the address outside the workbook or the place in it.
+  struct Hyperlink {
+    Range ref;
+    std::string target, location, display, tooltip;
+  };
+  std::vector<Hyperlink> hyperlinks;
   int row = 1, col = 1;
   int topRow = 1, leftCol = 1;  // the top-left cell of the view, as saved
   std::vector<Range> selection{Range{}};
@@ -66,6 +78,10 @@ struct SheetData {
     return it == m.end() ? nullptr : &it->second;
   }
   Cell& At(int r, int c) { return cols[c][r]; }
+  bool HasCells() const {
+    for (const auto& m : cols) if (!m.empty()) return true;
+    return false;
+  }
   // Removes a record that holds neither a value nor its own format.
   void Prune(int r, int c) {
     auto& m = cols[c];

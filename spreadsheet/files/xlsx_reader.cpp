@@ -7,6 +7,7 @@
 
 #include "spreadsheet/files/drawing_reader.h"
 #include "spreadsheet/files/file_type.h"
+#include "spreadsheet/files/unkept_parts.h"
 #include "spreadsheet/core/functions.h"
 #include "spreadsheet/core/kept_formula.h"
 #include "spreadsheet/core/sheet_data.h"
@@ -330,7 +331,10 @@ std::string Resolve(const std::string& base, const std::string& target) {
   return out;
 }
 
-std::map<std::string, std::string> ReadRels(const std::map<std::string, std::string>& zip, const std::string& part) {
+// The relations of a part: id -> resolved path; with `external`, only those
+// outside the package instead: id -> target as written.
+std::map<std::string, std::string> ReadRels(const std::map<std::string, std::string>& zip, const std::string& part,
+                                            bool external = false) {
   std::map<std::string, std::string> rels;
   std::string relsPath = part.substr(0, part.rfind('/') + 1) + "_rels/" + part.substr(part.rfind('/') + 1) + ".rels";
   auto it = zip.find(relsPath);
@@ -338,14 +342,14 @@ std::map<std::string, std::string> ReadRels(const std::map<std::string, std::str
   Xml x(relsPath, it->second);
   Root(x);
   Children(x, [&](Xml& x) {
-    if (x.Name() == u"Relationship" && x.Attr("TargetMode") != u"External")
-      rels[S(x.Attr("Id"))] = Resolve(part, S(x.Attr("Target")));
+    if (x.Name() == u"Relationship" && (x.Attr("TargetMode") == u"External") == external)
+      rels[S(x.Attr("Id"))] = external ? S(x.Attr("Target")) : Resolve(part, S(x.Attr("Target")));
     x.Skip();
   });
   return rels;
 }
 
-struct SheetEntry { std::string name, part; };
+struct SheetEntry { std::string name, part, state; };
 struct NameEntry { std::string name, text; int localSheet = -1; };
 
 struct PendingFormula { int sheet, row, col; std::string text; Value cached; };
@@ -380,6 +384,7 @@ class Reader {
     for (size_t i = 0; i < sheets_.size(); ++i) {
       if (book_.SetSheetName(static_cast<int>(i + 1), sheets_[i].name) != kOk)
         throw FileError("The sheet name \"" + sheets_[i].name + "\" cannot be used.");
+      book_.Data(static_cast<int>(i)).state = sheets_[i].state;
     }
     CalcSettings wanted = calc_;
     CalcSettings manual = calc_;
@@ -402,6 +407,9 @@ class Reader {
     for (const PendingFormula& f : formulas_) ApplyFormula(f);
     book_.SetSheet(activeTab_ >= 0 && activeTab_ < static_cast<int>(sheets_.size()) ? activeTab_ + 1 : 1);
     book_.SetCalcSettings(wanted);
+    std::vector<std::string> sheetParts;
+    for (const SheetEntry& e : sheets_) sheetParts.push_back(e.part);
+    book_.SetDroppedAtSave(FindUnkeptParts(wbPart, sheetParts, [this](const std::string& path) { return PartAt(path); }));
     // Formulas over a kept formula say #NAME? at once, also in manual mode:
     // what the file cached for them is a total this workbook cannot check.
     if ((wanted.automatic && (needsRecalc_ || !allCached_)) || keptAny_) book_.Recalc();
@@ -409,6 +417,12 @@ class Reader {
   }
 
  private:
+  // A part of the package by its path, or null when absent.
+  const std::string* PartAt(const std::string& path) const {
+    auto found = zip_.find(path);
+    return found == zip_.end() ? nullptr : &found->second;
+  }
+
   std::string FindWorkbookPart() {
     auto it = zip_.find("_rels/.rels");
     if (it == zip_.end()) {
@@ -440,7 +454,7 @@ class Reader {
           std::string id = S(x.AttrNs(kNsRel, "id"));
           auto it = rels.find(id);
           if (it == rels.end()) throw FileError("The workbook names a sheet it does not hold.");
-          sheets_.push_back({S(x.Attr("name")), it->second});
+          sheets_.push_back({S(x.Attr("name")), it->second, x.Attr("state") == u"visible" ? "" : S(x.Attr("state"))});
         }
         x.Skip();
       });
@@ -515,8 +529,13 @@ class Reader {
       else if (n == u"sheetViews") ReadSheetViews(index, s, x);
       else if (n == u"sheetFormatPr") ReadDefaultRowHeight(s, x);
       else if (n == u"mergeCells") ReadMerges(s, x);
-      else if (n == u"sheetProtection") { if (x.AttrBool("sheet", false)) book_.SetEnableProtection(true); x.Skip(); }
+      else if (n == u"sheetProtection") {
+        if (x.AttrBool("sheet", false)) book_.SetEnableProtection(true);
+        for (const QXmlStreamAttribute& a : x.R().attributes()) s.protectionAsRead.emplace_back(S(a.qualifiedName()), S(a.value()));
+        x.Skip();
+      }
       else if (n == u"dataValidations") ReadValidations(s, x);
+      else if (n == u"hyperlinks") ReadHyperlinks(s, x, part);
       else if (n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup" || n == u"headerFooter") ReadPageSetup(index, x);
       else if (n == u"drawing") {
         drawingId = S(x.AttrNs("http://schemas.openxmlformats.org/officeDocument/2006/relationships", "id"));
@@ -648,6 +667,25 @@ class Reader {
     });
   }
 
+  // hyperlinks: each with its cells and its address outside the workbook or
+  // its place in it; one we cannot place is left out.
+  void ReadHyperlinks(SheetData& s, Xml& x, const std::string& part) {
+    const auto targets = ReadRels(zip_, part, true);
+    Children(x, [&](Xml& x) {
+      if (x.Name() == u"hyperlink") {
+        SheetData::Hyperlink h;
+        const std::string id = S(x.AttrNs(kNsRel, "id"));
+        auto target = targets.find(id);
+        if (target != targets.end()) h.target = target->second;
+        h.location = S(x.Attr("location"));
+        h.display = S(x.Attr("display"));
+        h.tooltip = S(x.Attr("tooltip"));
+        if (ParseRangeText(S(x.Attr("ref")), h.ref) && (!h.target.empty() || !h.location.empty())) s.hyperlinks.push_back(std::move(h));
+      }
+      x.Skip();
+    });
+  }
+
   // printOptions, pageMargins, pageSetup and headerFooter: the workbook's page
   // set-up, taken from the first sheet.
   void ReadPageSetup(int index, Xml& x) {
@@ -691,10 +729,7 @@ class Reader {
     auto rels = ReadRels(zip_, part);
     auto it = rels.find(drawingId);
     if (it == rels.end() || !zip_.count(it->second)) throw FileError("The drawing of sheet \"" + s.name + "\" is missing.");
-    auto partAt = [this](const std::string& path) -> const std::string* {
-      auto found = zip_.find(path);
-      return found == zip_.end() ? nullptr : &found->second;
-    };
+    auto partAt = [this](const std::string& path) { return PartAt(path); };
     auto relsOf = [this](const std::string& of) { return ReadRels(zip_, of); };
     s.objects = ReadDrawingPart(book_, index, it->second, zip_.at(it->second), partAt, relsOf);
   }
@@ -761,7 +796,11 @@ class Reader {
         f = ShiftFormula(it->second.first, it->second.second.first, it->second.second.second, r, c);
       }
     }
-    if (hasF && ft == "array") hasF = !f.empty();
+    if (hasF && ft == "array") {
+      hasF = false;
+      if (!f.empty()) KeepArrayFormula(s, r, c, f, fref, hasV ? type : "", hasV ? v : "");
+      val = Value();
+    }
     if (hasF && !f.empty()) {
       formulas_.push_back({sheetIndex, r, c, f, val});
       if (!hasV) allCached_ = false;
@@ -769,6 +808,19 @@ class Reader {
       s.At(r, c).value = std::move(val);
     }
     if (format && format != s.InheritedFormat(r, c)) s.At(r, c).format = std::move(format);
+  }
+
+  // An array formula is kept as written, over the block its ref names. Its
+  // cell says #NAME? like any kept formula; what the file cached is written
+  // back with it.
+  void KeepArrayFormula(SheetData& s, int r, int c, const std::string& f, const std::string& ref, const std::string& cachedType,
+                        const std::string& cachedValue) {
+    Range block{r, c, r, c};
+    if (!ref.empty() && (!ParseRangeText(ref, block) || block.r1 != r || block.c1 != c))
+      throw FileError("The array formula of cell " + CellName(r, c) + " in sheet \"" + s.name + "\" cannot be read.");
+    s.At(r, c).value = Value::Err(ErrorValue::Name);
+    s.keptFormulas[{r, c}] = KeptArrayFormula(f, {block.r2 - block.r1 + 1, block.c2 - block.c1 + 1, cachedType, cachedValue});
+    keptAny_ = true;
   }
 
   // The text of a shared formula for another cell of its range: parsed at its
@@ -822,8 +874,10 @@ class Reader {
       else s.printTitles = r;
       return;
     }
-    if (n.name.starts_with("_xlnm.") || n.localSheet >= 0) return;
-    book_.SetDefinedName(n.name, text);  // a name we cannot read is left out
+    if (n.name.starts_with("_xlnm.")) return;
+    // A name we cannot read is left out.
+    if (n.localSheet < 0) book_.SetDefinedName(n.name, text);
+    else if (n.localSheet < static_cast<int>(sheets_.size())) book_.SetLocalName(n.localSheet, n.name, text);
   }
 
   // The sheet formats (before the cells) or the view switches (after the sheets' own views).

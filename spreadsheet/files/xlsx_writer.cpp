@@ -8,6 +8,7 @@
 
 #include "spreadsheet/files/drawing_parts.h"
 #include "spreadsheet/files/file_type.h"
+#include "spreadsheet/core/kept_formula.h"
 #include "spreadsheet/core/sheet_data.h"
 #include "spreadsheet/files/xlsx_codes.h"
 #include "spreadsheet/files/xlsx_parts.h"
@@ -338,6 +339,14 @@ void WriteColumns(QXmlStreamWriter& w, const SheetData& s, StyleTable& styles) {
   w.writeEndElement();
 }
 
+// The <v> of a formula's value.
+void WriteValueElement(QXmlStreamWriter& w, const Value& val) {
+  if (val.IsText()) w.writeTextElement("v", Q(val.text));
+  else if (val.IsLogical()) w.writeTextElement("v", val.number != 0 ? "1" : "0");
+  else if (val.IsError()) w.writeTextElement("v", Q(ErrorText(val.error)));
+  else if (val.IsNumber()) w.writeTextElement("v", Num(val.number));
+}
+
 // One cell: its style, its formula and the value the formula last gave, or its constant.
 void WriteCell(QXmlStreamWriter& w, const SheetData& s, int r, int c, const Cell& cell, StyleTable& styles,
                SharedStrings& strings, const SheetNames& names) {
@@ -349,7 +358,18 @@ void WriteCell(QXmlStreamWriter& w, const SheetData& s, int r, int c, const Cell
   if (int x = styles.Xf(format)) w.writeAttribute("s", Int(x));
   const Value& val = cell.value;
   const std::string* kept = cell.formula ? nullptr : s.KeptFormula(r, c);
-  if (kept) {
+  KeptArray array;
+  std::string_view arrayFormula;
+  if (kept && SplitKeptArray(*kept, array, arrayFormula)) {
+    // An array formula stays one, with what the file cached for it.
+    if (!array.cachedType.empty() && array.cachedType != "n") w.writeAttribute("t", Q(array.cachedType));
+    w.writeStartElement("f");
+    w.writeAttribute("t", "array");
+    w.writeAttribute("ref", Q(RangeText(Range{r, c, r + array.rows - 1, c + array.cols - 1})));
+    w.writeCharacters(Q(arrayFormula));
+    w.writeEndElement();
+    if (!array.cachedType.empty()) w.writeTextElement("v", Q(array.cachedValue));
+  } else if (kept) {
     // No value: a program that has the function computes it on opening.
     w.writeTextElement("f", Q(*kept));
   } else if (cell.formula) {
@@ -357,10 +377,7 @@ void WriteCell(QXmlStreamWriter& w, const SheetData& s, int r, int c, const Cell
     else if (val.IsLogical()) w.writeAttribute("t", "b");
     else if (val.IsError()) w.writeAttribute("t", "e");
     w.writeTextElement("f", Q(FormulaText(*cell.formula, r, c, names)));
-    if (val.IsText()) w.writeTextElement("v", Q(val.text));
-    else if (val.IsLogical()) w.writeTextElement("v", val.number != 0 ? "1" : "0");
-    else if (val.IsError()) w.writeTextElement("v", Q(ErrorText(val.error)));
-    else if (val.IsNumber()) w.writeTextElement("v", Num(val.number));
+    WriteValueElement(w, val);
   } else if (val.IsText()) {
     w.writeAttribute("t", "s");
     w.writeTextElement("v", Int(strings.Index(val.text)));
@@ -406,9 +423,14 @@ void WriteProtectionMergesAndValidations(QXmlStreamWriter& w, const Book& book, 
                                          const SheetNames& names) {
   if (book.EnableProtection()) {
     w.writeEmptyElement("sheetProtection");
-    w.writeAttribute("sheet", "1");
-    w.writeAttribute("objects", "1");
-    w.writeAttribute("scenarios", "1");
+    if (!s.protectionAsRead.empty()) {
+      // Another program's protection, with its password, as the file had it.
+      for (const auto& [name, value] : s.protectionAsRead) w.writeAttribute(Q(name), Q(value));
+    } else {
+      w.writeAttribute("sheet", "1");
+      w.writeAttribute("objects", "1");
+      w.writeAttribute("scenarios", "1");
+    }
   }
   if (!s.merges.empty()) {
     w.writeStartElement("mergeCells");
@@ -434,6 +456,46 @@ void WriteProtectionMergesAndValidations(QXmlStreamWriter& w, const Book& book, 
     }
     w.writeEndElement();
   }
+}
+
+// The hyperlinks read from another program's file; those outside the
+// workbook name their address by a relation of the sheet (rId2 on: rId1 is
+// the drawing's).
+void WriteHyperlinks(QXmlStreamWriter& w, const SheetData& s) {
+  if (s.hyperlinks.empty()) return;
+  w.writeStartElement("hyperlinks");
+  int external = 0;
+  for (const SheetData::Hyperlink& h : s.hyperlinks) {
+    w.writeEmptyElement("hyperlink");
+    w.writeAttribute("ref", Q(RangeText(h.ref)));
+    if (!h.target.empty()) w.writeAttribute(kNsRel, "id", QString("rId%1").arg(2 + external++));
+    if (!h.location.empty()) w.writeAttribute("location", Q(h.location));
+    if (!h.display.empty()) w.writeAttribute("display", Q(h.display));
+    if (!h.tooltip.empty()) w.writeAttribute("tooltip", Q(h.tooltip));
+  }
+  w.writeEndElement();
+}
+
+// The sheet's relations: its drawing (rId1) and its hyperlinks' addresses.
+void WriteSheetRelations(QXmlStreamWriter& w, const SheetData& s, const std::string& drawingTarget) {
+  w.writeStartElement("Relationships");
+  w.writeDefaultNamespace(kNsPkgRel);
+  if (!drawingTarget.empty()) {
+    w.writeEmptyElement("Relationship");
+    w.writeAttribute("Id", "rId1");
+    w.writeAttribute("Type", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing");
+    w.writeAttribute("Target", Q(drawingTarget));
+  }
+  int external = 0;
+  for (const SheetData::Hyperlink& h : s.hyperlinks) {
+    if (h.target.empty()) continue;
+    w.writeEmptyElement("Relationship");
+    w.writeAttribute("Id", QString("rId%1").arg(2 + external++));
+    w.writeAttribute("Type", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink");
+    w.writeAttribute("Target", Q(h.target));
+    w.writeAttribute("TargetMode", "External");
+  }
+  w.writeEndElement();
 }
 
 // Print options, margins, page set-up, header and footer.
@@ -473,6 +535,7 @@ void WriteSheet(QXmlStreamWriter& w, const Book& book, int index, StyleTable& st
   WriteColumns(w, s, styles);
   WriteCells(w, s, cells, styles, strings, names);
   WriteProtectionMergesAndValidations(w, book, s, names);
+  WriteHyperlinks(w, s);
   WritePageSetup(w, book.Page());
   if (drawing) {
     // The drawing's relation is the sheet's only one.
@@ -500,13 +563,17 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
     w.writeEmptyElement("sheet");
     w.writeAttribute("name", Q(book.SheetName(i + 1)));
     w.writeAttribute("sheetId", Int(i + 1));
+    // A hidden sheet stays hidden, unless the workbook opens on it.
+    const std::string& state = book.Data(i).state;
+    if (!state.empty() && i + 1 != book.Sheet()) w.writeAttribute("state", Q(state));
     w.writeAttribute(kNsRel, "id", Int(i + 1).prepend("rId"));
   }
   w.writeEndElement();
   std::vector<std::string> names = book.DefinedNames();
+  const std::vector<Book::LocalName> localNames = book.LocalNames();
   bool anyPrint = false;
   for (int i = 0; i < book.NumSheets(); ++i) anyPrint |= book.Data(i).printArea || book.Data(i).printTitles;
-  if (!names.empty() || anyPrint) {
+  if (!names.empty() || !localNames.empty() || anyPrint) {
     w.writeStartElement("definedNames");
     for (int i = 0; i < book.NumSheets(); ++i) {
       const SheetData& s = book.Data(i);
@@ -530,6 +597,13 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
       w.writeStartElement("definedName");
       w.writeAttribute("name", Q(n));
       w.writeCharacters(Q(book.DefinedName(n)));
+      w.writeEndElement();
+    }
+    for (const Book::LocalName& n : localNames) {
+      w.writeStartElement("definedName");
+      w.writeAttribute("name", Q(n.name));
+      w.writeAttribute("localSheetId", Int(n.sheetIndex));
+      w.writeCharacters(Q(n.formula));
       w.writeEndElement();
     }
     w.writeEndElement();
@@ -685,13 +759,15 @@ std::string WriteXlsx(const Book& book) {
   parts.emplace_back("xl/sharedStrings.xml", Part([&](QXmlStreamWriter& w) { strings.Write(w); }));
   for (size_t i = 0; i < sheets.size(); ++i) parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(sheets[i]));
   for (size_t i = 0, k = 1; i < drawings.size(); ++i) {
-    if (drawings[i].drawingXml.empty()) continue;
     std::string n = std::to_string(i + 1);
-    parts.emplace_back("xl/worksheets/_rels/sheet" + n + ".xml.rels",
-                       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing\" "
-                       "Target=\"../drawings/drawing" + n + ".xml\"/></Relationships>");
+    const bool drawing = !drawings[i].drawingXml.empty();
+    const SheetData& sheet = book.Data(static_cast<int>(i));
+    if (drawing || !sheet.hyperlinks.empty()) {
+      const std::string target = drawing ? "../drawings/drawing" + n + ".xml" : "";
+      parts.emplace_back("xl/worksheets/_rels/sheet" + n + ".xml.rels",
+                         Part([&](QXmlStreamWriter& w) { WriteSheetRelations(w, sheet, target); }));
+    }
+    if (!drawing) continue;
     parts.emplace_back("xl/drawings/drawing" + n + ".xml", std::move(drawings[i].drawingXml));
     parts.emplace_back("xl/drawings/_rels/drawing" + n + ".xml.rels", std::move(drawings[i].drawingRels));
     for (auto& chart : drawings[i].chartXml) parts.emplace_back("xl/charts/chart" + std::to_string(k++) + ".xml", std::move(chart));

@@ -376,6 +376,34 @@ TEST(DrawingObjects, LinkedCellsAndRangesFollowTheirCells) {
   }
 }
 
+// Another program's hyperlinks stay on the cells they were on.
+TEST(KeptHyperlinks, GoWithTheirCellsOnInsertsMovesAndSorts) {
+  struct Case {
+    const char* what;
+    std::function<int(Book&)> edit;
+    std::vector<std::string> refs;  // the hyperlinks' cells after the edit
+  };
+  const std::vector<Case> cases = {
+      {"a row inserted above", [](Book& b) { b.SetSelection(1, 1, 1, 1); return b.EditInsert(3); }, {"A3", "A4"}},
+      {"the first row deleted", [](Book& b) { b.SetSelection(2, 1, 2, 1); return b.EditDelete(3); }, {"A2"}},
+      {"the cells moved", [](Book& b) { return b.MoveRange(Range{2, 1, 3, 1}, 6, 4); }, {"D6", "D7"}},
+      {"the rows sorted", [](Book& b) { return b.Sort3(2, 1, 3, 2, true, 2, 0, 0); }, {"A3", "A2"}},
+  };
+  for (const Case& c : cases) {
+    Book b;
+    b.SetTextRC(2, 1, "Lathe");
+    b.SetNumberRC(2, 2, 9);
+    b.SetTextRC(3, 1, "Mill");
+    b.SetNumberRC(3, 2, 4);
+    b.Data(0).hyperlinks = {{Range{2, 1, 2, 1}, "http://example.com/lathe", "", "", ""},
+                            {Range{3, 1, 3, 1}, "", "Mill!A1", "", ""}};
+    ASSERT_EQ(c.edit(b), kOk) << c.what;
+    std::vector<std::string> refs;
+    for (const auto& h : b.Data(0).hyperlinks) refs.push_back(RangeText(h.ref));
+    EXPECT_EQ(refs, c.refs) << c.what;
+  }
+}
+
 TEST(KeptFormulas, FollowInsertsDeletesMovesAndSorts) {
   struct Case {
     const char* what;

@@ -117,6 +117,16 @@ std::string Dump(Book& b) {
   o += ",\"names\":{";
   bool first = true;
   for (const auto& n : b.DefinedNames()) { o += (first ? "" : ",") + Json(n) + ":" + Json(b.DefinedName(n)); first = false; }
+  o += "},\"local_names\":[";
+  first = true;
+  for (const auto& n : b.LocalNames()) {
+    o += std::string(first ? "" : ",") + "{\"sheet\":" + Json(b.SheetName(n.sheetIndex + 1)) + ",\"name\":" + Json(n.name) +
+         ",\"formula\":" + Json(n.formula) + "}";
+    first = false;
+  }
+  o += "],\"dropped_at_save\":{";
+  first = true;
+  for (const auto& k : b.DroppedAtSave()) { o += (first ? "" : ",") + Json(k.many) + ":" + std::to_string(k.count); first = false; }
   o += "},\"zoom\":" + std::to_string(b.View().scale) + ",\"show_grid_lines\":" + Bool(b.View().showGridLines);
   o += ",\"protected\":" + Bool(b.EnableProtection());
   o += ",\"date1904\":" + Bool(b.Dates() == DateSystem::k1904) + ",\"show_sheet_tabs\":" + Bool(b.View().showSheetTabs);

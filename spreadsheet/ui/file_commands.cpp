@@ -1,5 +1,6 @@
 // The file commands: a new sheet, opening a workbook into a new window,
 // saving, saving under a new name, printing.
+#include <QFileInfo>
 #include <QMdiArea>
 
 #include <charconv>
@@ -8,6 +9,7 @@
 #include "spreadsheet/files/file_type.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/program_state.h"
+#include "spreadsheet/ui/save_questions.h"
 #include "spreadsheet/ui/sheet_window.h"
 #include "shell/ui/prompter.h"
 
@@ -26,6 +28,22 @@ int16_t TypeOfTag(const std::string& tag) {
   int value = 0;
   std::from_chars(tag.data(), tag.data() + tag.size(), value);
   return static_cast<int16_t>(value);
+}
+
+constexpr int16_t kCsvType = static_cast<int16_t>(files::FileType::Csv);
+
+// CSV and tab-separated text hold one sheet.
+bool IsOneSheetType(int16_t type) { return type == kCsvType || type == static_cast<int16_t>(files::FileType::Text); }
+
+bool SamePath(const QString& a, const QString& b) {
+  const QFileInfo x(a), y(b);
+  return x.exists() && y.exists() ? x.canonicalFilePath() == y.canonicalFilePath() : x.absoluteFilePath() == y.absoluteFilePath();
+}
+
+// After a write: the file holds all the workbook now holds.
+void Written(SheetWindow* window) {
+  window->SS().book().SetDroppedAtSave({});
+  window->RememberSavedSheets();
 }
 
 }  // namespace
@@ -78,7 +96,9 @@ void MainFrame::OpenSheet(QString path) {
     ActivateSheet(window);
     window->SS().book().SetTag(std::to_string(type));
     window->SS().SetModified(false);
+    window->RememberSavedSheets();
     RepaintToolbars();
+    TellDroppedParts(window->SS().book());
   } catch (const std::exception& e) {
     delete window;
     // The reader's reason goes on a second line under the program's own words.
@@ -104,9 +124,20 @@ SaveOutcome MainFrame::SaveWindow(SheetWindow* window) {
   const std::string name = book.book().TableName();
   // A name that starts with "Sheet" has never been saved.
   if (name.compare(0, 5, "Sheet") == 0) return SaveWindowAs(window);
+  // What Save would drop is dropped only with the user's word; else the file
+  // stays as it is and the workbook can go to another.
+  if (!AgreeToDropParts(book.book())) {
+    const SaveOutcome elsewhere = SaveWindowAs(window);
+    return elsewhere == SaveOutcome::Cancelled ? SaveOutcome::Declined : elsewhere;
+  }
+  const int16_t type = TypeOfTag(book.book().Tag());
+  if (IsOneSheetType(type) &&
+      !AgreeToOneSheet(book.book(), QString::fromStdString(name), type == kCsvType, window->OtherSheetsChangedSinceSaved(), false))
+    return SaveOutcome::Declined;
   try {
-    book.Write(QString::fromStdString(name), TypeOfTag(book.book().Tag()));
+    book.Write(QString::fromStdString(name), type);
     book.SetModified(false);
+    Written(window);
     return SaveOutcome::Saved;
   } catch (const std::exception&) {
     Say(QStringLiteral("Unable to save ") + QString::fromStdString(name));
@@ -128,6 +159,11 @@ SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
   } catch (const std::exception&) {
     return SaveOutcome::Cancelled;
   }
+  // Over the file the workbook was read from, Save As drops what Save would.
+  if (SamePath(working, QString::fromStdString(book.book().TableName())) && !AgreeToDropParts(book.book()))
+    return SaveOutcome::Cancelled;
+  if (IsOneSheetType(type) && !AgreeToOneSheet(book.book(), working, type == kCsvType, {}, true))
+    return SaveOutcome::Cancelled;
   try {
     book.Write(working, type);
   } catch (const std::exception&) {
@@ -138,6 +174,7 @@ SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
   window->setWindowTitle(working);
   book.book().SetTag(std::to_string(type));
   book.SetModified(false);
+  Written(window);
   return SaveOutcome::Saved;
 }
 

@@ -6,6 +6,7 @@
 
 #include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/core/insert_delete_codes.h"
+#include "spreadsheet/core/sheet_data.h"
 #include "spreadsheet/ui/find_dlg.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/option_dialogs.h"
@@ -285,6 +286,14 @@ void MainFrame::DeleteSheetClicked() {
   SheetControl* b = ActiveBook();
   if (b == nullptr) return;
   if (b->book().NumSheets() > 1) {
+    const spreadsheet::Book& book = b->book();
+    if (book.Data(book.Sheet() - 1).HasCells() &&
+        qbx::shell::Prompt().Message(QStringLiteral("The sheet \"") + QString::fromStdString(book.SheetName(book.Sheet())) +
+                                         QStringLiteral("\" holds data. Delete it?"),
+                                     qbx::shell::MessageButtons::YesNo, qbx::shell::MessageIcon::Question,
+                                     QString::fromLatin1(kSheetProgramTitle),
+                                     qbx::shell::MessageAnswer::No) != qbx::shell::MessageAnswer::Yes)
+      return;
     b->BookChanged(b->book().EditDeleteSheets());
     b->SetSheet(b->book().Sheet());
   } else {

@@ -44,6 +44,7 @@ enum class SaveOutcome {
   Cancelled,  // the save-as dialog was cancelled (or failed with a code)
   Failed,     // the file could not be written; the message has been shown
   NoSheet,    // nothing to save
+  Declined,   // the user chose not to write what would lose data; the window stays open
 };
 
 class MainFrame : public QMainWindow {

@@ -6,6 +6,8 @@
 #include <QComboBox>
 
 #include "spreadsheet/control/sheet_control.h"
+#include "spreadsheet/core/sheet_data.h"
+#include "spreadsheet/core/sheet_fingerprint.h"
 #include "spreadsheet/core/sheet_procedures.h"
 #include "platform/format/general_number.h"
 #include "spreadsheet/ui/image_button.h"
@@ -35,6 +37,9 @@ SheetWindow::SheetWindow(MainFrame& frame) : QMdiSubWindow(nullptr), frame_(fram
   setWidget(ss_);
   resize(qbx::shell::TwipsToPixels(kWidthTwips, kHeightTwips, &frame));
   connect(ss_, &SheetControl::GotFocus, this, &SheetWindow::GotFocus);
+  // A click anywhere in the window (grid, edit bar, tabs, scroll bars) makes it the active one.
+  // (The window already watches the control itself.)
+  for (QWidget* part : ss_->findChildren<QWidget*>()) part->installEventFilter(this);
   connect(ss_, &SheetControl::SelChange, this, &SheetWindow::SelChange);
   connect(ss_, &SheetControl::MouseUp, this, &SheetWindow::MouseUp);
   connect(ss_, &SheetControl::EntryRefused, this, [](int, const QString& message) { MainFrame::ShowControlError(message); });
@@ -59,16 +64,44 @@ void SheetWindow::NameAtFirstActivation() {
   ss_->SetModified(false);
 }
 
+bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && frame_.ActiveSheet() != this) frame_.ActivateSheet(this);
+  return QMdiSubWindow::eventFilter(watched, event);
+}
+
 void SheetWindow::closeEvent(QCloseEvent* event) {
   if (ss_->Modified()) {
-    // A workbook that could not be written stays open, so that it can be
-    // saved elsewhere; a cancelled save-as discards it.
-    if (frame_.SaveWindow(this) == SaveOutcome::Failed) {
+    // A workbook that could not be written, or that the user would not
+    // write where it loses data, stays open, so that it can be saved
+    // elsewhere; a cancelled save-as discards it.
+    const SaveOutcome saved = frame_.SaveWindow(this);
+    if (saved == SaveOutcome::Failed || saved == SaveOutcome::Declined) {
       event->ignore();
       return;
     }
   }
   QMdiSubWindow::closeEvent(event);
+}
+
+void SheetWindow::RememberSavedSheets() {
+  savedSheets_ = spreadsheet::SheetFingerprints(ss_->book());
+  savedActiveSheet_ = ss_->book().Data(ss_->book().Sheet() - 1).id;
+}
+
+QStringList SheetWindow::OtherSheetsChangedSinceSaved() const {
+  const spreadsheet::Book& b = ss_->book();
+  const auto now = spreadsheet::SheetFingerprints(b);
+  QStringList names;
+  for (int i = 0; i < b.NumSheets(); ++i) {
+    if (i + 1 == b.Sheet()) continue;
+    const uint32_t id = b.Data(i).id;
+    auto saved = savedSheets_.find(id);
+    // The sheet a one-sheet file held is lost from it as much as a changed one.
+    const bool changed = saved == savedSheets_.end() ? b.Data(i).HasCells()
+                                                     : saved->second != now.at(id) || (id == savedActiveSheet_ && b.Data(i).HasCells());
+    if (changed) names << QString::fromStdString(b.SheetName(i + 1));
+  }
+  return names;
 }
 
 // ---- Synchronisation -----------------------------------------------------------
@@ -142,6 +175,9 @@ void SheetWindow::SyncFaceButtons() {
 // ---- Events of the control --------------------------------------------------------
 
 void SheetWindow::GotFocus() {
+  // The keys go where the user clicked: this window becomes the active one
+  // before the frame's controls are set from it (they act on the active one).
+  if (frame_.ActiveSheet() != this) frame_.ActivateSheet(this);
   SyncFontCombos();
   SyncFaceButtons();
   SyncAlignButtons();

@@ -6,8 +6,10 @@
 // shows a cell's information on a right click, finishes the format painter
 // and saves a modified workbook when it closes.
 #include <QMdiSubWindow>
+#include <QStringList>
 
 #include <cstdint>
+#include <map>
 
 namespace qbx::spreadsheet::control {
 class SheetControl;
@@ -43,12 +45,19 @@ class SheetWindow : public QMdiSubWindow {
   void SyncFontCombos();
   void SyncFaceButtons();
 
+  // The sheets' contents as last read or written; the names of the sheets
+  // other than the active one that changed since, and of the one that was
+  // active then (a one-sheet file held that one).
+  void RememberSavedSheets();
+  QStringList OtherSheetsChangedSinceSaved() const;
+
   // The first activation's naming (also run by the frame when it activates
   // the window itself).
   void NameAtFirstActivation();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void GotFocus();
@@ -57,6 +66,8 @@ class SheetWindow : public QMdiSubWindow {
 
   MainFrame& frame_;
   spreadsheet::control::SheetControl* ss_ = nullptr;
+  std::map<uint32_t, uint64_t> savedSheets_;
+  uint32_t savedActiveSheet_ = 0;
 };
 
 }  // namespace qbx::spreadsheet::ui

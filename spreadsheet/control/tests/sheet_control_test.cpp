@@ -99,6 +99,18 @@ TEST(SheetControl, TypingEditsCellsAndKeysMoveTheActiveCell) {
   QTest::keyClick(g, Qt::Key_Right, Qt::ShiftModifier);
   EXPECT_EQ(s.book.book().Selection(), "A1:B2");
   EXPECT_TRUE(s.book.Modified());
+  // Home goes to the row's first cell, Ctrl+Home to A1.
+  s.book.SetActiveCell(7, 5);
+  QTest::keyClick(g, Qt::Key_Home);
+  EXPECT_EQ(s.book.book().Selection(), "A7");
+  s.book.SetActiveCell(7, 5);
+  QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(s.book.book().Selection(), "A1");
+  // A typed 100000 reads back in the edit bar as typed.
+  QTest::keyClicks(g, "100000");
+  QTest::keyClick(g->findChild<QLineEdit*>("cellEditor"), Qt::Key_Return);
+  s.book.SetActiveCell(1, 1);
+  EXPECT_EQ(s.book.findChild<QLineEdit*>("entry")->text(), "100000");
 }
 
 TEST(SheetControl, ProtectionAndValidationRefuseWithTheirMessage) {

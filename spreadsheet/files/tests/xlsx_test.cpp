@@ -227,7 +227,7 @@ TEST(Xlsx, WriteFileAndReadFileGoThroughTheDisk) {
 
 // A minimal package around the given sheet XML (and optional extra parts).
 std::string Package(const std::string& sheetXml, std::vector<std::pair<std::string, std::string>> extra = {},
-                    const std::string& workbookExtra = "") {
+                    const std::string& workbookExtra = "", const std::string& afterSheetData = "") {
   std::vector<std::pair<std::string, std::string>> parts = {
       {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
       {"_rels/.rels",
@@ -243,8 +243,9 @@ std::string Package(const std::string& sheetXml, std::vector<std::pair<std::stri
        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
        "</Relationships>"},
       {"xl/worksheets/sheet1.xml",
-       "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetXml +
-           "</sheetData></worksheet>"},
+       "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData>" + sheetXml +
+           "</sheetData>" + afterSheetData + "</worksheet>"},
   };
   for (auto& e : extra) parts.push_back(std::move(e));
   return MakeZip(parts);
@@ -296,6 +297,176 @@ TEST(Xlsx, ReadsOtherProgramsCells) {
   b.SetTextRC(4, 5, "mine");
   parts = ReadZip(WriteXlsx(b));
   EXPECT_EQ(parts.at("xl/worksheets/sheet1.xml").find("TEXTJOIN"), std::string::npos);
+}
+
+// Mended: an array formula was read as a plain one (and said #VALUE!), and
+// written back without its kind, which other programs compute differently.
+TEST(Xlsx, AnArrayFormulaIsWrittenBackAsOneWithItsBlockAndCachedValue) {
+  const std::string sheet =
+      "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\"><v>3.5</v></c>"
+      "<c r=\"C1\"><f t=\"array\" ref=\"C1\">SUM(A1:A3*B1:B3)</f><v>49.75</v></c>"
+      "<c r=\"D1\"><f t=\"array\" ref=\"D1:D2\">A1:A2*2</f><v>3</v></c></row>"
+      "<row r=\"2\"><c r=\"A2\"><v>2.5</v></c><c r=\"B2\"><v>5</v></c><c r=\"D2\"><v>5</v></c></row>"
+      "<row r=\"3\"><c r=\"A3\"><v>4</v></c><c r=\"B3\"><v>8</v></c></row>";
+  Book b;
+  ReadXlsx(b, Package(sheet));
+  EXPECT_EQ(b.FormulaRC(1, 3), "SUM(A1:A3*B1:B3)");
+  EXPECT_LT(b.TypeRC(1, 3), 0);
+  EXPECT_EQ(b.ValueRC(1, 3), Value::Err(ErrorValue::Name));  // not computed here, never a stale number
+  b.SetNumberRC(5, 5, 1);  // an edit elsewhere
+  auto cellXml = [](const Book& book, const std::string& ref) {
+    const std::string xml = ReadZip(WriteXlsx(book)).at("xl/worksheets/sheet1.xml");
+    const size_t at = xml.find("<c r=\"" + ref + "\"");
+    return at == std::string::npos ? std::string() : xml.substr(at, xml.find("</c>", at) + 4 - at);
+  };
+  EXPECT_EQ(cellXml(b, "C1"), "<c r=\"C1\"><f t=\"array\" ref=\"C1\">SUM(A1:A3*B1:B3)</f><v>49.75</v></c>");
+  EXPECT_EQ(cellXml(b, "D1"), "<c r=\"D1\"><f t=\"array\" ref=\"D1:D2\">A1:A2*2</f><v>3</v></c>");
+  EXPECT_EQ(cellXml(b, "D2"), "<c r=\"D2\"><v>5</v></c>");
+  // A row inserted above moves the formula, its block, its references and
+  // its value (of the same cells).
+  b.SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);
+  EXPECT_EQ(cellXml(b, "C2"), "<c r=\"C2\"><f t=\"array\" ref=\"C2\">SUM(A2:A4*B2:B4)</f><v>49.75</v></c>");
+  // Read back from our own file it is still an array formula.
+  Book again;
+  ReadXlsx(again, WriteXlsx(b));
+  EXPECT_EQ(cellXml(again, "D2"), "<c r=\"D2\"><f t=\"array\" ref=\"D2:D3\">A2:A3*2</f><v>3</v></c>");
+  // New contents replace it.
+  again.SetNumberRC(2, 3, 7);
+  EXPECT_EQ(cellXml(again, "C2"), "<c r=\"C2\"><v>7</v></c>");
+}
+
+// Mended: a name local to a sheet was ignored (its formulas took the
+// workbook's name) and dropped by Save; a numeric name came back as "5E+05".
+TEST(Xlsx, ANameLocalToASheetComesFirstThereAndKeepsItsScope) {
+  const std::string workbook =
+      "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+      "<sheet name=\"Lathe1\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Lathe2\" sheetId=\"2\" r:id=\"rId3\"/></sheets>"
+      "<definedNames><definedName name=\"Dia\">Lathe1!$B$1</definedName>"
+      "<definedName name=\"Dia\" localSheetId=\"1\">Lathe2!$B$1</definedName>"
+      "<definedName name=\"IQ_DAILY\">500000</definedName></definedNames></workbook>";
+  const std::string rels =
+      "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+      "</Relationships>";
+  auto sheet = [](double dia) {
+    return "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+           "<row r=\"1\"><c r=\"B1\"><v>" + std::to_string(dia) + "</v></c></row>"
+           "<row r=\"2\"><c r=\"B2\"><f>Dia*PI()</f></c><c r=\"C2\"><f>IQ_DAILY/1000</f></c></row></sheetData></worksheet>";
+  };
+  const std::string file = MakeZip({
+      {"_rels/.rels",
+       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels},
+      {"xl/worksheets/sheet1.xml", sheet(20)}, {"xl/worksheets/sheet2.xml", sheet(50)}});
+  Book b;
+  ReadXlsx(b, file);
+  const double pi = 3.14159265358979;
+  EXPECT_NEAR(b.Data(0).Find(2, 2)->value.number, 20 * pi, 1e-9);
+  EXPECT_NEAR(b.Data(1).Find(2, 2)->value.number, 50 * pi, 1e-9);
+  EXPECT_EQ(b.Data(1).Find(2, 3)->value, Value::Num(500));
+  // Follows the cells it names, and goes with its sheet.
+  auto back = RoundTrip(b);
+  ASSERT_EQ(back->LocalNames().size(), 1u);
+  EXPECT_EQ(back->LocalNames()[0].sheetIndex, 1);
+  EXPECT_EQ(back->LocalNames()[0].formula, "Lathe2!$B$1");
+  EXPECT_EQ(back->DefinedName("Dia"), "Lathe1!$B$1");
+  EXPECT_EQ(back->DefinedName("IQ_DAILY"), "500000");
+  const std::string xml = ReadZip(WriteXlsx(b)).at("xl/workbook.xml");
+  EXPECT_NE(xml.find("<definedName name=\"Dia\" localSheetId=\"1\">Lathe2!$B$1</definedName>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<definedName name=\"IQ_DAILY\">500000</definedName>"), std::string::npos) << xml;
+  back->SetSheet(2);
+  back->SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(back->EditInsert(3), kOk);
+  EXPECT_EQ(back->LocalNames()[0].formula, "Lathe2!$B$2");
+  EXPECT_NEAR(back->Data(1).Find(3, 2)->value.number, 50 * pi, 1e-9);
+  ASSERT_EQ(back->EditDeleteSheets(), kOk);
+  EXPECT_TRUE(back->LocalNames().empty());
+  EXPECT_NEAR(back->Data(0).Find(2, 2)->value.number, 20 * pi, 1e-9);
+}
+
+// What Save does not write back is counted kind by kind as the file is read.
+TEST(Xlsx, WhatSaveDropsIsCountedByKind) {
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string after =
+      "<dataValidations count=\"2\"><dataValidation type=\"list\" sqref=\"C1\"><formula1>\"a,b\"</formula1></dataValidation>"
+      "<dataValidation type=\"custom\" sqref=\"C2\"><formula1>C2&gt;0</formula1></dataValidation></dataValidations>"
+      "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId9\"/><hyperlink ref=\"A2\" location=\"Data!B1\"/></hyperlinks>"
+      "<drawing r:id=\"rId1\"/>";
+  const std::string sheetRels = "<?xml version=\"1.0\"?><Relationships " + ns + ">"
+      "<Relationship Id=\"rId1\" Type=\"" + rel + "drawing\" Target=\"../drawings/drawing1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"" + rel + "pivotTable\" Target=\"../pivotTables/pivotTable1.xml\"/>"
+      "<Relationship Id=\"rId3\" Type=\"" + rel + "pivotTable\" Target=\"../pivotTables/pivotTable2.xml\"/>"
+      "<Relationship Id=\"rId4\" Type=\"http://schemas.microsoft.com/office/2007/relationships/slicer\" Target=\"../slicers/slicer1.xml\"/>"
+      "<Relationship Id=\"rId5\" Type=\"http://schemas.microsoft.com/office/2017/10/relationships/threadedComment\" Target=\"../threadedComments/t1.xml\"/>"
+      "<Relationship Id=\"rId9\" Type=\"" + rel + "hyperlink\" Target=\"http://example.com\" TargetMode=\"External\"/></Relationships>";
+  const std::string xdr = "xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                          "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  auto anchor = [](const std::string& body) {
+    return "<xdr:twoCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+           "<xdr:to><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>9</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>" + body +
+           "<xdr:clientData/></xdr:twoCellAnchor>";
+  };
+  auto chartFrame = [](const std::string& id) {
+    return "<xdr:graphicFrame><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" name=\"Chart\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>"
+           "<xdr:xfrm/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+           "<c:chart r:id=\"" + id + "\"/></a:graphicData></a:graphic></xdr:graphicFrame>";
+  };
+  const std::string pic = "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"3\" name=\"Photo\"/><xdr:cNvPicPr/></xdr:nvPicPr></xdr:pic>";
+  const std::string drawing = "<?xml version=\"1.0\"?><xdr:wsDr " + xdr + ">" + anchor(pic) + anchor(pic) +
+                              anchor(chartFrame("rId1")) + anchor(chartFrame("rId2")) + "</xdr:wsDr>";
+  const std::string drawingRels = "<?xml version=\"1.0\"?><Relationships " + ns + ">"
+      "<Relationship Id=\"rId1\" Type=\"" + rel + "chart\" Target=\"../charts/chart1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"" + rel + "chart\" Target=\"../charts/chart2.xml\"/></Relationships>";
+  auto chart = [](const std::string& plot) {
+    return "<?xml version=\"1.0\"?><c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart><c:plotArea><c:" +
+           plot + "><c:ser><c:val><c:numRef><c:f>Data!$A$1:$A$3</c:f></c:numRef></c:val></c:ser></c:" + plot +
+           "></c:plotArea></c:chart></c:chartSpace>";
+  };
+  const std::string file = Package(
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>2</v></c></row><row r=\"3\"><c r=\"A3\"><v>3</v></c></row>",
+      {{"xl/worksheets/_rels/sheet1.xml.rels", sheetRels},
+       {"xl/drawings/drawing1.xml", drawing},
+       {"xl/drawings/_rels/drawing1.xml.rels", drawingRels},
+       {"xl/charts/chart1.xml", chart("lineChart")},
+       {"xl/charts/chart2.xml", chart("scatterChart")},
+       {"xl/pivotTables/pivotTable1.xml", "<pivotTableDefinition/>"},
+       {"xl/pivotTables/pivotTable2.xml", "<pivotTableDefinition/>"},
+       {"xl/slicers/slicer1.xml", "<slicers><slicer name=\"a\"/></slicers>"},
+       {"xl/threadedComments/t1.xml", "<ThreadedComments><threadedComment ref=\"A1\"/><threadedComment ref=\"A2\"/></ThreadedComments>"}},
+      "<workbookProtection/>", after);
+  Book b;
+  ReadXlsx(b, file);
+  std::vector<std::pair<std::string, int>> got;
+  for (const auto& k : b.DroppedAtSave()) got.emplace_back(k.count == 1 ? k.one : k.many, k.count);
+  const std::vector<std::pair<std::string, int>> want = {
+      {"pictures", 2}, {"chart of another kind", 1}, {"pivot tables", 2}, {"slicer", 1},
+      {"comments", 2}, {"data validation", 1}};
+  EXPECT_EQ(got, want);
+  // The line chart and the custom rule are ours; a workbook of ours drops nothing.
+  EXPECT_EQ(b.Data(0).objects.size(), 2u);
+  EXPECT_TRUE(RoundTrip(b)->DroppedAtSave().empty());
+  // The hyperlinks are kept: written back, and moved with their cells.
+  b.SetSelection(1, 1, 1, kMaxCol);
+  ASSERT_EQ(b.EditInsert(3), kOk);
+  const auto parts = ReadZip(WriteXlsx(b));
+  const std::string& sheetXml = parts.at("xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheetXml.find("<hyperlinks><hyperlink ref=\"A2\" r:id=\"rId2\"/><hyperlink ref=\"A3\" location=\"Data!B1\"/></hyperlinks>"),
+            std::string::npos) << sheetXml;
+  const std::string& rels = parts.at("xl/worksheets/_rels/sheet1.xml.rels");
+  EXPECT_NE(rels.find("Target=\"../drawings/drawing1.xml\""), std::string::npos) << rels;
+  EXPECT_NE(rels.find("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
+                      "Target=\"http://example.com\" TargetMode=\"External\""), std::string::npos) << rels;
+  auto back = RoundTrip(b);
+  ASSERT_EQ(back->Data(0).hyperlinks.size(), 2u);
+  EXPECT_EQ(back->Data(0).hyperlinks[0].target, "http://example.com");
+  EXPECT_EQ(back->Data(0).hyperlinks[1].location, "Data!B1");
 }
 
 TEST(Xlsx, FormulasOverAKeptFormulaSayNameAlsoInManualMode) {

@@ -200,14 +200,6 @@ TEST_F(FrameTest, CellInformationHasSevenLines) {
   EXPECT_TRUE(a1.contains("Value:  12.5\n")) << a1.toStdString() << "|";
 }
 
-// The centre of cell (row, col) in the pixels of the control's grid.
-QPoint CellPoint(spreadsheet::control::SheetControl& ss, int row, int col) {
-  int32_t x = 0, y = 0, w = 0, h = 0;
-  ss.RangeToTwips(row, col, row, col, x, y, w, h);
-  auto* grid = ss.findChild<spreadsheet::control::GridView*>();
-  return grid->mapFrom(&ss, QPoint((x + w / 2) / 15, (y + h / 2) / 15));
-}
-
 // Mended: an entry that closes a circle was stored without a word and left
 // the editor open, with Enter and Tab doing nothing.
 TEST_F(FrameTest, AnEntryThatClosesACircleIsStoredToldOnceAndMovesOn) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "spreadsheet/control/grid_view.h"
 #include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/ui/main_frame.h"
 #include "spreadsheet/ui/program_state.h"
@@ -19,6 +20,14 @@
 namespace qbx::spreadsheet::ui::test {
 
 using Kind = qbx::shell::ScriptedPrompter::Kind;
+
+// The centre of cell (row, col) in the pixels of the control's grid.
+inline QPoint CellPoint(spreadsheet::control::SheetControl& ss, int row, int col) {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  ss.RangeToTwips(row, col, row, col, x, y, w, h);
+  auto* grid = ss.findChild<spreadsheet::control::GridView*>();
+  return grid->mapFrom(&ss, QPoint((x + w / 2) / 15, (y + h / 2) / 15));
+}
 
 class FrameTest : public ::testing::Test {
  protected:

@@ -238,6 +238,18 @@ TEST_F(FrameTest, DeleteSheetKeepsTheLastSheetWithABeep) {
   Frame().Click("EditDelSheet");
   EXPECT_EQ(Book().NumSheets(), 2);
   EXPECT_EQ(prompter_.Beeps(), 1);
+  EXPECT_TRUE(prompter_.CallsOf(Kind::Message).empty());  // an empty sheet goes at once
+  // A sheet with data goes only on Yes.
+  const std::string name = Book().SheetName(Book().Sheet());
+  Book().SetNumberRC(4, 2, 12.5);
+  prompter_.QueueMessage(qbx::shell::MessageAnswer::No);
+  Frame().Click("EditDelSheet");
+  EXPECT_EQ(Messages(), QStringList{QString::fromStdString("The sheet \"" + name + "\" holds data. Delete it?")});
+  EXPECT_EQ(Book().NumSheets(), 2);
+  EXPECT_EQ(Book().NumberRC(4, 2), 12.5);
+  prompter_.QueueMessage(qbx::shell::MessageAnswer::Yes);
+  Frame().Click("EditDelSheet");
+  EXPECT_EQ(Book().NumSheets(), 1);
 }
 
 TEST_F(FrameTest, EnableProtectionTogglesAndTheCheckFollowsTheSheet) {
