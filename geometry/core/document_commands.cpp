@@ -107,7 +107,8 @@ void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& pa
   ResetView(window.View());
   const ReadStatus status = ReadGeometryFile(drawing, window, path);
   drawing.State.CurrentFileName = path;
-  drawing.State.FileNameConfirmed = status != ReadStatus::kStopped;
+  // A drawing read only in part is never saved over the file it came from.
+  drawing.State.FileNameConfirmed = status != ReadStatus::kStopped && status != ReadStatus::kPartly;
   window.SetCaption(DocumentCaption(path));
   window.FitAndRedraw();
   drawing.State.Modified = false;

@@ -72,7 +72,8 @@ void LoadRecentGeomFiles();
 void AddRecentGeomFile(std::string_view path);
 
 // ClearAll, read path, take it as the drawing's name, fit, redraw, not
-// modified. A read that stopped at damage leaves the name unconfirmed.
+// modified. A read that stopped at damage, or left rows out of full tables,
+// leaves the name unconfirmed: the next Save asks for one.
 void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& path);
 
 // The commands.
