@@ -22,6 +22,10 @@ inline constexpr const char* kSaveChangesQuestion = "File Has Been Modified\nDo 
 // "QUILLBEX 2018 - MINI CAM [" name "]".
 std::string DocumentCaption(const std::string& fileName);
 
+// Asked (No the default) before a drawing read only in part is saved over
+// the file it was read from.
+std::string PartlyReadOverwriteQuestion(const std::string& path);
+
 // The offer to save: unless straightToSaveAs is -1 it asks first (Yes, No,
 // Cancel; No the default). No clears Modified and returns -1; Cancel returns
 // 0. Then the Save As dialog preset with CurrentFileName: cancelled, or a

@@ -343,7 +343,10 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
     }
   }
   const bool partly = entitiesLeft > 0 || motionsLeft > 0;
-  if (partly) window.Prompter().Message(PartlyReadMessage(name, entitiesLeft, motionsLeft));
+  if (partly) {
+    window.Prompter().Message(PartlyReadMessage(name, entitiesLeft, motionsLeft),
+                              shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+  }
   if (damaged) ShowFault(window, name, reader);
 
   // The tool stands at the end of the last motion.

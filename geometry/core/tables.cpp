@@ -48,6 +48,8 @@ void ClearAll(Drawing& drawing) {
     e.Text.clear();
   }
 
+  // The drawing that was read only in part is gone.
+  s.ReadInPartFrom.clear();
   s.MachiningMode = 1;
   s.LatheComp = 1;
   s.ToolX = s.ToolY = s.ToolZ = 0;

@@ -179,6 +179,19 @@ TEST_F(GeomScriptTest, ADrawingReadOnlyInPartIsNeverSavedOverItsFile) {
     EXPECT_EQ(ReadBytes(Folder() / c.name), c.text);
     // What was read went where the Save dialog was answered.
     EXPECT_EQ(count(ReadBytes(Folder() / "kept.QBG"), *c.row), 10000u);
+
+    // The Save dialog answered with the file itself asks first; No keeps it.
+    const std::string open = std::string("mode mill inch\nfile ") + c.name + "\nrun mnuopen\n";
+    const std::string refused =
+        Run(open + "file " + c.name + "\nanswer no\nrun mnusave\n", status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(refused.find("was read only in part: saving over it loses what was left out."),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(ReadBytes(Folder() / c.name), c.text);
+    Run(open + "file " + c.name + "\nanswer yes\nrun mnusave\n", status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_EQ(count(ReadBytes(Folder() / c.name), *c.row), 10000u);
   }
 }
 
