@@ -1,5 +1,10 @@
 #include "geometry/core/document_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "shell/core/program_state.h"
+#include "geometry/core/file_names.h"
 #include "geometry/core/geometry_file.h"
 #include "geometry/core/tables.h"
 #include "geometry/core/view.h"
@@ -10,6 +15,11 @@ std::string DocumentCaption(const std::string& fileName) {
   return "QUILLBEX 2018 - MINI CAM [" + fileName + "]";
 }
 
+std::string PartlyReadOverwriteQuestion(const std::string& path) {
+  return path + " was read only in part: saving over it loses what was left out." +
+         shell::LineBreak + "Save over it anyway?";
+}
+
 namespace {
 
 enum class SaveOffer {
@@ -17,6 +27,16 @@ enum class SaveOffer {
   kGo,        // nothing unsaved, or saved
   kGoUnsaved  // No: the changes are given up
 };
+
+// Whether path (".QBG" added as the write adds it) is the file the drawing
+// was read from only in part.
+bool SavesOverPartlyReadFile(const Drawing& drawing, const std::string& path) {
+  const std::string& source = drawing.State.ReadInPartFrom;
+  if (source.empty()) return false;
+  std::error_code ec;
+  const std::filesystem::path target = WithDefaultExtension(path, ".QBG");
+  return target == source || std::filesystem::equivalent(target, source, ec);
+}
 
 // AskSaveChanges, telling No apart from a save.
 SaveOffer OfferToSave(Drawing& drawing, WindowSeam& window, bool askFirst) {
@@ -40,6 +60,13 @@ SaveOffer OfferToSave(Drawing& drawing, WindowSeam& window, bool askFirst) {
     return SaveOffer::kStop;
   }
   std::string path = *chosen;
+  if (SavesOverPartlyReadFile(drawing, path) &&
+      window.Prompter().Message(PartlyReadOverwriteQuestion(path), shell::MessageButtons::YesNo,
+                                shell::MessageIcon::Exclamation, "",
+                                shell::MessageAnswer::No) != shell::MessageAnswer::Yes) {
+    ResetPrompt(window);
+    return SaveOffer::kStop;
+  }
   // A failed write has shown its message; it is not a save.
   if (!WriteGeometryFile(drawing, window, path)) {
     ResetPrompt(window);
@@ -107,7 +134,11 @@ void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& pa
   ResetView(window.View());
   const ReadStatus status = ReadGeometryFile(drawing, window, path);
   drawing.State.CurrentFileName = path;
-  drawing.State.FileNameConfirmed = status != ReadStatus::kStopped;
+  // A drawing read only in part is never saved over the file it came from
+  // without a question.
+  const bool inPart = status == ReadStatus::kStopped || status == ReadStatus::kPartly;
+  drawing.State.FileNameConfirmed = !inPart;
+  drawing.State.ReadInPartFrom = inPart ? path : std::string();
   window.SetCaption(DocumentCaption(path));
   window.FitAndRedraw();
   drawing.State.Modified = false;

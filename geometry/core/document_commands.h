@@ -22,6 +22,10 @@ inline constexpr const char* kSaveChangesQuestion = "File Has Been Modified\nDo 
 // "QUILLBEX 2018 - MINI CAM [" name "]".
 std::string DocumentCaption(const std::string& fileName);
 
+// Asked (No the default) before a drawing read only in part is saved over
+// the file it was read from.
+std::string PartlyReadOverwriteQuestion(const std::string& path);
+
 // The offer to save: unless straightToSaveAs is -1 it asks first (Yes, No,
 // Cancel; No the default). No clears Modified and returns -1; Cancel returns
 // 0. Then the Save As dialog preset with CurrentFileName: cancelled, or a
@@ -72,7 +76,8 @@ void LoadRecentGeomFiles();
 void AddRecentGeomFile(std::string_view path);
 
 // ClearAll, read path, take it as the drawing's name, fit, redraw, not
-// modified. A read that stopped at damage leaves the name unconfirmed.
+// modified. A read that stopped at damage, or left rows out of full tables,
+// leaves the name unconfirmed: the next Save asks for one.
 void LoadDrawingFile(Drawing& drawing, WindowSeam& window, const std::string& path);
 
 // The commands.

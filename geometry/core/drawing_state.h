@@ -26,6 +26,9 @@ struct DrawingState {
   // False while CurrentFileName is only a suggestion (after an import, or a
   // read that stopped at damage): Save then asks for the name first.
   bool FileNameConfirmed = true;
+  // The file the drawing was read from only in part (damage, or rows past
+  // full tables); empty otherwise. Saving over it asks first.
+  std::string ReadInPartFrom;
   int16_t LastEntitySlot = -1;
 
   float LastDistance = 0;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "geomlib/core/dxf_import.h"
 #include "shell/core/field_evaluation.h"
 #include "shell/core/library_binding.h"
 #include "shell/core/numeric_helpers.h"
@@ -60,15 +61,31 @@ std::string NothingImportedMessage(const std::string& dxfPath) {
 }
 
 std::string SkippedEntitiesMessage(const std::vector<shell::lib::DxfSkipped>& skipped) {
-  if (skipped.empty()) return {};
-  std::string kinds;
-  long total = 0;
-  for (std::size_t i = 0; i < skipped.size(); ++i) {
-    if (i > 0) kinds += i + 1 == skipped.size() ? " and " : ", ";
-    kinds += std::to_string(skipped[i].count) + " " + skipped[i].name;
-    total += skipped[i].count;
+  std::vector<const shell::lib::DxfSkipped*> entities;
+  long copies = 0;
+  for (const shell::lib::DxfSkipped& s : skipped) {
+    if (s.name == geomlib::kDxfInsertCopies) {
+      copies += s.count;
+    } else {
+      entities.push_back(&s);
+    }
   }
-  return kinds + (total == 1 ? " entity was not imported" : " entities were not imported");
+  std::string message;
+  long total = 0;
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    if (i > 0) message += i + 1 == entities.size() ? " and " : ", ";
+    message += std::to_string(entities[i]->count) + " " + entities[i]->name;
+    total += entities[i]->count;
+  }
+  if (!entities.empty()) {
+    message += total == 1 ? " entity was not imported" : " entities were not imported";
+  }
+  if (copies > 0) {
+    if (!message.empty()) message += shell::LineBreak;
+    message += std::to_string(copies) + (copies == 1 ? " copy of a multiple INSERT was not imported"
+                                                     : " copies of a multiple INSERT were not imported");
+  }
+  return message;
 }
 
 std::string ImportedDrawingName(const std::string& dxfPath) {

@@ -27,7 +27,9 @@ std::string DxfRefusedMessage(const std::string& dxfPath, int32_t line, const st
 // A DXF that converts without one point, line or arc.
 std::string NothingImportedMessage(const std::string& dxfPath);
 // What an import that stands left out: "2 SPLINE and 5 ELLIPSE entities
-// were not imported" ("1 SPLINE entity was not imported"); empty for nothing.
+// were not imported" ("1 SPLINE entity was not imported"), and on a line of
+// its own "11 copies of a multiple INSERT were not imported"; empty for
+// nothing.
 std::string SkippedEntitiesMessage(const std::vector<shell::lib::DxfSkipped>& skipped);
 
 // The settings dialog's model: "Cutting Tolerance" CTOL_TEXT ("0.005"),

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/core/numeric_helpers.h"
+#include "shell/core/program_state.h"
 #include "platform/files/atomic_file.h"
 #include "platform/format/picture_format.h"
 #include "geometry/core/file_names.h"
@@ -146,6 +147,24 @@ void ShowFault(WindowSeam& window, const std::string& name, const RowReader& rea
                             ". Reading stopped there; the rows before it were kept.");
 }
 
+// The one message of a file whose rows did not all fit the tables.
+std::string PartlyReadMessage(const std::string& name, long entitiesLeft, long motionsLeft) {
+  std::string message;
+  std::string left;
+  if (entitiesLeft > 0) {
+    message += std::string(kTooManyEntities) + shell::LineBreak;
+    left = std::to_string(entitiesLeft) + (entitiesLeft == 1 ? " entity row" : " entity rows");
+  }
+  if (motionsLeft > 0) {
+    message += std::string(kTooManyMotions) + shell::LineBreak;
+    if (!left.empty()) left += " and ";
+    left += std::to_string(motionsLeft) + (motionsLeft == 1 ? " tool motion row" : " tool motion rows");
+  }
+  const bool one = entitiesLeft + motionsLeft == 1;
+  return message + name + " was read only in part: " + left + (one ? " was" : " were") +
+         " left out; Save asks for a new name.";
+}
+
 void CannotOpen(WindowSeam& window, const std::string& path) {
   window.Prompter().Message("Can't Open File " + path);
   window.SetPointer(Pointer::CrossHair);
@@ -274,7 +293,8 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
 
   // Entity part.
   int slot = 0;
-  bool tooMany = false;
+  long entitiesLeft = 0;
+  long motionsLeft = 0;
   for (;;) {
     const RowOutcome outcome = reader.Next(RowPart::kEntity, row);
     if (outcome == RowOutcome::kEndOfText) {
@@ -289,20 +309,21 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
     if (row.Kind == kSettingsKind) {
       ApplySetting(drawing, row.Mark, row.V[0]);
       if (row.Mark == 4) savedCompensation = true;
+      // The file does not name its machine: its feed tells which one it was
+      // set for, whatever machine opens it.
+      if (row.Mark == 3 && row.V[0] > 0) s.FeedIsLathe = IsLatheFeed(row.V[0]);
       continue;
     }
     if (slot < kTableSlots) {
       drawing.Entities[++slot] = EntityFrom(row);
-    } else if (!tooMany) {
-      tooMany = true;
-      window.Prompter().Message(kTooManyEntities);
+    } else {
+      ++entitiesLeft;
     }
   }
 
   // Motion part.
   if (!damaged && !atEnd) {
     int motion = 0;
-    bool tooManyMotions = false;
     for (;;) {
       const RowOutcome outcome = reader.Next(RowPart::kMotion, row);
       if (outcome == RowOutcome::kEndOfText) break;
@@ -316,11 +337,15 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
       }
       if (motion < kTableSlots) {
         drawing.ToolMotions[++motion] = MotionFrom(row);
-      } else if (!tooManyMotions) {
-        tooManyMotions = true;
-        window.Prompter().Message(kTooManyMotions);
+      } else {
+        ++motionsLeft;
       }
     }
+  }
+  const bool partly = entitiesLeft > 0 || motionsLeft > 0;
+  if (partly) {
+    window.Prompter().Message(PartlyReadMessage(name, entitiesLeft, motionsLeft),
+                              shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
   }
   if (damaged) ShowFault(window, name, reader);
 
@@ -344,7 +369,8 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
   window.SetPointer(Pointer::CrossHair);
   WorldWindow& view = window.View().ViewWindow;
   ComputeExtents(drawing, view.XMax, view.YMax, view.XMin, view.YMin);
-  return damaged ? ReadStatus::kStopped : ReadStatus::kRead;
+  if (damaged) return ReadStatus::kStopped;
+  return partly ? ReadStatus::kPartly : ReadStatus::kRead;
 }
 
 ReadStatus ReadGeometryFile(Drawing& drawing, WindowSeam& window, const std::string& path) {

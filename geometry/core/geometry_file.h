@@ -45,6 +45,8 @@ enum class ReadStatus {
   kNotOpened,   // "Can't Open File " was shown; the tables are untouched
   kStopped,     // a damaged row stopped reading (message shown); the rows
                 // before it were kept, so the drawing is incomplete
+  kPartly,      // rows past a full table were left out (one message with
+                // their counts), so the drawing is incomplete
 };
 
 // Reads a whole geometry file into the tables (from slot 1, over what is

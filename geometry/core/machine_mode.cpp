@@ -23,7 +23,7 @@ bool Untouched(const Drawing& drawing, bool lathe) {
     if (slot > 1 && drawing.ToolMotions[slot].Used()) return false;
   }
   const ToolMotion& start = drawing.ToolMotions[1];
-  return start.P1 == 0 && start.P2 == 0 && start.P3 == 0;
+  return start.P1 == 0 && start.P2 == 0 && start.P3 == fresh.startZ;
 }
 
 std::string FeedText(float feed) { return format::FormatNumber(feed, "0.0####"); }
@@ -50,6 +50,11 @@ void SwitchMachineMode(Drawing& drawing, WindowSeam& window, bool wasLathe, bool
     s.FeedRate = next.feedRate;
     s.ToolRadius = s.ToolDiameter / 2;
     s.FeedIsLathe = lathe;
+    // The start block too is the new machine's.
+    if (drawing.ToolMotions[1].Used()) {
+      drawing.ToolMotions[1].P3 = next.startZ;
+      s.ToolZ = next.startZ;
+    }
   } else if (s.FeedIsLathe != lathe && s.FeedRate != next.feedRate) {
     // Kept on No: the feed is still the one set for the other machine, and
     // switching back asks nothing.

@@ -26,7 +26,14 @@ UnitDefaults DefaultsFor(bool metric, bool lathe) {
 
 MachineToolDefaults ToolDefaultsFor(bool lathe) {
   const UnitDefaults d = DefaultsFor(shell::Program().MetricUnits, lathe);
-  return {d.toolDiameter, d.feedRate};
+  return {d.toolDiameter, d.feedRate, lathe ? 0.0f : d.zClear};
+}
+
+bool IsLatheFeed(float feed) {
+  const bool metric = shell::Program().MetricUnits;
+  const double lathe = DefaultsFor(metric, true).feedRate;
+  const double mill = DefaultsFor(metric, false).feedRate;
+  return static_cast<double>(feed) * feed < lathe * mill;
 }
 
 void ClearAll(Drawing& drawing) {
@@ -41,6 +48,8 @@ void ClearAll(Drawing& drawing) {
     e.Text.clear();
   }
 
+  // The drawing that was read only in part is gone.
+  s.ReadInPartFrom.clear();
   s.MachiningMode = 1;
   s.LatheComp = 1;
   s.ToolX = s.ToolY = s.ToolZ = 0;
@@ -69,9 +78,13 @@ void ClearAll(Drawing& drawing) {
   freeMotion.Color = program.MotionColor;
   freeMotion.Layer = s.MotionLayer;
   for (int slot = 1; slot <= kTableSlots; ++slot) drawing.ToolMotions[slot] = freeMotion;
+  // The program starts above the origin: a rapid at the top of the stock
+  // would hit any clamp or allowance there.
   ToolMotion start = freeMotion;
   start.Kind = motion_kind::kRapid;
+  start.P3 = ToolDefaultsFor(lathe).startZ;
   drawing.ToolMotions[1] = start;
+  s.ToolZ = start.P3;
 }
 
 float TangencyToleranceForUnits() {

@@ -12,7 +12,8 @@ inline constexpr const char* kTooManyMotions = "Too Many Tool Moves, No more may
 // Resets both tables and the drawing's settings for the current units and
 // machine (the program's MetricUnits, the window's LatheMode). Every entity slot is
 // freed and zeroed whole; every motion slot is freed, then slot 1 becomes the
-// rapid start block at the origin. Neither redraws nor touches Modified or
+// rapid start block above the origin (at the clearance plane on a mill), where
+// the tool then stands. Neither redraws nor touches Modified or
 // CurrentFileName; the window's view is reset apart (ResetView).
 void ClearAll(Drawing& drawing);
 
@@ -22,13 +23,18 @@ void ClearAll(Drawing& drawing);
 // so the first start block carries layer 0) and the library's tangency
 // tolerance for the units.
 void ResetForWindowLoad(Drawing& drawing);
-// The tool diameter and feed ClearAll gives a drawing of the lathe (or the
-// mill) in the program's units.
+// The tool diameter, feed and start block height ClearAll gives a drawing
+// of the lathe (or the mill) in the program's units.
 struct MachineToolDefaults {
   float toolDiameter;
   float feedRate;
+  float startZ;  // the clearance plane on a mill; 0 on a lathe, which has no Z there
 };
 MachineToolDefaults ToolDefaultsFor(bool lathe);
+// Whether a feed reads as a lathe's (per revolution) rather than a mill's
+// (per minute): nearer, by ratio, to the lathe's default feed of the units
+// than to the mill's.
+bool IsLatheFeed(float feed);
 // The tangency tolerance of the units: 0.00005 inch, 0.00254 mm.
 float TangencyToleranceForUnits();
 

@@ -194,6 +194,12 @@ void CutAllCommand(Drawing& drawing, WindowSeam& window) {
       from = slot + 1;
     }
   }
+  // The program leaves the tool clear of the part it cut, so that its next
+  // run does not start with a rapid from the cutting depth. (A lathe has no
+  // Z of that kind: the third coordinate is not one of its axes.)
+  if (!first && !TheChoices().LatheMode && s.ToolZ < s.ZClear) {
+    AddStraightMove(drawing, window, motion_kind::kRapid, s.ToolX, s.ToolY, s.ZClear, 0);
+  }
   for (int slot = 1; slot <= kTableSlots; ++slot) {
     if (std::as_const(drawing.Entities)[slot].Mark >= 100) drawing.Entities[slot].Mark -= 100;
   }
@@ -246,6 +252,12 @@ void DeleteLastMotionCommand(Drawing& drawing, WindowSeam& window) {
 
 // ---------------------------------------------------------------- Settings
 
+std::string LowClearanceQuestion(float zClear) {
+  return "The -Z- Clearance Plane " + format::FormatNumber(zClear, kFieldPicture) +
+         " is not above the top of the part (Z0): every rapid between cuts runs at that height." +
+         shell::LineBreak + "Use this clearance?";
+}
+
 void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
   DrawingState& s = drawing.State;
   const bool lathe = TheChoices().LatheMode;
@@ -280,6 +292,22 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
                                 shell::MessageIcon::Exclamation);
       continue;
     }
+    // Every rapid between cuts runs at the clearance plane: below the
+    // cutting depth it would run through the part, below the top (Z0) over
+    // whatever stands on it.
+    const float depth = Number(m, "tzdepth");
+    const float clear = Number(m, "Tzclear");
+    if (!lathe && !(clear > depth)) {
+      window.Prompter().Message(kClearanceNotAbove, shell::MessageButtons::Ok,
+                                shell::MessageIcon::Exclamation);
+      continue;
+    }
+    if (!lathe && !(clear > 0) &&
+        window.Prompter().Message(LowClearanceQuestion(clear), shell::MessageButtons::YesNo,
+                                  shell::MessageIcon::Question,
+                                  "", shell::MessageAnswer::No) != shell::MessageAnswer::Yes) {
+      continue;
+    }
     s.LatheCompChoice = CompensationChoice(m);
     s.LatheComp = s.LatheCompChoice;
     accepted = true;
@@ -287,8 +315,8 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
     s.StockAllowance = stock;
     s.FeedRate = Number(m, "Tfeed");
     s.FeedIsLathe = lathe;
-    s.ZDepth = Number(m, "tzdepth");
-    s.ZClear = Number(m, "Tzclear");
+    s.ZDepth = depth;
+    s.ZClear = clear;
     s.MachiningMode = m.ChosenOption(kMachiningGroup) == "Blinear" ? 1 : 0;
     s.ShowTool = m.At("Bton").checked ? -1 : 0;
     s.ToolRadius = radius;

@@ -23,6 +23,11 @@ inline constexpr const char* kGeneratePrompt = "Generate the NC-Code ...";
 inline constexpr const char* kNegativeDiameter = "Error, Tool Diameter cannot be negative";
 inline constexpr const char* kNegativeRadius =
     "Error, Tool radius plus Stock Allowance cannot be negative";
+inline constexpr const char* kClearanceNotAbove =
+    "Error, -Z- Clearance Plane must be above the -Z- Cutting Depth";
+// The question before a clearance at or below the top of the part (Z0) is
+// taken: the value, then "is not above the top of the part ...".
+std::string LowClearanceQuestion(float zClear);
 
 // Registers every command of the Tool Path menu (and the toolbar key that
 // deletes the last tool motion runs "mnudltoolm").

@@ -207,6 +207,13 @@ void ScaleEntitiesCommand(Drawing& drawing, WindowSeam& window) {
   if (ok) {
     TransformValues v;
     v.p1 = EcoordsValue(1);
+    // A factor too small to tell from zero would put every entity on the
+    // origin, past any undo.
+    if (IsZeroLength(v.p1)) {
+      window.Prompter().Message(kScaleZero, shell::MessageButtons::Ok);
+      ResetPrompt(window);
+      return;
+    }
     TransformEntities(drawing, window, TransformMode::Scale, EcoordsAbsolute(), v);
   }
   ResetPrompt(window);

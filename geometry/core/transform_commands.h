@@ -12,6 +12,7 @@
 namespace qbx::geometry {
 
 inline constexpr const char* kOutOfRange = construction_messages::kOutOfRange;
+inline constexpr const char* kScaleZero = "Error, Scale Cannot be Zero";
 
 enum class TransformMode : int16_t { Move = 1, Rotate = 2, Mirror = 3, Scale = 4 };
 

@@ -7,12 +7,14 @@ ezdxf writes small DXF drawings: lines, arcs across 0 degrees, circles,
 points, a closed LWPOLYLINE with bulges, a rotated block insert, and two
 drawings holding splines and ellipses besides lines, arcs and circles.
 geom-script imports each one (the settings dialog answered OK) and saves the
-drawing; only the drawings with splines or ellipses show a message, the one
-that names what was left out with its count;
+drawing; only the drawings with splines or ellipses, or with a multiple
+insert, show a message, the one that names what was left out with its count;
 the saved entities must match ezdxf's own reading of the DXF, the insert
 and the polyline taken apart with virtual_entities and ezdxf.path: points,
 centres and radii within 1e-5, arcs by their end points, the polyline
-within the cutting tolerance.
+within the cutting tolerance. Bulged polylines in a block inserted with
+unequal, equal and mirrored scales are compared with ezdxf's exploded curves
+(ellipse arcs under unequal scales) by shapely's Hausdorff distance.
 """
 import math
 import os
@@ -25,8 +27,9 @@ from program_folder import make_program_folder
 try:
     import ezdxf
     from ezdxf import path as ezpath
+    from shapely.geometry import MultiLineString
 except ImportError as error:  # never skip: the check must run
-    sys.exit(f"DXF import check: cannot import ezdxf ({error}); run scripts/setup")
+    sys.exit(f"DXF import check: cannot import ezdxf or shapely ({error}); run scripts/setup")
 
 TOL = 1e-5
 CUT_TOL = 0.005
@@ -75,7 +78,11 @@ def expected_of(entity):
     if kind == "INSERT":
         out = []
         for e in entity.virtual_entities():
-            out += expected_of(e)
+            # A polyline of a block comes out whole under a similarity: its
+            # segments are the lines and arcs to find.
+            parts = e.virtual_entities() if e.dxftype() in ("LWPOLYLINE", "POLYLINE") else [e]
+            for part in parts:
+                out += expected_of(part)
         return out
     return [entity]
 
@@ -93,13 +100,18 @@ def match(entity, rows, used):
             if (close(p, a) and close(q, b)) or (close(p, b) and close(q, a)):
                 return i
         if kind in ("CIRCLE", "ARC") and row[0] == 3:
-            if not close(row[1:3], xy(entity.dxf.center)) or abs(row[3] - entity.dxf.radius) > TOL:
+            # The centre in the drawing (an arc seen from below is in its own OCS).
+            centre = xy(entity.ocs().to_wcs(entity.dxf.center))
+            if not close(row[1:3], centre) or abs(row[3] - entity.dxf.radius) > TOL:
                 continue
             if kind == "CIRCLE" and is_full(row):
                 return i
             if kind == "ARC":
                 s, e = arc_ends(row)
-                if close(s, xy(entity.start_point)) and close(e, xy(entity.end_point)):
+                start, end = xy(entity.start_point), xy(entity.end_point)
+                if entity.dxf.extrusion[2] < 0:
+                    start, end = end, start  # counter-clockwise seen from below
+                if close(s, start) and close(e, end):
                     return i
     return None
 
@@ -180,7 +192,56 @@ def fixtures():
         m.add_ellipse((i * 3.0, 5), major_axis=(1, 0), ratio=0.5)
     m.add_spline([(0, 0), (1, -2), (10, 0)])
     out["ellipses_and_splines"] = (d, ["2 SPLINE and 5 ELLIPSE entities were not imported"])
+    # Bulged polylines (light-weight and R12) in a block inserted with unequal,
+    # equal and mirrored scales: each must follow ezdxf's own exploded curve.
+    for name, scale in (("unequal", (1, 3)), ("equal", (2, 2)), ("mirrored", (-1, 1)),
+                        ("unequal_rotated", (2, 0.5))):
+        d, m = doc()
+        block = d.blocks.new(name="BULGES")
+        block.add_lwpolyline([(0, 0, 0.5), (2, 0, 0), (2, 1, -1), (0, 1, 0)], format="xyb")
+        poly = block.add_polyline2d([(0, 2), (2, 2), (3, 3)])
+        poly.vertices[0].dxf.bulge = 1.0
+        poly.vertices[1].dxf.bulge = -0.3
+        rotation = 30 if name.endswith("rotated") else 0
+        m.add_blockref("BULGES", (5, -1), dxfattribs={"xscale": scale[0], "yscale": scale[1],
+                                                      "rotation": rotation})
+        out["curve_" + name] = d
+    # A block inserted as a grid of 3 rows and 4 columns: the first copy is
+    # imported, the other 11 named in the message.
+    d, m = doc()
+    block = d.blocks.new(name="HOLE")
+    block.add_circle((0, 0), 0.25)
+    block.add_point((0, 0))
+    m.add_blockref("HOLE", (1, 1)).grid(size=(3, 4), spacing=(2, 1.5))
+    m.add_line((0, 0), (10, 0))
+    out["grid_insert"] = (d, ["11 copies of a multiple INSERT were not imported"])
     return out
+
+
+def sampled_rows(rows):
+    """The imported lines and arcs as one shapely MultiLineString."""
+    lines = []
+    for row in rows:
+        if row[0] == 2:
+            lines.append([row[1:3], row[4:6]])
+        elif row[0] == 3:
+            _, cx, cy, r, _, _, a1, a2 = row
+            sweep = (a2 - a1) % (2 * math.pi) or 2 * math.pi
+            n = max(8, int(sweep / math.radians(0.25)))
+            lines.append([(cx + r * math.cos(a1 + sweep * i / n), cy + r * math.sin(a1 + sweep * i / n))
+                          for i in range(n + 1)])
+    return MultiLineString(lines)
+
+
+def check_curves(name, entities, rows):
+    """The import against ezdxf's exploded curves (ellipse arcs under unequal
+    scales): shapely's Hausdorff distance within the cutting tolerance."""
+    true = MultiLineString([[xy(v) for v in ezpath.make_path(e).flattening(0.0001)]
+                            for e in entities])
+    far = true.hausdorff_distance(sampled_rows(rows))
+    if far > CUT_TOL:
+        problems.append(f"{name}: the import lies up to {far:.5f} from ezdxf's curve "
+                        f"(tolerance {CUT_TOL})")
 
 
 def main():
@@ -209,8 +270,12 @@ def main():
             if open(dxf, "rb").read() != before:
                 problems.append(f"{name}: the DXF file was changed")
             rows = read_saved(saved)
-            entities = [e for x in ezdxf.readfile(dxf).modelspace() for e in expected_of(x)
-                        if e.dxftype() not in ("SPLINE", "ELLIPSE")]
+            exploded = [e for x in ezdxf.readfile(dxf).modelspace() for e in expected_of(x)]
+            if name.startswith("curve_") and any(e.dxftype() == "ELLIPSE" for e in exploded):
+                check_curves(name, exploded, rows)
+                continue
+            # Equal and mirrored scales leave arcs and lines: matched exactly below.
+            entities = [e for e in exploded if e.dxftype() not in ("SPLINE", "ELLIPSE")]
             if name == "polyline":
                 poly = entities[0]
                 p = ezpath.make_path(poly)

@@ -1,5 +1,6 @@
 // Damaged and hostile files: no reader hangs, writes outside a table or
 // drops rows without saying so; what came before the damage is kept.
+#include <algorithm>
 #include <chrono>
 
 #include "geometry/core/file_round_trip.h"
@@ -69,19 +70,46 @@ TEST_F(DamagedFileTest, AnUnterminatedTextRunsToItsLineEnd) {
   EXPECT_EQ(D().Entities[3].Kind, 2);
 }
 
-TEST_F(DamagedFileTest, RowsBeyondTheTablesAreSkippedWithOneMessageEach) {
-  std::string text;
-  for (int i = 0; i < kTableSlots + 25; ++i) text += " 1 11 0 0 1.0 2.0 0.0 0.0 0.0 0.0 0.0\r\n";
-  text += "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n";
-  for (int i = 0; i < kTableSlots + 3; ++i) text += " 1 12 1 0 3.0 4.0 0.0 0.0 0.0 0.0 5.0\r\n";
-  text += "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n";
-  EXPECT_EQ(ReadGeometryText(D(), window_, text, "BIG.QBG"), ReadStatus::kRead);
-  EXPECT_EQ(UsedEntities(D()), kTableSlots);
-  EXPECT_EQ(UsedMotions(D()), kTableSlots);
-  EXPECT_EQ(prompter_.Messages(),
-            (std::vector<std::string>{"Too Many Entities, No more may be defined",
-                                      "Too Many Tool Moves, No more may be defined"}));
-  EXPECT_EQ(D().State.ToolX, 3);
+TEST_F(DamagedFileTest, RowsBeyondTheTablesAreCountedInOneMessage) {
+  const auto rows = [](int entities, int motions) {
+    std::string text;
+    for (int i = 0; i < entities; ++i) text += " 1 11 0 0 1.0 2.0 0.0 0.0 0.0 0.0 0.0\r\n";
+    text += "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n";
+    for (int i = 0; i < motions; ++i) text += " 1 12 1 0 3.0 4.0 0.0 0.0 0.0 0.0 5.0\r\n";
+    return text + "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\r\n";
+  };
+  const std::string entities = "Too Many Entities, No more may be defined\r\n";
+  const std::string motions = "Too Many Tool Moves, No more may be defined\r\n";
+  const struct {
+    int entityRows, motionRows;
+    std::string message;
+  } cases[] = {
+      {kTableSlots + 25, kTableSlots + 3,
+       entities + motions +
+           "BIG.QBG was read only in part: 25 entity rows and 3 tool motion rows were left out; "
+           "Save asks for a new name."},
+      {kTableSlots + 1, 2,
+       entities + "BIG.QBG was read only in part: 1 entity row was left out; "
+                  "Save asks for a new name."},
+      {3, kTableSlots + 2000,
+       motions + "BIG.QBG was read only in part: 2000 tool motion rows were left out; "
+                 "Save asks for a new name."},
+  };
+  for (const auto& c : cases) {
+    ClearAll(D());
+    prompter_.ClearCalls();
+    EXPECT_EQ(ReadGeometryText(D(), window_, rows(c.entityRows, c.motionRows), "BIG.QBG"),
+              ReadStatus::kPartly);
+    EXPECT_EQ(UsedEntities(D()), std::min(c.entityRows, kTableSlots));
+    EXPECT_EQ(UsedMotions(D()), std::min(c.motionRows, kTableSlots));
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(D().State.ToolX, 3);
+  }
+  // A table filled exactly is a whole read.
+  prompter_.ClearCalls();
+  EXPECT_EQ(ReadGeometryText(D(), window_, rows(kTableSlots, kTableSlots), "BIG.QBG"),
+            ReadStatus::kRead);
+  EXPECT_TRUE(prompter_.Messages().empty());
 }
 
 TEST_F(DamagedFileTest, AHugeNegativeAngleDoesNotHangTheAppend) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/core/document_commands.h"
+#include "geometry/core/machine_mode.h"
 #include "geometry/core/tables.h"
 #include "geometry/tests/document_test_support.h"
 #include "platform/profile/profile.h"
@@ -318,6 +319,44 @@ TEST_F(DocumentTest, ARecentPathWithAnAmpersandOpensIntact) {
   Run("mnurecentfile1");
   EXPECT_EQ(D().State.CurrentFileName, path);
   EXPECT_EQ(UsedEntities(), 1);
+}
+
+// A drawing's feed belongs to the machine its file was set up for, not to
+// the machine that opened it: the switch question names that one, and a
+// feed already of the new machine is not questioned at all.
+TEST_F(DocumentTest, AFilesFeedIsTakenForTheMachineItWasSetFor) {
+  const struct {
+    bool openedInLathe;
+    float feed;
+    bool switchToLathe;  // always the other machine
+    bool asked;
+  } cases[] = {
+      {true, 10, false, false},      // a mill file opened on the lathe, to the mill
+      {false, 0.004f, true, false},  // a lathe file opened on the mill, to the lathe
+      {false, 10, true, true},       // a mill file on the mill, to the lathe
+      {true, 0.004f, false, true},   // a lathe file on the lathe, to the mill
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.openedInLathe) + " " + std::to_string(c.feed));
+    Drawing saved;
+    ResetForWindowLoad(saved);
+    saved.State.FeedRate = c.feed;
+    AddEntity(saved, window_, MakeEntity(2, 0, 0, 0, 3, 4));
+    std::string path = (Folder() / "feed.QBG").string();
+    ASSERT_TRUE(WriteGeometryFile(saved, window_, path));
+
+    UseMachine(false, c.openedInLathe);
+    ResetForWindowLoad(D());
+    LoadDrawingFile(D(), window_, path);
+    prompter_.ClearCalls();
+    prompter_.QueueChoice(shell::MessageAnswer::No);
+    SwitchMachineMode(D(), window_, c.openedInLathe, c.switchToLathe);
+    const std::vector<std::string> asked = prompter_.Messages();
+    EXPECT_EQ(!asked.empty(), c.asked);
+    if (!asked.empty()) {
+      EXPECT_EQ(asked.front(), ReplaceFeedQuestion(path, c.feed, c.switchToLathe));
+    }
+  }
 }
 
 TEST_F(DocumentTest, AppendsPastTheTablesEndSayOncePerCall) {

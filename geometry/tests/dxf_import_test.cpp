@@ -207,8 +207,11 @@ TEST_F(DxfImportTest, MoreThanTheTableHoldsLoadsTheFirstTenThousandWithOneMessag
   WriteBytes(dxf_, LinesDxf(kTableSlots + 5));
   Import(dxf_);
   EXPECT_EQ(UsedEntities(), kTableSlots);
-  EXPECT_EQ(prompter_.Messages(),
-            std::vector<std::string>{"Too Many Entities, No more may be defined"});
+  const std::vector<std::string> messages = prompter_.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Too Many Entities, No more may be defined\r\n", 0), 0u);
+  EXPECT_NE(messages[0].find("read only in part: 5 entity rows were left out"), std::string::npos);
+  EXPECT_FALSE(D().State.FileNameConfirmed);
 }
 
 }  // namespace

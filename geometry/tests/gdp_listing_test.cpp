@@ -43,7 +43,7 @@ TEST_F(GdpListingTest, LinesOfEachKindForMillAndLathe) {
 TEST_F(GdpListingTest, ListingNumbersBySlotAndSkipsFreeSlots) {
   // After the reset only the start block in slot 1 is used.
   EXPECT_EQ(GdpListing(D().ToolMotions, false),
-            std::vector<std::string>{"TP0001 RAPID  X=.0000 Y=.0000 Z=.0000"});
+            std::vector<std::string>{"TP0001 RAPID  X=.0000 Y=.0000 Z=.1000"});
   D().ToolMotions[3] = MakeMotion(1, 1, 1, 0);
   const auto lines = GdpListing(D().ToolMotions, false);
   ASSERT_EQ(lines.size(), 2u);

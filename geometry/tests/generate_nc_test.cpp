@@ -27,7 +27,7 @@ class GenerateTest : public ToolPathTest {
 };
 
 TEST_F(GenerateTest, FreshDrawingWritesTheStartMotionAndTheEndLine) {
-  EXPECT_EQ(Generate(), " 0  0.00000000 0.00000000 0.00000000 0.00000000\r\n-999.0\r\n");
+  EXPECT_EQ(Generate(), " 0  0.00000000 0.00000000 0.10000000 0.00000000\r\n-999.0\r\n");
   EXPECT_EQ(postWindows_, 1);
   EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::Prompt).front().text, kGeneratePrompt);
   EXPECT_EQ(window_.CallsOf(ScriptedWindow::Kind::Pointer).front().pointer, Pointer::Busy);
@@ -44,7 +44,7 @@ TEST_F(GenerateTest, LinesInSlotOrderWithArcsEndingAtTheirEndAngle) {
             std::string::npos);
   D().ToolMotions[2].Kind = motion_kind::kFree;  // a freed slot in the middle is skipped
   EXPECT_EQ(Generate(),
-            " 0  0.00000000 0.00000000 0.00000000 0.00000000\r\n"
+            " 0  0.00000000 0.00000000 0.10000000 0.00000000\r\n"
             " 1  2.00000000 1.00000000 -0.50000000 5.00000000\r\n"
             " 2  3.00000000 2.00000000 -0.50000000 5.00000000 2.00000000 2.00000000\r\n"
             " 0  9.00000000 9.00000000 0.10000000 0.00000000\r\n"
@@ -86,7 +86,7 @@ TEST_F(GenerateTest, LatheCompensationShiftsPointsAndCentresByTheNoseRadius) {
 TEST_F(GenerateTest, MillModeWritesNoShiftAndSetsLatheCompZero) {
   D().State.LatheCompChoice = 1;
   D().State.LatheComp = 3;
-  EXPECT_EQ(Generate(), " 0  0.00000000 0.00000000 0.00000000 0.00000000\r\n-999.0\r\n");
+  EXPECT_EQ(Generate(), " 0  0.00000000 0.00000000 0.10000000 0.00000000\r\n-999.0\r\n");
   EXPECT_EQ(D().State.LatheComp, 0);
 }
 

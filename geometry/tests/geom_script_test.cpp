@@ -139,6 +139,118 @@ TEST_F(GeomScriptTest, RefusedImportsKeepTheOpenedDrawing) {
                      before);
 }
 
+// A file with more rows than the tables hold opens in part, with the count
+// of what was left out, and a plain Save then asks for a name instead of
+// writing the shorter drawing over the file.
+TEST_F(GeomScriptTest, ADrawingReadOnlyInPartIsNeverSavedOverItsFile) {
+  const std::string end = "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n";
+  const auto repeated = [](const std::string& row, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += row;
+    return text;
+  };
+  const std::string line = " 2  11  0  0 0.0 0.0 0.0 1.0 1.0 0.0 0.0 \r\n";
+  const std::string motion = " 1  12  1  0 1.0 1.0 -0.5 0.0 0.0 -0.5 5.0 \r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const std::string* row;
+    const char* message;
+  } cases[] = {
+      {"lines.QBG", repeated(line, 15000) + end + end, &line,
+       "lines.QBG was read only in part: 5000 entity rows were left out"},
+      {"moves.QBG", line + end + repeated(motion, 12000) + end, &motion,
+       "moves.QBG was read only in part: 2000 tool motion rows were left out"},
+  };
+  const auto count = [](const std::string& text, const std::string& row) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(row); at != std::string::npos; at = text.find(row, at + 1)) ++n;
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Folder() / c.name, c.text);
+    int status = -1;
+    const std::string out = Run(std::string("mode mill inch\nfile ") + c.name +
+                                    "\nrun mnuopen\nfile kept.QBG\nrun mnusave\n",
+                                status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(ReadBytes(Folder() / c.name), c.text);
+    // What was read went where the Save dialog was answered.
+    EXPECT_EQ(count(ReadBytes(Folder() / "kept.QBG"), *c.row), 10000u);
+
+    // The Save dialog answered with the file itself asks first; No keeps it.
+    const std::string open = std::string("mode mill inch\nfile ") + c.name + "\nrun mnuopen\n";
+    const std::string refused =
+        Run(open + "file " + c.name + "\nanswer no\nrun mnusave\n", status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(refused.find("was read only in part: saving over it loses what was left out."),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(ReadBytes(Folder() / c.name), c.text);
+    Run(open + "file " + c.name + "\nanswer yes\nrun mnusave\n", status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_EQ(count(ReadBytes(Folder() / c.name), *c.row), 10000u);
+  }
+}
+
+// Tool Path > Settings never takes a clearance plane that would send the
+// rapids through the part: at or below the cutting depth it is refused, at
+// or below the top (Z0) taken only when the user says so.
+TEST_F(GeomScriptTest, AClearanceBelowTheCutIsRefusedAndOneBelowTheTopAsked) {
+  const struct {
+    const char* typed;
+    const char* answer;
+    const char* message;
+    const char* kept;
+  } cases[] = {
+      {"-1", "", "MESSAGE: Error, -Z- Clearance Plane must be above the -Z- Cutting Depth\n",
+       "ZClear=0.1\n"},
+      {"-0.5", "", "MESSAGE: Error, -Z- Clearance Plane must be above the -Z- Cutting Depth\n",
+       "ZClear=0.1\n"},
+      {"-0.1", "answer no\n", "MESSAGE: The -Z- Clearance Plane -0.1 is not above the top",
+       "ZClear=0.1\n"},
+      {"0", "answer no\n", "MESSAGE: The -Z- Clearance Plane 0.0 is not above the top",
+       "ZClear=0.1\n"},
+      {"-0.1", "answer yes\n", "MESSAGE: The -Z- Clearance Plane -0.1 is not above the top",
+       "ZClear=-0.1\n"},
+      {"0.25", "", "", "ZClear=0.25\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + c.answer);
+    int status = -1;
+    // A refused value brings the dialog back; the script then cancels it.
+    const std::string out = Run(std::string("mode mill inch\ndialog ok Tzclear=") + c.typed +
+                                    "\n" + c.answer + "run mnutsettings\nstate\n",
+                                status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("MESSAGE:") == std::string::npos, *c.message == '\0') << out;
+    EXPECT_NE(out.find(c.kept), std::string::npos) << out;
+  }
+}
+
+// Modify > Scale Entities refuses a factor too small to tell from zero:
+// every entity would collapse onto the origin.
+TEST_F(GeomScriptTest, AScaleFactorOfZeroIsRefused) {
+  const std::string drawn = "mode mill inch\nentity 2 1 1 0 3 2 0 0\nentity 3 2 2 1 0 0 0 1.5\n";
+  for (const char* factor : {"0", "1e-9", "-0.0009"}) {
+    SCOPED_TRACE(factor);
+    int status = -1;
+    const std::string before = Run(drawn + "dump\n", status);
+    const std::string out =
+        Run(drawn + "dialog ok Text1=" + factor + " Babs\nrun mnuscale\ndump\n", status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_EQ(out, "MESSAGE: Error, Scale Cannot be Zero\n" + before);
+  }
+  int status = -1;
+  const std::string halved =
+      Run(drawn + "dialog ok Text1=0.5 Babs\nrun mnuscale\ndump\n", status);
+  EXPECT_EQ(halved.find("MESSAGE:"), std::string::npos) << halved;
+  EXPECT_NE(halved.find(" 0.5 0.5 0 1.5 1 0 0 "), std::string::npos) << halved;
+}
+
 TEST_F(GeomScriptTest, BadCommandsStopWithStatusOne) {
   for (const char* script : {"frobnicate\n", "mode mill\n", "open\n", "answer maybe\n",
                              "picture 0 5\n", "click 1\n", "scroll x 5\n", "run mnufoo\n",

@@ -41,8 +41,10 @@ TEST_F(GeometryFileTest, FreshDrawingsWriteSettingsEndStartBlockEnd) {
     shell::ResetProgramState();
     UseMachine(c.metric, c.lathe);
     ResetForWindowLoad(D());
-    const std::string want = SettingsRows(c.settings) + kEnd +
-                             " 0  12  0  0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n" + kEnd;
+    // The start block: above the origin, at the clearance plane on a mill.
+    const std::string startZ = c.lathe ? "0.0" : c.settings[4];
+    const std::string want = SettingsRows(c.settings) + kEnd + " 0  12  0  0 0.0 0.0 " + startZ +
+                             " 0.0 0.0 0.0 0.0 \r\n" + kEnd;
     EXPECT_EQ(GeometryFileText(D()), want) << c.metric << c.lathe;
   }
 }

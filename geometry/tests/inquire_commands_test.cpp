@@ -71,7 +71,7 @@ TEST_F(InquireTest, StatusAfterClearAllInMillAndLathe) {
   StatusCommand(D(), window_);
   EXPECT_EQ(prompter_.Messages().at(0),
             "Units: INCH\r\nMACH: Mill\r\nMode: Cutting\r\n\r\n0 Entities, 10000 Free\r\n"
-            "1 Motion Blocks, 9999 Free\r\nX = 0.00000\r\n Y = 0.00000\r\n Z = 0.00000\r\n");
+            "1 Motion Blocks, 9999 Free\r\nX = 0.00000\r\n Y = 0.00000\r\n Z = 0.10000\r\n");
   EXPECT_EQ(window_.PromptText(), kIdlePrompt);
   UseMachine(true, true);
   ResetForWindowLoad(D());

@@ -114,7 +114,7 @@ TEST_F(PrintJobTest, CopiesEachOnTheirOwnPagesAndGdpListingsBetween) {
   for (int page : {2, 4}) {
     const auto texts = TextsOnPage(g, page);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, "        TP0001 RAPID  X=.0000 Y=.0000 Z=.0000");
+    EXPECT_EQ(texts[0].text, "        TP0001 RAPID  X=.0000 Y=.0000 Z=.1000");
     EXPECT_EQ(texts[0].font, "Courier New");
     EXPECT_EQ(texts[0].points, shell::Program().EditorFontSize);
     EXPECT_EQ(texts[0].color, 1);

@@ -67,15 +67,15 @@ class CutAllTest : public ToolPathTest {
   }
 };
 
-TEST_F(CutAllTest, RectangleWithLiftRisesFirstThenCutsAroundFromTheClickedCorner) {
+TEST_F(CutAllTest, RectangleWithLiftCutsAroundFromTheClickedCornerAndEndsAtTheClearance) {
   Line(0, 0, 4, 0);
   Line(4, 0, 4, 2);
   Line(4, 2, 0, 2);
   Line(0, 2, 0, 0);
   CutAll(true, 4.05f, 2.05f);
   const std::vector<Block> expected = {
-      {0, 0, 0, 0.1f},  {0, 4, 2, 0.1f},   {1, 4, 2, -0.5f}, {1, 4, 0, -0.5f},
-      {1, 0, 0, -0.5f}, {1, 0, 2, -0.5f},  {1, 4, 2, -0.5f},
+      {0, 4, 2, 0.1f},  {1, 4, 2, -0.5f}, {1, 4, 0, -0.5f}, {1, 0, 0, -0.5f},
+      {1, 0, 2, -0.5f}, {1, 4, 2, -0.5f}, {0, 4, 2, 0.1f},
   };
   EXPECT_EQ(Blocks(), expected);
   EXPECT_EQ(prompter_.Messages().front(), kLiftQuestion);
@@ -93,9 +93,9 @@ TEST_F(CutAllTest, TwoSquaresWithAndWithoutLift) {
   Square(3, 0);
   CutAll(true, 0, 0);
   const std::vector<Block> lifted = {
-      {0, 0, 0, 0.1f},  {0, 0, 0, 0.1f},  {1, 0, 0, -0.5f}, {1, 1, 0, -0.5f}, {1, 1, 1, -0.5f},
-      {1, 0, 1, -0.5f}, {1, 0, 0, -0.5f}, {0, 0, 0, 0.1f},  {0, 3, 0, 0.1f},  {1, 3, 0, -0.5f},
-      {1, 4, 0, -0.5f}, {1, 4, 1, -0.5f}, {1, 3, 1, -0.5f}, {1, 3, 0, -0.5f},
+      {0, 0, 0, 0.1f},  {1, 0, 0, -0.5f}, {1, 1, 0, -0.5f}, {1, 1, 1, -0.5f}, {1, 0, 1, -0.5f},
+      {1, 0, 0, -0.5f}, {0, 0, 0, 0.1f},  {0, 3, 0, 0.1f},  {1, 3, 0, -0.5f}, {1, 4, 0, -0.5f},
+      {1, 4, 1, -0.5f}, {1, 3, 1, -0.5f}, {1, 3, 0, -0.5f}, {0, 3, 0, 0.1f},
   };
   EXPECT_EQ(Blocks(), lifted);
   ExpectNoRapidThroughStock();
@@ -108,6 +108,7 @@ TEST_F(CutAllTest, TwoSquaresWithAndWithoutLift) {
   const std::vector<Block> flat = {
       {1, 0, 0, -0.5f}, {1, 1, 0, -0.5f}, {1, 1, 1, -0.5f}, {1, 0, 1, -0.5f}, {1, 0, 0, -0.5f},
       {1, 3, 0, -0.5f}, {1, 4, 0, -0.5f}, {1, 4, 1, -0.5f}, {1, 3, 1, -0.5f}, {1, 3, 0, -0.5f},
+      {0, 3, 0, 0.1f},
   };
   EXPECT_EQ(Blocks(), flat);
   for (int slot = 1; slot <= kTableSlots; ++slot) EXPECT_LT(D().Entities[slot].Mark, 100);
@@ -115,7 +116,8 @@ TEST_F(CutAllTest, TwoSquaresWithAndWithoutLift) {
 
 TEST_F(CutAllTest, ToolLeftAtDepthRisesStraightUpBeforeTheNextCut) {
   Square(0, 0);
-  CutAll(false, 0, 0);  // the tool stays at depth at (0, 0)
+  CutAll(false, 0, 0);
+  DeleteLastMotionCommand(D(), window_);  // the closing rise: the tool stays at depth at (0, 0)
   Square(5, 5);
   const std::size_t before = Blocks().size();
   CutAll(true, 5, 5);
@@ -128,12 +130,48 @@ TEST_F(CutAllTest, ToolLeftAtDepthRisesStraightUpBeforeTheNextCut) {
   ExpectNoRapidThroughStock();
 }
 
+// A program starts above the origin at the clearance plane and Cut All
+// leaves the tool there over its last point: run twice in a row, no rapid
+// crosses the part below the clearance.
+TEST_F(CutAllTest, ANewDrawingStartsAndEndsAtTheClearance) {
+  const struct {
+    bool metric, lathe;
+    float startZ;
+  } machines[] = {{false, false, 0.1f}, {true, false, 2.0f}, {false, true, 0.0f}};
+  for (const auto& m : machines) {
+    SCOPED_TRACE(std::to_string(m.metric) + std::to_string(m.lathe));
+    UseMachine(m.metric, m.lathe);
+    ResetForWindowLoad(D());
+    const ToolMotion& start = D().ToolMotions[1];
+    EXPECT_EQ(start.Kind, motion_kind::kRapid);
+    EXPECT_EQ((Block{start.Kind, start.P1, start.P2, start.P3}), (Block{0, 0, 0, m.startZ}));
+    EXPECT_EQ(D().State.ToolZ, m.startZ);
+  }
+  UseMachine(false, false);
+  for (const bool lift : {true, false}) {
+    SCOPED_TRACE(lift);
+    ResetForWindowLoad(D());
+    Square(2, 1);
+    CutAll(lift, 2, 1);
+    const std::vector<Block> blocks = Blocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.back(), (Block{0, 2, 1, 0.1f}));
+    ExpectNoRapidThroughStock();
+  }
+  // A lathe has no such Z: nothing is added after the last cut.
+  UseMachine(false, true);
+  ResetForWindowLoad(D());
+  Square(2, 1);
+  CutAll(false, 2, 1);
+  EXPECT_EQ(Blocks().back(), (Block{1, 2, 1, -0.5f}));
+}
+
 TEST_F(CutAllTest, ArcPickedAtItsEndIsCutClockwiseAndTheChainGoesOnFromItsStart) {
   Arc(0, 0, 1, 0, kPi / 2);  // from (1, 0) to (0, 1)
   Line(1, 0, 2, 0);
   CutAll(false, 0, 1.05f);
   const std::vector<ToolMotion> m = Motions();
-  ASSERT_EQ(m.size(), 4u);
+  ASSERT_EQ(m.size(), 5u);  // the start, the plunge, the arc, the line, the rise
   EXPECT_EQ(m[2].Kind, motion_kind::kClockwise);
   EXPECT_FLOAT_EQ(m[2].P4, kPi / 2);
   EXPECT_FLOAT_EQ(m[2].P5, 0);
@@ -144,7 +182,7 @@ TEST_F(CutAllTest, ArcPickedAtItsEndIsCutClockwiseAndTheChainGoesOnFromItsStart)
   for (int slot = 2; slot <= kTableSlots; ++slot) D().ToolMotions[slot].Kind = motion_kind::kFree;
   CutAll(false, 2.05f, 0);
   const std::vector<ToolMotion> again = Motions();
-  ASSERT_EQ(again.size(), 4u);
+  ASSERT_EQ(again.size(), 5u);
   EXPECT_EQ(again[3].Kind, motion_kind::kCounterClockwise);
   EXPECT_FLOAT_EQ(again[3].P4, 0);
   EXPECT_FLOAT_EQ(again[3].P5, kPi / 2);
@@ -154,7 +192,7 @@ TEST_F(CutAllTest, EndsChainWithinTheZeroLengthOnly) {
   struct Case {
     bool metric;
     float gap;
-    std::size_t rapids;  // 2: one chain; 4: a rise and a rapid between two
+    std::size_t rapids;  // 2: one chain and the closing rise; 4: a rise and a rapid between two
   };
   for (const Case& c : {Case{false, 0.0009f, 2}, Case{false, 0.002f, 4}, Case{true, 0.02f, 2},
                         Case{true, 0.03f, 4}}) {
@@ -167,7 +205,9 @@ TEST_F(CutAllTest, EndsChainWithinTheZeroLengthOnly) {
     std::size_t rapids = 0;
     for (const Block& b : Blocks()) rapids += b.kind == 0 ? 1 : 0;
     EXPECT_EQ(rapids, c.rapids);
-    EXPECT_EQ(Blocks().back(), (Block{1, 20, 0, D().State.ZDepth}));
+    const std::vector<Block> blocks = Blocks();
+    ASSERT_GE(blocks.size(), 2u);
+    EXPECT_EQ(blocks[blocks.size() - 2], (Block{1, 20, 0, D().State.ZDepth}));
   }
 }
 
@@ -323,6 +363,46 @@ TEST_F(SettingsTest, NegativeDiameterOrRadiusIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(D().State.ToolRadius, 0.25f);
     EXPECT_EQ(D().State.StockAllowance, 0.0f);
   }
+}
+
+TEST_F(SettingsTest, AClearanceAtOrBelowTheDepthIsRefusedAndAtOrBelowTheTopAsked) {
+  struct Case {
+    const char* clear;
+    std::vector<shell::MessageAnswer> answers;  // to the question, when it comes
+    std::vector<std::string> messages;
+    float kept;
+  };
+  const std::string low = LowClearanceQuestion(-0.1f);
+  const std::vector<Case> cases = {
+      {"-1", {}, {kClearanceNotAbove}, 0.1f},
+      {"-0.5", {}, {kClearanceNotAbove}, 0.1f},
+      {"-0.1", {shell::MessageAnswer::No}, {low}, 0.1f},
+      {"-0.1", {shell::MessageAnswer::Yes}, {low}, -0.1f},
+      {"0.0001", {}, {}, 0.0001f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clear);
+    ResetForWindowLoad(D());
+    ResetToolPathDialogs();
+    prompter_.ClearCalls();
+    for (const shell::MessageAnswer a : c.answers) prompter_.QueueChoice(a);
+    Dialog(true, {S{"Tzclear", c.clear}});
+    // A refused value brings the dialog back; the user gives up.
+    if (c.kept == 0.1f) Dialog(false);
+    ToolPathSettingsCommand(D(), window_);
+    EXPECT_EQ(prompter_.Messages(), c.messages);
+    EXPECT_EQ(D().State.ZClear, c.kept);
+  }
+  // The question names the value and where rapids would run; No is the default.
+  EXPECT_EQ(low.substr(0, 32), "The -Z- Clearance Plane -0.1 is ");
+  // In lathe mode both fields are disabled: whatever they hold is not checked.
+  UseMachine(false, true);
+  ResetForWindowLoad(D());
+  D().State.ZClear = -2;
+  prompter_.ClearCalls();
+  Dialog(true);
+  ToolPathSettingsCommand(D(), window_);
+  EXPECT_TRUE(prompter_.Messages().empty());
 }
 
 TEST_F(SettingsTest, CancelKeepsTheValues) {

@@ -152,6 +152,18 @@ GeomWindow::~GeomWindow() {
 GeomWindow* GeomWindow::Instance() { return gInstance; }
 
 GeomWindow* GeomWindow::ShowInstance(Machine machine) {
+  if (gInstance != nullptr && gInstance->commandRunning_) {
+    // The running command keeps the machine it started under until it ends.
+    if (gInstance->loadedLathe_ != (machine == Machine::Lathe ? 1 : 0)) {
+      gInstance->switchAfterCommand_ = machine;
+      gInstance->CancelWait();
+    } else {
+      gInstance->switchAfterCommand_.reset();
+    }
+    gInstance->raise();
+    gInstance->activateWindow();
+    return gInstance;
+  }
   TheChoices().LatheMode = machine == Machine::Lathe;
   if (gInstance == nullptr) {
     gInstance = new GeomWindow(geometry::TheDrawing());
@@ -384,6 +396,9 @@ void GeomWindow::AfterCommand() {
   if (closeAfterCommand_) {
     closeAfterCommand_ = false;
     QTimer::singleShot(0, this, [this] { close(); });
+  }
+  if (const std::optional<Machine> machine = std::exchange(switchAfterCommand_, std::nullopt)) {
+    QTimer::singleShot(0, this, [m = *machine] { ShowInstance(m); });
   }
   if (exitAfterCommand_) {
     // The program's exit was stopped only for the command to unwind: it goes on

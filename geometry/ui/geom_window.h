@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "geometry/core/menu_table.h"
 #include "geometry/core/view.h"
@@ -110,7 +111,10 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   // The window of the program's only instance (null before the first show).
   static GeomWindow* Instance();
   // Shows the instance for the machine of the entry that opened it, loading
-  // it on its first show; an open window switches to that machine.
+  // it on its first show; an open window switches to that machine. While a
+  // command runs the switch waits: the command's wait is cancelled and the
+  // switch follows once it has unwound, so no command goes on under the
+  // other machine's rules.
   static GeomWindow* ShowInstance(Machine machine);
 
  protected:
@@ -160,6 +164,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   std::optional<Click> waitClick_;  // the click that ended the wait
   bool closeAfterCommand_ = false;
   std::function<void()> exitAfterCommand_;
+  std::optional<Machine> switchAfterCommand_;
   bool drawing_in_progress_ = false;
   bool refitPending_ = false;
   int loadedLathe_ = 0;

@@ -60,6 +60,13 @@ bool IsPartOfAnother(std::string_view name) {
          name == "ENDBLK" || name == "VIEWPORT";
 }
 
+// A column or row count of an INSERT: 1 unless a whole number above 1.
+long InsertCount(std::string_view text) {
+  double v = 0;
+  if (text.empty() || TryParseReal(text, v) != NumberKind::kNumber || !(v >= 2)) return 1;
+  return static_cast<long>(std::min(WholePart(v), 32767.0));
+}
+
 }  // namespace
 
 uint8_t ByteOf(double whole) {
@@ -130,8 +137,10 @@ void Converter::ReadGroups(PairReader& reader, EntityGroups& g, bool applyColour
       case 75: {
         const uint8_t byte = ByteOf(WholePart(NumberValue(p)));
         (p.code == 70 ? g.flags : g.curveType) = byte;
+        if (p.code == 70) g.columns = p.value;
         break;
       }
+      case 71: g.rows = p.value; break;
       case 210: g.extrusion.x = NumberValue(p); break;
       case 220: g.extrusion.y = NumberValue(p); break;
       case 230: g.extrusion.z = NumberValue(p); break;
@@ -276,6 +285,13 @@ bool Converter::EqualScales() const {
   return true;
 }
 
+bool Converter::SimilarScales() const {
+  for (const Level& l : levels_) {
+    if (std::fabs(std::fabs(l.scale.x) - std::fabs(l.scale.y)) >= kNear) return false;
+  }
+  return true;
+}
+
 bool Converter::Mirrored() const {
   bool mirrored = false;
   for (const Level& l : levels_) {
@@ -291,6 +307,12 @@ void Converter::EnterBlock(const EntityGroups& g, bool dimension) {
     if (b.name == name_) { block = &b; break; }
   }
   if (block == nullptr) return;
+  if (!dimension && countSkipped_) {
+    // The copies of a multiple INSERT past the first are left out: counted,
+    // so that the import says so.
+    const long copies = InsertCount(g.columns) * InsertCount(g.rows);
+    if (copies > 1) CountSkipped(kDxfInsertCopies, copies - 1);
+  }
   Level level;
   if (!dimension) {
     level.insertion = g.points[0];
@@ -362,9 +384,13 @@ void Converter::SkipEntity(PairReader& reader, std::string_view name) {
     if (p.code == 8) layerName = p.value;
   }
   if (!LayerPasses(layerName)) return;
+  CountSkipped(name, 1);
+}
+
+void Converter::CountSkipped(std::string_view name, long count) {
   const auto [it, added] = skippedIndex_.emplace(name, skipped_.size());
   if (added) skipped_.push_back({std::string(name), 0});
-  ++skipped_[it->second].count;
+  skipped_[it->second].count += count;
 }
 
 void Converter::WritePointEntity(const EntityGroups& g) {

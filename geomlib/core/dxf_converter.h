@@ -35,6 +35,8 @@ struct EntityGroups {
   double colour = 0;
   uint8_t flags = 0;
   uint8_t curveType = 0;
+  // An INSERT's column (70) and row (71) counts as written.
+  std::string_view columns, rows;
   Vec3 extrusion{0, 0, 1};
   bool passes = true;
 };
@@ -79,11 +81,15 @@ class Converter {
   // Block expansion.
   Vec3 Transform(Vec3 p) const;
   bool EqualScales() const;
+  // Every level scales X and Y by the same size, a mirror allowed: circles
+  // stay circles.
+  bool SimilarScales() const;
   bool Mirrored() const;
   void EnterBlock(const EntityGroups& g, bool dimension);
   // Steps over the groups of an entity the converter cannot take, counting
   // it when its layer passes.
   void SkipEntity(PairReader& reader, std::string_view name);
+  void CountSkipped(std::string_view name, long count);
 
   // Entities.
   void WritePointEntity(const EntityGroups& g);
@@ -95,7 +101,9 @@ class Converter {
   // Polylines and curves.
   void ReadPolyline(PairReader& reader, EntityGroups& header);
   void ReadLwPolyline(PairReader& reader);
-  void WriteBulgeSegment(Vec3 p0, Vec3 p1, double bulge, bool compareZ, int layer);
+  // A segment between two vertices in the polyline's own coordinates (the
+  // bulge with the polyline's own sign); the block levels are applied here.
+  void WriteBulgeSegment(Vec3 local0, Vec3 local1, double bulge, bool compareZ, int layer);
   void WriteCurveChain(std::span<const CurvePoint> chain, CurveMode mode, int layer);
 
   // Rows.

@@ -35,6 +35,11 @@ struct DxfSkipped {
   long count = 0;
 };
 
+// The entry of the skipped entities that counts the copies of multiple
+// INSERTs (row and column counts) past each one's first copy, which alone is
+// imported. No DXF entity name holds a blank.
+inline constexpr const char* kDxfInsertCopies = "INSERT copies";
+
 // The entities left out as the lines "count NAME", joined by LF, in order.
 std::string SkippedText(const std::vector<DxfSkipped>& skipped);
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "geomlib/core/arc_fit.h"
 #include "geomlib/core/bezier_points.h"
@@ -41,30 +42,55 @@ CurvePoint ToCurvePoint(const Vec3& p) {
   return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
+// The arc of a bulged segment from p0 to p1, counter-clockwise from start to
+// end (a negative bulge runs clockwise from p0, so its ends trade places).
+struct BulgeArc {
+  Vec3 centre;
+  double radius = 0, start = 0, end = 0;
+};
+
+BulgeArc ArcOfBulge(const Vec3& p0, const Vec3& p1, double bulge) {
+  BulgeArc arc;
+  const double dx = p1.x - p0.x;
+  const double dy = p1.y - p0.y;
+  const double chord = std::hypot(dx, dy);
+  if (!(chord > 0)) return arc;
+  const double h = chord / 2;
+  const double theta = std::fabs(4 * std::atan(bulge));
+  arc.radius = h / std::sin(theta / 2);
+  const double turn = (bulge < 0 ? -1.0 : 1.0) * (kPi - theta) / 2;
+  const double ux = dx / chord;
+  const double uy = dy / chord;
+  arc.centre.x = p0.x + arc.radius * (ux * std::cos(turn) - uy * std::sin(turn));
+  arc.centre.y = p0.y + arc.radius * (ux * std::sin(turn) + uy * std::cos(turn));
+  arc.start = Angle(p0.x - arc.centre.x, p0.y - arc.centre.y);
+  arc.end = Angle(p1.x - arc.centre.x, p1.y - arc.centre.y);
+  if (bulge < 0) std::swap(arc.start, arc.end);
+  return arc;
+}
+
 }  // namespace
 
-void Converter::WriteBulgeSegment(Vec3 p0, Vec3 p1, double bulge, bool compareZ, int layer) {
+void Converter::WriteBulgeSegment(Vec3 local0, Vec3 local1, double bulge, bool compareZ,
+                                  int layer) {
+  const Vec3 p0 = Transform(local0);
+  const Vec3 p1 = Transform(local1);
   if (std::fabs(bulge) < kNear) {
     if (SameXY(p0, p1) && (!compareZ || std::fabs(p0.z - p1.z) < kNear)) return;
     LineRow(layer, p0.x, p0.y, p1.x, p1.y);
     return;
   }
-  const double dx = p1.x - p0.x;
-  const double dy = p1.y - p0.y;
-  const double chord = std::hypot(dx, dy);
-  if (chord < 0.001) return;
-  const double h = chord / 2;
-  const double theta = std::fabs(4 * std::atan(bulge));
-  const double radius = h / std::sin(theta / 2);
-  const double turn = (bulge < 0 ? -1.0 : 1.0) * (kPi - theta) / 2;
-  const double ux = dx / chord;
-  const double uy = dy / chord;
-  const double cx = p0.x + radius * (ux * std::cos(turn) - uy * std::sin(turn));
-  const double cy = p0.y + radius * (ux * std::sin(turn) + uy * std::cos(turn));
-  double start = Angle(p0.x - cx, p0.y - cy);
-  double end = Angle(p1.x - cx, p1.y - cy);
-  if (bulge < 0) std::swap(start, end);
-  ArcRow(layer, cx, cy, radius, start, end);
+  if (std::hypot(p1.x - p0.x, p1.y - p0.y) < 0.001) return;
+  if (!SimilarScales()) {
+    // Unequal scales make the arc an ellipse arc: its chord points, taken in
+    // the block's own coordinates, go through the curve output.
+    const BulgeArc arc = ArcOfBulge(local0, local1, bulge);
+    if (arc.radius > 0) WriteScaledArc(arc.centre, arc.radius, arc.start, arc.end, layer);
+    return;
+  }
+  // A similarity keeps the arc an arc; a mirror turns it the other way.
+  const BulgeArc arc = ArcOfBulge(p0, p1, Mirrored() ? -bulge : bulge);
+  ArcRow(layer, arc.centre.x, arc.centre.y, arc.radius, arc.start, arc.end);
 }
 
 void Converter::WriteCurveChain(std::span<const CurvePoint> chain, CurveMode mode, int layer) {
@@ -129,7 +155,7 @@ void Converter::ReadPolyline(PairReader& reader, EntityGroups& header) {
   const bool closed = (header.flags & kClosedFlag) != 0;
   const bool splineFit = (header.flags & kSplineFitFlag) != 0;
   const bool seenFromBelow = std::fabs(header.extrusion.z + 1) < kNear;
-  const double bulgeSign = (seenFromBelow != Mirrored()) ? -1.0 : 1.0;
+  const double bulgeSign = seenFromBelow ? -1.0 : 1.0;
   CurveMode mode = State().curveMode;
   if (splineFit && passes) {
     mode = header.curveType == kBezierCurveType ? CurveMode::kBezier : CurveMode::kCubicSpline;
@@ -138,7 +164,8 @@ void Converter::ReadPolyline(PairReader& reader, EntityGroups& header) {
 
   std::vector<CurvePoint> chain;
   bool havePrevious = false;
-  Vec3 previous, first;
+  Vec3 previous, first;                // in the drawing
+  Vec3 previousLocal, firstLocal;      // in the polyline's own coordinates
   double previousBulge = 0;
   int count = 0;
   EntityGroups v;
@@ -161,12 +188,15 @@ void Converter::ReadPolyline(PairReader& reader, EntityGroups& header) {
     if ((flags & kMeshVertexFlag) != 0 && (flags & kPolyfaceVertexFlag) == 0) continue;
     const bool control = (flags & kControlVertexFlag) != 0;
     if (splineFit != control) continue;
-    Vec3 point = v.points[0];
-    if (seenFromBelow) point.x = -point.x;
-    point = Transform(point);
+    Vec3 local = v.points[0];
+    if (seenFromBelow) local.x = -local.x;
+    const Vec3 point = Transform(local);
     if (havePrevious && SameXY(point, previous)) continue;
     ++count;
-    if (count == 1 && !havePrevious) first = point;
+    if (count == 1 && !havePrevious) {
+      first = point;
+      firstLocal = local;
+    }
     if (splineFit) {
       if (count == kChainSplitCount) {
         WriteCurveChain(chain, mode, layer);
@@ -175,10 +205,11 @@ void Converter::ReadPolyline(PairReader& reader, EntityGroups& header) {
       }
       chain.push_back(ToCurvePoint(point));
     } else if (havePrevious) {
-      WriteBulgeSegment(previous, point, previousBulge, true, layer);
+      WriteBulgeSegment(previousLocal, local, previousBulge, true, layer);
     }
     havePrevious = true;
     previous = point;
+    previousLocal = local;
     previousBulge = bulgeSign * v.scaleY;
   }
   if (!passes || !havePrevious) return;
@@ -186,7 +217,7 @@ void Converter::ReadPolyline(PairReader& reader, EntityGroups& header) {
     if (closed && !SameXY(previous, first)) chain.push_back(ToCurvePoint(first));
     WriteCurveChain(chain, mode, layer);
   } else if (closed) {
-    WriteBulgeSegment(previous, first, previousBulge, true, layer);
+    WriteBulgeSegment(previousLocal, firstLocal, previousBulge, true, layer);
   }
 }
 
@@ -224,12 +255,10 @@ void Converter::ReadLwPolyline(PairReader& reader) {
   if (!g.passes) return;
   ApplyColour(g);
   const bool seenFromBelow = std::fabs(g.extrusion.z + 1) < kNear;
-  const double bulgeSign = (seenFromBelow != Mirrored()) ? -1.0 : 1.0;
-  std::vector<Vec3> points;
+  const double bulgeSign = seenFromBelow ? -1.0 : 1.0;
+  std::vector<Vec3> points;  // in the polyline's own coordinates
   points.reserve(vertices.size());
-  for (const Vertex& v : vertices) {
-    points.push_back(Transform({seenFromBelow ? -v.x : v.x, v.y, 0}));
-  }
+  for (const Vertex& v : vertices) points.push_back({seenFromBelow ? -v.x : v.x, v.y, 0});
   for (std::size_t i = 1; i < points.size(); ++i) {
     WriteBulgeSegment(points[i - 1], points[i], bulgeSign * vertices[i - 1].bulge, false,
                       g.layer);

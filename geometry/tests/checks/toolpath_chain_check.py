@@ -21,7 +21,8 @@ the XZ plane; with the nose radius added back in both axes the path is the
 profile. The same profile saved before any compensation was chosen and
 opened again is cut on size: the path is the profile itself. The drilling of selected points and arc centres is posted and run:
 rs274 executes the cycles, which must drill every hole at its X and Y to the
-depth from the R plane.
+depth from the R plane. A new drawing's rectangle cut by Cut All is run twice
+in a row: it starts and ends at the clearance plane and no rapid runs below it.
 
 The mill cases run side by side, each in a folder of its own, on half the
 cores.
@@ -467,6 +468,47 @@ def drill_check(geom_script, ncpost_run, work, failures):
     return count
 
 
+def restart_check(geom_script, ncpost_run, work, failures):
+    """A new drawing's rectangle through Cut All, posted and run twice in a
+    row, the second run from where the first left the tool: the program
+    starts and ends at the clearance plane, and no traverse that moves in X
+    or Y runs below it."""
+    clearance = 0.1
+    with open(os.path.join(work, "contour.ent"), "w", newline="") as f:
+        f.write(entity_rows([polyline([(1, 1), (4, 1), (4, 3), (1, 3)])]))
+    count = 0
+    for lift in ("yes", "no"):
+        out = run_script(geom_script, work, [
+            "folder " + work, "mode mill inch", "append contour.ent",
+            "answer " + lift, "click 1 1", "run cutall", "run mnutpost"])
+        if "POST WINDOW" not in out:
+            failures.append("restart (lift %s): no NCCODE.DAT: %s" % (lift, out))
+            continue
+        # Absolute programs only: an incremental one starts wherever it is run.
+        for machine_name, machine in [m for m in MILLS if "ABSINC" not in m[1]]:
+            with tempfile.TemporaryDirectory(prefix="chain-post-") as post_work:
+                library = os.path.join(post_work, "WPOSTS.INI")
+                rc.write_library(library, machine)
+                gcode = rc.post(ncpost_run, library, os.path.join(work, "NCCODE.DAT"))
+            program = rc.wrap_program(gcode + "\n" + gcode, "mill")
+            moves, error = rc.run_rs274(program)
+            count += 1
+            where = "restart (lift %s) / %s" % (lift, machine_name)
+            if error:
+                failures.append("%s: rs274: %s" % (where, error))
+                continue
+            if not moves or abs(moves[0].end[2] - clearance) > 1e-6:
+                failures.append("%s: the program does not start at the clearance" % where)
+            if abs(moves[-1].end[2] - clearance) > 1e-6:
+                failures.append("%s: the program ends at Z%g, not at the clearance"
+                                % (where, moves[-1].end[2]))
+            for m, start in path_moves(moves):
+                moved = math.dist(start[:2], m.end[:2]) > 1e-6
+                if m.kind == "traverse" and moved and min(start[2], m.end[2]) < clearance - 1e-6:
+                    failures.append("%s: a rapid below the clearance: %s" % (where, m.line))
+    return count
+
+
 def dump(folder):
     geom_script = os.environ.get("GEOM_SCRIPT")
     if not geom_script:
@@ -494,6 +536,7 @@ def main(argv):
         with tempfile.TemporaryDirectory(prefix="chain-check-") as work:
             posts += lathe_check(geom_script, ncpost_run, work, failures)
             posts += drill_check(geom_script, ncpost_run, work, failures)
+            posts += restart_check(geom_script, ncpost_run, work, failures)
     except rc.ToolMissing as error:
         print("toolpath chain check: %s" % error)
         return 1

@@ -471,6 +471,47 @@ TEST_F(GeomWindowTest, TheDrillingRunsDialogStandsInFrontOfTheWindow) {
   shell::ClearOpeners();
 }
 
+// A machine switch asked for while a command waits for a click waits for
+// that command: the command ends (its wait cancelled, as the program's exit
+// cancels it) under the machine it started with, and the switch follows.
+TEST_F(GeomWindowTest, AMachineSwitchWaitsForTheRunningCommand) {
+  RegisterGeometryOpeners();
+  GeomWindow* shown = GeomWindow::ShowInstance(Machine::Mill);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+  bool modeDuringCommand = true;
+  bool waited = false;
+  QTimer::singleShot(0, [&] {
+    waited = shown->Waiting();
+    GeomWindow::ShowInstance(Machine::Lathe);  // Ctrl+L in the frame
+    modeDuringCommand = TheChoices().LatheMode;
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [shown] { shown->CancelWait(); });
+  watchdog.start(5000);
+  EXPECT_TRUE(shown->Trigger(QStringLiteral("mnulpar")));  // Line > Parallel: waits for a pick
+  watchdog.stop();
+  EXPECT_TRUE(waited);
+  EXPECT_FALSE(modeDuringCommand) << "the waiting command went on under the lathe's rules";
+  EXPECT_FALSE(shown->CommandRunning());
+  for (int i = 0; i < 50 && !TheChoices().LatheMode; ++i) QTest::qWait(20);
+  EXPECT_TRUE(TheChoices().LatheMode) << "the switch did not follow the command";
+  EXPECT_EQ(shown->Action(GeometryCommand::LineHorizontal)->text(), QStringLiteral("&Diameter"));
+
+  // Asked for and taken back before the command ends: no switch at all.
+  QTimer::singleShot(0, [&] {
+    GeomWindow::ShowInstance(Machine::Mill);
+    GeomWindow::ShowInstance(Machine::Lathe);
+  });
+  watchdog.start(5000);
+  EXPECT_TRUE(shown->Trigger(QStringLiteral("mnulpar")));
+  watchdog.stop();
+  QTest::qWait(50);
+  EXPECT_TRUE(TheChoices().LatheMode);
+  delete shown;
+  shell::ClearOpeners();
+}
+
 // The dialogs and tool windows the window's commands show belong to it (the
 // window system keeps them in front of it), a click on the drawing leaves
 // them reachable, and the program's exit still ends a command that waits on
