@@ -614,6 +614,31 @@ def property_jobs(rng, gen_run, ncpost_run, library, machines):
     return jobs
 
 
+def is_long_case(job):
+    """An edge case at a count in the thousands writes that many holes."""
+    run, args = job
+    if run is not edge_case:
+        return False
+    try:
+        return abs(float(args[-1])) >= 1000
+    except (TypeError, ValueError):
+        return False
+
+
+def jobs_of_part(jobs, seed, part, parts):
+    """The K-th of N parts: the long cases are dealt out one a part first,
+    from the second part on (the first also runs the broken fixtures), and
+    the others follow them in a shuffled order, so that no part waits on two
+    long cases while another is done. Each part starts its long cases first,
+    so they run beside the short ones instead of after them."""
+    order = list(range(len(jobs)))
+    random.Random(seed).shuffle(order)
+    long_ones = [i for i in order if is_long_case(jobs[i])]
+    short_ones = [i for i in order if not is_long_case(jobs[i])]
+    dealt = long_ones + short_ones
+    return [jobs[i] for n, i in enumerate(dealt) if (n + 1) % parts == part - 1]
+
+
 def properties(args):
     seed = 2018
     part, parts = 1, 1
@@ -641,12 +666,7 @@ def properties(args):
     library, machines = cp.starter_library(ncpost_run, starter_folder.name,
                                            os.path.join(starter_folder.name, "NCCODE.DAT"))
     jobs = property_jobs(rng, gen_run, ncpost_run, library, machines)
-    # The long cases (the largest hole counts) stand at regular places in the
-    # list: the parts take their cases from a shuffled order so that no part
-    # gets all of them.
-    order = list(range(len(jobs)))
-    random.Random(seed).shuffle(order)
-    jobs = [jobs[i] for i in order[part - 1::parts]]
+    jobs = jobs_of_part(jobs, seed, part, parts)
     failures = 0
     # Each case waits on its programs: one worker per core keeps the cores busy.
     workers = os.cpu_count() or 4
