@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QPrinter>
 #include <QWidget>
+#include <QWindow>
 
 #include "shell/ui/font_picker.h"
 
@@ -100,10 +101,32 @@ class TitledInputDialog : public QInputDialog {
 };
 
 QPointer<QWidget> g_fallbackParent;
+// The window of this program that was active last: while another program has
+// the focus, a box stands over it (the window that asked, or at least this
+// copy of the program) rather than in the middle of the screen.
+QPointer<QWidget> g_lastActive;
+
+void NoteActiveWindow(QWindow* window) {
+  if (window == nullptr) return;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowHandle() == window) {
+      g_lastActive = w;
+      return;
+    }
+  }
+}
+
+// Every Qt program of the kit follows its active window from the start.
+void FollowActiveWindow() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &NoteActiveWindow);
+}
+Q_COREAPP_STARTUP_FUNCTION(FollowActiveWindow)
 
 QWidget* DialogParent() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
   if (QWidget* w = QApplication::activeWindow()) return w;
+  if (g_lastActive != nullptr && g_lastActive->isVisible()) return g_lastActive;
   if (g_fallbackParent != nullptr && g_fallbackParent->isVisible()) return g_fallbackParent;
   return nullptr;
 }
