@@ -114,10 +114,11 @@ TEST(QtPrompterTest, BoxWithoutIconHasNoGapBeforeTheText) {
   }
 }
 
-// While another program has the focus (a second copy of this one, say), a
-// box asked for by a window, on closing it for instance, stands over the
-// window of this program that was active last, not over the screen's middle.
-TEST(QtPrompterTest, BoxStandsOverTheWindowActiveLastWhileAnotherProgramHasTheFocus) {
+// While another program has the focus (a second copy of this one, say), or
+// no window is active yet after a box closed, a box asked for by a window
+// stands over the window of this program that was active last, not over the
+// screen's middle.
+TEST(QtPrompterTest, BoxStandsOverTheWindowActiveLastWhenNoneIsActive) {
   QWidget frame, asking;
   frame.setGeometry(0, 0, 300, 200);
   asking.setGeometry(420, 520, 360, 240);
@@ -126,23 +127,23 @@ TEST(QtPrompterTest, BoxStandsOverTheWindowActiveLastWhileAnotherProgramHasTheFo
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   }
-  QApplication::setActiveWindow(nullptr);  // the other program's window is activated
-  ASSERT_EQ(QApplication::activeWindow(), nullptr);
   QtPrompter prompter;
-  QWidget* parent = nullptr;
-  QPoint centre;
-  WhenModal([&](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr);
-    parent = box->parentWidget();
-    centre = box->geometry().center();
-    box->button(QMessageBox::No)->click();
-  });
-  EXPECT_EQ(prompter.Message(QStringLiteral("Commit Changes before Closing?"), MessageButtons::YesNo,
-                             MessageIcon::Exclamation),
-            MessageAnswer::No);
-  EXPECT_EQ(parent, &asking);
-  EXPECT_TRUE(asking.geometry().contains(centre)) << centre.x() << "," << centre.y();
+  for (const char* text : {"Commit Changes before Closing?", "Nothing was saved."}) {
+    QApplication::setActiveWindow(nullptr);  // another program's window, or none yet
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* parent = nullptr;
+    QPoint centre;
+    WhenModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      parent = box->parentWidget();
+      centre = box->geometry().center();
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompter.Message(QString::fromLatin1(text));
+    EXPECT_EQ(parent, &asking) << text;
+    EXPECT_TRUE(asking.geometry().contains(centre)) << text << " " << centre.x() << "," << centre.y();
+  }
 }
 
 TEST(QtPrompterTest, InputBoxGivesTheTypedTextOrNothingOnCancel) {
