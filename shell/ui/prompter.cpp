@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QPrinter>
 #include <QWidget>
+#include <QWindow>
 
 #include "shell/ui/font_picker.h"
 
@@ -100,10 +101,41 @@ class TitledInputDialog : public QInputDialog {
 };
 
 QPointer<QWidget> g_fallbackParent;
+// The windows of this program that were active, the latest last: while
+// another program has the focus, or none is active yet after a box closed, a
+// box stands over the latest still shown (the window that asked, or at least
+// this copy of the program) rather than in the middle of the screen.
+std::vector<QPointer<QWidget>> g_recentActive;
+constexpr std::size_t kRecentActive = 8;
+
+void NoteActiveWindow(QWindow* window) {
+  if (window == nullptr) return;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowHandle() != window) continue;
+    std::erase_if(g_recentActive, [w](const QPointer<QWidget>& p) { return p == nullptr || p == w; });
+    if (g_recentActive.size() == kRecentActive) g_recentActive.erase(g_recentActive.begin());
+    g_recentActive.emplace_back(w);
+    return;
+  }
+}
+
+QWidget* LatestActiveShown() {
+  for (auto it = g_recentActive.rbegin(); it != g_recentActive.rend(); ++it)
+    if (*it != nullptr && (*it)->isVisible()) return *it;
+  return nullptr;
+}
+
+// Every Qt program of the kit follows its active window from the start.
+void FollowActiveWindow() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &NoteActiveWindow);
+}
+Q_COREAPP_STARTUP_FUNCTION(FollowActiveWindow)
 
 QWidget* DialogParent() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
   if (QWidget* w = QApplication::activeWindow()) return w;
+  if (QWidget* w = LatestActiveShown()) return w;
   if (g_fallbackParent != nullptr && g_fallbackParent->isVisible()) return g_fallbackParent;
   return nullptr;
 }

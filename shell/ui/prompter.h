@@ -90,9 +90,11 @@ class DialogPrompter : public virtual Prompter, public DialogRequests {
 };
 
 // The window a dialog stands over when none of the program's windows is
-// active (another program has the focus, or the window is not activated yet):
+// active and none has been (the program's first window is not activated yet):
 // a program with one main window names it, so its boxes open over it rather
-// than in the middle of the screen. Null: none.
+// than in the middle of the screen. While another program has the focus, a
+// dialog stands over the window of this program that was active last. Null:
+// none.
 void SetFallbackDialogParent(QWidget* window);
 
 // The prompter in use (never null): the Qt prompter unless another is set.
@@ -112,7 +114,8 @@ class PrompterOverride {
   DialogPrompter* previous_;
 };
 
-// The real dialogs, parented to the active window.
+// The real dialogs, parented to the modal window on top, else the active
+// window, else the one active last.
 class QtPrompter : public DialogPrompter {
  public:
   using DialogPrompter::Input;

@@ -114,6 +114,38 @@ TEST(QtPrompterTest, BoxWithoutIconHasNoGapBeforeTheText) {
   }
 }
 
+// While another program has the focus (a second copy of this one, say), or
+// no window is active yet after a box closed, a box asked for by a window
+// stands over the window of this program that was active last, not over the
+// screen's middle.
+TEST(QtPrompterTest, BoxStandsOverTheWindowActiveLastWhenNoneIsActive) {
+  QWidget frame, asking;
+  frame.setGeometry(0, 0, 300, 200);
+  asking.setGeometry(420, 520, 360, 240);
+  for (QWidget* w : {&frame, &asking}) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  }
+  QtPrompter prompter;
+  for (const char* text : {"Commit Changes before Closing?", "Nothing was saved."}) {
+    QApplication::setActiveWindow(nullptr);  // another program's window, or none yet
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* parent = nullptr;
+    QPoint centre;
+    WhenModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      parent = box->parentWidget();
+      centre = box->geometry().center();
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompter.Message(QString::fromLatin1(text));
+    EXPECT_EQ(parent, &asking) << text;
+    EXPECT_TRUE(asking.geometry().contains(centre)) << text << " " << centre.x() << "," << centre.y();
+  }
+}
+
 TEST(QtPrompterTest, InputBoxGivesTheTypedTextOrNothingOnCancel) {
   QtPrompter prompter;
   QString title;
