@@ -23,10 +23,6 @@ NcTextBox::NcTextBox(QWidget* parent) : PlainTextBox(Encoding::Latin1, parent) {
       c->setAlternateKey(0);
     }
   }
-  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-          [this](int, int, const char*, int length, int, int, int, int, int, int) {
-            if (longestChange_ >= 0) longestChange_ = std::max<std::int64_t>(longestChange_, length);
-          });
 }
 
 std::int64_t NcTextBox::Length() const { return SendScintilla(SCI_GETLENGTH); }
@@ -56,9 +52,11 @@ void NcTextBox::Replace(std::int64_t start, std::int64_t end, std::string_view b
     if (historyHoldsLongEdit_) SendScintilla(SCI_EMPTYUNDOBUFFER);
     historyHoldsLongEdit_ = true;
   }
-  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
-  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()),
-                bytes.empty() ? "" : bytes.data());
+  EditQuietly([&] {
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()),
+                  bytes.empty() ? "" : bytes.data());
+  });
   const std::int64_t caret = start + static_cast<std::int64_t>(bytes.size());
   SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(caret));
 }
@@ -93,10 +91,7 @@ void NcTextBox::UndoStep(unsigned int message) {
   const std::int64_t line = LineOf(caret);
   const std::int64_t column = caret - LineStart(line);
   const long firstShown = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-  longestChange_ = 0;
-  SendScintilla(message);
-  const bool wasLong = longestChange_ >= kLongEdit;
-  longestChange_ = -1;
+  const bool wasLong = EditQuietly([&] { SendScintilla(message); }).longestChange >= kLongEdit;
   if (wasLong) {
     GoToLineColumn(*this, line, column);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstShown));

@@ -11,7 +11,8 @@
 // the caret and the view where they were (the component would take them to
 // the far end of the changed range). On a long text (kLongTextBytes) an undo
 // or redo shows the wait box until the text is shown again, as the
-// renumbering does.
+// renumbering does. Replaces, undos and redos are made quietly (see
+// PlainTextBox::EditQuietly).
 #include "shell/ui/editor_text.h"
 #include "shell/ui/plain_text_box.h"
 
@@ -56,8 +57,6 @@ class NcTextBox : public PlainTextBox, public EditorText {
 
   // The undo history holds a long edit (made since the last load).
   bool historyHoldsLongEdit_ = false;
-  // The longest change seen while an undo step runs (-1: not watching).
-  std::int64_t longestChange_ = -1;
 };
 
 }  // namespace qbx::shell

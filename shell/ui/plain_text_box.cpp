@@ -99,6 +99,11 @@ PlainTextBox::PlainTextBox(Encoding encoding, QWidget* parent) : QsciScintilla(p
   // component measures it.
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
+            if (watching_ && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) != 0) {
+              watched_.changed = true;
+              watched_.longestChange = std::max<long>(watched_.longestChange, length);
+              if ((type & SC_MOD_BEFOREINSERT) != 0) insertions_.emplace_back(position, length);
+            }
             if ((type & SC_MOD_INSERTTEXT) != 0 && length >= kLongLine && text != nullptr) {
               StyleLongLines(position, std::string_view(text, static_cast<std::size_t>(length)));
             }
@@ -245,6 +250,46 @@ void PlainTextBox::BeginQuietEdits() {
   savedEventMask_ = SendScintilla(SCI_GETMODEVENTMASK);
   SendScintilla(SCI_SETMODEVENTMASK, 0UL);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+}
+
+PlainTextBox::QuietEdit PlainTextBox::EditQuietly(const std::function<void()>& edit) {
+  // Only the notices before a change: they carry no text, and the component
+  // sends its own notice of a change (textChanged) only when told to.
+  const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+  const long commandEvents = SendScintilla(SCI_GETCOMMANDEVENTS);
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+  SendScintilla(SCI_SETCOMMANDEVENTS, 0UL);
+  watching_ = true;
+  watched_ = {};
+  insertions_.clear();
+  struct Restore {
+    PlainTextBox& box;
+    long mask;
+    long commandEvents;
+    ~Restore() {
+      box.watching_ = false;
+      box.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+      box.SendScintilla(SCI_SETCOMMANDEVENTS, static_cast<unsigned long>(commandEvents));
+    }
+  };
+  {
+    const Restore restore{*this, mask, commandEvents};
+    edit();
+  }
+  const QuietEdit done = watched_;
+  if (!done.changed) return done;
+  // Later pieces of one undo step may move earlier ones: each stays inside
+  // the text, and a long line is styled whole wherever it starts.
+  const std::string_view bytes = Bytes();
+  for (const auto& [position, length] : insertions_) {
+    if (length < kLongLine) continue;
+    const auto from = std::min<std::size_t>(static_cast<std::size_t>(position), bytes.size());
+    StyleLongLines(static_cast<long>(from), bytes.substr(from, static_cast<std::size_t>(length)));
+  }
+  insertions_.clear();
+  MarkAllStyled();
+  emit textChanged();
+  return done;
 }
 
 void PlainTextBox::AppendBytes(std::string_view bytes) {

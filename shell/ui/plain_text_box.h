@@ -26,7 +26,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qbx::shell {
 
@@ -75,6 +78,20 @@ class PlainTextBox : public QsciScintilla {
   long SelectionEndPos() const;
 
  protected:
+  // What an edit run by EditQuietly did to the text.
+  struct QuietEdit {
+    bool changed = false;    // bytes went in or out
+    long longestChange = 0;  // the longest run of bytes put in or taken out
+  };
+  // Runs edit (a replace, an undo, a redo) with the component's change
+  // notices cut to their positions and lengths: its own notice of a change
+  // makes a Qt text of every byte put in or taken out, for a renumbering
+  // the whole program twice over. The undo history, the save point and the
+  // caret are the component's as ever; a long line put in is styled as
+  // SetBytes styles it, and textChanged is emitted once when the text
+  // changed.
+  QuietEdit EditQuietly(const std::function<void()>& edit);
+
   // Esc goes on to the window, where it is the Cancel button.
   void keyPressEvent(QKeyEvent* event) override;
   // Ctrl and the wheel would zoom the text: the box keeps its font.
@@ -95,6 +112,10 @@ class PlainTextBox : public QsciScintilla {
   void StartUnchanged();
   bool quiet_ = false;
   long savedEventMask_ = 0;
+  // While EditQuietly runs: what changed, and where bytes went in.
+  bool watching_ = false;
+  QuietEdit watched_;
+  std::vector<std::pair<long, long>> insertions_;
   // Tells the component that the whole text has its styles.
   void MarkAllStyled();
   // Styles the long lines among bytes, just put in at position from.
