@@ -711,7 +711,11 @@ void GeomWindow::SetPrompt(const std::string& text) { prompt_->setText(QString::
 
 std::string GeomWindow::CurrentPrompt() const { return prompt_->text().toStdString(); }
 
-shell::Prompter& GeomWindow::Prompter() { return shell::Prompt(); }
+shell::Prompter& GeomWindow::Prompter() {
+  // A message or question of the command stands alone, not over the wait box.
+  waitBox_.reset();
+  return shell::Prompt();
+}
 
 void GeomWindow::SetPointer(Pointer pointer) {
   switch (pointer) {

@@ -201,6 +201,35 @@ TEST_F(DocumentDialogsTest, DxfImportShowsTheWaitBoxWhileItWorks) {
     EXPECT_FALSE(shell::WaitBox::Instance().isVisible());
     EXPECT_EQ(UsedEntities(), 1);
   }
+
+  // More entities than the table holds: the message that says so is not
+  // shown over the wait box.
+  {
+    std::ofstream big(dxf);
+    big << "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i <= kTableSlots; ++i) big << "0\nPOINT\n8\n0\n10\n" << i << "\n20\n0\n";
+    big << "0\nENDSEC\n0\nEOF\n";
+  }
+  struct WatchingPrompter : shell::ScriptedPrompter {
+    bool boxUp = false;
+    using ScriptedPrompter::Message;
+    MessageAnswer Message(const std::string& text, shell::MessageButtons buttons,
+                          shell::MessageIcon icon, const std::string& caption,
+                          std::optional<MessageAnswer> defaultAnswer) override {
+      boxUp = boxUp || shell::WaitBox::Instance().isVisible();
+      return ScriptedPrompter::Message(text, buttons, icon, caption, defaultAnswer);
+    }
+  } watching;
+  const shell::PrompterOverride use(watching);
+  box.shows = 0;
+  drawing_->State.Modified = false;
+  watching.QueueOpenFile(QString::fromStdString(dxf));
+  OnDialogs({[](QDialog* d) { Click(d, "Bok"); }});
+  window_->Trigger("inpdxf");
+  EXPECT_GT(box.shows, 0);
+  ASSERT_FALSE(watching.CallsOf(PKind::Message).empty());
+  EXPECT_EQ(watching.CallsOf(PKind::Message)[0].text, kTooManyEntities);
+  EXPECT_FALSE(watching.boxUp);
   shell::WaitBox::Instance().removeEventFilter(&box);
 }
 
