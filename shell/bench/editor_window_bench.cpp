@@ -89,14 +89,17 @@ std::string GenerateProgram(std::int64_t lines) {
   return text;
 }
 
-// The program on one line: every CR LF but the last made a blank (the
-// comments keep their parentheses, so the line is read as the blocks were).
-// Of about mb megabytes when asked, by blocks taken from the start.
+// The program's blocks on one line: every CR LF but the last made a blank
+// (the comments keep their parentheses, so the line is read as the blocks
+// were), after a block number in place of the program's "%" and O lines, so
+// that renumbering changes the line. Of about mb megabytes when asked, by
+// blocks taken from the start.
 std::string GenerateLongLine(const std::string& program, double mb) {
-  std::string text;
+  std::string text = "N5 G90 ";
   text.reserve(program.size());
   const std::size_t limit = mb > 0 ? static_cast<std::size_t>(mb * 1e6) : program.size();
-  for (std::size_t i = 0; i < program.size() && text.size() < limit; ++i) {
+  const std::size_t blocks = program.find("\r\n", program.find("\r\n") + 2) + 2;
+  for (std::size_t i = blocks; i < program.size() && text.size() < limit; ++i) {
     if (program[i] == '\r') continue;
     text += program[i] == '\n' ? ' ' : program[i];
   }
