@@ -244,7 +244,20 @@ void GeomWindow::RunWindowCommand(WindowCommand command) {
 
 void GeomWindow::RunGeometryCommand(GeometryCommand id, const QString& caption) {
   if (const GeomCommand* command = GeometryCommands().Find(id)) {
-    RunCommand([this, command] { (*command)(drawing_, *this); });
+    // The import converts the whole DXF file before the drawing shows
+    // anything: the wait box stands up whenever it turns the pointer busy.
+    const bool waitBox = id == GeometryCommand::ImportDxf;
+    RunCommand([this, command, waitBox] {
+      struct WaitBoxWhenBusy {
+        GeomWindow& window;
+        explicit WaitBoxWhenBusy(GeomWindow& w, bool on) : window(w) { window.waitBoxWhenBusy_ = on; }
+        ~WaitBoxWhenBusy() {
+          window.waitBoxWhenBusy_ = false;
+          window.waitBox_.reset();
+        }
+      } scope(*this, waitBox);
+      (*command)(drawing_, *this);
+    });
   } else {
     NotAvailable(caption);
   }
@@ -713,12 +726,20 @@ void GeomWindow::SetPrompt(const std::string& text) { prompt_->setText(QString::
 
 std::string GeomWindow::CurrentPrompt() const { return prompt_->text().toStdString(); }
 
-shell::Prompter& GeomWindow::Prompter() { return shell::Prompt(); }
+shell::Prompter& GeomWindow::Prompter() {
+  // A message or question of the command stands alone, not over the wait box.
+  waitBox_.reset();
+  return shell::Prompt();
+}
 
 void GeomWindow::SetPointer(Pointer pointer) {
   switch (pointer) {
-    case Pointer::Busy: QApplication::setOverrideCursor(Qt::WaitCursor); break;
+    case Pointer::Busy:
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      if (waitBoxWhenBusy_ && !waitBox_) waitBox_.emplace();
+      break;
     case Pointer::Restore:
+      waitBox_.reset();
       if (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
       break;
     case Pointer::CrossHair: picture_->setCursor(Qt::CrossCursor); break;

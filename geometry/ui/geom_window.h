@@ -17,6 +17,7 @@
 #include "geometry/core/window_seam.h"
 #include "geometry/core/drawing_state.h"
 #include "geometry/ui/geom_picture.h"
+#include "shell/ui/wait_box.h"
 
 class QAction;
 class QEventLoop;
@@ -172,6 +173,10 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   bool unloaded_ = false;
   qint64 lastPump_ = 0;
   std::string waitPrompt_;
+  // While a command that works long without a word runs (Import DXF), the
+  // busy pointer comes with the wait box.
+  bool waitBoxWhenBusy_ = false;
+  std::optional<shell::Wait> waitBox_;
 };
 
 // Registers the openers of Mill Geometry and Lathe Geometry and the

@@ -5,10 +5,16 @@
 //   ncview_bench [benchmark flags]
 //   ncview_bench --toolpath FILE [benchmark flags]   also measures FILE
 //
-// Paths: "mixed" (blocks of 20 records: rapids, plunge, feed moves, four arcs
-// of which one a full circle, two drill patterns with their cycle ends, all
-// over a 10 x 10 area), "surface" (a zig-zag finishing path of short feed
-// moves over 100 x 100). The windows open offscreen.
+// Paths: "mixed" (the finishing job the generators write and the user opens:
+// 70 % feed moves, 20 % arcs on a unit circle, 10 % rapids, over 100 x 100),
+// "blocks" (blocks of 20 records: rapids, plunge, feed moves, four arcs of
+// which one a full circle, two drill patterns with their cycle ends, all over
+// a 10 x 10 area), "surface" (a zig-zag finishing path of short feed moves
+// over 100 x 100). The windows open offscreen; an open is timed until the
+// window is painted. Every line names its file (label: size and records);
+// the counters give the peak resident memory (peak_RSS_MB) and its ratio to
+// the file (peak_per_file). The load of the machine is printed at the start
+// and the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,6 +34,7 @@
 #include "ncpost/ui/ncview.h"
 #include "ncpost/ui/ncview_render.h"
 #include "ncpost/bench/generated_toolpath.h"
+#include "platform/testing/machine_load.h"
 #include "platform/toolpath/toolpath_file.h"
 
 namespace {
@@ -35,6 +42,7 @@ namespace {
 using qbx::bench::GenerateToolpath;
 using qbx::bench::PeakMegabytes;
 using qbx::bench::Rec;
+using qbx::tests::LoadAverage;
 
 namespace fs = std::filesystem;
 using qbx::ncpost::NcView;
@@ -60,10 +68,27 @@ std::string Surface(long records) {
   return text;
 }
 
+std::string FinishingJob(long records) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(records) * 48 + 16);
+  qbx::bench::GenerateFinishingJob(records, [&text](std::string_view piece) { text.append(piece); });
+  return text;
+}
+
 // The folder of the benchmark's NCCODE.DAT files: <tmp>/ncview-bench/<kind>.
 std::map<std::string, fs::path>& Folders() {
   static std::map<std::string, fs::path> folders;
   return folders;
+}
+
+// How each file is named on the bench's lines, and its size.
+std::map<std::string, std::string>& Labels() {
+  static std::map<std::string, std::string> labels;
+  return labels;
+}
+std::map<std::string, double>& FileMegabytes() {
+  static std::map<std::string, double> sizes;
+  return sizes;
 }
 
 void AddPath(const std::string& kind, const std::string& text) {
@@ -75,6 +100,13 @@ void AddPath(const std::string& kind, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), out);
   std::fclose(out);
   Folders()[kind] = folder;
+  long records = 0;
+  for (const char c : text) records += c == '\n';
+  char label[96];
+  std::snprintf(label, sizeof label, "%.1f MB, %ld records", static_cast<double>(text.size()) / 1e6,
+                records - 1);
+  Labels()[kind] = label;
+  FileMegabytes()[kind] = static_cast<double>(text.size()) / 1e6;
 }
 
 
@@ -97,19 +129,24 @@ void Zoom(NcView& view, double share) {
   view.PictureMouseReleased();
 }
 
-void Counters(benchmark::State& state, const ToolpathDisplayList& list) {
+void Counters(benchmark::State& state, const std::string& kind, const ToolpathDisplayList& list) {
+  state.SetLabel(Labels()[kind]);
+  state.counters["file_MB"] = FileMegabytes()[kind];
   state.counters["moves"] = static_cast<double>(list.MoveCount());
   state.counters["arcs"] = static_cast<double>(list.Arcs().size());
   state.counters["peak_RSS_MB"] = PeakMegabytes();
+  state.counters["peak_per_file"] = PeakMegabytes() / FileMegabytes()[kind];
 }
 
 void BM_ViewerOpen(benchmark::State& state, std::string kind) {
   for (auto _ : state) {
     NcView& view = OpenViewer(kind);
+    view.repaint();
+    QCoreApplication::processEvents();
     benchmark::DoNotOptimize(view.PictureImage().constBits());
   }
   NcView& view = *NcView::Existing();
-  Counters(state, view.File().List());
+  Counters(state, kind, view.File().List());
 }
 
 // From the whole path, a drag onto the middle share of the picture: the
@@ -126,7 +163,7 @@ void BM_ViewerZoom(benchmark::State& state, std::string kind, double share) {
     draws += view.ImagesDrawn() - before;
   }
   state.counters["redraws_per_iter"] = static_cast<double>(draws) / state.iterations();
-  Counters(state, view.File().List());
+  Counters(state, kind, view.File().List());
 }
 
 void BM_Read(benchmark::State& state, std::string kind) {
@@ -137,6 +174,7 @@ void BM_Read(benchmark::State& state, std::string kind) {
     benchmark::DoNotOptimize(list.MoveCount());
   }
   state.counters["MB"] = static_cast<double>(file.Text().size()) / 1e6;
+  state.SetLabel(Labels()[kind]);
 }
 
 void BM_DrawFullView(benchmark::State& state, std::string kind, unsigned threads) {
@@ -151,12 +189,16 @@ void BM_DrawFullView(benchmark::State& state, std::string kind, unsigned threads
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["clip_calls"] = static_cast<double>(r.clipCalls);
+  state.SetLabel(Labels()[kind]);
   state.counters["lines"] = static_cast<double>(r.lines);
 }
 
 void Register(const std::string& kind) {
   benchmark::RegisterBenchmark(("BM_ViewerOpen/" + kind).c_str(), BM_ViewerOpen, kind)
-      ->Unit(benchmark::kMillisecond);
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(5)
+      ->UseRealTime();
   for (const double share : {0.5, 0.1}) {
     const std::string name = "BM_ViewerZoom/" + kind + "/" + std::to_string(int(share * 100)) + "%";
     benchmark::RegisterBenchmark(name.c_str(), BM_ViewerZoom, kind, share)
@@ -183,9 +225,11 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   const fs::path start = fs::current_path();
-  AddPath("mixed", GenerateToolpath(kRecords));
+  AddPath("mixed", FinishingJob(kRecords));
+  AddPath("blocks", GenerateToolpath(kRecords));
   AddPath("surface", Surface(kRecords));
   Register("mixed");
+  Register("blocks");
   Register("surface");
   if (!extra.empty()) {
     auto text = qbx::toolpath::ReadWholeFile(extra);
@@ -198,7 +242,9 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::fprintf(stderr, "load at the start: %s\n", LoadAverage().c_str());
   benchmark::RunSpecifiedBenchmarks();
+  std::fprintf(stderr, "load at the end: %s\n", LoadAverage().c_str());
   benchmark::Shutdown();
   if (NcView* view = NcView::Existing()) delete view;
   fs::current_path(start);

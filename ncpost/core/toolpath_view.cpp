@@ -39,16 +39,13 @@ class Stream {
  public:
   Stream(LineSink& sink, LineStyle style) : sink_(sink), style_(style) { buffer_.reserve(kBatch); }
 
+  // Small, to be inlined: most chords of a small arc repeat the last pixel.
   void Add(const DeviceLine& line) {
     if (line.x1 == line.x2 && line.y1 == line.y2 && have_ && line.x1 == lastX_ &&
         line.y1 == lastY_) {
       return;
     }
-    buffer_.push_back(line);
-    lastX_ = line.x2;
-    lastY_ = line.y2;
-    have_ = true;
-    if (buffer_.size() == kBatch) Flush();
+    Push(line);
   }
 
   void Flush() {
@@ -63,6 +60,14 @@ class Stream {
   void Restart() { have_ = false; }
 
  private:
+  [[gnu::noinline]] void Push(const DeviceLine& line) {
+    buffer_.push_back(line);
+    lastX_ = line.x2;
+    lastY_ = line.y2;
+    have_ = true;
+    if (buffer_.size() == kBatch) Flush();
+  }
+
   LineSink& sink_;
   LineStyle style_;
   std::vector<DeviceLine> buffer_;
@@ -197,23 +202,53 @@ class Drawer {
     const double by1 = std::max({arc.centerY + r + slack, double{m.y0}, double{m.y1}});
     if (bx1 < left_ || bx0 > right_ || by0 > top_ || by1 < bottom_) return;
 
+    // A box inside the window: the clipper keeps every chord as it is, so
+    // the end of one chord is the start of the next, its pixel found once.
+    const bool inside = bx0 >= left_ && bx1 <= right_ && by0 >= bottom_ && by1 <= top_;
+
     // Points one degree apart, turned by a fixed rotation from the start.
     const double stepSin = std::sin(kDegree) * (clockwise ? -1.0 : 1.0);
     const double stepCos = std::cos(kDegree);
     double c = std::cos(static_cast<double>(arc.startAngle));
     double s = std::sin(static_cast<double>(arc.startAngle));
     float px = m.x0, py = m.y0;
-    for (int32_t k = 0; k < arc.points; ++k) {
-      const auto qx = static_cast<float>(arc.centerX + r * c);
-      const auto qy = static_cast<float>(arc.centerY + r * s);
-      Segment(px, py, qx, qy, solid_);
+    if (!inside) {
+      for (int32_t k = 0; k < arc.points; ++k) {
+        const auto qx = static_cast<float>(arc.centerX + r * c);
+        const auto qy = static_cast<float>(arc.centerY + r * s);
+        Segment(px, py, qx, qy, solid_);
+        px = qx;
+        py = qy;
+        const double nc = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = nc;
+      }
+      Segment(px, py, m.x1, m.y1, solid_);
+      return;
+    }
+    int32_t pixelX = PixelX(px), pixelY = PixelY(py);
+    auto chordTo = [&](float qx, float qy) {
+      float x0 = px, y0 = py, x1 = qx, y1 = qy;
+      ++clipCalls_;
+      const int16_t clipped = clip_(x0, y0, x1, y1);
+      const int32_t qPixelX = PixelX(qx), qPixelY = PixelY(qy);
+      if (clipped == 0) {
+        solid_.Add(DeviceLine{pixelX, pixelY, qPixelX, qPixelY});
+      } else if (clipped != 2) {
+        solid_.Add(DeviceLine{PixelX(x0), PixelY(y0), PixelX(x1), PixelY(y1)});
+      }
       px = qx;
       py = qy;
+      pixelX = qPixelX;
+      pixelY = qPixelY;
+    };
+    for (int32_t k = 0; k < arc.points; ++k) {
+      chordTo(static_cast<float>(arc.centerX + r * c), static_cast<float>(arc.centerY + r * s));
       const double nc = c * stepCos - s * stepSin;
       s = s * stepCos + c * stepSin;
       c = nc;
     }
-    Segment(px, py, m.x1, m.y1, solid_);
+    chordTo(m.x1, m.y1);
   }
 
   const Viewport& vp_;

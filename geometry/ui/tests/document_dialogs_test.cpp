@@ -32,6 +32,7 @@
 #include "geometry/ui/tests/window_test_support.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/title_width.h"
+#include "shell/ui/wait_box.h"
 
 namespace qbx::geometry {
 namespace {
@@ -164,6 +165,72 @@ TEST_F(DocumentDialogsTest, DxfSettingsRefuseZeroKeepValuesAndEscCancels) {
   EXPECT_EQ(shownTolerance, "0.002");
   EXPECT_TRUE(ticked);
   EXPECT_EQ(UsedEntities(), 2);
+}
+
+// Converting a large DXF file takes seconds with nothing drawn yet: the
+// wait box is up while the import works, and gone when the drawing shows;
+// a cancelled import shows none.
+TEST_F(DocumentDialogsTest, DxfImportShowsTheWaitBoxWhileItWorks) {
+  const std::string dxf = (folder_ / "a.dxf").string();
+  std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                        "0\nENDSEC\n0\nEOF\n";
+  struct ShowCount : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) ++shows;
+      return false;
+    }
+  } box;
+  shell::WaitBox::Instance().installEventFilter(&box);
+  const struct {
+    const char* name;
+    std::function<void(QDialog*)> answer;
+    bool shown;
+  } cases[] = {
+      {"imported", [](QDialog* d) { Click(d, "Bok"); }, true},
+      {"cancelled", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.shows = 0;
+    drawing_->State.Modified = false;
+    prompter_.QueueOpenFile(QString::fromStdString(dxf));
+    OnDialogs({c.answer});
+    window_->Trigger("inpdxf");
+    EXPECT_EQ(box.shows > 0, c.shown);
+    EXPECT_FALSE(shell::WaitBox::Instance().isVisible());
+    EXPECT_EQ(UsedEntities(), 1);
+  }
+
+  // More entities than the table holds: the message that says so is not
+  // shown over the wait box.
+  {
+    std::ofstream big(dxf);
+    big << "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i <= kTableSlots; ++i) big << "0\nPOINT\n8\n0\n10\n" << i << "\n20\n0\n";
+    big << "0\nENDSEC\n0\nEOF\n";
+  }
+  struct WatchingPrompter : shell::ScriptedPrompter {
+    bool boxUp = false;
+    using ScriptedPrompter::Message;
+    MessageAnswer Message(const std::string& text, shell::MessageButtons buttons,
+                          shell::MessageIcon icon, const std::string& caption,
+                          std::optional<MessageAnswer> defaultAnswer) override {
+      boxUp = boxUp || shell::WaitBox::Instance().isVisible();
+      return ScriptedPrompter::Message(text, buttons, icon, caption, defaultAnswer);
+    }
+  } watching;
+  const shell::PrompterOverride use(watching);
+  box.shows = 0;
+  drawing_->State.Modified = false;
+  watching.QueueOpenFile(QString::fromStdString(dxf));
+  OnDialogs({[](QDialog* d) { Click(d, "Bok"); }});
+  window_->Trigger("inpdxf");
+  EXPECT_GT(box.shows, 0);
+  ASSERT_FALSE(watching.CallsOf(PKind::Message).empty());
+  EXPECT_EQ(watching.CallsOf(PKind::Message)[0].text, kTooManyEntities);
+  EXPECT_FALSE(watching.boxUp);
+  shell::WaitBox::Instance().removeEventFilter(&box);
 }
 
 TEST_F(DocumentDialogsTest, EngravingRelabelsForArcsAndAppendsStrokes) {

@@ -109,6 +109,15 @@ TEST(NcTextBoxLoadTest, EditsLeaveTheTextStyledAndALongLineAlternating) {
       {"a word taken out of it", [](NcTextBox& b) { b.Replace(0, 3, ""); }},
       {"the edit undone", [](NcTextBox& b) { b.Replace(1, 2, "10"); b.Undo(); }},
       {"and redone", [](NcTextBox& b) { b.Replace(1, 2, "10"); b.Undo(); b.Redo(); }},
+      {"the long line replaced whole and that undone", [&line](NcTextBox& b) {
+         b.Replace(0, static_cast<std::int64_t>(line.size()), "N1 " + line);
+         b.Undo();
+       }},
+      {"and redone", [&line](NcTextBox& b) {
+         b.Replace(0, static_cast<std::int64_t>(line.size()), "N1 " + line);
+         b.Undo();
+         b.Redo();
+       }},
       {"a key typed after the line", [](NcTextBox& b) {
          b.GoTo(b.Length());
          QTest::keyClicks(&b, QStringLiteral("G"));
@@ -129,6 +138,57 @@ TEST(NcTextBoxLoadTest, EditsLeaveTheTextStyledAndALongLineAlternating) {
     EXPECT_NE(styleAt(middle), styleAt(middle + 1));
     EXPECT_EQ(styleAt(middle), styleAt(middle + 2));
   }
+}
+
+// The component's own notice of a change makes a Qt text of every byte put
+// in or taken out: a renumbering of the whole program, its undo and its redo
+// hand it none, and still tell the window once that the text changed.
+TEST(NcTextBoxQuietEditTest, WholeTextEditsHandTheChangeNoticeNoText) {
+  std::string program;
+  std::string renumbered;
+  for (int i = 0; i < 5000; ++i) {
+    program += "N" + std::to_string(i) + " G01 X1.5\n";
+    renumbered += "N" + std::to_string(10 * i + 10) + " G01 X1.5\n";
+  }
+  NcTextBox box;
+  box.Load(program);
+  long bytesNoticed = 0;
+  QObject::connect(&box, &QsciScintillaBase::SCN_MODIFIED,
+                   [&bytesNoticed](int, int, const char* text, int length, int, int, int, int, int, int) {
+                     if (text != nullptr) bytesNoticed += length;
+                   });
+  QSignalSpy changed(&box, &NcTextBox::textChanged);
+  const struct {
+    const char* name;
+    std::function<void(NcTextBox&)> edit;
+    std::string text;
+    bool modified;
+  } steps[] = {
+      {"the whole text replaced as one step",
+       [&renumbered](NcTextBox& b) {
+         b.BeginUndoStep();
+         b.Replace(0, b.Length(), renumbered);
+         b.EndUndoStep();
+       },
+       renumbered, true},
+      {"undone", [](NcTextBox& b) { b.Undo(); }, program, false},
+      {"redone", [](NcTextBox& b) { b.Redo(); }, renumbered, true},
+      {"a word replaced", [](NcTextBox& b) { b.Replace(0, 1, "O"); }, "O" + renumbered.substr(1), true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    bytesNoticed = 0;
+    changed.clear();
+    step.edit(box);
+    EXPECT_EQ(box.Text(), step.text);
+    EXPECT_EQ(bytesNoticed, 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETMODIFY) != 0, step.modified);
+  }
+  // Typing is the component's own edit, with its notices as ever.
+  box.GoTo(box.Length());
+  QTest::keyClicks(&box, QStringLiteral("M"));
+  EXPECT_EQ(bytesNoticed, 1);
 }
 
 TEST(PlainTextBoxLoadTest, AUnicodeBoxStaysUnicode) {
