@@ -70,7 +70,9 @@ ChordPlan PlanChords(PlanePoint p0, PlanePoint p1, PlanePoint c, int code, float
   // extra step.
   const double steps = std::ceil(sweep / step * (1 - 1e-6));
   if (!(steps >= 2)) return plan;  // one step: the chord is within tolerance
-  plan.count = steps > 1e7 ? 10000000 : static_cast<int>(steps);
+  // Counted in full up to what an int holds, so a tolerance whose chords
+  // pass the post's budget is always seen as such.
+  plan.count = steps > 2147483647.0 ? 2147483647 : static_cast<int>(steps);
   plan.startAngle = AngleAbout(p0, c);
   plan.step = static_cast<double>(sweep) / plan.count;
   if (code == 2) plan.step = -plan.step;

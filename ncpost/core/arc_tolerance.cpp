@@ -13,38 +13,57 @@ bool CutsArcsIntoChords(const MachineSettings& settings) {
   return (gcode && settings.ARCTYPE == 6) || latheDxf;
 }
 
+ChordCount CountChords(toolpath::ToolpathReader& reader, float tolerance, long long blockLimit) {
+  toolpath::ToolpathRecord r;
+  PlanePoint at{0, 0};
+  ChordCount count;
+  while (count.blocks <= blockLimit && reader.Next(r) == toolpath::ReadOutcome::kRecord) {
+    if (r.code < 0) continue;  // skipped by the post
+    const PlanePoint end{r.x, r.y};
+    if (toolpath::CarriesArcCentre(r.code)) {
+      const long long chords = PlanChords(at, end, PlanePoint{r.centerX, r.centerY}, r.code, tolerance).count;
+      count.chords += chords;
+      count.blocks += chords;
+    } else {
+      ++count.blocks;
+    }
+    at = end;
+  }
+  return count;
+}
+
 long long CountChordBlocks(std::string_view toolpath, float tolerance, long long limit) {
   toolpath::ToolpathReader reader(toolpath);
   return CountChordBlocks(reader, tolerance, limit);
 }
 
 long long CountChordBlocks(toolpath::ToolpathReader& reader, float tolerance, long long limit) {
-  toolpath::ToolpathRecord r;
-  PlanePoint at{0, 0};
-  long long blocks = 0;
-  while (blocks <= limit && reader.Next(r) == toolpath::ReadOutcome::kRecord) {
-    if (r.code < 0) continue;  // skipped by the post
-    const PlanePoint end{r.x, r.y};
-    if (toolpath::CarriesArcCentre(r.code)) {
-      blocks += PlanChords(at, end, PlanePoint{r.centerX, r.centerY}, r.code, tolerance).count;
-    } else {
-      ++blocks;
-    }
-    at = end;
-  }
+  const long long blocks = CountChords(reader, tolerance, limit).blocks;
   return blocks > limit ? limit + 1 : blocks;
 }
 
 namespace {
 
-// Why the tolerance cannot be used, the chords counted by count(limit).
+// 12345678 as "12,345,678".
+std::string Grouped(long long n) {
+  std::string digits = std::to_string(n);
+  for (auto at = static_cast<long long>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
+// Why the tolerance cannot be used, the chords counted by count().
 template <typename Count>
 std::optional<std::string> Check(const MachineSettings& settings, float tolerance,
                                  const Count& count) {
   if (!(tolerance > 0.0f)) return "The arc tolerance must be greater than 0";
   if (!CutsArcsIntoChords(settings)) return std::nullopt;
-  if (count(kPostRecordBudget) > kPostRecordBudget) {
-    return "The arc tolerance is too small: the arcs would need more than 2000000 records";
+  const ChordCount counted = count();
+  if (counted.chords > kPostChordBudget) {
+    return "The arc tolerance is too small: the arcs would be cut into " + Grouped(counted.chords) +
+           " chords, more than the " + Grouped(kPostChordBudget) + " a post may write (the job would give " +
+           Grouped(counted.blocks) + " blocks)";
   }
   return std::nullopt;
 }
@@ -53,18 +72,20 @@ std::optional<std::string> Check(const MachineSettings& settings, float toleranc
 
 std::optional<std::string> CheckArcTolerance(const MachineSettings& settings,
                                              std::string_view toolpath, float tolerance) {
-  return Check(settings, tolerance,
-               [&](long long limit) { return CountChordBlocks(toolpath, tolerance, limit); });
+  return Check(settings, tolerance, [&] {
+    toolpath::ToolpathReader reader(toolpath);
+    return CountChords(reader, tolerance);
+  });
 }
 
 std::optional<std::string> CheckArcToleranceFile(const MachineSettings& settings,
                                                  const std::filesystem::path& path,
                                                  float tolerance) {
-  return Check(settings, tolerance, [&](long long limit) -> long long {
+  return Check(settings, tolerance, [&] {
     toolpath::FileSource file;
-    if (!file.Open(path)) return 0;
+    if (!file.Open(path)) return ChordCount{};
     toolpath::ToolpathReader reader(file);
-    return CountChordBlocks(reader, tolerance, limit);
+    return CountChords(reader, tolerance);
   });
 }
 

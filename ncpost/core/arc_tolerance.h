@@ -1,10 +1,13 @@
 #pragma once
 // The arc tolerance of a post that cuts arcs into chords (ARCTYPE 6 on a
 // G-code machine, and a DXF in lathe orientation): a tolerance of 0 or less
-// is refused, and so is one whose chords would take the post beyond the
-// record budget. The chords of every arc record are counted in one pass over
-// the tool path, before anything is posted.
+// is refused, and so is one that cuts the arcs into more chords than the
+// chord budget (a slip of the tolerance, 0.0000001 for 0.001, would write
+// gigabytes). Straight records do not count: the post streams, so a tool
+// path of any length posts. The chords of every arc record are counted in
+// one pass over the tool path, before anything is posted.
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +17,24 @@
 
 namespace qbx::ncpost {
 
-inline constexpr long long kPostRecordBudget = 2000000;
+// The most chords the arcs of one post may be cut into.
+inline constexpr long long kPostChordBudget = 10000000;
 
 // True when the machine writes arcs as chords within the arc tolerance.
 bool CutsArcsIntoChords(const MachineSettings& settings);
 
-// The blocks the tool path's records would give: one per record, the number
-// of chords per arc record. Counting stops once limit is passed (answers
-// limit + 1) and at a record that cannot be read.
+// What the tool path's records would give: blocks, one per record and the
+// number of chords per arc record; chords, those of the arc records alone.
+// Counting stops once blocks pass blockLimit and at a record that cannot be
+// read.
+struct ChordCount {
+  long long blocks = 0;
+  long long chords = 0;
+};
+ChordCount CountChords(toolpath::ToolpathReader& reader, float tolerance,
+                       long long blockLimit = std::numeric_limits<long long>::max());
+
+// The blocks alone, up to limit (answers limit + 1 once it is passed).
 long long CountChordBlocks(std::string_view toolpath, float tolerance, long long limit);
 long long CountChordBlocks(toolpath::ToolpathReader& reader, float tolerance, long long limit);
 

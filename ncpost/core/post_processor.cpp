@@ -12,6 +12,7 @@
 #include "platform/format/picture_format.h"
 #include "ncpost/core/arc_geometry.h"
 #include "ncpost/core/arc_tolerance.h"
+#include "ncpost/core/motion_codes.h"
 #include "ncpost/core/number_word.h"
 #include "platform/toolpath/toolpath_file.h"
 
@@ -661,10 +662,10 @@ void Poster::DxfRecord(const ToolpathRecord& r) {
     const PlanePoint c{r.centerX, r.centerY};
     const ChordPlan plan = PlanChords(p0, p1, c, code, tolerance_);
     // Whatever was counted before the post, the chords written never pass
-    // the record budget.
+    // the chord budget.
     dxfChords_ += plan.count;
-    if (dxfChords_ > kPostRecordBudget) {
-      throw PostStop{"the arcs would need more than 2000000 chords"};
+    if (dxfChords_ > kPostChordBudget) {
+      throw PostStop{"the arcs would need more than 10,000,000 chords"};
     }
     float fx = sx, fy = sy, fz = sz;
     for (int k = 1; k <= plan.count; ++k) {
@@ -831,6 +832,12 @@ std::optional<std::string> EmptyMotionCode(const MachineSettings& s) {
     if (code->find_first_not_of(" \t") == std::string::npos) {
       return std::string(key) + *code + " cannot be used: a motion code must not be empty";
     }
+  }
+  if (const auto shared = SharedMotionCode({s.RAPCODE, s.LINCODE, s.CWCODE, s.CCWCODE})) {
+    const auto& [first, second] = *shared;
+    return std::string(codes[second].first) + *codes[second].second + " cannot be used: " +
+           codes[first].first + *codes[first].second +
+           " is the same code, and the control would run both motions as one";
   }
   return std::nullopt;
 }

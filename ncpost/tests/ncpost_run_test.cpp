@@ -101,14 +101,64 @@ TEST_F(NcpostRun, ToleranceOfZeroOrBelowOrBeyondTheBudgetIsRefusedBeforePosting)
   } cases[] = {
       {"0", "ncpost-run: The arc tolerance must be greater than 0\n"},
       {"-0.01", "ncpost-run: The arc tolerance must be greater than 0\n"},
-      {"1e-13", "ncpost-run: The arc tolerance is too small: the arcs would need more than "
-                "2000000 records\n"},
+      {"1e-14", "ncpost-run: The arc tolerance is too small: the arcs would be cut into "
+                "17,562,020 chords, more than the 10,000,000 a post may write (the job would give "
+                "17,562,021 blocks)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tolerance);
     EXPECT_EQ(Run(std::string("--tolerance ") + c.tolerance + " WPOSTS.INI Chords NCCODE.DAT"), 1);
     EXPECT_EQ(Get("out.txt"), "");
     EXPECT_EQ(Get("err.txt"), c.message);
+  }
+}
+
+// Only the chords of arcs count against the budget: a long job of straight
+// moves posts for a chord machine at any tolerance.
+TEST_F(NcpostRun, AChordMachinePostsALongJobOfStraightMoves) {
+  {
+    std::ofstream out(dir_ / "NCCODE.DAT", std::ios::binary);
+    std::string block;
+    for (int i = 0; i < 2500000; ++i) {
+      block += "1 " + std::to_string(i % 100) + " 1 0 5\r\n";
+      if (block.size() > (1 << 20)) {
+        out << block;
+        block.clear();
+      }
+    }
+    out << block << "3 0 10 0 4 0 0\r\n-999.0\r\n";
+  }
+  EXPECT_EQ(Run("--tolerance 0.00001 WPOSTS.INI Chords NCCODE.DAT", "/dev/null"), 0);
+  EXPECT_EQ(Get("err.txt"), "");
+}
+
+// NC-Code Setup's refusals hold for a library written by hand: a machine
+// whose motion codes are empty or shared is not posted for.
+TEST_F(NcpostRun, AMachineWithAMotionCodeEmptyOrSharedIsRefused) {
+  Put("NCCODE.DAT", "0 1 2 3 0\r\n1 1 2 0 5\r\n-999.0\r\n");
+  const struct {
+    const char* codes;
+    const char* message;
+  } cases[] = {
+      {"LINCODE=G00\r\n",
+       "LINCODE=G00 cannot be used: RAPCODE=G00 is the same code, and the control would run both "
+       "motions as one"},
+      {"RAPCODE=G0\r\nLINCODE=g 00\r\n",
+       "LINCODE=g 00 cannot be used: RAPCODE=G0 is the same code, and the control would run both "
+       "motions as one"},
+      {"CWCODE=G03\r\n",
+       "CCWCODE=G03 cannot be used: CWCODE=G03 is the same code, and the control would run both "
+       "motions as one"},
+      {"CCWCODE=\r\n", "CCWCODE= cannot be used: a motion code must not be empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codes);
+    Put("WPOSTS.INI", std::string("[Machine Names]\r\nNumber= 1\r\nMachine1=Same\r\n[Same]\r\nMTYPE= 1\r\n") +
+                          c.codes);
+    EXPECT_EQ(Run("WPOSTS.INI Same NCCODE.DAT"), 1);
+    EXPECT_EQ(Get("out.txt"), "");
+    EXPECT_EQ(Get("err.txt"), std::string("ncpost-run: the machine \"Same\" cannot be posted for: ") +
+                                  c.message + "\n");
   }
 }
 

@@ -33,13 +33,14 @@ TEST(PostFuzzReplay, LatheDxfRefusesAnArcOfTooManyChords) {
   MachineSettings dxf;
   dxf.MTYPE = kDxfFile;
   dxf.Absolute = 0;
-  const std::string hugeArc = "0 1 0 0 0\r\n3 -1 0 0 5 0 0\r\n3 0 2.1e10 0 5 1 1\r\n-999.0\r\n";
+  const std::string hugeArc = "0 1 0 0 0\r\n3 -1 0 0 5 0 0\r\n3 0 2.1e12 0 5 1 1\r\n-999.0\r\n";
   const auto start = std::chrono::steady_clock::now();
   const PostOutput out = RunPost(dxf, hugeArc, 0.001f);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_FALSE(out.result.complete);
   EXPECT_EQ(out.result.reason,
-            "The arc tolerance is too small: the arcs would need more than 2000000 records");
+            "The arc tolerance is too small: the arcs would be cut into 68,837,441 chords, more than "
+            "the 10,000,000 a post may write (the job would give 68,837,442 blocks)");
   EXPECT_EQ(out.text, "");
 
   // Its ordinary arcs are still chords within the tolerance.

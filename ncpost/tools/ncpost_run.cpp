@@ -14,8 +14,8 @@
 // the records are read: the tool-path file is read in windows and the text
 // leaves through one buffer of fixed size, so a tool path of any length
 // posts in the same memory. Problems go to standard error: status 1 for a
-// usage or file error (an output that cannot be written among them), 2 when
-// the post stopped (its text so far is still written, a DXF with its
+// usage or file error (an output that cannot be written among them) or a
+// machine or tolerance refused before posting, 2 when the post stopped (its text so far is still written, a DXF with its
 // trailer).
 #include <unistd.h>
 
@@ -140,8 +140,14 @@ int main(int argc, char** argv) {
   if (!listed) Error("warning: machine \"" + machine + "\" is not in the library; posting with the defaults");
 
   const qbx::ncpost::MachineSettings settings = qbx::ncpost::LoadMachineSettings(machine, libraryFile);
-  // Refused before anything is posted, as the post window refuses it; the
-  // chords are counted only where the machine cuts arcs into chords.
+  // Refused before anything is posted, as the post window refuses them: a
+  // machine whose settings cannot be posted (a motion code empty or shared
+  // by two motions, ...), and a tolerance whose chords pass the budget (the
+  // chords are counted only where the machine cuts arcs into chords).
+  if (const auto problem = qbx::ncpost::UnusableSetting(settings)) {
+    Error("the machine \"" + machine + "\" cannot be posted for: " + *problem);
+    return 1;
+  }
   if (const auto refusal = qbx::ncpost::CheckArcToleranceFile(settings, args[2], tolerance)) {
     Error(*refusal);
     return 1;

@@ -23,6 +23,7 @@
 #include "platform/profile/profile.h"
 #include "shell/core/help_service.h"
 #include "shell/core/numeric_helpers.h"
+#include "ncpost/core/motion_codes.h"
 #include "ncpost/ui/machine_library_start.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/twips.h"
@@ -544,6 +545,24 @@ std::optional<QString> MachineLibraryEditor::CheckValues() {
     return QStringLiteral("%1 must not be empty: without its code a block keeps the motion of the block "
                           "before it.")
         .arg(QString::fromLatin1(caption));
+  }
+  // A code shared by two motions makes the control run both as one.
+  if (!on.codes) return std::nullopt;
+  const std::string typed[] = {Bytes(rapCode_->text()), Bytes(linCode_->text()), Bytes(cwCode_->text()),
+                               Bytes(ccwCode_->text())};
+  if (const auto shared = SharedMotionCode({typed[0], typed[1], typed[2], typed[3]})) {
+    const auto& [first, second] = *shared;
+    QLineEdit* field = codes[second].first;
+    refusedField_ = field;
+    field->setFocus();
+    field->selectAll();
+    static const char* const motions[] = {"a rapid move", "a cut", "a clockwise arc",
+                                          "a counter-clockwise arc"};
+    return QStringLiteral("%1 and %2 are both \"%3\": the control cannot tell %4 from %5. Give each "
+                          "motion its own code.")
+        .arg(QString::fromLatin1(codes[second].second), QString::fromLatin1(codes[first].second),
+             field->text().trimmed(), QString::fromLatin1(motions[second]),
+             QString::fromLatin1(motions[first]));
   }
   return std::nullopt;
 }

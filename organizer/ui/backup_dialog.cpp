@@ -17,6 +17,7 @@
 #include "shell/ui/prompter.h"
 #include "shell/ui/window_placement.h"
 #include "shell/ui/dialog_kit.h"
+#include "shell/ui/title_width.h"
 #include "shell/ui/twips.h"
 
 namespace qbx::organizer {
@@ -58,12 +59,9 @@ BackupDialog::BackupDialog(QWidget* parent) : shell::DialogBase(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   layout->addLayout(buttons);
-  // Wide enough for the whole caption in a title bar's bold font, with room
-  // for the window manager's icon.
-  QFont titleFont = font();
-  titleFont.setBold(true);
-  frame->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
-                         shell::TwipsToPixelsX(1200, this));
+  // Wide enough for the whole caption in a title bar, with room for the
+  // window manager's icon and buttons.
+  frame->setMinimumWidth(shell::TitleBarWidth(this));
   setTabOrder(backup_, restore_);
   setTabOrder(restore_, ok);
   setTabOrder(ok, cancel);

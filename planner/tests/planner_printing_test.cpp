@@ -22,6 +22,7 @@
 #include "planner/tests/store_test_support.h"
 #include "planner/ui/planner_commands.h"
 #include "planner/ui/planner_window.h"
+#include "platform/testing/ordinary_user.h"
 #include "shell/ui/printer_service.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/tests/window_test_support.h"
@@ -226,6 +227,36 @@ TEST_F(PlannerPrintingTest, APdfThatCannotBeWrittenIsTold) {
   EXPECT_EQ(Print(), 0);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].contains("out.pdf")) << Messages()[0].toStdString();
+}
+
+// A PDF the user protected is refused before any page is printed and stays
+// as it was; a writable one in a folder that takes no new file is printed
+// over. Run as a user who is not root.
+TEST_F(PlannerPrintingTest, APdfTheUserProtectedIsNotReplaced) {
+  QBX_RUN_AS_ORDINARY_USER();
+  namespace fs = std::filesystem;
+  Open();
+  ReportSetup("3/1/2019", "3/1/2019", "Shape Format Test (portrait)");
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::path locked = folder_.Path() / "locked.pdf";
+  std::ofstream(locked, std::ios::binary) << "old";
+  fs::permissions(locked, readOnly);
+  pdf_.SetOutputPath(QString::fromStdString(locked.string()));
+  EXPECT_EQ(Print(), 0);
+  EXPECT_EQ(Messages(), QStringList{QString::fromStdString(locked.string()) +
+                                    " could not be written: Permission denied."});
+  std::ifstream lockedIn(locked, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lockedIn), {}), "old");
+
+  const fs::path closed = folder_.Path() / "closed";
+  fs::create_directories(closed);
+  std::ofstream(closed / "open.pdf", std::ios::binary) << "old";
+  fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
+  pdf_.SetOutputPath(QString::fromStdString((closed / "open.pdf").string()));
+  EXPECT_GT(Print(), 0);
+  EXPECT_EQ(PdfPages(Pdf()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(closed), fs::directory_iterator()), 1);
+  fs::permissions(closed, fs::perms::owner_all);
 }
 
 TEST_F(PlannerPrintingTest, DayViewPrintsOnePagePerDayWithEachEventUnderItsHeading) {

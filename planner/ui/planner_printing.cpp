@@ -118,6 +118,11 @@ int PlannerPrinting::PrintCountedPages(QPrinter& printer, const calendar::PrintF
     return 0;
   }
   PrintJobFile file(printer);
+  if (auto refusal = file.Refusal()) {
+    Error(QStringLiteral("%1 could not be written: %2.")
+              .arg(QDir::toNativeSeparators(file.Target()), *refusal));
+    return 0;
+  }
   QPainter painter;
   if (!painter.begin(&printer)) {
     Error(shell::PrintFailureReason(printer));

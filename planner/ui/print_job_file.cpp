@@ -1,17 +1,33 @@
 #include "planner/ui/print_job_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <filesystem>
-#include <system_error>
+
+#include "platform/files/atomic_file.h"
 
 namespace qbx::planner {
+
+namespace {
+
+std::filesystem::path FilePath(const QString& name) {
+  return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+}  // namespace
 
 PrintJobFile::PrintJobFile(QPrinter& printer) : printer_(printer) {
   if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
   target_ = printer.outputFileName();
-  temp_ = target_ + QStringLiteral(".printing");
+  QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/qbx-print-XXXXXX.pdf"));
+  temp.setAutoRemove(false);
+  // A temporary file that cannot be made: the printer fails on the chosen
+  // name and says why.
+  if (!temp.open()) return;
+  temp_ = temp.fileName();
   printer.setOutputFileName(temp_);
 }
 
@@ -22,14 +38,26 @@ PrintJobFile::~PrintJobFile() {
 }
 
 void PrintJobFile::Discard() {
-  if (ToFile() && !committed_) QFile::remove(temp_);
+  if (!temp_.isEmpty() && !committed_) QFile::remove(temp_);
+}
+
+std::optional<QString> PrintJobFile::Refusal() const {
+  if (!ToFile()) return std::nullopt;
+  if (auto why = files::WhyNotWritable(FilePath(target_))) return QString::fromLocal8Bit(why->c_str());
+  return std::nullopt;
 }
 
 std::optional<QString> PrintJobFile::Commit() {
-  if (!ToFile()) return std::nullopt;
-  std::error_code ec;
-  std::filesystem::rename(temp_.toStdString(), target_.toStdString(), ec);
-  if (ec) return QString::fromStdString(ec.message());
+  if (!ToFile() || temp_.isEmpty()) return std::nullopt;
+  QFile printed(temp_);
+  if (!printed.open(QIODevice::ReadOnly)) return printed.errorString();
+  const QByteArray bytes = printed.readAll();
+  printed.close();
+  if (auto error = files::WriteFileAtomically(FilePath(target_),
+                                              std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    return QString::fromLocal8Bit(error->c_str());
+  }
+  QFile::remove(temp_);
   committed_ = true;
   return std::nullopt;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Where a print to a PDF file goes while it runs: a temporary file beside the
-// chosen one, renamed into place only when every page is written, so a
-// cancelled or failed print leaves a file of the chosen name as it was. A
-// print to a printer passes through unchanged.
+// Where a print to a PDF file goes while it runs: a temporary file of the
+// system's temporary folder, put in place by the shared atomic writer only
+// when every page is written, so a cancelled or failed print leaves a file of
+// the chosen name as it was, and a file the user protected is never
+// replaced. A print to a printer passes through unchanged.
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,9 @@ class PrintJobFile {
 
   bool ToFile() const { return !target_.isEmpty(); }
   const QString& Target() const { return target_; }
+  // The system's reason the chosen file cannot be written (asked before any
+  // page is printed); nothing when it can, or for a printer.
+  std::optional<QString> Refusal() const;
   // Puts the written file in place; the system's reason when that fails.
   std::optional<QString> Commit();
   // Removes what was written so far; the chosen file stays as it was.

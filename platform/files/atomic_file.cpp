@@ -129,6 +129,15 @@ bool AtomicFile::Open(const fs::path& path, bool createFolder) {
     }
   }
 
+  // A file the user may not write is not replaced, although the folder
+  // would let a new file take its name.
+  struct stat old {};
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
+  if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    Fail(errno);
+    return false;
+  }
+
   RemoveLeftTemporaries(folder, target_);
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -138,15 +147,84 @@ bool AtomicFile::Open(const fs::path& path, bool createFolder) {
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
-    Fail(errno);
+    const int error = errno;
     temp_.clear();
+    // A folder the user may not write, over a file the user may: the file
+    // is written in place.
+    if (exists && (error == EACCES || error == EPERM) && S_ISREG(old.st_mode)) return OpenInPlace();
+    Fail(error);
     return false;
   }
   // A replaced file keeps its permissions; a new one has those of open().
-  struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+  if (exists) ::fchmod(fd_, old.st_mode & 07777);
   PassKillPoints(1);
   return true;
+}
+
+bool AtomicFile::OpenInPlace() {
+  targetFd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (targetFd_ < 0) {
+    Fail(errno);
+    return false;
+  }
+  // The new bytes wait in a nameless file of the system's temporary folder
+  // until they are complete.
+  std::error_code ec;
+  const fs::path spoolFolder = fs::temp_directory_path(ec);
+  const std::string spoolName = ec ? std::string("/tmp") : spoolFolder.string();
+  fd_ = ::open(spoolName.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    std::string pattern = (fs::path(spoolName) / ".qbx-save-XXXXXX").string();
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ >= 0) ::unlink(pattern.c_str());
+  }
+  if (fd_ < 0) {
+    Fail(errno);
+    ::close(targetFd_);
+    targetFd_ = -1;
+    return false;
+  }
+  PassKillPoints(1);
+  return true;
+}
+
+// Copies the complete spool over the target's bytes: room for the new length
+// is taken first, so a full disk fails the save before the old bytes change.
+bool AtomicFile::CommitInPlace() {
+  const off_t size = ::lseek(fd_, 0, SEEK_CUR);
+  if (size < 0) Fail(errno);
+  if (error_.empty() && size > 0 && ::fallocate(targetFd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    Fail(errno);
+  }
+  if (error_.empty()) PassKillPoints(1);
+  char buffer[1 << 16];
+  for (off_t at = 0; error_.empty() && at < size;) {
+    const ssize_t got = ::pread(fd_, buffer, static_cast<std::size_t>(std::min<off_t>(size - at, sizeof buffer)), at);
+    if (got <= 0) {
+      if (got < 0 && errno == EINTR) continue;
+      Fail(got < 0 ? errno : EIO);
+      break;
+    }
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::pwrite(targetFd_, buffer + done, static_cast<std::size_t>(got - done), at + done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno);
+        break;
+      }
+      done += put;
+    }
+    at += got;
+  }
+  if (error_.empty() && ::ftruncate(targetFd_, size) != 0) Fail(errno);
+  if (error_.empty() && ::fsync(targetFd_) != 0) Fail(errno);
+  if (::close(targetFd_) != 0) Fail(errno);
+  targetFd_ = -1;
+  ::close(fd_);
+  fd_ = -1;
+  if (error_.empty()) PassKillPoints(1);
+  return error_.empty();
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
@@ -179,6 +257,7 @@ bool AtomicFile::Commit() {
     if (error_.empty()) Fail(EBADF);
     return false;
   }
+  if (targetFd_ >= 0) return CommitInPlace();
   if (error_.empty() && ::fsync(fd_) != 0) Fail(errno);
   if (::close(fd_) != 0) Fail(errno);
   fd_ = -1;
@@ -199,10 +278,34 @@ void AtomicFile::Discard() {
     ::close(fd_);
     fd_ = -1;
   }
+  if (targetFd_ >= 0) {
+    ::close(targetFd_);
+    targetFd_ = -1;
+  }
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();
   }
+}
+
+std::optional<std::string> WhyNotWritable(const fs::path& path) {
+  std::error_code ec;
+  fs::path target = path;
+  if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
+  struct stat st {};
+  int error = 0;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      error = EISDIR;
+    } else if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      error = errno;
+    }
+  } else {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) error = errno;
+  }
+  if (error == 0) return std::nullopt;
+  return std::string(std::strerror(error));
 }
 
 std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string_view bytes,

@@ -5,6 +5,16 @@
 // replaced file keeps its permissions, a new one gets the usual ones (what the
 // umask leaves of rw-rw-rw-). The temporary files a killed save left beside
 // the target are removed by the next save of that target.
+//
+// The user's protection holds: a file the user may not write is refused with
+// the system's "Permission denied" (or "Read-only file system"), never
+// replaced. A file the user may write in a folder the user may not (no
+// temporary file can be made beside it) is written in place: the new bytes
+// are first written whole to a nameless file of the system's temporary
+// folder, room for them is taken in the target, and only then are they
+// copied over the old bytes. A full disk or a failed write before that
+// leaves the old file as it was; a crash during the copy itself can leave a
+// mix, which no save in such a folder can avoid.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -39,8 +49,11 @@ class AtomicFile {
 
  private:
   void Fail(int error);
+  bool OpenInPlace();
+  bool CommitInPlace();
 
-  int fd_ = -1;
+  int fd_ = -1;        // the temporary file (in place: the spool)
+  int targetFd_ = -1;  // the target itself, when it is written in place
   long long faultAt_ = -1;  // byte at which a made fault fails the writes
   long long written_ = 0;
   std::filesystem::path target_;
@@ -53,6 +66,12 @@ class AtomicFile {
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes,
                                                bool createFolder = false);
+
+// Why a save of path would be refused now, in the system's words ("Permission
+// denied", "No such file or directory", ...): a file the user may not write,
+// or a new file in a folder that takes none; nothing when it may be saved.
+// For a long job that writes its file only at its end, asked before it starts.
+std::optional<std::string> WhyNotWritable(const std::filesystem::path& path);
 
 // Made failures, for tests only: a failure of the disk (full, gone, refused)
 // that also happens for root. While a fault is set, the next writes through

@@ -14,7 +14,9 @@
 #include <optional>
 #include <string>
 
+#include "shell/core/block_jumps.h"
 #include "shell/ui/editor_text.h"
+#include "shell/ui/prompter.h"
 #include "shell/ui/field_binder.h"
 #include "shell/ui/editor_window_host.h"
 #include "shell/ui/editor_window.h"
@@ -168,7 +170,20 @@ void RunResequence(EditorWindowHost& host, EditorWindow* window) {
   QPointer<Reseq> dialog(Reseq::Instance(host.FrameWindow()));
   const bool ok = dialog->exec() == QDialog::Accepted;
   if (!ok || dialog.isNull() || target.isNull()) return;
+  if (!JumpsMayMove(target->Editor().Text()) || target.isNull()) return;
   ApplyResequence(target->Editor(), dialog->Settings());
+}
+
+bool JumpsMayMove(std::string_view text) {
+  const std::optional<BlockJump> jump = FindBlockJump(text);
+  if (!jump) return true;
+  const QString question =
+      QStringLiteral("This program jumps to block numbers (%1 in line %2); renumbering changes where "
+                     "it jumps. Renumber anyway?")
+          .arg(QString::fromLatin1(jump->text.data(), static_cast<qsizetype>(jump->text.size())))
+          .arg(jump->line);
+  return Prompt().Message(question, MessageButtons::YesNo, MessageIcon::Exclamation, QString(),
+                          MessageAnswer::No) == MessageAnswer::Yes;
 }
 
 void ApplyResequence(EditorText& box, const ReseqSettings& settings) {

@@ -58,8 +58,14 @@ class Reseq : public DialogBase {
 
 // Edit > Resequence Block Numbers on window (null: host's active editor
 // window): shows Reseq modally over host's frame and, after OK, renumbers the
-// window's text.
+// window's text. A program that jumps to block numbers is renumbered only
+// when the user says so (JumpsMayMove).
 void RunResequence(EditorWindowHost& host, EditorWindow* window);
+
+// Whether text may be renumbered: true when it holds no jump to a block
+// number, else the user's answer to the question that names the first jump
+// (No by default).
+bool JumpsMayMove(std::string_view text);
 
 // Renumbers the text of box with settings as one replace in one undo step (no
 // edit when nothing changes). The caret keeps its line, and its column as far

@@ -14,9 +14,10 @@ namespace qbx::shell {
 
 namespace {
 
-// The window menu icon, the close button and the title bar's margins, at the
-// sizes the usual window managers draw them.
-constexpr int kTitleBarButtonsAndMargins = 96;
+// The window menu icon, the buttons and the title bar's margins, at the sizes
+// the usual window managers draw them: some draw minimise, maximise and close
+// even on a fixed dialog without a control box.
+constexpr int kTitleBarButtonsAndMargins = 128;
 
 }  // namespace
 

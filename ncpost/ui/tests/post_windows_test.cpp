@@ -38,6 +38,7 @@
 #include "ncpost/ui/arc_tolerance_prompt.h"
 #include "ncpost/ui/post_processor_window.h"
 #include "ncpost/ui/machine_library_editor.h"
+#include "platform/testing/ordinary_user.h"
 #include "platform/files/atomic_file.h"
 #include "platform/profile/profile.h"
 #include "platform/testing/temp_folder.h"
@@ -433,6 +434,27 @@ TEST_F(PostWindowsTest, AFailedSaveKeepsTheDialogAndTheOldLibrary) {
   EXPECT_EQ(Key("MILL", "LINCODE"), "G1");
 }
 
+// NC-Code Setup never replaces a machine library the user protected: it
+// says why, and the dialog keeps what was typed. Run as a user who is not root.
+TEST_F(PostWindowsTest, AWriteProtectedLibraryIsNotReplaced) {
+  QBX_RUN_AS_ORDINARY_USER();
+  const std::string old = "[Machine Names]\r\nNumber= 1\r\nM1=MILL\r\n\r\n[MILL]\r\nRAPCODE=G00\r\n";
+  Put(kMachineLibraryFile, old);
+  fs::permissions(dir_ / kMachineLibraryFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  MachineLibraryEditor form;
+  form.show();
+  Child<QComboBox>(form, "Mname")->setEditText(QStringLiteral("MILL"));
+  Type("RapCode", "G0")(form);
+  form.OkClicked();
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(Messages(prompter_).size(), 1u);
+  EXPECT_TRUE(Messages(prompter_)[0].text.endsWith(QStringLiteral("could not be written: Permission denied.")))
+      << Messages(prompter_)[0].text.toStdString();
+  std::ifstream in(dir_ / kMachineLibraryFile, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), old);
+  EXPECT_EQ(Child<QLineEdit>(form, "RapCode")->text(), "G0");
+}
+
 TEST_F(PostWindowsTest, PickingTypingAndDuplicateNames) {
   Put(kMachineLibraryFile,
       "[Machine Names]\r\nNumber= 3\r\nMachine1=Fanuc Mill\r\nMachine2=Not Used\r\n"
@@ -554,6 +576,24 @@ TEST_F(PostWindowsTest, OkRefusesValuesThePostCannotUse) {
        "Counter Clockwise must not be empty: without its code a block keeps the motion of the block "
        "before it.",
        "CCwcode"},
+      // A code shared by two motions: the control would run both as one.
+      {"linear as rapid", Type("Lincode", "G00"),
+       "Linear Code and Rapid Code are both \"G00\": the control cannot tell a cut from a rapid "
+       "move. Give each motion its own code.",
+       "Lincode"},
+      {"linear as rapid, written otherwise", Type("Lincode", " g 0"),
+       "Linear Code and Rapid Code are both \"g 0\": the control cannot tell a cut from a rapid "
+       "move. Give each motion its own code.",
+       "Lincode"},
+      {"clockwise as counter clockwise", Type("CWcode", "G03"),
+       "Counter Clockwise and Clockwise are both \"G03\": the control cannot tell a "
+       "counter-clockwise arc from a clockwise arc. Give each motion its own code.",
+       "CCwcode"},
+      {"rapid as clockwise", Type("RapCode", "G2"),
+       "Clockwise and Rapid Code are both \"G02\": the control cannot tell a clockwise arc from a "
+       "rapid move. Give each motion its own code.",
+       "CWcode"},
+      {"codes that only look alike", Type("Lincode", "G10"), "", nullptr},
       // A frame the machine type does not use is not checked.
       {"dxf codes",
        [](MachineLibraryEditor& f) {
@@ -1172,7 +1212,7 @@ TEST_F(ArcTolerancePost, AnswerIsEvaluatedAndAskedAgainUntilValid) {
 }
 
 // A tolerance of 0 or below would post each arc as one straight move, and
-// one so small that its chords pass the record budget would never end: both
+// one so small that its chords pass the chord budget would write gigabytes: both
 // are refused with a message, the box coming back with what was typed.
 TEST_F(ArcTolerancePost, ZeroNegativeAndBudgetBreakingTolerancesAreRefused) {
   struct Case {
@@ -1183,11 +1223,12 @@ TEST_F(ArcTolerancePost, ZeroNegativeAndBudgetBreakingTolerancesAreRefused) {
       {"0", "The arc tolerance must be greater than 0"},
       {"-0.01", "The arc tolerance must be greater than 0"},
       {"0.000001",
-       "The arc tolerance is too small: the arcs would need more than 2000000 records"},
+       "The arc tolerance is too small: the arcs would be cut into 10,537,215 chords, more than the "
+       "10,000,000 a post may write (the job would give 10,537,216 blocks)"},
   };
-  // Three full circles of radius 100000: 1e-6 needs over 700000 chords each.
+  // Fifteen full circles of radius 100000: 1e-6 cuts each into over 700000 chords.
   std::string circles = "0 100000 0 0 0\r\n";
-  for (int i = 0; i < 3; ++i) circles += "3 100000 0 0 6 0 0\r\n";
+  for (int i = 0; i < 15; ++i) circles += "3 100000 0 0 6 0 0\r\n";
   circles += "-999.0\r\n";
   Put("NCCODE.DAT", circles);
   for (const Case& c : cases) {

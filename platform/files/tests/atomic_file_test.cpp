@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/ordinary_user.h"
 #include "platform/testing/temp_folder.h"
 
 namespace qbx::files {
@@ -124,6 +125,56 @@ TEST_F(AtomicFileTest, AMadeFaultFailsTheChosenWritesAndKeepsTheOldFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"APPT.DBF"});
   }
   EXPECT_EQ(WriteFileAtomically(file, "after"), std::nullopt);  // cleared with its scope
+}
+
+// What the user protected stays as it is; what the user may write is saved,
+// in place when the folder takes no new file. Run as a user who is not root.
+TEST_F(AtomicFileTest, AProtectedFileIsRefusedAndAWritableOneInAClosedFolderIsWrittenInPlace) {
+  QBX_RUN_AS_ORDINARY_USER();
+  struct stat st {};
+  const fs::path locked = dir_ / "LOCKED.TAP";
+  Put(locked, "N10 G01 X1.\r\n");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  fs::create_symlink(locked, dir_ / "link.tap");
+  for (const fs::path& path : {locked, dir_ / "link.tap"}) {
+    EXPECT_EQ(WriteFileAtomically(path, "N10 G00 X1.\r\n"), std::string(std::strerror(EACCES))) << path;
+    AtomicFile file;
+    EXPECT_FALSE(file.Open(path));
+    EXPECT_EQ(file.Error(), std::strerror(EACCES));
+  }
+  EXPECT_EQ(Read(locked), "N10 G01 X1.\r\n");
+  ASSERT_EQ(::stat(locked.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+  // A folder the user may not write: the writable file takes the new bytes
+  // (longer and shorter than the old), keeps its mode, and no file is added.
+  const fs::path open = dir_ / "OPEN.TAP";
+  Put(open, "N10 G00 X0.\r\n");
+  ASSERT_EQ(::chmod(open.c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const std::string longer(200000, 'x');
+  for (const std::string& bytes : {longer, std::string("N10 G01 X2.\r\n")}) {
+    EXPECT_EQ(WriteFileAtomically(open, bytes), std::nullopt);
+    EXPECT_EQ(Read(open), bytes);
+  }
+  ASSERT_EQ(::stat(open.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // Dropped without Commit, or failing on the way: the old bytes stay.
+  {
+    AtomicFile file;
+    ASSERT_TRUE(file.Open(open));
+    ASSERT_TRUE(file.Write("dropped"));
+  }
+  {
+    ScopedWriteFault fault({0, 1, 3, ENOSPC});
+    EXPECT_EQ(WriteFileAtomically(open, "failed"), std::strerror(ENOSPC));
+  }
+  EXPECT_EQ(Read(open), "N10 G01 X2.\r\n");
+  // A new file cannot be made there, and the locked one is still refused.
+  EXPECT_EQ(WriteFileAtomically(dir_ / "NEW.TAP", "x"), std::strerror(EACCES));
+  EXPECT_EQ(WriteFileAtomically(locked, "x"), std::strerror(EACCES));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"LOCKED.TAP", "OPEN.TAP", "link.tap"}));
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
 }
 
 }  // namespace

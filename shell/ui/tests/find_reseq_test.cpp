@@ -437,6 +437,37 @@ TEST_F(FindReseqTest, ReseqShowsItsFieldsAndOkRenumbersAsOneUndoableEdit) {
   EXPECT_EQ(doc_->PlainText(), "%\nO1000\nN10 G90\nN20G00 X0\n\nN30M30\n");
 }
 
+// A macro loop that jumps back to N10 would, renumbered, jump to the block
+// that now has that number: the user is asked first, No by default.
+TEST_F(FindReseqTest, AProgramThatJumpsToBlockNumbersIsRenumberedOnlyWhenTheUserSaysSo) {
+  const QString before = QStringLiteral(
+      "O1000\nG90 G54\nN10 T1 M6\nN20 #100=#100+1\nN30 IF [#100 LT 0.5] GOTO 10\nM30\n");
+  SetText(before, 0);
+  DocStates().State(1).Modified = 0;
+  const QString question = QStringLiteral(
+      "This program jumps to block numbers (GOTO 10 in line 5); renumbering changes where it "
+      "jumps. Renumber anyway?");
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    Prompter().ClearCalls();
+    Prompter().QueueChoice(answer);
+    Renumber(Frame(), doc_, [](Reseq* r) { Press(r, "Bok"); });
+    const auto asked = Prompter().CallsOf(Kind::Message);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, question);
+    EXPECT_EQ(asked[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(asked[0].defaultAnswer, MessageAnswer::No);
+    if (answer == MessageAnswer::No) {  // the text left byte for byte
+      EXPECT_EQ(doc_->PlainText(), before);
+      EXPECT_FALSE(Modified(doc_));
+    }
+  }
+  // Yes renumbered it as always.
+  EXPECT_EQ(doc_->PlainText(),
+            "O1000\nN10G90 G54\nN20 T1 M6\nN30 #100=#100+1\nN40 IF [#100 LT 0.5] GOTO 10\nN50M30\n");
+  Frame().RunEditorCommand(EditorCommand::UndoRedo, doc_);
+  EXPECT_EQ(doc_->PlainText(), before);  // one edit: the No made none
+}
+
 TEST_F(FindReseqTest, CancelAndTheCloseBoxLeaveTheTextAlone) {
   const QString before = QStringLiteral("N5 G90\nG00 X0\n");
   SetText(before, 0);

@@ -22,6 +22,7 @@
 
 #include "shell/core/editor_rules.h"
 #include "shell/core/program_state.h"
+#include "platform/testing/ordinary_user.h"
 #include "shell/ui/tests/frame_test_support.h"
 #include "platform/paths/program_folder.h"
 #include "platform/profile/profile.h"
@@ -529,6 +530,49 @@ TEST_F(FrameTest, SaveWritesToTheRealPathNotTheUpperCaseCaption) {
   EXPECT_FALSE(Modified(doc));
   // Save does not touch the recent list.
   EXPECT_EQ(profile::GetString("Recent Files", "RecentFile1", "none", "QBX2018.INI"), "none");
+}
+
+// What the user protected stays as it is: a write-protected program is
+// refused with the system's reason, its window keeping its caption and its
+// Modified flag. A writable program in a folder that takes no new file is
+// saved. Run as a user who is not root.
+TEST_F(FrameTest, SaveHonoursTheProtectionOfTheFile) {
+  QBX_RUN_AS_ORDINARY_USER();
+  namespace fs = std::filesystem;
+  StartFrame();
+  WriteBytes(Dir() / "locked.tap", "G01 X1.\r\n");
+  fs::permissions(Dir() / "locked.tap", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EditorWindow* locked = Frame().OpenDocumentFile(Path("locked.tap"));
+  ASSERT_NE(locked, nullptr);
+  Type(locked, QStringLiteral("G00 X2.\n"));
+  Prompter().QueueMessage(MessageAnswer::Yes);  // Overwrite existing file?
+  Frame().RunEditorCommand(EditorCommand::Save, locked);
+  EXPECT_EQ(Messages().join("|").toStdString(),
+            "Overwrite existing file?|The file " + Path("locked.tap").toStdString() +
+                " could not be saved.\r\nPermission denied");
+  EXPECT_EQ(ReadBytes(Dir() / "locked.tap"), "G01 X1.\r\n");
+  EXPECT_EQ(fs::status(Dir() / "locked.tap").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(locked->Caption(), Path("locked.tap").toUpper());
+  EXPECT_TRUE(Modified(locked));
+
+  fs::create_directories(Dir() / "closed");
+  WriteBytes(Dir() / "closed" / "open.tap", "G01 X1.\r\n");
+  fs::permissions(Dir() / "closed", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EditorWindow* open = Frame().OpenDocumentFile(Path("closed/open.tap"));
+  ASSERT_NE(open, nullptr);
+  Type(open, QStringLiteral("G00 X2.\n"));
+  Prompter().ClearCalls();
+  Prompter().QueueMessage(MessageAnswer::Yes);
+  Frame().RunEditorCommand(EditorCommand::Save, open);
+  EXPECT_EQ(Messages().join("|").toStdString(), "Overwrite existing file?");
+  EXPECT_EQ(ReadBytes(Dir() / "closed" / "open.tap"), "G01 X1.\r\nG00 X2.\r\n");
+  EXPECT_FALSE(Modified(open));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Dir() / "closed")) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"open.tap"});
+  fs::permissions(Dir() / "closed", fs::perms::owner_all, fs::perm_options::add);
 }
 
 TEST_F(FrameTest, OverwriteDeclinedWritesNothing) {
