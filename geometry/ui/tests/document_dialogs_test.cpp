@@ -228,7 +228,8 @@ TEST_F(DocumentDialogsTest, DxfImportShowsTheWaitBoxWhileItWorks) {
   window_->Trigger("inpdxf");
   EXPECT_GT(box.shows, 0);
   ASSERT_FALSE(watching.CallsOf(PKind::Message).empty());
-  EXPECT_EQ(watching.CallsOf(PKind::Message)[0].text, kTooManyEntities);
+  // The message goes on to say what was left out.
+  EXPECT_TRUE(watching.CallsOf(PKind::Message)[0].text.startsWith(kTooManyEntities));
   EXPECT_FALSE(watching.boxUp);
   shell::WaitBox::Instance().removeEventFilter(&box);
 }
