@@ -37,9 +37,10 @@ class LibraryPathDialog : public GeneratorDialog {
 // The run of a library path once the dialog is hidden: the wait box around
 // the call, the message of a status other than 0 (shown while the wait box
 // is up when messageUnderWait), and after status 0 the finishing step (when
-// given) and the post window. True when the post window was shown.
+// given; it answers the message to show, empty when all went well) and the
+// post window. True when the post window was shown.
 bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
-                    const std::function<toolpath::ToolpathOutcome()>& finish = {});
+                    const std::function<std::string()>& finish = {});
 
 class SplineCuttingDialog : public LibraryPathDialog {
   Q_OBJECT
