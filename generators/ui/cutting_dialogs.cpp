@@ -412,7 +412,8 @@ void OpenSplineCut() { ShowModal(g_spline); }
 void OpenPolyPocket() {
   MillPocketDialog& dialog = shell::SingleOwnedWindow(g_pocket);
   dialog.exec();
-  if (!g_pocket.isNull() && RunPolyPocket(dialog) == AfterRun::kUnload) Unload(g_pocket);
+  if (g_pocket.isNull() || dialog.TakeClosedByBox()) return;
+  if (RunPolyPocket(dialog) == AfterRun::kUnload) Unload(g_pocket);
 }
 
 void OpenCircularPocket() {

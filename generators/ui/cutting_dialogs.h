@@ -10,6 +10,8 @@
 // window opens only after status 0 and a complete NCCODE.DAT.
 #include <QPointer>
 
+#include <utility>
+
 #include "generators/core/cutting_paths.h"
 #include "generators/ui/generator_dialog.h"
 #include "generators/ui/point_grid_editor.h"
@@ -71,12 +73,21 @@ class MillPocketDialog : public LibraryPathDialog {
   explicit MillPocketDialog(QWidget* parent = nullptr);
   PointGridEditor& Editor() const { return *editor_; }
   PocketArgs Args() const;
+  // True once when the dialog was last left by its close box.
+  bool TakeClosedByBox() { return std::exchange(closedByBox_, false); }
 
  protected:
   bool CheckAtOk() override;
   void Proceed() override { CloseAsOk(); }
+  // The close box hides the dialog as Cancel does but keeps it loaded: the
+  // typed points stay.
+  void CloseBoxPressed() override {
+    closedByBox_ = true;
+    Cancel();
+  }
 
  private:
+  bool closedByBox_ = false;
   QLineEdit *tdia_, *stepover_, *stock_, *zdepth_, *zclear_, *feed_;
   QRadioButton *spiralIn_, *spiralOut_, *pocket_, *boss_;
   PointGridEditor* editor_;
@@ -127,7 +138,8 @@ enum class AfterRun { kKeep, kUnload };
 // The menu handlers' runs after the modal dialog returned (its result() as
 // it left it): a Cancel unloads; otherwise the library is called and its
 // status shown. The polygon pocket unloads after status 0, the circular pocket only
-// after Cancel.
+// after Cancel. (The polygon pocket left by its close box is kept by its menu
+// command and not run.)
 AfterRun RunPolyPocket(const MillPocketDialog& dialog);
 AfterRun RunCircularPocket(const CircularPocketDialog& dialog);
 
