@@ -56,8 +56,12 @@ class SplineCuttingDialog : public LibraryPathDialog {
  protected:
   bool CheckAtOk() override;
   void Proceed() override;
-  // The close box hides the dialog as Cancel does: the typed points stay.
-  void CloseBoxPressed() override { Cancel(); }
+  // The close box hides the dialog as Cancel does: the typed points stay,
+  // with a value still being typed on a cell taken as Ok takes it.
+  void CloseBoxPressed() override {
+    editor_->TakePendingEdit();
+    Cancel();
+  }
 
  private:
   QLineEdit *cuttol_, *tdia_, *zdepth_, *feed_, *zclear_;
@@ -80,9 +84,10 @@ class MillPocketDialog : public LibraryPathDialog {
   bool CheckAtOk() override;
   void Proceed() override { CloseAsOk(); }
   // The close box hides the dialog as Cancel does but keeps it loaded: the
-  // typed points stay.
+  // typed points stay, with a value still being typed on a cell.
   void CloseBoxPressed() override {
     closedByBox_ = true;
+    editor_->TakePendingEdit();
     Cancel();
   }
 
