@@ -1,12 +1,16 @@
 #include "generators/core/cutting_paths.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "shell/core/library_binding.h"
+#include "generators/core/spline_gouge.h"
 #include "generators/core/tool_fit.h"
+#include "platform/files/atomic_file.h"
 #include "platform/toolpath/toolpath_file.h"
 
 namespace qbx::generators {
@@ -164,21 +168,26 @@ std::string StatusMessage(CuttingPath path, int32_t status) {
   return "Error # " + number;
 }
 
-toolpath::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear) {
+namespace {
+
+std::optional<std::vector<toolpath::ToolpathRecord>> ReadPath(const std::string& path) {
   using toolpath::ReadOutcome;
-  using toolpath::ToolpathRecord;
   const auto text = toolpath::ReadWholeFile(path);
-  if (!text) return toolpath::ToolpathOutcome::kCannotCreate;
-  std::vector<ToolpathRecord> records;
+  if (!text) return std::nullopt;
+  std::vector<toolpath::ToolpathRecord> records;
   toolpath::ToolpathReader reader(*text);
-  ToolpathRecord record;
+  toolpath::ToolpathRecord record;
   ReadOutcome outcome;
   while ((outcome = reader.Next(record)) == ReadOutcome::kRecord) records.push_back(record);
-  if (outcome == ReadOutcome::kFault || records.empty()) {
-    return toolpath::ToolpathOutcome::kCannotCreate;
-  }
-  if (!std::isfinite(zClear)) return toolpath::ToolpathOutcome::kNotFinite;
+  if (outcome == ReadOutcome::kFault || records.empty()) return std::nullopt;
+  return records;
+}
 
+toolpath::ToolpathOutcome WriteWithClearance(const std::string& path,
+                                             const std::vector<toolpath::ToolpathRecord>& records,
+                                             float zClear) {
+  using toolpath::ToolpathRecord;
+  if (!std::isfinite(zClear)) return toolpath::ToolpathOutcome::kNotFinite;
   auto rapid = [zClear](const ToolpathRecord& at) {  // a rapid carries no feed
     ToolpathRecord r;
     r.code = toolpath::kRapid;
@@ -193,6 +202,36 @@ toolpath::ToolpathOutcome AddSplineClearance(const std::string& path, float zCle
   for (const ToolpathRecord& r : records) ok = ok && writer.Write(r);
   ok = ok && writer.Write(rapid(records.back())) && writer.Finish();
   return ok ? toolpath::ToolpathOutcome::kWritten : toolpath::ToolpathOutcome::kCannotCreate;
+}
+
+}  // namespace
+
+toolpath::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear) {
+  const auto records = ReadPath(path);
+  if (!records) return toolpath::ToolpathOutcome::kCannotCreate;
+  return WriteWithClearance(path, *records, zClear);
+}
+
+std::string FinishSplinePath(const std::string& path, const SplineArgs& a,
+                             const std::optional<std::string>& earlier) {
+  const auto records = ReadPath(path);
+  if (!records) return toolpath::ToolpathOutcomeMessage(toolpath::ToolpathOutcome::kCannotCreate);
+  std::vector<CentrePoint> centres;
+  centres.reserve(records->size());
+  for (const toolpath::ToolpathRecord& r : *records) centres.push_back({r.x, r.y});
+  if (const auto refusal = CheckSplineCentres(a, centres)) {
+    // The gouging path never stays: the file is put back as it was.
+    if (earlier) {
+      files::WriteFileAtomically(path, *earlier);
+    } else {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+    return refusal->message;
+  }
+  const toolpath::ToolpathOutcome outcome = WriteWithClearance(path, *records, a.zClear);
+  return outcome == toolpath::ToolpathOutcome::kWritten ? std::string()
+                                                        : toolpath::ToolpathOutcomeMessage(outcome);
 }
 
 }  // namespace qbx::generators

@@ -108,4 +108,12 @@ std::string StatusMessage(CuttingPath path, int32_t status);
 // so (the file is then not replaced).
 toolpath::ToolpathOutcome AddSplineClearance(const std::string& path, float zClear);
 
+// The spline path's finishing step: the tool centres the library wrote are
+// measured against the curve (spline_gouge.h) and, when they keep clear, the
+// clearance moves are added. Answers the message to show, empty when the path
+// was written; on a refusal the file is put back to earlier (removed when
+// there was none), so no gouging path is left to post.
+std::string FinishSplinePath(const std::string& path, const SplineArgs& a,
+                             const std::optional<std::string>& earlier);
+
 }  // namespace qbx::generators

@@ -38,23 +38,41 @@ std::string FloorText(double value, int decimals) {
   return std::string(buffer, done.ptr);
 }
 
-std::optional<TightestBend> SplineTightestBend(const SplineArgs& a) {
-  if (a.side == 0 || a.count < 2 || a.count > 50) return std::nullopt;
-  // The library's reading: chord-length parameters summed in extended
-  // precision and stored as floats.
+std::optional<SplineKnots> ReadSplineKnots(const SplineArgs& a) {
+  if (a.count < 2 || a.count > 50) return std::nullopt;
   const int n = a.count;
   geomlib::PointTokenizer tokens(a.points);
-  std::vector<float> xs(n), ys(n), ts(n);
+  SplineKnots k{std::vector<float>(n), std::vector<float>(n), std::vector<float>(n)};
   geomlib::Extended t = 0;
   for (int i = 0; i < n; ++i) {
-    xs[i] = tokens.Next();
-    ys[i] = tokens.Next();
+    k.xs[i] = tokens.Next();
+    k.ys[i] = tokens.Next();
     if (i > 0) {
-      t += std::hypot(static_cast<geomlib::Extended>(xs[i]) - xs[i - 1],
-                      static_cast<geomlib::Extended>(ys[i]) - ys[i - 1]);
+      t += std::hypot(static_cast<geomlib::Extended>(k.xs[i]) - k.xs[i - 1],
+                      static_cast<geomlib::Extended>(k.ys[i]) - k.ys[i - 1]);
     }
-    ts[i] = geomlib::Store(t);
+    k.ts[i] = geomlib::Store(t);
   }
+  return k;
+}
+
+int NearestKnot(const SplineKnots& knots, double t) {
+  int nearest = 1;
+  for (std::size_t i = 1; i < knots.ts.size(); ++i) {
+    if (std::fabs(knots.ts[i] - t) < std::fabs(knots.ts[nearest - 1] - t)) {
+      nearest = static_cast<int>(i) + 1;
+    }
+  }
+  return nearest;
+}
+
+std::optional<TightestBend> SplineTightestBend(const SplineArgs& a) {
+  if (a.side == 0) return std::nullopt;
+  const auto knots = ReadSplineKnots(a);
+  if (!knots) return std::nullopt;
+  const std::vector<float>& xs = knots->xs;
+  const std::vector<float>& ys = knots->ys;
+  const std::vector<float>& ts = knots->ts;
   const auto px = geomlib::SplinePieces(xs, ts);
   const auto py = geomlib::SplinePieces(ys, ts);
   if (!px || !py) return std::nullopt;
@@ -78,11 +96,7 @@ std::optional<TightestBend> SplineTightestBend(const SplineArgs& a) {
     }
   }
   if (!(most > 0) || !std::isfinite(most)) return std::nullopt;
-  TightestBend bend{1 / most, 1};
-  for (int i = 1; i < n; ++i) {
-    if (std::fabs(ts[i] - where) < std::fabs(ts[bend.nearPoint - 1] - where)) bend.nearPoint = i + 1;
-  }
-  return bend;
+  return TightestBend{1 / most, NearestKnot(*knots, where)};
 }
 
 std::optional<Refusal> CheckSplineBend(const SplineArgs& a) {
@@ -90,7 +104,7 @@ std::optional<Refusal> CheckSplineBend(const SplineArgs& a) {
   if (!bend || !(a.toolDiameter / 2.0 > bend->radius)) return std::nullopt;
   return Refusal{"TDia", "The tool is too large for the curve near point " +
                              std::to_string(bend->nearPoint) + ": smallest radius " +
-                             FloorText(bend->radius, 3)};
+                             FloorText(bend->radius, 4)};
 }
 
 namespace {

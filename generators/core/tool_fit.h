@@ -8,11 +8,22 @@
 // why.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generators/core/cutting_paths.h"
 #include "generators/core/field_domain.h"
 
 namespace qbx::generators {
+
+// The typed points as the library reads them: chord-length parameters summed
+// in extended precision and stored as floats. Nothing for a count outside
+// 2..50.
+struct SplineKnots {
+  std::vector<float> xs, ys, ts;
+};
+std::optional<SplineKnots> ReadSplineKnots(const SplineArgs& a);
+// The typed point (1 for the first) whose parameter lies nearest to t.
+int NearestKnot(const SplineKnots& knots, double t);
 
 // The smallest radius of curvature of the spline on the side the tool cuts
 // and the typed point it lies nearest to (1 for the first).
@@ -35,7 +46,8 @@ bool PocketRingsClear(const PocketArgs& a);
 std::optional<double> LargestClearingStepover(const PocketArgs& a);
 
 // "The tool is too large for the curve near point N: smallest radius R" on
-// TDia when the tool radius passes the tightest bend.
+// TDia when the tool radius passes the tightest bend (R printed to 0.0001,
+// rounded down).
 std::optional<Refusal> CheckSplineBend(const SplineArgs& a);
 // "Step Over leaves material in the pocket's corners: the largest that clears
 // them is S" on Stepover when the rings are not clear.

@@ -511,6 +511,31 @@ TEST_F(CuttingDialogs, MenuCommandsKeepOrUnloadTheDialogs) {
   EXPECT_EQ(posts_, 1);
   run(shell::EditorCommand::PolygonPocketing, readField("Tdia"));
   EXPECT_EQ(seen, QStringLiteral("0.5"));
+  // The close box, even after a refusal at OK, hides the pocket with its
+  // typed corners; Cancel then unloads it.
+  run(shell::EditorCommand::PolygonPocketing, [](QWidget* d) {
+    auto& editor = static_cast<MillPocketDialog*>(d)->Editor();
+    editor.LoadSamplePoints();
+    Leave(d, "Stepover", "0.5");
+    Child<QPushButton>(d, "Bok")->click();
+    ASSERT_TRUE(d->isVisible());
+    d->close();
+  });
+  EXPECT_TRUE(Messages().back().startsWith(QStringLiteral("Step Over leaves material")))
+      << Messages().back().toStdString();
+  std::string corners;
+  run(shell::EditorCommand::PolygonPocketing, [&seen, &corners](QWidget* d) {
+    seen = Child<QLineEdit>(d, "Stepover")->text();
+    corners = static_cast<MillPocketDialog*>(d)->Editor().PointText();
+    Child<QPushButton>(d, "Bcancel")->click();
+  });
+  EXPECT_EQ(seen, QStringLiteral("0.5"));
+  EXPECT_EQ(corners, "0.0,0.0,0.0,4.5,6.0,5.75,4.0,0.0,");
+  run(shell::EditorCommand::PolygonPocketing, [&corners](QWidget* d) {
+    corners = static_cast<MillPocketDialog*>(d)->Editor().PointText();
+    Child<QPushButton>(d, "Bcancel")->click();
+  });
+  EXPECT_EQ(corners, "0.0,0.0,0.0,0.0,0.0,0.0,");  // a fresh dialog's three corners
 
   // Circular pocket: OK keeps the entries, Cancel unloads.
   run(shell::EditorCommand::CircularPocketing, [](QWidget* d) {

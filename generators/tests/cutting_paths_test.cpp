@@ -11,6 +11,8 @@
 
 #include "generators/core/cutting_paths.h"
 #include "generators/core/tool_fit.h"
+#include "geomlib/core/spline_cut.h"
+#include "geomlib/core/toolpath_sink.h"
 #include "platform/toolpath/toolpath_file.h"
 #include "platform/testing/temp_folder.h"
 
@@ -213,12 +215,13 @@ TEST(ToolFit, SplineToolWithinTheTightestBendOfItsSide) {
     float tool;
     const char* message;  // empty: accepted
   } rows[] = {
-      {wave, 5, 1, 0.5f, "The tool is too large for the curve near point 4: smallest radius 0.211"},
-      {wave, 5, 2, 0.5f, "The tool is too large for the curve near point 2: smallest radius 0.211"},
-      {wave, 5, 1, 0.42f, ""},  // radius 0.21, just inside the bend of 0.2119
+      {wave, 5, 1, 0.5f, "The tool is too large for the curve near point 4: smallest radius 0.2118"},
+      {wave, 5, 2, 0.5f, "The tool is too large for the curve near point 2: smallest radius 0.2118"},
+      {wave, 5, 1, 0.4236f, ""},  // radius 0.2118, just inside the bend of 0.21187
+      {wave, 5, 1, 0.4238f, "The tool is too large for the curve near point 4: smallest radius 0.2118"},
       {wave, 5, 0, 5.0f, ""},   // on the curve the tool plays no part
       {sample, 4, 1, 5.0f, ""}, // the curve never bends to the left
-      {sample, 4, 2, 3.1f, "The tool is too large for the curve near point 3: smallest radius 1.521"},
+      {sample, 4, 2, 3.1f, "The tool is too large for the curve near point 3: smallest radius 1.5215"},
       {sample, 4, 2, 3.0f, ""},
       {"0,0,1,1,", 2, 1, 50.0f, ""},  // a straight line has no bend
   };
@@ -336,6 +339,44 @@ TEST_F(SplineClearance, UnreadableOrMissingFileIsReportedAndLeftAlone) {
     Write(text);
     EXPECT_EQ(AddSplineClearance(file_, 0.1f), toolpath::ToolpathOutcome::kCannotCreate) << text;
     EXPECT_EQ(Text(), text);
+  }
+}
+
+// The library offsets each sample along the chord to the next: inside the
+// wave's tightest bend a tool of 0.42 still has centres 0.0012 inside its
+// radius, more than the tolerance of 0.001. The path is refused naming the
+// largest diameter whose centres keep within it, the earlier file is put
+// back (or none left), and that diameter is written with its rapids.
+TEST_F(SplineClearance, CentresInsideTheRadiusAreRefusedAndTheEarlierFileKept) {
+  auto cut = [this](float tool, int16_t side) {
+    SplineArgs a = DesignSpline();
+    a.points = "0,0,0.5,0.5,1,0,1.5,-0.5,2,0,";
+    a.count = 5;
+    a.side = side;
+    a.toolDiameter = tool;
+    a.tolerance = 0.001f;
+    geomlib::SplineCutParams p;
+    p.tolerance = a.tolerance;
+    p.zDepth = a.zDepth;
+    p.feed = a.feed;
+    p.toolDiameter = a.toolDiameter;
+    p.side = a.side;
+    geomlib::ToolpathSink sink(file_);
+    EXPECT_EQ(geomlib::CutSpline(p, a.count, a.points.c_str(), sink), 0);
+    return a;
+  };
+  const char* left =
+      "The tool is too large for the curve near point 4: the Tool Diameter must be at most 0.4153";
+  EXPECT_EQ(FinishSplinePath(file_, cut(0.42f, 1), std::string("old\r\n")), left);
+  EXPECT_EQ(Text(), "old\r\n");
+  EXPECT_EQ(FinishSplinePath(file_, cut(0.42f, 1), std::nullopt), left);
+  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_EQ(FinishSplinePath(file_, cut(0.4236f, 2), std::nullopt),
+            "The tool is too large for the curve near point 2: the Tool Diameter must be at most "
+            "0.4166");
+  for (const auto& [tool, side] : {std::pair{0.4153f, int16_t{1}}, {0.4166f, int16_t{2}}}) {
+    EXPECT_EQ(FinishSplinePath(file_, cut(tool, side), std::nullopt), "");
+    EXPECT_EQ(Text().substr(0, 2), "0 ");  // the rapid in front of the cut
   }
 }
 

@@ -514,12 +514,17 @@ TEST_F(GeneratorWindows, RandomHolesKeepWhatIsTypedAtOkAndClose) {
   EXPECT_EQ(Text(), " 81 1.0 3.5 -0.5 5.0 0.1 0.25\r\n80 1.0 3.5 -0.5 5.0\r\n-999.0\r\n");
   EXPECT_EQ(grid->item(1, 2)->text(), "3.5");
   ran->show();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(1, 1)).center());
+  QLineEdit* edit = ran->Editor().EditLine();
+  edit->selectAll();
+  QTest::keyClicks(edit, "4");
   QPointer<RandomDrillingDialog> kept(ran.get());
   ran->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(kept.isNull());
   EXPECT_FALSE(ran->isVisible());
-  EXPECT_EQ(ran->Editor().PointText(), "1.0,3.5,");
+  EXPECT_EQ(ran->Editor().PointText(), "4.0,3.5,");  // the close box took the typed 4
 }
 
 // As a user drills one hole: Number of Points 1, a click on the -X- cell and

@@ -246,6 +246,7 @@ TEST_P(PointGrid, DoubleClickOverTypedPointsAsksFirst) {
     EXPECT_EQ(calls[0].text, "Replace the 2 points with the sample points?");
     EXPECT_EQ(calls[0].buttons, shell::MessageButtons::YesNo);
     EXPECT_EQ(calls[0].defaultAnswer, shell::MessageAnswer::No);
+    EXPECT_EQ(calls[0].caption, GetParam().config().dialogCaption);  // the dialog's own
     EXPECT_EQ(editor_->PointText(), c.samples ? std::string(GetParam().samples) : typed);
     EXPECT_EQ(editor_->Count(), c.samples ? 4 : 3);
     Renew();

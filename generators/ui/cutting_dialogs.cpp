@@ -17,6 +17,7 @@
 #include "shell/core/command_registry.h"
 #include "shell/core/library_binding.h"
 #include "generators/ui/cutting_picture.h"
+#include "platform/toolpath/toolpath_file.h"
 #include "platform/toolpath/toolpath_record.h"
 #include "shell/ui/dialog_kit.h"
 #include "shell/ui/field_binder.h"
@@ -44,7 +45,7 @@ void Show(const std::string& message) {
 void LibraryPathDialog::CloseAsOk() { Ok(); }
 
 bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
-                    const std::function<toolpath::ToolpathOutcome()>& finish) {
+                    const std::function<std::string()>& finish) {
   int32_t status = 0;
   std::string message;
   {
@@ -61,9 +62,9 @@ bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool
   if (!messageUnderWait && !message.empty()) Show(message);
   if (status != 0) return false;
   if (finish) {
-    const toolpath::ToolpathOutcome outcome = finish();
-    if (outcome != toolpath::ToolpathOutcome::kWritten) {
-      Show(toolpath::ToolpathOutcomeMessage(outcome));
+    const std::string failure = finish();
+    if (!failure.empty()) {
+      Show(failure);
       return false;
     }
   }
@@ -127,10 +128,12 @@ bool SplineCuttingDialog::CheckAtOk() {
 
 void SplineCuttingDialog::Proceed() {
   const SplineArgs args = Args();
+  // Put back should the written path be refused.
+  const auto earlier = toolpath::ReadWholeFile(toolpath::kToolpathFileName);
   hide();
   RunLibraryPath(
       CuttingPath::kSpline, [&args] { return Library().CutSpline(args); }, true,
-      [&args] { return AddSplineClearance(toolpath::kToolpathFileName, args.zClear); });
+      [&args, &earlier] { return FinishSplinePath(toolpath::kToolpathFileName, args, earlier); });
   setResult(QDialog::Accepted);
 }
 
@@ -409,7 +412,8 @@ void OpenSplineCut() { ShowModal(g_spline); }
 void OpenPolyPocket() {
   MillPocketDialog& dialog = shell::SingleOwnedWindow(g_pocket);
   dialog.exec();
-  if (!g_pocket.isNull() && RunPolyPocket(dialog) == AfterRun::kUnload) Unload(g_pocket);
+  if (g_pocket.isNull() || dialog.TakeClosedByBox()) return;
+  if (RunPolyPocket(dialog) == AfterRun::kUnload) Unload(g_pocket);
 }
 
 void OpenCircularPocket() {

@@ -10,6 +10,8 @@
 // window opens only after status 0 and a complete NCCODE.DAT.
 #include <QPointer>
 
+#include <utility>
+
 #include "generators/core/cutting_paths.h"
 #include "generators/ui/generator_dialog.h"
 #include "generators/ui/point_grid_editor.h"
@@ -37,9 +39,10 @@ class LibraryPathDialog : public GeneratorDialog {
 // The run of a library path once the dialog is hidden: the wait box around
 // the call, the message of a status other than 0 (shown while the wait box
 // is up when messageUnderWait), and after status 0 the finishing step (when
-// given) and the post window. True when the post window was shown.
+// given; it answers the message to show, empty when all went well) and the
+// post window. True when the post window was shown.
 bool RunLibraryPath(CuttingPath path, const std::function<int32_t()>& call, bool messageUnderWait,
-                    const std::function<toolpath::ToolpathOutcome()>& finish = {});
+                    const std::function<std::string()>& finish = {});
 
 class SplineCuttingDialog : public LibraryPathDialog {
   Q_OBJECT
@@ -53,8 +56,12 @@ class SplineCuttingDialog : public LibraryPathDialog {
  protected:
   bool CheckAtOk() override;
   void Proceed() override;
-  // The close box hides the dialog as Cancel does: the typed points stay.
-  void CloseBoxPressed() override { Cancel(); }
+  // The close box hides the dialog as Cancel does: the typed points stay,
+  // with a value still being typed on a cell taken as Ok takes it.
+  void CloseBoxPressed() override {
+    editor_->TakePendingEdit();
+    Cancel();
+  }
 
  private:
   QLineEdit *cuttol_, *tdia_, *zdepth_, *feed_, *zclear_;
@@ -70,12 +77,22 @@ class MillPocketDialog : public LibraryPathDialog {
   explicit MillPocketDialog(QWidget* parent = nullptr);
   PointGridEditor& Editor() const { return *editor_; }
   PocketArgs Args() const;
+  // True once when the dialog was last left by its close box.
+  bool TakeClosedByBox() { return std::exchange(closedByBox_, false); }
 
  protected:
   bool CheckAtOk() override;
   void Proceed() override { CloseAsOk(); }
+  // The close box hides the dialog as Cancel does but keeps it loaded: the
+  // typed points stay, with a value still being typed on a cell.
+  void CloseBoxPressed() override {
+    closedByBox_ = true;
+    editor_->TakePendingEdit();
+    Cancel();
+  }
 
  private:
+  bool closedByBox_ = false;
   QLineEdit *tdia_, *stepover_, *stock_, *zdepth_, *zclear_, *feed_;
   QRadioButton *spiralIn_, *spiralOut_, *pocket_, *boss_;
   PointGridEditor* editor_;
@@ -126,7 +143,8 @@ enum class AfterRun { kKeep, kUnload };
 // The menu handlers' runs after the modal dialog returned (its result() as
 // it left it): a Cancel unloads; otherwise the library is called and its
 // status shown. The polygon pocket unloads after status 0, the circular pocket only
-// after Cancel.
+// after Cancel. (The polygon pocket left by its close box is kept by its menu
+// command and not run.)
 AfterRun RunPolyPocket(const MillPocketDialog& dialog);
 AfterRun RunCircularPocket(const CircularPocketDialog& dialog);
 

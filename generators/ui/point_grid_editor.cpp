@@ -266,7 +266,7 @@ void PointGridEditor::AskLoadSamplePoints() {
                                  ? QStringLiteral("Replace the point with the sample points?")
                                  : QStringLiteral("Replace the %1 points with the sample points?").arg(typed);
     if (shell::Prompt().Message(question, shell::MessageButtons::YesNo, shell::MessageIcon::Question,
-                                member_.messageTitle, shell::MessageAnswer::No) !=
+                                member_.dialogCaption, shell::MessageAnswer::No) !=
         shell::MessageAnswer::Yes) {
       return;
     }

@@ -19,8 +19,12 @@ class RandomDrillingDialog : public GeneratorDialog {
   bool CheckAtOk() override;
   shell::GeneratorRun TakeRun() override;
   bool AcceptedOnlyWhenPosted() const override { return true; }
-  // The close box hides the dialog as Cancel does: the typed points stay.
-  void CloseBoxPressed() override { Cancel(); }
+  // The close box hides the dialog as Cancel does: the typed points stay,
+  // with a value still being typed on a cell taken as Ok takes it.
+  void CloseBoxPressed() override {
+    editor_->TakePendingEdit();
+    Cancel();
+  }
 
  private:
   PointGridEditor* editor_;

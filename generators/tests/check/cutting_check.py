@@ -241,11 +241,12 @@ def spline_case(points, side, tool=0.5, tol=0.05):
             worst = max(abs(curve.distance(Point(r[1], r[2])) - tool / 2) for r in cut)
             if worst > 2e-3:
                 problems.append("an offset record lies %.3g off D/2 from the curve" % worst)
-            # No tool-centre point nearer the curve than the tool radius (less
-            # the samples' chord error, as above): the tool never cuts into
-            # the curve where it bends towards it.
+            # No tool-centre point nearer the curve than the tool radius less
+            # the cutting tolerance (at most the samples' chord error, as
+            # above): the tool never cuts into the curve where it bends
+            # towards it.
             nearest = min(curve.distance(Point(r[1], r[2])) for r in cut)
-            if nearest < tool / 2 - 2e-3:
+            if nearest < tool / 2 - min(tol, 2e-3):
                 problems.append("the tool cuts %.4f into the curve" % (tool / 2 - nearest))
             # The side: left of travel for 1, right for 2.
             for r, x0, y0, x1, y1 in zip(cut, xs, ys, xs[1:], ys[1:]):
@@ -292,8 +293,8 @@ def tightest_bend(points, side):
 
 def bend_message(points, side):
     radius, near = tightest_bend(points, side)
-    return "The tool is too large for the curve near point %d: smallest radius %.3f" % (
-        near, math.floor(radius * 1000) / 1000)
+    return "The tool is too large for the curve near point %d: smallest radius %.4f" % (
+        near, math.floor(radius * 10000) / 10000)
 
 
 def cases():
@@ -325,9 +326,11 @@ def cases():
         out.append(spline_case(SPLINE, side))
     out.append(spline_case([(0, 0), (2, 1), (4, 1.5), (6, 1), (8, 0)], 1, tol=0.01))
     out.append(spline_case([(0, 0), (2, 1), (4, 1.5), (6, 1), (8, 0)], 2, tol=0.2))
-    # Just inside the wave's tightest bend of 0.2119 on either side.
-    for side in (1, 2):
-        out.append(spline_case(WAVE, side, tool=0.42, tol=0.001))
+    # The largest tools the refusals below name for the wave: inside its
+    # tightest bend of 0.2118, the centres written along the chords keep
+    # within the tolerance of the radius.
+    for side, tool in ((1, 0.4153), (2, 0.4166)):
+        out.append(spline_case(WAVE, side, tool=tool, tol=0.001))
     return out
 
 
@@ -371,6 +374,16 @@ REFUSED = [
       "Cuttol=0.001"], bend_message(WAVE, 2), True),
     (["CutSplinefrm", "Npts=4", "Points=0,0,2,4.5,6,5.75,7,2", "BcutRight", "TDia=3.1"],
      bend_message(SPLINE, 2), True),
+    # Inside the tightest bend, but the centres offset along the chords come
+    # more than the tolerance inside the radius (0.0012 at 0.42).
+    (["CutSplinefrm", "Npts=5", "Points=0,0,0.5,0.5,1,0,1.5,-0.5,2,0", "BcutLeft", "TDia=0.42",
+      "Cuttol=0.001"],
+     "The tool is too large for the curve near point 4: the Tool Diameter must be at most 0.4153",
+     True),
+    (["CutSplinefrm", "Npts=5", "Points=0,0,0.5,0.5,1,0,1.5,-0.5,2,0", "BcutRight",
+      "TDia=0.4236", "Cuttol=0.001"],
+     "The tool is too large for the curve near point 2: the Tool Diameter must be at most 0.4166",
+     True),
     (["Pocket", "Npts=4", "Points=0,0,4,0,4,3,0,3", "Tdia=0.5", "Stepover=0.5"],
      "Step Over leaves material in the pocket's corners: the largest that clears them is 0.4267",
      True),
