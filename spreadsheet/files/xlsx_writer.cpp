@@ -421,7 +421,7 @@ void WriteCells(QXmlStreamWriter& w, const SheetData& s, const CellsByRow& cells
 // Protection, merged cells and the cells' validation rules.
 void WriteProtectionMergesAndValidations(QXmlStreamWriter& w, const Book& book, const SheetData& s,
                                          const SheetNames& names) {
-  if (book.EnableProtection()) {
+  if (book.EnableProtection() || s.protectedAsRead) {
     w.writeEmptyElement("sheetProtection");
     if (!s.protectionAsRead.empty()) {
       // Another program's protection, with its password, as the file had it.
