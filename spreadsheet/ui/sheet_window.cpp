@@ -71,11 +71,11 @@ bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SheetWindow::closeEvent(QCloseEvent* event) {
   if (ss_->Modified()) {
-    // A workbook that could not be written, or that the user would not
-    // write where it loses data, stays open, so that it can be saved
-    // elsewhere; a cancelled save-as discards it.
+    // A workbook that could not be written, that the user would not write
+    // where it loses data, or whose Save As was cancelled stays open, so
+    // that the typed work is not lost.
     const SaveOutcome saved = frame_.SaveWindow(this);
-    if (saved == SaveOutcome::Failed || saved == SaveOutcome::Declined) {
+    if (saved == SaveOutcome::Failed || saved == SaveOutcome::Declined || saved == SaveOutcome::Cancelled) {
       event->ignore();
       return;
     }
