@@ -493,6 +493,20 @@ TEST(Xlsx, ASheetsOwnProtectionStaysOnThatSheetAlone) {
   EXPECT_NE(saved.at("xl/worksheets/sheet2.xml").find(protection), std::string::npos) << saved.at("xl/worksheets/sheet2.xml");
 }
 
+// Mended: a hidden sheet that was the active one at Save came back shown.
+TEST(Xlsx, AHiddenSheetActiveAtSaveStaysHidden) {
+  Book b;
+  b.EditInsertSheets();
+  b.Data(1).state = "hidden";
+  b.SetSheet(2);
+  b.SetNumberRC(2, 1, 7);
+  auto back = RoundTrip(b);
+  EXPECT_EQ(back->Data(1).state, "hidden");
+  EXPECT_EQ(back->Data(0).state, "");
+  EXPECT_EQ(back->Sheet(), 1);
+  EXPECT_EQ(back->Data(1).Find(2, 1)->value, Value::Num(7));
+}
+
 TEST(Xlsx, FormulasOverAKeptFormulaSayNameAlsoInManualMode) {
   Book b;
   CalcSettings manual;
