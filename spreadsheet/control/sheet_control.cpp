@@ -225,7 +225,7 @@ void SheetControl::UpdateEditBar() {
   QString text;
   std::string f = book_->FormulaRC(r, c);
   const CellFormat& fmt = book_->FormatRC(r, c);
-  if (book_->EnableProtection() && fmt.hidden) text.clear();
+  if (book_->ActiveSheetProtected() && fmt.hidden) text.clear();
   else if (book_->TypeRC(r, c) < 0) text = "=" + QString::fromStdString(f);
   else {
     const Value& v = book_->ValueRC(r, c);

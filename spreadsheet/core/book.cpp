@@ -349,14 +349,16 @@ std::string Book::FormulaRC(int row, int col) const {
   }
 }
 
+bool Book::ActiveSheetProtected() const { return protection_ || Active().protectedAsRead; }
+
 int Book::CheckWritable(const SheetData& s, int row, int col) {
-  if (protection_ && s.FormatAt(row, col).locked)
+  if ((protection_ || s.protectedAsRead) && s.FormatAt(row, col).locked)
     return Fail(kLockedCell, "Cell " + CellName(row, col) + " is locked.");
   return kOk;
 }
 
 int Book::CheckWritableRange(const SheetData& s, const Range& r) {
-  if (!protection_) return kOk;
+  if (!protection_ && !s.protectedAsRead) return kOk;
   // Cells with their own format first, then the inherited row, column or
   // sheet formats (walked only when one of them is locked).
   for (int c = r.c1; c <= r.c2; ++c) {

@@ -190,6 +190,9 @@ class Book {
   int SetProtection(bool locked, bool hidden);
   bool EnableProtection() const { return protection_; }
   void SetEnableProtection(bool on) { protection_ = on; }
+  // Protection in force on the active sheet: the workbook's, or the sheet's
+  // own as its file had it.
+  bool ActiveSheetProtected() const;
   int FormatCurrency2();
   int FormatPercent();
   int FormatFixed();

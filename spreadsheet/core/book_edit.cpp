@@ -258,7 +258,7 @@ static int InsertOrDelete(Book& b, SheetData& s, int sheetIndex, const Range& r,
 }
 
 int Book::EditInsert(int16_t code) {
-  if (protection_) return Fail(kLockedCell, "Cells cannot be inserted while protection is on.");
+  if (ActiveSheetProtected()) return Fail(kLockedCell, "Cells cannot be inserted while protection is on.");
   SheetData& s = Active();
   int rc = InsertOrDelete(*this, s, active_, Sel(0), code, true,
                           [this](int c, std::string d) { return Fail(c, std::move(d)); },
@@ -268,7 +268,7 @@ int Book::EditInsert(int16_t code) {
 }
 
 int Book::EditDelete(int16_t code) {
-  if (protection_) return Fail(kLockedCell, "Cells cannot be deleted while protection is on.");
+  if (ActiveSheetProtected()) return Fail(kLockedCell, "Cells cannot be deleted while protection is on.");
   SheetData& s = Active();
   int rc = InsertOrDelete(*this, s, active_, Sel(0), code, false,
                           [this](int c, std::string d) { return Fail(c, std::move(d)); },

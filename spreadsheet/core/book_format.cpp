@@ -227,7 +227,7 @@ void Book::GetProtection(bool& locked, bool& hidden) const {
 int Book::SetProtection(bool locked, bool hidden) {
   // Changing protection itself is allowed while protection is on only when
   // it is off: the usual rule of a protected sheet.
-  if (protection_) return Fail(kLockedCell, "Turn protection off to change cell protection.");
+  if (ActiveSheetProtected()) return Fail(kLockedCell, "Turn protection off to change cell protection.");
   return ChangeFormats([&](CellFormat& f) { f.locked = locked; f.hidden = hidden; });
 }
 

@@ -73,6 +73,7 @@ Value Left(FunctionCall& call);
 Value Right(FunctionCall& call);
 Value Mid(FunctionCall& call);
 Value Upper(FunctionCall& call);
+Value Proper(FunctionCall& call);
 Value Lower(FunctionCall& call);
 Value Trim(FunctionCall& call);
 Value Concatenate(FunctionCall& call);

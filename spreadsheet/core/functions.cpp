@@ -49,6 +49,7 @@ const FunctionInfo kInfos[] = {
     {"DATE", 3, 3, false, Date},               {"TODAY", 0, 0, true, Today},
     {"NOW", 0, 0, true, Now},                  {"YEAR", 1, 1, false, Year},
     {"MONTH", 1, 1, false, Month},             {"DAY", 1, 1, false, Day},
+    {"PROPER", 1, 1, false, Proper},
 };
 constexpr size_t kCount = static_cast<size_t>(Fn::Count_);
 static_assert(sizeof(kInfos) / sizeof(kInfos[0]) == kCount);

@@ -1,4 +1,4 @@
-// Text: LEN, LEFT, RIGHT, MID, UPPER, LOWER, TRIM, CONCATENATE, VALUE, TEXT, FIXED.
+// Text: LEN, LEFT, RIGHT, MID, UPPER, LOWER, PROPER, TRIM, CONCATENATE, VALUE, TEXT, FIXED.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -63,6 +63,7 @@ Value Mid(FunctionCall& call) {
 }
 
 Value Upper(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(UpperCaseText(s)); }); }
+Value Proper(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(ProperCaseText(s)); }); }
 Value Lower(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(LowerCaseText(s)); }); }
 Value Trim(FunctionCall& call) { return OfText(call, [](const std::string& s) { return Value::Str(CollapseSpaces(s)); }); }
 

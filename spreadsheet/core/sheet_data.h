@@ -37,6 +37,10 @@ struct SheetData {
   // protection (with the password's hash), while protection is on.
   std::string state;
   std::vector<std::pair<std::string, std::string>> protectionAsRead;
+  // The file protected this sheet alone: its locked cells stay locked
+  // whatever the workbook's own protection, and its protection is written
+  // back on it only.
+  bool protectedAsRead = false;
   // Hyperlinks of another program's file: the cells they sit on (moved with
   // them) and the address outside the workbook or the place in it.
   struct Hyperlink {

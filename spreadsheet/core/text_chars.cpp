@@ -118,5 +118,13 @@ std::string CharSlice(std::string_view s, size_t first, size_t count) {
 
 std::string UpperCaseText(std::string_view s) { return MapChars(s, Upper); }
 std::string LowerCaseText(std::string_view s) { return MapChars(s, Lower); }
+std::string ProperCaseText(std::string_view s) {
+  bool afterLetter = false;
+  return MapChars(s, [&afterLetter](char32_t c) {
+    const char32_t mapped = afterLetter ? Lower(c) : Upper(c);
+    afterLetter = Upper(c) != c || Lower(c) != c;
+    return mapped;
+  });
+}
 
 }  // namespace qbx::spreadsheet

@@ -14,5 +14,8 @@ std::string CharSlice(std::string_view s, size_t first, size_t count);
 // Upper and lower case of Latin, Greek and Cyrillic letters.
 std::string UpperCaseText(std::string_view s);
 std::string LowerCaseText(std::string_view s);
+// Each word's first letter in upper case, its other letters in lower case; a
+// word is a run of letters.
+std::string ProperCaseText(std::string_view s);
 
 }  // namespace qbx::spreadsheet

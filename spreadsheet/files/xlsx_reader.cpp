@@ -405,6 +405,7 @@ class Reader {
     if (own != zip_.end()) ReadOwnPart(own->second, true);
     for (const NameEntry& n : names_) ApplyName(n);
     for (const PendingFormula& f : formulas_) ApplyFormula(f);
+    ApplySheetProtection();
     book_.SetSheet(activeTab_ >= 0 && activeTab_ < static_cast<int>(sheets_.size()) ? activeTab_ + 1 : 1);
     book_.SetCalcSettings(wanted);
     std::vector<std::string> sheetParts;
@@ -417,6 +418,18 @@ class Reader {
   }
 
  private:
+  // Protection on every sheet is the workbook's (as this program writes it);
+  // on some sheets only, it stays theirs and the others remain editable.
+  // Set once the cells are in, so that the formulas above were not refused.
+  void ApplySheetProtection() {
+    if (protectedSheets_.empty()) return;
+    if (protectedSheets_.size() == sheets_.size()) {
+      book_.SetEnableProtection(true);
+      return;
+    }
+    for (int i : protectedSheets_) book_.Data(i).protectedAsRead = true;
+  }
+
   // A part of the package by its path, or null when absent.
   const std::string* PartAt(const std::string& path) const {
     auto found = zip_.find(path);
@@ -530,7 +543,7 @@ class Reader {
       else if (n == u"sheetFormatPr") ReadDefaultRowHeight(s, x);
       else if (n == u"mergeCells") ReadMerges(s, x);
       else if (n == u"sheetProtection") {
-        if (x.AttrBool("sheet", false)) book_.SetEnableProtection(true);
+        if (x.AttrBool("sheet", false)) protectedSheets_.push_back(index);
         for (const QXmlStreamAttribute& a : x.R().attributes()) s.protectionAsRead.emplace_back(S(a.qualifiedName()), S(a.value()));
         x.Skip();
       }
@@ -852,10 +865,7 @@ class Reader {
       return;
     }
     book_.SetSheet(f.sheet + 1);
-    bool wasProt = book_.EnableProtection();
-    book_.SetEnableProtection(false);
-    book_.SetFormulaRC(f.row, f.col, "=" + text);
-    book_.SetEnableProtection(wasProt);
+    book_.SetFormulaRC(f.row, f.col, "=" + text);  // protection is set after the formulas
     if (Cell* cell = s.Find(f.row, f.col); cell && cell->formula) cell->value = f.cached.IsEmpty() ? Value::Num(0) : f.cached;
     if (p.formula->isVolatile) needsRecalc_ = true;
   }
@@ -967,6 +977,7 @@ class Reader {
   bool showTabs_ = true;
   bool date1904_ = false;
   bool allCached_ = true, needsRecalc_ = false, keptAny_ = false;
+  std::vector<int> protectedSheets_;  // the sheets the file protects, from 0
 };
 
 }  // namespace

@@ -18,6 +18,17 @@ namespace qbx::spreadsheet::files {
 
 namespace {
 
+// The sheet the file opens on, from 0: the active one, or the first shown
+// sheet when the active one is hidden (a file cannot open on a hidden sheet),
+// so that a hidden sheet stays hidden.
+int OpeningSheet(const Book& book) {
+  const int active = book.Sheet() - 1;
+  if (book.Data(active).state.empty()) return active;
+  for (int i = 0; i < book.NumSheets(); ++i)
+    if (book.Data(i).state.empty()) return i;
+  return active;
+}
+
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString Num(double d) { return Q(ShortestText(d)); }
 QString Int(long long i) { return QString::number(i); }
@@ -291,7 +302,7 @@ void WriteSheetView(QXmlStreamWriter& w, const Book& book, int index, int lastRo
   }
   w.writeStartElement("sheetViews");
   w.writeStartElement("sheetView");
-  if (index == book.Sheet() - 1) w.writeAttribute("tabSelected", "1");
+  if (index == OpeningSheet(book)) w.writeAttribute("tabSelected", "1");
   if (!v.showGridLines) w.writeAttribute("showGridLines", "0");
   if (!v.showColHeading || !v.showRowHeading) w.writeAttribute("showRowColHeaders", "0");
   if (v.showFormulas) w.writeAttribute("showFormulas", "1");
@@ -421,7 +432,7 @@ void WriteCells(QXmlStreamWriter& w, const SheetData& s, const CellsByRow& cells
 // Protection, merged cells and the cells' validation rules.
 void WriteProtectionMergesAndValidations(QXmlStreamWriter& w, const Book& book, const SheetData& s,
                                          const SheetNames& names) {
-  if (book.EnableProtection()) {
+  if (book.EnableProtection() || s.protectedAsRead) {
     w.writeEmptyElement("sheetProtection");
     if (!s.protectionAsRead.empty()) {
       // Another program's protection, with its password, as the file had it.
@@ -556,16 +567,17 @@ void WriteWorkbook(QXmlStreamWriter& w, const Book& book) {
   w.writeStartElement("bookViews");
   w.writeEmptyElement("workbookView");
   if (!book.View().showSheetTabs) w.writeAttribute("showSheetTabs", "0");
-  w.writeAttribute("activeTab", Int(book.Sheet() - 1));
+  const int opening = OpeningSheet(book);
+  w.writeAttribute("activeTab", Int(opening));
   w.writeEndElement();
   w.writeStartElement("sheets");
   for (int i = 0; i < book.NumSheets(); ++i) {
     w.writeEmptyElement("sheet");
     w.writeAttribute("name", Q(book.SheetName(i + 1)));
     w.writeAttribute("sheetId", Int(i + 1));
-    // A hidden sheet stays hidden, unless the workbook opens on it.
+    // A hidden sheet stays hidden, unless every sheet is and the workbook opens on it.
     const std::string& state = book.Data(i).state;
-    if (!state.empty() && i + 1 != book.Sheet()) w.writeAttribute("state", Q(state));
+    if (!state.empty() && i != opening) w.writeAttribute("state", Q(state));
     w.writeAttribute(kNsRel, "id", Int(i + 1).prepend("rId"));
   }
   w.writeEndElement();

@@ -193,7 +193,8 @@ TEST_F(Evaluation, TextFunctionsWorkOnCharactersNotBytes) {
       {"RIGHT(\"Ø32 H7\",5)", "text:32 H7"}, {"LEFT(\"Ø32 H7\",99)", "text:Ø32 H7"}, {"MID(\"Ø32 H7\",6,9)", "text:7"},
       {"MID(\"Ø32 H7\",7,1)", "text:"}, {"LEN(\"M8×1.25\")", "num:7"}, {"MID(\"M8×1.25\",3,1)", "text:×"},
       {"RIGHT(\"M8×1.25\",4)", "text:1.25"}, {"LEN(\"±0.02\")", "num:5"}, {"LEFT(\"±0.02\")", "text:±"},
-      {"RIGHT(\"±0.02\",4)", "text:0.02"}, {"UPPER(\"ø32 h7\")", "text:Ø32 H7"}, {"LOWER(\"Ø32 H7\")", "text:ø32 h7"},
+      {"RIGHT(\"±0.02\",4)", "text:0.02"}, {"UPPER(\"ø32 h7\")", "text:Ø32 H7"},
+      {"PROPER(\"øx ab\")", "text:Øx Ab"}, {"PROPER(\"mILL 2nd ΩMEGA-жук\")", "text:Mill 2Nd Ωmega-Жук"}, {"LOWER(\"Ø32 H7\")", "text:ø32 h7"},
       {"UPPER(\"straße ÿ ł ž\")", "text:STRAßE Ÿ Ł Ž"}, {"LOWER(\"ÀÉÎ ĞŠ Ω Ж\")", "text:àéî ğš ω ж"},
       {"UPPER(\"±×÷µ\")", "text:±×÷Μ"}, {"LEN(\"\")", "num:0"}, {"UPPER(\"日本\")", "text:日本"}, {"LEN(\"日本\")", "num:2"},
   };

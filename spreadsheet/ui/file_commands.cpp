@@ -40,10 +40,11 @@ bool SamePath(const QString& a, const QString& b) {
   return x.exists() && y.exists() ? x.canonicalFilePath() == y.canonicalFilePath() : x.absoluteFilePath() == y.absoluteFilePath();
 }
 
-// After a write: the file holds all the workbook now holds.
-void Written(SheetWindow* window) {
+// After a write: the file holds all the workbook now holds (a one-sheet file
+// still the sheet it held).
+void Written(SheetWindow* window, bool keepFileSheet) {
   window->SS().book().SetDroppedAtSave({});
-  window->RememberSavedSheets();
+  window->RememberSavedSheets(keepFileSheet);
 }
 
 }  // namespace
@@ -131,18 +132,25 @@ SaveOutcome MainFrame::SaveWindow(SheetWindow* window) {
     return elsewhere == SaveOutcome::Cancelled ? SaveOutcome::Declined : elsewhere;
   }
   const int16_t type = TypeOfTag(book.book().Tag());
-  if (IsOneSheetType(type) &&
-      !AgreeToOneSheet(book.book(), QString::fromStdString(name), type == kCsvType, window->OtherSheetsChangedSinceSaved(), false))
+  const bool oneSheet = IsOneSheetType(type);
+  const int fileSheet = window->FileSheet();
+  if (oneSheet && !AgreeToOneSheet(book.book(), fileSheet, QString::fromStdString(name), type == kCsvType,
+                                   window->OtherSheetsChangedSinceSaved(), false))
     return SaveOutcome::Declined;
+  // A one-sheet file is written from the sheet it holds, whichever is shown.
+  const int shown = book.book().Sheet();
+  if (oneSheet) book.book().SetSheet(fileSheet);
   try {
     book.Write(QString::fromStdString(name), type);
-    book.SetModified(false);
-    Written(window);
-    return SaveOutcome::Saved;
   } catch (const std::exception&) {
+    book.book().SetSheet(shown);
     Say(QStringLiteral("Unable to save ") + QString::fromStdString(name));
     return SaveOutcome::Failed;
   }
+  book.book().SetSheet(shown);
+  book.SetModified(false);
+  Written(window, oneSheet);
+  return SaveOutcome::Saved;
 }
 
 SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
@@ -162,7 +170,7 @@ SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
   // Over the file the workbook was read from, Save As drops what Save would.
   if (SamePath(working, QString::fromStdString(book.book().TableName())) && !AgreeToDropParts(book.book()))
     return SaveOutcome::Cancelled;
-  if (IsOneSheetType(type) && !AgreeToOneSheet(book.book(), working, type == kCsvType, {}, true))
+  if (IsOneSheetType(type) && !AgreeToOneSheet(book.book(), book.book().Sheet(), working, type == kCsvType, {}, true))
     return SaveOutcome::Cancelled;
   try {
     book.Write(working, type);
@@ -174,7 +182,7 @@ SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
   window->setWindowTitle(working);
   book.book().SetTag(std::to_string(type));
   book.SetModified(false);
-  Written(window);
+  Written(window, false);
   return SaveOutcome::Saved;
 }
 

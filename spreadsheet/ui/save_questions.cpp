@@ -48,9 +48,10 @@ bool AgreeToDropParts(const Book& book) {
                                       MessageAnswer::No) == MessageAnswer::Yes;
 }
 
-bool AgreeToOneSheet(const Book& book, const QString& path, bool csv, const QStringList& changedOthers, bool saveAs) {
+bool AgreeToOneSheet(const Book& book, int writtenSheet, const QString& path, bool csv, const QStringList& changedOthers,
+                     bool saveAs) {
   if (book.NumSheets() <= 1 || (!saveAs && changedOthers.isEmpty())) return true;
-  const QString written = Quoted(QString::fromStdString(book.SheetName(book.Sheet())));
+  const QString written = Quoted(QString::fromStdString(book.SheetName(writtenSheet)));
   QString text;
   if (saveAs) {
     const int others = book.NumSheets() - 1;

@@ -21,6 +21,6 @@ bool AgreeToDropParts(const Book& book);
 // Asks before writing one sheet of several to a CSV or text file (the active
 // sheet): at Save As always, at Save when `changedOthers` names sheets whose
 // changes the file will not hold. True to write.
-bool AgreeToOneSheet(const Book& book, const QString& path, bool csv, const QStringList& changedOthers, bool saveAs);
+bool AgreeToOneSheet(const Book& book, int writtenSheet, const QString& path, bool csv, const QStringList& changedOthers, bool saveAs);
 
 }  // namespace qbx::spreadsheet::ui

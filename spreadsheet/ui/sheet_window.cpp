@@ -71,11 +71,11 @@ bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SheetWindow::closeEvent(QCloseEvent* event) {
   if (ss_->Modified()) {
-    // A workbook that could not be written, or that the user would not
-    // write where it loses data, stays open, so that it can be saved
-    // elsewhere; a cancelled save-as discards it.
+    // A workbook that could not be written, that the user would not write
+    // where it loses data, or whose Save As was cancelled stays open, so
+    // that the typed work is not lost.
     const SaveOutcome saved = frame_.SaveWindow(this);
-    if (saved == SaveOutcome::Failed || saved == SaveOutcome::Declined) {
+    if (saved == SaveOutcome::Failed || saved == SaveOutcome::Declined || saved == SaveOutcome::Cancelled) {
       event->ignore();
       return;
     }
@@ -83,22 +83,28 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
   QMdiSubWindow::closeEvent(event);
 }
 
-void SheetWindow::RememberSavedSheets() {
+void SheetWindow::RememberSavedSheets(bool keepFileSheet) {
   savedSheets_ = spreadsheet::SheetFingerprints(ss_->book());
-  savedActiveSheet_ = ss_->book().Data(ss_->book().Sheet() - 1).id;
+  if (!keepFileSheet) savedActiveSheet_ = ss_->book().Data(ss_->book().Sheet() - 1).id;
+}
+
+int SheetWindow::FileSheet() const {
+  const spreadsheet::Book& b = ss_->book();
+  for (int i = 0; i < b.NumSheets(); ++i)
+    if (b.Data(i).id == savedActiveSheet_) return i + 1;
+  return b.Sheet();
 }
 
 QStringList SheetWindow::OtherSheetsChangedSinceSaved() const {
   const spreadsheet::Book& b = ss_->book();
   const auto now = spreadsheet::SheetFingerprints(b);
+  const int fileSheet = FileSheet();
   QStringList names;
   for (int i = 0; i < b.NumSheets(); ++i) {
-    if (i + 1 == b.Sheet()) continue;
+    if (i + 1 == fileSheet) continue;
     const uint32_t id = b.Data(i).id;
     auto saved = savedSheets_.find(id);
-    // The sheet a one-sheet file held is lost from it as much as a changed one.
-    const bool changed = saved == savedSheets_.end() ? b.Data(i).HasCells()
-                                                     : saved->second != now.at(id) || (id == savedActiveSheet_ && b.Data(i).HasCells());
+    const bool changed = saved == savedSheets_.end() ? b.Data(i).HasCells() : saved->second != now.at(id);
     if (changed) names << QString::fromStdString(b.SheetName(i + 1));
   }
   return names;

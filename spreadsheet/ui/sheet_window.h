@@ -45,10 +45,12 @@ class SheetWindow : public QMdiSubWindow {
   void SyncFontCombos();
   void SyncFaceButtons();
 
-  // The sheets' contents as last read or written; the names of the sheets
-  // other than the active one that changed since, and of the one that was
-  // active then (a one-sheet file held that one).
-  void RememberSavedSheets();
+  // The sheets' contents as last read or written (a one-sheet file holds the
+  // sheet that was active when it was first written or read); the number of
+  // that sheet, from 1 (the active one once it is deleted); the names of the
+  // other sheets that changed since.
+  void RememberSavedSheets(bool keepFileSheet = false);
+  int FileSheet() const;
   QStringList OtherSheetsChangedSinceSaved() const;
 
   // The first activation's naming (also run by the frame when it activates

@@ -469,6 +469,44 @@ TEST(Xlsx, WhatSaveDropsIsCountedByKind) {
   EXPECT_EQ(back->Data(0).hyperlinks[1].location, "Data!B1");
 }
 
+// Mended: a password on one sheet of another program's workbook locked every
+// sheet, and Save wrote it into all of them.
+TEST(Xlsx, ASheetsOwnProtectionStaysOnThatSheetAlone) {
+  Book b;
+  b.EditInsertSheets();  // two sheets; the second gets the file's protection
+  for (int sheet : {1, 2}) b.SetSheet(sheet), b.SetNumberRC(1, 1, sheet);
+  auto parts = ReadZip(WriteXlsx(b));
+  std::string& second = parts.at("xl/worksheets/sheet2.xml");
+  const std::string protection = "<sheetProtection password=\"CF1A\" sheet=\"1\"/>";
+  second.insert(second.find("</sheetData>") + 12, protection);
+  Book r;
+  ReadXlsx(r, MakeZip({parts.begin(), parts.end()}));
+  EXPECT_FALSE(r.EnableProtection());
+  r.SetSheet(1);
+  EXPECT_FALSE(r.ActiveSheetProtected());
+  EXPECT_EQ(r.SetNumberRC(10, 1, 5), kOk);
+  r.SetSheet(2);
+  EXPECT_TRUE(r.ActiveSheetProtected());
+  EXPECT_EQ(r.SetNumberRC(10, 1, 5), kLockedCell);
+  const auto saved = ReadZip(WriteXlsx(r));
+  EXPECT_EQ(saved.at("xl/worksheets/sheet1.xml").find("sheetProtection"), std::string::npos);
+  EXPECT_NE(saved.at("xl/worksheets/sheet2.xml").find(protection), std::string::npos) << saved.at("xl/worksheets/sheet2.xml");
+}
+
+// Mended: a hidden sheet that was the active one at Save came back shown.
+TEST(Xlsx, AHiddenSheetActiveAtSaveStaysHidden) {
+  Book b;
+  b.EditInsertSheets();
+  b.Data(1).state = "hidden";
+  b.SetSheet(2);
+  b.SetNumberRC(2, 1, 7);
+  auto back = RoundTrip(b);
+  EXPECT_EQ(back->Data(1).state, "hidden");
+  EXPECT_EQ(back->Data(0).state, "");
+  EXPECT_EQ(back->Sheet(), 1);
+  EXPECT_EQ(back->Data(1).Find(2, 1)->value, Value::Num(7));
+}
+
 TEST(Xlsx, FormulasOverAKeptFormulaSayNameAlsoInManualMode) {
   Book b;
   CalcSettings manual;

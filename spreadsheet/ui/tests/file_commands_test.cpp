@@ -293,12 +293,17 @@ TEST_F(FileCommandsTest, AFailedSaveOnCloseKeepsTheWindowAndStopsExit) {
   EXPECT_TRUE(QFileInfo::exists(elsewhere));
 }
 
-TEST_F(FileCommandsTest, CancelledSaveAsOnCloseDiscardsTheChanges) {
+// Mended: Esc in the Save As of an untitled sheet at Close or Exit threw
+// the typed work away.
+TEST_F(FileCommandsTest, CancelledSaveAsOnCloseOrExitKeepsTheWindow) {
   Book().SetNumberRC(1, 1, 1);
-  prompter_.QueueSaveFile(std::nullopt);
-  Frame().Click("FileClose");
-  EXPECT_EQ(prompter_.CallsOf(Kind::SaveFile).size(), 1u);
-  EXPECT_FALSE(Frame().HasSheets());
+  for (const char* command : {"FileClose", "FileExit"}) {
+    prompter_.QueueSaveFile(std::nullopt);
+    Frame().Click(command);
+    ASSERT_TRUE(Frame().HasSheets()) << command;
+    EXPECT_EQ(Book().NumberRC(1, 1), 1) << command;
+  }
+  EXPECT_EQ(prompter_.CallsOf(Kind::SaveFile).size(), 2u);
 }
 
 TEST_F(FileCommandsTest, ExitSavesEveryModifiedSheetWithoutQuestionsOfItsOwn) {

@@ -162,16 +162,24 @@ TEST_F(SaveQuestionsTest, ATextFileHoldsOneSheetAndTheUserIsTold) {
   EXPECT_EQ(Messages(), QStringList{"Only the sheet \"Sheet1\" is written to " + csv +
                                     ": the changes to the sheet \"Mill\" are not saved."});
   EXPECT_EQ(Bytes(csv).trimmed(), "3");
-  // Saved from another sheet, the file would lose the one it held.
+  // Mended: saved from another sheet, the file took that sheet instead of
+  // the one chosen at Save As.
   prompter_.QueueMessage(MessageAnswer::Ok);
   Frame().Click("FileSave");
   Messages();
   SS().SetSheet(1);
-  prompter_.QueueMessage(MessageAnswer::Cancel);
+  Book().SetNumberRC(1, 1, 6);
+  prompter_.QueueMessage(MessageAnswer::Ok);
   Frame().Click("FileSave");
-  EXPECT_EQ(Messages(), QStringList{"Only the sheet \"Mill\" is written to " + csv +
-                                    ": the changes to the sheet \"Sheet1\" are not saved."});
+  EXPECT_EQ(Messages(), QStringList{"Only the sheet \"Sheet1\" is written to " + csv +
+                                    ": the changes to the sheet \"Mill\" are not saved."});
   EXPECT_EQ(Bytes(csv).trimmed(), "5");
+  EXPECT_EQ(Book().Sheet(), 1);
+  SS().SetSheet(2);
+  Book().SetNumberRC(1, 1, 7);  // the change to Mill was told once
+  Frame().Click("FileSave");
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(Bytes(csv).trimmed(), "7");
 }
 
 }  // namespace
