@@ -337,6 +337,7 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
       }
       if (motion < kTableSlots) {
         drawing.ToolMotions[++motion] = MotionFrom(row);
+        if (motion == 1) s.StartFollowsClearance = false;
       } else {
         ++motionsLeft;
       }

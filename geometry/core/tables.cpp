@@ -85,6 +85,7 @@ void ClearAll(Drawing& drawing) {
   start.P3 = ToolDefaultsFor(lathe).startZ;
   drawing.ToolMotions[1] = start;
   s.ToolZ = start.P3;
+  s.StartFollowsClearance = !lathe;
 }
 
 float TangencyToleranceForUnits() {

@@ -258,6 +258,24 @@ std::string LowClearanceQuestion(float zClear) {
          shell::LineBreak + "Use this clearance?";
 }
 
+namespace {
+
+// A new drawing's start block stands at the clearance plane: while it is
+// still that block, it goes where the clearance goes (and the tool with it,
+// when nothing follows the start).
+void MoveFreshStartToClearance(Drawing& drawing, float clear) {
+  DrawingState& s = drawing.State;
+  ToolMotion& start = drawing.ToolMotions[1];
+  if (!s.StartFollowsClearance || start.Kind != motion_kind::kRapid || start.P1 != 0 ||
+      start.P2 != 0 || start.P3 != s.ZClear) {
+    return;
+  }
+  start.P3 = clear;
+  if (!std::as_const(drawing.ToolMotions)[2].Used() && s.ToolZ == s.ZClear) s.ToolZ = clear;
+}
+
+}  // namespace
+
 void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
   DrawingState& s = drawing.State;
   const bool lathe = TheChoices().LatheMode;
@@ -316,6 +334,7 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
     s.FeedRate = Number(m, "Tfeed");
     s.FeedIsLathe = lathe;
     s.ZDepth = depth;
+    MoveFreshStartToClearance(drawing, clear);
     s.ZClear = clear;
     s.MachiningMode = m.ChosenOption(kMachiningGroup) == "Blinear" ? 1 : 0;
     s.ShowTool = m.At("Bton").checked ? -1 : 0;

@@ -111,6 +111,7 @@ void StartPositionCommand(Drawing& drawing, WindowSeam& window) {
   int16_t absolute = 0, rapid = 0;
   if (GetToolPosition(drawing, window, x, y, z, absolute, rapid)) {
     MapLatheEntry(x, y, z);
+    s.StartFollowsClearance = false;
     drawing.ToolMotions[1].Kind = motion_kind::kFree;
     ToolMotion m;
     m.Kind = motion_kind::kRapid;

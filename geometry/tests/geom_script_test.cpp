@@ -231,6 +231,37 @@ TEST_F(GeomScriptTest, AClearanceBelowTheCutIsRefusedAndOneBelowTheTopAsked) {
   }
 }
 
+// A new drawing's start block stands at the clearance plane, and follows it
+// when Tool Path > Settings changes it; a file's own start block, or one the
+// user placed, stays where it is.
+TEST_F(GeomScriptTest, ANewDrawingsStartFollowsTheClearance) {
+  WriteBytes(Folder() / "start.QBG",
+             " 2  11  0  0 0.0 0.0 0.0 1.0 1.0 0.0 0.0 \r\n"
+             "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n"
+             " 0  12  1  0 0.0 0.0 0.1 0.0 0.0 0.0 0.0 \r\n"
+             "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n");
+  const struct {
+    const char* before;
+    const char* start;
+    const char* toolZ;
+  } cases[] = {
+      {"", "M 1 0 12 0 0 0 0 1 0 0 0 0\n", "ToolZ=1\n"},
+      {"file start.QBG\nrun mnuopen\n", "M 1 0 12 1 0 0 0 0.1 0 0 0 0\n", "ToolZ=0.1\n"},
+      {"dialog ok Text1=0 Text2=0 Text3=0.1\nrun mnutstart\n", "M 1 0 12 1 0 0 0 0.1 0 0 0 0\n",
+       "ToolZ=0.1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    int status = -1;
+    const std::string out = Run(std::string("mode mill inch\n") + c.before +
+                                    "dialog ok Tzclear=1.0 tzdepth=-0.25\nrun mnutsettings\ndump\nstate\n",
+                                status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(out.find(c.start), std::string::npos) << out;
+    EXPECT_NE(out.find(c.toolZ), std::string::npos) << out;
+  }
+}
+
 // Modify > Scale Entities refuses a factor too small to tell from zero:
 // every entity would collapse onto the origin.
 TEST_F(GeomScriptTest, AScaleFactorOfZeroIsRefused) {
