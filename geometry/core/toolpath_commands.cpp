@@ -258,6 +258,24 @@ std::string LowClearanceQuestion(float zClear) {
          shell::LineBreak + "Use this clearance?";
 }
 
+std::string LowStartQuestion(float z) {
+  return "The start position's Z " + format::FormatNumber(z, kFieldPicture) +
+         " is not above the top of the part (Z0): the program's first rapid runs at that height." +
+         shell::LineBreak + "Use this start position?";
+}
+
+bool HeightAboveCutTaken(WindowSeam& window, float height, float depth, const char* belowCut,
+                         const std::string& belowTop) {
+  if (!(height > depth)) {
+    window.Prompter().Message(belowCut, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    return false;
+  }
+  return height > 0 ||
+         window.Prompter().Message(belowTop, shell::MessageButtons::YesNo,
+                                   shell::MessageIcon::Question, "",
+                                   shell::MessageAnswer::No) == shell::MessageAnswer::Yes;
+}
+
 namespace {
 
 // A new drawing's start block stands at the clearance plane: while it is
@@ -315,15 +333,8 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
     // whatever stands on it.
     const float depth = Number(m, "tzdepth");
     const float clear = Number(m, "Tzclear");
-    if (!lathe && !(clear > depth)) {
-      window.Prompter().Message(kClearanceNotAbove, shell::MessageButtons::Ok,
-                                shell::MessageIcon::Exclamation);
-      continue;
-    }
-    if (!lathe && !(clear > 0) &&
-        window.Prompter().Message(LowClearanceQuestion(clear), shell::MessageButtons::YesNo,
-                                  shell::MessageIcon::Question,
-                                  "", shell::MessageAnswer::No) != shell::MessageAnswer::Yes) {
+    if (!lathe &&
+        !HeightAboveCutTaken(window, clear, depth, kClearanceNotAbove, LowClearanceQuestion(clear))) {
       continue;
     }
     s.LatheCompChoice = CompensationChoice(m);

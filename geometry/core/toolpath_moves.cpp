@@ -4,6 +4,7 @@
 #include "geometry/core/command_table.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
+#include "geometry/core/toolpath_commands.h"
 #include "geometry/core/waits.h"
 
 namespace qbx::geometry {
@@ -109,7 +110,15 @@ void StartPositionCommand(Drawing& drawing, WindowSeam& window) {
   if (!TheChoices().LatheMode) s.ToolZ = s.ZClear;
   float x = 0, y = 0, z = 0;
   int16_t absolute = 0, rapid = 0;
-  if (GetToolPosition(drawing, window, x, y, z, absolute, rapid)) {
+  bool ok = false;
+  // A start below the cut would send the program's first rapid through the
+  // part: the dialog comes back until the height is taken or cancelled.
+  while ((ok = GetToolPosition(drawing, window, x, y, z, absolute, rapid)) &&
+         !TheChoices().LatheMode &&
+         !HeightAboveCutTaken(window, z, s.ZDepth, kStartNotAbove, LowStartQuestion(z))) {
+    window.SetPrompt(kStartPrompt);
+  }
+  if (ok) {
     MapLatheEntry(x, y, z);
     s.StartFollowsClearance = false;
     drawing.ToolMotions[1].Kind = motion_kind::kFree;

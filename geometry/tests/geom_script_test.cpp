@@ -262,6 +262,42 @@ TEST_F(GeomScriptTest, ANewDrawingsStartFollowsTheClearance) {
   }
 }
 
+// Tool Path > Start Position never takes a start the first rapid would run
+// through the part from: at or below the cutting depth it is refused, at or
+// below the top (Z0) taken only when the user says so.
+TEST_F(GeomScriptTest, AStartBelowTheCutIsRefusedAndOneBelowTheTopAsked) {
+  const struct {
+    const char* typed;
+    const char* answer;
+    const char* message;
+    const char* start;
+  } cases[] = {
+      {"-1", "", "MESSAGE: Error, the start position's Z must be above the -Z- Cutting Depth\n",
+       "M 1 0 12 0 0 0 0 1 0 0 0 0\n"},
+      {"-0.25", "", "MESSAGE: Error, the start position's Z must be above the -Z- Cutting Depth\n",
+       "M 1 0 12 0 0 0 0 1 0 0 0 0\n"},
+      {"-0.1", "answer no\n", "MESSAGE: The start position's Z -0.1 is not above the top",
+       "M 1 0 12 0 0 0 0 1 0 0 0 0\n"},
+      {"0", "answer yes\n", "MESSAGE: The start position's Z 0.0 is not above the top",
+       "M 1 0 12 1 0 0 0 0 0 0 0 0\n"},
+      {"0.5", "", "", "M 1 0 12 1 0 0 0 0.5 0 0 0 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + c.answer);
+    int status = -1;
+    // A refused start brings the dialog back; the script then cancels it.
+    const std::string out =
+        Run(std::string("mode mill inch\ndialog ok Tzclear=1.0 tzdepth=-0.25\nrun mnutsettings\n"
+                        "dialog ok Text1=0 Text2=0 Text3=") +
+                c.typed + "\n" + c.answer + "run mnutstart\ndump\n",
+            status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("MESSAGE:") == std::string::npos, *c.message == '\0') << out;
+    EXPECT_NE(out.find(c.start), std::string::npos) << out;
+  }
+}
+
 // Modify > Scale Entities refuses a factor too small to tell from zero:
 // every entity would collapse onto the origin.
 TEST_F(GeomScriptTest, AScaleFactorOfZeroIsRefused) {
