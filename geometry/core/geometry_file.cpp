@@ -344,6 +344,7 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
     }
   }
   const bool partly = entitiesLeft > 0 || motionsLeft > 0;
+  s.RowsLeftOut += entitiesLeft + motionsLeft;
   if (partly) {
     window.Prompter().Message(PartlyReadMessage(name, entitiesLeft, motionsLeft),
                               shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);

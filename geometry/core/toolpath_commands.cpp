@@ -420,8 +420,24 @@ std::string CheckToolPath(const Drawing& drawing) {
   return {};
 }
 
+std::string PartlyReadPostQuestion(const std::string& name, long rowsLeftOut) {
+  return name + " was read only in part: " + std::to_string(rowsLeftOut) +
+         (rowsLeftOut == 1 ? " row was" : " rows were") +
+         " left out, and the program would end where the part read ends." + shell::LineBreak +
+         "Generate the NC-Code anyway?";
+}
+
 void GenerateNcCode(Drawing& drawing, WindowSeam& window, const std::filesystem::path& path) {
   window.SetPrompt(kGeneratePrompt);
+  // A program cut short may end with the tool in the cut.
+  const long rowsLeftOut = drawing.State.RowsLeftOut;
+  if (rowsLeftOut > 0 &&
+      window.Prompter().Message(PartlyReadPostQuestion(drawing.State.CurrentFileName, rowsLeftOut),
+                                shell::MessageButtons::YesNo, shell::MessageIcon::Exclamation, "",
+                                shell::MessageAnswer::No) != shell::MessageAnswer::Yes) {
+    ResetPrompt(window);
+    return;
+  }
   window.SetPointer(Pointer::Busy);
   const std::string refusal = CheckToolPath(drawing);
   if (!refusal.empty()) {

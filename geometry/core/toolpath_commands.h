@@ -36,6 +36,8 @@ std::string LowStartQuestion(float z);
 // position) is taken: at or below the cutting depth it is refused with
 // belowCut; at or below the top of the part (Z0) taken only on Yes to
 // belowTop (No the default).
+// Asked (No the default) before a drawing read only in part is posted.
+std::string PartlyReadPostQuestion(const std::string& name, long rowsLeftOut);
 bool HeightAboveCutTaken(WindowSeam& window, float height, float depth, const char* belowCut,
                          const std::string& belowTop);
 

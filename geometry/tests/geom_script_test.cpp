@@ -195,6 +195,31 @@ TEST_F(GeomScriptTest, ADrawingReadOnlyInPartIsNeverSavedOverItsFile) {
   }
 }
 
+// Generate NC-CODE asks (No the default) before posting a drawing whose
+// file did not fit the tables: the program would stop where the read did.
+TEST_F(GeomScriptTest, GeneratingADrawingReadOnlyInPartAsksFirst) {
+  std::string text = " 2  11  0  0 0.0 0.0 0.0 1.0 1.0 0.0 0.0 \r\n";
+  const std::string end = "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n";
+  text += end;
+  for (int i = 0; i < 12001; ++i) text += " 1  12  1  0 1.0 1.0 -0.5 0.0 0.0 -0.5 5.0 \r\n";
+  WriteBytes(Folder() / "moves.QBG", text + end);
+  const std::string question =
+      "MESSAGE: moves.QBG was read only in part: 2001 rows were left out, and the program would "
+      "end where the part read ends.";
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    std::filesystem::remove(Folder() / "NCCODE.DAT");
+    int status = -1;
+    const std::string out = Run(std::string("mode mill inch\nfolder ") + Folder().string() +
+                                    "\nfile moves.QBG\nrun mnuopen\nanswer " +
+                                    (yes ? "yes" : "no") + "\nrun mnutpost\n",
+                                status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(out.find(question), std::string::npos) << out;
+    EXPECT_EQ(std::filesystem::exists(Folder() / "NCCODE.DAT"), yes);
+  }
+}
+
 // Tool Path > Settings never takes a clearance plane that would send the
 // rapids through the part: at or below the cutting depth it is refused, at
 // or below the top (Z0) taken only when the user says so.
