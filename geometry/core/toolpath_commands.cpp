@@ -258,24 +258,6 @@ std::string LowClearanceQuestion(float zClear) {
          shell::LineBreak + "Use this clearance?";
 }
 
-std::string LowStartQuestion(float z) {
-  return "The start position's Z " + format::FormatNumber(z, kFieldPicture) +
-         " is not above the top of the part (Z0): the program's first rapid runs at that height." +
-         shell::LineBreak + "Use this start position?";
-}
-
-bool HeightAboveCutTaken(WindowSeam& window, float height, float depth, const char* belowCut,
-                         const std::string& belowTop) {
-  if (!(height > depth)) {
-    window.Prompter().Message(belowCut, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
-    return false;
-  }
-  return height > 0 ||
-         window.Prompter().Message(belowTop, shell::MessageButtons::YesNo,
-                                   shell::MessageIcon::Question, "",
-                                   shell::MessageAnswer::No) == shell::MessageAnswer::Yes;
-}
-
 namespace {
 
 // A new drawing's start block stands at the clearance plane: while it is

@@ -28,18 +28,6 @@ inline constexpr const char* kClearanceNotAbove =
 // The question before a clearance at or below the top of the part (Z0) is
 // taken: the value, then "is not above the top of the part ...".
 std::string LowClearanceQuestion(float zClear);
-inline constexpr const char* kStartNotAbove =
-    "Error, the start position's Z must be above the -Z- Cutting Depth";
-// The same question for a start position's Z.
-std::string LowStartQuestion(float z);
-// Whether a mill height the tool rapids at (the clearance plane, the start
-// position) is taken: at or below the cutting depth it is refused with
-// belowCut; at or below the top of the part (Z0) taken only on Yes to
-// belowTop (No the default).
-// Asked (No the default) before a drawing read only in part is posted.
-std::string PartlyReadPostQuestion(const std::string& name, long rowsLeftOut);
-bool HeightAboveCutTaken(WindowSeam& window, float height, float depth, const char* belowCut,
-                         const std::string& belowTop);
 
 // Registers every command of the Tool Path menu (and the toolbar key that
 // deletes the last tool motion runs "mnudltoolm").

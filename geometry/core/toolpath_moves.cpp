@@ -1,10 +1,10 @@
 #include "geometry/core/toolpath_moves.h"
 
 #include "shell/core/program_state.h"
+#include "platform/format/picture_format.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
-#include "geometry/core/toolpath_commands.h"
 #include "geometry/core/waits.h"
 
 namespace qbx::geometry {
@@ -103,6 +103,24 @@ void MapLatheEntry(float& x, float& y, float& z) {
 }
 
 }  // namespace
+
+std::string LowStartQuestion(float z) {
+  return "The start position's Z " + format::FormatNumber(z, "0.0####") +
+         " is not above the top of the part (Z0): the program's first rapid runs at that height." +
+         shell::LineBreak + "Use this start position?";
+}
+
+bool HeightAboveCutTaken(WindowSeam& window, float height, float depth, const char* belowCut,
+                         const std::string& belowTop) {
+  if (!(height > depth)) {
+    window.Prompter().Message(belowCut, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    return false;
+  }
+  return height > 0 ||
+         window.Prompter().Message(belowTop, shell::MessageButtons::YesNo,
+                                   shell::MessageIcon::Question, "",
+                                   shell::MessageAnswer::No) == shell::MessageAnswer::Yes;
+}
 
 void StartPositionCommand(Drawing& drawing, WindowSeam& window) {
   DrawingState& s = drawing.State;
