@@ -29,6 +29,13 @@ struct DrawingState {
   // The file the drawing was read from only in part (damage, or rows past
   // full tables); empty otherwise. Saving over it asks first.
   std::string ReadInPartFrom;
+  // Whether the start block is still the one a new drawing was given (on a
+  // mill, at the clearance plane): a new clearance moves it too. A file's own
+  // start block, or one the user set, stays where it is.
+  bool StartFollowsClearance = false;
+  // The rows of the files read into the drawing that did not fit its full
+  // tables; Generate asks before posting a program without them.
+  long RowsLeftOut = 0;
   int16_t LastEntitySlot = -1;
 
   float LastDistance = 0;

@@ -337,12 +337,14 @@ ReadStatus ReadGeometryText(Drawing& drawing, WindowSeam& window, std::string_vi
       }
       if (motion < kTableSlots) {
         drawing.ToolMotions[++motion] = MotionFrom(row);
+        if (motion == 1) s.StartFollowsClearance = false;
       } else {
         ++motionsLeft;
       }
     }
   }
   const bool partly = entitiesLeft > 0 || motionsLeft > 0;
+  s.RowsLeftOut += entitiesLeft + motionsLeft;
   if (partly) {
     window.Prompter().Message(PartlyReadMessage(name, entitiesLeft, motionsLeft),
                               shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);

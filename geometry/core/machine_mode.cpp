@@ -55,6 +55,7 @@ void SwitchMachineMode(Drawing& drawing, WindowSeam& window, bool wasLathe, bool
       drawing.ToolMotions[1].P3 = next.startZ;
       s.ToolZ = next.startZ;
     }
+    s.StartFollowsClearance = !lathe;
   } else if (s.FeedIsLathe != lathe && s.FeedRate != next.feedRate) {
     // Kept on No: the feed is still the one set for the other machine, and
     // switching back asks nothing.

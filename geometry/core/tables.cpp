@@ -50,6 +50,7 @@ void ClearAll(Drawing& drawing) {
 
   // The drawing that was read only in part is gone.
   s.ReadInPartFrom.clear();
+  s.RowsLeftOut = 0;
   s.MachiningMode = 1;
   s.LatheComp = 1;
   s.ToolX = s.ToolY = s.ToolZ = 0;
@@ -85,6 +86,7 @@ void ClearAll(Drawing& drawing) {
   start.P3 = ToolDefaultsFor(lathe).startZ;
   drawing.ToolMotions[1] = start;
   s.ToolZ = start.P3;
+  s.StartFollowsClearance = !lathe;
 }
 
 float TangencyToleranceForUnits() {

@@ -258,6 +258,24 @@ std::string LowClearanceQuestion(float zClear) {
          shell::LineBreak + "Use this clearance?";
 }
 
+namespace {
+
+// A new drawing's start block stands at the clearance plane: while it is
+// still that block, it goes where the clearance goes (and the tool with it,
+// when nothing follows the start).
+void MoveFreshStartToClearance(Drawing& drawing, float clear) {
+  DrawingState& s = drawing.State;
+  ToolMotion& start = drawing.ToolMotions[1];
+  if (!s.StartFollowsClearance || start.Kind != motion_kind::kRapid || start.P1 != 0 ||
+      start.P2 != 0 || start.P3 != s.ZClear) {
+    return;
+  }
+  start.P3 = clear;
+  if (!std::as_const(drawing.ToolMotions)[2].Used() && s.ToolZ == s.ZClear) s.ToolZ = clear;
+}
+
+}  // namespace
+
 void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
   DrawingState& s = drawing.State;
   const bool lathe = TheChoices().LatheMode;
@@ -297,15 +315,8 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
     // whatever stands on it.
     const float depth = Number(m, "tzdepth");
     const float clear = Number(m, "Tzclear");
-    if (!lathe && !(clear > depth)) {
-      window.Prompter().Message(kClearanceNotAbove, shell::MessageButtons::Ok,
-                                shell::MessageIcon::Exclamation);
-      continue;
-    }
-    if (!lathe && !(clear > 0) &&
-        window.Prompter().Message(LowClearanceQuestion(clear), shell::MessageButtons::YesNo,
-                                  shell::MessageIcon::Question,
-                                  "", shell::MessageAnswer::No) != shell::MessageAnswer::Yes) {
+    if (!lathe &&
+        !HeightAboveCutTaken(window, clear, depth, kClearanceNotAbove, LowClearanceQuestion(clear))) {
       continue;
     }
     s.LatheCompChoice = CompensationChoice(m);
@@ -316,6 +327,7 @@ void ToolPathSettingsCommand(Drawing& drawing, WindowSeam& window) {
     s.FeedRate = Number(m, "Tfeed");
     s.FeedIsLathe = lathe;
     s.ZDepth = depth;
+    MoveFreshStartToClearance(drawing, clear);
     s.ZClear = clear;
     s.MachiningMode = m.ChosenOption(kMachiningGroup) == "Blinear" ? 1 : 0;
     s.ShowTool = m.At("Bton").checked ? -1 : 0;
@@ -390,8 +402,24 @@ std::string CheckToolPath(const Drawing& drawing) {
   return {};
 }
 
+std::string PartlyReadPostQuestion(const std::string& name, long rowsLeftOut) {
+  return name + " was read only in part: " + std::to_string(rowsLeftOut) +
+         (rowsLeftOut == 1 ? " row was" : " rows were") +
+         " left out, and the program would end where the part read ends." + shell::LineBreak +
+         "Generate the NC-Code anyway?";
+}
+
 void GenerateNcCode(Drawing& drawing, WindowSeam& window, const std::filesystem::path& path) {
   window.SetPrompt(kGeneratePrompt);
+  // A program cut short may end with the tool in the cut.
+  const long rowsLeftOut = drawing.State.RowsLeftOut;
+  if (rowsLeftOut > 0 &&
+      window.Prompter().Message(PartlyReadPostQuestion(drawing.State.CurrentFileName, rowsLeftOut),
+                                shell::MessageButtons::YesNo, shell::MessageIcon::Exclamation, "",
+                                shell::MessageAnswer::No) != shell::MessageAnswer::Yes) {
+    ResetPrompt(window);
+    return;
+  }
   window.SetPointer(Pointer::Busy);
   const std::string refusal = CheckToolPath(drawing);
   if (!refusal.empty()) {

@@ -1,6 +1,7 @@
 #include "geometry/core/toolpath_moves.h"
 
 #include "shell/core/program_state.h"
+#include "platform/format/picture_format.h"
 #include "geometry/core/command_table.h"
 #include "geometry/core/ecoords.h"
 #include "geometry/core/tables.h"
@@ -103,14 +104,41 @@ void MapLatheEntry(float& x, float& y, float& z) {
 
 }  // namespace
 
+std::string LowStartQuestion(float z) {
+  return "The start position's Z " + format::FormatNumber(z, "0.0####") +
+         " is not above the top of the part (Z0): the program's first rapid runs at that height." +
+         shell::LineBreak + "Use this start position?";
+}
+
+bool HeightAboveCutTaken(WindowSeam& window, float height, float depth, const char* belowCut,
+                         const std::string& belowTop) {
+  if (!(height > depth)) {
+    window.Prompter().Message(belowCut, shell::MessageButtons::Ok, shell::MessageIcon::Exclamation);
+    return false;
+  }
+  return height > 0 ||
+         window.Prompter().Message(belowTop, shell::MessageButtons::YesNo,
+                                   shell::MessageIcon::Question, "",
+                                   shell::MessageAnswer::No) == shell::MessageAnswer::Yes;
+}
+
 void StartPositionCommand(Drawing& drawing, WindowSeam& window) {
   DrawingState& s = drawing.State;
   window.SetPrompt(kStartPrompt);
   if (!TheChoices().LatheMode) s.ToolZ = s.ZClear;
   float x = 0, y = 0, z = 0;
   int16_t absolute = 0, rapid = 0;
-  if (GetToolPosition(drawing, window, x, y, z, absolute, rapid)) {
+  bool ok = false;
+  // A start below the cut would send the program's first rapid through the
+  // part: the dialog comes back until the height is taken or cancelled.
+  while ((ok = GetToolPosition(drawing, window, x, y, z, absolute, rapid)) &&
+         !TheChoices().LatheMode &&
+         !HeightAboveCutTaken(window, z, s.ZDepth, kStartNotAbove, LowStartQuestion(z))) {
+    window.SetPrompt(kStartPrompt);
+  }
+  if (ok) {
     MapLatheEntry(x, y, z);
+    s.StartFollowsClearance = false;
     drawing.ToolMotions[1].Kind = motion_kind::kFree;
     ToolMotion m;
     m.Kind = motion_kind::kRapid;

@@ -2,6 +2,8 @@
 // Blocks of the tool path built by hand: the two appends every Tool Path
 // command goes through, the start position, typed and clicked moves and the
 // tangent moves.
+#include <string>
+
 #include "geometry/core/window_seam.h"
 #include "geometry/core/drawing_state.h"
 
@@ -37,6 +39,18 @@ int AddArcMove(Drawing& drawing, WindowSeam& window, int16_t kind, float cx, flo
 bool GetToolPosition(Drawing& drawing, WindowSeam& window, float& x, float& y, float& z,
                      int16_t& absolute, int16_t& rapid);
 
+inline constexpr const char* kStartNotAbove =
+    "Error, the start position's Z must be above the -Z- Cutting Depth";
+// The question before a start position's Z at or below the top (Z0).
+std::string LowStartQuestion(float z);
+// Whether a mill height the tool rapids at (the clearance plane, the start
+// position) is taken: at or below the cutting depth it is refused with
+// belowCut; at or below the top of the part (Z0) taken only on Yes to
+// belowTop (No the default).
+// Asked (No the default) before a drawing read only in part is posted.
+std::string PartlyReadPostQuestion(const std::string& name, long rowsLeftOut);
+bool HeightAboveCutTaken(WindowSeam& window, float height, float depth, const char* belowCut,
+                         const std::string& belowTop);
 // Tool Path > Start Position: replaces slot 1 with a rapid to the point.
 void StartPositionCommand(Drawing& drawing, WindowSeam& window);
 // Next Block > Coordinates: a rapid or linear block, absolute or incremental.

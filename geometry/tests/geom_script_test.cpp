@@ -195,6 +195,31 @@ TEST_F(GeomScriptTest, ADrawingReadOnlyInPartIsNeverSavedOverItsFile) {
   }
 }
 
+// Generate NC-CODE asks (No the default) before posting a drawing whose
+// file did not fit the tables: the program would stop where the read did.
+TEST_F(GeomScriptTest, GeneratingADrawingReadOnlyInPartAsksFirst) {
+  std::string text = " 2  11  0  0 0.0 0.0 0.0 1.0 1.0 0.0 0.0 \r\n";
+  const std::string end = "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n";
+  text += end;
+  for (int i = 0; i < 12001; ++i) text += " 1  12  1  0 1.0 1.0 -0.5 0.0 0.0 -0.5 5.0 \r\n";
+  WriteBytes(Folder() / "moves.QBG", text + end);
+  const std::string question =
+      "MESSAGE: moves.QBG was read only in part: 2001 rows were left out, and the program would "
+      "end where the part read ends.";
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    std::filesystem::remove(Folder() / "NCCODE.DAT");
+    int status = -1;
+    const std::string out = Run(std::string("mode mill inch\nfolder ") + Folder().string() +
+                                    "\nfile moves.QBG\nrun mnuopen\nanswer " +
+                                    (yes ? "yes" : "no") + "\nrun mnutpost\n",
+                                status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(out.find(question), std::string::npos) << out;
+    EXPECT_EQ(std::filesystem::exists(Folder() / "NCCODE.DAT"), yes);
+  }
+}
+
 // Tool Path > Settings never takes a clearance plane that would send the
 // rapids through the part: at or below the cutting depth it is refused, at
 // or below the top (Z0) taken only when the user says so.
@@ -228,6 +253,73 @@ TEST_F(GeomScriptTest, AClearanceBelowTheCutIsRefusedAndOneBelowTheTopAsked) {
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_EQ(out.find("MESSAGE:") == std::string::npos, *c.message == '\0') << out;
     EXPECT_NE(out.find(c.kept), std::string::npos) << out;
+  }
+}
+
+// A new drawing's start block stands at the clearance plane, and follows it
+// when Tool Path > Settings changes it; a file's own start block, or one the
+// user placed, stays where it is.
+TEST_F(GeomScriptTest, ANewDrawingsStartFollowsTheClearance) {
+  WriteBytes(Folder() / "start.QBG",
+             " 2  11  0  0 0.0 0.0 0.0 1.0 1.0 0.0 0.0 \r\n"
+             "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n"
+             " 0  12  1  0 0.0 0.0 0.1 0.0 0.0 0.0 0.0 \r\n"
+             "-999 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \r\n");
+  const struct {
+    const char* before;
+    const char* start;
+    const char* toolZ;
+  } cases[] = {
+      {"", "M 1 0 12 0 0 0 0 1 0 0 0 0\n", "ToolZ=1\n"},
+      {"file start.QBG\nrun mnuopen\n", "M 1 0 12 1 0 0 0 0.1 0 0 0 0\n", "ToolZ=0.1\n"},
+      {"dialog ok Text1=0 Text2=0 Text3=0.1\nrun mnutstart\n", "M 1 0 12 1 0 0 0 0.1 0 0 0 0\n",
+       "ToolZ=0.1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    int status = -1;
+    const std::string out = Run(std::string("mode mill inch\n") + c.before +
+                                    "dialog ok Tzclear=1.0 tzdepth=-0.25\nrun mnutsettings\ndump\nstate\n",
+                                status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(out.find(c.start), std::string::npos) << out;
+    EXPECT_NE(out.find(c.toolZ), std::string::npos) << out;
+  }
+}
+
+// Tool Path > Start Position never takes a start the first rapid would run
+// through the part from: at or below the cutting depth it is refused, at or
+// below the top (Z0) taken only when the user says so.
+TEST_F(GeomScriptTest, AStartBelowTheCutIsRefusedAndOneBelowTheTopAsked) {
+  const struct {
+    const char* typed;
+    const char* answer;
+    const char* message;
+    const char* start;
+  } cases[] = {
+      {"-1", "", "MESSAGE: Error, the start position's Z must be above the -Z- Cutting Depth\n",
+       "M 1 0 12 0 0 0 0 1 0 0 0 0\n"},
+      {"-0.25", "", "MESSAGE: Error, the start position's Z must be above the -Z- Cutting Depth\n",
+       "M 1 0 12 0 0 0 0 1 0 0 0 0\n"},
+      {"-0.1", "answer no\n", "MESSAGE: The start position's Z -0.1 is not above the top",
+       "M 1 0 12 0 0 0 0 1 0 0 0 0\n"},
+      {"0", "answer yes\n", "MESSAGE: The start position's Z 0.0 is not above the top",
+       "M 1 0 12 1 0 0 0 0 0 0 0 0\n"},
+      {"0.5", "", "", "M 1 0 12 1 0 0 0 0.5 0 0 0 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + c.answer);
+    int status = -1;
+    // A refused start brings the dialog back; the script then cancels it.
+    const std::string out =
+        Run(std::string("mode mill inch\ndialog ok Tzclear=1.0 tzdepth=-0.25\nrun mnutsettings\n"
+                        "dialog ok Text1=0 Text2=0 Text3=") +
+                c.typed + "\n" + c.answer + "run mnutstart\ndump\n",
+            status);
+    EXPECT_EQ(status, 0) << Errors();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("MESSAGE:") == std::string::npos, *c.message == '\0') << out;
+    EXPECT_NE(out.find(c.start), std::string::npos) << out;
   }
 }
 

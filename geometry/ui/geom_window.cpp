@@ -155,8 +155,8 @@ GeomWindow* GeomWindow::ShowInstance(Machine machine) {
   if (gInstance != nullptr && gInstance->commandRunning_) {
     // The running command keeps the machine it started under until it ends.
     if (gInstance->loadedLathe_ != (machine == Machine::Lathe ? 1 : 0)) {
+      // Its wait is left alone: a cancelled wait reads as a pick nobody made.
       gInstance->switchAfterCommand_ = machine;
-      gInstance->CancelWait();
     } else {
       gInstance->switchAfterCommand_.reset();
     }

@@ -472,18 +472,26 @@ TEST_F(GeomWindowTest, TheDrillingRunsDialogStandsInFrontOfTheWindow) {
 }
 
 // A machine switch asked for while a command waits for a click waits for
-// that command: the command ends (its wait cancelled, as the program's exit
-// cancels it) under the machine it started with, and the switch follows.
+// that command: the command goes on undisturbed (no pick is made for it)
+// under the machine it started with, and the switch follows when it ends.
 TEST_F(GeomWindowTest, AMachineSwitchWaitsForTheRunningCommand) {
   RegisterGeometryOpeners();
   GeomWindow* shown = GeomWindow::ShowInstance(Machine::Mill);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
   bool modeDuringCommand = true;
   bool waited = false;
+  std::string promptBefore, promptAfter;
   QTimer::singleShot(0, [&] {
     waited = shown->Waiting();
+    promptBefore = shown->CurrentPrompt();
     GeomWindow::ShowInstance(Machine::Lathe);  // Ctrl+L in the frame
     modeDuringCommand = TheChoices().LatheMode;
+    // The command goes on waiting for the same pick, undisturbed.
+    QTimer::singleShot(100, [&] {
+      promptAfter = shown->CurrentPrompt();
+      shown->CancelWait();
+      QTimer::singleShot(50, [shown] { shown->CancelWait(); });  // its second wait
+    });
   });
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -492,6 +500,7 @@ TEST_F(GeomWindowTest, AMachineSwitchWaitsForTheRunningCommand) {
   EXPECT_TRUE(shown->Trigger(QStringLiteral("mnulpar")));  // Line > Parallel: waits for a pick
   watchdog.stop();
   EXPECT_TRUE(waited);
+  EXPECT_EQ(promptAfter, promptBefore) << "the switch moved the waiting command on";
   EXPECT_FALSE(modeDuringCommand) << "the waiting command went on under the lathe's rules";
   EXPECT_FALSE(shown->CommandRunning());
   for (int i = 0; i < 50 && !TheChoices().LatheMode; ++i) QTest::qWait(20);
@@ -502,6 +511,8 @@ TEST_F(GeomWindowTest, AMachineSwitchWaitsForTheRunningCommand) {
   QTimer::singleShot(0, [&] {
     GeomWindow::ShowInstance(Machine::Mill);
     GeomWindow::ShowInstance(Machine::Lathe);
+    QTimer::singleShot(50, [shown] { shown->CancelWait(); });
+    QTimer::singleShot(100, [shown] { shown->CancelWait(); });
   });
   watchdog.start(5000);
   EXPECT_TRUE(shown->Trigger(QStringLiteral("mnulpar")));
