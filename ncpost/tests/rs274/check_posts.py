@@ -341,7 +341,7 @@ QUARTER = "0 10 0 0 0\r\n3 0 10 -0.5 5 0 0\r\n-999.0\r\n"
 CHORDS = {"ARCTYPE": 6, "DIGR": 6, "SEQOUT": 0}
 SWEEP = [0.05, 0.01, 0.005, 0.001, 0.0005, 0.0001, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9]
 REFUSED_TOLERANCES = [(0.0, "greater than 0"), (-0.01, "greater than 0"),
-                      (1e-13, "more than 2000000 records")]
+                      (1e-15, "a post may write")]
 
 
 def chord_points(gcode):
