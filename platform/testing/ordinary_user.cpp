@@ -52,10 +52,16 @@ OrdinaryUserRun RunCurrentTestAsOrdinaryUser() {
   std::error_code ec;
   fs::path program = fs::read_symlink("/proc/self/exe", ec);
   EXPECT_FALSE(ec) << ec.message();
-  if (!OthersCanRun(program)) {
+  const bool copied = !OthersCanRun(program);
+  if (copied) {
     const fs::path copy = home / program.filename().string();
     fs::copy_file(program, copy, ec);
     EXPECT_FALSE(ec) << "cannot copy " << program << ": " << ec.message();
+    // The shared libraries the program loads from its own folder go with it.
+    for (const auto& entry : fs::directory_iterator(program.parent_path(), ec)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".so")
+        fs::copy_file(entry.path(), home.Path() / entry.path().filename(), ec);
+    }
     program = copy;
   }
   EXPECT_EQ(::chmod(home.Path().c_str(), 0755), 0);
@@ -70,6 +76,11 @@ OrdinaryUserRun RunCurrentTestAsOrdinaryUser() {
     if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "GTEST_", 6) != 0) env.emplace_back(*e);
   }
   env.push_back("HOME=" + home.Path().string());
+  // A copied program finds its libraries beside the copy.
+  if (copied) {
+    std::erase_if(env, [](const std::string& e) { return e.rfind("QBX_PROGRAM_DIR=", 0) == 0; });
+    env.push_back("QBX_PROGRAM_DIR=" + home.Path().string());
+  }
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
