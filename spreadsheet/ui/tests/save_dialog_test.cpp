@@ -90,5 +90,35 @@ TEST_F(SaveDialogTest, TheChosenTypeDecidesNameAndFormatOfABareName) {
   }
 }
 
+// Mended: the Save As asked at Exit carried the program's title alone; with
+// several workbooks open nobody could tell which one it was for.
+TEST_F(SaveDialogTest, SaveAsOnClosingNamesTheWorkbookItIsFor) {
+  shell::PrompterOverride use(real_);
+  SheetWindow* first = Sheet();
+  ASSERT_EQ(first->windowTitle(), "Sheet1");
+  Book().SetNumberRC(1, 1, 1);
+  Frame().Click("FileNew");
+  ASSERT_EQ(Sheet()->windowTitle(), "Sheet2");  // active, unchanged
+  QString title;
+  AnswerSaveDialog({}, {}, &title);  // cancelled
+  Frame().Click("FileExit");
+  EXPECT_EQ(title, "Quillbex 2009 Spread Sheet - Sheet1");
+  EXPECT_TRUE(Frame().Sheets().contains(first));
+  EXPECT_EQ(first->SS().book().NumberRC(1, 1), 1);
+
+  Frame().ActivateSheet(first);
+  title.clear();
+  AnswerSaveDialog({}, {}, &title);
+  Frame().Click("FileClose");
+  EXPECT_EQ(title, "Quillbex 2009 Spread Sheet - Sheet1");
+  EXPECT_TRUE(Frame().Sheets().contains(first));
+
+  // File > Save As names the program alone: it is for the active workbook.
+  title.clear();
+  AnswerSaveDialog({}, {}, &title);
+  Frame().Click("FileSaveAs");
+  EXPECT_EQ(title, "Quillbex 2009 Spread Sheet");
+}
+
 }  // namespace
 }  // namespace qbx::spreadsheet::ui::test
