@@ -32,8 +32,10 @@ struct DialogModel {
   std::string cancelButton = "Bcancel";
   std::vector<DialogControl> controls;
   // Run when OK is pressed, after the fields were checked: false keeps the
-  // dialog open (the check has told the user why).
+  // dialog open (the check has told the user why). A refusing check may name
+  // the field at fault in refusedField: the dialog selects it for a new entry.
   std::function<bool(DialogModel& model)> acceptOk;
+  std::string refusedField;
 
   DialogControl* Find(std::string_view control);
   const DialogControl* Find(std::string_view control) const;

@@ -229,16 +229,22 @@ void RestoreEcoords(DialogModel& m, const EcoordsRow& row) {
 }
 
 bool ShowEcoords(WindowSeam& window, const EcoordsRow& row, const EcoordsTexts& texts,
-                 EcoordsOffers offers) {
+                 EcoordsOffers offers, std::function<bool(DialogModel& entries)> check) {
   DialogModel& m = EcoordsModel();
   ConfigureEcoords(m, row, TheChoices().LatheMode, texts, offers);
+  m.acceptOk = std::move(check);
   const DialogResult result = window.ShowDialog(m);
+  m.acceptOk = nullptr;
   RestoreEcoords(m, row);
   return result.IsOk(m);
 }
 
-float EcoordsValue(int field) {
-  const double v = shell::LeadingNumber(EcoordsModel().At(FieldName(field)).text);
+std::string EcoordsFieldName(int field) { return FieldName(field); }
+
+float EcoordsValue(int field) { return EcoordsValue(EcoordsModel(), field); }
+
+float EcoordsValue(const DialogModel& entries, int field) {
+  const double v = shell::LeadingNumber(entries.At(FieldName(field)).text);
   if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
   if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
   if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();

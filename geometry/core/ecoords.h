@@ -10,6 +10,7 @@
 // the shared model from a row, shows it, puts back what the row relabelled
 // (after OK and after Cancel alike) and says whether it closed by OK.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,13 +99,19 @@ void ConfigureEcoords(DialogModel& model, const EcoordsRow& row, bool lathe,
 // Step 4: puts back what the row relabelled on shared controls.
 void RestoreEcoords(DialogModel& model, const EcoordsRow& row);
 // Configures the program's instance, shows it, restores it; true when it
-// closed by OK, false for anything else.
+// closed by OK, false for anything else. A check, when given, sees the
+// entries at OK and may refuse them (DialogModel::acceptOk): the dialog stays.
 bool ShowEcoords(WindowSeam& window, const EcoordsRow& row, const EcoordsTexts& texts,
-                 EcoordsOffers offers = {});
+                 EcoordsOffers offers = {},
+                 std::function<bool(DialogModel& entries)> check = nullptr);
 
-// Field n (1..6) of the program's instance read as a leading number, as a
-// 32-bit value (a text beyond the float range gives an infinity).
+// The name of field n (1..6): "Text1".."Text6".
+std::string EcoordsFieldName(int field);
+// Field n (1..6) of the program's instance (or of entries a check sees) read
+// as a leading number, as a 32-bit value (a text beyond the float range
+// gives an infinity).
 float EcoordsValue(int field);
+float EcoordsValue(const DialogModel& entries, int field);
 // A starting value written with kEcoordsValuePattern.
 std::string EcoordsText(double value);
 // Babs and Brapid selected.

@@ -203,17 +203,18 @@ void RotateEntitiesCommand(Drawing& drawing, WindowSeam& window) {
 
 void ScaleEntitiesCommand(Drawing& drawing, WindowSeam& window) {
   window.SetPrompt("Enter the New Scale Factor");
-  const bool ok = ShowEcoords(window, ecoords_rows::kScaleEntities, {"1.0", "", "", ""});
+  // A factor too small to tell from zero would put every entity on the
+  // origin, past any undo: it is refused and the dialog waits for another.
+  const auto refuseZero = [&window](DialogModel& entries) {
+    if (!IsZeroLength(EcoordsValue(entries, 1))) return true;
+    window.Prompter().Message(kScaleZero, shell::MessageButtons::Ok);
+    entries.refusedField = EcoordsFieldName(1);
+    return false;
+  };
+  const bool ok = ShowEcoords(window, ecoords_rows::kScaleEntities, {"1.0", "", "", ""}, {}, refuseZero);
   if (ok) {
     TransformValues v;
     v.p1 = EcoordsValue(1);
-    // A factor too small to tell from zero would put every entity on the
-    // origin, past any undo.
-    if (IsZeroLength(v.p1)) {
-      window.Prompter().Message(kScaleZero, shell::MessageButtons::Ok);
-      ResetPrompt(window);
-      return;
-    }
     TransformEntities(drawing, window, TransformMode::Scale, EcoordsAbsolute(), v);
   }
   ResetPrompt(window);

@@ -444,6 +444,7 @@ void GeomWindow::Load() {
   view_.ScrollUpdating = false;
   ResetView(view_);
   loadedLathe_ = TheChoices().LatheMode ? 1 : 0;
+  ShowReadout();
   FitAndRedraw();
   SetCaption();
   LoadRecentGeomFiles();
@@ -477,6 +478,7 @@ void GeomWindow::ApplyMachineMode() {
   // The drawing keeps its settings; a feed of the other machine is replaced
   // only when the user agrees.
   SwitchMachineMode(drawing_, *this, wasLathe, lathe);
+  ShowReadout();
   Redraw();
 }
 
@@ -660,9 +662,15 @@ void GeomWindow::OnPress(MouseButton button, float x, float y, QPoint global) {
 
 void GeomWindow::OnMove(float x, float y) {
   if (!InsideVisible(view_, x, y)) return;
-  dro_->setText(QString::fromStdString(
-      Readout(drawing_.State, x, y, TheChoices().LatheMode, shell::Program().MetricUnits)));
+  readoutAt_ = std::make_pair(x, y);
+  ShowReadout();
   if (MouseMove(view_, x, y)) picture_->update();
+}
+
+void GeomWindow::ShowReadout() {
+  if (!readoutAt_) return;
+  dro_->setText(QString::fromStdString(Readout(drawing_.State, readoutAt_->first, readoutAt_->second,
+                                               TheChoices().LatheMode, shell::Program().MetricUnits)));
 }
 
 void GeomWindow::OnRelease(MouseButton button, float x, float y) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "geometry/core/menu_table.h"
 #include "geometry/core/view.h"
@@ -85,6 +86,7 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   // Where the picture's events go (the picture's signals call these).
   void OnPress(MouseButton button, float x, float y, QPoint global);
   void OnMove(float x, float y);
+  void ShowReadout();
   void OnRelease(MouseButton button, float x, float y);
   void OnKey(int key);
 
@@ -154,6 +156,9 @@ class GeomWindow : public QMainWindow, public WindowSeam {
   QFrame* lowerPanel_ = nullptr;
   QLabel* prompt_ = nullptr;
   QLabel* dro_ = nullptr;
+  // The drawing point the readout shows (none before the pointer moved over
+  // the picture); shown again in the labels of the machine in use.
+  std::optional<std::pair<float, float>> readoutAt_;
   QToolBar* toolbar_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QMenu* nextBlockMenu_ = nullptr;

@@ -124,7 +124,14 @@ bool ModelDialog::AcceptDialog() {
   // The checks see the entries; a refusal leaves the model as it was.
   DialogModel entries = *model_;
   Store(entries);
-  if (entries.acceptOk && !entries.acceptOk(entries)) return false;
+  entries.refusedField.clear();
+  if (entries.acceptOk && !entries.acceptOk(entries)) {
+    if (auto* field = findChild<QLineEdit*>(QString::fromStdString(entries.refusedField))) {
+      field->setFocus(Qt::OtherFocusReason);
+      field->selectAll();
+    }
+    return false;
+  }
   entries.acceptOk = model_->acceptOk;
   *model_ = std::move(entries);
   return true;

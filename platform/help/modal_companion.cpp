@@ -121,6 +121,28 @@ QRect PlaceCentred(QSize size, const QRect& available) {
           available.top() + (available.height() - size.height()) / 2, size.width(), size.height()};
 }
 
+namespace {
+
+// A window's frame around its contents. Before its first showing the window
+// system has not told it: the style's borders and title bar, allowed for
+// generously.
+QSize FrameAllowance(const QWidget* window) {
+  if (window->isVisible()) return window->frameGeometry().size() - window->geometry().size();
+  const int border = std::max(8, window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+  return {2 * border, std::max(32, window->style()->pixelMetric(QStyle::PM_TitleBarHeight)) + 2 * border};
+}
+
+// Puts window's contents inside outer with room for margins around them
+// (the sides alike, the rest above): the window system puts the frame there
+// whether it reads the position as the frame's or the contents'.
+void PlaceWithin(QWidget* window, const QRect& outer, QSize margins) {
+  const int side = margins.width() / 2;
+  window->setGeometry(outer.left() + side, outer.top() + margins.height() - side,
+                      outer.width() - margins.width(), outer.height() - margins.height());
+}
+
+}  // namespace
+
 void PlaceOnScreenAtFirstShow(QWidget* window) {
   if (window->isVisible() || window->testAttribute(Qt::WA_Moved)) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -128,13 +150,8 @@ void PlaceOnScreenAtFirstShow(QWidget* window) {
     screen = active->screen();
   }
   if (screen == nullptr) return;
-  // The frame is not known before the first showing: allow generously for
-  // its borders and title bar.
-  const int border = std::max(4, window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
-  const QSize margins(2 * border, std::max(32, window->style()->pixelMetric(QStyle::PM_TitleBarHeight)) + 2 * border);
-  const QRect outer = PlaceCentred(window->size() + margins, screen->availableGeometry());
-  window->resize(outer.size() - margins);
-  window->move(outer.topLeft());
+  const QSize margins = FrameAllowance(window);
+  PlaceWithin(window, PlaceCentred(window->size() + margins, screen->availableGeometry()), margins);
 }
 
 void TieToActiveModal(QWidget* window) {
@@ -149,11 +166,11 @@ void TieToActiveModal(QWidget* window) {
   const QScreen* screen = modal->screen() != nullptr ? modal->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect frame = modal->frameGeometry();
-  const QSize margins = window->frameGeometry().size() - window->geometry().size();
+  // Whole on the screen, its frame too.
+  const QSize margins = FrameAllowance(window);
   const QRect outer = PlaceBeside(frame, window->size() + margins, screen->availableGeometry(),
                                   std::max(kMinimumWidth, window->minimumSizeHint().width()));
-  window->resize(outer.size() - margins);
-  window->move(outer.topLeft());
+  PlaceWithin(window, outer, margins);
 }
 
 }  // namespace qbx::help

@@ -78,18 +78,18 @@ std::optional<std::string> ScriptedAnswers::Input(const std::string& prompt,
 // Out of line: g++ 12 inlining the optional string's move into a caller
 // warns of a length it thinks may be uninitialized.
 void ScriptedAnswers::QueueFile(std::optional<std::string> path) {
-  files_.push_back({std::nullopt, std::move(path)});
+  files_.push_back({std::nullopt, std::move(path), {}});
 }
 
 void ScriptedAnswers::QueueOpenFile(std::optional<std::string> path) {
-  files_.push_back({Kind::OpenFile, std::move(path)});
+  files_.push_back({Kind::OpenFile, std::move(path), {}});
 }
 
-void ScriptedAnswers::QueueSaveFile(std::optional<std::string> path) {
-  files_.push_back({Kind::SaveFile, std::move(path)});
+void ScriptedAnswers::QueueSaveFile(std::optional<std::string> path, std::string filter) {
+  files_.push_back({Kind::SaveFile, std::move(path), std::move(filter)});
 }
 
-std::optional<std::string> ScriptedAnswers::NextFile(Kind kind, const std::string& title,
+ScriptedAnswers::FileAnswer ScriptedAnswers::NextFile(Kind kind, const std::string& title,
                                                      const std::vector<std::string>& filters,
                                                      const std::string& startPath) {
   Call c;
@@ -102,22 +102,27 @@ std::optional<std::string> ScriptedAnswers::NextFile(Kind kind, const std::strin
   const auto answer = std::find_if(files_.begin(), files_.end(), [kind](const FileAnswer& a) {
     return !a.kind || *a.kind == kind;
   });
-  if (answer == files_.end()) return std::nullopt;
-  std::optional<std::string> path = std::move(answer->path);
+  if (answer == files_.end()) return {};
+  FileAnswer taken = std::move(*answer);
   files_.erase(answer);
-  return path;
+  return taken;
 }
 
 std::optional<std::string> ScriptedAnswers::OpenFile(const std::string& title,
                                                      const std::vector<std::string>& filters,
                                                      const std::string& startPath) {
-  return NextFile(Kind::OpenFile, title, filters, startPath);
+  return NextFile(Kind::OpenFile, title, filters, startPath).path;
 }
 
 std::optional<std::string> ScriptedAnswers::SaveFile(const std::string& title,
                                                      const std::vector<std::string>& filters,
-                                                     const std::string& startPath) {
-  return NextFile(Kind::SaveFile, title, filters, startPath);
+                                                     const std::string& startPath,
+                                                     std::string* chosenFilter) {
+  FileAnswer answer = NextFile(Kind::SaveFile, title, filters, startPath);
+  if (chosenFilter != nullptr) {
+    *chosenFilter = !answer.filter.empty() ? answer.filter : filters.empty() ? std::string() : filters.front();
+  }
+  return std::move(answer.path);
 }
 
 }  // namespace qbx::shell

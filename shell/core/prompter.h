@@ -41,13 +41,16 @@ class Prompter {
   // File dialogs: filters as name filters ("NC Files (*.nc *.txt)"). The
   // chosen path, or nullopt when cancelled. startPath may name a folder or a
   // file in it. The save dialog adds no extension and asks nothing about an
-  // existing file: the caller decides that.
+  // existing file: the caller decides that. When chosenFilter is given, the
+  // save dialog puts there the filter (one of filters) that the user left
+  // chosen, so the caller can give a bare name the type's extension.
   virtual std::optional<std::string> OpenFile(const std::string& title,
                                               const std::vector<std::string>& filters,
                                               const std::string& startPath = {}) = 0;
   virtual std::optional<std::string> SaveFile(const std::string& title,
                                               const std::vector<std::string>& filters,
-                                              const std::string& startPath = {}) = 0;
+                                              const std::string& startPath = {},
+                                              std::string* chosenFilter = nullptr) = 0;
 
   // The system beep (a refused key, a value that does not fit).
   virtual void Beep() = 0;
@@ -89,12 +92,13 @@ class ScriptedAnswers : public virtual Prompter {
   // The next file dialog of either kind answers path (nullopt: cancelled).
   void QueueFile(std::optional<std::string> path);
   // The next open (save) dialog answers path; dialogs of the other kind pass
-  // it by.
+  // it by. A save dialog reports filter as the one chosen; without one, its
+  // first filter, which the dialog starts at.
   void QueueOpenFile(std::optional<std::string> path);
-  void QueueSaveFile(std::optional<std::string> path);
+  void QueueSaveFile(std::optional<std::string> path, std::string filter = {});
   // The very next file dialog answers path, before any queued answer.
   void AnswerNextFile(std::optional<std::string> path) {
-    files_.push_front({std::nullopt, std::move(path)});
+    files_.push_front({std::nullopt, std::move(path), {}});
   }
 
   // When set, each message box text is also handed to this callback.
@@ -126,17 +130,18 @@ class ScriptedAnswers : public virtual Prompter {
                                       const std::string& startPath = {}) override;
   std::optional<std::string> SaveFile(const std::string& title,
                                       const std::vector<std::string>& filters,
-                                      const std::string& startPath = {}) override;
+                                      const std::string& startPath = {},
+                                      std::string* chosenFilter = nullptr) override;
   void Beep() override { ++beeps_; }
 
  private:
   struct FileAnswer {
     std::optional<Kind> kind;  // none: either kind
     std::optional<std::string> path;
+    std::string filter;  // a save dialog's chosen filter; empty: its first
   };
-  std::optional<std::string> NextFile(Kind kind, const std::string& title,
-                                      const std::vector<std::string>& filters,
-                                      const std::string& startPath);
+  FileAnswer NextFile(Kind kind, const std::string& title, const std::vector<std::string>& filters,
+                      const std::string& startPath);
   std::vector<Call> calls_;
   std::deque<MessageAnswer> messages_;
   std::deque<MessageAnswer> choices_;

@@ -106,6 +106,20 @@ TEST(ScriptedAnswersTest, AnOpenOrSaveAnswerWaitsForADialogOfItsKind) {
   EXPECT_EQ(p.SaveFile("Save", {}), std::nullopt);
 }
 
+// A save answer reports the filter it was queued with, else the dialog's
+// first, where the real one starts.
+TEST(ScriptedAnswersTest, ASaveAnswerReportsItsChosenFilter) {
+  ScriptedAnswers p;
+  const std::vector<std::string> filters = {"Workbook (*.xlsx)", "CSV (*.csv)"};
+  p.QueueSaveFile("parts", "CSV (*.csv)");
+  p.QueueSaveFile("stock");
+  std::string chosen;
+  EXPECT_EQ(p.SaveFile("Save", filters, {}, &chosen), "parts");
+  EXPECT_EQ(chosen, "CSV (*.csv)");
+  EXPECT_EQ(p.SaveFile("Save", filters, {}, &chosen), "stock");
+  EXPECT_EQ(chosen, "Workbook (*.xlsx)");
+}
+
 TEST(ScriptedAnswersTest, InputGivesTheQueuedTextThenTheDefault) {
   ScriptedAnswers p;
   p.QueueInput(std::nullopt);

@@ -191,13 +191,17 @@ std::optional<QString> DialogPrompter::OpenFile(const char* title, const QString
 }
 
 std::optional<QString> DialogPrompter::SaveFile(const QString& title, const QStringList& filters,
-                                                const QString& startPath) {
-  return Q(SaveFile(title.toStdString(), Utf8(filters), startPath.toStdString()));
+                                                const QString& startPath, QString* chosenFilter) {
+  std::string filter;
+  std::optional<QString> path = Q(SaveFile(title.toStdString(), Utf8(filters), startPath.toStdString(),
+                                           chosenFilter != nullptr ? &filter : nullptr));
+  if (chosenFilter != nullptr) *chosenFilter = Q(filter);
+  return path;
 }
 
 std::optional<QString> DialogPrompter::SaveFile(const char* title, const QStringList& filters,
-                                                const QString& startPath) {
-  return SaveFile(QString(title), filters, startPath);
+                                                const QString& startPath, QString* chosenFilter) {
+  return SaveFile(QString(title), filters, startPath, chosenFilter);
 }
 
 // ---------------------------------------------------------------------------
@@ -281,11 +285,14 @@ std::optional<std::string> QtPrompter::OpenFile(const std::string& title,
 
 std::optional<std::string> QtPrompter::SaveFile(const std::string& title,
                                                 const std::vector<std::string>& filters,
-                                                const std::string& startPath) {
+                                                const std::string& startPath,
+                                                std::string* chosenFilter) {
+  QString filter;
   const QString path =
       QFileDialog::getSaveFileName(DialogParent(), Q(title), Q(startPath), Q(filters).join(";;"),
-                                   nullptr, QFileDialog::DontConfirmOverwrite);
+                                   &filter, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
+  if (chosenFilter != nullptr) *chosenFilter = filter.toStdString();
   return path.toStdString();
 }
 
@@ -391,8 +398,8 @@ void ScriptedPrompter::QueueOpenFile(std::optional<QString> path) {
   ScriptedAnswers::QueueOpenFile(Utf8(path));
 }
 
-void ScriptedPrompter::QueueSaveFile(std::optional<QString> path) {
-  ScriptedAnswers::QueueSaveFile(Utf8(path));
+void ScriptedPrompter::QueueSaveFile(std::optional<QString> path, const QString& filter) {
+  ScriptedAnswers::QueueSaveFile(Utf8(path), filter.toStdString());
 }
 
 void ScriptedPrompter::ClearCalls() {
@@ -447,8 +454,10 @@ std::optional<std::string> ScriptedPrompter::OpenFile(const std::string& title,
 
 std::optional<std::string> ScriptedPrompter::SaveFile(const std::string& title,
                                                       const std::vector<std::string>& filters,
-                                                      const std::string& startPath) {
-  std::optional<std::string> answer = ScriptedAnswers::SaveFile(title, filters, startPath);
+                                                      const std::string& startPath,
+                                                      std::string* chosenFilter) {
+  std::optional<std::string> answer =
+      ScriptedAnswers::SaveFile(title, filters, startPath, chosenFilter);
   RecordAnswered();
   return answer;
 }

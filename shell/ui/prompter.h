@@ -83,10 +83,13 @@ class DialogPrompter : public virtual Prompter, public DialogRequests {
                                   const QString& startPath = QString());
   std::optional<QString> OpenFile(const char* title, const QStringList& filters,
                                   const QString& startPath = QString());
+  // chosenFilter, when given, receives the filter the save dialog was left at.
   std::optional<QString> SaveFile(const QString& title, const QStringList& filters,
-                                  const QString& startPath = QString());
+                                  const QString& startPath = QString(),
+                                  QString* chosenFilter = nullptr);
   std::optional<QString> SaveFile(const char* title, const QStringList& filters,
-                                  const QString& startPath = QString());
+                                  const QString& startPath = QString(),
+                                  QString* chosenFilter = nullptr);
 };
 
 // The window a dialog stands over when none of the program's windows is
@@ -132,7 +135,8 @@ class QtPrompter : public DialogPrompter {
                                       const std::string& startPath) override;
   std::optional<std::string> SaveFile(const std::string& title,
                                       const std::vector<std::string>& filters,
-                                      const std::string& startPath) override;
+                                      const std::string& startPath,
+                                      std::string* chosenFilter = nullptr) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
                                           const QString& title = QString(),
                                           const PrintRequest* start = nullptr) override;
@@ -175,7 +179,7 @@ class ScriptedPrompter : public DialogPrompter, public ScriptedAnswers {
   // The queues of ScriptedAnswers with Qt's strings.
   void QueueInput(std::optional<QString> answer);
   void QueueOpenFile(std::optional<QString> path);
-  void QueueSaveFile(std::optional<QString> path);
+  void QueueSaveFile(std::optional<QString> path, const QString& filter = QString());
   void QueuePrintDialog(std::optional<PrintRequest> r) { prints_.push_back(std::move(r)); }
   void QueueFontDialog(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
   void QueueColorDialog(std::optional<QColor> color) { colors_.push_back(std::move(color)); }
@@ -201,7 +205,8 @@ class ScriptedPrompter : public DialogPrompter, public ScriptedAnswers {
                                       const std::string& startPath) override;
   std::optional<std::string> SaveFile(const std::string& title,
                                       const std::vector<std::string>& filters,
-                                      const std::string& startPath) override;
+                                      const std::string& startPath,
+                                      std::string* chosenFilter = nullptr) override;
   std::optional<PrintRequest> PrintDialog(bool selectionAvailable = false,
                                           const QString& title = QString(),
                                           const PrintRequest* start = nullptr) override;

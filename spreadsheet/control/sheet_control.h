@@ -118,8 +118,9 @@ class SheetControl : public QWidget {
   const qbx::shell::PrintRequest& PrintSetup() const { return printSetup_; }
   // The file dialogs through the prompter, filters "Workbook (*.xlsx)",
   // "CSV (*.csv)", "Text (*.txt)". The save dialog takes the type from the
-  // chosen name's extension, adds ".xlsx" to a name without one and asks
-  // before replacing a file (No the default). 0 or 23.
+  // chosen name's extension when it is one of these; any other name takes the
+  // type chosen in the dialog and its extension added. It asks before
+  // replacing a file (No the default). 0 or 23.
   int OpenFileDlg(const QString& title, QString& path);
   int SaveFileDlg(const QString& title, QString& path, int16_t& type);
   static QStringList FileFilters();

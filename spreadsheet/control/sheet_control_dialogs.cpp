@@ -1,6 +1,8 @@
 // SheetControl: the members that open the control's dialogs and its file dialogs.
 #include <QFileInfo>
 
+#include <optional>
+
 #include "spreadsheet/control/sheet_control.h"
 #include "spreadsheet/control/grid_view.h"
 #include "spreadsheet/control/format_dialogs.h"
@@ -73,7 +75,41 @@ int SheetControl::FilePrintSetupDlg() {
   return lastCode_ = kOk;
 }
 
-QStringList SheetControl::FileFilters() { return {"Workbook (*.xlsx)", "CSV (*.csv)", "Text (*.txt)"}; }
+namespace {
+
+// The types the file dialogs offer, in their order; the first is where the
+// save dialog starts.
+struct OfferedType {
+  const char* filter;
+  files::FileType type;
+};
+constexpr OfferedType kOfferedTypes[] = {{"Workbook (*.xlsx)", files::FileType::Workbook},
+                                         {"CSV (*.csv)", files::FileType::Csv},
+                                         {"Text (*.txt)", files::FileType::Text}};
+
+// The offered type whose extension path ends with (any case), if any.
+std::optional<files::FileType> TypeOfName(const QString& path) {
+  for (const OfferedType& t : kOfferedTypes) {
+    if (path.endsWith(QString::fromStdString(files::Extension(t.type)), Qt::CaseInsensitive)) return t.type;
+  }
+  return std::nullopt;
+}
+
+// The type of the filter the save dialog was left at; the first for any other text.
+files::FileType TypeOfFilter(const QString& filter) {
+  for (const OfferedType& t : kOfferedTypes) {
+    if (filter == QLatin1String(t.filter)) return t.type;
+  }
+  return kOfferedTypes[0].type;
+}
+
+}  // namespace
+
+QStringList SheetControl::FileFilters() {
+  QStringList filters;
+  for (const OfferedType& t : kOfferedTypes) filters << QString::fromLatin1(t.filter);
+  return filters;
+}
 
 int SheetControl::OpenFileDlg(const QString& title, QString& path) {
   auto chosen = qbx::shell::Prompt().OpenFile(title, FileFilters(), path.trimmed());
@@ -83,13 +119,18 @@ int SheetControl::OpenFileDlg(const QString& title, QString& path) {
 }
 
 int SheetControl::SaveFileDlg(const QString& title, QString& path, int16_t& type) {
-  auto chosen = qbx::shell::Prompt().SaveFile(title, FileFilters(), path.trimmed());
+  QString filter;
+  auto chosen = qbx::shell::Prompt().SaveFile(title, FileFilters(), path.trimmed(), &filter);
   if (!chosen || chosen->isEmpty()) return lastCode_ = kCancelled;
   QString p = *chosen;
-  QString suffix = QFileInfo(p).suffix().toLower();
-  files::FileType t = suffix == "csv" ? files::FileType::Csv : suffix == "txt" ? files::FileType::Text : files::FileType::Workbook;
-  // The type's extension is added to a name without one.
-  if (suffix.isEmpty()) p += QString::fromStdString(files::Extension(t));
+  // A name typed with an offered type's extension is that type; any other
+  // name is of the type chosen in the dialog and gets its extension.
+  files::FileType t = TypeOfFilter(filter);
+  if (const std::optional<files::FileType> named = TypeOfName(p)) {
+    t = *named;
+  } else {
+    p += QString::fromStdString(files::Extension(t));
+  }
   if (QFileInfo::exists(p)) {
     auto answer = qbx::shell::Prompt().Message(p + " already exists.\nDo you want to replace it?", qbx::shell::MessageButtons::YesNo,
                                                qbx::shell::MessageIcon::Exclamation, title, qbx::shell::MessageAnswer::No);

@@ -119,16 +119,16 @@ SaveOutcome MainFrame::SaveSheetAs() {
   return SaveWindowAs(ActiveSheet());
 }
 
-SaveOutcome MainFrame::SaveWindow(SheetWindow* window) {
+SaveOutcome MainFrame::SaveWindow(SheetWindow* window, bool closing) {
   if (window == nullptr) return SaveOutcome::NoSheet;
   SheetControl& book = window->SS();
   const std::string name = book.book().TableName();
   // A name that starts with "Sheet" has never been saved.
-  if (name.compare(0, 5, "Sheet") == 0) return SaveWindowAs(window);
+  if (name.compare(0, 5, "Sheet") == 0) return SaveWindowAs(window, closing);
   // What Save would drop is dropped only with the user's word; else the file
   // stays as it is and the workbook can go to another.
   if (!AgreeToDropParts(book.book())) {
-    const SaveOutcome elsewhere = SaveWindowAs(window);
+    const SaveOutcome elsewhere = SaveWindowAs(window, closing);
     return elsewhere == SaveOutcome::Cancelled ? SaveOutcome::Declined : elsewhere;
   }
   const int16_t type = TypeOfTag(book.book().Tag());
@@ -153,13 +153,16 @@ SaveOutcome MainFrame::SaveWindow(SheetWindow* window) {
   return SaveOutcome::Saved;
 }
 
-SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window) {
+SaveOutcome MainFrame::SaveWindowAs(SheetWindow* window, bool closing) {
   if (window == nullptr) return SaveOutcome::NoSheet;
   SheetControl& book = window->SS();
   QString working;
   int16_t type = TypeOfTag(book.book().Tag());
+  // Named as the control names its dialogs' captions after the program's title.
+  const QString title = closing ? Program().appTitle + QStringLiteral(" - ") + QFileInfo(window->windowTitle()).fileName()
+                                : Program().appTitle;
   try {
-    const int rc = book.SaveFileDlg(Program().appTitle, working, type);
+    const int rc = book.SaveFileDlg(title, working, type);
     if (rc != 0) {
       ReportControlError(static_cast<int16_t>(rc));
       return SaveOutcome::Cancelled;

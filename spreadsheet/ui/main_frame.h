@@ -95,9 +95,11 @@ class MainFrame : public QMainWindow {
   SaveOutcome SaveSheet();
   SaveOutcome SaveSheetAs();
   void PrintSheet();
-  // Saves the workbook of window the way SaveSheet saves the active one.
-  SaveOutcome SaveWindow(SheetWindow* window);
-  SaveOutcome SaveWindowAs(SheetWindow* window);
+  // Saves the workbook of window the way SaveSheet saves the active one. For
+  // a window that is closing, the Save As dialog's title names the workbook:
+  // at Exit with several open, the user knows which one is asked about.
+  SaveOutcome SaveWindow(SheetWindow* window, bool closing = false);
+  SaveOutcome SaveWindowAs(SheetWindow* window, bool closing = false);
 
   // ---- Editing and formatting --------------------------------------------
   void ReportControlError(int code);

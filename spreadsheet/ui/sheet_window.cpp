@@ -74,7 +74,7 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
     // A workbook that could not be written, that the user would not write
     // where it loses data, or whose Save As was cancelled stays open, so
     // that the typed work is not lost.
-    const SaveOutcome saved = frame_.SaveWindow(this);
+    const SaveOutcome saved = frame_.SaveWindow(this, true);
     if (saved == SaveOutcome::Failed || saved == SaveOutcome::Declined || saved == SaveOutcome::Cancelled) {
       event->ignore();
       return;

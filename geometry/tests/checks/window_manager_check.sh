@@ -2,11 +2,13 @@
 # The geometry window's dialogs under a real window manager: a private Xvfb
 # display with openbox, and the window test that clicks the drawing while each
 # dialog is open run on the xcb platform, where it also reads the window
-# manager's stacking. Fails (never skips) when a tool is missing.
+# manager's stacking. Fails (never skips) when a tool is missing. A second
+# argument runs other window tests there instead (a gtest filter).
 #
-#     window_manager_check.sh GEOMETRY_WINDOW_TESTS
+#     window_manager_check.sh GEOMETRY_WINDOW_TESTS [FILTER]
 set -u
 tests=$1
+filter=${2:-GeomWindowTest.DialogsBelongToTheWindowAndNeverLockIt}
 for tool in Xvfb openbox xprop; do
   if ! command -v "$tool" >/dev/null; then
     echo "window manager check: $tool is not installed (run scripts/setup)"
@@ -37,4 +39,4 @@ wm=$!
 sleep 1
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
-  timeout 120 "$tests" --gtest_filter='GeomWindowTest.DialogsBelongToTheWindowAndNeverLockIt'
+  timeout 120 "$tests" --gtest_filter="$filter"

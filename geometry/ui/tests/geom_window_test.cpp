@@ -12,9 +12,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -283,6 +285,41 @@ TEST_F(GeomWindowTest, EachGeometryOpenerShowsTheWindowForItsMachine) {
     EXPECT_EQ(shown->Action("mnuzaxis")->isEnabled(), !c.lathe);
   }
   delete GeomWindow::Instance();
+}
+
+// Mended: after Lathe and back to Mill the readout kept the lathe labels
+// until the pointer moved again. The readout follows every switch and names
+// the same point in the labels of the machine shown.
+TEST_F(GeomWindowTest, TheReadoutTakesTheLabelsOfEachMachineSwitchedTo) {
+  RegisterGeometryOpeners();
+  auto open = [](shell::EditorCommand command) {
+    const shell::Opener* opener = shell::FindOpener(command);
+    ASSERT_NE(opener, nullptr);
+    (*opener)();
+  };
+  open(shell::EditorCommand::MillGeometry);
+  GeomWindow* shown = GeomWindow::Instance();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+  // The pointer moved over the picture (straight to it: the fixture's own
+  // window may stand over this one).
+  const QPointF at = shown->Picture()->DeviceAt(1.5, 0.25);
+  QMouseEvent move(QEvent::MouseMove, at, shown->Picture()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(shown->Picture(), &move);
+  const QString mill = shown->Dro()->text();
+  const QRegularExpression millForm(QStringLiteral("^X(-?[0-9.]+),Y(-?[0-9.]+)\r\nZ-?[0-9.]+$"));
+  const QRegularExpressionMatch m = millForm.match(mill);
+  ASSERT_TRUE(m.hasMatch()) << mill.toStdString();
+  const QString lathe = QStringLiteral("X%1,Z%2").arg(m.captured(2), m.captured(1));
+
+  open(shell::EditorCommand::LatheGeometry);
+  EXPECT_EQ(shown->Dro()->text(), lathe);
+  open(shell::EditorCommand::MillGeometry);
+  EXPECT_EQ(shown->Dro()->text(), mill);
+  open(shell::EditorCommand::LatheGeometry);
+  EXPECT_EQ(shown->Dro()->text(), lathe);
+  delete shown;
 }
 
 // A window closed without saving comes back as a new one: the discarded

@@ -241,5 +241,44 @@ TEST_F(ModifyWindowTest, MoveAllThroughTheCoordinateDialog) {
   EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
 }
 
+// Mended: a refused scale factor closed the dialog with the message, and the
+// user had to start Scale again. The dialog stays with the factor selected,
+// so the next keys replace it.
+TEST_F(ModifyWindowTest, ARefusedScaleFactorKeepsTheDialogForAnother) {
+  AddLine(-2, 1, 2, 1);
+  bool openAfterRefusal = false;
+  QString selectedAfterRefusal, factorAfterRefusal;
+  bool factorFocused = false;
+  OnShown("Ecoords", [&](QWidget* dialog) {
+    auto* factor = dialog->findChild<QLineEdit*>("Text1");
+    auto* all = dialog->findChild<QRadioButton*>("Babs");
+    auto* ok = dialog->findChild<QAbstractButton*>("Bok");
+    if (factor == nullptr || all == nullptr || ok == nullptr) return;
+    all->setChecked(true);
+    factor->selectAll();
+    QTest::keyClicks(factor, "0");
+    ok->click();
+    openAfterRefusal = dialog->isVisible();
+    selectedAfterRefusal = factor->selectedText();
+    factorAfterRefusal = factor->text();
+    factorFocused = dialog->focusWidget() == factor;
+    QTest::keyClicks(factor, "2");
+    ok->click();
+  });
+  window_->Trigger("mnuscale");
+  const auto boxes = prompter_.CallsOf(shell::ScriptedPrompter::Kind::Message);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Error, Scale Cannot be Zero");
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ(factorAfterRefusal.toDouble(), 0);
+  EXPECT_EQ(selectedAfterRefusal, factorAfterRefusal);  // whole
+  EXPECT_TRUE(factorFocused);
+  const Entity& line = std::as_const(drawing_->Entities)[1];
+  EXPECT_FLOAT_EQ(line.X1, -4);
+  EXPECT_FLOAT_EQ(line.Y1, 2);
+  EXPECT_FLOAT_EQ(line.X2, 4);
+  EXPECT_EQ(window_->PromptLabel()->text(), "Please Select From the Menu ...");
+}
+
 }  // namespace
 }  // namespace qbx::geometry

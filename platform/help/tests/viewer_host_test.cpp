@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +364,32 @@ TEST_F(ViewerHostTest, ViewerBesideAModalDialogTakesInput) {
   EXPECT_EQ(typed, "d");
   EXPECT_FALSE(overlaps);
   EXPECT_TRUE(dialogOpenAfterClose);
+}
+
+// Mended: help asked for from a dialog standing low at the screen's right
+// edge (the results window moved aside) opened with its frame's foot below
+// the screen, the page cut there: the frame was not counted before the first
+// showing. The whole window stands within the screen. (Run under a window
+// manager by help_window_manager_check; offscreen windows have no frame.)
+TEST_F(ViewerHostTest, HelpBesideADialogAtTheScreensEdgeIsWholeOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Results"));
+  dialog.resize(area.width() * 2 / 5, area.height() / 3);
+  dialog.move(area.right() + 1 - dialog.width() - 8, area.bottom() - dialog.height() - 60);
+  QRect placed;
+  QTimer::singleShot(0, &dialog, [&] {
+    Context(sample_ + ">Main", 14);
+    HelpViewer* viewer = host_.ViewerFor(sample_);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    QTest::qWait(200);  // the window manager's frame
+    placed = viewer->frameGeometry();
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_TRUE(area.contains(placed)) << "frame at " << placed.x() << "," << placed.y() << " " << placed.width()
+                                     << "x" << placed.height() << " on " << area.width() << "x" << area.height();
 }
 
 // The viewer outlives the dialog it was opened beside, and a later modal
