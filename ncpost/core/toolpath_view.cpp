@@ -261,9 +261,13 @@ class Drawer {
 ToolpathDisplayList ToolpathDisplayList::Read(std::string_view text,
                                               const std::function<void()>& progress) {
   ToolpathDisplayList list;
-  // About 50 bytes a record in the written form.
-  list.moves_.reserve(text.size() / 48 + 16);
-  list.kinds_.reserve(text.size() / 48 + 16);
+  // Room for a move every 20 bytes, more than any writer of the system
+  // needs (a record of five short numbers is longer), so the list is not
+  // moved while it grows; the room no move takes is never touched and costs
+  // no memory. A text of shorter records still reads, growing the list.
+  const std::size_t room = text.size() / 20 + 16;
+  list.moves_.reserve(room);
+  list.kinds_.reserve(room);
 
   toolpath::ToolpathReader reader(text);
   ToolpathRecord r;
@@ -340,8 +344,6 @@ ToolpathDisplayList ToolpathDisplayList::Read(std::string_view text,
     lastY = r.y;
   }
   list.records_ = reader.RecordNumber() - (list.complete_ ? 0 : 1);
-  list.moves_.shrink_to_fit();
-  list.kinds_.shrink_to_fit();
   return list;
 }
 
