@@ -27,6 +27,10 @@ class Canvas {
  public:
   Canvas(QImage& image, const QColor& color) : sink_(image, painter_, color) {
     painter_.begin(&image);
+    // Clipped to the picture itself, which changes no pixel; lines are then
+    // set straight into the picture rather than pixel by pixel through the
+    // painter's general fill.
+    painter_.setClipRect(image.rect());
   }
   ~Canvas() { painter_.end(); }
   LineSink& Sink() { return sink_; }
