@@ -224,7 +224,8 @@ class Drawer {
       return;
     }
     int32_t pixelX = PixelX(px), pixelY = PixelY(py);
-    auto chordTo = [&](float qx, float qy) {
+    // Inlined: it runs once for every chord of every arc.
+    auto chordTo = [&](float qx, float qy) __attribute__((always_inline)) {
       float x0 = px, y0 = py, x1 = qx, y1 = qy;
       ++clipCalls_;
       const int16_t clipped = clip_(x0, y0, x1, y1);
