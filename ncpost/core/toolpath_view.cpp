@@ -262,11 +262,11 @@ class Drawer {
 ToolpathDisplayList ToolpathDisplayList::Read(std::string_view text,
                                               const std::function<void()>& progress) {
   ToolpathDisplayList list;
-  // Room for a move every 20 bytes, more than any writer of the system
-  // needs (a record of five short numbers is longer), so the list is not
-  // moved while it grows; the room no move takes is never touched and costs
-  // no memory. A text of shorter records still reads, growing the list.
-  const std::size_t room = text.size() / 20 + 16;
+  // Room for a move every 32 bytes, more than the writers of the system
+  // need (their records are longer), so the list is not moved while it
+  // grows; the room no move takes is never touched. A text of shorter
+  // records still reads, growing the list.
+  const std::size_t room = text.size() / 32 + 16;
   list.moves_.reserve(room);
   list.kinds_.reserve(room);
 
