@@ -34,11 +34,12 @@ void SetClipBounds(float top, float bottom, float right, float left) {
   clip.left = left;
 }
 
-int16_t Outcode(float x, float y) {
-  const auto& clip = State().clip;
+namespace {
+
+// The region code of (x, y) against clip. A coordinate that is not a number
+// lies nowhere in the window: it counts as beyond the top (or right) edge.
+inline int16_t RegionCode(const ClipRect& clip, float x, float y) {
   int16_t code = 0;
-  // A coordinate that is not a number lies nowhere in the window: it counts as
-  // beyond the top (or right) edge.
   if (std::isnan(y) || y > clip.top) {
     code |= kTop;
   } else if (y < clip.bottom) {
@@ -52,18 +53,17 @@ int16_t Outcode(float x, float y) {
   return code;
 }
 
-int16_t Clipper(float& x1, float& y1, float& x2, float& y2) {
-  const auto clip = State().clip;
-  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2) ||
-      std::isnan(clip.top) || std::isnan(clip.bottom) || std::isnan(clip.left) ||
-      std::isnan(clip.right)) {
-    return kInvisible;
-  }
-  int16_t c1 = Outcode(x1, y1);
-  int16_t c2 = Outcode(x2, y2);
-  if (c1 + c2 == 0) return kInside;
-  if ((c1 & c2) != 0) return kInvisible;
+}  // namespace
 
+int16_t Outcode(float x, float y) { return RegionCode(State().clip, x, y); }
+
+namespace {
+
+// Moves the ends of a segment that crosses an edge (region codes c1 and c2,
+// neither zero for both, no bit shared) onto the edges; apart from the
+// quick answers, so that a segment inside costs only them.
+[[gnu::noinline]] int16_t ClipCrossing(const ClipRect& clip, float& x1, float& y1, float& x2,
+                                       float& y2, int16_t c1, int16_t c2) {
   int moves = 0;
   while ((c1 | c2) != 0) {
     if (moves == kMaxMoves) return kInvisible;
@@ -97,7 +97,7 @@ int16_t Clipper(float& x1, float& y1, float& x2, float& y2) {
       y1 = keptY;
       return kInvisible;
     }
-    c1 = Outcode(x1, y1);
+    c1 = RegionCode(clip, x1, y1);
     if ((c1 & c2) != 0) {
       x1 = keptX;
       y1 = keptY;
@@ -105,6 +105,22 @@ int16_t Clipper(float& x1, float& y1, float& x2, float& y2) {
     }
   }
   return kClipped;
+}
+
+}  // namespace
+
+int16_t Clipper(float& x1, float& y1, float& x2, float& y2) {
+  const ClipRect clip = State().clip;
+  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2) ||
+      std::isnan(clip.top) || std::isnan(clip.bottom) || std::isnan(clip.left) ||
+      std::isnan(clip.right)) {
+    return kInvisible;
+  }
+  const int16_t c1 = RegionCode(clip, x1, y1);
+  const int16_t c2 = RegionCode(clip, x2, y2);
+  if (c1 + c2 == 0) return kInside;
+  if ((c1 & c2) != 0) return kInvisible;
+  return ClipCrossing(clip, x1, y1, x2, y2, c1, c2);
 }
 
 }  // namespace qbx::geomlib

@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
 #include <limits>
-#include <mutex>
 #include <thread>
 
 #include "shell/core/numeric_helpers.h"
@@ -227,7 +224,8 @@ class Drawer {
       return;
     }
     int32_t pixelX = PixelX(px), pixelY = PixelY(py);
-    auto chordTo = [&](float qx, float qy) {
+    // Inlined: it runs once for every chord of every arc.
+    auto chordTo = [&](float qx, float qy) __attribute__((always_inline)) {
       float x0 = px, y0 = py, x1 = qx, y1 = qy;
       ++clipCalls_;
       const int16_t clipped = clip_(x0, y0, x1, y1);
@@ -264,9 +262,13 @@ class Drawer {
 ToolpathDisplayList ToolpathDisplayList::Read(std::string_view text,
                                               const std::function<void()>& progress) {
   ToolpathDisplayList list;
-  // About 50 bytes a record in the written form.
-  list.moves_.reserve(text.size() / 48 + 16);
-  list.kinds_.reserve(text.size() / 48 + 16);
+  // Room for a move every 32 bytes, more than the writers of the system
+  // need (their records are longer), so the list is not moved while it
+  // grows; the room no move takes is never touched. A text of shorter
+  // records still reads, growing the list.
+  const std::size_t room = text.size() / 32 + 16;
+  list.moves_.reserve(room);
+  list.kinds_.reserve(room);
 
   toolpath::ToolpathReader reader(text);
   ToolpathRecord r;
@@ -343,8 +345,6 @@ ToolpathDisplayList ToolpathDisplayList::Read(std::string_view text,
     lastY = r.y;
   }
   list.records_ = reader.RecordNumber() - (list.complete_ ? 0 : 1);
-  list.moves_.shrink_to_fit();
-  list.kinds_.shrink_to_fit();
   return list;
 }
 
@@ -375,170 +375,124 @@ std::optional<ViewWindow> ToolpathDisplayList::Extents() const {
 
 namespace {
 
-// A batch of lines of one style on its way from a drawing thread to the
-// caller's thread.
-struct Batch {
-  LineStyle style = LineStyle::kSolid;
-  std::vector<DeviceLine> lines;
-};
-
-// Batches from the drawing threads, a few at a time (the drawing threads
-// wait while it is full).
-class BatchQueue {
- public:
-  BatchQueue(std::size_t capacity, unsigned producers)
-      : capacity_(capacity), producers_(producers) {}
-
-  // False once the queue was stopped.
-  bool Push(Batch&& batch) {
-    std::unique_lock lock(mutex_);
-    notFull_.wait(lock, [this] { return stopped_ || batches_.size() < capacity_; });
-    if (stopped_) return false;
-    batches_.push_back(std::move(batch));
-    notEmpty_.notify_one();
-    return true;
-  }
-  // The next batch; false when every drawing thread is done and nothing is left.
-  bool Pop(Batch& batch) {
-    std::unique_lock lock(mutex_);
-    notEmpty_.wait(lock, [this] { return !batches_.empty() || producers_ == 0; });
-    if (batches_.empty()) return false;
-    batch = std::move(batches_.front());
-    batches_.pop_front();
-    notFull_.notify_one();
-    return true;
-  }
-  void ProducerDone() {
-    std::lock_guard lock(mutex_);
-    --producers_;
-    notEmpty_.notify_all();
-  }
-  void Stop() {
-    std::lock_guard lock(mutex_);
-    stopped_ = true;
-    batches_.clear();
-    notFull_.notify_all();
-  }
-  bool Stopped() {
-    std::lock_guard lock(mutex_);
-    return stopped_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable notFull_, notEmpty_;
-  std::deque<Batch> batches_;
-  std::size_t capacity_;
-  unsigned producers_;
-  bool stopped_ = false;
-};
-
-class QueueSink : public LineSink {
- public:
-  explicit QueueSink(BatchQueue& queue) : queue_(queue) {}
-  void Lines(LineStyle style, const DeviceLine* lines, std::size_t count) override {
-    queue_.Push(Batch{style, std::vector<DeviceLine>(lines, lines + count)});
-  }
-
- private:
-  BatchQueue& queue_;
-};
-
-// Lists shorter than this are drawn by the caller's thread alone.
-constexpr std::size_t kParallelMinimum = 32768;
 // Parts of the list per drawing thread (for an even share of the work).
 constexpr std::size_t kPartsPerThread = 8;
 
-DrawResult DrawInParallel(const ToolpathDisplayList& list, const Viewport& viewport,
-                          const ClipFunctions& clipping, LineSink& sink,
-                          const std::function<bool()>& poll, unsigned threads) {
+// The list cut into parts of about equal length: where each part starts
+// and its first arc (the last entry is the end of the list).
+struct Parts {
+  std::vector<std::size_t> begin, firstArc;
+  std::size_t Count() const { return begin.size() - 1; }
+};
+
+Parts CutIntoParts(const ToolpathDisplayList& list, std::size_t parts) {
   const std::size_t n = list.MoveCount();
-  const std::size_t parts = threads * kPartsPerThread;
-  // Where each part starts, and its first arc.
-  std::vector<std::size_t> begin(parts + 1), firstArc(parts + 1);
+  Parts cut;
+  cut.begin.resize(parts + 1);
+  cut.firstArc.resize(parts + 1);
   std::size_t arcs = 0, part = 0;
   for (std::size_t i = 0; i < n; ++i) {
     while (part <= parts && i == n * part / parts) {
-      begin[part] = i;
-      firstArc[part] = arcs;
+      cut.begin[part] = i;
+      cut.firstArc[part] = arcs;
       ++part;
     }
     const uint8_t kind = list.KindAt(i) & ~ToolpathDisplayList::kNoLine;
     arcs += kind == ToolpathDisplayList::kClockwise || kind == ToolpathDisplayList::kCounterClockwise;
   }
   for (; part <= parts; ++part) {
-    begin[part] = n;
-    firstArc[part] = arcs;
+    cut.begin[part] = n;
+    cut.firstArc[part] = arcs;
   }
+  return cut;
+}
 
-  BatchQueue queue(4 * threads, threads);
-  std::atomic<std::size_t> nextPart{0};
-  std::atomic<std::size_t> clipCalls{0};
-  std::vector<std::thread> workers;
-  workers.reserve(threads);
-  for (unsigned t = 0; t < threads; ++t) {
-    workers.emplace_back([&] {
-      QueueSink out(queue);
-      Drawer drawer(viewport, clipping, out);
-      for (std::size_t p = nextPart++; p < parts && !queue.Stopped(); p = nextPart++) {
-        auto arc = list.Arcs().cbegin() + static_cast<std::ptrdiff_t>(firstArc[p]);
-        drawer.Restart();
-        for (std::size_t i = begin[p]; i < begin[p + 1]; ++i) {
-          if ((i & (kPollInterval - 1)) == 0 && queue.Stopped()) break;
-          drawer.Move(list.MoveAt(i), list.KindAt(i), arc);
-        }
-      }
-      drawer.Finish();
-      clipCalls += drawer.ClipCalls();
-      queue.ProducerDone();
-    });
-  }
-
-  DrawResult result;
-  Batch batch;
-  while (queue.Pop(batch)) {
-    sink.Lines(batch.style, batch.lines.data(), batch.lines.size());
-    result.lines += batch.lines.size();
-    if (poll && !poll()) {
-      result.finished = false;
-      queue.Stop();
-      break;
+// Draws the moves [begin, end) with drawer; every kPollInterval moves
+// (counted down in untilPoll, over several calls) between() is asked whether
+// to go on. False when it said stop.
+template <typename Between>
+bool DrawMoves(const ToolpathDisplayList& list, std::size_t begin, std::size_t end,
+               std::size_t firstArc, Drawer& drawer, std::size_t& untilPoll, Between&& between) {
+  auto arc = list.Arcs().cbegin() + static_cast<std::ptrdiff_t>(firstArc);
+  drawer.Restart();
+  for (std::size_t i = begin; i < end; ++i) {
+    if (--untilPoll == 0) {
+      untilPoll = kPollInterval;
+      if (!between()) return false;
     }
+    drawer.Move(list.MoveAt(i), list.KindAt(i), arc);
   }
-  for (std::thread& worker : workers) worker.join();
-  result.clipCalls = clipCalls;
-  return result;
+  return true;
 }
 
 }  // namespace
 
 DrawResult DrawToolpath(const ToolpathDisplayList& list, const Viewport& viewport,
                         const ClipFunctions& clipping, LineSink& sink,
-                        const std::function<bool()>& poll, unsigned threads) {
+                        const std::function<bool()>& poll) {
   clipping.setBounds(viewport.clipTop, viewport.clipBottom, viewport.clipRight,
                      viewport.clipLeft);
-  if (threads > 1 && list.MoveCount() >= kParallelMinimum) {
-    return DrawInParallel(list, viewport, clipping, sink, poll, threads);
-  }
   DrawResult result;
   Drawer drawer(viewport, clipping, sink);
-  auto arc = list.Arcs().cbegin();
-  const std::size_t n = list.MoveCount();
   std::size_t untilPoll = kPollInterval;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (poll && --untilPoll == 0) {
-      untilPoll = kPollInterval;
-      drawer.Finish();  // what was drawn so far shows while events are let through
-      if (!poll()) {
-        result.finished = false;
-        break;
-      }
-    }
-    drawer.Move(list.MoveAt(i), list.KindAt(i), arc);
-  }
+  result.finished = DrawMoves(list, 0, list.MoveCount(), 0, drawer, untilPoll, [&] {
+    if (!poll) return true;
+    drawer.Finish();  // what was drawn so far shows while events are let through
+    return poll();
+  });
   drawer.Finish();
   result.clipCalls = drawer.ClipCalls();
   result.lines = drawer.Lines();
+  return result;
+}
+
+DrawResult DrawToolpath(const ToolpathDisplayList& list, const Viewport& viewport,
+                        const ClipFunctions& clipping, std::span<LineSink* const> sinks,
+                        const std::function<bool()>& poll) {
+  if (sinks.empty()) return {};
+  if (sinks.size() == 1 || list.MoveCount() < kParallelDrawingMinimum) {
+    return DrawToolpath(list, viewport, clipping, *sinks[0], poll);
+  }
+  clipping.setBounds(viewport.clipTop, viewport.clipBottom, viewport.clipRight,
+                     viewport.clipLeft);
+  const Parts parts = CutIntoParts(list, sinks.size() * kPartsPerThread);
+  std::atomic<std::size_t> nextPart{0};
+  std::atomic<bool> stop{false};
+  std::atomic<std::size_t> clipCalls{0}, lines{0};
+
+  // Every thread takes the next part not yet taken until none is left; the
+  // caller's thread (drawing onto the first sink) asks poll meanwhile.
+  auto draw = [&](LineSink& sink, bool polls) {
+    Drawer drawer(viewport, clipping, sink);
+    std::size_t untilPoll = kPollInterval;
+    auto between = [&] {
+      if (stop.load(std::memory_order_relaxed)) return false;
+      if (polls && poll && !poll()) {
+        stop = true;
+        return false;
+      }
+      return true;
+    };
+    for (std::size_t p = nextPart++; p < parts.Count() && !stop; p = nextPart++) {
+      if (!DrawMoves(list, parts.begin[p], parts.begin[p + 1], parts.firstArc[p], drawer, untilPoll,
+                     between)) {
+        break;
+      }
+    }
+    drawer.Finish();
+    clipCalls += drawer.ClipCalls();
+    lines += drawer.Lines();
+  };
+  std::vector<std::thread> workers;
+  workers.reserve(sinks.size() - 1);
+  for (std::size_t t = 1; t < sinks.size(); ++t) workers.emplace_back(draw, std::ref(*sinks[t]), false);
+  draw(*sinks[0], true);
+  for (std::thread& worker : workers) worker.join();
+
+  DrawResult result;
+  result.finished = !stop;
+  result.clipCalls = clipCalls;
+  result.lines = lines;
   return result;
 }
 

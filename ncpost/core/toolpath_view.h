@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -134,15 +135,24 @@ struct DrawResult {
 // and draws every record. poll (when given) is called every few thousand
 // moves; when it returns false the drawing stops there. Consecutive segments
 // that fall on one pixel are drawn as that pixel once.
-//
-// With threads > 1 a long list is clipped by that many threads at once (the
-// clip function must then allow calls from several threads, as the
-// library's does: it only reads the rectangle); the sink and poll are still
-// called on the caller's thread only, the lines of each style in file order
-// within each part of the list but the parts in any order.
 DrawResult DrawToolpath(const ToolpathDisplayList& list, const Viewport& viewport,
                         const ClipFunctions& clipping, LineSink& sink,
-                        const std::function<bool()>& poll = {}, unsigned threads = 1);
+                        const std::function<bool()>& poll = {});
+
+// Lists shorter than this are drawn by one thread.
+inline constexpr std::size_t kParallelDrawingMinimum = 32768;
+
+// The same with one thread per sink: a long list is cut into parts, and each
+// thread clips and draws the parts it takes onto its own sink (the first
+// sink is the caller's thread's, which also calls poll). The clip function
+// must allow calls from several threads, as the library's does: it only
+// reads the rectangle. Together the sinks get the lines of the drawing with
+// one sink, those of each style in file order within each part; where a
+// part begins a pixel may be drawn once more. A list shorter than
+// kParallelDrawingMinimum is drawn onto the first sink alone.
+DrawResult DrawToolpath(const ToolpathDisplayList& list, const Viewport& viewport,
+                        const ClipFunctions& clipping, std::span<LineSink* const> sinks,
+                        const std::function<bool()>& poll = {});
 
 // What identifies one state of a file on disk.
 struct FileStamp {

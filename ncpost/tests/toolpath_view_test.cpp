@@ -396,16 +396,24 @@ TEST_F(ToolpathViewTest, SeveralThreadsDrawTheSameLines) {
     });
     return lines;
   };
-  RecordingSink one, four;
-  const DrawResult r1 = DrawToolpath(list, *vp, kLibraryClip, one, {}, 1);
+  RecordingSink one;
+  const DrawResult r1 = DrawToolpath(list, *vp, kLibraryClip, one);
+  // Four threads, each with a sink of its own.
+  RecordingSink sinks[4];
+  std::vector<LineSink*> four{&sinks[0], &sinks[1], &sinks[2], &sinks[3]};
   g_clipCalls = 0;
-  const DrawResult r4 = DrawToolpath(list, *vp, kLibraryClip, four, {}, 4);
+  const DrawResult r4 = DrawToolpath(list, *vp, kLibraryClip, four);
   EXPECT_EQ(r4.clipCalls, r1.clipCalls);
   EXPECT_EQ(g_clipCalls, static_cast<int>(r1.clipCalls));
+  RecordingSink together;
+  for (const RecordingSink& sink : sinks) {
+    together.all.insert(together.all.end(), sink.all.begin(), sink.all.end());
+  }
+  EXPECT_EQ(r4.lines, together.all.size());
   for (const LineStyle style : {LineStyle::kSolid, LineStyle::kDashed, LineStyle::kMark}) {
     // Every line is drawn; where a part of the list begins a pixel may be
     // drawn once more.
-    const auto a = sorted(one.Of(style)), b = sorted(four.Of(style));
+    const auto a = sorted(one.Of(style)), b = sorted(together.Of(style));
     EXPECT_NEAR(static_cast<double>(a.size()), static_cast<double>(b.size()), 64);
     std::vector<DeviceLine> missing;
     std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(missing),
@@ -414,14 +422,17 @@ TEST_F(ToolpathViewTest, SeveralThreadsDrawTheSameLines) {
                         });
     EXPECT_TRUE(missing.empty()) << static_cast<int>(style);
   }
-  EXPECT_EQ(one.Of(LineStyle::kMark).size(), four.Of(LineStyle::kMark).size());
+  EXPECT_EQ(one.Of(LineStyle::kMark).size(), together.Of(LineStyle::kMark).size());
 
   // A poll that stops ends every thread.
-  RecordingSink stopped;
+  RecordingSink stopped[4];
+  std::vector<LineSink*> stoppedSinks{&stopped[0], &stopped[1], &stopped[2], &stopped[3]};
   int polls = 0;
-  const DrawResult r = DrawToolpath(list, *vp, kLibraryClip, stopped, [&] { return ++polls < 2; }, 4);
+  const DrawResult r = DrawToolpath(list, *vp, kLibraryClip, stoppedSinks, [&] { return ++polls < 2; });
   EXPECT_FALSE(r.finished);
-  EXPECT_LT(stopped.all.size(), one.all.size());
+  std::size_t drawn = 0;
+  for (const RecordingSink& sink : stopped) drawn += sink.all.size();
+  EXPECT_LT(drawn, one.all.size());
 }
 
 class ToolpathFileCacheTest : public ::testing::Test {

@@ -21,7 +21,9 @@ using draw::ImageLineSink;
 using draw::PainterLineSink;
 
 // Draws the list through viewport onto image (made white first, at the
-// viewport's device size) in color. poll and threads as for DrawToolpath.
+// viewport's device size) in color, with that many threads for a long list
+// (each drawing onto a picture of its own, put together at the end); poll as
+// for DrawToolpath.
 DrawResult RenderToolpath(QImage& image, const ToolpathDisplayList& list, const Viewport& viewport,
                           const QColor& color, const std::function<bool()>& poll = {},
                           unsigned threads = 1);

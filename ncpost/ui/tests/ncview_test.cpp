@@ -18,9 +18,11 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -606,6 +608,17 @@ TEST_F(NcViewPrintTest, ProblemsAreReportedAndNothingIsPrinted) {
   EXPECT_NE(NcView::Existing(), nullptr);
 }
 
+// The list drawn through viewport by a plain painter, line by line.
+QImage PaintedByThePainter(const ToolpathDisplayList& list, const Viewport& viewport,
+                           const QColor& pen) {
+  QImage painted(viewport.deviceWidth, viewport.deviceHeight, QImage::Format_RGB32);
+  painted.fill(Qt::white);
+  QPainter painter(&painted);
+  PainterLineSink sink(painter, pen, 1);
+  DrawToolpath(list, viewport, LibraryClipping(), sink);
+  return painted;
+}
+
 // The picture drawn with its shortcuts (pixels set straight into the image,
 // several threads) is the picture the painter draws line by line.
 TEST(NcViewRenderTest, TheShortcutsDrawThePaintersPicture) {
@@ -625,13 +638,7 @@ TEST(NcViewRenderTest, TheShortcutsDrawThePaintersPicture) {
   ASSERT_TRUE(vp.has_value());
   const QColor pen = Palette(12);
 
-  QImage painted(401, 273, QImage::Format_RGB32);
-  painted.fill(Qt::white);
-  {
-    QPainter painter(&painted);
-    PainterLineSink sink(painter, pen, 1);
-    DrawToolpath(list, *vp, LibraryClipping(), sink);
-  }
+  const QImage painted = PaintedByThePainter(list, *vp, pen);
   QImage direct, threaded;
   RenderToolpath(direct, list, *vp, pen);
   RenderToolpath(threaded, list, *vp, pen, {}, 4);
@@ -639,15 +646,54 @@ TEST(NcViewRenderTest, TheShortcutsDrawThePaintersPicture) {
   EXPECT_EQ(threaded, painted);
   // Zoomed in, where the lines are longer than a pixel.
   const auto zoomed = FitView({2, 4, 2, 3}, 401.0 / 273.0, 401, 273);
-  QImage zoomPainted(401, 273, QImage::Format_RGB32);
-  zoomPainted.fill(Qt::white);
-  {
-    QPainter painter(&zoomPainted);
-    PainterLineSink sink(painter, pen, 1);
-    DrawToolpath(list, *zoomed, LibraryClipping(), sink);
-  }
   RenderToolpath(direct, list, *zoomed, pen, {}, 4);
-  EXPECT_EQ(direct, zoomPainted);
+  EXPECT_EQ(direct, PaintedByThePainter(list, *zoomed, pen));
+}
+
+// Long feed moves and rapids in every direction, across the picture and
+// out of it, with small arcs between: the same pixels as the painter's, the
+// dashes of the rapids included, with one thread and with several.
+TEST(NcViewRenderTest, LongSolidAndDashedLinesAreThePaintersPixels) {
+  std::string text = "0 0 0 0 0\n";
+  unsigned seed = 7;
+  auto next = [&seed] {  // 0 .. 99.99
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) % 10000) / 100.0;
+  };
+  double x = 0, y = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const int kind = i % 10;
+    if (kind < 2) {
+      // A counter-clockwise arc about a point one unit to the right.
+      const double cx = x + 1, a = next() * 0.0628;
+      x = cx + std::cos(a);
+      y = y + std::sin(a);
+      text += "3 " + std::to_string(x) + " " + std::to_string(y) + " 0 5 " + std::to_string(cx) +
+              " " + std::to_string(y - std::sin(a)) + "\n";
+    } else {
+      x = next();
+      y = next();
+      text += (kind == 2 ? "0 " : "1 ") + std::to_string(x) + " " + std::to_string(y) + " 0 5\n";
+    }
+  }
+  const ToolpathDisplayList list = ToolpathDisplayList::Read(text);
+  ASSERT_TRUE(list.Complete());
+  ASSERT_GT(list.MoveCount(), kParallelDrawingMinimum);
+  const QColor pen = Palette(13);
+  const std::optional<Viewport> views[] = {
+      FitView(*list.Extents(), 401.0 / 273.0, 401, 273),
+      FitView({30, 60, 40, 60}, 401.0 / 273.0, 401, 273),  // most lines cross an edge
+  };
+  for (const std::optional<Viewport>& vp : views) {
+    ASSERT_TRUE(vp.has_value());
+    const QImage painted = PaintedByThePainter(list, *vp, pen);
+    for (const unsigned threads : {1u, 3u}) {
+      SCOPED_TRACE(threads);
+      QImage rendered;
+      RenderToolpath(rendered, list, *vp, pen, {}, threads);
+      EXPECT_EQ(rendered, painted);
+    }
+  }
 }
 
 // A picture of the viewer for a person to look at: set
