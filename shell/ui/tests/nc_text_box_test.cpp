@@ -76,6 +76,45 @@ TEST(NcTextBoxLoadTest, EditsAfterALoadAreUndoneBackToTheLoadedText) {
   EXPECT_EQ(Send(box, QsciScintillaBase::SCI_CANUNDO), 0);
 }
 
+TEST(NcTextBoxLoadTest, ATextLengthenedRightAfterALoadIsReadUndoneAndRedoneWhole) {
+  // A loaded text fills the component's buffer; the first replace that
+  // lengthens it (a renumbering of the whole program) makes room first.
+  const std::string loaded = "%\r\nG01\0X1\xB0\r\nM30\r\n"s;
+  const std::string renumbered = "%\r\nN10 G01\0X1\xB0\r\nN20 M30\r\n"s;
+  const struct {
+    const char* name;
+    std::int64_t start;
+    std::int64_t end;
+    std::string bytes;
+  } cases[] = {
+      {"the whole text", 0, static_cast<std::int64_t>(loaded.size()), renumbered},
+      {"the changed lines", 3, static_cast<std::int64_t>(loaded.size()) - 2,
+       renumbered.substr(3, renumbered.size() - 5)},
+      {"an insertion at the end", static_cast<std::int64_t>(loaded.size()),
+       static_cast<std::int64_t>(loaded.size()), "M02\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NcTextBox box;
+    box.Load(loaded);
+    ASSERT_EQ(box.Text(), loaded);
+    const std::string expected =
+        loaded.substr(0, static_cast<std::size_t>(c.start)) + c.bytes + loaded.substr(static_cast<std::size_t>(c.end));
+    box.BeginUndoStep();
+    box.Replace(c.start, c.end, c.bytes);
+    box.EndUndoStep();
+    EXPECT_EQ(box.Text(), expected);
+    box.Undo();
+    EXPECT_EQ(box.Text(), loaded);
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETMODIFY), 0);
+    box.Redo();
+    EXPECT_EQ(box.Text(), expected);
+    // Typing goes on where the text ends.
+    box.Replace(box.Length(), box.Length(), "%");
+    EXPECT_EQ(box.Text(), expected + "%");
+  }
+}
+
 TEST(NcTextBoxLoadTest, ALoadedLongLineIsStyledToBeMeasuredACharacterAtATime) {
   const long n = PlainTextBox::kLongLine;
   for (const std::string breakBytes : {"\n", "\r\n", "\r"}) {
