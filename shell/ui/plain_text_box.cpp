@@ -328,7 +328,8 @@ void PlainTextBox::Reserve(std::size_t bytes) {
 void PlainTextBox::MakeRoomForReplace(long removed, std::size_t inserted) {
   const long length = SendScintilla(SCI_GETLENGTH);
   const auto grown = static_cast<std::size_t>(std::max(0L, length - std::max(0L, removed))) + inserted;
-  if (grown <= static_cast<std::size_t>(length)) return;
+  // Short edits leave the growing to the component.
+  if (inserted < kRoomAfterReplace || grown <= static_cast<std::size_t>(length)) return;
   Reserve(grown + kRoomAfterReplace);
 }
 

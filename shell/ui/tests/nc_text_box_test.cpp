@@ -77,41 +77,48 @@ TEST(NcTextBoxLoadTest, EditsAfterALoadAreUndoneBackToTheLoadedText) {
 }
 
 TEST(NcTextBoxLoadTest, ATextLengthenedRightAfterALoadIsReadUndoneAndRedoneWhole) {
-  // A loaded text fills the component's buffer; the first replace that
+  // A loaded text fills the component's buffer; the first long replace that
   // lengthens it (a renumbering of the whole program) makes room first.
-  const std::string loaded = "%\r\nG01\0X1\xB0\r\nM30\r\n"s;
-  const std::string renumbered = "%\r\nN10 G01\0X1\xB0\r\nN20 M30\r\n"s;
+  std::string loaded = "%\r\n"s;
+  std::string renumbered = loaded;
+  for (int line = 1; line <= 100000; ++line) {
+    const std::string block = line % 1000 == 0 ? "G01\0X1\xB0\r\n"s : "G01 X1\r\n"s;
+    loaded += block;
+    renumbered += "N" + std::to_string(10 * line) + " " + block;
+  }
+  loaded += "%\r\n";
+  renumbered += "%\r\n";
+  const auto size = static_cast<std::int64_t>(loaded.size());
   const struct {
     const char* name;
     std::int64_t start;
     std::int64_t end;
     std::string bytes;
   } cases[] = {
-      {"the whole text", 0, static_cast<std::int64_t>(loaded.size()), renumbered},
-      {"the changed lines", 3, static_cast<std::int64_t>(loaded.size()) - 2,
-       renumbered.substr(3, renumbered.size() - 5)},
-      {"an insertion at the end", static_cast<std::int64_t>(loaded.size()),
-       static_cast<std::int64_t>(loaded.size()), "M02\r\n"},
+      {"the whole text", 0, size, renumbered},
+      {"the changed lines", 3, size - 3, renumbered.substr(3, renumbered.size() - 6)},
+      {"an insertion at the end", size, size, renumbered},
+      {"a short insertion", 3, 3, "N5 G90\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     NcTextBox box;
     box.Load(loaded);
-    ASSERT_EQ(box.Text(), loaded);
-    const std::string expected =
-        loaded.substr(0, static_cast<std::size_t>(c.start)) + c.bytes + loaded.substr(static_cast<std::size_t>(c.end));
+    ASSERT_TRUE(box.Text() == loaded);
+    const std::string expected = loaded.substr(0, static_cast<std::size_t>(c.start)) + c.bytes +
+                                 loaded.substr(static_cast<std::size_t>(c.end));
     box.BeginUndoStep();
     box.Replace(c.start, c.end, c.bytes);
     box.EndUndoStep();
-    EXPECT_EQ(box.Text(), expected);
+    EXPECT_TRUE(box.Text() == expected);
     box.Undo();
-    EXPECT_EQ(box.Text(), loaded);
+    EXPECT_TRUE(box.Text() == loaded);
     EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETMODIFY), 0);
     box.Redo();
-    EXPECT_EQ(box.Text(), expected);
+    EXPECT_TRUE(box.Text() == expected);
     // Typing goes on where the text ends.
     box.Replace(box.Length(), box.Length(), "%");
-    EXPECT_EQ(box.Text(), expected + "%");
+    EXPECT_TRUE(box.Text() == expected + "%");
   }
 }
 
