@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -132,6 +133,12 @@ class Workbench {
   }
   // The windows go before the application does.
   static void Release() { instance_.reset(); }
+  // The program files go with the bench (tens of megabytes each run).
+  ~Workbench() {
+    frame_.reset();
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
 
   const ProgramFile& Program() const { return program_; }
   const ProgramFile& LongLine() {

@@ -142,18 +142,22 @@ bool AppendBlock(std::basic_string<Char>& out, std::basic_string_view<Char> line
   return skipped;
 }
 
+// At most how many units the text grows to: every line may gain an N word
+// of the widest number it can get.
 template <typename Char>
-std::basic_string<Char> ResequenceText(std::basic_string_view<Char> text,
-                                       const ReseqSettings& settings) {
-  // Room for every line to gain an N word of the widest number it can get.
+std::size_t SizeLimit(std::basic_string_view<Char> text, const ReseqSettings& settings) {
   std::size_t lines = 0;
   for (Char c : text) lines += IsLineBreak(c) ? 1 : 0;
+  if (settings.removeAll) return text.size();
   const std::int64_t last =
       settings.start + static_cast<std::int64_t>(settings.increment) * static_cast<std::int64_t>(lines);
   const std::size_t perLine = NumberWidth(settings.start, last, settings.digits) + 2;
+  return text.size() + lines * perLine;
+}
 
-  std::basic_string<Char> out;
-  out.reserve(text.size() + (settings.removeAll ? 0 : lines * perLine));
+template <typename Char>
+void AppendResequenced(std::basic_string_view<Char> text, const ReseqSettings& settings,
+                       std::basic_string<Char>& out) {
   std::int64_t number = settings.start;
   std::size_t pos = 0;
   const std::size_t n = text.size();
@@ -172,6 +176,14 @@ std::basic_string<Char> ResequenceText(std::basic_string_view<Char> text,
     out.append(text.substr(end, next - end));
     pos = next;
   }
+}
+
+template <typename Char>
+std::basic_string<Char> ResequenceText(std::basic_string_view<Char> text,
+                                       const ReseqSettings& settings) {
+  std::basic_string<Char> out;
+  out.reserve(SizeLimit(text, settings));
+  AppendResequenced(text, settings, out);
   return out;
 }
 
@@ -221,6 +233,14 @@ std::u16string Resequence(std::u16string_view text, const ReseqSettings& setting
 
 std::string Resequence(std::string_view text, const ReseqSettings& settings) {
   return ResequenceText(text, settings);
+}
+
+std::size_t ResequencedSizeLimit(std::string_view text, const ReseqSettings& settings) {
+  return SizeLimit(text, settings);
+}
+
+void AppendResequenced(std::string_view text, const ReseqSettings& settings, std::string& out) {
+  AppendResequenced<char>(text, settings, out);
 }
 
 std::string WholeNumberText(double value) {

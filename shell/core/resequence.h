@@ -80,6 +80,10 @@ std::u16string BlockNumberText(std::int64_t number, const ReseqSettings& setting
 // The whole text renumbered.
 std::u16string Resequence(std::u16string_view text, const ReseqSettings& settings);
 std::string Resequence(std::string_view text, const ReseqSettings& settings);
+// The same appended to out; the renumbered text takes at most
+// ResequencedSizeLimit bytes, so that a caller can make room for it first.
+void AppendResequenced(std::string_view text, const ReseqSettings& settings, std::string& out);
+std::size_t ResequencedSizeLimit(std::string_view text, const ReseqSettings& settings);
 
 // ---- The numeric fields of the renumbering dialog.
 

@@ -258,8 +258,13 @@ TEST(Resequence, WholeTexts) {
     const bool latin1 = std::all_of(c.text.begin(), c.text.end(), [](char16_t u) { return u < 0x100; });
     if (latin1) {
       const std::string bytes(c.text.begin(), c.text.end());
-      EXPECT_EQ(Narrow(Widen(Resequence(std::string_view(bytes), c.settings))), Narrow(c.expected))
-          << c.what << " (8-bit)";
+      const std::string renumbered = Resequence(std::string_view(bytes), c.settings);
+      EXPECT_EQ(Narrow(Widen(renumbered)), Narrow(c.expected)) << c.what << " (8-bit)";
+      // Appended after what a string holds, within the room the limit asks.
+      std::string appended = "kept";
+      AppendResequenced(bytes, c.settings, appended);
+      EXPECT_EQ(appended, "kept" + renumbered) << c.what;
+      EXPECT_LE(renumbered.size(), ResequencedSizeLimit(bytes, c.settings)) << c.what;
     }
   }
 }

@@ -52,6 +52,7 @@ void NcTextBox::Replace(std::int64_t start, std::int64_t end, std::string_view b
     if (historyHoldsLongEdit_) SendScintilla(SCI_EMPTYUNDOBUFFER);
     historyHoldsLongEdit_ = true;
   }
+  MakeRoomForReplace(static_cast<long>(end - start), bytes.size());
   EditQuietly([&] {
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()),

@@ -181,8 +181,15 @@ void PlainTextBox::StyleLongLines(long from, std::string_view bytes) {
 std::string_view PlainTextBox::Bytes() const {
   const long length = SendScintilla(SCI_GETLENGTH);
   if (length <= 0) return {};
-  const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-  return {bytes, static_cast<std::size_t>(length)};
+  // The component's character pointer always keeps room for a NUL after
+  // the text: where the text fills its buffer (as a loaded text does), it
+  // would first copy the whole text into a larger one. A text already in
+  // one piece is read where it is.
+  const void* bytes = SendScintilla(SCI_GETGAPPOSITION) >= length
+                          ? reinterpret_cast<const void*>(
+                                SendScintilla(SCI_GETRANGEPOINTER, 0UL, length))
+                          : SendScintillaPtrResult(SCI_GETCHARACTERPOINTER);
+  return {static_cast<const char*>(bytes), static_cast<std::size_t>(length)};
 }
 
 void PlainTextBox::SetBytes(std::string_view bytes) {
@@ -316,6 +323,14 @@ void PlainTextBox::FinishAppending() {
 
 void PlainTextBox::Reserve(std::size_t bytes) {
   SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes + 1));
+}
+
+void PlainTextBox::MakeRoomForReplace(long removed, std::size_t inserted) {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const auto grown = static_cast<std::size_t>(std::max(0L, length - std::max(0L, removed))) + inserted;
+  // Short edits leave the growing to the component.
+  if (inserted < kRoomAfterReplace || grown <= static_cast<std::size_t>(length)) return;
+  Reserve(grown + kRoomAfterReplace);
 }
 
 void PlainTextBox::KeepNoStyleBytes() {

@@ -43,6 +43,9 @@ class PlainTextBox : public QsciScintilla {
   static constexpr long kLongLine = 4096;
   // The text an input method sees either side of the caret.
   static constexpr long kSurroundingBytes = 1024;
+  // Room left after a long replace that lengthens the text, for the typing
+  // after it.
+  static constexpr std::size_t kRoomAfterReplace = std::size_t{1} << 20;
 
   PlainTextBox(Encoding encoding, QWidget* parent = nullptr);
 
@@ -68,6 +71,14 @@ class PlainTextBox : public QsciScintilla {
   // the old and the new room at each step).
   void Reserve(std::size_t bytes);
   std::size_t Length() const;
+  // Makes room, before a replace of removed bytes by at least
+  // kRoomAfterReplace inserted ones that lengthens the text, for the text it
+  // leaves and kRoomAfterReplace more.
+  // The component would grow its buffers only when the inserted bytes go
+  // in, each to its old size, the inserted bytes and a growth step together:
+  // a renumbering of a whole program just opened (its buffers the size of
+  // the text) would copy the text twice and keep room for twice its size.
+  void MakeRoomForReplace(long removed, std::size_t inserted);
   // Gives the box a document that keeps no style byte beside each
   // character (the box never styles its text): a long text takes half the
   // memory. Called before any text goes in.

@@ -18,6 +18,7 @@
 #include "shell/ui/editor_text.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/field_binder.h"
+#include "shell/ui/large_pages.h"
 #include "shell/ui/editor_window_host.h"
 #include "shell/ui/editor_window.h"
 #include "shell/ui/twips.h"
@@ -192,7 +193,9 @@ void ApplyResequence(EditorText& box, const ReseqSettings& settings) {
   if (static_cast<std::size_t>(box.Length()) >= kLongTextBytes) wait.emplace();
   const std::string_view before = box.Text();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::string after = Resequence(before, settings);
+  std::string after;
+  ReserveInLargePages(after, ResequencedSizeLimit(before, settings));
+  AppendResequenced(before, settings, after);
   const TextChange change = ChangedRange(before, after);
   if (change.removed != 0 || change.inserted != 0) {
     const std::int64_t caret = box.SelectionEnd();

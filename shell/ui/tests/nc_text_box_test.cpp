@@ -76,6 +76,52 @@ TEST(NcTextBoxLoadTest, EditsAfterALoadAreUndoneBackToTheLoadedText) {
   EXPECT_EQ(Send(box, QsciScintillaBase::SCI_CANUNDO), 0);
 }
 
+TEST(NcTextBoxLoadTest, ATextLengthenedRightAfterALoadIsReadUndoneAndRedoneWhole) {
+  // A loaded text fills the component's buffer; the first long replace that
+  // lengthens it (a renumbering of the whole program) makes room first.
+  std::string loaded = "%\r\n"s;
+  std::string renumbered = loaded;
+  for (int line = 1; line <= 100000; ++line) {
+    const std::string block = line % 1000 == 0 ? "G01\0X1\xB0\r\n"s : "G01 X1\r\n"s;
+    loaded += block;
+    renumbered += "N" + std::to_string(10 * line) + " " + block;
+  }
+  loaded += "%\r\n";
+  renumbered += "%\r\n";
+  const auto size = static_cast<std::int64_t>(loaded.size());
+  const struct {
+    const char* name;
+    std::int64_t start;
+    std::int64_t end;
+    std::string bytes;
+  } cases[] = {
+      {"the whole text", 0, size, renumbered},
+      {"the changed lines", 3, size - 3, renumbered.substr(3, renumbered.size() - 6)},
+      {"an insertion at the end", size, size, renumbered},
+      {"a short insertion", 3, 3, "N5 G90\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NcTextBox box;
+    box.Load(loaded);
+    ASSERT_TRUE(box.Text() == loaded);
+    const std::string expected = loaded.substr(0, static_cast<std::size_t>(c.start)) + c.bytes +
+                                 loaded.substr(static_cast<std::size_t>(c.end));
+    box.BeginUndoStep();
+    box.Replace(c.start, c.end, c.bytes);
+    box.EndUndoStep();
+    EXPECT_TRUE(box.Text() == expected);
+    box.Undo();
+    EXPECT_TRUE(box.Text() == loaded);
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETMODIFY), 0);
+    box.Redo();
+    EXPECT_TRUE(box.Text() == expected);
+    // Typing goes on where the text ends.
+    box.Replace(box.Length(), box.Length(), "%");
+    EXPECT_TRUE(box.Text() == expected + "%");
+  }
+}
+
 TEST(NcTextBoxLoadTest, ALoadedLongLineIsStyledToBeMeasuredACharacterAtATime) {
   const long n = PlainTextBox::kLongLine;
   for (const std::string breakBytes : {"\n", "\r\n", "\r"}) {
