@@ -132,15 +132,21 @@ std::string DisplayBreaks::WithBreaks(std::string_view text, const std::vector<s
 }
 
 std::string DisplayBreaks::TextOf(std::string_view boxBytes) const {
+  return TextOf(boxBytes, 0, static_cast<std::int64_t>(boxBytes.size()));
+}
+
+std::string DisplayBreaks::TextOf(std::string_view boxBytes, std::int64_t from, std::int64_t to) const {
+  from = std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(boxBytes.size()));
+  to = std::clamp<std::int64_t>(to, from, static_cast<std::int64_t>(boxBytes.size()));
   std::string out;
-  out.reserve(boxBytes.size() - std::min(boxBytes.size(), breaks_.size()));
-  std::size_t from = 0;
-  for (const std::int64_t at : breaks_) {
-    const auto to = std::min(static_cast<std::size_t>(at), boxBytes.size());
-    out.append(boxBytes.substr(from, to - from));
-    from = std::min(to + 1, boxBytes.size());
+  out.reserve(static_cast<std::size_t>(to - from));
+  auto next = std::lower_bound(breaks_.begin(), breaks_.end(), from);
+  while (from < to) {
+    const std::int64_t end = next != breaks_.end() && *next < to ? *next : to;
+    out.append(boxBytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(end - from)));
+    from = end + 1;
+    if (next != breaks_.end()) ++next;
   }
-  out.append(boxBytes.substr(from));
   return out;
 }
 

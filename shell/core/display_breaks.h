@@ -66,9 +66,11 @@ class DisplayBreaks {
   void Add(std::int64_t pos, const std::vector<std::int64_t>& offsets);
 
   // The box's bytes of text with breaks put at text positions breaksBefore
-  // (ascending), and the text of box bytes with these breaks left out.
+  // (ascending), and the text of the box's bytes (all, or the box range
+  // [from, to)) with these breaks left out.
   static std::string WithBreaks(std::string_view text, const std::vector<std::int64_t>& breaksBefore);
   std::string TextOf(std::string_view boxBytes) const;
+  std::string TextOf(std::string_view boxBytes, std::int64_t from, std::int64_t to) const;
 
  private:
   std::vector<std::int64_t> breaks_;

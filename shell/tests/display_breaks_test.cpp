@@ -106,6 +106,8 @@ TEST(DisplayBreaksMapTest, MapsTextPositionsToTheBoxAndBack) {
   EXPECT_TRUE(breaks.IsBreak(5));
   EXPECT_FALSE(breaks.IsBreak(4));
   EXPECT_EQ(breaks.TextOf("AB\nCD\nEFGH"), "ABCDEFGH");
+  EXPECT_EQ(breaks.TextOf("AB\nCD\nEFGH", 1, 6), "BCD") << "a range from a byte to a break";
+  EXPECT_EQ(breaks.TextOf("AB\nCD\nEFGH", 2, 7), "CDE") << "from a break";
   EXPECT_EQ(DisplayBreaks::WithBreaks("ABCDEFGH", {2, 4}), "AB\nCD\nEFGH");
   // Two breaks side by side (an empty piece): a text position there maps
   // past both.

@@ -242,9 +242,7 @@ QMimeData* NcTextBox::toMimeData(const QByteArray& text, bool rectangular) const
   const std::int64_t boxStart = SelectionStartPos();
   const std::int64_t boxEnd = SelectionEndPos();
   if (breaks_.Empty() || text.size() != boxEnd - boxStart) return PlainTextBox::toMimeData(text, rectangular);
-  const std::int64_t start = breaks_.ToText(boxStart);
-  const std::string_view selected =
-      Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(breaks_.ToText(boxEnd) - start));
+  const std::string selected = breaks_.TextOf(Bytes(), boxStart, boxEnd);
   return PlainTextBox::toMimeData(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())), rectangular);
 }
 
