@@ -35,7 +35,8 @@ NcTextBox::NcTextBox(QWidget* parent) : PlainTextBox(Encoding::Latin1, parent) {
 
 void NcTextBox::DropTextCopy() const {
   if (!textCopyValid_) return;
-  textCopy_ = std::string();
+  // Its memory goes too (assigning an empty string would keep it).
+  std::string().swap(textCopy_);
   textCopyValid_ = false;
 }
 
