@@ -1,13 +1,13 @@
 #include "shell/core/display_breaks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace qbx::shell {
 
 namespace {
 
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Where the piece that starts at from (room bytes at most) ends before end:
@@ -22,31 +22,54 @@ std::int64_t PieceEnd(std::string_view bytes, std::int64_t from, std::int64_t ro
 
 }  // namespace
 
+namespace {
+
+// Cuts the line [start, end) of bytes, shown after lead bytes and before
+// trail bytes, into pieces.
+void CutLine(std::string_view bytes, std::int64_t start, std::int64_t end, std::int64_t lead, std::int64_t trail,
+             std::vector<std::int64_t>& cuts) {
+  if (lead + (end - start) + trail < DisplayBreaks::kLongLine) return;
+  std::int64_t shown = lead;
+  std::int64_t at = start;
+  while (at < end && shown + (end - at) + trail > DisplayBreaks::kPieceBytes) {
+    const std::int64_t room = DisplayBreaks::kPieceBytes - shown;
+    const std::int64_t cut = room > 0 ? PieceEnd(bytes, at, room, end) : at;
+    if (cut == at && shown == 0) break;
+    cuts.push_back(cut);
+    shown = 0;
+    at = cut;
+  }
+}
+
+// Where the next byte c stands in bytes from from on, else the end.
+std::int64_t Next(std::string_view bytes, std::int64_t from, std::int64_t end, char c) {
+  const void* found = std::memchr(bytes.data() + from, c, static_cast<std::size_t>(end - from));
+  return found == nullptr ? end : static_cast<const char*>(found) - bytes.data();
+}
+
+}  // namespace
+
 std::vector<std::int64_t> DisplayBreaks::Plan(std::string_view bytes, std::int64_t lead, std::int64_t trail) {
+  // LF ends a line (found a block at a time); a line long enough to be cut
+  // is looked at again for CR, which ends a line too.
   std::vector<std::int64_t> cuts;
   const auto size = static_cast<std::int64_t>(bytes.size());
   std::int64_t start = 0;
-  bool first = true;
-  while (start <= size) {
-    std::int64_t end = start;
-    while (end < size && !IsLineEnd(bytes[static_cast<std::size_t>(end)])) ++end;
-    const bool last = end == size;
-    std::int64_t shown = first ? lead : 0;
-    const std::int64_t after = last ? trail : 0;
-    if (shown + (end - start) + after >= kLongLine) {
-      std::int64_t at = start;
-      while (at < end && shown + (end - at) + after > kPieceBytes) {
-        const std::int64_t room = kPieceBytes - shown;
-        const std::int64_t cut = room > 0 ? PieceEnd(bytes, at, room, end) : at;
-        if (cut == at && shown == 0) break;
-        cuts.push_back(cut);
-        shown = 0;
-        at = cut;
+  while (true) {
+    const std::int64_t lf = Next(bytes, start, size, '\n');
+    const std::int64_t before = start == 0 ? lead : 0;
+    const std::int64_t after = lf == size ? trail : 0;
+    if (before + (lf - start) + after >= kLongLine) {
+      std::int64_t from = start;
+      while (true) {
+        const std::int64_t cr = Next(bytes, from, lf, '\r');
+        CutLine(bytes, from, cr, from == 0 ? lead : 0, cr == lf ? after : 0, cuts);
+        if (cr == lf) break;
+        from = cr + 1;
       }
     }
-    if (last) break;
-    start = end + 1;
-    first = false;
+    if (lf == size) break;
+    start = lf + 1;
   }
   return cuts;
 }

@@ -57,6 +57,7 @@ TEST(DisplayBreaksPlanTest, CutsOnlyLongLinesIntoPiecesAfterBlanks) {
       {"a long line without a blank is cut where the room ends", noBlanks, 0, 0, {kPiece, 2 * kPiece}, false},
       {"a long line between short ones", "%\n" + Words(kLong) + "\nM30\n", 0, 0, {}, false},
       {"CR LF lines", "%\r\n" + Words(kLong) + "\r\nM30", 0, 0, {}, false},
+      {"short lines ended by CR alone", Words(kLong - 10) + "\r" + Words(kLong - 10), 0, 0, {}, true},
       {"a long display line before the bytes is ended at once", "G", kLong, 0, {0}, false},
   };
   for (const auto& c : cases) {
