@@ -1,6 +1,7 @@
 #include "shell/core/nc_program_file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -11,12 +12,20 @@ std::optional<std::string> ReadNcProgram(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return std::nullopt;
+  // The whole file in one read where its size is known (a long program is
+  // not copied from buffer to buffer); anything more, as it comes.
   std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    bytes.append(buffer, n);
-    if (n < sizeof buffer) break;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec) bytes.resize(static_cast<std::size_t>(size));
+  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+  bytes.resize(got);
+  if (got == static_cast<std::size_t>(size) || ec) {
+    char buffer[65536];
+    for (;;) {
+      const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+      bytes.append(buffer, n);
+      if (n < sizeof buffer) break;
+    }
   }
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
@@ -27,15 +36,21 @@ std::optional<std::string> ReadNcProgram(const std::filesystem::path& path) {
 }
 
 std::size_t MakeLfBreaks(char* text, std::size_t size) {
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      text[out++] = '\n';
-      if (i + 1 < size && text[i + 1] == '\n') ++i;
-    } else {
-      text[out++] = c;
-    }
+  // From CR to CR: the bytes between move down as a block.
+  auto nextCr = [text, size](std::size_t from) {
+    const void* cr = std::memchr(text + from, '\r', size - from);
+    return cr == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cr) - text);
+  };
+  std::size_t i = nextCr(0);
+  std::size_t out = i;
+  while (i < size) {
+    text[out++] = '\n';
+    ++i;
+    if (i < size && text[i] == '\n') ++i;
+    const std::size_t end = nextCr(i);
+    std::memmove(text + out, text + i, end - i);
+    out += end - i;
+    i = end;
   }
   return out;
 }

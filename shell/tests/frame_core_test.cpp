@@ -110,6 +110,15 @@ TEST(NcProgramFile, ReadsEveryLineBreakAsLfAndMissingFilesAsNothing) {
   TempFolder dir;
   WriteBytes(dir.Path() / "mixed.tap", "A\r\nB\nC\rD\r\r\nE");
   EXPECT_EQ(ReadNcProgram(dir.Path() / "mixed.tap"), "A\nB\nC\nD\n\nE");
+  const struct {
+    std::string bytes;
+    std::string text;
+  } ends[] = {{"", ""}, {"\r", "\n"}, {"\r\r\n\r", "\n\n\n"}, {"A\r", "A\n"},
+              {std::string("N1\0X\xB0", 6), std::string("N1\0X\xB0", 6)}};
+  for (const auto& c : ends) {
+    WriteBytes(dir.Path() / "ends.tap", c.bytes);
+    EXPECT_EQ(ReadNcProgram(dir.Path() / "ends.tap"), c.text) << testing::PrintToString(c.bytes);
+  }
   EXPECT_EQ(ReadNcProgram(dir.Path() / "missing.tap"), std::nullopt);
   EXPECT_EQ(ReadNcProgram(dir.Path()), std::nullopt);  // a folder
 }

@@ -74,6 +74,20 @@ std::size_t LineEnd(std::string_view bytes, std::size_t start) {
   return at;
 }
 
+// Hands the bytes to add in pieces, a line break between two pieces where
+// breaksBefore puts one; stops at the first piece add refuses.
+bool ForEachPiece(std::string_view bytes, const std::vector<std::int64_t>& breaksBefore,
+                  const std::function<bool(std::string_view)>& add) {
+  std::size_t from = 0;
+  for (const std::int64_t at : breaksBefore) {
+    const auto to = static_cast<std::size_t>(at);
+    if (to > from && !add(bytes.substr(from, to - from))) return false;
+    if (!add("\n")) return false;
+    from = to;
+  }
+  return from >= bytes.size() || add(bytes.substr(from));
+}
+
 }  // namespace
 
 PlainTextBox::PlainTextBox(Encoding encoding, QWidget* parent) : QsciScintilla(parent) {
@@ -192,36 +206,39 @@ std::string_view PlainTextBox::Bytes() const {
   return {static_cast<const char*>(bytes), static_cast<std::size_t>(length)};
 }
 
-void PlainTextBox::SetBytes(std::string_view bytes) {
+void PlainTextBox::SetBytes(std::string_view bytes, const std::vector<std::int64_t>& breaksBefore) {
   const bool hadText = SendScintilla(SCI_GETLENGTH) > 0;
   // The bytes go into a new document that no view shows yet: nobody is told
   // of the insertion (the component's own notice would make a copy of the
   // whole text in another encoding), and loading is no edit the user could
   // undo.
   auto* loader = reinterpret_cast<DocumentLoader*>(
-      SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(bytes.size() + 1),
+      SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(bytes.size() + breaksBefore.size() + 1),
                     SendScintilla(SCI_GETDOCUMENTOPTIONS)));
-  if (loader != nullptr &&
-      (bytes.empty() || loader->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) ==
-                            SC_STATUS_OK)) {
+  const bool loaded = loader != nullptr && ForEachPiece(bytes, breaksBefore, [loader](std::string_view piece) {
+                        return loader->AddData(piece.data(), static_cast<std::ptrdiff_t>(piece.size())) ==
+                               SC_STATUS_OK;
+                      });
+  if (loaded) {
     ShowDocument(loader->ConvertToDocument());
-    StyleLongLines(0, bytes);
+    if (breaksBefore.empty()) StyleLongLines(0, bytes);
   } else {
     if (loader != nullptr) loader->Release();
-    SetBytesByEdits(bytes);
+    SetBytesByEdits(bytes, breaksBefore);
   }
   StartUnchanged();
   // The text changed, as when it was put in by edits.
   if (hadText || !bytes.empty()) emit textChanged();
 }
 
-void PlainTextBox::SetBytesByEdits(std::string_view bytes) {
+void PlainTextBox::SetBytesByEdits(std::string_view bytes, const std::vector<std::int64_t>& breaksBefore) {
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
   SendScintilla(SCI_CLEARALL);
-  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
-  if (!bytes.empty()) {
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
-  }
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + breaksBefore.size() + 1));
+  ForEachPiece(bytes, breaksBefore, [this](std::string_view piece) {
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+    return true;
+  });
 }
 
 void PlainTextBox::ShowDocument(void* document) {
@@ -260,11 +277,13 @@ void PlainTextBox::BeginQuietEdits() {
 }
 
 PlainTextBox::QuietEdit PlainTextBox::EditQuietly(const std::function<void()>& edit) {
-  // Only the notices before a change: they carry no text, and the component
+  // Only the notices before a change and those of the caller's own records
+  // in the undo history: they carry no text, and the component
   // sends its own notice of a change (textChanged) only when told to.
   const long mask = SendScintilla(SCI_GETMODEVENTMASK);
   const long commandEvents = SendScintilla(SCI_GETCOMMANDEVENTS);
-  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+  SendScintilla(SCI_SETMODEVENTMASK,
+                static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER));
   SendScintilla(SCI_SETCOMMANDEVENTS, 0UL);
   watching_ = true;
   watched_ = {};

@@ -26,6 +26,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -56,8 +57,10 @@ class PlainTextBox : public QsciScintilla {
   // the text next changes.
   std::string_view Bytes() const;
   // Replaces the whole text by bytes of the box's encoding, NUL bytes kept;
-  // the caret goes to the start and the undo history is emptied.
-  void SetBytes(std::string_view bytes);
+  // the caret goes to the start and the undo history is emptied. A line
+  // break (LF) goes into the box before each of the offsets breaksBefore
+  // (ascending) among bytes, to show a long line in pieces.
+  void SetBytes(std::string_view bytes, const std::vector<std::int64_t>& breaksBefore = {});
 
   // A text made piece by piece: AppendBytes adds bytes of the box's encoding
   // at the end and InsertBytesAtStart in front, neither as an edit the user
@@ -101,6 +104,8 @@ class PlainTextBox : public QsciScintilla {
   // caret are the component's as ever; a long line put in is styled as
   // SetBytes styles it, and textChanged is emitted once when the text
   // changed.
+  // The component's records of the caller (SCI_ADDUNDOACTION) are told of
+  // as ever when an undo or redo plays them.
   QuietEdit EditQuietly(const std::function<void()>& edit);
 
   // Esc goes on to the window, where it is the Cancel button.
@@ -117,7 +122,7 @@ class PlainTextBox : public QsciScintilla {
   // box's own, with the box's encoding, line ends and tab width.
   void ShowDocument(void* document);
   // SetBytes by the component's edits, should its loader fail.
-  void SetBytesByEdits(std::string_view bytes);
+  void SetBytesByEdits(std::string_view bytes, const std::vector<std::int64_t>& breaksBefore);
   void BeginQuietEdits();
   // A text just put in: no undo history, unchanged, the caret at the start.
   void StartUnchanged();

@@ -206,7 +206,7 @@ void ApplyResequence(EditorText& box, const ReseqSettings& settings) {
     box.Replace(start, start + static_cast<std::int64_t>(change.removed),
                 std::string_view(after).substr(change.start, change.inserted));
     box.EndUndoStep();
-    after = std::string();  // no second copy of the program while the caret moves
+    std::string().swap(after);  // no second copy of the program while the caret moves
     GoToLineColumn(box, line, column);
     if (wait) box.Widget()->repaint();  // the new text shown while the box is up
   }

@@ -20,11 +20,15 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "shell/core/command_registry.h"
 #include "shell/core/document_table.h"
+#include "shell/core/nc_program_file.h"
 #include "shell/core/program_state.h"
+#include "shell/core/resequence.h"
 #include "shell/ui/tests/frame_test_support.h"
 #include "shell/ui/find_dialog.h"
 #include "shell/ui/editor_window.h"
@@ -726,6 +730,54 @@ TEST_F(FindReseqTest, RenumberingLeavesTheCaretAtItsLineAndColumnInView) {
       EXPECT_EQ(box->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), xOffset);
     }
   }
+}
+
+// A program on one long line is shown in pieces (line breaks only the text
+// box holds): Find, Go To, the renumbering and Save work on the program's own
+// text, and the file saved holds no break.
+TEST_F(FindReseqTest, AOneLineProgramShownInPiecesIsFoundRenumberedAndSavedAsItsText) {
+  std::string line = "N5 G90 ";
+  for (int i = 0; line.size() < 30000; ++i) {
+    line += "N" + std::to_string(i) + " G01 X" + std::to_string(i) + ".5 (PASS " + std::to_string(i) + ") ";
+  }
+  const std::string text = line + "M30\n";
+  SetText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), 0);
+  EditorText& editor = doc_->Editor();
+  const std::string_view shown = doc_->Text1()->Bytes();
+  const std::size_t firstBreak = shown.find('\n');
+  ASSERT_LT(firstBreak, line.size()) << "the line is shown in pieces";
+  EXPECT_EQ(editor.LineCount(), 2);
+
+  // A word the first break cuts is found where the text has it.
+  const std::string word = text.substr(firstBreak - 3, 7);
+  Program().FindText = word;
+  Program().FindDirection = 1;
+  Program().FindFirstTime = true;
+  Caret(0);
+  FindInActiveEditor(Frame());
+  EXPECT_EQ(Selection(), std::to_string(text.find(word)) + "+7");
+  EXPECT_EQ(doc_->SelectedText().toStdString(), word);
+
+  const struct {
+    std::int64_t line;
+    std::int64_t column;
+    std::int64_t at;
+  } goTo[] = {{0, static_cast<std::int64_t>(firstBreak), static_cast<std::int64_t>(firstBreak)},
+              {0, 20000, 20000},
+              {1, 0, static_cast<std::int64_t>(text.size())}};
+  for (const auto& g : goTo) {
+    GoToLineColumn(editor, g.line, g.column);
+    EXPECT_EQ(editor.SelectionEnd(), g.at) << g.line << ":" << g.column;
+  }
+
+  ApplyResequence(editor, ReseqSettings{});
+  const std::string renumbered = Resequence(text, ReseqSettings{});
+  ASSERT_NE(renumbered, text);
+  EXPECT_EQ(doc_->PlainText().toStdString(), renumbered);
+  QString path = Path("ONELINE.TAP");
+  ASSERT_EQ(Frame().SaveDocumentAs(doc_, path), MainFrame::SaveResult::Saved);
+  std::ifstream saved(path.toStdString(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), NcProgramBytes(renumbered));
 }
 
 // The undo history holds at most one renumbering of a long program (the old

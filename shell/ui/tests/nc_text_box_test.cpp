@@ -1,6 +1,7 @@
 // The NC editor's text box: a text put in whole, and what an input method is
 // told of the text around the caret.
 #include "shell/ui/nc_text_box.h"
+#include "shell/ui/tests/longest_box_line.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,16 @@ long Send(const PlainTextBox& box, unsigned int message, unsigned long w = 0, lo
 
 QVariant AskInputMethod(PlainTextBox& box, Qt::InputMethodQuery query) {
   return static_cast<QWidget&>(box).inputMethodQuery(query);
+}
+
+// The lines of bytes as the component counts them (CR LF, LF or CR ending
+// each).
+std::int64_t TextLines(const std::string& bytes) {
+  std::int64_t lines = 1;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++lines;
+  }
+  return lines;
 }
 
 // A box with a text, an edit the user could undo, and the caret inside.
@@ -50,7 +61,7 @@ TEST(NcTextBoxLoadTest, LoadKeepsEveryByteWithNoHistoryNoChangeAndTheCaretAtTheS
     QSignalSpy changed(&box, &NcTextBox::textChanged);
     box.Load(c.bytes);
     EXPECT_EQ(box.Text(), c.bytes);
-    EXPECT_EQ(box.LineCount(), Send(box, QsciScintillaBase::SCI_GETLINECOUNT));
+    EXPECT_EQ(box.LineCount(), TextLines(c.bytes));
     EXPECT_EQ(Send(box, QsciScintillaBase::SCI_CANUNDO), 0);
     EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETMODIFY), 0);
     EXPECT_EQ(box.SelectionStart(), 0);
@@ -122,14 +133,14 @@ TEST(NcTextBoxLoadTest, ATextLengthenedRightAfterALoadIsReadUndoneAndRedoneWhole
   }
 }
 
-TEST(NcTextBoxLoadTest, ALoadedLongLineIsStyledToBeMeasuredACharacterAtATime) {
+TEST(PlainTextBoxLoadTest, ALoadedLongLineIsStyledToBeMeasuredACharacterAtATime) {
   const long n = PlainTextBox::kLongLine;
   for (const std::string breakBytes : {"\n", "\r\n", "\r"}) {
     SCOPED_TRACE(testing::PrintToString(breakBytes));
-    NcTextBox box;
+    PlainTextBox box(PlainTextBox::Encoding::Latin1);
     const std::string first = "%" + breakBytes;
     const auto start = static_cast<unsigned long>(first.size());
-    box.Load(first + std::string(static_cast<std::size_t>(n), 'G') + breakBytes + "M30" + breakBytes);
+    box.SetBytes(first + std::string(static_cast<std::size_t>(n), 'G') + breakBytes + "M30" + breakBytes);
     auto styleAt = [&](unsigned long pos) { return Send(box, QsciScintillaBase::SCI_GETSTYLEAT, pos); };
     EXPECT_EQ(styleAt(0), styleAt(start));
     EXPECT_NE(styleAt(start), styleAt(start + 1));
@@ -140,9 +151,9 @@ TEST(NcTextBoxLoadTest, ALoadedLongLineIsStyledToBeMeasuredACharacterAtATime) {
 
 // The component asks for styles from an edit on, and takes every request left
 // open for a change of style: each paint and caret blink then compared the
-// whole of a long line with its measured layout again. After any edit the
-// whole text counts as styled, and a long line keeps its alternating styles.
-TEST(NcTextBoxLoadTest, EditsLeaveTheTextStyledAndALongLineAlternating) {
+// whole of a display line with its measured layout again. After any edit the
+// whole text counts as styled, and a long line is still shown in pieces.
+TEST(NcTextBoxLoadTest, EditsLeaveTheTextStyledAndALongLineInPieces) {
   const long n = PlainTextBox::kLongLine;
   std::string line;
   for (int i = 0; static_cast<long>(line.size()) < 2 * n; ++i) line += "N" + std::to_string(i) + " G01 ";
@@ -178,11 +189,8 @@ TEST(NcTextBoxLoadTest, EditsLeaveTheTextStyledAndALongLineAlternating) {
     c.edit(box);
     box.viewport()->repaint();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETENDSTYLED), box.Length());
-    auto styleAt = [&](unsigned long pos) { return Send(box, QsciScintillaBase::SCI_GETSTYLEAT, pos); };
-    const auto middle = static_cast<unsigned long>(n);
-    EXPECT_NE(styleAt(middle), styleAt(middle + 1));
-    EXPECT_EQ(styleAt(middle), styleAt(middle + 2));
+    EXPECT_EQ(Send(box, QsciScintillaBase::SCI_GETENDSTYLED), Send(box, QsciScintillaBase::SCI_GETLENGTH));
+    EXPECT_LT(LongestBoxLine(box), n);
   }
 }
 
@@ -261,11 +269,11 @@ TEST(PlainTextBoxInputMethodTest, IsToldOfTheTextAroundTheCaretOnly) {
       {"near the end", static_cast<long>(text.size()) - 3, static_cast<long>(text.size()) - 3 - w,
        static_cast<long>(text.size())},
   };
-  NcTextBox box;
-  box.Load(text);
+  PlainTextBox box(PlainTextBox::Encoding::Latin1);
+  box.SetBytes(text);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    box.GoTo(c.caret);
+    Send(box, QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(c.caret));
     const std::string expected = text.substr(static_cast<std::size_t>(c.from),
                                              static_cast<std::size_t>(c.to - c.from));
     EXPECT_EQ(AskInputMethod(box, Qt::ImSurroundingText).toString(), QString::fromLatin1(expected));
