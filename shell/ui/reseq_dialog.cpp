@@ -18,7 +18,6 @@
 #include "shell/ui/editor_text.h"
 #include "shell/ui/prompter.h"
 #include "shell/ui/field_binder.h"
-#include "shell/ui/large_pages.h"
 #include "shell/ui/editor_window_host.h"
 #include "shell/ui/editor_window.h"
 #include "shell/ui/twips.h"
@@ -194,7 +193,7 @@ void ApplyResequence(EditorText& box, const ReseqSettings& settings) {
   const std::string_view before = box.Text();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string after;
-  ReserveInLargePages(after, ResequencedSizeLimit(before, settings));
+  after.reserve(ResequencedSizeLimit(before, settings));
   AppendResequenced(before, settings, after);
   const TextChange change = ChangedRange(before, after);
   if (change.removed != 0 || change.inserted != 0) {
