@@ -4,6 +4,8 @@
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintillabase.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -214,10 +216,18 @@ void NcTextBox::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const bool backspace = event->key() == Qt::Key_Backspace && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
   const bool forwardDelete = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier;
+  // Ctrl+Y redoes as well as the desktop's own Redo key.
+  const bool redo = event->matches(QKeySequence::Redo) ||
+                    (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
   if (event->matches(QKeySequence::Undo)) {
     Undo();
-  } else if (event->matches(QKeySequence::Redo)) {
+  } else if (redo) {
     Redo();
+  } else if (event->matches(QKeySequence::Paste)) {
+    // As Edit > Paste: the pasted text goes in by Replace, so that a long
+    // line among it is shown in pieces like one that was opened.
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty()) ReplaceSelection(*this, text);
   } else if (!((backspace || forwardDelete) && DeleteAcrossBreak(backspace))) {
     PlainTextBox::keyPressEvent(event);
     return;

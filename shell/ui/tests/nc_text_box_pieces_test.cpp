@@ -222,5 +222,29 @@ TEST(NcTextBoxPiecesTest, KeysBesideABreakActOnTheText) {
   }
 }
 
+// A long line pasted with the keys is shown in pieces, as one opened from a
+// file; the keys of Redo bring back what Undo took.
+TEST(NcTextBoxPiecesTest, APastedLongLineIsShownInPiecesAndTheRedoKeysRedo) {
+  NcTextBox box;
+  const std::string opened = "%\nN10 G90\n";
+  const std::string pasted = OneLine(20000);
+  for (const QKeySequence& paste : {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
+    SCOPED_TRACE(paste.toString().toStdString());
+    box.Load(opened);
+    box.GoTo(2);
+    QApplication::clipboard()->setText(QString::fromLatin1(pasted.data(), static_cast<qsizetype>(pasted.size())));
+    QTest::keySequence(&box, paste);
+    const std::string expected = "%\n" + pasted + "N10 G90\n";
+    ExpectText(box, expected);
+    EXPECT_LE(LongestBoxLine(box), DisplayBreaks::kPieceBytes);
+    for (const QKeySequence& redo : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+      QTest::keySequence(&box, QKeySequence(Qt::CTRL | Qt::Key_Z));
+      ExpectText(box, opened);
+      QTest::keySequence(&box, redo);
+      ExpectText(box, expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qbx::shell
