@@ -13,6 +13,7 @@
 #include "shell/core/palette.h"
 #include "shell/ui/twips.h"
 #include "shell/ui/dialog_kit.h"
+#include "shell/ui/title_width.h"
 
 namespace qbx::shell {
 
@@ -61,6 +62,7 @@ Stdcolors::Stdcolors(QWidget* parent) : DialogBase(parent) {
   layout->addLayout(buttons);
 
   SetFixedSizeTwips(this, kWidthTwips, kHeightTwips);
+  WidenForTitle(this);  // "Color Selection" whole in the title bar
 }
 
 Stdcolors& Stdcolors::Instance() {

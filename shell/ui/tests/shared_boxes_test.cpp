@@ -11,6 +11,7 @@
 #include "shell/core/palette.h"
 #include "shell/ui/printing_box.h"
 #include "shell/ui/stdcolors.h"
+#include "shell/ui/title_width.h"
 #include "shell/ui/wait_box.h"
 #include "shell/ui/tests/window_test_support.h"
 
@@ -86,6 +87,7 @@ QRadioButton* Option(QWidget* box, int item) {
 TEST(StdcolorsTest, KeepsTheLastChoiceForTheRun) {
   Stdcolors& box = Stdcolors::Instance();
   EXPECT_EQ(box.windowTitle(), QStringLiteral("Color Selection"));
+  EXPECT_GE(box.width(), TitleBarWidth(&box));  // the caption shows whole
   for (int i = 1; i <= 15; ++i) {
     QRadioButton* option = Option(&box, i - 1);
     ASSERT_NE(option, nullptr) << i;
